@@ -1,0 +1,46 @@
+# The helpers that turn folders into layers, programs and test programs.
+
+function(qx_glob result)
+  list(TRANSFORM ARGN APPEND "/*.cpp" OUTPUT_VARIABLE patterns)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# qx_layer(NAME FOLDERS folder... USES target...)
+# A layer is linked as object files, not as an archive: behaviours register themselves for the
+# templates, and a linker would drop the archive members that nothing else names.
+function(qx_layer name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;USES" ${ARGN})
+  qx_glob(sources ${ARG_FOLDERS})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_USES})
+  if(sources)
+    add_library(${name}_objects OBJECT ${sources})
+    set_target_properties(${name}_objects PROPERTIES OPTIMIZE_DEPENDENCIES ON)
+    target_link_libraries(${name}_objects PRIVATE ${ARG_USES})
+    target_link_libraries(${name} INTERFACE $<TARGET_OBJECTS:${name}_objects>)
+    add_dependencies(${name} ${name}_objects)
+  endif()
+endfunction()
+
+# qx_program(NAME MAIN layer...)
+function(qx_program name main)
+  file(GLOB source CONFIGURE_DEPENDS src/apps/${main})
+  if(source)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# qx_tests(NAME FOLDERS folder... USES layer...)
+function(qx_tests name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;USES" ${ARGN})
+  qx_glob(sources ${ARG_FOLDERS})
+  if(sources)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE qx_test_support ${ARG_USES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests)
+  endif()
+endfunction()

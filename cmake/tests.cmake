@@ -1,0 +1,23 @@
+# One test program for each layer, so that a test links no more than it is about.
+
+qx_layer(qx_test_support FOLDERS tests/support USES qx_engine GTest::gtest GTest::gmock)
+
+qx_tests(engine_tests
+  FOLDERS tests/engine/base tests/engine/crypto tests/engine/ecs tests/engine/math
+          tests/engine/net tests/engine/routine tests/engine/scene tests/engine/serial
+          tests/engine/storage tests/engine/text tests/engine/time tests/engine/tween
+  USES qx_engine PkgConfig::Httplib)
+qx_tests(media_tests
+  FOLDERS tests/engine/anim tests/engine/app tests/engine/assets tests/engine/audio
+          tests/engine/device tests/engine/render tests/engine/ui
+  USES qx_media)
+qx_tests(model_tests FOLDERS tests/data tests/ecs tests/pack USES qx_pack)
+qx_tests(battle_tests FOLDERS tests/battle/core tests/battle/combat tests/battle/restore
+  USES qx_battle)
+qx_tests(server_tests FOLDERS tests/local_server USES qx_local_server)
+qx_tests(client_tests
+  FOLDERS tests/battle/net tests/battle/view tests/core tests/debug tests/drive tests/meta
+          tests/platform tests/profile tests/server tests/social tests/ui
+  USES qx_drive)
+
+add_test(NAME layers COMMAND ${PROJECT_SOURCE_DIR}/tests/check_layers)

@@ -1,0 +1,9 @@
+#include "engine/base/version.h"
+
+namespace qx {
+
+std::string_view AppVersion() {
+  return QX_VERSION;
+}
+
+}  // namespace qx
