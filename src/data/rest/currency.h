@@ -1,0 +1,57 @@
+// Crediting, debiting and reading currencies. Answers hold new totals, never differences.
+#pragma once
+
+#include "data/meta/lib_currency.h"
+#include "data/rest/chest.h"
+#include "data/rest/collection.h"
+#include "data/rest/request.h"
+#include "engine/serial/record.h"
+
+namespace qx {
+
+// What one credit or debit did. Most answers that give a reward nest it.
+struct CurrencyRes {
+  bool change = false;
+  Ref<LibCurrency> currency;  // the new balance, or the item now owned
+  Ref<ChestOpenResult> chestOpenResult;
+  Ref<TowerAddRes> towerResult;
+  Ref<DefenderAddRes> defenderResult;
+};
+QX_JSON(CurrencyRes, change, currency, chestOpenResult, towerResult, defenderResult);
+
+struct CurrencyAddReq : VersionedRequest {
+  Ref<LibCurrency> currency;
+  String source;
+  bool test = false;
+};
+QX_VERSIONED_REQUEST(CurrencyAddReq, currency, source, test);
+
+struct CurrencyMinusReq : VersionedRequest {
+  Ref<LibCurrency> currency;
+  String source;
+};
+QX_VERSIONED_REQUEST(CurrencyMinusReq, currency, source);
+
+struct CurrencyChangeReq : VersionedRequest {
+  std::int32_t delta = 0;
+  String source;
+};
+QX_VERSIONED_REQUEST(CurrencyChangeReq, delta, source);
+
+struct CurrencyChangeRes {
+  bool change = false;
+  std::int32_t currency = 0;
+};
+QX_JSON(CurrencyChangeRes, change, currency);
+
+struct CurrencyGetReq : UserRequest {};
+QX_USER_REQUEST(CurrencyGetReq);
+
+struct CurrencyGetRes {
+  Ref<LibCurrency> crystal;
+  Ref<LibCurrency> gold;
+  Ref<LibCurrency> gear;
+};
+QX_JSON(CurrencyGetRes, crystal, gold, gear);
+
+}  // namespace qx
