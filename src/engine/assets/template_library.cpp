@@ -50,9 +50,13 @@ struct Scope {
   int depth = 0;
 };
 
-bool Is(pugi::xml_node element, std::string_view tag) { return element.name() == tag; }
+bool Is(pugi::xml_node element, std::string_view tag) {
+  return element.name() == tag;
+}
 
-bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNameCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 void SetAttribute(Blueprint& element, Blueprint::Attribute attribute) {
   std::erase_if(element.attributes, [&](const auto& old) { return old.name == attribute.name; });
@@ -94,7 +98,8 @@ class TemplateLibrary::Store {
 void TemplateLibrary::Store::Add(const std::string& fileName, std::string xml,
                                  const std::string& label) {
   File& file = *_files.emplace_back(std::make_unique<File>(fileName, std::move(xml)));
-  const pugi::xml_parse_result parsed = file.document.load_buffer(file.text.data(), file.text.size());
+  const pugi::xml_parse_result parsed =
+      file.document.load_buffer(file.text.data(), file.text.size());
   if (!parsed) {
     Fail("{}: {}", file.Place(parsed.offset), parsed.description());
   }
@@ -162,7 +167,8 @@ std::string TemplateLibrary::Store::Substitute(std::string_view text,
     }
     const bool braced = text.starts_with('{');
     text.remove_prefix(braced);
-    const std::string_view name(text.begin(), std::find_if_not(text.begin(), text.end(), IsNameCharacter));
+    const std::string_view name(text.begin(),
+                                std::find_if_not(text.begin(), text.end(), IsNameCharacter));
     text.remove_prefix(std::min(text.size(), name.size() + braced));
     const Values& values = sign == '$' ? arguments : themeValues;
     const auto value = values.find(name);
@@ -259,7 +265,8 @@ Blueprint TemplateLibrary::Store::Expand(pugi::xml_node element, Scope& scope) c
     Blueprint result{.tag = element.name()};
     const bool explicitInclude = Is(element, "Include");
     const auto included = definitions.find(explicitInclude ? attributes["template"] : result.tag);
-    const bool namesTemplate = included != definitions.end() && !IsItem(result) && !BehaviourType::Find(result.tag);
+    const bool namesTemplate =
+        included != definitions.end() && !IsItem(result) && !BehaviourType::Find(result.tag);
     if (explicitInclude || namesTemplate) {
       Check(included != definitions.end(), "there is no template '{}'", attributes["template"]);
       attributes.erase("template");

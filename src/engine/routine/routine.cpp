@@ -17,7 +17,9 @@ struct RoutineState {
 
 namespace {
 
-Wait WaitFor(Wait::Kind kind, float seconds = 0) { return {.kind = kind, .seconds = seconds}; }
+Wait WaitFor(Wait::Kind kind, float seconds = 0) {
+  return {.kind = kind, .seconds = seconds};
+}
 
 }  // namespace
 
@@ -29,10 +31,18 @@ void Wait::Suspend(RoutineState& state, std::coroutine_handle<> routine) {
 Wait Until(std::function<bool()> predicate) {
   return {.kind = Wait::Kind::Predicate, .predicate = std::move(predicate)};
 }
-Wait Seconds(float seconds) { return WaitFor(Wait::Kind::Seconds, seconds); }
-Wait RealSeconds(float seconds) { return WaitFor(Wait::Kind::RealSeconds, seconds); }
-Wait NextFrame() { return WaitFor(Wait::Kind::NextFrame); }
-Wait EndOfFrame() { return WaitFor(Wait::Kind::EndOfFrame); }
+Wait Seconds(float seconds) {
+  return WaitFor(Wait::Kind::Seconds, seconds);
+}
+Wait RealSeconds(float seconds) {
+  return WaitFor(Wait::Kind::RealSeconds, seconds);
+}
+Wait NextFrame() {
+  return WaitFor(Wait::Kind::NextFrame);
+}
+Wait EndOfFrame() {
+  return WaitFor(Wait::Kind::EndOfFrame);
+}
 
 Routine::~Routine() {
   if (_frame) {

@@ -39,7 +39,9 @@ std::vector<float> ParseBetween(std::string_view text, std::size_t least, std::s
   return numbers;
 }
 
-bool AnyNode(Node&) { return true; }
+bool AnyNode(Node&) {
+  return true;
+}
 
 // The nearest such node below `top`.
 Node* FindBelow(const Node& top, std::string_view name, bool (*fits)(Node&)) {
@@ -66,7 +68,9 @@ const BehaviourType* BehaviourType::Find(std::string_view name) {
   return found == Registry().end() ? nullptr : found->second;
 }
 
-std::vector<std::string_view> SplitWords(std::string_view text) { return Split(text, " ,\t\r\n"); }
+std::vector<std::string_view> SplitWords(std::string_view text) {
+  return Split(text, " ,\t\r\n");
+}
 
 std::vector<float> ParseNumbers(std::string_view text) {
   std::vector<float> numbers;
@@ -80,12 +84,18 @@ void ParseAttribute(std::string_view text, bool& value) {
   Check(text == "true" || text == "false", "'{}' is neither true nor false", text);
   value = text == "true";
 }
-void ParseAttribute(std::string_view text, float& value) { value = ParseNumber<float>(text); }
+void ParseAttribute(std::string_view text, float& value) {
+  value = ParseNumber<float>(text);
+}
 void ParseAttribute(std::string_view text, std::int32_t& value) {
   value = ParseNumber<std::int32_t>(text);
 }
-void ParseAttribute(std::string_view text, std::string& value) { value = text; }
-void ParseAttribute(std::string_view text, String& value) { value = text; }
+void ParseAttribute(std::string_view text, std::string& value) {
+  value = text;
+}
+void ParseAttribute(std::string_view text, String& value) {
+  value = text;
+}
 
 void ParseAttribute(std::string_view text, Vec2& value) {
   const auto numbers = ParseBetween(text, 1, 2);
@@ -164,8 +174,9 @@ const std::string* FieldBinder::TakeAttribute(std::string_view name) {
       continue;
     }
     const bool plain = attribute.name.size() == name.size();
-    const bool qualified = !plain && _behaviour && attribute.name.find('.') != std::string::npos &&
-                           attribute.name == TypeName(typeid(*_behaviour)) + "." + std::string(name);
+    const bool qualified =
+        !plain && _behaviour && attribute.name.find('.') != std::string::npos &&
+        attribute.name == TypeName(typeid(*_behaviour)) + "." + std::string(name);
     if (qualified || (plain && !value)) {
       value = &attribute.value;
     }
@@ -191,7 +202,9 @@ bool FieldBinder::Parse(std::string_view name, const std::function<void(std::str
 Node* FieldBinder::Resolve(std::string_view name, NodeTest fits, const std::type_info& type,
                            bool required) {
   const std::string* path = TakeAttribute(name);
-  Node* node = !path ? FindBelow(_node, name, fits) : path->empty() ? nullptr : &Follow(*path, fits, type);
+  Node* node = !path           ? FindBelow(_node, name, fits)
+               : path->empty() ? nullptr
+                               : &Follow(*path, fits, type);
   if (!node && required) {
     Fail("{}: {} needs a {} named '{}'", source(),
          _behaviour ? TypeName(typeid(*_behaviour)) : _element.tag, TypeName(type), name);
@@ -234,7 +247,8 @@ Node& FieldBinder::Follow(std::string_view path, NodeTest fits, const std::type_
 }
 
 // The field `clips` takes the elements <clip>, and also <clips> where a name has no such plural.
-void FieldBinder::ForEachItem(std::string_view name, const std::function<void(FieldBinder&)>& bind) {
+void FieldBinder::ForEachItem(std::string_view name,
+                              const std::function<void(FieldBinder&)>& bind) {
   for (std::size_t i = 0; i < _element.items.size(); ++i) {
     const Blueprint& item = _element.items[i];
     if (name == item.tag || name == item.tag + "s") {

@@ -21,8 +21,8 @@
 
 // At namespace scope in the .cpp file. Further arguments are behaviours that it needs on its node,
 // which are added before it when they are missing.
-#define QX_BEHAVIOUR(Class, ...)                      \
-  static const ::qx::BehaviourType kTypeOf##Class {   \
+#define QX_BEHAVIOUR(Class, ...)                               \
+  static const ::qx::BehaviourType kTypeOf##Class {            \
     #Class, ::qx::AttachOnce<__VA_ARGS__ __VA_OPT__(, ) Class> \
   }
 
@@ -147,7 +147,8 @@ class FieldBinder {
       return Parse(name, [&](std::string_view text) {
         constexpr bool kOfSeveralWords = requires(T item) { item.x; };
         items.clear();
-        for (const std::string_view item : kOfSeveralWords ? SplitAtCommas(text) : SplitWords(text)) {
+        for (const std::string_view item :
+             kOfSeveralWords ? SplitAtCommas(text) : SplitWords(text)) {
           ParseAttribute(item, items.emplace_back());
         }
       });

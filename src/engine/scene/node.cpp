@@ -202,7 +202,9 @@ const Affine& Node::localToWorld() const {
   return _localToWorld;
 }
 
-Quat Node::rotation() const { return _parent ? _parent->rotation() * _rotation : _rotation; }
+Quat Node::rotation() const {
+  return _parent ? _parent->rotation() * _rotation : _rotation;
+}
 
 void Node::SetPosition(Vec3 position) {
   SetLocalPosition(_parent->localToWorld().inverse().MapPoint(position));

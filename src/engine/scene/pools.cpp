@@ -7,7 +7,9 @@
 namespace qx {
 namespace {
 
-bool IsUsable(const Handle<Node>& node) { return node && !node->isDestroyed(); }
+bool IsUsable(const Handle<Node>& node) {
+  return node && !node->isDestroyed();
+}
 
 }  // namespace
 

@@ -31,7 +31,9 @@ float OutElastic(float t, float period) {
   return kOvershoot * std::exp2(-10 * t) * std::sin((t - shift) * 2 * kPi / period) + 1;
 }
 
-float Back(float t, float overshoot) { return t * t * ((overshoot + 1) * t - overshoot); }
+float Back(float t, float overshoot) {
+  return t * t * ((overshoot + 1) * t - overshoot);
+}
 
 float OutBounce(float t) {
   struct Arc {

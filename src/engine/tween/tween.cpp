@@ -280,7 +280,9 @@ Tween Timer(const Tracked* owner, float seconds, Action onComplete) {
   return Progress(owner, seconds, {}, {}).OnComplete(std::move(onComplete));
 }
 
-Tween Sequence(const Tracked* owner) { return Timer(owner, 0); }
+Tween Sequence(const Tracked* owner) {
+  return Timer(owner, 0);
+}
 
 Tween Move(Node& node, Vec3 worldPosition, float seconds) {
   return To(
@@ -329,7 +331,8 @@ Tween Shake(Node& node, Vec3 strength, float seconds, float shakesPerSecond) {
     const Vec3 swing{std::sin(turn * t), std::sin(turn * t * 1.37f), std::sin(turn * t * 0.79f)};
     node.SetLocalPosition(*rest + swing * strength * (1 - t));
   };
-  return Progress(&node, seconds, [&node, rest] { *rest = node.localPosition(); }, apply)
+  return Progress(
+             &node, seconds, [&node, rest] { *rest = node.localPosition(); }, apply)
       .SetEase(Ease::Linear);
 }
 

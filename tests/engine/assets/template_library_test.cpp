@@ -50,7 +50,8 @@ struct TemplateTest : testing::Test {
           <Node name="row"><Slot/></Node>
         </Node>
       </Template>
-    </Templates>)", "parts");
+    </Templates>)",
+                    "parts");
   }
 
   TemplateLibrary library;

@@ -46,7 +46,8 @@ TEST_F(SceneTest, HooksFollowActivationOfAncestorsAndDestruction) {
   EXPECT_TRUE(child.activeSelf() && !child.activeInTree() && events.empty());
 
   parent.SetActive(true);
-  EXPECT_THAT(Take(), ElementsAre("child create", "parent create", "child enable", "parent enable"));
+  EXPECT_THAT(Take(),
+              ElementsAre("child create", "parent create", "child enable", "parent enable"));
 
   parent.Destroy();
   parent.SetActive(true);
