@@ -1,0 +1,48 @@
+// Messages on a byte stream, each behind its length as a signed 32-bit big-endian number.
+//
+//   connection.Send(WriteFrame(body));
+//   reader.Append(connection.Poll());
+//   while (const auto frame = reader.Next()) { ... }
+#pragma once
+
+#include <optional>
+
+#include "engine/base/byte_view.h"
+
+namespace qx {
+
+inline constexpr std::size_t kFrameHeaderSize = 4;
+
+Bytes WriteFrame(ByteView body);
+
+struct Frame {
+  enum class Kind {
+    Body,
+    // A length below 1. The stream goes on with the next header.
+    Empty,
+    // A length above the limit. The reader gives nothing more: close the connection.
+    TooLarge,
+  };
+
+  Kind kind = Kind::Body;
+  // As the header announced it.
+  std::int32_t length = 0;
+  Bytes body;
+};
+
+class FrameReader {
+ public:
+  explicit FrameReader(std::int32_t maxLength) : _maxLength(maxLength) {}
+
+  void Append(ByteView bytes);
+  // None until a whole frame has arrived.
+  std::optional<Frame> Next();
+
+ private:
+  std::int32_t _maxLength;
+  Bytes _buffer;
+  std::size_t _consumed = 0;
+  bool _broken = false;
+};
+
+}  // namespace qx

@@ -1,0 +1,151 @@
+#include "engine/storage/files.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kFileMode = 0644;
+
+bool WriteAll(const Descriptor& file, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t written = write(file.get(), content.data(), content.size());
+    if (written < 0 && errno != EINTR) {
+      return false;
+    }
+    content.remove_prefix(std::max<ssize_t>(written, 0));
+  }
+  return fdatasync(file.get()) == 0;
+}
+
+void CheckDone(const std::error_code& error, std::string_view action, const std::string& path) {
+  Check(!error, "Cannot {} {}: {}", action, path, error.message());
+}
+
+}  // namespace
+
+namespace Files {
+
+bool Exists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
+
+std::optional<std::string> TryRead(const std::string& path) {
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) {
+    return std::nullopt;
+  }
+  std::string content;
+  char chunk[64 * 1024];
+  while (const ssize_t count = read(file.get(), chunk, sizeof chunk)) {
+    if (count > 0) {
+      content.append(chunk, count);
+    } else if (errno != EINTR) {
+      return std::nullopt;
+    }
+  }
+  return content;
+}
+
+std::string Read(const std::string& path) {
+  auto content = TryRead(path);
+  if (!content) {
+    Fail("Cannot read {}: {}", path, LastSystemError());
+  }
+  return std::move(*content);
+}
+
+void Write(const std::string& path, ByteView content) {
+  CreateFolder(fs::absolute(path).parent_path());
+  const std::string draft = fmt::format("{}.{}.tmp", path, gettid());
+  const Descriptor file(open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode));
+  if (!file || !WriteAll(file, content.text()) || rename(draft.c_str(), path.c_str()) != 0) {
+    const std::string reason = LastSystemError();
+    unlink(draft.c_str());
+    Fail("Cannot write {}: {}", path, reason);
+  }
+}
+
+void Rename(const std::string& from, const std::string& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  CheckDone(error, "rename", from);
+}
+
+void Remove(const std::string& path) {
+  std::error_code error;
+  fs::remove_all(path, error);
+  CheckDone(error, "remove", path);
+}
+
+void CreateFolder(const std::string& path) {
+  std::error_code error;
+  fs::create_directories(path, error);
+  CheckDone(error, "create", path);
+}
+
+std::vector<std::string> Find(const std::string& folder, std::string_view suffix) {
+  std::vector<std::string> paths;
+  if (!Exists(folder)) {
+    return paths;
+  }
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+    if (entry.is_regular_file() && entry.path().native().ends_with(suffix)) {
+      paths.push_back(entry.path());
+    }
+  }
+  CheckDone(error, "list", folder);
+  std::ranges::sort(paths);
+  return paths;
+}
+
+std::string Stem(const std::string& path) {
+  return fs::path(path).stem();
+}
+
+std::string ProgramFolder() {
+  return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::string DataFolder(std::string_view application) {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+    return fs::path(data) / application;
+  }
+  const char* home = std::getenv("HOME");
+  Check(home && *home, "There is no data folder: HOME is not set");
+  return fs::path(home) / ".local/share" / application;
+}
+
+}  // namespace Files
+
+FolderLock::FolderLock(const std::string& folder) {
+  if (!Files::Exists(folder)) {
+    Files::CreateFolder(folder);
+    fs::permissions(folder, fs::perms::owner_all);
+  }
+  _file = Descriptor(open((folder + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode));
+  if (!_file) {
+    Fail("Cannot lock {}: {}", folder, LastSystemError());
+  }
+  Check(flock(_file.get(), LOCK_EX | LOCK_NB) == 0, "{} is in use by another process", folder);
+}
+
+TemporaryFolder::TemporaryFolder() : _path(fs::temp_directory_path() / "qx-XXXXXX") {
+  if (!mkdtemp(_path.data())) {
+    Fail("Cannot create {}: {}", _path, LastSystemError());
+  }
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  Guarded("TemporaryFolder", [this] { Files::Remove(_path); });
+}
+
+}  // namespace qx

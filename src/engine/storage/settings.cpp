@@ -1,0 +1,84 @@
+#include "engine/storage/settings.h"
+
+#include "engine/base/log.h"
+#include "engine/storage/files.h"
+#include "engine/text/text.h"
+
+namespace qx {
+namespace {
+
+// The file has one line "int KEY VALUE" or "text KEY VALUE" for each setting, percent-encoded. Its
+// last line tells a whole file from one that was cut short.
+constexpr std::string_view kLastLine = "end\n";
+
+}  // namespace
+
+Settings::Settings(std::string path) : _path(std::move(path)) {
+  if (Files::Exists(_path) && !Parse(Files::TryRead(_path).value_or(""))) {
+    _values.clear();
+    Log::Warning("The settings in {} are damaged and were set aside", _path);
+    Guarded("Settings", [this] { Files::Rename(_path, _path + ".damaged"); });
+  }
+  _saved = _values;
+}
+
+Settings::~Settings() {
+  Save();
+}
+
+std::int32_t Settings::GetInt(const std::string& key, std::int32_t fallback) const {
+  const auto* value = HasKey(key) ? std::get_if<std::int32_t>(&_values.at(key)) : nullptr;
+  return value ? *value : fallback;
+}
+
+std::string Settings::GetString(const std::string& key, std::string_view fallback) const {
+  const auto* value = HasKey(key) ? std::get_if<std::string>(&_values.at(key)) : nullptr;
+  return value ? *value : std::string(fallback);
+}
+
+void Settings::Save() {
+  if (_path.empty() || _values == _saved) {
+    return;
+  }
+  Guarded("Settings", [this] {
+    Files::Write(_path, Serialize());
+    _saved = _values;
+  });
+}
+
+bool Settings::Parse(std::string_view content) {
+  if (!content.ends_with(kLastLine)) {
+    return false;
+  }
+  content.remove_suffix(kLastLine.size());
+  for (const std::string& line : Text::Words(content, "\n")) {
+    const auto fields = Text::Split(line, ' ');
+    if (fields.size() != 3) {
+      return false;
+    }
+    const std::string key = Text::PercentDecode(fields[1]);
+    if (const auto number = Text::ParseInt(fields[2]); number && fields[0] == "int") {
+      SetInt(key, *number);
+    } else if (fields[0] == "text") {
+      SetString(key, Text::PercentDecode(fields[2]));
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Settings::Serialize() const {
+  std::string content;
+  for (const auto& [key, value] : _values) {
+    const std::string name = Text::PercentEncode(key);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      content += fmt::format("text {} {}\n", name, Text::PercentEncode(*text));
+    } else {
+      content += fmt::format("int {} {}\n", name, std::get<std::int32_t>(value));
+    }
+  }
+  return content.append(kLastLine);
+}
+
+}  // namespace qx

@@ -1,0 +1,48 @@
+// The persistent key-value settings of this installation: whole numbers and texts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace qx {
+
+class Settings {
+ public:
+  // Settings that live in memory only.
+  Settings() = default;
+  // Loads the file when there is one. A damaged one is set aside as `path`.damaged.
+  explicit Settings(std::string path);
+  // Saves what has changed.
+  ~Settings();
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  bool HasKey(const std::string& key) const { return _values.contains(key); }
+
+  // `fallback` for a key that is missing or holds the other kind.
+  std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
+  std::string GetString(const std::string& key, std::string_view fallback = {}) const;
+
+  void SetInt(const std::string& key, std::int32_t value) { _values[key] = value; }
+  void SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
+  void DeleteKey(const std::string& key) { _values.erase(key); }
+  void DeleteAll() { _values.clear(); }
+
+  // Writes the file when anything has changed. A failure is logged, and the next call tries again.
+  void Save();
+
+ private:
+  using Values = std::map<std::string, std::variant<std::int32_t, std::string>>;
+
+  bool Parse(std::string_view content);
+  std::string Serialize() const;
+
+  std::string _path;
+  Values _values;
+  Values _saved;
+};
+
+}  // namespace qx

@@ -1,0 +1,71 @@
+#include <gmock/gmock.h>
+
+#include "engine/storage/files.h"
+#include "engine/storage/settings.h"
+#include "support/expect_error.h"
+
+namespace qx {
+namespace {
+
+class Storage : public testing::Test {
+ protected:
+  TemporaryFolder folder;
+  const std::string path = folder.path() + "/data/settings";
+};
+
+TEST_F(Storage, AWriteReplacesTheFileAndLeavesNothingElse) {
+  EXPECT_FALSE(Files::TryRead(path));
+  EXPECT_THROW(Files::Read(folder.path()), Error);
+  Files::Write(path, "a longer first content");
+  Files::Write(path, Bytes{'a', 0, 'b'});
+  EXPECT_EQ(Files::Read(path), std::string("a\0b", 3));
+  EXPECT_THROW(Files::Write(folder.path() + "/data", "over a folder"), Error);
+  EXPECT_THAT(Files::Find(folder.path()), testing::ElementsAre(path));
+}
+
+TEST_F(Storage, AFolderHasOneLockAtATime) {
+  std::optional<FolderLock> first(path);
+  EXPECT_THROW(FolderLock{path}, Error);
+  first.reset();
+  EXPECT_NO_THROW(FolderLock{path});
+}
+
+TEST_F(Storage, SettingsSurviveARestart) {
+  {
+    Settings settings(path);
+    settings.SetInt("lang", -10);
+    settings.SetString("odd key\n", "a b%20\nend\n");
+    settings.SetString("empty", "");
+    settings.SetString("room", "pvp1");
+    settings.Save();
+    settings.DeleteKey("room");
+  }
+  const Settings settings(path);
+  EXPECT_EQ(settings.GetInt("lang"), -10);
+  EXPECT_EQ(settings.GetString("lang", "other kind"), "other kind");
+  EXPECT_EQ(settings.GetString("odd key\n"), "a b%20\nend\n");
+  EXPECT_EQ(settings.GetString("empty", "missing"), "");
+  EXPECT_FALSE(settings.HasKey("room"));
+}
+
+TEST_F(Storage, DamagedSettingsAreSetAside) {
+  for (const char* content : {"", "int lang 10\n", "int lang 10\nint first x\nend\n"}) {
+    Files::Write(path, content);
+    EXPECT_FALSE(Settings(path).HasKey("lang"));
+    EXPECT_EQ(Files::Read(path + ".damaged"), content);
+  }
+}
+
+TEST_F(Storage, AFailedSaveIsLoggedAndTriedAgain) {
+  Settings settings(path);
+  settings.SetInt("first", 1);
+  Files::CreateFolder(path);
+  const ExpectError error("Cannot write");
+  settings.Save();
+  Files::Remove(path);
+  settings.Save();
+  EXPECT_EQ(Settings(path).GetInt("first"), 1);
+}
+
+}  // namespace
+}  // namespace qx
