@@ -158,6 +158,20 @@ void DrawList::AddGlyph(const Glyph& glyph, const Affine2& pen, const Paint& pai
   }
 }
 
+void DrawList::Transform(float scale, Color tint) {
+  for (Command& command : _commands) {
+    command.paint.color = command.paint.color * tint;
+    command.clip = Rect::FromCorners(command.clip.min() * scale, command.clip.max() * scale);
+    command.place = Affine2::Place({}, scale) * command.place;
+    command.pictureSize = command.pictureSize * scale;
+  }
+  for (auto& triangle : _triangles) {
+    for (Vertex& corner : triangle) {
+      corner.position = corner.position * scale;
+    }
+  }
+}
+
 void DrawList::AddQuad(const Sprite& sprite, const Affine2& place, const Rect& uv, Vec2 pictureSize,
                        const Paint& paint) {
   if (paint.color.a >= kFaintest && place.determinant() != 0 && place.bounds().Overlaps(clip())) {

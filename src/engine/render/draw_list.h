@@ -10,6 +10,7 @@
 #include "engine/math/vector.h"
 #include "engine/render/affine2.h"
 #include "engine/render/sprite.h"
+#include "engine/serial/record.h"
 
 namespace qx {
 
@@ -23,6 +24,7 @@ struct Paint {
 
 // Where a partly shown sprite grows from. The radial ones start at twelve o'clock.
 enum class FillFrom { Left, Right, Bottom, Top, Clockwise, CounterClockwise };
+QX_ENUM(FillFrom, Left, Right, Bottom, Top, Clockwise, CounterClockwise);
 
 struct Vertex {
   Vec2 position;  // screen pixels
@@ -73,6 +75,9 @@ class DrawList {
                    const Paint& paint = {});
   // For `TextLayout`. `pen` maps ems from the glyph's place on the baseline to the screen.
   void AddGlyph(const Glyph& glyph, const Affine2& pen, const Paint& paint, float outline);
+
+  // Resizes and tints everything that was added so far.
+  void Transform(float scale, Color tint);
 
   const std::vector<Command>& commands() const { return _commands; }
   const std::vector<std::array<Vertex, 3>>& triangles() const { return _triangles; }

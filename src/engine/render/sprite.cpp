@@ -12,6 +12,7 @@
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/render/bitmap.h"
+#include "engine/scene/stage.h"
 #include "engine/text/string_hash.h"
 
 namespace qx {
@@ -113,6 +114,11 @@ Sprite Sprite::FromPixels(Bitmap pixels) {
 
 Sprite Sprite::FromSvg(std::string name, const std::string& svg) {
   return Sprite(std::make_shared<SvgPicture>(std::move(name), svg));
+}
+
+void ParseAttribute(std::string_view text, Sprite& sprite) {
+  sprite = Service<SpriteLibrary>().Find(text);
+  Check(sprite || text.empty(), "there is no sprite '{}'", text);
 }
 
 SpriteLibrary::SpriteLibrary(const std::string& folder) {

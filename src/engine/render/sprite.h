@@ -26,7 +26,7 @@ struct SliceBorders {
 };
 
 // What a sprite shows.
-class Picture {
+class Picture : public std::enable_shared_from_this<Picture> {
  public:
   virtual ~Picture() = default;
   virtual Bitmap Rasterise(int width, int height) const = 0;
@@ -62,6 +62,9 @@ class Sprite {
  private:
   std::shared_ptr<const Picture> _picture;
 };
+
+// A sprite's name in a template, looked up in the stage's library.
+void ParseAttribute(std::string_view text, Sprite& sprite);
 
 // Every NAME.svg below one folder, by NAME or its `StringHash`. A service of the stage.
 class SpriteLibrary {

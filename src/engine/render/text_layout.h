@@ -10,6 +10,7 @@
 
 #include "engine/math/vector.h"
 #include "engine/render/affine2.h"
+#include "engine/serial/record.h"
 
 namespace qx {
 
@@ -17,7 +18,9 @@ class DrawList;
 struct Glyph;
 
 enum class TextAlign { Left, Center, Right };
+QX_ENUM(TextAlign, Left, Center, Right);
 enum class TextVerticalAlign { Top, Middle, Bottom };
+QX_ENUM(TextVerticalAlign, Top, Middle, Bottom);
 
 // What decides where the characters go.
 struct TextStyle {

@@ -1,0 +1,67 @@
+#include "engine/app/scene_test.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace qx {
+namespace {
+
+using WorldTest = SceneTest;
+
+constexpr Pixel kBlack = 0xff000000;
+constexpr Pixel kRed = 0xffff0000;
+constexpr Pixel kGreen = 0xff00ff00;
+constexpr Pixel kBlue = 0xff0000ff;
+
+TEST_F(WorldTest, ATiltedCameraForeshortensTheGroundAndShowsHeight) {
+  const auto& camera = Load(R"(<Camera tilt="60" view="10 5" position="1 2"/>)").Require<Camera>();
+  EXPECT_LT(Distance(camera.WorldToScreen({2, 4, 0}), {60, 60}), 1e-3f);
+  EXPECT_NEAR(camera.WorldToScreen({1, 2, -1}).y, 58.66f, 0.01f);
+  EXPECT_LT(Distance(camera.ScreenToGround({60, 60}), {2, 4, 0}), 1e-3f);
+}
+
+TEST_F(WorldTest, SortsByLayerThenOrderThenDepthWithGroupsAsOne) {
+  Node& scene = Load(R"(
+    <Camera tilt="30">
+      <QuadRenderer name="near" color="#ff0000" size="5" position="0 -1"/>
+      <SortingGroup name="group">
+        <QuadRenderer name="top" color="#00ff00" size="5" order="9"/>
+        <QuadRenderer color="#0000ff" size="5" position="0 -2"/>
+      </SortingGroup>
+    </Camera>)");
+  auto& near = scene.Find("near")->Require<QuadRenderer>();
+  auto& group = scene.Find("group")->Require<SortingGroup>();
+  EXPECT_EQ(At(50, 50), kRed);
+  near.order = -1;
+  EXPECT_EQ(At(50, 50), kGreen);
+  near.layer = SortingLayer::Drag;
+  EXPECT_EQ(At(50, 50), kRed);
+  group.layer = SortingLayer::Overlay;
+  scene.Find("top")->SetActive(false);
+  EXPECT_EQ(At(50, 50), kBlue);
+  scene.DestroyChildren();
+  app.Step();
+  EXPECT_EQ(At(50, 50), kBlack);
+}
+
+TEST_F(WorldTest, SpritesFlipAndFill) {
+  Load(R"(<Camera><SpriteRenderer sprite="flag" size="4" flipY="true" fill="0.5"/></Camera>)");
+  EXPECT_EQ(At(40, 60), kBlue);
+  EXPECT_EQ(At(40, 40), kRed);
+  EXPECT_EQ(At(60, 40), kBlack);
+}
+
+TEST_F(WorldTest, ATrailFollowsItsNodeForItsTimeAndIsGoneAfterReuse) {
+  Node& shot = Load(R"(<Camera><TrailRenderer time="0.4" width="2" position="-5 0"/></Camera>)").child(0);
+  for (int i = 0; i < 8; ++i) {
+    shot.SetLocalPosition(shot.localPosition() + Vec3{1, 0, 0});
+    app.Step(0.1f);
+  }
+  EXPECT_NE(At(55, 50), kBlack);
+  EXPECT_EQ(At(35, 50), kBlack);
+  shot.SetActive(false);
+  shot.SetActive(true);
+  EXPECT_EQ(At(55, 50), kBlack);
+}
+
+}  // namespace
+}  // namespace qx
