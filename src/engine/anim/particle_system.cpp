@@ -130,8 +130,8 @@ void ParticleSystem::DrawWith(DrawList& list, const Projection& view, const Pain
   const float pixelsPerUnit = node().localToWorld().right.magnitude() * view.pixelsPerUnit;
   for (const Particle& particle : _particles) {
     const float life = InverseLerp(0, particle.lifetime, particle.age);
-    const Sprite& sprite = particle.sprite < std::ssize(sprites) ? sprites[particle.sprite]
-                                                                 : kPlainSquare;
+    const Sprite& sprite =
+        particle.sprite < std::ssize(sprites) ? sprites[particle.sprite] : kPlainSquare;
     const float width = particle.size * (sizeOverLife.empty() ? 1 : sizeOverLife.Evaluate(life));
     const Vec2 half = Vec2{1, sprite ? sprite.size().y / sprite.size().x : 1} * (width / 2);
 

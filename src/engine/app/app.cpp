@@ -165,7 +165,8 @@ void App::FillDrawList() {
   DrawList& list = _parts->list;
   const Camera* camera = _parts->world.camera();
   list.Reset(screenSize());
-  list.AddRect(list.clip(), {}, camera ? camera->background.WithAlpha(1) : kBackgroundWithoutCamera);
+  list.AddRect(list.clip(), {},
+               camera ? camera->background.WithAlpha(1) : kBackgroundWithoutCamera);
   _parts->world.Draw(list);
   if (_overlay) {
     _overlay->Draw(list);

@@ -20,7 +20,8 @@ void StartVideo() {
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const std::string_view driver = started ? SDL_GetCurrentVideoDriver() : "";
   // Without a display SDL falls back on a driver that shows nothing.
-  const bool unseen = (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
+  const bool unseen =
+      (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
   Check(started && !unseen,
         "There is no display to open a window on. Start the game from a desktop session, where "
         "DISPLAY or WAYLAND_DISPLAY is set.");

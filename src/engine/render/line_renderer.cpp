@@ -105,7 +105,8 @@ void TrailRenderer::DrawWith(DrawList& list, const Projection& view, const Paint
   path.push_back(view.Point(newer.position));
   for (auto mark = _marks.rbegin(); mark != _marks.rend(); newer = *mark++) {
     if (mark->time < newer.time) {
-      const auto share = static_cast<float>((newer.time - (now - time)) / (newer.time - mark->time));
+      const auto share =
+          static_cast<float>((newer.time - (now - time)) / (newer.time - mark->time));
       path.push_back(view.Point(Lerp(newer.position, mark->position, share)));
     }
   }

@@ -13,19 +13,7 @@ class AnimatorTest : public SceneTest {
     animator.onComplete.Connect(&scene, [this](const std::string& name) { log += name + "! "; });
   }
 
-  Node& scene = Load(R"(
-    <Animator play="idle">
-      <SpriteRenderer name="body" sprite="flag" position="1 0" scale="2"/>
-      <Node name="flash" active="false"/>
-      <skin node="body" sprite="fr*"/>
-      <clip name="idle" loop="true"><track node="body" position="0: 0 0, 1: 0 4 InQuad"/></clip>
-      <clip name="walk" loop="true" duration="1"/>
-      <clip name="attack" speedBy="AttackSpeed" events="0: aim, 0.5: shoot">
-        <track node="body" scale="0: 1, 1: 3"/>
-        <track node="flash" active="0: false, 0.5: true"/>
-      </clip>
-      <clip name="death" hold="true"><track node="body" alpha="0: 1, 1: 0"/></clip>
-    </Animator>)");
+  Node& scene = app.stage().LoadScene(app.stage().Get<TemplateSource>().Get("Puppet"));
   Animator& animator = scene.Require<Animator>();
   Node& body = *scene.Find("body");
   SpriteRenderer& look = body.Require<SpriteRenderer>();

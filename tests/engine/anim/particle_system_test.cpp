@@ -32,7 +32,8 @@ TEST_F(ParticleTest, WorldParticlesStayBehindAndCanBeSteered) {
     <Camera>
       <ParticleSystem burst="1" speed="2" direction="0" spread="0" lifetime="9" particleSize="1"
                       worldSpace="true" position="0 3" color="#ff0000"/>
-    </Camera>)").child(0);
+    </Camera>)")
+                   .child(0);
   app.Step();
   node.SetLocalPosition({});
   app.Step(1);

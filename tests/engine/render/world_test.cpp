@@ -51,7 +51,8 @@ TEST_F(WorldTest, SpritesFlipAndFill) {
 }
 
 TEST_F(WorldTest, ATrailFollowsItsNodeForItsTimeAndIsGoneAfterReuse) {
-  Node& shot = Load(R"(<Camera><TrailRenderer time="0.4" width="2" position="-5 0"/></Camera>)").child(0);
+  Node& shot =
+      Load(R"(<Camera><TrailRenderer time="0.4" width="2" position="-5 0"/></Camera>)").child(0);
   for (int i = 0; i < 8; ++i) {
     shot.SetLocalPosition(shot.localPosition() + Vec3{1, 0, 0});
     app.Step(0.1f);
