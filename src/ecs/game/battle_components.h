@@ -58,7 +58,8 @@ struct DamageComponent {
   float value = 0;
 };
 
-// `effect` is the hash of a template's name; `target` the `Id` of the entity whose view carries it, or -1.
+// `effect` is the hash of a template's name; `target` the `Id` of the entity whose view carries it,
+// or -1.
 struct EffectComponent {
   int effect = 0;
   int target = 0;

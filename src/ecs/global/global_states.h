@@ -7,7 +7,20 @@
 
 namespace qx {
 
-enum class GameState : std::int32_t { NONE, START, BATTLE, WIN, LOOSE, END, PAUSE, WAIT, DISCONNECT, RESULT, ANIMATION, WAIT_RESULT };
+enum class GameState : std::int32_t {
+  NONE,
+  START,
+  BATTLE,
+  WIN,
+  LOOSE,
+  END,
+  PAUSE,
+  WAIT,
+  DISCONNECT,
+  RESULT,
+  ANIMATION,
+  WAIT_RESULT
+};
 
 enum class SceneState : std::int32_t { NONE, MAIN_MENU, BATTLE, START, LOADING };
 
@@ -18,7 +31,7 @@ enum class SceneActionType : std::int32_t { LOAD, UNLOAD };
 
 enum class SceneLoadState : std::int32_t { LOADED, WAIT_LOAD, LOAD, UNLOADED, WAIT_UNLOAD, UNLOAD };
 
-enum class MainMenuTab : std::int32_t { None=-1, Shop, Deck, Battle, Leagues, Clans };
+enum class MainMenuTab : std::int32_t { None = -1, Shop, Deck, Battle, Leagues, Clans };
 
 enum class FriendBattleState : std::int32_t { NONE, WAIT, REJECT, BUSY, CANCEL, INVITED };
 

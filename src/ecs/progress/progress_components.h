@@ -1,4 +1,5 @@
-// The state of a battle that is not on the board. `Player` is the local side, `Enemy` the opponent or the co-op partner.
+// The state of a battle that is not on the board. `Player` is the local side, `Enemy` the opponent
+// or the co-op partner.
 #pragma once
 
 #include <map>

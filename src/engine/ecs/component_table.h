@@ -39,7 +39,8 @@
 #define QX_ECS_QUOTE(name) #name
 
 // `F(C, field)` for each of up to 12 fields, separated by commas.
-#define QX_ECS_MAP(F, C, ...) QX_ECS_PICK(__VA_ARGS__, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, )(F, C, __VA_ARGS__)
+#define QX_ECS_MAP(F, C, ...) \
+  QX_ECS_PICK(__VA_ARGS__, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, )(F, C, __VA_ARGS__)
 #define QX_ECS_PICK(a, b, c, d, e, f, g, h, i, j, k, l, count, ...) QX_ECS_MAP_##count
 #define QX_ECS_MAP_1(F, C, a) F(C, a)
 #define QX_ECS_MAP_2(F, C, a, ...) F(C, a), QX_ECS_MAP_1(F, C, __VA_ARGS__)

@@ -65,7 +65,9 @@ class Group {
   class Iterator {
    public:
     explicit Iterator(std::shared_ptr<const EntitySet::Snapshot> snapshot)
-        : _snapshot(std::move(snapshot)), _next(_snapshot->data()), _end(_next + _snapshot->size()) {
+        : _snapshot(std::move(snapshot)),
+          _next(_snapshot->data()),
+          _end(_next + _snapshot->size()) {
       ++*this;
     }
 

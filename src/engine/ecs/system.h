@@ -24,7 +24,8 @@ class System {
   virtual void Cleanup() {}
 };
 
-// Runs each step of its systems in the order of adding. One that fails is logged and stops no other.
+// Runs each step of its systems in the order of adding. One that fails is logged and stops no
+// other.
 class Feature : public System {
  public:
   Feature();
