@@ -1,7 +1,5 @@
 #include "engine/app/app.h"
 
-#include <optional>
-
 #include <SDL.h>
 
 #include "engine/app/overlay.h"
@@ -13,6 +11,7 @@
 #include "engine/render/snapshot.h"
 #include "engine/render/world.h"
 #include "engine/scene/stage.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "engine/time/clock.h"
 
@@ -23,17 +22,12 @@ constexpr Color kBackgroundWithoutCamera = Color::Rgb(0x0e1736);
 // After a stall the game goes on from where it was, and does not leap.
 constexpr double kLongestStep = 1.0 / 3;
 
-std::string ContentBesideProgram() {
-  const std::unique_ptr<char, decltype(&SDL_free)> folder(SDL_GetBasePath(), SDL_free);
-  return std::string(folder ? folder.get() : "") + "content";
-}
-
 }  // namespace
 
 struct App::Parts {
   explicit Parts(const AppOptions& options)
       : window(options.window ? std::make_unique<Window>(options.title, options.size) : nullptr),
-        content(options.contentFolder.empty() ? ContentBesideProgram() : options.contentFolder),
+        content(options.contentFolder.empty() ? Files::ProgramFolder() + "/content" : options.contentFolder),
         settings(options.settingsFile.empty() ? Settings() : Settings(options.settingsFile)),
         random(options.seed),
         sprites(content + "/art") {

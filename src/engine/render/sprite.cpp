@@ -1,9 +1,6 @@
 #include "engine/render/sprite.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <SDL_image.h>
@@ -13,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/render/bitmap.h"
 #include "engine/scene/stage.h"
+#include "engine/storage/files.h"
 #include "engine/text/string_hash.h"
 
 namespace qx {
@@ -122,15 +120,10 @@ void ParseAttribute(std::string_view text, Sprite& sprite) {
 }
 
 SpriteLibrary::SpriteLibrary(const std::string& folder) {
-  std::error_code noFolder;
-  for (const auto& file : std::filesystem::recursive_directory_iterator(folder, noFolder)) {
-    if (file.path().extension() == ".svg") {
-      const std::string path = file.path().string();
-      const auto [entry, added] =
-          _entries.emplace(StringHash(file.path().stem().string()), Entry{path});
-      if (!added) {
-        Log::Error("Two sprites share a name or its hash: {} and {}", entry->second.path, path);
-      }
+  for (const std::string& path : Files::Find(folder, ".svg")) {
+    const auto [entry, added] = _entries.emplace(StringHash(Files::Stem(path)), Entry{path});
+    if (!added) {
+      Log::Error("Two sprites share a name or its hash: {} and {}", entry->second.path, path);
     }
   }
 }
@@ -154,9 +147,7 @@ Sprite SpriteLibrary::Find(std::int32_t hash) {
   }
   Entry& entry = found->second;
   const auto read = [&entry] {
-    std::ifstream file(entry.path);
-    entry.sprite = Sprite::FromSvg(std::filesystem::path(entry.path).stem().string(),
-                                   std::string(std::istreambuf_iterator<char>(file), {}));
+    entry.sprite = Sprite::FromSvg(Files::Stem(entry.path), Files::Read(entry.path));
   };
   if (!entry.sprite && !Guarded(entry.path, read)) {
     _entries.erase(found);
