@@ -27,7 +27,8 @@ constexpr double kLongestStep = 1.0 / 3;
 struct App::Parts {
   explicit Parts(const AppOptions& options)
       : window(options.window ? std::make_unique<Window>(options.title, options.size) : nullptr),
-        content(options.contentFolder.empty() ? Files::ProgramFolder() + "/content" : options.contentFolder),
+        content(options.contentFolder.empty() ? Files::ProgramFolder() + "/content"
+                                              : options.contentFolder),
         settings(options.settingsFile.empty() ? Settings() : Settings(options.settingsFile)),
         random(options.seed),
         sprites(content + "/art") {
