@@ -58,7 +58,7 @@ TEST(ComponentTables, FollowTheOrderOfTheClassNames) {
   ExpectTable<GlobalComponentsLookup>(65);
   ExpectTable<NetworkComponentsLookup>(16);
   ExpectTable<InputComponentsLookup>(4);
-  ExpectTable<ProfileComponentsLookup>(7);  // PENDING: 173, with the whole table
+  ExpectTable<ProfileComponentsLookup>(173);
 }
 
 TEST_F(Entities, MisuseIsACheckedErrorThatChangesNothing) {

@@ -15,6 +15,21 @@ struct PlayerInfoData;
 struct PvpUserInfo;
 
 struct PlayerInfo {
+  PlayerInfo() = default;
+  PlayerInfo(const Ref<PlayerInfoData>& data, const LibraryData* ld) { LoadData(data, ld); }
+
+  // The battle's form. Without data nothing changes; without a library there is no deck.
+  void LoadData(const Ref<PlayerInfoData>& data, const LibraryData* ld);
+  Ref<PlayerInfoData> SaveData() const;
+
+  // Fills the card of a besieged player. Changes nothing when the clan has no such member.
+  void LoadFromClanData(const Ref<ClanWarClanInfo>& clanInfo, std::string_view memberId);
+
+  // The server's forms, for PvP and leagues, for co-op and for clan wars.
+  Ref<PvpUserInfo> ToPUI() const;
+  Ref<CoopUserInfo> ToCUI() const;
+  Ref<ClanWarBattleUserInfo> ToCWUI() const;
+
   String name;
   String userId;  // empty for a bot
   Ref<ClanShortInfo> clan;

@@ -21,10 +21,14 @@ struct TowerProfile {
   explicit TowerProfile(Ref<LibTower> tower);
   TowerProfile(Ref<LibTower> tower, int level) : lib(std::move(tower)), level(level) {}
   TowerProfile(const Ref<SaveTower>& data, const LibraryData& ld) { Load(data, ld); }
+  TowerProfile(const Ref<TowerProfileData>& data, const LibraryData& ld) { LoadData(data, ld); }
 
-  // Changes nothing without data.
+  // Neither changes anything without data. The battle's form carries no pieces.
   void Load(const Ref<SaveTower>& data, const LibraryData& ld);
+  void LoadData(const Ref<TowerProfileData>& data, const LibraryData& ld);
+  Ref<TowerProfileData> SaveData() const;
 
+  // Also above the top level, where a library update can leave a tower.
   bool IsMaxLevel() const;
   // For the next level; false when there is none.
   bool EnoughPieces(const LibraryData& ld) const;
@@ -39,10 +43,13 @@ struct DefenderProfile {
   // A defender that the player does not own.
   explicit DefenderProfile(Ref<LibDefender> defender) : lib(std::move(defender)), level(1) {}
   DefenderProfile(const Ref<SaveDefender>& data, const LibraryData& ld) { Load(data, ld); }
+  DefenderProfile(const Ref<DefenderProfileData>& data, const LibraryData& ld) { LoadData(data, ld); }
   DefenderProfile(const Ref<ClanWarDefender>& data, const LibraryData& ld);
 
-  // Changes nothing without data.
+  // Neither changes anything without data. The battle's form carries no pieces.
   void Load(const Ref<SaveDefender>& data, const LibraryData& ld);
+  void LoadData(const Ref<DefenderProfileData>& data, const LibraryData& ld);
+  Ref<DefenderProfileData> SaveData() const;
 
   bool IsMaxLevel() const;
   // For the next level; false when there is none.
