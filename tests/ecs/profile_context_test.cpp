@@ -18,9 +18,9 @@ struct Recorder : Tracked
 #define QX_ROW_EVENT(Name, ...) , I##Name##Listener
 #include "engine/ecs/each_row.inc"
 {
-#define QX_ROW_EVENT(Name, name, ...) \
+#define QX_ROW_EVENT(Name, name, ...)                                                         \
   void On##Name(ProfileEntity&, QX_ECS_MAP(UNNAMED, Name##Component, __VA_ARGS__)) override { \
-    heard.push_back(#Name); \
+    heard.push_back(#Name);                                                                   \
   }
 #define UNNAMED(C, field) EventArgument<decltype(C::field)>
 #include "engine/ecs/each_row.inc"
@@ -30,7 +30,9 @@ struct Recorder : Tracked
 
 // In the order of the indices, which is not that of the events.
 void SetEveryEventComponent(ProfileContext& profile, Recorder& recorder) {
-#define EMPTY(C, field) {}
+#define EMPTY(C, field) \
+  {                     \
+  }
 #define QX_ROW_EVENT(Name, name, ...) \
   profile.Set##Name(QX_ECS_MAP(EMPTY, , __VA_ARGS__)).Add##Name##Listener(&recorder);
 #include "engine/ecs/each_row.inc"
@@ -74,8 +76,9 @@ TEST(ProfileContext, AReloginLeavesNoComponentAndNoListener) {
 TEST(ProfileContext, ASecondSetNamesAClassThatHasNoSuffix) {
   ProfileContext profile;
   profile.SetPvpPrevRankValue(1);
-  EXPECT_THAT([&] { profile.SetPvpPrevRankValue(2); },
-              ThrowsMessage<Error>(HasSubstr("Profile already has an entity with PvpPrevRankValue!")));
+  EXPECT_THAT(
+      [&] { profile.SetPvpPrevRankValue(2); },
+      ThrowsMessage<Error>(HasSubstr("Profile already has an entity with PvpPrevRankValue!")));
 }
 
 }  // namespace

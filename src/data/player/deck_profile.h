@@ -14,8 +14,12 @@ inline constexpr int kDeckSize = 5;
 struct DeckProfile {
   DeckProfile() = default;
   explicit DeckProfile(List<Ref<TowerProfile>> towers) : towers(std::move(towers)) {}
-  DeckProfile(const Ref<DeckSaveData>& data, const List<Ref<TowerProfile>>& owned) { Load(data, owned); }
-  DeckProfile(const List<Ref<TowerProfileData>>& data, const LibraryData& ld) { LoadData(data, ld); }
+  DeckProfile(const Ref<DeckSaveData>& data, const List<Ref<TowerProfile>>& owned) {
+    Load(data, owned);
+  }
+  DeckProfile(const List<Ref<TowerProfileData>>& data, const LibraryData& ld) {
+    LoadData(data, ld);
+  }
 
   // Takes the first five owned towers, or as many as there are.
   void Reset(const List<Ref<TowerProfile>>& owned);

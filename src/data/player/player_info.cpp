@@ -41,7 +41,8 @@ Ref<UserInfo> ToUserInfo(const PlayerInfo& player) {
   const auto info = MakeRef<UserInfo>();
   CopyCard(player, *info);
   info->points = player.rankPoints;
-  info->towers = player.deckProfile ? player.deckProfile->ToTowerInfos() : List<Ref<TowerInfo>>::Empty();
+  info->towers =
+      player.deckProfile ? player.deckProfile->ToTowerInfos() : List<Ref<TowerInfo>>::Empty();
   return info;
 }
 
@@ -67,7 +68,8 @@ void PlayerInfo::LoadFromClanData(const Ref<ClanWarClanInfo>& clanInfo, std::str
   if (!clanInfo) {
     return;
   }
-  const auto member = clanInfo->users.Find([&](const auto& user) { return user->userId == memberId; });
+  const auto member =
+      clanInfo->users.Find([&](const auto& user) { return user->userId == memberId; });
   if (!member) {
     return;
   }
@@ -76,7 +78,8 @@ void PlayerInfo::LoadFromClanData(const Ref<ClanWarClanInfo>& clanInfo, std::str
   avatar = static_cast<std::uint16_t>(member->avatar);
   avatarFrame = static_cast<std::uint16_t>(member->avatarFrame);
   flag = static_cast<std::uint16_t>(member->flag);
-  clan = Share(ClanShortInfo{.clanId = clanInfo->clanId, .name = clanInfo->name, .emblem = clanInfo->emblem});
+  clan = Share(ClanShortInfo{
+      .clanId = clanInfo->clanId, .name = clanInfo->name, .emblem = clanInfo->emblem});
 }
 
 Ref<PvpUserInfo> PlayerInfo::ToPUI() const {

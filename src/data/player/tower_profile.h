@@ -43,7 +43,9 @@ struct DefenderProfile {
   // A defender that the player does not own.
   explicit DefenderProfile(Ref<LibDefender> defender) : lib(std::move(defender)), level(1) {}
   DefenderProfile(const Ref<SaveDefender>& data, const LibraryData& ld) { Load(data, ld); }
-  DefenderProfile(const Ref<DefenderProfileData>& data, const LibraryData& ld) { LoadData(data, ld); }
+  DefenderProfile(const Ref<DefenderProfileData>& data, const LibraryData& ld) {
+    LoadData(data, ld);
+  }
   DefenderProfile(const Ref<ClanWarDefender>& data, const LibraryData& ld);
 
   // Neither changes anything without data. The battle's form carries no pieces.

@@ -128,7 +128,7 @@ struct OffersPurchasedComponent {
 struct HolidayComponent {
   HolidayType value{};
 
-bool IsHoliday() const { return value != HolidayType{}; }
+  bool IsHoliday() const { return value != HolidayType{}; }
 };
 
 struct HolidayEndDateComponent {

@@ -1,5 +1,5 @@
-// The player's profile, and the quest progress that waits to be counted. Every date in it is a local
-// time on the server's clock. The records that it holds are only declared here.
+// The player's profile, and the quest progress that waits to be counted. Every date in it is a
+// local time on the server's clock. The records that it holds are only declared here.
 #pragma once
 
 #include "ecs/profile/economy_components.h"

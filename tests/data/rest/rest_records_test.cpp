@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "data/chat/chat_message.h"
 #include "data/push/tcp_packet.h"
@@ -35,7 +35,9 @@ void CheckEndpoint(std::set<std::string_view>& paths) {
   Request request;
   request.requestId = 7;
   const std::string body = Json::Write(request);
-  EXPECT_TRUE(body.starts_with(std::derived_from<Request, UserRequest> ? R"({"requestId":7,"userId":null)" : R"({"requestId":7)"));
+  EXPECT_TRUE(body.starts_with(std::derived_from<Request, UserRequest>
+                                   ? R"({"requestId":7,"userId":null)"
+                                   : R"({"requestId":7)"));
   if constexpr (std::derived_from<Request, VersionedRequest>) {
     EXPECT_NE(body.find(R"("version":null)"), body.npos);
   }
@@ -60,12 +62,15 @@ TEST(RestRecords, RequestsKeepTheirKeyOrder) {
   add.userId = "u1";
   add.version = "1.0";
   add.currency->value = 50;
-  EXPECT_EQ(Json::Write(add), R"({"requestId":7,"userId":"u1","version":"1.0",)"
+  EXPECT_EQ(Json::Write(add),
+            R"({"requestId":7,"userId":"u1","version":"1.0",)"
             R"("currency":{"value":50,"type":"GOLD","id":0},"source":"Daily bonus","test":false})");
 
   // The inherited `version` is not always the third key.
-  EXPECT_EQ(Json::Write(BattlePassAddPointsReq{.points = 5}), R"({"requestId":0,"userId":null,"points":5,"version":null})");
-  EXPECT_EQ(Json::Write(ClanWarRepairByFuelReq{.clanId = "c"}), R"({"requestId":0,"userId":null,"clanId":"c","version":null})");
+  EXPECT_EQ(Json::Write(BattlePassAddPointsReq{.points = 5}),
+            R"({"requestId":0,"userId":null,"points":5,"version":null})");
+  EXPECT_EQ(Json::Write(ClanWarRepairByFuelReq{.clanId = "c"}),
+            R"({"requestId":0,"userId":null,"clanId":"c","version":null})");
   EXPECT_EQ(Json::Write(PvpBattleStartReq{.friend_ = true}),
             R"({"requestId":0,"userId":null,"users":null,"friend":true,"noReward":false,)"
             R"("tutorial":false,"key":null,"libBattleId":0})");
@@ -89,22 +94,27 @@ TEST(RestRecords, ALeagueResultReadsTheMembersOfItsBases) {
 }
 
 TEST(RestRecords, AClanSummaryPacksAsNestedArrays) {
-  const ClanShortInfo clan{.clanId = "c", .name = "n", .emblem = Share(ClanEmblem{1, -1, 3}), .premium = true};
+  const ClanShortInfo clan{
+      .clanId = "c", .name = "n", .emblem = Share(ClanEmblem{1, -1, 3}), .premium = true};
   EXPECT_EQ(MsgPack::Write(clan), (Bytes{0x94, 0xa1, 'c', 0xa1, 'n', 0x93, 1, 0xff, 3, 0xc3}));
 }
 
 TEST(ChatMessages, EveryKindReadsAsTheUnionRecord) {
-  const std::string text = Json::Write(ChatMessageTextData{{.name = "Ada", .time = 5, .role = ClanRoleType::MEMBER}, ChatMessageType::TEXT, "hi"});
+  const std::string text = Json::Write(ChatMessageTextData{
+      {.name = "Ada", .time = 5, .role = ClanRoleType::MEMBER}, ChatMessageType::TEXT, "hi"});
   EXPECT_EQ(text, R"({"type":"TEXT","avatar":0,"avatarFrame":0,"name":"Ada","time":5,)"
                   R"("role":"MEMBER","msg":"hi"})");
 
-  const auto received = [](const auto& sent) { return Json::Read<ChatMessageData>(Json::Write(sent)); };
+  const auto received = [](const auto& sent) {
+    return Json::Read<ChatMessageData>(Json::Write(sent));
+  };
   EXPECT_EQ(received(ChatMessageEmojiData{})->type, ChatMessageType::EMOJI);
   EXPECT_EQ(received(ChatMessageDeckData{})->type, ChatMessageType::DECK);
   EXPECT_EQ(received(ChatMessageServiceData{})->type, ChatMessageType::SERVICE);
   EXPECT_EQ(received(ChatMessageBattleData{})->type, ChatMessageType::BATTLE);
 
-  const auto result = received(ChatMessageBattleResultData{.users = {nullptr, Share(ChatMessageBattleUserData{.userId = "u2"})}});
+  const auto result = received(ChatMessageBattleResultData{
+      .users = {nullptr, Share(ChatMessageBattleUserData{.userId = "u2"})}});
   EXPECT_EQ(result->type, ChatMessageType::BATTLE_RESULT);
   EXPECT_FALSE(result->users[0]);
   EXPECT_EQ(result->users[1]->userId, "u2");
