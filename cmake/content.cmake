@@ -3,12 +3,15 @@
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS content/* config/*)
 set(packed ${PROJECT_BINARY_DIR}/content)
 
+# Changes with the set of files, so that removing one packs again too.
+file(CONFIGURE OUTPUT content.list CONTENT "${content_files}")
+
 add_custom_command(
   OUTPUT content.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${packed}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/content ${packed}
+  COMMAND quorvex-pack ${PROJECT_SOURCE_DIR}/content ${PROJECT_SOURCE_DIR}/config ${packed}
   COMMAND ${CMAKE_COMMAND} -E touch content.stamp
-  DEPENDS ${content_files}
+  DEPENDS quorvex-pack ${content_files} ${PROJECT_BINARY_DIR}/content.list
   COMMENT "Packing the content")
 add_custom_target(content ALL DEPENDS content.stamp)
 

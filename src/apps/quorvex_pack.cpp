@@ -1,0 +1,46 @@
+// The build tool that packs the content, and refuses content that does not hold together.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "pack/content_packer.h"
+
+namespace {
+
+constexpr char kUsage[] = R"(Usage: quorvex-pack [--strict] CONTENT_DIR CONFIG_DIR OUTPUT_DIR
+  --strict  a sprite, template or sound that is named but missing is an error
+)";
+
+int Pack(const qx::PackOptions& options) {
+  const qx::Findings findings = qx::PackContent(options);
+  for (const std::string& error : findings.errors) {
+    fmt::print(stderr, "error: {}\n", error);
+  }
+  if (!findings.missingAssets.empty()) {
+    fmt::print(stderr,
+               "note: {} uses of missing sprites, templates or sounds; --strict lists them\n",
+               findings.missingAssets.size());
+  }
+  return findings.errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool strict = std::erase(arguments, "--strict") > 0;
+  if (arguments.size() != 3) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    return Pack({.contentDir = arguments[0],
+                 .configDir = arguments[1],
+                 .outputDir = arguments[2],
+                 .strict = strict});
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "error: {}\n", error.what());
+    return 1;
+  }
+}
