@@ -52,20 +52,6 @@ void StoreInteger(const TypeInfo& type, void* value, Integer number, const Path&
   std::memcpy(value, &number.bits, type.size);
 }
 
-bool CanBeNull(const TypeInfo& type) {
-  switch (type.kind) {
-    case Kind::Retired:
-    case Kind::Text:
-    case Kind::ByteArray:
-    case Kind::BoolList:
-    case Kind::List:
-    case Kind::Nullable:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsNull(const TypeInfo& type, const void* value) {
   switch (type.kind) {
     case Kind::Text:

@@ -38,7 +38,20 @@ struct Integer {
 
 Integer LoadInteger(const TypeInfo& type, const void* value);
 
-bool CanBeNull(const TypeInfo& type);
+inline bool CanBeNull(const TypeInfo& type) {
+  switch (type.kind) {
+    case Kind::Retired:
+    case Kind::Text:
+    case Kind::ByteArray:
+    case Kind::BoolList:
+    case Kind::List:
+    case Kind::Nullable:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsNull(const TypeInfo& type, const void* value);
 
 // 0, false or null, whatever the record's own default is.

@@ -1,7 +1,7 @@
 // Reads JSON into records and trees in one pass over simdjson's index of the text.
 #include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <cmath>
 
 #include <simdjson.h>
 
@@ -16,19 +16,20 @@ namespace {
 using namespace serial;
 namespace ondemand = simdjson::ondemand;
 using ondemand::json_type;
+// Passed by reference: copying a token that was just written stalls the processor.
 using Token = ondemand::value;
 
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 // Keys are compared as they are written, so one with escapes is unknown. Documents mostly keep the
-// key order, which makes the search start at `likely`.
-const Member* FindMember(const Members& members, std::size_t likely, const char* rawKey) {
+// key order, which makes the search start at `likely`. `rest` is the text after the opening quote.
+const Member* FindMember(const Members& members, std::size_t likely, std::string_view rest) {
   for (std::size_t tried = 0, i = likely; tried < members.size(); ++tried, ++i) {
     if (i == members.size()) {
       i = 0;
     }
     const std::string_view name = members[i].name;
-    if (std::strncmp(rawKey, name.data(), name.size()) == 0 && rawKey[name.size()] == '"') {
+    if (rest.starts_with(name) && rest.substr(name.size()).starts_with('"')) {
       return &members[i];
     }
   }
@@ -65,8 +66,8 @@ class Reader {
     }
   }
 
-  void Read(Token token, const TypeInfo& type, void* value) {
-    if (IsNull(token) && CanBeNull(type)) {
+  void Read(Token& token, const TypeInfo& type, void* value) {
+    if (CanBeNull(type) && IsNull(token)) {
       SetZero(type, value);
       return;
     }
@@ -112,7 +113,7 @@ class Reader {
     }
   }
 
-  Value ReadTree(Token token) {
+  Value ReadTree(Token& token) {
     switch (Get(token.type(), "a value")) {
       case json_type::array: {
         Value::Array items;
@@ -141,11 +142,12 @@ class Reader {
   }
 
  private:
-  void ReadRecord(Token token, const Members& members, void* record) {
+  void ReadRecord(Token& token, const Members& members, void* record) {
     std::size_t likely = 0;
     for (auto entry : Get(token.get_object(), "an object")) {
       ondemand::field field = Get(std::move(entry), "a key, a comma or a closing brace");
-      const Member* member = FindMember(members, likely, field.key().raw());
+      const char* key = field.key().raw();
+      const Member* member = FindMember(members, likely, {key, textEnd()});
       if (member == nullptr) {
         // Read and dropped, since a skip would let malformed text pass.
         ReadField(field);
@@ -158,7 +160,7 @@ class Reader {
     }
   }
 
-  Value::Object ReadFields(Token token) {
+  Value::Object ReadFields(Token& token) {
     Value::Object fields;
     for (auto entry : Get(token.get_object(), "an object")) {
       fields.push_back(ReadField(Get(std::move(entry), "a key, a comma or a closing brace")));
@@ -174,7 +176,7 @@ class Reader {
     return {std::string(key), std::move(value)};
   }
 
-  ondemand::array OpenArray(Token token) { return Get(token.get_array(), "an array"); }
+  ondemand::array OpenArray(Token& token) { return Get(token.get_array(), "an array"); }
 
   void ReadList(ondemand::array array, const TypeInfo& type, void* list) {
     const std::size_t count = Get(array.count_elements(), "a comma or a closing bracket");
@@ -197,21 +199,21 @@ class Reader {
     }
   }
 
-  static bool IsNull(Token token) {
+  static bool IsNull(Token& token) {
     const std::string_view raw = token.raw_json_token();
     return raw.starts_with("null") && raw.find_first_not_of(" \t\r\n", 4) == raw.npos;
   }
 
-  bool ReadBool(Token token) { return Get(token.get_bool(), "true or false"); }
+  bool ReadBool(Token& token) { return Get(token.get_bool(), "true or false"); }
 
-  std::string_view ReadString(Token token) { return Get(token.get_string(), "a string"); }
+  std::string_view ReadString(Token& token) { return Get(token.get_string(), "a string"); }
 
-  Integer ReadInteger(Token token) {
+  Integer ReadInteger(Token& token) {
     return token.is_negative() ? Integer::Signed(Get(token.get_int64(), "an integer"))
                                : Integer{Get(token.get_uint64(), "an integer"), false};
   }
 
-  float ReadFloat(Token token) {
+  float ReadFloat(Token& token) {
     const auto number = static_cast<float>(Get(token.get_double(), "a number"));
     if (!std::isfinite(number)) {
       _path.Fail("the number does not fit a 32-bit float");
@@ -219,7 +221,7 @@ class Reader {
     return number;
   }
 
-  Integer ReadEnum(Token token, const EnumInfo& names) {
+  Integer ReadEnum(Token& token, const EnumInfo& names) {
     const json_type type = Get(token.type(), "a value");
     if (type == json_type::number) {
       return ReadInteger(token);
@@ -240,7 +242,7 @@ class Reader {
     return Integer::Signed(number);
   }
 
-  Bytes ReadBase64(Token token) {
+  Bytes ReadBase64(Token& token) {
     std::optional<Bytes> bytes = Base64::Decode(ReadString(token));
     if (!bytes) {
       FailExpected("Base64");
@@ -259,11 +261,13 @@ class Reader {
   [[noreturn]] void FailExpected(std::string_view expected) {
     const char* position = nullptr;
     if (_document.current_location().get(position) != simdjson::SUCCESS) {
-      position = _text.data() + _text.size();
+      position = textEnd();
     }
     const auto line = 1 + std::count(std::as_const(_text).data(), position, '\n');
     _path.Fail(fmt::format("expected {} (line {})", expected, line));
   }
+
+  const char* textEnd() const { return _text.data() + _text.size(); }
 
   std::string _text;
   ondemand::parser _parser;
