@@ -30,11 +30,9 @@ struct Recorder : Tracked
 
 // In the order of the indices, which is not that of the events.
 void SetEveryEventComponent(ProfileContext& profile, Recorder& recorder) {
-#define EMPTY(C, field) \
-  {                     \
-  }
+#define EMPTY(C, field) decltype(C::field)()
 #define QX_ROW_EVENT(Name, name, ...) \
-  profile.Set##Name(QX_ECS_MAP(EMPTY, , __VA_ARGS__)).Add##Name##Listener(&recorder);
+  profile.Set##Name(QX_ECS_MAP(EMPTY, Name##Component, __VA_ARGS__)).Add##Name##Listener(&recorder);
 #include "engine/ecs/each_row.inc"
 }
 
