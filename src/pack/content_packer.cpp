@@ -7,6 +7,7 @@
 #include "engine/storage/files.h"
 #include "pack/library_check.h"
 #include "pack/library_sources.h"
+#include "pack/sound_synth.h"
 #include "pack/source_files.h"
 #include "pack/text_sources.h"
 
@@ -17,6 +18,7 @@ struct Content {
   Ref<LibraryData> library;
   LibLocalization english;
   LibNames botNames;
+  std::vector<SoundScore> sounds;
 };
 
 // Sprites and templates are named by their file, whichever folder it is in.
@@ -34,6 +36,7 @@ Content ReadContent(const std::string& folder, Findings& findings) {
   Content content;
   content.english = ReadStringTable(ReadSourceFiles(folder, "text/en", ".txt"), findings);
   content.botNames = ReadBotNames(ReadSourceFiles(folder, "text/names", ".txt"), findings);
+  content.sounds = ReadSoundScores(ReadSourceFiles(folder, "sounds", ".sound"), findings);
   const auto templates = ReadSourceFiles(folder, "templates", ".xml");
 
   ContentNames names;
@@ -42,7 +45,9 @@ Content ReadContent(const std::string& folder, Findings& findings) {
   }
   names.sprites = NamesOfFiles(ReadSourceFiles(folder, "art", ".svg"), findings);
   names.templates = NamesOfFiles(templates, findings);
-  // PENDING: `names.sounds`, from the descriptions in content/sounds (pack/sound_synth.h).
+  for (const SoundScore& sound : content.sounds) {
+ names.sounds.insert(sound.name);
+}
   CheckHashCollisions(names.texts, "the text keys", findings);
   CheckHashCollisions(names.sprites, "the sprites", findings);
   CheckHashCollisions(names.templates, "the templates", findings);
@@ -81,7 +86,9 @@ void WriteContent(const Content& content, const PackOptions& options) {
   CopyFolder(options.contentDir + "/templates", output + "/templates");
   CopyFolder(options.contentDir + "/art", output + "/art");
   CopyFolder(options.configDir, output + "/config");
-  // PENDING: synthesise the sounds into `output + "/sounds"` (pack/sound_synth.h).
+  for (const SoundScore& sound : content.sounds) {
+ Files::Write(fmt::format("{}/sounds/{}.wav", output, sound.name), ToWav(Synthesize(sound)));
+}
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "engine/app/overlay.h"
 #include "engine/app/window.h"
 #include "engine/assets/template_library.h"
+#include "engine/audio/audio_device.h"
+#include "engine/device/device.h"
 #include "engine/math/random.h"
+#include "engine/net/http_client.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/snapshot.h"
@@ -22,6 +25,13 @@ constexpr Color kBackgroundWithoutCamera = Color::Rgb(0x0e1736);
 // After a stall the game goes on from where it was, and does not leap.
 constexpr double kLongestStep = 1.0 / 3;
 
+std::unique_ptr<Device> CreateDevice(bool hasWindow) {
+  if (hasWindow) {
+    return std::make_unique<DesktopDevice>();
+  }
+  return std::make_unique<HeadlessDevice>();
+}
+
 }  // namespace
 
 struct App::Parts {
@@ -31,6 +41,8 @@ struct App::Parts {
                                               : options.contentFolder),
         settings(options.settingsFile.empty() ? Settings() : Settings(options.settingsFile)),
         random(options.seed),
+        device(CreateDevice(options.window)),
+ audio(content + "/sounds", window ? AudioOutput::Speakers : AudioOutput::Silent),
         sprites(content + "/art") {
     templates.AddFolder(content + "/templates");
   }
@@ -40,6 +52,9 @@ struct App::Parts {
   SystemClock systemClock;
   Settings settings;
   Random random;
+  std::unique_ptr<Device> device;
+  AudioDevice audio;
+  HttpClient http;
   SpriteLibrary sprites;
   TemplateLibrary templates;
   World world;
@@ -57,6 +72,9 @@ App::App(const AppOptions& options) : _parts(std::make_unique<Parts>(options)) {
   stage.Provide<Clock>(options.clock ? *options.clock : _parts->systemClock);
   stage.Provide(_parts->settings);
   stage.Provide(_parts->random);
+  stage.Provide(*_parts->device);
+  stage.Provide(_parts->audio);
+  stage.Provide(_parts->http);
   stage.Provide(_parts->sprites);
   stage.Provide(_parts->templates);
   stage.Provide<TemplateSource>(_parts->templates);
@@ -94,6 +112,7 @@ void App::Step(float seconds) {
   if (_parts->window) {
     PollWindow();
   }
+  _parts->http.Poll();
   if (!_paused) {
     DeliverInput();
     stage().Update(seconds);
