@@ -46,8 +46,8 @@ Content ReadContent(const std::string& folder, Findings& findings) {
   names.sprites = NamesOfFiles(ReadSourceFiles(folder, "art", ".svg"), findings);
   names.templates = NamesOfFiles(templates, findings);
   for (const SoundScore& sound : content.sounds) {
- names.sounds.insert(sound.name);
-}
+    names.sounds.insert(sound.name);
+  }
   CheckHashCollisions(names.texts, "the text keys", findings);
   CheckHashCollisions(names.sprites, "the sprites", findings);
   CheckHashCollisions(names.templates, "the templates", findings);
@@ -87,8 +87,8 @@ void WriteContent(const Content& content, const PackOptions& options) {
   CopyFolder(options.contentDir + "/art", output + "/art");
   CopyFolder(options.configDir, output + "/config");
   for (const SoundScore& sound : content.sounds) {
- Files::Write(fmt::format("{}/sounds/{}.wav", output, sound.name), ToWav(Synthesize(sound)));
-}
+    Files::Write(fmt::format("{}/sounds/{}.wav", output, sound.name), ToWav(Synthesize(sound)));
+  }
 }
 
 }  // namespace

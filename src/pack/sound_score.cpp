@@ -16,18 +16,19 @@ using Words = std::span<const std::string>;
 template <class Target>
 struct Setting {
   std::string_view name;
-  float Target::*field;
+  float Target::* field;
   float min;
   float max;
 };
 
 constexpr Setting<Voice> kVoiceSettings[] = {
-    {"volume", &Voice::volume, 0, 10},       {"attack", &Voice::attack, 0.0001f, 10},
-    {"decay", &Voice::decay, 0, 10},         {"sustain", &Voice::sustain, 0, 1},
+    {"volume", &Voice::volume, 0, 10},        {"attack", &Voice::attack, 0.0001f, 10},
+    {"decay", &Voice::decay, 0, 10},          {"sustain", &Voice::sustain, 0, 1},
     {"release", &Voice::release, 0.001f, 10}, {"cutoff", &Voice::cutoff, 0, 11000},
-    {"vibrato", &Voice::vibrato, 0, 12},     {"transpose", &Voice::transpose, -48, 48}};
-constexpr Setting<Track> kTrackSettings[] = {
-    {"at", &Track::at, 0, 256}, {"step", &Track::step, 0.001f, 16}, {"repeat", &Track::repeat, 1, 256}};
+    {"vibrato", &Voice::vibrato, 0, 12},      {"transpose", &Voice::transpose, -48, 48}};
+constexpr Setting<Track> kTrackSettings[] = {{"at", &Track::at, 0, 256},
+                                             {"step", &Track::step, 0.001f, 16},
+                                             {"repeat", &Track::repeat, 1, 256}};
 constexpr Setting<SoundScore> kScoreSettings[] = {{"tempo", &SoundScore::tempo, 30, 300},
                                                   {"loop", &SoundScore::loop, 1, 256},
                                                   {"peak", &SoundScore::peak, 0, 1},
@@ -116,7 +117,8 @@ class Parser {
 
   void BeginScore(const std::string& name, Words settings) {
     Check(Text::PercentEncode(name) == name, "'{}' cannot name a file", name);
-    Check(std::ranges::count(_scores, name, &SoundScore::name) == 0, "The sound '{}' exists already", name);
+    Check(std::ranges::count(_scores, name, &SoundScore::name) == 0,
+          "The sound '{}' exists already", name);
     _scores.push_back({.name = name});
     for (const std::string& word : settings) {
       Check(Apply(word, kScoreSettings, _scores.back()), "'{}' is no setting", word);

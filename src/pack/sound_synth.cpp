@@ -3,9 +3,9 @@
 #include <map>
 #include <tuple>
 
+#include "engine/base/error.h"
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
-#include "engine/base/error.h"
 
 namespace qx {
 namespace {
@@ -134,7 +134,7 @@ Samples RenderNote(const Voice& voice, const Note& note, float seconds) {
 void MixInto(Samples& mix, int start, const Samples& samples, float level) {
   mix.resize(std::max(mix.size(), start + samples.size()));
   float* out = mix.data() + start;
-  for (const float *in = samples.data(), *end = in + samples.size(); in != end; ++in, ++out) {
+  for (const float* in = samples.data(), *end = in + samples.size(); in != end; ++in, ++out) {
     *out += *in * level;
   }
 }

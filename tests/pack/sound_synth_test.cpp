@@ -36,7 +36,8 @@ TEST(SoundSynth, PlaysNotesHoldsRestsAndSlidesInTime) {
 }
 
 TEST(SoundSynth, WhatRingsPastALoopsEndIsHeardAtItsStart) {
-  const auto samples = Render("sound A loop=2\nplay plain at=1.5 step=0.5 repeat=2 release=0.001 | A4");
+  const auto samples =
+      Render("sound A loop=2\nplay plain at=1.5 step=0.5 repeat=2 release=0.001 | A4");
   EXPECT_EQ(samples.size(), 2u * kSynthSampleRate);
   EXPECT_NEAR(Hertz(samples, 0, 0.5f), 440, 3);
   EXPECT_EQ(Hertz(samples, 0.6f, 1.4f), 0);

@@ -42,7 +42,7 @@ struct App::Parts {
         settings(options.settingsFile.empty() ? Settings() : Settings(options.settingsFile)),
         random(options.seed),
         device(CreateDevice(options.window)),
- audio(content + "/sounds", window ? AudioOutput::Speakers : AudioOutput::Silent),
+        audio(content + "/sounds", window ? AudioOutput::Speakers : AudioOutput::Silent),
         sprites(content + "/art") {
     templates.AddFolder(content + "/templates");
   }

@@ -14,9 +14,11 @@ namespace {
 
 // The codes of each language, by its number.
 constexpr std::string_view kLanguageCodes[] = {
-    "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en c posix", "et", "fo", "fi", "fr",
-    "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt", "no nb nn", "pl", "pt", "ro",
-    "ru", "sr hr bs", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh_cn zh_sg", "zh_tw zh_hk"};
+    "af", "ar",         "eu", "be", "bg",          "ca",         "zh", "cs", "da",
+    "nl", "en c posix", "et", "fo", "fi",          "fr",         "de", "el", "he",
+    "hu", "is",         "id", "it", "ja",          "ko",         "lv", "lt", "no nb nn",
+    "pl", "pt",         "ro", "ru", "sr hr bs",    "sk",         "sl", "es", "sv",
+    "th", "tr",         "uk", "vi", "zh_cn zh_sg", "zh_tw zh_hk"};
 constexpr std::int32_t kUnknownLanguage = std::size(kLanguageCodes);
 
 constexpr std::string_view kOpenableSchemes[] = {"http://", "https://", "mailto:", "market://"};
