@@ -6,6 +6,8 @@
 namespace qx {
 
 struct LibMonsterLogic;
+struct MonsterLogicStateData;
+struct MonsterLogicStateParametersData;
 enum class MonsterLogicType : std::int32_t;
 
 // Not copyable, because its nested states point back at it.
@@ -22,6 +24,19 @@ struct MonsterLogicState {
 
   // Zeroes the values, also those of the nested states.
   void Reset();
+
+  // The event that carries this state's values to the clients.
+  MonsterLogicStateParametersData CreateParametersData(int monsterNetworkID) const;
+  // The state that such an event names, or null.
+  static MonsterLogicState* Find(const List<Ref<MonsterLogicState>>& states, int indexPath,
+                                 int depth);
+
+  Ref<MonsterLogicStateData> SaveState() const;
+  static List<Ref<MonsterLogicStateData>> SaveStates(const List<Ref<MonsterLogicState>>& states);
+  // Only values are loaded. A record that is absent or has no state is logged and dropped.
+  void LoadState(const MonsterLogicStateData& record);
+  static void LoadStates(const List<Ref<MonsterLogicState>>& states,
+                         const List<Ref<MonsterLogicStateData>>& records);
 
   Ref<LibMonsterLogic> lib;
   float value1 = 0;
