@@ -14,14 +14,6 @@ struct Definition {
   std::string place;
 };
 
-std::string WithLineBreaks(std::string_view source) {
-  std::string text(source);
-  for (auto at = text.find("\\n"); at != text.npos; at = text.find("\\n", at)) {
-    text.replace(at, 2, "\n");
-  }
-  return text;
-}
-
 void AddDefinition(std::string_view line, std::string place,
                    std::map<std::string, Definition>& definitions, Findings& findings) {
   const std::size_t equals = line.find('=');
@@ -30,7 +22,7 @@ void AddDefinition(std::string_view line, std::string place,
     findings.AddError("{}: expected `key = text`", place);
     return;
   }
-  const std::string text = WithLineBreaks(Text::Trim(line.substr(equals + 1)));
+  const std::string text = Text::Replace(Text::Trim(line.substr(equals + 1)), "\\n", "\n");
   const Definition& first = definitions.try_emplace(key, Definition{text, place}).first->second;
   if (first.text != text) {
     findings.AddError("{}: {} already has another text at {}", place, key, first.place);
