@@ -10,6 +10,8 @@
 namespace qx {
 
 class GameEntity;
+struct LibBattleWave;
+struct LibDefender;
 struct LibMonster;
 struct LibTower;
 enum class MonsterLogicUpdateType : std::int32_t;
@@ -83,6 +85,17 @@ struct DeathTriggerComponent {
 struct DefenderComponent {
   EntityRef<GameEntity> self;
   List<EntityRef<GameEntity>> suite;
+};
+
+// One running summon sequence: the seconds spent in its present step, and the `Id`s of the
+// defender's monster and of the summoned one, which is -1 when the suite had none left.
+struct DefenderSummonComponent {
+  int step = 0;
+  float time = 0;
+  int defenderId = 0;
+  int mobId = 0;
+  Ref<LibDefender> lib;
+  Ref<LibBattleWave> wave;
 };
 
 struct DefenderSummonTriggerComponent {

@@ -6,8 +6,8 @@
 
 namespace qx {
 
-// Set by a master that has clients: takes each battle event, as its `NCommand` number and its
-// encoded record. Empty in the client.
+// Takes whatever the battle sends, as its `NCommand` number and its encoded record: a master's
+// events for its clients, or a client's commands for the battle server.
 using BattleEventSink = std::function<void(std::uint8_t command, Bytes record)>;
 
 #define QX_CONTEXT(Suffix) Network##Suffix

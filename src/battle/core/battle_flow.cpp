@@ -1,0 +1,185 @@
+#include "battle/core/battle_flow.h"
+
+#include "battle/core/battle_modes.h"
+#include "battle/core/battle_progress.h"
+#include "battle/core/board.h"
+#include "battle/core/defenders.h"
+#include "battle/core/side.h"
+#include "data/battle/battle_faults.h"
+#include "data/battle/lib_battle.h"
+#include "data/battle/lib_globals.h"
+#include "data/battle/library_data.h"
+#include "data/player/player_info.h"
+
+namespace qx {
+namespace {
+
+constexpr float kFirstThinkTime = 1;
+constexpr int kNoDefenderYet = -1;
+
+void RefuseFault(const std::optional<std::string>& fault) {
+  if (fault) {
+    Fail("The battle cannot start: {}", *fault);
+  }
+}
+
+bool IsSiege(const BattleSetup& setup) {
+  return setup.battle->type == BattleType::CLAN_WAR_SIEGE || !setup.defenders.isNull();
+}
+
+// A copy, so that the library's own record keeps its waves.
+Ref<LibBattle> WithDefendersWaves(const BattleSetup& setup) {
+  List<Ref<LibDefender>> libs;
+  for (const Ref<DefenderProfile>& defender : setup.defenders) {
+    Check(defender && defender->lib, "The battle cannot start: a defender does not exist");
+    libs.push_back(defender->lib);
+  }
+  RefuseFault(WhySiegeCannotStart(*setup.battle, libs));
+  Ref<LibBattle> battle = setup.battle->Clone();
+  battle->waves = DefendersExtension::GenerateSiegeBattle(setup.defenders, *battle);
+  return battle;
+}
+
+void CheckDeck(const PlayerInfo& info, bool required) {
+  const bool hasTowers = info.deckProfile && !info.deckProfile->towers.empty();
+  Check(hasTowers || !required, "The battle cannot start: a participant has no deck");
+  if (hasTowers) {
+    for (const Ref<TowerProfile>& tower : info.deckProfile->towers) {
+      Check(tower && tower->lib, "The battle cannot start: a deck's tower does not exist");
+    }
+  }
+}
+
+Ref<LibBoard> ChooseBoard(const LibraryData& library, const BattleSetup& setup) {
+  const int id = setup.battle->boardId != 0 ? setup.battle->boardId : setup.player->boardId;
+  Ref<LibBoard> board = library.GetBoard(id);
+  Check(board != nullptr, "The battle cannot start: board {} does not exist", id);
+  return board;
+}
+
+void SetUpProgress(Contexts& contexts, const BattleSetup& setup, const Ref<LibBattle>& battle,
+                   const Ref<LibBoard>& board) {
+  ProgressContext& progress = contexts.progress;
+  ProgressExtension::ClearProgress(contexts);
+  progress.ReplaceInitBattle(battle, board);
+  ProgressExtension::InitPlayer(contexts, setup.player);
+  ProgressExtension::InitEnemy(contexts, setup.enemy);
+  ProgressExtension::InitProgress(contexts, *battle);
+  ProgressExtension::InitAi(contexts);
+  PlayerBuffsExtension::InitBuffs(contexts);
+  progress.ReplaceBattleMeta(setup.meta.tutorial, setup.meta.num);
+
+  const LibBattleCustomValues custom =
+      battle->customValues ? *battle->customValues : LibBattleCustomValues{false, 1, 1};
+  progress.SetLockEnemy(custom.lockEnemy);
+  progress.ReplacePlayerMonsterHealthCoef(custom.playerMonstersHealthCoef);
+  progress.ReplaceEnemyMonsterHealthCoef(custom.enemyMonstersHealthCoef);
+
+  if (IsSiege(setup)) {
+    progress.ReplaceSiege(setup.defenders, setup.attackedUser);
+    progress.ReplaceCurrentDefender(kNoDefenderYet);
+  }
+}
+
+void CreateMonsterGroups(GameContext& game) {
+  const auto living = [&](auto... components) {
+    return game.GetGroup(GameMatcher::AllOf(components...).NoneOf(GameMatcher::Death));
+  };
+  game.ReplaceMonstersGroup(living(GameMatcher::Monster, GameMatcher::Player),
+                            living(GameMatcher::Monster, GameMatcher::Enemy),
+                            living(GameMatcher::Monster));
+}
+
+void SetUpGame(Contexts& contexts, const BattleSetup& setup, const LibBattle& battle,
+               const LibBoard& board) {
+  GameContext& game = contexts.game;
+  BoardExtension::CreateBoardPoses(contexts);
+  FieldExtension::CreateFields(contexts);
+  // Before `SinglePlayer` is set: the rules read the enemy's path in a siege too.
+  PathExtension::CreatePaths(contexts, board, battle);
+  game.ReplaceTmp({}, {}, {}, {}, {});
+  BattleModeExtensions::ApplyModes(contexts, battle);
+  BattleModeExtensions::InitModesStartParams(contexts);
+  // PENDING: apply the special cells
+  CreateMonsterGroups(game);
+  game.SetSinglePlayer(battle.type == BattleType::CLAN_WAR_SIEGE);
+  game.SetNoRewardBattle(setup.noReward || (battle.type == BattleType::PVP && setup.friend_));
+  game.ReplaceHolidayGame(setup.holiday);
+}
+
+}  // namespace
+
+Ref<LibBattle> BattleStartExtension::GetBattleData(const Contexts& contexts, int id) {
+  return Rules::Library(contexts).GetBattle(id);
+}
+
+void BattleStartExtension::SetUpBattle(Contexts& contexts, const BattleSetup& setup) {
+  Check(setup.battle != nullptr, "The battle cannot start: it does not exist");
+  const LibraryData& library = Rules::Library(contexts);
+  const Ref<LibBattle> battle = IsSiege(setup) ? WithDefendersWaves(setup) : setup.battle;
+  RefuseFault(WhyBattleCannotStart(library, *battle));
+  CheckDeck(*setup.player, true);
+  CheckDeck(*setup.enemy, !IsSiege(setup));
+  const Ref<LibBoard> board = ChooseBoard(library, setup);
+
+  SetUpProgress(contexts, setup, battle, board);
+  SetUpGame(contexts, setup, *battle, *board);
+  contexts.global.SetTimePause(false);
+  contexts.global.ReplacePing(0, 0, 0, List<double>::Empty());
+  contexts.global.ReplaceGameState(GameState::START);
+}
+
+bool BattleStartExtension::EnterBoard(Contexts& contexts) {
+  if (contexts.game.hasBattle()) {
+    return false;
+  }
+  const InitBattleComponent& init = contexts.progress.initBattle();
+  contexts.game.ReplaceBattle(init.battle, init.board);
+  contexts.game.ReplaceAi(kFirstThinkTime, 0);
+  BoardExtension::CreateBoard(contexts, init.board, init.battle);
+  contexts.global.ReplaceTutorialBattleStart(init.battle->type);
+  BattleModeExtensions::ApplyModes(contexts, *init.battle);
+  return true;
+}
+
+void BattleClock::Sync(Contexts& contexts, float serverTime) {
+  const SyncTimeComponent before = contexts.progress.syncTime();
+  contexts.progress.ReplaceBattleTime(serverTime);
+  contexts.progress.ReplaceSyncTime(serverTime, before.delta + serverTime - before.time);
+}
+
+void BattleClock::Advance(Contexts& contexts, float frameTime) {
+  if (!contexts.progress.hasSyncTime()) {
+    return;
+  }
+  float& pending = contexts.progress.syncTime().delta;
+  const float step = pending / Rules::Globals(contexts).CheckedSyncDivide();
+  contexts.global.time() = {step, frameTime};
+  pending -= step;
+}
+
+void BattleExtension::BattleDestroy(Contexts& contexts) {
+  for (GameEntity& entity : contexts.game.entities()) {
+    entity.SetDestroyed(true);
+  }
+}
+
+DestroyCleanupSystem::DestroyCleanupSystem(Contexts& contexts, Hooks hooks)
+    : _destroyed(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Destroyed))),
+      _hooks(std::move(hooks)) {}
+
+void DestroyCleanupSystem::Cleanup() {
+  bool battleDestroyed = false;
+  for (GameEntity& entity : _destroyed) {
+    if (entity.hasView()) {
+      Guarded(typeid(*this), [&] { Invoke(_hooks.releaseView, entity); });
+    }
+    battleDestroyed |= entity.hasBattle();
+    entity.Destroy();
+  }
+  if (battleDestroyed) {
+    Invoke(_hooks.battleDestroyed);
+  }
+}
+
+}  // namespace qx

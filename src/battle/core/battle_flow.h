@@ -1,0 +1,76 @@
+// A battle's life as far as client and master share it: the set-up, the clock and the end. Scenes,
+// sounds, views and the profile are the client's to add.
+#pragma once
+
+#include "ecs/contexts.h"
+#include "engine/ecs/system.h"
+
+namespace qx {
+
+// Everything that a battle is set up from.
+struct BattleSetup {
+  Ref<LibBattle> battle;
+  Ref<PlayerInfo> player;
+  Ref<PlayerInfo> enemy;
+  bool friend_ = false;
+  bool noReward = false;
+  BattleMetaComponent meta;
+  HolidayType holiday{};
+  // Both only for a siege, whose waves then are the defenders'.
+  List<Ref<DefenderProfile>> defenders;
+  Ref<PlayerInfo> attackedUser;
+};
+
+namespace BattleStartExtension {
+
+// Absent when the library has no such battle.
+Ref<LibBattle> GetBattleData(const Contexts& contexts, int id);
+
+// Rebuilds the progress context, lays out fields and paths, applies the battle's modes and special
+// cells, and sets the game state START. Fails before it changes anything when the game data or a
+// participant cannot make a battle.
+void SetUpBattle(Contexts& contexts, const BattleSetup& setup);
+
+// Creates the battle entity and the board, unless they exist; true when it did. A client waits with
+// it until its scene is up.
+bool EnterBoard(Contexts& contexts);
+
+}  // namespace BattleStartExtension
+
+// A client's battle time trails the server's, and catches up by a fixed share in each frame.
+namespace BattleClock {
+
+// The server has reported its battle time.
+void Sync(Contexts& contexts, float serverTime);
+// Sets this frame's two time steps. They stay as they were until a first battle has been set up.
+void Advance(Contexts& contexts, float frameTime);
+
+}  // namespace BattleClock
+
+namespace BattleExtension {
+
+// Flags every game entity `Destroyed`.
+void BattleDestroy(Contexts& contexts);
+
+}  // namespace BattleExtension
+
+// Ends the game entities that are flagged `Destroyed`. The last cleanup of a frame.
+class DestroyCleanupSystem : public System {
+ public:
+  // What a client has to do for its views.
+  struct Hooks {
+    std::function<void(GameEntity&)> releaseView;
+    // After a pass that has ended the battle entity.
+    Action battleDestroyed;
+  };
+
+  explicit DestroyCleanupSystem(Contexts& contexts, Hooks hooks = {});
+
+  void Cleanup() override;
+
+ private:
+  GameGroup _destroyed;
+  Hooks _hooks;
+};
+
+}  // namespace qx
