@@ -1,4 +1,5 @@
-// The defenders of a clan-war siege as data: their stats, their bosses and the waves that they send.
+// The defenders of a clan-war siege as data: their stats, their bosses and the waves that they
+// send.
 #pragma once
 
 #include "ecs/contexts.h"

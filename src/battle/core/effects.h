@@ -27,8 +27,10 @@ inline constexpr int DruidFxOnUnit = StringHash("DruidFxOnUnit");
 inline constexpr int CommandPost = StringHash("CommandPost_Aim");
 inline constexpr int CommandPostRocketAttack = StringHash("CommandPost_RocketAttack");
 inline constexpr int PowerUpSword = StringHash("PowerUpSword");
-inline constexpr int CrackOnUnitMergeFromEnemyToPlayer = StringHash("CrackOnUnitMerge_FromEnemyToPlayer");
-inline constexpr int CrackOnUnitMergeFromPlayerToEnemy = StringHash("CrackOnUnitMerge_FromPlayerToEnemy");
+inline constexpr int CrackOnUnitMergeFromEnemyToPlayer =
+    StringHash("CrackOnUnitMerge_FromEnemyToPlayer");
+inline constexpr int CrackOnUnitMergeFromPlayerToEnemy =
+    StringHash("CrackOnUnitMerge_FromPlayerToEnemy");
 inline constexpr int GlitchModeEffect = StringHash("GlitchEffect");
 inline constexpr int gradeUp = StringHash("Lvl_Upgrade");
 inline constexpr int gradeDown = StringHash("Lvl_Downgrade");

@@ -20,35 +20,43 @@ void SetHealth(Contexts& contexts, bool player, int current) {
 }
 
 int VitalPower(const Contexts& contexts, bool player) {
-  return player ? contexts.progress.playerVitalPower().value : contexts.progress.enemyVitalPower().value;
+  return player ? contexts.progress.playerVitalPower().value
+                : contexts.progress.enemyVitalPower().value;
 }
 
 void SetVitalPower(Contexts& contexts, bool player, int value) {
-  player ? contexts.progress.ReplacePlayerVitalPower(value) : contexts.progress.ReplaceEnemyVitalPower(value);
+  player ? contexts.progress.ReplacePlayerVitalPower(value)
+         : contexts.progress.ReplaceEnemyVitalPower(value);
 }
 
 int BuildCost(const Contexts& contexts, bool player) {
-  return player ? contexts.progress.playerBuildCost().value : contexts.progress.enemyBuildCost().value;
+  return player ? contexts.progress.playerBuildCost().value
+                : contexts.progress.enemyBuildCost().value;
 }
 
 void SetBuildCost(Contexts& contexts, bool player, int value) {
-  player ? contexts.progress.ReplacePlayerBuildCost(value) : contexts.progress.ReplaceEnemyBuildCost(value);
+  player ? contexts.progress.ReplacePlayerBuildCost(value)
+         : contexts.progress.ReplaceEnemyBuildCost(value);
 }
 
 int BossKill(const Contexts& contexts, bool player) {
-  return player ? contexts.progress.playerBossKill().value : contexts.progress.enemyBossKill().value;
+  return player ? contexts.progress.playerBossKill().value
+                : contexts.progress.enemyBossKill().value;
 }
 
 void SetBossKill(Contexts& contexts, bool player, int value) {
-  player ? contexts.progress.ReplacePlayerBossKill(value) : contexts.progress.ReplaceEnemyBossKill(value);
+  player ? contexts.progress.ReplacePlayerBossKill(value)
+         : contexts.progress.ReplaceEnemyBossKill(value);
 }
 
 int CronosCharges(const Contexts& contexts, bool player) {
-  return player ? contexts.progress.playerCronosCharges().value : contexts.progress.enemyCronosCharges().value;
+  return player ? contexts.progress.playerCronosCharges().value
+                : contexts.progress.enemyCronosCharges().value;
 }
 
 void SetCronosCharges(Contexts& contexts, bool player, int value) {
-  player ? contexts.progress.ReplacePlayerCronosCharges(value) : contexts.progress.ReplaceEnemyCronosCharges(value);
+  player ? contexts.progress.ReplacePlayerCronosCharges(value)
+         : contexts.progress.ReplaceEnemyCronosCharges(value);
 }
 
 std::int16_t& MaxTier(const Contexts& contexts, bool player) {
@@ -56,11 +64,13 @@ std::int16_t& MaxTier(const Contexts& contexts, bool player) {
 }
 
 float CritDamage(const Contexts& contexts, bool player) {
-  return player ? contexts.progress.playerCritDamage().value : contexts.progress.enemyCritDamage().value;
+  return player ? contexts.progress.playerCritDamage().value
+                : contexts.progress.enemyCritDamage().value;
 }
 
 float MonsterHealthCoef(const Contexts& contexts, bool player) {
-  return player ? contexts.progress.playerMonsterHealthCoef().value : contexts.progress.enemyMonsterHealthCoef().value;
+  return player ? contexts.progress.playerMonsterHealthCoef().value
+                : contexts.progress.enemyMonsterHealthCoef().value;
 }
 
 bool IsGod(const Contexts& contexts, bool player) {
@@ -68,19 +78,23 @@ bool IsGod(const Contexts& contexts, bool player) {
 }
 
 float& SnowstormPercent(const Contexts& contexts, bool player) {
-  return player ? contexts.progress.snowstormPercentPlayer().value : contexts.progress.snowstormPercentEnemy().value;
+  return player ? contexts.progress.snowstormPercentPlayer().value
+                : contexts.progress.snowstormPercentEnemy().value;
 }
 
 float& FlowPercent(const Contexts& contexts, bool player) {
-  return player ? contexts.progress.flowPercentPlayer().value : contexts.progress.flowPercentEnemy().value;
+  return player ? contexts.progress.flowPercentPlayer().value
+                : contexts.progress.flowPercentEnemy().value;
 }
 
 List<float>& AttackSpeedDown(const Contexts& contexts, bool player) {
-  return player ? contexts.progress.attackSpeedDownPlayer().value : contexts.progress.attackSpeedDownEnemy().value;
+  return player ? contexts.progress.attackSpeedDownPlayer().value
+                : contexts.progress.attackSpeedDownEnemy().value;
 }
 
 StatisticData& Statistic(const Contexts& contexts, bool player) {
-  return player ? *contexts.progress.playerStatistic().value : *contexts.progress.enemyStatistic().value;
+  return player ? *contexts.progress.playerStatistic().value
+                : *contexts.progress.enemyStatistic().value;
 }
 
 PlayerBuffsInfo& Buffs(const Contexts& contexts, bool player) {
@@ -88,7 +102,8 @@ PlayerBuffsInfo& Buffs(const Contexts& contexts, bool player) {
 }
 
 AiBotData& BotData(const Contexts& contexts, bool player) {
-  return player ? *contexts.progress.battleAiUpgrade().playerData : *contexts.progress.battleAiUpgrade().enemyData;
+  return player ? *contexts.progress.battleAiUpgrade().playerData
+                : *contexts.progress.battleAiUpgrade().enemyData;
 }
 
 const PlayerInfo& Info(const Contexts& contexts, bool player) {
@@ -127,7 +142,8 @@ Vec2 PathPoint(const Contexts& contexts, bool player, float distance, PathEnd en
 }
 
 GameGroup Monsters(const Contexts& contexts, bool player) {
-  return player ? contexts.game.monstersGroup().playerMonsters : contexts.game.monstersGroup().enemyMonsters;
+  return player ? contexts.game.monstersGroup().playerMonsters
+                : contexts.game.monstersGroup().enemyMonsters;
 }
 
 }  // namespace qx::Side

@@ -40,10 +40,9 @@ BattleFixture::BattleFixture() {
   library->pvp = MakeRef<LibPvP>();
   library->bot = Share(LibBot{.minThinkTime = 1, .maxThinkTime = 1, .upgrCoff = {1, 1, 1, 1}});
   const List<Vec3> path = {{-5, 2, 0}, {5, 2, 0}};
-  Append(library->boards, {.pvpPathLength = 10,
-                           .coopPathLength = 10,
-                           .pvpPathPoints = path,
-                           .coopPathPoints = path});
+  Append(
+      library->boards,
+      {.pvpPathLength = 10, .coopPathLength = 10, .pvpPathPoints = path, .coopPathPoints = path});
   AddBullet();
   AddMonster();
   AddMonster(MonsterType::BOSS)->attack = 2;
@@ -91,8 +90,8 @@ Ref<LibMonsterLogic> BattleFixture::Logic(MonsterLogicType type, List<float> par
 }
 
 Ref<LibBattleWave> BattleFixture::Wave(float duration, std::initializer_list<float> spawnTimes) {
-  auto wave = Share(
-      LibBattleWave{.duration = duration, .pvpHealthTimeStep = 10, .pvpHealthBossMul = 1});
+  auto wave =
+      Share(LibBattleWave{.duration = duration, .pvpHealthTimeStep = 10, .pvpHealthBossMul = 1});
   for (const float time : spawnTimes) {
     wave->spawns.push_back(Share(LibBattleSpawn{kMonster, time}));
   }
