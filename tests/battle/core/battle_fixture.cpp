@@ -117,7 +117,7 @@ Ref<LibMonster> BattleFixture::AddMonster(MonsterType type) {
                                     .healthCoef = 1,
                                     .attack = 1,
                                     .vitalPowerCoef = 1,
-                                    .logics = {Logic(MonsterLogicType::MOVE, {0})},
+                                    .logics = {Logic(MonsterLogicType::MOVE, {1000})},
                                     .spawnScale = 1});
 }
 
