@@ -12,8 +12,7 @@ void CheckLibrary(const LibraryData& library, const ContentNames& names, Finding
   CheckTowerRecords(root);
   CheckBattleRecords(root);
   CheckModeRecords(root);
-  // PENDING: the meta records, and what battle records name of them: the globals' cosmetics, chest,
-  // mail reward and holidays, the prices of boards, the PvP track and passes, the co-op chest.
+  CheckMetaRecords(root);
 }
 
 void RecordCheck::Report(std::string_view key, std::string_view fault) const {
@@ -49,6 +48,10 @@ void RecordCheck::Text(std::string_view key, const String& name) const {
 
 void RecordCheck::Template(std::string_view key, const String& name) const {
   Asset(key, "template", name, _names.templates);
+}
+
+void RecordCheck::Sprite(std::string_view key, const String& name) const {
+  Asset(key, "sprite", name, _names.sprites);
 }
 
 void RecordCheck::Sound(std::string_view key, const String& name) const {

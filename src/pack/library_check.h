@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/battle/battle_type.h"
 #include "data/battle/checked_data.h"
 #include "data/battle/library_data.h"
 #include "pack/findings.h"
@@ -45,6 +46,7 @@ class RecordCheck {
   // Names that stay text in the library. A blank one names nothing.
   void Text(std::string_view key, const String& name) const;
   void Template(std::string_view key, const String& name) const;
+  void Sprite(std::string_view key, const String& name) const;
   void Sound(std::string_view key, const String& name) const;
 
   // Calls `check(RecordCheck, record)` for a member that must be present.
@@ -91,9 +93,13 @@ class RecordCheck {
   std::string _place;  // what precedes a key in a finding
 };
 
+int RankCount(const RecordCheck& check);
+void CheckBattleId(const RecordCheck& check, std::string_view key, int id, BattleType type);
+
 // The parts of the check. Each is given the root.
 void CheckTowerRecords(const RecordCheck& root);
 void CheckBattleRecords(const RecordCheck& root);
 void CheckModeRecords(const RecordCheck& root);
+void CheckMetaRecords(const RecordCheck& root);
 
 }  // namespace qx

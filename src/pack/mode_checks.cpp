@@ -15,23 +15,12 @@ namespace {
 // A tower's view has this many tier marks.
 constexpr int kMostTiers = 7;
 
-int RankCount(const RecordCheck& check) {
-  return check.library().pvp->maxRank;
-}
-
 void CheckTowerId(const RecordCheck& check, std::string_view key, int id) {
   check.Names(key, "tower", id, check.library().GetTower(id));
 }
 
 void CheckBoardId(const RecordCheck& check, std::string_view key, int id) {
   check.Names(key, "board", id, check.library().GetBoard(id));
-}
-
-void CheckBattleId(const RecordCheck& check, std::string_view key, int id, BattleType type) {
-  const auto battle = check.library().GetBattle(id);
-  if (check.Names(key, "battle", id, battle)) {
-    check.Expect(battle->type == type, key, fmt::format("must name a {} battle", EnumName(type)));
-  }
 }
 
 void CheckDeck(const RecordCheck& check, std::string_view key, const List<std::uint16_t>& deck) {
@@ -148,6 +137,17 @@ void CheckBot(const RecordCheck& check, const LibBot& bot) {
 }
 
 }  // namespace
+
+int RankCount(const RecordCheck& check) {
+  return check.library().pvp->maxRank;
+}
+
+void CheckBattleId(const RecordCheck& check, std::string_view key, int id, BattleType type) {
+  const auto battle = check.library().GetBattle(id);
+  if (check.Names(key, "battle", id, battle)) {
+    check.Expect(battle->type == type, key, fmt::format("must name a {} battle", EnumName(type)));
+  }
+}
 
 void CheckModeRecords(const RecordCheck& root) {
   const LibraryData& library = root.library();
