@@ -1,0 +1,291 @@
+#include "battle/core/defender_battle.h"
+
+#include "battle/core/board.h"
+#include "battle/core/effects.h"
+#include "battle/core/side.h"
+#include "data/battle/lib_defender.h"
+#include "data/battle/lib_globals.h"
+#include "data/battle/lib_monster.h"
+#include "data/battle/library_data.h"
+#include "data/player/tower_profile.h"
+#include "engine/math/scalar.h"
+
+namespace qx::DefenderBattleExtension {
+namespace {
+
+constexpr Vec2Int kDefenderCell{FieldGrid::kWidth / 2, 0};
+constexpr int kSuiteFirstAngle = -90;
+constexpr int kSuiteArc = 270;
+constexpr float kFacingPlayer = 180;
+constexpr Vec2 kFigureOffset{0, -0.1f};
+constexpr float kFadeTime = 1;
+
+enum SummonStep { kLeadIn, kTurn, kBeforePortal, kAfterPortal, kTurnBack, kDone };
+constexpr float kLeadInTime = 1;
+constexpr float kPortalPause = 0.5f;
+constexpr float kPauseWithoutMob = 1;
+constexpr float kTurnBackTime = 1;
+
+GameEntity* IfPresent(GameEntity* entity) {
+  return entity && !entity->isDestroyed() ? entity : nullptr;
+}
+
+void FadeOut(GameEntity* figure) {
+  if (IfPresent(figure) && !figure->hasDeath()) {
+    figure->AddDeath(kFadeTime);
+  }
+}
+
+// Absent before the first defender and after the last.
+Ref<LibDefender> CurrentLib(const Contexts& contexts) {
+  const List<Ref<DefenderProfile>>& defenders = contexts.progress.siege().defenders;
+  const int index = contexts.progress.currentDefender().value;
+  return defenders.hasIndex(index) ? defenders[index]->lib : nullptr;
+}
+
+GameEntity& CreateDefenderMob(Contexts& contexts, int monsterId, Vec2 position) {
+  const Ref<LibMonster> lib = Rules::Library(contexts).GetMonster(monsterId);
+  Check(lib != nullptr, "A defender names monster {}, which does not exist", monsterId);
+  GameContext& game = contexts.game;
+  GameEntity& mob = game.CreateEntity();
+  mob.AddMonster(lib);
+  mob.SetVisible(true);
+  mob.SetNeutralMonster(true);
+  mob.AddHealth(1, 1, 1);
+  mob.AddPosition(position);
+  mob.AddScale(0);
+  mob.AddRotation(kFacingPlayer);
+  mob.AddMoveDelta(kFigureOffset);
+  mob.AddMoveTrigger(false, 0);
+  mob.AddMonsterEffectState(MonsterEffectState::NONE);
+  mob.AddMonsterLogicState(lib->logicUpdateType, -1, 0,
+                           MonsterLogicState::CreateStates(lib->logics));
+  mob.AddHolidayView(game.hasHolidayGame() ? game.holidayGame().type : HolidayType::NONE);
+  return mob;
+}
+
+void CreateOnMobEffect(Contexts& contexts, GameEntity* mob, const LibDefender& lib, bool setDeath) {
+  if (!IfPresent(mob)) {
+    return;
+  }
+  EffectExtension::CreateEffect(contexts, StringHash(lib.onSuiteEffectAsset), kNoId,
+                                mob->position().value);
+  if (setDeath) {
+    mob->ReplaceDeath(kFadeTime);
+  }
+}
+
+void CreatePortalEffect(Contexts& contexts, const LibDefender& lib, const LibBattleWave& wave) {
+  GameEntity* portal = EffectExtension::CreateEffect(contexts, StringHash(lib.portalEffectAsset),
+                                                     kNoId, Side::PathPoint(contexts, true, 0));
+  if (portal && wave.duration > 0) {
+    portal->AddEffectTimeScale(1 / wave.duration);
+  }
+}
+
+void CleanDefender(Contexts& contexts) {
+  if (!contexts.game.hasDefender()) {
+    return;
+  }
+  DefenderComponent& shown = contexts.game.defender();
+  for (GameEntity* escort : shown.suite) {
+    FadeOut(escort);
+  }
+  shown.suite.clear();
+  FadeOut(shown.self);
+}
+
+void ShowDefender(Contexts& contexts, const LibDefender& lib) {
+  CleanDefender(contexts);
+  const auto appear = [&](int monsterId, Vec2 position) -> GameEntity& {
+    GameEntity& mob = CreateDefenderMob(contexts, monsterId, position);
+    CreateOnMobEffect(contexts, &mob, lib, false);
+    return mob;
+  };
+  const Vec2 center = FieldExtension::CellPosition(contexts, kDefenderCell, false) -
+                      Vec2{0, Rules::Globals(contexts).cellSize.y / 2};
+  GameEntity& self = appear(lib.monsterId, center);
+
+  List<EntityRef<GameEntity>> suite;
+  int degrees = kSuiteFirstAngle;
+  for (const Ref<LibDefenderSuite>& escort : lib.suite) {
+    const float angle = static_cast<float>(degrees) * kDegToRad;
+    suite.push_back(appear(escort->monsterId, center + Vec2{std::sin(angle), std::cos(angle)}));
+    degrees -= kSuiteArc / (lib.suite.count() + 1);
+  }
+  contexts.game.ReplaceDefender(self, suite);
+}
+
+void SelectDefender(Contexts& contexts, int index) {
+  contexts.progress.ReplaceCurrentDefender(index);
+  if (const Ref<LibDefender> lib = CurrentLib(contexts)) {
+    ShowDefender(contexts, *lib);
+  }
+}
+
+void NextDefender(Contexts& contexts) {
+  SelectDefender(contexts, contexts.progress.currentDefender().value + 1);
+}
+
+// The defender itself for its boss wave; else the middle escort, which leaves the suite.
+GameEntity* GetSuiteMob(DefenderComponent& shown, bool isBossWave) {
+  if (isBossWave) {
+    return shown.self;
+  }
+  if (shown.suite.empty()) {
+    return nullptr;
+  }
+  const int middle = shown.suite.count() / 2;
+  GameEntity* escort = shown.suite[middle];
+  shown.suite.RemoveAt(middle);
+  return escort;
+}
+
+int IdOf(const GameEntity* entity) {
+  return entity ? entity->id().value : kNoId;
+}
+
+// One frame of a summon. Its figures may be gone at any moment: what concerns them is then left out.
+class Summon {
+ public:
+  Summon(Contexts& contexts, DefenderSummonComponent& state)
+      : _contexts(contexts),
+        _state(state),
+        _defender(IfPresent(Rules::FindById(contexts, state.defenderId))),
+        _mob(IfPresent(Rules::FindById(contexts, state.mobId))) {}
+
+  // False when it has ended.
+  bool Advance(float delta) {
+    _state.time += delta;
+    while (_state.step != kDone) {
+      const float duration = StepDuration();
+      const bool over = _state.time >= duration;
+      Animate(over ? 1 : _state.time / duration);
+      if (!over) {
+        return true;
+      }
+      _state.time -= duration;
+      EndStep();
+      ++_state.step;
+    }
+    return false;
+  }
+
+ private:
+  float StepDuration() const {
+    const bool hasMob = _state.mobId != kNoId;
+    const float turnTime =
+        Rules::Library(_contexts).GetMonster(_state.lib->monsterId)->summonAnimDuration / 2;
+    switch (_state.step) {
+      case kLeadIn:
+        return kLeadInTime;
+      case kTurn:
+        return hasMob ? turnTime : 0;
+      case kBeforePortal:
+        return kPortalPause;
+      case kAfterPortal:
+        return hasMob ? kPortalPause + turnTime : kPauseWithoutMob;
+      default:
+        return _state.wave->boss ? 0 : kTurnBackTime;
+    }
+  }
+
+  void Animate(float share) {
+    if (_state.step == kTurn && _mob) {
+      TurnToward(_mob->position().value, share);
+    } else if (_state.step == kTurnBack && !_state.wave->boss) {
+      TurnToward(Side::Anchor(_contexts, true), share);
+    }
+  }
+
+  void TurnToward(Vec2 target, float share) {
+    if (_defender) {
+      const float angle = FacingAngle(target - _defender->position().value);
+      _defender->ReplaceRotation(LerpAngle(_defender->rotation().value, angle, share));
+    }
+  }
+
+  void EndStep() {
+    switch (_state.step) {
+      case kLeadIn:
+        return SetTrigger(1);
+      case kTurn:
+        return CreateOnMobEffect(_contexts, _mob, *_state.lib, true);
+      case kBeforePortal:
+        return CreatePortalEffect(_contexts, *_state.lib, *_state.wave);
+      case kTurnBack:
+        return SetTrigger(0);
+    }
+  }
+
+  void SetTrigger(int value) {
+    if (_defender) {
+      _defender->ReplaceDefenderSummonTrigger(value);
+    }
+  }
+
+  Contexts& _contexts;
+  DefenderSummonComponent& _state;
+  GameEntity* _defender;
+  GameEntity* _mob;
+};
+
+}  // namespace
+
+void NextWaveDefender(Contexts& contexts) {
+  ProgressContext& progress = contexts.progress;
+  if (!progress.hasSiege()) {
+    return;
+  }
+  if (!contexts.game.hasDefender()) {
+    NextDefender(contexts);
+  }
+  const List<Ref<LibBattleWave>>& waves = Rules::Battle(contexts).waves;
+  const int waveIndex = progress.battleWave().waveIndex;
+  const Ref<LibDefender> lib = CurrentLib(contexts);
+  if (!waves.hasIndex(waveIndex) || !lib) {
+    return;
+  }
+  const Ref<LibBattleWave>& wave = waves[waveIndex];
+  DefenderComponent& shown = contexts.game.defender();
+  const int mobId = IdOf(GetSuiteMob(shown, wave->boss));
+  contexts.game.CreateEntity().AddDefenderSummon(kLeadIn, 0, IdOf(shown.self), mobId, lib, wave);
+
+  // Its listeners show the wave's defender again.
+  progress.ReplaceCurrentDefender(progress.currentDefender().value);
+  if (wave->boss) {
+    NextDefender(contexts);
+  }
+}
+
+void UpdateSummons(Contexts& contexts) {
+  if (!contexts.game.hasDefender()) {
+    return;
+  }
+  for (GameEntity& entity : contexts.game.GetGroup(
+           GameMatcher::AllOf(GameMatcher::DefenderSummon).NoneOf(GameMatcher::Destroyed))) {
+    if (!Summon(contexts, entity.defenderSummon()).Advance(Rules::FrameDelta(contexts))) {
+      entity.SetDestroyed(true);
+    }
+  }
+}
+
+void RestoreDefender(Contexts& contexts, int waveIndex) {
+  if (!contexts.progress.hasSiege()) {
+    return;
+  }
+  const List<Ref<DefenderProfile>>& defenders = contexts.progress.siege().defenders;
+  int index = 0;
+  int wavesPlayed = waveIndex;
+  while (defenders.hasIndex(index) && wavesPlayed >= defenders[index]->lib->waves.count()) {
+    wavesPlayed -= defenders[index++]->lib->waves.count();
+  }
+  SelectDefender(contexts, index);
+  for (; wavesPlayed > 0 && defenders.hasIndex(index); --wavesPlayed) {
+    if (GameEntity* escort = GetSuiteMob(contexts.game.defender(), false)) {
+      escort->ReplaceDeath(0);
+    }
+  }
+}
+
+}  // namespace qx::DefenderBattleExtension
