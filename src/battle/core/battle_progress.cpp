@@ -1,5 +1,6 @@
 #include "battle/core/battle_progress.h"
 
+#include "battle/combat/status_effects.h"
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "data/battle/lib_battle.h"
@@ -157,6 +158,25 @@ ProgressEntity& CreateTowerProgress(Contexts& contexts, const Ref<TowerProfile>&
   return entity;
 }
 
+BattleWaveData ToWaveData(const BattleWaveComponent& wave) {
+  return {.totalTime = wave.totalTime,
+          .waveIndex = static_cast<std::uint16_t>(wave.waveIndex),
+          .spawnIndex = static_cast<std::uint16_t>(wave.spawnIndex),
+          .waveTime = wave.waveTime,
+          .wave = static_cast<std::uint16_t>(wave.wave),
+          .vp = wave.vp,
+          .incHpStep = wave.incHpStep,
+          .startHp = wave.startHp,
+          .bossIndex = static_cast<std::uint16_t>(wave.bossIndex),
+          .boss = wave.boss};
+}
+
+void ApplyWaveData(Contexts& contexts, const BattleWaveData& data) {
+  contexts.progress.ReplaceBattleWave(data.totalTime, data.waveIndex, data.spawnIndex,
+                                      data.waveTime, data.wave, data.vp, data.incHpStep,
+                                      data.startHp, data.bossIndex, data.boss);
+}
+
 void NextWave(Contexts& contexts) {
   NextWave(contexts, NextWaveData{});
   NetworkExtension::SendCommand(contexts, NextWaveData{});
@@ -164,7 +184,10 @@ void NextWave(Contexts& contexts) {
 
 void NextWave(Contexts& contexts, const NextWaveData&) {
   ProgressContext& progress = contexts.progress;
-  // PENDING: lift the silences
+  for (GameEntity& tower :
+       contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower, GameMatcher::Silence))) {
+    SilenceExtension::RemoveSilence(tower);
+  }
   progress.ReplaceBattleWaitMonsters(false);
   // PENDING: refresh the tower effects
   const BattleWaveComponent& now = progress.battleWave();

@@ -8,6 +8,7 @@
 
 namespace qx {
 
+struct BattleWaveData;
 struct BossKills;
 struct ClanWarInfo;
 struct LibBuff;
@@ -28,6 +29,10 @@ void InitAi(Contexts& contexts);
 void CreateDecProgress(Contexts& contexts, const Ref<DeckProfile>& deck, bool player);
 ProgressEntity& CreateTowerProgress(Contexts& contexts, const Ref<TowerProfile>& tower,
                                     bool player);
+
+// The wave schedule's position as it travels, and back. A `bossIndex` of -1 arrives as 65535.
+BattleWaveData ToWaveData(const BattleWaveComponent& wave);
+void ApplyWaveData(Contexts& contexts, const BattleWaveData& data);
 
 // Ends the wait for a clear board and lifts every silence: the master's form, and the applier.
 void NextWave(Contexts& contexts);

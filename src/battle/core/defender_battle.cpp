@@ -1,5 +1,6 @@
 #include "battle/core/defender_battle.h"
 
+#include "battle/core/angles.h"
 #include "battle/core/board.h"
 #include "battle/core/effects.h"
 #include "battle/core/side.h"
@@ -8,7 +9,6 @@
 #include "data/battle/lib_monster.h"
 #include "data/battle/library_data.h"
 #include "data/player/tower_profile.h"
-#include "engine/math/scalar.h"
 
 namespace qx::DefenderBattleExtension {
 namespace {
@@ -145,7 +145,8 @@ int IdOf(const GameEntity* entity) {
   return entity ? entity->id().value : kNoId;
 }
 
-// One frame of a summon. Its figures may be gone at any moment: what concerns them is then left out.
+// One frame of a summon. Its figures may be gone at any moment: what concerns them is then left
+// out.
 class Summon {
  public:
   Summon(Contexts& contexts, DefenderSummonComponent& state)

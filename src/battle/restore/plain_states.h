@@ -10,9 +10,10 @@ namespace qx {
 // Each calls `visit(record, has, get, replace)` with a nested record of `data` and the entity's
 // accessors of the component that has the same fields in the same order.
 
-#define QX_STATE(field, Name, name)                                                       \
-  visit(data.field, &GameEntity::has##Name, [](const GameEntity& e) { return e.name(); }, \
-        &GameEntity::Replace##Name)
+#define QX_STATE(field, Name, name)                                                     \
+  visit(                                                                                \
+      data.field, &GameEntity::has##Name, [](const GameEntity& e) { return e.name(); }, \
+      &GameEntity::Replace##Name)
 
 template <class Visit>
 void ForEachPlainState(TowerRestoreData& data, Visit visit) {
@@ -66,13 +67,14 @@ void WithFields(const State& state, Use use) {
 
 template <class Data>
 void SavePlainStates(const GameEntity& entity, Data& data) {
-  ForEachPlainState(data, [&]<class Record, class... Fields>(Ref<Record>& record, auto has, auto get,
-                                                             void (GameEntity::*)(Fields...)) {
-    if ((entity.*has)()) {
-      WithFields<sizeof...(Fields)>(get(entity),
-                                    [&](auto... fields) { record = Share(Record{fields...}); });
-    }
-  });
+  ForEachPlainState(
+      data, [&]<class Record, class... Fields>(Ref<Record>& record, auto has, auto get,
+                                               void (GameEntity::*)(Fields...)) {
+        if ((entity.*has)()) {
+          WithFields<sizeof...(Fields)>(get(entity),
+                                        [&](auto... fields) { record = Share(Record{fields...}); });
+        }
+      });
 }
 
 template <class Data>

@@ -62,8 +62,8 @@ void SaveStatusEffects(const Contexts& contexts, const GameEntity& monster,
     data.sleep = Share(MonsterSleepRestoreData{monster.sleep().timer});
   }
   if (monster.hasFrost()) {
-    data.frost =
-        Share(MonsterFrostRestoreData{monster.frost().effectValues, monster.frost().effectMaxCount});
+    data.frost = Share(
+        MonsterFrostRestoreData{monster.frost().effectValues, monster.frost().effectMaxCount});
   }
   const int infecter = monster.hasInfect() ? NidOf(contexts, monster.infect().towerId) : kNoId;
   if (infecter != kNoId) {
