@@ -1,0 +1,70 @@
+// Building, grading, changing and destroying towers. A form that takes a server record applies it,
+// and does nothing when a tower or kind that it names is gone; a `Base` form is for any peer and
+// sends nothing; the others are the master's, and send the record.
+#pragma once
+
+#include "battle/core/rules.h"
+#include "data/wire/tower_events.h"
+
+namespace qx {
+
+namespace ProgressExtension {
+
+GameEntity& BuildTowerBase(Contexts& contexts, int nid, Vec2Int fpos, const TowerProgress& tower,
+                           std::uint16_t tier, bool player);
+void Build(Contexts& contexts, const TowerBuildData& data);
+// A paid build. False when the side cannot pay or has no free cell.
+bool BuildServer(Contexts& contexts, bool player);
+// Chooses the free cell of the next build, and its kind into `tower`.
+Vec2Int FindNewFpos(Contexts& contexts, bool player, const List<Ref<TowerProgress>>& towers,
+                    Ref<TowerProgress>& tower);
+// Null when the side cannot pay or has no free cell.
+GameEntity* BuildCustomTower(Contexts& contexts, const Ref<TowerProgress>& towerProgress,
+                             std::uint16_t tier, bool player, bool isFree);
+
+// `tpid` is the `Id` of the kind's progress entity. False at the top grade, with too little vital
+// power and on an empty field.
+bool GradeUp(Contexts& contexts, int tpid, bool player);
+void GradeUp(Contexts& contexts, const TowerGradeUpData& data);
+// False at grade 0.
+bool GradeDown(Contexts& contexts, int tpid, bool player);
+void GradeDownNetwork(Contexts& contexts, const TowerGradeDownData& data);
+
+void TowerDestroy(Contexts& contexts, GameEntity& tower, bool player);
+void TowerDestroy(Contexts& contexts, const TowerDestroyData& data);
+
+// Gives the tower that takes the cell and the tier; null, with nothing changed, without a kind.
+GameEntity* TowerChangeType(Contexts& contexts, GameEntity& tower, const Ref<TowerProgress>& tp,
+                            int effect, bool player);
+GameEntity* TowerChangeType(Contexts& contexts, const TowerChangeTypeData& data);
+
+void TowerChangeTier(Contexts& contexts, GameEntity& tower, std::uint16_t tier, bool player);
+void TowerChangeTier(Contexts& contexts, const TowerChangeTierData& data);
+
+// These arm a change, which `TowerUpdateSysyem` carries out. `effect` travels from the owner, if
+// there is one, to the tower; `targetEffect` plays at the tower.
+void TowerDelayDestroy(Contexts& contexts, const GameEntity* owner, GameEntity& tower, float delay,
+                       int effect, int targetEffect);
+void TowerDelayDestroy(Contexts& contexts, const TowerDelayDestroyData& data);
+void TowerDelaySilence(Contexts& contexts, const GameEntity* owner, GameEntity& tower, float delay,
+                       int effect);
+void TowerDelaySilence(Contexts& contexts, const DelaySilenceData& data);
+void TowerDelayChangeTier(Contexts& contexts, const GameEntity* owner, GameEntity& tower,
+                          float delay, int effect, int targetEffect, std::uint16_t tier);
+void TowerDelayChangeTier(Contexts& contexts, const TowerDelayChangeTierData& data);
+// `type` is the library id of a kind of the side's deck. Only clients show the effect.
+void TowerDelayChangeType(Contexts& contexts, GameEntity& tower, std::uint16_t type, float delay,
+                          int effect);
+void TowerDelayChangeType(Contexts& contexts, const TowerDelayChangeTypeData& data);
+
+// For any peer: pays out what the tower yields as it goes, flags it `Destroyed` and frees the
+// monster that it was draining. Its cell is left to the caller.
+void RetireTower(Contexts& contexts, GameEntity& tower);
+void RaiseMaxTier(Contexts& contexts, int tier, bool player);
+
+// For any peer, after every change of a side's field: works out anew what its towers give each
+// other.
+void RefreshTowerEffects(Contexts& contexts, bool player);
+
+}  // namespace ProgressExtension
+}  // namespace qx

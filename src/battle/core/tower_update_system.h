@@ -1,0 +1,27 @@
+// Glides towers to their places and runs down their timers. On the master it carries out the
+// delayed changes; a client waits for the server's events.
+#pragma once
+
+#include "battle/core/rules.h"
+#include "engine/ecs/system.h"
+
+namespace qx {
+
+// Moves `Position` and `Scale` by a share, clamped to 0..1, of their way to `ToPosition` and
+// `ToScale`, where the entity has those.
+void Glide(GameEntity& entity, float positionShare, float scaleShare);
+
+class TowerUpdateSysyem : public System {
+ public:
+  explicit TowerUpdateSysyem(Contexts& contexts);
+  void Execute() override;
+
+ private:
+  void UpdateDelays(GameEntity& tower);
+  void UpdateSkillTimers(GameEntity& tower);
+
+  Contexts& _contexts;
+  GameGroup _towers;
+};
+
+}  // namespace qx
