@@ -1,0 +1,147 @@
+// What the towers of a field give each other. It is cleared and worked out anew after each change.
+#include "battle/core/board.h"
+#include "battle/core/tower_buffs.h"
+#include "battle/core/tower_operations.h"
+#include "battle/core/towers.h"
+#include "data/battle/lib_tower.h"
+
+namespace qx::ProgressExtension {
+namespace {
+
+using enum TowerEffectType;
+using TowerExtension::HasEffect;
+using TowerExtension::KindOf;
+using TowerExtension::TowerAt;
+
+constexpr Vec2Int kNeighbourSteps[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+// So many linked towers animate a chain at its full power.
+constexpr float kFullChain = 3;
+
+bool Attacks(TowerTargetType type) {
+  return type != TowerTargetType::NONE;
+}
+
+bool AimsAtMonsters(TowerTargetType type) {
+  return Attacks(type) && type != TowerTargetType::PATH_RANDOM;
+}
+
+// The buffs that are one number, the effect's first stat.
+struct PlainBuff {
+  TowerEffectType effect;
+  bool (*reaches)(TowerTargetType receiver);
+  void (*apply)(GameEntity& receiver, float value);
+};
+
+constexpr PlainBuff kPlainBuffs[] = {
+    {CRIT_CHANCE_UP, AimsAtMonsters, CritChanceUpExtension::ApplyCritChanceUp},
+    {ATTACK_SPEED_UP, AimsAtMonsters, AttackSpeedUpExtension::ApplyAttackSpeedUp},
+    {KILL_CHANCE_UP, Attacks, KillChanceUpExtension::ApplyKillChanceUp},
+    {ATTACK_DMG_UP, Attacks, AttackDmgUpExtension::ApplyAttackDmgUp},
+};
+
+void ClearBuffs(GameEntity& tower) {
+  CyberBannerExtension::ClearCyberBannerBoost(tower);
+  AttackSpeedUpExtension::ClearAttackSpeedUp(tower);
+  CritChanceUpExtension::ClearCritChanceUp(tower);
+  AttackDmgUpExtension::ClearAttackDmgUp(tower);
+  ChainAttackPercentExtension::ClearChainAttackPercent(tower);
+  KillChanceUpExtension::ClearKillChanceUp(tower);
+}
+
+template <class Visit>
+void ForEachNeighbour(const Contexts& contexts, const GameEntity& tower, Visit visit) {
+  for (const Vec2Int step : kNeighbourSteps) {
+    const Vec2Int cell = tower.fieldPosition().value + step;
+    if (GameEntity* neighbour = TowerAt(contexts, cell, tower.isPlayer())) {
+      visit(*neighbour);
+    }
+  }
+}
+
+void BuffNeighbours(const Contexts& contexts, const GameEntity& giver, bool bannersBoosted) {
+  const ProgressEntity& kind = KindOf(contexts, giver);
+  const auto stat = [&](TowerEffectType effect, int position) {
+    return TowerExtension::EffectStat(kind, giver.tier().value, effect, position);
+  };
+  ForEachNeighbour(contexts, giver, [&](GameEntity& receiver) {
+    const TowerTargetType aim = receiver.tower().lib->targetType;
+    for (const PlainBuff& buff : kPlainBuffs) {
+      if (HasEffect(kind, buff.effect) && buff.reaches(aim)) {
+        buff.apply(receiver, stat(buff.effect, 0));
+      }
+    }
+    if (!HasEffect(kind, CYBER_BANNER) || !AimsAtMonsters(aim)) {
+      return;
+    }
+    if (bannersBoosted) {
+      CyberBannerExtension::ApplyCyberBanner(receiver, stat(CYBER_BANNER, 1),
+                                             stat(CYBER_BANNER, 2));
+    } else {
+      CyberBannerExtension::ApplyCyberBanner(receiver, stat(CYBER_BANNER, 0));
+    }
+  });
+}
+
+// Adds the shares of the chain towers beyond `tower` to `sum`, and their cells to `linked`.
+float CalcChainDmgPercent(const Contexts& contexts, const GameEntity& tower, float sum,
+                          List<Vec2Int>& linked) {
+  linked.push_back(tower.fieldPosition().value);
+  ForEachNeighbour(contexts, tower, [&](const GameEntity& next) {
+    const ProgressEntity& kind = KindOf(contexts, next);
+    if (HasEffect(kind, CHAIN_DMG_UP) && !linked.Contains(next.fieldPosition().value)) {
+      const float share = TowerExtension::EffectStat(kind, next.tier().value, CHAIN_DMG_UP, 0);
+      sum += CalcChainDmgPercent(contexts, next, share, linked);
+    }
+  });
+  return sum;
+}
+
+void UpdateChain(Contexts& contexts, GameEntity& tower) {
+  List<Vec2Int>& linked = contexts.game.tmp().poses;
+  linked.clear();
+  ChainAttackPercentExtension::ApplyChainAttackPercent(
+      tower, CalcChainDmgPercent(contexts, tower, 0, linked));
+  const int others = linked.count() - 1;
+  tower.ReplaceTowerActive(others > 0, 0, others / kFullChain);
+}
+
+void UpdateTierUp(const Contexts& contexts, GameEntity& tower) {
+  if (tower.isHyperBrain()) {
+    return;
+  }
+  // A tower that is raised already stays so beside a brain of its new tier.
+  const int needed = tower.tier().value + (tower.isUnderTierBuff() ? 0 : 1);
+  bool raised = false;
+  ForEachNeighbour(contexts, tower, [&](const GameEntity& neighbour) {
+    const int tier = neighbour.hasTowerDelayChangeTier() ? neighbour.towerDelayChangeTier().tier
+                                                         : neighbour.tier().value;
+    raised = raised || (neighbour.isHyperBrain() && tier >= needed);
+  });
+  TierBuffExtension::ApplyTierUp(tower, raised);
+}
+
+}  // namespace
+
+void RefreshTowerEffects(Contexts& contexts, bool player) {
+  // Not by `GetTowers`, whose list a caller may be walking.
+  for (const Vec2Int cell : FieldExtension::kCells) {
+    if (GameEntity* tower = TowerAt(contexts, cell, player)) {
+      ClearBuffs(*tower);
+    }
+  }
+  const bool boosted = CyberBannerExtension::UpdateCyberBannerTowersStatus(contexts, player);
+  for (const Vec2Int cell : FieldExtension::kCells) {
+    GameEntity* tower = TowerAt(contexts, cell, player);
+    if (!tower || tower->isDestroyed() || tower->isSilence()) {
+      continue;
+    }
+    BuffNeighbours(contexts, *tower, boosted);
+    if (HasEffect(KindOf(contexts, *tower), CHAIN_DMG_UP)) {
+      UpdateChain(contexts, *tower);
+    }
+    UpdateTierUp(contexts, *tower);
+  }
+  MechTowerExtension::UpdateMechTowersStatus(contexts, player);
+}
+
+}  // namespace qx::ProgressExtension

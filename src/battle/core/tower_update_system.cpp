@@ -1,0 +1,92 @@
+#include "battle/core/tower_update_system.h"
+
+#include "battle/combat/status_effects.h"
+#include "battle/core/effects.h"
+#include "battle/core/network_extension.h"
+#include "battle/core/side.h"
+#include "battle/core/tower_operations.h"
+#include "engine/math/scalar.h"
+
+namespace qx {
+namespace {
+
+constexpr float kGlideSpeed = 32;
+constexpr float kSamePlaceSqr = 9.9999994e-11f;
+
+}  // namespace
+
+void Glide(GameEntity& entity, float positionShare, float scaleShare) {
+  if (entity.hasToPosition()) {
+    const Vec2 from = entity.position().value;
+    const Vec2 to = entity.toPosition().value;
+    if ((to - from).sqrMagnitude() >= kSamePlaceSqr) {
+      entity.ReplacePosition(Lerp(from, to, positionShare));
+    }
+  }
+  if (entity.hasToScale() && entity.scale().value != entity.toScale().value) {
+    entity.ReplaceScale(Lerp(entity.scale().value, entity.toScale().value, scaleShare));
+  }
+}
+
+TowerUpdateSysyem::TowerUpdateSysyem(Contexts& contexts)
+    : _contexts(contexts), _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower))) {}
+
+void TowerUpdateSysyem::Execute() {
+  const GlobalContext& global = _contexts.global;
+  const bool running = Rules::IsRunning(_contexts);
+  if (!running && !(global.hasGameState() && global.gameState().value == GameState::ANIMATION)) {
+    return;
+  }
+  const float share = Rules::FrameDelta(_contexts) * kGlideSpeed;
+  for (GameEntity& tower : _towers) {
+    Glide(tower, share, share);
+    if (running) {
+      UpdateDelays(tower);
+      UpdateSkillTimers(tower);
+    }
+  }
+}
+
+void TowerUpdateSysyem::UpdateDelays(GameEntity& tower) {
+  // A destroyed tower's cell may be its successor's already.
+  const auto isDue = [&](float& timeLeft) {
+    timeLeft -= Rules::Delta(_contexts);
+    return timeLeft <= 0 && !tower.isDestroyed() && NetworkExtension::IsMaster(_contexts);
+  };
+  const bool player = tower.isPlayer();
+  if (tower.hasTowerDelayDestroy() && isDue(tower.towerDelayDestroy().value)) {
+    ProgressExtension::TowerDestroy(_contexts, tower, player);
+  }
+  if (tower.hasTowerDelaySilence() && isDue(tower.towerDelaySilence().value)) {
+    SilenceExtension::ApplySilence(_contexts, tower);
+  }
+  if (tower.hasTowerDelayChangeTier() && isDue(tower.towerDelayChangeTier().value)) {
+    ProgressExtension::TowerChangeTier(_contexts, tower, tower.towerDelayChangeTier().tier, player);
+  }
+  if (tower.hasTowerDelayChangeType() && isDue(tower.towerDelayChangeType().value)) {
+    const auto kind = Side::FindKind(_contexts, player, tower.towerDelayChangeType().type);
+    tower.RemoveTowerDelayChangeType();
+    ProgressExtension::TowerChangeType(_contexts, tower, kind, EffectHashes::kUnseen, player);
+  }
+}
+
+void TowerUpdateSysyem::UpdateSkillTimers(GameEntity& tower) {
+  const float delta = Rules::Delta(_contexts);
+  if (tower.hasExtraTerrestrial()) {
+    const bool bursting = tower.extraTerrestrial().timer > 0;
+    if (bursting) {
+      tower.extraTerrestrial().timer -= delta;
+    }
+    if (tower.towerActive().value != bursting) {
+      tower.ReplaceTowerActive(bursting, tower.tier().value, 1);
+    }
+  }
+  if (tower.hasThermophaser() && tower.thermophaser().timer >= 0) {
+    tower.thermophaser().timer -= delta;
+  }
+  if (tower.hasFactoryTower() && tower.factoryTower().timer >= 0) {
+    tower.factoryTower().timer -= delta;
+  }
+}
+
+}  // namespace qx
