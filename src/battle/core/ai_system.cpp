@@ -110,10 +110,6 @@ void Bot::UpdateBotMergeData() {
       }
     }
   }
-  List<MergeTowers>& low = _data.mergeData.lowPriority;
-  std::stable_sort(low.begin(), low.end(), [](const MergeTowers& a, const MergeTowers& b) {
-    return a.priority < b.priority;
-  });
 }
 
 bool Bot::WouldDrop(const GameEntity& td, const GameEntity& tm) const {
@@ -137,9 +133,16 @@ void Bot::AddToMergeList(const GameEntity& td, const GameEntity& tm) {
     if (priority <= _lib.notUniteBelow) {
       return;
     }
-    MegreData& merges = _data.mergeData;
-    (priority >= _lib.lowUnitePriorityBelow ? merges.lowPriority : merges.maxPriority)
-        .push_back({priority, td.id().value, tm.id().value});
+    const MergeTowers merge{priority, td.id().value, tm.id().value};
+    if (priority < _lib.lowUnitePriorityBelow) {
+      _data.mergeData.maxPriority.push_back(merge);
+      continue;
+    }
+    // These are kept in the order of priority.
+    List<MergeTowers>& low = _data.mergeData.lowPriority;
+    const int later =
+        low.FindIndex([&](const MergeTowers& other) { return other.priority > merge.priority; });
+    low.Insert(later < 0 ? low.count() : later, merge);
   }
 }
 

@@ -41,6 +41,8 @@ inline constexpr int StarAddEffect = StringHash("StarAddEffect");
 inline constexpr int CronosProjectile = StringHash("CronosProjectile");
 inline constexpr int CronosUnitUpgrade = StringHash("CronosUnitUpgrade");
 inline constexpr int OnCronosDisappear = StringHash("OnCronosDisappear");
+// Makes an effect entity, but names no template.
+inline constexpr int kUnseen = -1;
 }  // namespace EffectHashes
 
 namespace EffectExtension {
@@ -49,7 +51,11 @@ namespace EffectExtension {
 // Null for the effect 0.
 GameEntity* CreateEffect(Contexts& contexts, int effect, int target, Vec2 pos,
                          Color color = Color::White());
-// The same, turning with the target.
+// On the board, where an entity stands.
+inline GameEntity* ShowAt(Contexts& contexts, int effect, const GameEntity& entity) {
+  return CreateEffect(contexts, effect, kNoId, entity.position().value);
+}
+// As `CreateEffect`, turning with the target.
 GameEntity* CreateEffectWithRotationLinked(Contexts& contexts, int effect, int target, Vec2 pos,
                                            Color color = Color::White());
 

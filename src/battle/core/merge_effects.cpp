@@ -86,10 +86,9 @@ GameEntity* SpawnIdolMonster(Contexts& contexts, const LibTower& idol, bool onPl
   const int waveVp = pvp ? Waves::CalcVitalPowerPvP(monster, wave.waveIndex)
                          : Waves::CalcVitalPowerCoop(monster, wave.vp);
   const float health = raw(0) * waveHealth;
-  return MonsterExtension::MonsterSpawn(contexts, monster,
-                                        health > 0 ? health : kIdolFallbackHealth, health,
-                                        onPlayerPath, false, RoundToInt(raw(1) * waveVp),
-                                        RandomRange(contexts, kLowestIdolWaveIndex, 0), true);
+  return MonsterExtension::MonsterSpawn(
+      contexts, monster, health > 0 ? health : kIdolFallbackHealth, health, onPlayerPath, false,
+      RoundToInt(raw(1) * waveVp), RandomRange(contexts, kLowestIdolWaveIndex, 0), true);
 }
 
 void ApplyIdolEffect(Contexts& contexts, const LibTower& idol, bool player) {

@@ -59,6 +59,11 @@ inline int RandomRange(Contexts& contexts, int min, int max) {
 inline float RandomRange(Contexts& contexts, float min, float max) {
   return contexts.global.random().value.Range(min, max);
 }
+// An empty list is an error.
+template <class T>
+T Pick(Contexts& contexts, const List<T>& items) {
+  return items[RandomRange(contexts, 0, items.count())];
+}
 
 }  // namespace RandomExtension
 }  // namespace qx

@@ -10,6 +10,9 @@ namespace qx {
 
 namespace ProgressExtension {
 
+// Whether the local player's first builds and merge are laid out for a beginner.
+bool IsFirstPvpBattle(const Contexts& contexts);
+
 GameEntity& BuildTowerBase(Contexts& contexts, int nid, Vec2Int fpos, const TowerProgress& tower,
                            std::uint16_t tier, bool player);
 void Build(Contexts& contexts, const TowerBuildData& data);
@@ -22,6 +25,8 @@ Vec2Int FindNewFpos(Contexts& contexts, bool player, const List<Ref<TowerProgres
 GameEntity* BuildCustomTower(Contexts& contexts, const Ref<TowerProgress>& towerProgress,
                              std::uint16_t tier, bool player, bool isFree);
 
+// Whether the kind has a further grade, and the side the vital power for it.
+bool CanPayGrade(const Contexts& contexts, const ProgressEntity& kind, bool player);
 // `tpid` is the `Id` of the kind's progress entity. False at the top grade, with too little vital
 // power and on an empty field.
 bool GradeUp(Contexts& contexts, int tpid, bool player);

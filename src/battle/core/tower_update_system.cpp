@@ -29,7 +29,8 @@ void Glide(GameEntity& entity, float positionShare, float scaleShare) {
 }
 
 TowerUpdateSysyem::TowerUpdateSysyem(Contexts& contexts)
-    : _contexts(contexts), _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower))) {}
+    : _contexts(contexts),
+      _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower))) {}
 
 void TowerUpdateSysyem::Execute() {
   const GlobalContext& global = _contexts.global;
