@@ -2,6 +2,7 @@
 
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
+#include "battle/core/tower_operations.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_board.h"
 #include "data/battle/lib_globals.h"
@@ -126,6 +127,9 @@ void ChangeFieldPosition(Contexts& contexts, const ChangeFieldPositionData& data
         "The move of entity {} names a cell outside the field", data.nid);
   ChangeFieldPositionBase(contexts, *entity, data.FromFPos, data.toFPos, data.player);
   GlideToCell(contexts, *entity, data.toFPos, data.player);
+  if (entity->hasTower()) {
+    ProgressExtension::RefreshTowerEffects(contexts, data.player);
+  }
 }
 
 void FieldForceUpdate(Contexts& contexts, bool player) {

@@ -22,10 +22,17 @@ TEST_F(Merges, WhichTowerTakesWhichDrop) {
     int dragged, target, tier;
     bool takes;
   };
-  for (const auto [dragged, target, tier, takes] :
-       {Case{1, 1, 0, true}, {1, 2, 0, false}, {1, 1, kTopTier, false}, {2, 1, kTopTier, true},
-        {2, 2, kTopTier, false}, {3, 1, kTopTier, true}, {3, 3, kTopTier, false}, {1, 4, 0, true},
-        {4, 1, kTopTier, false}, {5, 1, 0, true}, {5, 1, kTopTier, false}}) {
+  for (const auto [dragged, target, tier, takes] : {Case{1, 1, 0, true},
+                                                    {1, 2, 0, false},
+                                                    {1, 1, kTopTier, false},
+                                                    {2, 1, kTopTier, true},
+                                                    {2, 2, kTopTier, false},
+                                                    {3, 1, kTopTier, true},
+                                                    {3, 3, kTopTier, false},
+                                                    {1, 4, 0, true},
+                                                    {4, 1, kTopTier, false},
+                                                    {5, 1, 0, true},
+                                                    {5, 1, kTopTier, false}}) {
     EXPECT_EQ(
         TowerExtension::TakesDrop(contexts, Put(dragged, {0, 0}, tier), Put(target, {1, 0}, tier)),
         takes)
