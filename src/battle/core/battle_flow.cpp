@@ -5,6 +5,7 @@
 #include "battle/core/board.h"
 #include "battle/core/defenders.h"
 #include "battle/core/side.h"
+#include "battle/core/special_cells.h"
 #include "data/battle/battle_faults.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_globals.h"
@@ -100,7 +101,7 @@ void SetUpGame(Contexts& contexts, const BattleSetup& setup, const LibBattle& ba
   game.ReplaceTmp({}, {}, {}, {}, {});
   BattleModeExtensions::ApplyModes(contexts, battle);
   BattleModeExtensions::InitModesStartParams(contexts);
-  // PENDING: apply the special cells
+  SpecialCellsExtension::ApplySpecialCells(contexts, battle);
   CreateMonsterGroups(game);
   game.SetSinglePlayer(battle.type == BattleType::CLAN_WAR_SIEGE);
   game.SetNoRewardBattle(setup.noReward || (battle.type == BattleType::PVP && setup.friend_));

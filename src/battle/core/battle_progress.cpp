@@ -3,6 +3,7 @@
 #include "battle/combat/status_effects.h"
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
+#include "battle/core/tower_operations.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_buff.h"
 #include "data/battle/lib_globals.h"
@@ -189,7 +190,9 @@ void NextWave(Contexts& contexts, const NextWaveData&) {
     SilenceExtension::RemoveSilence(tower);
   }
   progress.ReplaceBattleWaitMonsters(false);
-  // PENDING: refresh the tower effects
+  for (const bool player : kSides) {
+    RefreshTowerEffects(contexts, player);
+  }
   const BattleWaveComponent& now = progress.battleWave();
   progress.ReplaceBattleWave(now.totalTime, now.waveIndex, now.spawnIndex, now.waveTime,
                              now.wave + 1, now.vp, now.incHpStep, now.startHp, now.bossIndex,

@@ -41,7 +41,7 @@ class MasterBattle {
 
   // A side's inputs. False when the rules refuse one, which then changes nothing.
   bool Build(bool player);
-  bool GradeUp(bool player, int towerLibId);
+  bool GradeUp(bool player, std::uint16_t towerLibId);
   // A refused tower of the side is sent back to its cell.
   bool Merge(bool player, int fromNid, int toNid);
   // The side surrenders or has been away for too long.
@@ -56,8 +56,6 @@ class MasterBattle {
   Contexts& contexts() { return _contexts; }
 
  private:
-  bool IsPlaying() const;
-  GameEntity* FindOwnTower(bool player, int nid) const;
   void CheckForEnd();
   void End(bool playerWon);
 
