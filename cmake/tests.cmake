@@ -21,3 +21,16 @@ qx_tests(client_tests
   USES qx_drive)
 
 add_test(NAME layers COMMAND ${PROJECT_SOURCE_DIR}/tests/check_layers)
+
+file(GLOB journeys CONFIGURE_DEPENDS tests/journeys/*.journey)
+foreach(script ${journeys})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME journey.${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/run_journey $<TARGET_FILE:quorvex-drive> ${script}
+                   ${PROJECT_BINARY_DIR}/journeys/${name})
+endforeach()
+
+add_test(NAME window
+         COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 1280x1200x24"
+                 ${PROJECT_SOURCE_DIR}/tests/check_window $<TARGET_FILE:quorvex>
+                 ${PROJECT_BINARY_DIR}/window)

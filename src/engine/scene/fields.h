@@ -53,9 +53,16 @@ struct BehaviourType {
   void (*attach)(Node&);
 };
 
-template <class... Behaviours>
+// A class may have, or inherit, a static `AttachNeeds(Node&)` that adds what it cannot do without.
+template <class First, class... Others>
 void AttachOnce(Node& node) {
-  ((node.Get<Behaviours>() ? void() : void(node.Add<Behaviours>())), ...);
+  if constexpr (requires { First::AttachNeeds(node); }) {
+    First::AttachNeeds(node);
+  }
+  if (!node.Get<First>()) {
+    node.Add<First>();
+  }
+  (AttachOnce<Others>(node), ...);
 }
 
 // Split at white space and commas.

@@ -1,0 +1,82 @@
+// Plays the game without a window, through the pointer and the keys as a player would. What cannot
+// be done throws an `Error` that says why. docs/journeys.md describes the commands and how nodes
+// are named.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/random.h"
+#include "engine/time/clock.h"
+#include "launch/game.h"
+
+namespace qx {
+
+class ScrollView;
+
+class Driver {
+ public:
+  // How long, in seconds of the game, an action or a check waits for its node.
+  static constexpr float kPatience = 5;
+
+  // Time passes only as it steps, unless the options name a server list.
+  explicit Driver(GameOptions options);
+
+  Game& game() { return *_game; }
+  Node& root();
+  std::vector<Node*> FindAll(std::string_view query);
+
+  void Step();
+  void Wait(float seconds);
+  // Steps until the condition holds. False when it still does not after that long.
+  bool StepUntil(const std::function<bool()>& condition, float seconds);
+
+  void Tap(std::string_view query);
+  void Drag(std::string_view from, std::string_view to);
+  // Canvas units onward: down a list, or to the right in a horizontal one or a pager.
+  void Scroll(std::string_view query, float distance);
+  void Type(std::string_view text);
+  void PressKey(EditKey key);
+  void Back();
+  // In screen pixels.
+  void TapAt(Vec2 pixel);
+  void DragBetween(Vec2 from, Vec2 to);
+
+  Node& Until(std::string_view query, float seconds);
+  void Absent(std::string_view query, float seconds);
+  void Expect(std::string_view query, std::string_view text);
+  // The node is shown, but covered or disabled.
+  void ExpectBlocked(std::string_view query);
+
+  // Quits, and starts again on the same data folder and clock.
+  void Restart();
+  void Monkey(int actions);
+
+ private:
+  // Where the pointer gets at a node, or else what is in its way.
+  struct Reach {
+    Node* node = nullptr;
+    std::optional<Vec2> pixel;
+    std::string obstacle;
+  };
+
+  void Send(InputEvent event);
+  Reach ReachNow(Node& node);
+  Reach ReachAny(const std::vector<Node*>& nodes);
+  Reach AwaitReach(std::string_view query);
+  bool ScrollToward(Node& node);
+  bool TurnWheel(ScrollView& view, float notches);
+  void ActAtRandom();
+
+  GameOptions _options;
+  ManualClock _clock;
+  Random _random;
+  std::unique_ptr<Game> _game;
+  double _nextFrameDue = 0;
+};
+
+}  // namespace qx

@@ -1,0 +1,130 @@
+#include "drive/journey.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "drive/node_query.h"
+#include "engine/ui/attributes.h"
+#include "engine/scene/fields.h"
+
+namespace qx {
+namespace {
+
+constexpr float kUntilSeconds = 30;
+constexpr std::string_view kBlanks = " \t\r";
+
+std::string_view Trimmed(std::string_view text) {
+  text.remove_prefix(std::min(text.size(), text.find_first_not_of(kBlanks)));
+  return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+EditKey ParseKey(std::string_view name) {
+  using enum EditKey;
+  return ParseChoice<EditKey>(name, {{"enter", Enter}, {"backspace", Backspace}, {"delete", Delete},
+                                     {"left", Left}, {"right", Right}, {"home", Home}, {"end", End},
+                                     {"paste", Paste}});
+}
+
+}  // namespace
+
+class Journey::Arguments {
+ public:
+  explicit Arguments(std::string_view line) : _rest(Trimmed(line)) {}
+
+  bool empty() const { return _rest.empty(); }
+  std::string_view Rest() { return std::exchange(_rest, {}); }
+
+  std::string_view Word() {
+    Check(!empty(), "an argument is missing");
+    const std::string_view word = _rest.substr(0, _rest.find_first_of(kBlanks));
+    _rest = Trimmed(_rest.substr(word.size()));
+    return word;
+  }
+  float Number() {
+    float number = 0;
+    ParseAttribute(Word(), number);
+    return number;
+  }
+  float NumberOr(float fallback) { return empty() ? fallback : Number(); }
+
+ private:
+  std::string_view _rest;
+};
+
+Journey::Journey(GameOptions options, std::string shotDir, Printer print)
+    : _shotDir(std::move(shotDir)),
+      _print(std::move(print)),
+      _sink([this](LogLevel level, std::string_view message) { Note(level, message); }),
+      _driver(std::move(options)) {}
+
+void Journey::Play(std::string_view line) {
+  Arguments arguments(line);
+  if (arguments.empty() || Trimmed(line).starts_with('#')) {
+    return;
+  }
+  Execute(arguments.Word(), arguments);
+  Check(arguments.empty(), "there are too many arguments");
+  RefuseLoggedErrors();
+  RefuseTextKeys();
+}
+
+void Journey::Execute(std::string_view command, Arguments& arguments) {
+  using Query = std::string_view;
+  const std::map<std::string_view, std::function<void(Query)>> onNodes{
+      {"tap", [&](Query node) { _driver.Tap(node); }},
+      {"drag", [&](Query node) { _driver.Drag(node, arguments.Word()); }},
+      {"scroll", [&](Query node) { _driver.Scroll(node, arguments.Number()); }},
+      {"until", [&](Query node) { _driver.Until(node, arguments.NumberOr(kUntilSeconds)); }},
+      {"absent", [&](Query node) { _driver.Absent(node, arguments.NumberOr(Driver::kPatience)); }},
+      {"expect", [&](Query node) { _driver.Expect(node, arguments.Rest()); }},
+      {"blocked", [&](Query node) { _driver.ExpectBlocked(node); }},
+  };
+  // PENDING: `autoplay`, once there is a battle to play.
+  const std::map<std::string_view, Action> others{
+      {"type", [&] { _driver.Type(arguments.Rest()); }},
+      {"key", [&] { _driver.PressKey(ParseKey(arguments.Word())); }},
+      {"back", [&] { _driver.Back(); }},
+      {"wait", [&] { _driver.Wait(arguments.Number()); }},
+      {"tree", [&] { _print(DescribeTree(arguments.empty() ? _driver.root() : _driver.Until(arguments.Word(), 0))); }},
+      {"shot", [&] { _driver.game().app().SaveScreenshot(std::filesystem::path(_shotDir) / arguments.Word()); }},
+      {"pause", [&] { _driver.game().app().SetPaused(true); }},
+      {"resume", [&] { _driver.game().app().SetPaused(false); }},
+      {"restart", [&] { _driver.Restart(); }},
+      {"monkey", [&] { _driver.Monkey(static_cast<int>(arguments.Number())); }},
+      {"allow", [&] {
+         Check(!arguments.empty(), "an argument is missing");
+         _allowed.emplace_back(arguments.Rest());
+       }},
+  };
+  if (onNodes.contains(command)) {
+    onNodes.at(command)(arguments.Word());
+  } else {
+    Check(others.contains(command), "there is no such command");
+    others.at(command)();
+  }
+}
+
+void Journey::Note(LogLevel level, std::string_view message) {
+  if (level == LogLevel::Error) {
+    const std::lock_guard lock(_errorsMutex);
+    _errors.emplace_back(message);
+  }
+}
+
+void Journey::RefuseLoggedErrors() {
+  const std::lock_guard lock(_errorsMutex);
+  for (const std::string& error : std::exchange(_errors, {})) {
+    const auto excuses = [&](const std::string& part) { return error.find(part) != error.npos; };
+    Check(std::any_of(_allowed.begin(), _allowed.end(), excuses), "an error was logged: {}", error);
+  }
+}
+
+// A label shows the key itself when there is no text for it.
+void Journey::RefuseTextKeys() {
+  for (const std::string& text : ShownTexts(_driver.root())) {
+    Check(!text.starts_with("str_"), "there is no text for the key {}", text);
+  }
+}
+
+}  // namespace qx
