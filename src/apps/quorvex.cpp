@@ -27,8 +27,9 @@ void Run(qx::CommandLine arguments) {
     return;
   }
   // PENDING: --config and --fps, which the client's boot reads.
-  qx::GameOptions options{.app = {.title = "Quorvex", .window = true, .seed = std::random_device()()},
-                          .dataDir = qx::Files::DataFolder("quorvex")};
+  qx::GameOptions options{
+      .app = {.title = "Quorvex", .window = true, .seed = std::random_device()()},
+      .dataDir = qx::Files::DataFolder("quorvex")};
   arguments.TakeGameOptions(options);
   arguments.TakeRest(0);
   qx::Game(options).app().Run();

@@ -19,7 +19,9 @@ Plays one command a line, from standard input without SCRIPT. See docs/journeys.
   --shots DIR        where pictures go (default: the current folder)
 )";
 
-void Print(std::string_view text) { std::cout << text << std::flush; }
+void Print(std::string_view text) {
+  std::cout << text << std::flush;
+}
 
 bool Play(qx::Journey& journey, std::istream& script, const std::string& name) {
   std::string line;

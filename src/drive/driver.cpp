@@ -53,9 +53,13 @@ void Driver::Restart() {
   Step();
 }
 
-Node& Driver::root() { return _game->app().stage().root(); }
+Node& Driver::root() {
+  return _game->app().stage().root();
+}
 
-std::vector<Node*> Driver::FindAll(std::string_view query) { return FindNodes(root(), query); }
+std::vector<Node*> Driver::FindAll(std::string_view query) {
+  return FindNodes(root(), query);
+}
 
 void Driver::Step() {
   if (_options.serverList.empty()) {
@@ -93,9 +97,13 @@ void Driver::Type(std::string_view text) {
   Send(InputEvent::Text(std::string(text)));
 }
 
-void Driver::PressKey(EditKey key) { Send(InputEvent::Key(key)); }
+void Driver::PressKey(EditKey key) {
+  Send(InputEvent::Key(key));
+}
 
-void Driver::Back() { Send(InputEvent::Back()); }
+void Driver::Back() {
+  Send(InputEvent::Back());
+}
 
 void Driver::TapAt(Vec2 pixel) {
   Send(InputEvent::Down(pixel));
@@ -149,7 +157,8 @@ Driver::Reach Driver::ReachAny(const std::vector<Node*>& nodes) {
   return reach;
 }
 
-// A node that moves, as on a popup that opens, is waited for; one that never rests is taken as it is.
+// A node that moves, as on a popup that opens, is waited for; one that never rests is taken as it
+// is.
 Driver::Reach Driver::AwaitReach(std::string_view query) {
   Reach reach;
   StepUntil(
@@ -186,7 +195,8 @@ bool Driver::ScrollToward(Node& node) {
 
 bool Driver::TurnWheel(ScrollView& view, float notches) {
   for (const Vec2 spot : SpotsIn(view.viewport().screenRect())) {
-    if (const Node* hit = _game->ui().HitTest(spot); hit && hit->GetInParents<ScrollView>() == &view) {
+    if (const Node* hit = _game->ui().HitTest(spot);
+        hit && hit->GetInParents<ScrollView>() == &view) {
       _game->app().Post(InputEvent::Wheel(spot, notches));
       return true;
     }
@@ -194,7 +204,9 @@ bool Driver::TurnWheel(ScrollView& view, float notches) {
   return false;
 }
 
-void Driver::Tap(std::string_view query) { TapAt(*AwaitReach(query).pixel); }
+void Driver::Tap(std::string_view query) {
+  TapAt(*AwaitReach(query).pixel);
+}
 
 void Driver::Drag(std::string_view from, std::string_view to) {
   const Vec2 start = *AwaitReach(from).pixel;
@@ -227,7 +239,8 @@ void Driver::Absent(std::string_view query, float seconds) {
 void Driver::Expect(std::string_view query, std::string_view text) {
   const auto holds = [&] {
     const std::vector<Node*> nodes = FindAll(query);
-    return std::any_of(nodes.begin(), nodes.end(), [&](Node* node) { return ShowsText(*node, text); });
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [&](Node* node) { return ShowsText(*node, text); });
   };
   if (!StepUntil(holds, kPatience)) {
     std::string texts;

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "drive/node_query.h"
-#include "engine/ui/attributes.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/attributes.h"
 
 namespace qx {
 namespace {
@@ -21,8 +21,13 @@ std::string_view Trimmed(std::string_view text) {
 
 EditKey ParseKey(std::string_view name) {
   using enum EditKey;
-  return ParseChoice<EditKey>(name, {{"enter", Enter}, {"backspace", Backspace}, {"delete", Delete},
-                                     {"left", Left}, {"right", Right}, {"home", Home}, {"end", End},
+  return ParseChoice<EditKey>(name, {{"enter", Enter},
+                                     {"backspace", Backspace},
+                                     {"delete", Delete},
+                                     {"left", Left},
+                                     {"right", Right},
+                                     {"home", Home},
+                                     {"end", End},
                                      {"paste", Paste}});
 }
 
@@ -86,13 +91,21 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"key", [&] { _driver.PressKey(ParseKey(arguments.Word())); }},
       {"back", [&] { _driver.Back(); }},
       {"wait", [&] { _driver.Wait(arguments.Number()); }},
-      {"tree", [&] { _print(DescribeTree(arguments.empty() ? _driver.root() : _driver.Until(arguments.Word(), 0))); }},
-      {"shot", [&] { _driver.game().app().SaveScreenshot(std::filesystem::path(_shotDir) / arguments.Word()); }},
+      {"tree",
+       [&] {
+         _print(
+             DescribeTree(arguments.empty() ? _driver.root() : _driver.Until(arguments.Word(), 0)));
+       }},
+      {"shot",
+       [&] {
+         _driver.game().app().SaveScreenshot(std::filesystem::path(_shotDir) / arguments.Word());
+       }},
       {"pause", [&] { _driver.game().app().SetPaused(true); }},
       {"resume", [&] { _driver.game().app().SetPaused(false); }},
       {"restart", [&] { _driver.Restart(); }},
       {"monkey", [&] { _driver.Monkey(static_cast<int>(arguments.Number())); }},
-      {"allow", [&] {
+      {"allow",
+       [&] {
          Check(!arguments.empty(), "an argument is missing");
          _allowed.emplace_back(arguments.Rest());
        }},

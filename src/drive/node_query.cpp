@@ -15,7 +15,8 @@ namespace {
 // False for a node that lies outside the parent that clips it.
 bool IsInSight(const Node& node) {
   const RectTransform* rect = RectTransform::Of(node);
-  for (const auto* above = rect ? rect->parentRect() : nullptr; above; above = above->parentRect()) {
+  for (const auto* above = rect ? rect->parentRect() : nullptr; above;
+       above = above->parentRect()) {
     if (above->clip) {
       constexpr Insets kSliver{1, 1, 1, 1};
       return rect->screenRect().Overlaps(kSliver.Shrink(above->screenRect()));
@@ -44,15 +45,17 @@ void CollectShown(Node& node, std::vector<Node*>& shown) {
   }
 }
 
-std::string ClassOf(const Behaviour& behaviour) { return TypeName(typeid(behaviour)); }
+std::string ClassOf(const Behaviour& behaviour) {
+  return TypeName(typeid(behaviour));
+}
 
 bool IsCalled(const Node& node, std::string_view name) {
   if (node.name() == name) {
     return true;
   }
   const Blueprint* element = node.blueprint();
-  return element && (element->tag == name || std::count(element->behaviours.begin(),
-                                                        element->behaviours.end(), name) > 0);
+  return element && (element->tag == name ||
+                     std::count(element->behaviours.begin(), element->behaviours.end(), name) > 0);
 }
 
 const std::string* TextOf(const Node& node) {
@@ -101,7 +104,8 @@ struct Step {
     if (!index) {
       return found;
     }
-    return *index >= 0 && *index < std::ssize(found) ? std::vector{found[*index]} : std::vector<Node*>();
+    return *index >= 0 && *index < std::ssize(found) ? std::vector{found[*index]}
+                                                     : std::vector<Node*>();
   }
 
   std::string_view name;
@@ -110,8 +114,9 @@ struct Step {
 };
 
 bool IsMereLook(const Behaviour& behaviour) {
-  return dynamic_cast<const RectTransform*>(&behaviour) || dynamic_cast<const Graphic*>(&behaviour) ||
-         dynamic_cast<const LayoutGroup*>(&behaviour) || dynamic_cast<const Renderer*>(&behaviour);
+  return dynamic_cast<const RectTransform*>(&behaviour) ||
+         dynamic_cast<const Graphic*>(&behaviour) || dynamic_cast<const LayoutGroup*>(&behaviour) ||
+         dynamic_cast<const Renderer*>(&behaviour);
 }
 
 // Empty for a node that is only structure or decoration.

@@ -6,7 +6,9 @@
 
 namespace qx {
 
-bool CommandLine::TakeFlag(std::string_view name) { return std::erase(_arguments, name) > 0; }
+bool CommandLine::TakeFlag(std::string_view name) {
+  return std::erase(_arguments, name) > 0;
+}
 
 std::optional<std::string> CommandLine::TakeValue(std::string_view name) {
   const auto option = std::find(_arguments.begin(), _arguments.end(), name);

@@ -14,8 +14,12 @@ namespace qx {
 enum class Axis { X, Y };
 inline constexpr Axis kAxes[] = {Axis::X, Axis::Y};
 
-constexpr float& Along(Vec2& vector, Axis axis) { return axis == Axis::X ? vector.x : vector.y; }
-constexpr float Along(const Vec2& vector, Axis axis) { return axis == Axis::X ? vector.x : vector.y; }
+constexpr float& Along(Vec2& vector, Axis axis) {
+  return axis == Axis::X ? vector.x : vector.y;
+}
+constexpr float Along(const Vec2& vector, Axis axis) {
+  return axis == Axis::X ? vector.x : vector.y;
+}
 
 // Distances from the four edges of a rectangle.
 struct Insets {
@@ -49,7 +53,8 @@ struct Side {
 void ParseAttribute(std::string_view text, Side& value);
 
 template <class T>
-T ParseChoice(std::string_view text, std::initializer_list<std::pair<std::string_view, T>> choices) {
+T ParseChoice(std::string_view text,
+              std::initializer_list<std::pair<std::string_view, T>> choices) {
   for (const auto& [name, value] : choices) {
     if (name == text) {
       return value;

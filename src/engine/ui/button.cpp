@@ -41,7 +41,9 @@ void Control::Restyle(Look& look) const {
   }
 }
 
-void Clickable::AttachNeeds(Node& node) { AttachOnce<Image>(node); }
+void Clickable::AttachNeeds(Node& node) {
+  AttachOnce<Image>(node);
+}
 
 void Clickable::Restyle(Look& look) const {
   Control::Restyle(look);

@@ -46,9 +46,13 @@ void Image::SetSprite(Sprite sprite) {
   }
 }
 
-void Image::SetSprite(std::string_view name) { SetSprite(stage().Get<SpriteLibrary>().Get(name)); }
+void Image::SetSprite(std::string_view name) {
+  SetSprite(stage().Get<SpriteLibrary>().Get(name));
+}
 
-void Image::SetFillAmount(float amount) { _fillAmount = amount > 0 ? std::min(amount, 1.0f) : 0; }
+void Image::SetFillAmount(float amount) {
+  _fillAmount = amount > 0 ? std::min(amount, 1.0f) : 0;
+}
 
 std::optional<float> Image::ContentWidth() {
   return isPicture() ? std::optional(_sprite.size().x) : std::nullopt;
@@ -76,7 +80,8 @@ void Image::Draw(DrawList& list, const Look& look) {
   }
   const Paint paint{color() * look.tint, _grey || look.grey, _additive};
   if (_sprite.sliced()) {
-    list.AddSliced(_sprite, PartOf(rect, _fillFrom, _fillAmount), look.onScreen, paint, _borderScale);
+    list.AddSliced(_sprite, PartOf(rect, _fillFrom, _fillAmount), look.onScreen, paint,
+                   _borderScale);
   } else if (_fillAmount < 1) {
     list.AddFilled(_sprite, rect, look.onScreen, _fillFrom, _fillAmount, paint);
   } else {

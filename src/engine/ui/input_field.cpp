@@ -65,7 +65,9 @@ void InputField::ShowText() {
   }
 }
 
-bool InputField::isFocused() const { return stage().Get<Ui>().focus() == this; }
+bool InputField::isFocused() const {
+  return stage().Get<Ui>().focus() == this;
+}
 
 void InputField::Focus() {
   _caretOffset = _text.size();

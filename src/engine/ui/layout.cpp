@@ -9,9 +9,8 @@ namespace qx {
 namespace {
 
 void BindAlign(FieldBinder& fields, Vec2& align) {
-  fields.Bind("align", [&](Side side) {
-    align = {side.x.value_or(align.x), side.y.value_or(align.y)};
-  });
+  fields.Bind("align",
+              [&](Side side) { align = {side.x.value_or(align.x), side.y.value_or(align.y)}; });
 }
 
 }  // namespace
@@ -54,8 +53,9 @@ float LinearLayout::Extent(const std::vector<float>& lengths, Axis axis) const {
   if (lengths.empty()) {
     return 0;
   }
-  return axis == _axis ? std::accumulate(lengths.begin(), lengths.end(), _gap * (lengths.size() - 1))
-                       : *std::max_element(lengths.begin(), lengths.end());
+  return axis == _axis
+             ? std::accumulate(lengths.begin(), lengths.end(), _gap * (lengths.size() - 1))
+             : *std::max_element(lengths.begin(), lengths.end());
 }
 
 // Flexible items, and those that ask for nothing, share the room that the others leave. When a row
@@ -90,8 +90,8 @@ std::vector<float> LinearLayout::Widths(const std::vector<Item>& items, float ro
   }
   std::vector<float> widths;
   for (const Item& item : items) {
-    const float wanted = item.stretches(Axis::X) ? item.maxLength(Axis::X)
-                                                 : item.Preferred(Axis::X).value_or(room);
+    const float wanted =
+        item.stretches(Axis::X) ? item.maxLength(Axis::X) : item.Preferred(Axis::X).value_or(room);
     widths.push_back(item.hasLength(Axis::X) ? wanted : std::min(wanted, room));
   }
   return widths;

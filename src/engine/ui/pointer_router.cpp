@@ -35,7 +35,9 @@ Node* NearestWith(Node* node) {
 
 }  // namespace
 
-Node* PointerRouter::PressTarget(Node* hit) { return NearestWith<IPointerHandler>(hit); }
+Node* PointerRouter::PressTarget(Node* hit) {
+  return NearestWith<IPointerHandler>(hit);
+}
 
 void PointerRouter::Track(Vec2 position, Node* hit) {
   _event.delta = position - std::exchange(_event.position, position);
@@ -100,7 +102,8 @@ void PointerRouter::Release(Vec2 position, Node* hit) {
 void PointerRouter::Wheel(float notches, Node* hit) {
   bool taken = false;
   for (Node* node = hit; node && !taken; node = node->parent()) {
-    ForEachRunning<IDragHandler>(node, [&](IDragHandler& handler) { taken |= handler.OnWheel(notches); });
+    ForEachRunning<IDragHandler>(node,
+                                 [&](IDragHandler& handler) { taken |= handler.OnWheel(notches); });
   }
 }
 

@@ -180,7 +180,9 @@ void RectTransform::RefreshBelow(const Node& node) {
   }
 }
 
-void RectTransform::OnEnable() { QueueLayout(); }
+void RectTransform::OnEnable() {
+  QueueLayout();
+}
 
 // It keeps its anchored position, unless it was carried over with its place in the world.
 void RectTransform::OnParentChanged() {
@@ -219,7 +221,7 @@ const RectTransform::Parts& RectTransform::parts() {
               .layout = node().Get<LayoutGroup>(),
               .canvas = node().Get<Canvas>(),
               .group = node().Get<CanvasGroup>(),
-.renderer = node().Get<Renderer>()};
+              .renderer = node().Get<Renderer>()};
     for (const auto& owned : behaviours) {
       Behaviour* behaviour = owned.get();
       if (auto* widget = dynamic_cast<Widget*>(behaviour)) {

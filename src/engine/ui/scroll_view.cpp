@@ -82,7 +82,9 @@ void ScrollView::SetNormalizedPosition(Axis axis, float share) {
   }
 }
 
-void ScrollView::OnInitializePotentialDrag(PointerEvent&) { StopMovement(); }
+void ScrollView::OnInitializePotentialDrag(PointerEvent&) {
+  StopMovement();
+}
 
 void ScrollView::OnBeginDrag(const PointerEvent& event) {
   _dragging = true;
@@ -91,7 +93,8 @@ void ScrollView::OnBeginDrag(const PointerEvent& event) {
 }
 
 void ScrollView::OnDrag(const PointerEvent& event) {
-  const Vec2 pulled = _dragContentStart + viewport().ScreenToLocal(event.position) - _dragPointerStart;
+  const Vec2 pulled =
+      _dragContentStart + viewport().ScreenToLocal(event.position) - _dragPointerStart;
   for (const Axis axis : kAxes) {
     if (_dragging && Scrolls(axis)) {
       const float overshoot = Overshoot(axis, Along(pulled, axis));
@@ -101,7 +104,9 @@ void ScrollView::OnDrag(const PointerEvent& event) {
   }
 }
 
-void ScrollView::OnEndDrag(const PointerEvent&) { _dragging = false; }
+void ScrollView::OnEndDrag(const PointerEvent&) {
+  _dragging = false;
+}
 
 bool ScrollView::OnWheel(float notches) {
   const Axis axis = _vertical ? Axis::Y : Axis::X;

@@ -56,7 +56,8 @@ std::vector<Canvas*> Ui::Layers() const {
   };
   std::vector<Canvas*> layers;
   for (const Handle<Canvas>& handle : _canvases) {
-    if (Canvas* canvas = handle.get(); canvas && IsShown(*canvas) && (canvas->sortOrder || canvas->isRoot())) {
+    if (Canvas* canvas = handle.get();
+        canvas && IsShown(*canvas) && (canvas->sortOrder || canvas->isRoot())) {
       layers.insert(std::upper_bound(layers.begin(), layers.end(), canvas, isBehind), canvas);
     }
   }
@@ -68,7 +69,9 @@ bool Ui::IsLeftOut(RectTransform& rect, const Node& layer) {
   return canvas && &rect.node() != &layer && (!canvas->enabled() || canvas->sortOrder);
 }
 
-void Ui::QueueLayout(RectTransform& rect) { _layoutQueue.push_back(&rect); }
+void Ui::QueueLayout(RectTransform& rect) {
+  _layoutQueue.push_back(&rect);
+}
 
 void Ui::UpdateLayout() {
   if (std::exchange(_layingOut, true)) {
@@ -185,7 +188,9 @@ bool Ui::BlocksPointer(RectTransform& rect) {
                   [](const Widget* widget) { return widget->enabled() && widget->isSolid(); }));
 }
 
-InputField* Ui::focus() const { return _focus.get(); }
+InputField* Ui::focus() const {
+  return _focus.get();
+}
 
 void Ui::SetFocus(InputField* field) {
   const Handle<InputField> previous = std::exchange(_focus, field);
@@ -201,7 +206,8 @@ bool Ui::HandleInput(const InputEvent& event) {
       return false;
     case InputEvent::Type::Text:
     case InputEvent::Type::Key:
-      return _focus && _inputEnabled && Guarded(typeid(InputField), [&] { _focus->HandleKeys(event); });
+      return _focus && _inputEnabled &&
+             Guarded(typeid(InputField), [&] { _focus->HandleKeys(event); });
     default:
       return HandlePointer(event);
   }

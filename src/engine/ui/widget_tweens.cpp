@@ -23,7 +23,9 @@ Tween Fade(CanvasGroup& group, float alpha, float seconds) {
 }
 
 Tween Fade(Graphic& graphic, float alpha, float seconds) {
-  return To(&graphic, [&graphic] { return graphic.alpha(); }, [&graphic](float value) { graphic.SetAlpha(value); }, alpha, seconds);
+  return To(
+      &graphic, [&graphic] { return graphic.alpha(); },
+      [&graphic](float value) { graphic.SetAlpha(value); }, alpha, seconds);
 }
 
 Tween Tint(Graphic& graphic, Color color, float seconds) {
