@@ -1,6 +1,7 @@
 // An event with any number of subscribers, such as a button's click.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -29,6 +30,11 @@ class Signal {
   // Ends every subscription of `owner`.
   void Disconnect(const Tracked* owner) {
     std::erase_if(_slots, [owner](const auto& slot) { return slot->owner == owner; });
+  }
+
+  bool hasSubscribers() const {
+    return std::any_of(_slots.begin(), _slots.end(),
+                       [](const auto& slot) { return !slot->life.expired(); });
   }
 
   // Calls the subscribers of this moment in order. One that fails is logged and stops no other.
