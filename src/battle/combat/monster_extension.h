@@ -56,5 +56,8 @@ void ApplyMonsterLogicStateParameters(Contexts& contexts,
 void MonsterDeath(Contexts& contexts, GameEntity& monster);
 void MonsterDeath(Contexts& contexts, const MonsterDeathData& data);
 
+// Null unless the network id names a monster.
+GameEntity* FindMonster(const Contexts& contexts, int nid);
+
 }  // namespace MonsterExtension
 }  // namespace qx

@@ -2,6 +2,7 @@
 // for a clear board, and which boss comes next. A client follows its events.
 #pragma once
 
+#include "engine/base/ref.h"
 #include "engine/ecs/system.h"
 
 namespace qx {
@@ -35,6 +36,7 @@ class MonsterWaveSystem : public System {
   bool CheckTimer(const LibBattle& battle);
 
   int GenerateNextBoss(const LibBattle& battle, int bossIndex);
+  void SpawnBosses(const Frame& frame, const LibBattleWave& wave);
   void SpawnBossPvP(const Frame& frame, const LibBattleWave& wave, bool player);
   void SpawnBossCoop(const Frame& frame, bool player);
   void SpawnBossSiege(bool player);

@@ -12,5 +12,8 @@ namespace TowerExtension {
 void TowerAttackPath(Contexts& contexts, GameEntity& owner, float pathDistance, float speed,
                      bool crit, bool special, float pottl, bool invertPath);
 
+// Records the tower's target, or none.
+void TowerLastTarget(Contexts& contexts, GameEntity& tower, GameEntity* target, float battleTime);
+
 }  // namespace TowerExtension
 }  // namespace qx

@@ -1,5 +1,9 @@
 #include "battle/core/master_battle.h"
 
+#include "battle/combat/aura_systems.h"
+#include "battle/combat/monster_logic_system.h"
+#include "battle/combat/monster_wave_system.h"
+#include "battle/combat/status_systems.h"
 #include "battle/core/ai_system.h"
 #include "battle/core/battle_modes.h"
 #include "battle/core/battle_progress.h"
@@ -48,20 +52,20 @@ void AddInOrder(Feature& feature, Contexts& contexts) {
 
 // The client's order, without what needs a player or a screen, and with the master's own two.
 void AddBattleSimulationSystems(Feature& feature, Contexts& contexts) {
-  // PENDING: the systems of monsters and attacks, which are commented out in their places
-  AddInOrder<AiSystem, TowerUpdateSysyem,
-             // MonsterWaveSystem, MonsterLogicSystem, AuraAntiCritSystem,
-             // AuraInstakillImmunitySystem, AuraSpeedupSystem, TowerAttackSystem,
+  // PENDING: the systems of attacks, which are commented out in their places
+  AddInOrder<AiSystem, TowerUpdateSysyem, MonsterWaveSystem, MonsterLogicSystem, AuraAntiCritSystem,
+             AuraInstakillImmunitySystem, AuraSpeedupSystem,
+             // TowerAttackSystem,
              // BulletAttackSystem, BulletMoveSystem, PathObjectMoveSystem, PathObjectSystem,
              // TrackTargetSystem,
-             SpecialCellsSystem,
-             // PoisonSystem, StunSystem, SleepSystem, VpGenerateSystem, VpAbsorbeSystem,
+             SpecialCellsSystem, PoisonSystem, StunSystem, SleepSystem,
+             // VpGenerateSystem, VpAbsorbeSystem,
              // WindSystem, SnowstormSystem, FlowSystem, AttackSpeedDownSystem,
-             // RandomTransformSystem, TyphoonSystem, ShieldSystem, CyberwormSystem, BurningSystem,
+             // RandomTransformSystem, TyphoonSystem, ShieldSystem, CyberwormSystem,
+             BurningSystem,
              // SoundWavesSystem, CronosSystem,
-             BattleModeSystem,
-             // MonsterDelayedDestroySystem,
-             RequestSweepSystem, DestroyCleanupSystem>(feature, contexts);
+             BattleModeSystem, MonsterDelayedDestroySystem, RequestSweepSystem,
+             DestroyCleanupSystem>(feature, contexts);
 }
 
 // A first-battles handicap is for play against the bot, never against another player.

@@ -1,0 +1,36 @@
+// The steps of a monster's frame, which `MonsterLogicSystem` runs on every peer. What reaches
+// beyond the monster itself is done by the master alone.
+#pragma once
+
+#include "engine/math/vector.h"
+
+namespace qx {
+
+class GameEntity;
+struct Contexts;
+struct MonsterLogicState;
+
+namespace MonsterLogic {
+
+// Path units a second, with every modifier, aura and slow.
+float CalcSpeed(const Contexts& contexts, const GameEntity& monster);
+// One step forward. A monster that is on no path stays.
+void MonsterMove(const Contexts& contexts, GameEntity& monster, float speed);
+// The same, but backward under a Cronos impact: then false.
+bool TryMoveMonster(const Contexts& contexts, GameEntity& monster, float speed);
+// Each turns the monster by a share of the angle that is left.
+void TurnToward(GameEntity& monster, Vec2 point, float share);
+void TurnToPath(const Contexts& contexts, GameEntity& monster, float share);
+
+// At the end of its path a monster dies and costs its side health.
+void UpdateMonsterPathPosition(Contexts& contexts, GameEntity& monster);
+// Grows a new monster, books a kill, and shrinks and destroys a dying monster.
+void UpdateMonsterDeathStatus(Contexts& contexts, GameEntity& monster);
+
+void StartState(Contexts& contexts, GameEntity& monster, MonsterLogicState& state);
+// One frame of a state. False when it has finished or its condition does not hold.
+bool UpdateLogic(Contexts& contexts, GameEntity& monster, MonsterLogicState& state);
+void EndState(GameEntity& monster, const MonsterLogicState& state);
+
+}  // namespace MonsterLogic
+}  // namespace qx

@@ -1,0 +1,141 @@
+#include "battle/combat/monster_logic_system.h"
+
+#include "battle/combat/monster_logic.h"
+#include "battle/core/rules.h"
+#include "data/battle/lib_monster.h"
+
+namespace qx {
+namespace {
+
+using namespace MonsterLogic;
+
+// The `logicIndex` before the first update.
+constexpr int kNotStarted = -1;
+
+void StepInSequence(MonsterLogicStateComponent& logic) {
+  if (++logic.logicIndex == logic.states.count()) {
+    logic.logicIndex = 0;
+    ++logic.logicCycle;
+  }
+}
+
+// To another state if there is one. Every draw counts as a cycle.
+void StepAtRandom(Contexts& contexts, MonsterLogicStateComponent& logic) {
+  const int finished = logic.logicIndex;
+  while (logic.states.count() > 1 && logic.logicIndex == finished) {
+    logic.logicIndex = RandomExtension::RandomRange(contexts, 0, logic.states.count());
+    ++logic.logicCycle;
+  }
+}
+
+// A finished state hands over at once, but a frame has no more switches than the monster states.
+void RunOneAtATime(Contexts& contexts, GameEntity& monster, bool random) {
+  MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  const auto current = [&]() -> MonsterLogicState& { return *logic.states[logic.logicIndex]; };
+  if (logic.logicIndex == kNotStarted) {
+    logic.logicIndex = random ? RandomExtension::RandomRange(contexts, 0, logic.states.count()) : 0;
+    StartState(contexts, monster, current());
+  }
+  int switchesLeft = logic.states.count();
+  while (!UpdateLogic(contexts, monster, current()) && switchesLeft-- > 0) {
+    EndState(monster, current());
+    random ? StepAtRandom(contexts, logic) : StepInSequence(logic);
+    StartState(contexts, monster, current());
+  }
+}
+
+// No state ever ends or restarts.
+void RunInParallel(Contexts& contexts, GameEntity& monster) {
+  MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  for (const Ref<MonsterLogicState>& state : logic.states) {
+    if (logic.logicIndex == kNotStarted) {
+      StartState(contexts, monster, *state);
+    }
+    UpdateLogic(contexts, monster, *state);
+  }
+  logic.logicIndex = 0;
+}
+
+bool IsFrozen(const GameEntity& monster) {
+  return monster.hasDeath() || (monster.hasStun() && monster.stun().active) ||
+         (monster.hasSleep() && monster.sleep().timer > 0);
+}
+
+void UpdateMonsterLogicState(Contexts& contexts, GameEntity& monster) {
+  const MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  if (IsFrozen(monster) || logic.states.empty()) {
+    return;
+  }
+  // One monster with faulty data must not stop the others, nor its own death.
+  Guarded(typeid(MonsterLogicSystem), [&] {
+    switch (logic.updeate) {
+      case MonsterLogicUpdateType::SEQUENCE:
+        return RunOneAtATime(contexts, monster, false);
+      case MonsterLogicUpdateType::RANDOM:
+        return RunOneAtATime(contexts, monster, true);
+      case MonsterLogicUpdateType::PARALLEL:
+        return RunInParallel(contexts, monster);
+    }
+  });
+}
+
+void CleanupMonsters(GameGroup monsters) {
+  for (GameEntity& monster : monsters) {
+    if (monster.hasAttackTrigger()) {
+      monster.RemoveAttackTrigger();
+    }
+    if (monster.hasMoveTrigger()) {
+      monster.RemoveMoveTrigger();
+    }
+    if (monster.hasDeathTrigger()) {
+      monster.RemoveDeathTrigger();
+    }
+  }
+}
+
+GameGroup MonstersWith(const Contexts& contexts, ComponentId<GameEntity> flag) {
+  return contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Monster, flag));
+}
+
+}  // namespace
+
+MonsterLogicSystem::MonsterLogicSystem(Contexts& contexts)
+    : _contexts(contexts),
+      _playerMonsters(MonstersWith(contexts, GameMatcher::Player)),
+      _enemyMonsters(MonstersWith(contexts, GameMatcher::Enemy)),
+      _neutralMonsters(MonstersWith(contexts, GameMatcher::NeutralMonster)) {}
+
+void MonsterLogicSystem::Execute() {
+  if (!Rules::IsRunning(_contexts)) {
+    return;
+  }
+  UpdateMonsters(_playerMonsters);
+  if (!_contexts.game.isSinglePlayer()) {
+    UpdateMonsters(_enemyMonsters);
+  }
+  UpdateNeutralMonsters(_neutralMonsters);
+}
+
+void MonsterLogicSystem::Cleanup() {
+  if (Rules::IsRunning(_contexts)) {
+    CleanupMonsters(_playerMonsters);
+    CleanupMonsters(_enemyMonsters);
+  }
+}
+
+void MonsterLogicSystem::UpdateMonsters(GameGroup monsters) {
+  for (GameEntity& monster : monsters) {
+    UpdateMonsterLogicState(_contexts, monster);
+    UpdateMonsterPathPosition(_contexts, monster);
+    UpdateMonsterDeathStatus(_contexts, monster);
+  }
+}
+
+void MonsterLogicSystem::UpdateNeutralMonsters(GameGroup monsters) {
+  for (GameEntity& monster : monsters) {
+    UpdateMonsterLogicState(_contexts, monster);
+    UpdateMonsterDeathStatus(_contexts, monster);
+  }
+}
+
+}  // namespace qx
