@@ -11,7 +11,10 @@ namespace {
 constexpr char kUsage[] = R"(Usage: quorvex [options]
   --data-dir DIR     where progress and settings are kept
   --server-list URL  play on these servers, not on the local one
+  --config FILE      settings in the place of config/quorvex.json
+  --link URL         follow a friend's invite link
   --cheats           offer the cheat panels
+  --fps              show the frame rate
   --scene KEY        show one template, such as Gallery, in the place of the game
   --seed N           make chance repeatable
   --help, --version
@@ -26,12 +29,13 @@ void Run(qx::CommandLine arguments) {
     fmt::print("Quorvex {}\n", qx::AppVersion());
     return;
   }
-  // PENDING: --config and --fps, which the client's boot reads.
   qx::GameOptions options{
-      .app = {.title = "Quorvex", .window = true, .seed = std::random_device()()},
-      .dataDir = qx::Files::DataFolder("quorvex")};
+      .app = {.title = "Quorvex", .window = true, .seed = std::random_device()()}};
   arguments.TakeGameOptions(options);
   arguments.TakeRest(0);
+  if (options.dataDir.empty()) {
+    options.dataDir = qx::Files::DataFolder("quorvex");
+  }
   qx::Game(options).app().Run();
 }
 

@@ -11,10 +11,12 @@ namespace {
 
 constexpr char kUsage[] = R"(Usage: quorvex-drive [options] [SCRIPT]
 Plays one command a line, from standard input without SCRIPT. See docs/journeys.md.
-  --data-dir DIR     where progress and settings are kept (default: nowhere)
+  --data-dir DIR     where progress and settings are kept (default: a temporary folder)
   --server-list URL  play on these servers, in real time
   --seed N           of all chance (default: 0)
-  --cheats           offer the cheat panels
+  --config FILE      settings in the place of config/quorvex.json
+  --link URL         follow a friend's invite link
+  --cheats, --fps    offer the cheat panels; show the frame rate
   --scene KEY        show one template in the place of the game
   --shots DIR        where pictures go (default: the current folder)
 )";

@@ -56,7 +56,7 @@ class BootstrapController : public SceneController, public IEventSystemBlockerLi
   void OnUpdate() override;
 
  private:
-  void InitGlobals();
+  void BuildFoundations();
 
   Contexts* _contexts = nullptr;
   std::unique_ptr<AssetManager> _assetManager;

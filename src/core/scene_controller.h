@@ -2,11 +2,10 @@
 // `OnBack`.
 #pragma once
 
-#include "engine/scene/behaviour.h"
+#include "ui/framework/back_handler.h"
 
 namespace qx {
 
-// PENDING: derive from `BackHandler`
-class SceneController : public Behaviour {};
+class SceneController : public BackHandler {};
 
 }  // namespace qx

@@ -37,8 +37,13 @@ Rect ScreenBox(const Node& node) {
 }  // namespace
 
 Driver::Driver(GameOptions options) : _options(std::move(options)), _random(_options.app.seed) {
-  if (_options.serverList.empty()) {
+  if (_options.dataDir.empty()) {
+    _options.dataDir = _scratch.path();
+  }
+  if (Game::UsesLocalServer(_options)) {
     _options.app.clock = &_clock;
+    // The battle's chance is seeded by the clock's millisecond.
+    _clock.Advance(TimeSpan::FromMilliseconds(_options.app.seed % 1000));
   }
   Restart();
 }
@@ -62,7 +67,7 @@ std::vector<Node*> Driver::FindAll(std::string_view query) {
 }
 
 void Driver::Step() {
-  if (_options.serverList.empty()) {
+  if (_options.app.clock == &_clock) {
     _clock.Advance(TimeSpan(RoundToInt(kTicksPerSecond * App::kFrameSeconds)));
   } else {
     const double now = MonotonicSeconds();

@@ -27,6 +27,7 @@ class Driver {
   explicit Driver(GameOptions options);
 
   Game& game() { return *_game; }
+  ManualClock& clock() { return _clock; }
   Node& root();
   std::vector<Node*> FindAll(std::string_view query);
 
@@ -73,6 +74,7 @@ class Driver {
   void ActAtRandom();
 
   GameOptions _options;
+  TemporaryFolder _scratch;
   ManualClock _clock;
   Random _random;
   std::unique_ptr<Game> _game;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/fields.h"
+#include "engine/text/text.h"
 
 namespace qx {
 
@@ -25,11 +25,14 @@ void CommandLine::TakeGameOptions(GameOptions& options) {
   options.dataDir = TakeValue("--data-dir").value_or(options.dataDir);
   options.serverList = TakeValue("--server-list").value_or(options.serverList);
   options.scene = TakeValue("--scene").value_or(options.scene);
+  options.configFile = TakeValue("--config").value_or(options.configFile);
+  options.link = TakeValue("--link").value_or(options.link);
   options.cheats = TakeFlag("--cheats");
+  options.fps = TakeFlag("--fps");
   if (const auto text = TakeValue("--seed")) {
-    std::int32_t seed = 0;
-    ParseAttribute(*text, seed);
-    options.app.seed = seed;
+    const auto seed = Text::ParseLong(*text);
+    Check(seed.has_value(), "--seed needs a whole number, not {}", *text);
+    options.app.seed = *seed;
   }
 }
 

@@ -17,7 +17,7 @@ class CommandLine {
 
   bool TakeFlag(std::string_view name);
   std::optional<std::string> TakeValue(std::string_view name);
-  // --data-dir, --server-list, --scene, --seed and --cheats, over what `options` has.
+  // The options that all of those programs share, over what `options` has.
   void TakeGameOptions(GameOptions& options);
   // What is left, which must be no option and no more than `most` words.
   std::vector<std::string> TakeRest(std::size_t most);

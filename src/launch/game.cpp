@@ -1,21 +1,43 @@
 #include "launch/game.h"
 
+#include "core/start_up.h"
+#include "data/config/game_config.h"
+#include "ecs/contexts.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/stage.h"
+#include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
+#include "platform/local/local_platform.h"
 
 namespace qx {
 namespace {
 
-AppOptions WithSettingsFile(const GameOptions& options) {
-  AppOptions app = options.app;
-  if (!options.dataDir.empty()) {
-    app.settingsFile = options.dataDir + "/settings.json";
+constexpr char kBootScene[] = "Boot";
+// In real seconds. After that the frames go on, and the request meets its own time-out.
+constexpr double kLongestAnswer = 10;
+constexpr float kPollSeconds = 0.001f;
+
+std::unique_ptr<GameConfig> LoadConfig(const GameOptions& options) {
+  auto config = std::make_unique<GameConfig>(GameConfig::Load(options.configFile));
+  config->cheats |= options.cheats;
+  config->fps |= options.fps;
+  if (!options.serverList.empty()) {
+    config->SetServerListUrl(options.serverList);
   }
+  return config;
+}
+
+AppOptions WithSettingsIn(const std::string& dataDir, AppOptions app) {
+  app.settingsFile = dataDir + "/settings.json";
   return app;
 }
 
 // A popup or a row gets a canvas to stand on.
 void ShowTemplate(Stage& stage, const std::string& key) {
+  GlobalContext& global = Contexts::sharedInstance().global;
+  StartUp::InitGlobalState(global);
+  StartUp::InitLocalLocalization(global);
+
   const Template source = stage.Get<TemplateSource>().Get(key);
   if (!RectTransform::Of(source.prototype()) || source.prototype().Get<Canvas>()) {
     stage.LoadScene(source);
@@ -28,15 +50,66 @@ void ShowTemplate(Stage& stage, const std::string& key) {
 
 }  // namespace
 
-Game::Game(const GameOptions& options) : _app(WithSettingsFile(options)), _ui(_app) {
-  // PENDING: without a scene, start the local server unless there is a server list, then boot the
-  // client with `cheats`.
-  ShowTemplate(_app.stage(), options.scene.empty() ? "Gallery" : options.scene);
+Game::ContextsScope::~ContextsScope() {
+  Contexts::ResetSharedInstance();
+}
+
+Game::Game(const GameOptions& options)
+    : _config(LoadConfig(options)),
+      _hasLocalServer(_config->serverListUrl().empty()),
+      _scratch(options.dataDir.empty() ? std::make_unique<TemporaryFolder>() : nullptr),
+      _dataDir(_scratch ? _scratch->path() : options.dataDir),
+      _lock(_dataDir),
+      _app(WithSettingsIn(_dataDir, options.app)),
+      _platform(std::make_unique<LocalPlatform>(_app, _dataDir)),
+      _ui(_app) {
+  Stage& stage = _app.stage();
+  _config->dataDir = _dataDir;
+  stage.Provide(*_config);
+  if (!options.scene.empty()) {
+    ShowTemplate(stage, options.scene);
+    return;
+  }
+  if (_hasLocalServer) {
+    StartLocalServer();
+  }
+  if (!options.link.empty()) {
+    _platform->links.Open(options.link);
+  }
+  Invoke(options.prepare, *this);
+  stage.LoadScene(stage.Get<TemplateSource>().Get(kBootScene));
+}
+
+Game::~Game() = default;
+
+bool Game::UsesLocalServer(const GameOptions& options) {
+  return LoadConfig(options)->serverListUrl().empty();
+}
+
+void Game::StartLocalServer() {
+  // PENDING: start it on `_dataDir` with `*_config` and the stage's `Clock`, then
+  // `_config->SetServerListUrl` with its address. Its member goes before `_app`.
+  _app.onStep.Connect(&_app.stage().root(), [this] { PollLocalServer(); });
+}
+
+void Game::PollLocalServer() {
+  // PENDING: poll it
 }
 
 void Game::Step() {
-  // PENDING: step the local server.
+  if (_hasLocalServer) {
+    AwaitAnswers();
+  }
   _app.Step();
+}
+
+void Game::AwaitAnswers() {
+  HttpClient& http = _app.stage().Get<HttpClient>();
+  const double deadline = MonotonicSeconds() + kLongestAnswer;
+  while (http.inFlight() > 0 && MonotonicSeconds() < deadline) {
+    PollLocalServer();
+    http.WaitForAll(kPollSeconds);
+  }
 }
 
 }  // namespace qx

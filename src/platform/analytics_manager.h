@@ -11,6 +11,7 @@
 
 namespace qx {
 
+class CrashReporter;
 class LogSink;
 struct Contexts;
 
@@ -40,11 +41,13 @@ class AnalyticsManager : public SoleInstance<AnalyticsManager> {
   struct CrashReporterCheck;
 
   static AnalyticsManager* Started();
+  static CrashReporter* UsableCrashReporter();
   static void HandleException(const std::string& message);
 
   void CheckCrashReporter();
   void InitDynamicLink();
   Routine OnlineEvent();
+  void Announce(std::string_view name, const EventProperties& properties) const;
   TextMap PVantorProperties() const;
   void OnDynamicLink(const std::string& address);
   void AnalyticsConversionDataHandler(const std::optional<TextMap>& data);

@@ -40,4 +40,14 @@ class AnalyticsValue {
 
 using EventProperties = Properties<AnalyticsValue>;
 
+// For a log: "Rank=3, Skipped=True".
+template <class Value>
+std::string Describe(const Properties<Value>& properties) {
+  std::string text;
+  for (const auto& [key, value] : properties) {
+    text += (text.empty() ? "" : ", ") + key + "=" + AnalyticsValue(value).ToString();
+  }
+  return text;
+}
+
 }  // namespace qx

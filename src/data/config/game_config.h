@@ -41,6 +41,9 @@ struct GameConfig {
   String adsAppKey;
   String analyticsApiKey;
   String notificationsAppId;
+
+  // Where this installation keeps its files. Set at the launch, not by the file.
+  std::string dataDir;
 };
 QX_JSON(GameConfig, cheats, fps, env, devServerConfigsUrl, stageServerConfigsUrl,
         prodServerConfigsUrl, debugServerConfigsUrl, devWebServerConfigsUrl, hash, salt,

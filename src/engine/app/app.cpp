@@ -112,6 +112,7 @@ void App::Step(float seconds) {
   if (_parts->window) {
     PollWindow();
   }
+  onStep.Emit();
   _parts->http.Poll();
   if (!_paused) {
     DeliverInput();

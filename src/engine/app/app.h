@@ -60,6 +60,8 @@ class App {
   void SaveScreenshot(const std::string& pngPath);
   Sprite BlurredScreen(int height, Color tint = Color::White());
 
+  // Before each frame, also while the app is paused.
+  Signal<> onStep;
   // What the interface did not take, such as a press on the world.
   Signal<const InputEvent&> onUnhandledInput;
 

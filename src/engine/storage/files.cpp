@@ -13,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr mode_t kFileMode = 0644;
+constexpr mode_t kPrivateFileMode = 0600;
 
 bool WriteAll(const Descriptor& file, std::string_view content) {
   while (!content.empty()) {
@@ -62,15 +63,23 @@ std::string Read(const std::string& path) {
   return std::move(*content);
 }
 
-void Write(const std::string& path, ByteView content) {
+static void WriteWithMode(const std::string& path, ByteView content, mode_t mode) {
   CreateFolder(fs::absolute(path).parent_path());
   const std::string draft = fmt::format("{}.{}.tmp", path, gettid());
-  const Descriptor file(open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode));
+  const Descriptor file(open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
   if (!file || !WriteAll(file, content.text()) || rename(draft.c_str(), path.c_str()) != 0) {
     const std::string reason = LastSystemError();
     unlink(draft.c_str());
     Fail("Cannot write {}: {}", path, reason);
   }
+}
+
+void Write(const std::string& path, ByteView content) {
+  WriteWithMode(path, content, kFileMode);
+}
+
+void WritePrivate(const std::string& path, ByteView content) {
+  WriteWithMode(path, content, kPrivateFileMode);
 }
 
 void Rename(const std::string& from, const std::string& to) {
@@ -130,6 +139,9 @@ FolderLock::FolderLock(const std::string& folder) {
   if (!Files::Exists(folder)) {
     Files::CreateFolder(folder);
     fs::permissions(folder, fs::perms::owner_all);
+  }
+  if (access(folder.c_str(), W_OK) != 0) {
+    Fail("Cannot write to {}: {}", folder, LastSystemError());
   }
   _file = Descriptor(open((folder + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode));
   if (!_file) {

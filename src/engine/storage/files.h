@@ -21,6 +21,8 @@ std::optional<std::string> TryRead(const std::string& path);
 // Replaces the file in one step, so that a crash leaves the old content or the new. Creates the
 // folders that lead to it.
 void Write(const std::string& path, ByteView content);
+// The same for a secret: only this user can read the file.
+void WritePrivate(const std::string& path, ByteView content);
 
 void Rename(const std::string& from, const std::string& to);
 // A file, or a folder with all that is in it. A missing one is no error.

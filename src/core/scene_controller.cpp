@@ -1,0 +1,10 @@
+#include "core/scene_controller.h"
+
+#include "core/camera_controller.h"
+
+namespace qx {
+
+QX_BEHAVIOUR(SceneController);
+QX_BEHAVIOUR(CameraController);
+
+}  // namespace qx

@@ -1,0 +1,103 @@
+#include "core/scene_loader.h"
+
+#include "core/battle_load_lists.h"
+#include "core/bootstrap_controller.h"
+#include "core/retry_prompt.h"
+#include "ecs/contexts.h"
+#include "engine/scene/stage.h"
+#include "engine/text/text.h"
+#include "platform/asset_manager.h"
+
+namespace qx {
+namespace {
+
+constexpr float kProgressBeforeViews = 0.10f;
+constexpr char kViewsText[] = "str_loading_battle_load_view_prefabs";
+
+AssetManager& Assets() {
+  return BootstrapController::Instance().assetManager();
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(SceneLoader);
+
+void SceneLoader::LoadScene(std::string key, Action onComplete) {
+  StartRoutine(LoadSceneAsync(std::move(key), std::move(onComplete)));
+}
+
+void SceneLoader::ShutDownScene(std::string name, Action onComplete) {
+  StartRoutine(ShutDownSceneAsync(std::move(name), std::move(onComplete)));
+}
+
+void SceneLoader::PrewarmBattle(Contexts& contexts, Action onComplete) {
+  StartRoutine(PrewarmBattleAsync(contexts, std::move(onComplete)));
+}
+
+Routine SceneLoader::LoadSceneAsync(std::string key, Action onComplete) {
+  co_await Assets().LoadScene(key);
+  while (!Assets().GetScene(key)) {
+    co_await AwaitRetry("str_start_error_header", "str_scene_error_body");
+    co_await Assets().LoadScene(key);
+  }
+  Invoke(onComplete);
+}
+
+Routine SceneLoader::ShutDownSceneAsync(std::string name, Action onComplete) {
+  stage().pools().Clear();
+  Assets().ReleaseTemporaryObjects();
+  co_await Assets().UnLoadScene(name);
+  Invoke(onComplete);
+}
+
+Routine SceneLoader::PrewarmBattleAsync(Contexts& contexts, Action onComplete) {
+  GlobalContext& global = contexts.global;
+  global.ReplaceLoadingProgress(0, "str_loading_battle_make_load_lists");
+  // A battle that cannot be listed must not keep the loading screen up for ever.
+  std::optional<BattleLoadLists> lists;
+  if (!Guarded(typeid(*this),
+               [&] { lists.emplace(contexts.progress, *global.library().library); })) {
+    Invoke(onComplete);
+    co_return;
+  }
+
+  global.ReplaceLoadingProgress(0.03f, "str_loading_battle_load_bord");
+  co_await Assets().GetPrefabViewAsync(lists->boardKey, nullptr);
+  co_await LoadBundles(lists->bossesKeys.items(), 1, nullptr);
+
+  global.ReplaceLoadingProgress(0.05f, "str_loading_battle_load_effects");
+  co_await Assets().LoadEffects();
+  for (const std::int32_t effect : lists->effectsKeys) {
+    PrePoolEffect(effect);
+  }
+
+  global.ReplaceLoadingProgress(kProgressBeforeViews, kViewsText);
+  const float step = (1 - kProgressBeforeViews) / std::max(lists->prefabKeys.count(), 1);
+  co_await LoadBundles(lists->prefabKeys.items(), PrePoolObjectsCount, [&global, step] {
+    global.ReplaceLoadingProgress(global.loadingProgress().value + step, kViewsText);
+  });
+  Invoke(onComplete);
+}
+
+Routine SceneLoader::LoadBundles(ContentKeys keys, int copies, Action onPooled) {
+  return Assets().LoadPrefabsViewAsync(*this, std::move(keys), [=, this](const Template& view) {
+    if (view) {
+      PrePool(view, copies);
+      Invoke(onPooled);
+    }
+  });
+}
+
+void SceneLoader::PrePool(const Template& source, int copies) {
+  Guarded(typeid(*this), [&] { stage().pools().Prefill(source, copies); });
+}
+
+void SceneLoader::PrePoolEffect(std::int32_t effect) {
+  if (const Template source = Assets().GetEffectPrefab(effect)) {
+    // PENDING: `Prefab<Effect>(source)->maxCount`, once the battle has its effect view
+    const Blueprint::Attribute* maxCount = source.blueprint()->Find("maxCount");
+    PrePool(source, maxCount ? Text::ParseInt(maxCount->value).value_or(0) : 0);
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,174 @@
+#include "platform/local/local_publisher.h"
+
+#include "data/config/game_config.h"
+#include "engine/crypto/crypto.h"
+#include "engine/scene/stage.h"
+#include "engine/serial/json.h"
+#include "engine/storage/files.h"
+#include "engine/text/text.h"
+#include "platform/local/journal.h"
+#include "platform/local/system_screens.h"
+
+namespace qx {
+namespace {
+
+constexpr char kProvider[] = "local";
+constexpr char kProductPrefix[] = "quorvex";
+
+std::string RandomText(std::size_t bytes) {
+  return Crypto::ToHex(Crypto::RandomBytes(bytes));
+}
+
+// The store has every product named like "quorvex.crystals_2.499", which ends in its price in
+// cents.
+Ref<Product> FindProduct(const std::string& id) {
+  const std::vector<std::string> parts = Text::Split(id, '.');
+  const std::int32_t cents = Text::ParseInt(parts.back()).value_or(0);
+  if (parts.size() != 3 || parts[0] != kProductPrefix || cents <= 0) {
+    return nullptr;
+  }
+  const std::string price = fmt::format("{}.{:02}", cents / 100, cents % 100);
+  return Share(Product{.product_id = id,
+                       .product_type = "inapp",
+                       .price = "$" + price,
+                       .price_value = price,
+                       .currency_code = "USD",
+                       .title = parts[1],
+                       .description = ""});
+}
+
+TextMap ToTextMap(const Json::Value& object) {
+  TextMap map;
+  if (object.isObject()) {
+    for (const auto& [key, value] : object.asObject()) {
+      map.Set(key, value.asString());
+    }
+  }
+  return map;
+}
+
+}  // namespace
+
+template <class Record>
+void LocalPublisher::Send(std::string_view handler, const Record& record) {
+  Later([this, handler, json = Json::Write(record)] { Invoke(_listener, handler, json); });
+}
+
+// A product crosses the bridge as its id.
+Json::Value LocalPublisher::Call(std::string_view method, const Json::Value::Array& arguments) {
+  if (method == "getProductById") {
+    return FindProduct(arguments.at(0).asString()) ? arguments[0] : Json::Value();
+  }
+  if (method == "productToJson") {
+    return Json::Write(FindProduct(arguments.at(0).asString()));
+  }
+  if (method == "getAccountProperties") {
+    return Json::Value::Object{{"provider", kProvider}, {"is_guest", true}};
+  }
+  Act(method, arguments);
+  return {};
+}
+
+void LocalPublisher::Act(std::string_view method, const Json::Value::Array& arguments) {
+  if (method == "initialize") {
+    Send("OnInitializeResult", InitResult{.is_initialized = true});
+    Send("OnBillingInitializeResult", BillingResult{.is_available = true});
+  } else if (method == "authorize") {
+    SignIn();
+  } else if (method == "showProfile") {
+    SystemDialog::Open(_stage, "LocalAccount", {}, WhileAlive([this](bool) { SignIn(); }));
+  } else if (method == "showMessage") {
+    SystemDialog::Open(_stage, "LocalMessage", arguments.at(0).asString());
+  } else if (method == "purchaseProduct") {
+    Purchase(arguments);
+  } else if (method == "finishPurchase") {
+    Send("OnFinishPurchaseResult",
+         PurchaseResult{.transaction_id = static_cast<std::int32_t>(arguments.at(0).asInteger())});
+  } else if (method == "getProducts") {
+    ListProducts(arguments.at(0));
+  } else if (method == "getSocialFriends") {
+    Send("OnGetSocialFriendsResult", FriendsContainer{List<Ref<SocialFriend>>::Empty()});
+  } else if (method == "applicationInvite") {
+    Send("OnInviteResult", InviteResult{});
+  } else if (method == "analyticsTrack") {
+    _journal.Write("publisher event", arguments.at(0).asString(),
+                   Describe(ToTextMap(arguments.at(1))));
+  } else {
+    _journal.Write("publisher", method);
+  }
+}
+
+void LocalPublisher::SignIn() {
+  AuthorizeResult result{.is_guest = true, .provider = kProvider};
+  try {
+    result.access_token_id = AccountToken();
+  } catch (const Error& error) {
+    result.error_message = error.what();
+  }
+  Send("OnAuthorizeResult", result);
+}
+
+// A token that cannot be read is never replaced, since that would lose the account.
+std::string LocalPublisher::AccountToken() const {
+  const std::string path = _dataDir + "/" + kTokenFile;
+  std::string token = Files::Exists(path) ? Text::Trim(Files::Read(path)) : "";
+  if (token.empty()) {
+    token = RandomText(32);
+    Files::WritePrivate(path, token);
+  }
+  return token;
+}
+
+void LocalPublisher::ListProducts(const Json::Value& ids) {
+  ProductsContainer answer{List<Ref<Product>>::Empty()};
+  for (const Json::Value& id : ids.isArray() ? ids.asArray() : Json::Value::Array()) {
+    if (const Ref<Product> product = FindProduct(id.asString())) {
+      answer.products_list.push_back(product);
+    }
+  }
+  Send("OnGetProductsResult", answer);
+}
+
+void LocalPublisher::Purchase(const Json::Value::Array& arguments) {
+  const Order order{.id = "LOCAL-" + RandomText(8),
+                    .productId = arguments.at(0).asString(),
+                    .serverId = arguments.at(1).asString(),
+                    .properties = ToTextMap(arguments.at(2))};
+  SystemDialog::Open(_stage, "LocalStore", FindProduct(order.productId)->price,
+                     WhileAlive([this, order](bool confirmed) {
+                       if (confirmed) {
+                         Settle(order);
+                       } else {
+                         Send("OnPurchaseProductResult",
+                              PurchaseResult{.error_message = "The purchase was cancelled"});
+                       }
+                     }));
+}
+
+void LocalPublisher::Settle(const Order& order) {
+  auto answer = WhileAlive([this, order](const Failure& failure) {
+    Send("OnPurchaseProductResult",
+         failure ? PurchaseResult{.error_message = *failure} : Receipt(order));
+  });
+  if (_cashier) {
+    _cashier(order, answer);
+  } else {
+    answer("No server takes the store's orders");
+  }
+}
+
+PurchaseResult LocalPublisher::Receipt(const Order& order) {
+  _journal.Write("store purchase", order.productId, order.id);
+  const std::string token = RandomText(16);
+  const Json::Value record = Json::Value::Object{
+      {"orderId", order.id}, {"productId", order.productId}, {"purchaseToken", token}};
+  return {.order_id = order.id,
+          .package_name = _stage.Get<GameConfig>().androidAppId,
+          .product_id = order.productId,
+          .token = token,
+          .transaction_id = ++_transactions,
+          .signature = "simulated",
+          .originalJson = record.ToString()};
+}
+
+}  // namespace qx

@@ -1,0 +1,54 @@
+// The publisher's SDK on a desktop: one guest account for each data folder, and a simulated store
+// that asks for confirmation and charges nothing.
+#pragma once
+
+#include "platform/local/stand_in.h"
+#include "platform/publisher/publisher_bridge.h"
+#include "platform/publisher/sdk_results.h"
+#include "platform/services.h"
+
+namespace qx {
+
+class LocalPublisher : public StandIn, public PublisherBridge {
+ public:
+  static constexpr char kTokenFile[] = "account.token";
+
+  // A purchase that the player has confirmed.
+  struct Order {
+    std::string id;
+    std::string productId;
+    std::string serverId;
+    TextMap properties;
+  };
+  // Has the game's server credit the order, as the publisher's own would, and calls `done` once on
+  // the main thread.
+  using Cashier = std::function<void(const Order&, std::function<void(Failure)> done)>;
+
+  LocalPublisher(Stage& stage, Journal& journal, std::string dataDir)
+      : StandIn(stage, journal), _dataDir(std::move(dataDir)) {}
+
+  // Without one every purchase fails.
+  void SetCashier(Cashier cashier) { _cashier = std::move(cashier); }
+
+  void Listen(Listener listener) override { _listener = std::move(listener); }
+  Json::Value Call(std::string_view method, const Json::Value::Array& arguments) override;
+
+ private:
+  template <class Record>
+  void Send(std::string_view handler, const Record& record);
+
+  void Act(std::string_view method, const Json::Value::Array& arguments);
+  void SignIn();
+  std::string AccountToken() const;
+  void ListProducts(const Json::Value& ids);
+  void Purchase(const Json::Value::Array& arguments);
+  void Settle(const Order& order);
+  PurchaseResult Receipt(const Order& order);
+
+  std::string _dataDir;
+  Listener _listener;
+  Cashier _cashier;
+  std::int32_t _transactions = 0;
+};
+
+}  // namespace qx
