@@ -17,7 +17,10 @@ constexpr float kShareOfDisplay = 0.92f;
 void StartVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // With none of these nothing is tried, as Wayland's library would print a complaint of its own.
+  const bool named =
+      SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
+  const bool started = named && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const std::string_view driver = started ? SDL_GetCurrentVideoDriver() : "";
   // Without a display SDL falls back on a driver that shows nothing.
   const bool unseen =
