@@ -59,6 +59,10 @@ inline int RandomRange(Contexts& contexts, int min, int max) {
 inline float RandomRange(Contexts& contexts, float min, float max) {
   return contexts.global.random().value.Range(min, max);
 }
+// True with this chance. Always takes one draw.
+inline bool Roll(Contexts& contexts, float chance) {
+  return RandomRange(contexts, 0.0f, 1.0f) < chance;
+}
 // An empty list is an error.
 template <class T>
 T Pick(Contexts& contexts, const List<T>& items) {

@@ -135,9 +135,14 @@ GameEntity* GetTower(const Contexts& contexts, Vec2 pos, bool player) {
                  player);
 }
 
+GameEntity* FindTower(const Contexts& contexts, int nid) {
+  GameEntity* entity = Rules::FindByNid(contexts, nid);
+  return entity && entity->hasTower() ? entity : nullptr;
+}
+
 GameEntity* FindLiveTower(const Contexts& contexts, int nid) {
-  GameEntity* tower = Rules::FindByNid(contexts, nid);
-  return tower && tower->hasTower() && !tower->isDestroyed() ? tower : nullptr;
+  GameEntity* tower = FindTower(contexts, nid);
+  return tower && !tower->isDestroyed() ? tower : nullptr;
 }
 
 List<GameEntity*>& GetTowers(const Contexts& contexts, bool player) {

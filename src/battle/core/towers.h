@@ -28,7 +28,9 @@ Vec2Int EWPosToFPos(const Contexts& contexts, Vec2 pos);
 GameEntity* TowerAt(const Contexts& contexts, Vec2Int cell, bool player);
 // The tower under a world position.
 GameEntity* GetTower(const Contexts& contexts, Vec2 pos, bool player);
-// Null unless the network id names a tower that is not flagged `Destroyed`.
+// Null unless the network id names a tower.
+GameEntity* FindTower(const Contexts& contexts, int nid);
+// The same, and null for one that is flagged `Destroyed`.
 GameEntity* FindLiveTower(const Contexts& contexts, int nid);
 // In scan order, in the shared scratch list: the next call refills it.
 List<GameEntity*>& GetTowers(const Contexts& contexts, bool player);

@@ -54,9 +54,10 @@ class FieldLoader {
 
   void LoadMonsters() { LoadEach(_data.monsters, &FieldLoader::LoadMonster); }
 
+  // A spotlight's is a path object.
   void LoadLastTargets() {
     for (const auto& [tower, data] : _towers) {
-      const GameEntity* target = FindMonster(data->lastTargetNid);
+      const GameEntity* target = Rules::FindByNid(_contexts, data->lastTargetNid);
       tower->ReplaceTowerLastTarget(target ? target->id().value : kNoId, data->lastTargetTime);
       tower->ReplaceTargetShotNum(data->targetShotNum);
       tower->ReplaceShotNum(data->shotNum);
@@ -80,11 +81,6 @@ class FieldLoader {
     Ref<TowerProgress> kind = Side::FindKind(_contexts, _player, towerLibId);
     Check(kind != nullptr, "Tower {} is not in the side's deck", towerLibId);
     return kind;
-  }
-
-  GameEntity* FindMonster(int nid) const {
-    GameEntity* entity = Rules::FindByNid(_contexts, nid);
-    return entity && entity->hasMonster() ? entity : nullptr;
   }
 
   void CheckNewNid(int nid) const {
@@ -175,8 +171,11 @@ class FieldLoader {
     if (!data.poison.isNull()) {
       PoisonExtension::MarkPoisoned(&monster);
     }
-    if (data.sleep) {
+    if (data.sleep && data.sleep->time > 0) {
       SleepStoneExtensions::ApplySleep(monster, data.sleep->time);
+    } else if (data.sleep) {
+      // A sleep that is over must not show again: nothing would end it.
+      monster.ReplaceSleep(data.sleep->time);
     }
     if (data.frost) {
       monster.ReplaceFrost(data.frost->maxEffectsCount, data.frost->effectValues);
@@ -194,11 +193,9 @@ class FieldLoader {
       return;
     }
     CheckNewNid(data.nid);
-    const bool reversed = data.special && IsPvpLike(Rules::Battle(_contexts).type) &&
-                          TowerExtension::HasEffect(TowerExtension::KindOf(_contexts, *tower),
-                                                    TowerEffectType::FACTORY);
+    const bool reversed = BulletExtension::CrossesOver(_contexts, *tower, data.special);
     GameEntity& bullet = BulletExtension::CreateBullet(
-        _contexts, data.nid, *tower, FindMonster(data.toNid), data.pathDistance, data.delay,
+        _contexts, data.nid, *tower, MonsterExtension::FindMonster(_contexts, data.toNid), data.pathDistance, data.delay,
         data.crit, data.special, data.pathObjectTtl, reversed);
     bullet.ReplacePosition(BulletPosition(bullet, data));
     bullet.ReplaceShotNum(data.shotNum);
@@ -231,7 +228,7 @@ class FieldLoader {
     GameEntity& object = _contexts.game.CreateEntity();
     object.AddNetworkId(data.nid);
     object.AddPathObject(lib, kind->libTower, kind->entityID);
-    object.AddPathObjectActivators(data.activators);
+    object.AddPathObjectActivators(data.activators, {});
     object.AddPathObjectTtl(data.ttl);
     object.AddPathObjectDotDelay(data.dotDelay);
     object.AddOwner(data.ownerNid);
@@ -284,8 +281,7 @@ void LoadFields(Contexts& contexts, const BattleRestoreData& data, bool isCreato
   }
   for (const auto step :
        {&FieldLoader::LoadCounters, &FieldLoader::LoadDeck, &FieldLoader::LoadTowers,
-        &FieldLoader::LoadMonsters, &FieldLoader::LoadLastTargets, &FieldLoader::LoadBullets,
-        &FieldLoader::LoadPathObjects, &FieldLoader::LoadSpecialCells}) {
+        &FieldLoader::LoadMonsters, &FieldLoader::LoadPathObjects, &FieldLoader::LoadLastTargets, &FieldLoader::LoadBullets, &FieldLoader::LoadSpecialCells}) {
     for (FieldLoader& loader : loaders) {
       (loader.*step)();
     }

@@ -34,9 +34,11 @@ struct MoveDistanceComponent {
   float value = 0;
 };
 
-// The `NetworkId`s of the monsters that have activated the object.
+// The `NetworkId`s of the monsters that have activated the object, and of those among them that it
+// has let go again.
 struct PathObjectActivatorsComponent {
   List<int> value;
+  List<int> released;
 };
 
 struct PathObjectComponent {

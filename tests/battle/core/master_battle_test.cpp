@@ -1,9 +1,12 @@
 #include "battle/core/master_battle.h"
 
 #include "battle/core/battle_fixture.h"
+#include "data/battle/lib_defender.h"
+#include "data/battle/library_manager.h"
 #include "data/restore/statistic_data.h"
 #include "data/wire/battle_events.h"
 #include "data/wire/tower_events.h"
+#include "support/packed_content.h"
 
 namespace qx {
 namespace {
@@ -32,6 +35,18 @@ class MasterBattleTest : public BattleFixture {
 
   std::optional<MasterBattle> master;
 };
+
+TEST_F(MasterBattleTest, ABossAnnouncementHoldsTimeAndInputs) {
+  Begin().Tick(kTick);
+  EXPECT_TRUE(master->isHeld());
+  EXPECT_EQ(sent.back().cmd, NCommand::BATTLE_SYNC);
+  sent.clear();
+  master->Tick(kTick);
+  EXPECT_FALSE(master->Build(true));
+  EXPECT_TRUE(sent.empty());
+  master->Resume();
+  EXPECT_TRUE(master->Build(true));
+}
 
 TEST_F(MasterBattleTest, InputsArePaidFor) {
   library->globals->startVitalPower = 135;
@@ -72,6 +87,16 @@ TEST_F(MasterBattleTest, OnlyTwoFittingTowersOfTheSenderMerge) {
   EXPECT_FALSE(master->Merge(true, merged, Build(true))) << "the tiers differ";
 }
 
+TEST_F(MasterBattleTest, WhenBothSidesFallTogetherMoreDamageWins) {
+  battle->health = 1;
+  Side::Statistic(Begin().contexts(), false).damage = 1;
+  Play(11);
+  ASSERT_TRUE(master->outcome());
+  EXPECT_FALSE(master->outcome()->playerWon);
+  master->Forfeit(false);
+  EXPECT_FALSE(master->outcome()->playerWon);
+}
+
 TEST_F(MasterBattleTest, AModesStartPowerGoesToBothSides) {
   battle->mode = BattleMode::VP_MOD;
   battle->modifiers = {2.5f, 1};
@@ -105,7 +130,64 @@ TEST_F(MasterBattleTest, KillsBuyTiersUpToTheTop) {
   EXPECT_EQ(master->contexts().game.tierForKillMode().killsSpentPlayer, 20);
 }
 
-// PENDING: whole battles, which need the systems of monsters and attacks
+// The game's own battles, with the bot on every side that it can play.
+class PackedBattleTest : public testing::TestWithParam<BattleType> {
+ protected:
+  Ref<PlayerInfo> Starter() {
+    auto info = MakeRef<PlayerInfo>();
+    info->boardId = library->globals->defaultBoard;
+    info->critDamage = library->globals->startCritDamage;
+    info->deckProfile = MakeRef<DeckProfile>();
+    for (const int id : library->globals->defaultDeck) {
+      info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library->GetTower(id)));
+    }
+    return info;
+  }
+
+  // Every event of the battle, end to end.
+  Bytes PlayToTheEnd(std::uint64_t seed) {
+    MasterBattleSetup setup{.seed = seed, .playerIsBot = true, .enemyIsBot = true};
+    setup.battle = {library->battles.Find([](auto& battle) { return battle->type == GetParam(); }),
+                    Starter(), Starter()};
+    setup.battle.meta.num = 100;
+    const bool siege = GetParam() == BattleType::CLAN_WAR_SIEGE;
+    if (siege) {
+      setup.battle.enemy = setup.battle.attackedUser = MakeRef<PlayerInfo>();
+      setup.battle.defenders = {MakeRef<DefenderProfile>(library->defenders[0])};
+    }
+    Bytes events;
+    MasterBattle master(library, setup, [&](std::uint8_t command, Bytes record) {
+      events.push_back(command);
+      events.insert(events.end(), record.begin(), record.end());
+    });
+    for (int tick = 0; tick < kMaxTicks && !master.outcome(); ++tick) {
+      master.Resume();
+      if (siege) {
+        master.Build(true);
+      }
+      master.Tick(kTick);
+    }
+    const Contexts& contexts = master.contexts();
+    EXPECT_TRUE(master.outcome());
+    EXPECT_EQ(std::min(Side::Health(contexts, true), Side::Health(contexts, false)), 0);
+    EXPECT_GT(Side::Statistic(contexts, true).normalKill, 5);
+    return events;
+  }
+
+  static constexpr int kMaxTicks = 30 * 60 / kTick;
+  Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+};
+
+TEST_P(PackedBattleTest, EndsAndFollowsFromItsSeed) {
+  const Bytes events = PlayToTheEnd(1);
+  EXPECT_TRUE(events == PlayToTheEnd(1));
+  EXPECT_FALSE(events == PlayToTheEnd(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PackedBattleTest,
+                         testing::Values(BattleType::PVP, BattleType::COOP,
+                                         BattleType::CLAN_WAR_SIEGE),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
 
 }  // namespace
 }  // namespace qx

@@ -1,0 +1,109 @@
+#include "battle/restore/battle_restore.h"
+
+#include "battle/core/battle_fixture.h"
+#include "data/restore/battle_restore_data.h"
+#include "support/expect_error.h"
+
+namespace qx {
+namespace {
+
+class BattleRestoreTest : public BattleFixture {
+ protected:
+  static constexpr int kTower = 1, kWalker = 2, kShot = 3, kZone = 4;
+
+  // On the creator's side: a tower that shoots at a monster, and an object on the path.
+  BattleRestoreTest() {
+    GiveEffect(1, TowerEffectType::FACTORY, {5, 2, 0.5f, 0.2f, 0.2f});
+    AddPathObject(PathObjectLogicType::MULTIPLE, 1);
+    field.towers = {Share(TowerRestoreData{
+        .nid = kTower, .libId = 1, .tier = 2, .lastTargetNid = kWalker, .targetShotNum = 7})};
+    field.monsters = {Share(MonsterRestoreData{
+        .nid = kWalker, .libId = kMonster, .currentHealth = 40, .maxHealth = 90, .distance = 2})};
+    field.bullets = {Share(BulletRestoreData{
+        .nid = kShot, .position = {-2, -3}, .fromNid = kTower, .toNid = kWalker})};
+    field.pathObjects = {Share(PathObjectRestoreData{
+        .nid = kZone, .position = {-1, -1}, .libId = 1, .pathDistance = 4, .pathObjectId = 1})};
+  }
+
+  void Load(bool isCreator) {
+    StartAsClient();
+    const auto snapshot = Share(BattleRestoreData{.battleTime = 12,
+                                                  .player = Share(field),
+                                                  .waveData = MakeRef<BattleWaveData>(),
+                                                  .waveMulData = MakeRef<BattleWaveMulData>()});
+    BattleExtension::BattleRestoreLoad(contexts, snapshot, isCreator);
+  }
+
+  GameEntity& Restored(int nid) { return *EntityRef<GameEntity>(Rules::FindByNid(contexts, nid)); }
+
+  FieldRestoreData field{.health = 1, .maxTier = 0xffff};
+};
+
+TEST_F(BattleRestoreTest, TheJoinerSeesTheCreatorsSideTurnedRound) {
+  Load(false);
+  EXPECT_EQ(Side::Health(contexts, false), 1);
+  EXPECT_EQ(Side::MaxHealth(contexts, false), 3);
+  EXPECT_EQ(Side::Health(contexts, true), 3);
+  EXPECT_EQ(Side::MaxTier(contexts, false), -1);
+  EXPECT_EQ(Restored(kTower).position().value, (Vec2{2, 4}));
+  EXPECT_EQ(Restored(kShot).position().value, (Vec2{2, 3}));
+  EXPECT_NEAR(Distance(Restored(kZone).position().value, Vec2{1, 1}), 0, 1e-4);
+  EXPECT_EQ(Restored(kTower).towerLastTarget().tid, Restored(kWalker).id().value);
+  EXPECT_EQ(Restored(kTower).targetShotNum().value, 7);
+}
+
+TEST_F(BattleRestoreTest, RunningEffectsActAgain) {
+  field.towers[0]->typhoon = Share(TowerTyphoonRestoreData{.step = 2});
+  MonsterRestoreData& monster = *field.monsters[0];
+  monster.move = true;
+  monster.stun = Share(MonsterStunRestoreData{1, true});
+  monster.factoryDebuffSources = {Share(FactoryDebuffSourceRestoreData{kZone, 0.25f, 0.5f})};
+  Load(true);
+  EXPECT_EQ(Restored(kTower).towerActive().index, 1);
+  EXPECT_TRUE(HasFlag(Restored(kTower).towerEffectState().value, TowerEffectState::TYPHOON));
+  EXPECT_FALSE(Restored(kWalker).moveTrigger().value);
+  EXPECT_EQ(Restored(kWalker).factoryDebuff().slow, 0.5f);
+}
+
+TEST_F(BattleRestoreTest, AFactorysShotCrossesOverButNotInCoop) {
+  field.bullets[0]->special = true;
+  field.bullets[0]->toNid = kNoId;
+  for (const BattleType type : {BattleType::PVP, BattleType::COOP}) {
+    battle->type = type;
+    Load(true);
+    EXPECT_EQ(Restored(kShot).isPlayer(), type == BattleType::COOP);
+    game.DestroyAllEntities();
+  }
+}
+
+TEST_F(BattleRestoreTest, TheDyingAndTheShotsAtThemAreNotSaved) {
+  Load(true);
+  Restored(kWalker).AddDeath(0.5f);
+  const Ref<FieldRestoreData> saved = BattleExtension::BattleRestoreSave(contexts)->player;
+  EXPECT_TRUE(saved->monsters.empty());
+  EXPECT_TRUE(saved->bullets.empty());
+  EXPECT_EQ(saved->towers[0]->lastTargetNid, kNoId);
+}
+
+TEST_F(BattleRestoreTest, ImpossibleEntriesAreSkippedWhole) {
+  const auto addTower = [&](TowerRestoreData tower) { field.towers.push_back(Share(tower)); };
+  addTower({.nid = 10, .libId = 99, .fieldPos = {1, 0}});
+  addTower({.nid = 11, .libId = 1, .fieldPos = {5, 0}});
+  addTower({.nid = 12, .libId = 1});
+  addTower({.nid = 13, .libId = 1, .fieldPos = {1, 0}, .tier = 7});
+  addTower({.nid = kTower, .libId = 1, .fieldPos = {1, 0}});
+  field.monsters.Insert(0, nullptr);
+  field.monsters.push_back(Share(MonsterRestoreData{.nid = 14, .libId = 99}));
+  field.monsters.push_back(Share(MonsterRestoreData{.nid = 15, .libId = 1, .logicIndex = 1}));
+  field.pathObjects.push_back(Share(PathObjectRestoreData{.nid = 16, .libId = 1}));
+  field.specialCells = {Share(SpecialCellRestoreData{.nid = 17, .libId = 99})};
+  ExpectError errors("Battle snapshot");
+  Load(true);
+  EXPECT_EQ(errors.count(), 10);
+  EXPECT_EQ(game.GetGroup(GameMatcher::AllOf(GameMatcher::Position)).count(), 5)
+      << "with the board";
+  EXPECT_EQ(Restored(kWalker).health().current, 40);
+}
+
+}  // namespace
+}  // namespace qx
