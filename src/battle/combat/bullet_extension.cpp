@@ -12,7 +12,8 @@ namespace qx::BulletExtension {
 namespace {
 
 // A bullet keeps its owner's tier, counters and buffs of the moment of the shot.
-GameEntity& Launch(Contexts& contexts, int nid, const GameEntity& owner, const BulletComponent& kind, float delay) {
+GameEntity& Launch(Contexts& contexts, int nid, const GameEntity& owner,
+                   const BulletComponent& kind, float delay) {
   Check(!Rules::FindByNid(contexts, nid), "The network id {} of a new bullet is taken", nid);
   const float startScale = kind.lib->startScale;
   GameEntity& bullet = contexts.game.CreateEntity();
@@ -30,7 +31,8 @@ GameEntity& Launch(Contexts& contexts, int nid, const GameEntity& owner, const B
   bullet.AddTargetShotNum(owner.targetShotNum().value);
   bullet.AddKillChanceUp(owner.hasKillChanceUp() ? owner.killChanceUp().chance : 0);
   bullet.AddAttackDmgUp(owner.hasAttackDmgUp() ? owner.attackDmgUp().effectValue : 0);
-  bullet.AddChainAttackPercent(owner.hasChainAttackPercent() ? owner.chainAttackPercent().value : 0);
+  bullet.AddChainAttackPercent(owner.hasChainAttackPercent() ? owner.chainAttackPercent().value
+                                                             : 0);
   return bullet;
 }
 
@@ -54,7 +56,8 @@ void AimAtPoint(GameEntity& bullet, Vec2 point) {
   bullet.AddToPosition(point);
 }
 
-void Load(GameEntity& bullet, float pathDistance, float pottl, bool crit, bool special, bool player) {
+void Load(GameEntity& bullet, float pathDistance, float pottl, bool crit, bool special,
+          bool player) {
   bullet.AddPathDistance(pathDistance);
   bullet.AddPathObjectTtl(pottl);
   bullet.SetCrit(crit);
@@ -64,9 +67,9 @@ void Load(GameEntity& bullet, float pathDistance, float pottl, bool crit, bool s
 
 }  // namespace
 
-GameEntity& CreateBullet(Contexts& contexts, int nid, const GameEntity& owner, const GameEntity* target,
-                         float pathDistance, float delay, bool crit, bool special, float pottl,
-                         bool reversePlayer) {
+GameEntity& CreateBullet(Contexts& contexts, int nid, const GameEntity& owner,
+                         const GameEntity* target, float pathDistance, float delay, bool crit,
+                         bool special, float pottl, bool reversePlayer) {
   const TowerComponent& tower = owner.tower();
   const Ref<LibBullet>& lib = special ? tower.libSpecialBullet : tower.libBullet;
   const bool player = owner.isPlayer() != reversePlayer;
@@ -84,21 +87,25 @@ GameEntity& CreateBullet(Contexts& contexts, int nid, const GameEntity& owner, c
   return bullet;
 }
 
-GameEntity& CreateRebound(Contexts& contexts, int nid, const GameEntity& oldBullet, const GameEntity* target) {
-  GameEntity& bullet = Launch(contexts, nid, oldBullet, oldBullet.bullet(), oldBullet.delay().value);
+GameEntity& CreateRebound(Contexts& contexts, int nid, const GameEntity& oldBullet,
+                          const GameEntity* target) {
+  GameEntity& bullet =
+      Launch(contexts, nid, oldBullet, oldBullet.bullet(), oldBullet.delay().value);
   if (target) {
     AimAtMonster(bullet, *target);
   } else {
     // Whatever its type, it then ends where it is.
     AimAtPoint(bullet, oldBullet.position().value);
   }
-  Load(bullet, 0, oldBullet.pathObjectTtl().value, oldBullet.isCrit(), oldBullet.isSpecial(), oldBullet.isPlayer());
+  Load(bullet, 0, oldBullet.pathObjectTtl().value, oldBullet.isCrit(), oldBullet.isSpecial(),
+       oldBullet.isPlayer());
   return bullet;
 }
 
 bool CrossesOver(const Contexts& contexts, const GameEntity& tower, bool special) {
   return special && IsPvpLike(Rules::Battle(contexts).type) &&
-         TowerExtension::HasEffect(TowerExtension::KindOf(contexts, tower), TowerEffectType::FACTORY);
+         TowerExtension::HasEffect(TowerExtension::KindOf(contexts, tower),
+                                   TowerEffectType::FACTORY);
 }
 
 }  // namespace qx::BulletExtension

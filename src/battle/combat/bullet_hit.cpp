@@ -26,15 +26,18 @@ using RandomExtension::Roll;
 // Of a monster that a shot leaves on the path.
 constexpr float kLeftMonsterHealth = 100;
 
-void DealDamage(Contexts& contexts, const GameEntity& bullet, GameEntity& monster, float amount, Flags flags) {
-  MonsterExtension::MonsterDamage(contexts, bullet.bullet().libTower, bullet.bullet().lib, monster, amount, flags, bullet.isPlayer());
+void DealDamage(Contexts& contexts, const GameEntity& bullet, GameEntity& monster, float amount,
+                Flags flags) {
+  MonsterExtension::MonsterDamage(contexts, bullet.bullet().libTower, bullet.bullet().lib, monster,
+                                  amount, flags, bullet.isPlayer());
 }
 
 // One bullet's hit on its target. The order of the steps is part of the rules: they build on each
 // other's damage, and share the random source.
 class Hit {
  public:
-  Hit(Contexts& contexts, GameEntity& bullet, const KindStats& kind, const Monsters& monsters, GameEntity& target)
+  Hit(Contexts& contexts, GameEntity& bullet, const KindStats& kind, const Monsters& monsters,
+      GameEntity& target)
       : _contexts(contexts),
         _bullet(bullet),
         _kind(kind),
@@ -81,16 +84,20 @@ class Hit {
   bool IsNear(const GameEntity& monster, float radius) const {
     return Distance(monster.position().value, _target.position().value) <= radius;
   }
-  bool IsNthShot(int shot, int period) const { return shot % TruncToInt(_kind.Period(period)) == 0; }
+  bool IsNthShot(int shot, int period) const {
+    return shot % TruncToInt(_kind.Period(period)) == 0;
+  }
   float CritDamage() const { return Side::CritDamage(_contexts, _bullet.isPlayer()); }
 
   void WorkOutDamage() {
     _damage = _kind.Stat(*_bullet.bullet().libTower->attack) * (1 + _buffs.TowerDamageBuff);
-    if (_kind.Has(EVERY_N_SHOT_DMG) && IsNthShot(_bullet.shotNum().value, RoundToInt(_kind.Stat(EVERY_N_SHOT_DMG, 0)))) {
+    if (_kind.Has(EVERY_N_SHOT_DMG) &&
+        IsNthShot(_bullet.shotNum().value, RoundToInt(_kind.Stat(EVERY_N_SHOT_DMG, 0)))) {
       _damage = _kind.Stat(EVERY_N_SHOT_DMG, 1);
     }
     if (_kind.Has(RANDOM_DMG)) {
-      _damage += RandomExtension::RandomRange(_contexts, _kind.Stat(RANDOM_DMG, 0), _kind.Stat(RANDOM_DMG, 1));
+      _damage += RandomExtension::RandomRange(_contexts, _kind.Stat(RANDOM_DMG, 0),
+                                              _kind.Stat(RANDOM_DMG, 1));
     }
     if (_kind.Has(DISTANCE_DMG_UP)) {
       const float fullAt = Round(_kind.Stat(DISTANCE_DMG_UP, 0));
@@ -155,7 +162,8 @@ class Hit {
       DefenseDownExtension::ApplyDefenseDown(_contexts, _target, _kind.Stat(DEFENSE_DOWN, 0));
     }
     if (_kind.Has(TELEPORT)) {
-      TeleportExtension::TryApplyTeleport(_contexts, _target, _bullet, _kind.Stat(TELEPORT, 0), _kind.Stat(TELEPORT, 1));
+      TeleportExtension::TryApplyTeleport(_contexts, _target, _bullet, _kind.Stat(TELEPORT, 0),
+                                          _kind.Stat(TELEPORT, 1));
     }
   }
 
@@ -196,8 +204,9 @@ class Hit {
   void Infect() { InfectExtension::ApplyInfect(_contexts, _target, _tower); }
 
   GameEntity* LayUnderTarget(float ttl) {
-    return PathObjectExtension::CreatePathObject(_contexts, _tower, _bullet.bullet().lib->pathObjectId,
-        _bullet.tier().value, _target.pathDistance().value, ttl, /*crit=*/false, /*special=*/false, _bullet.isPlayer());
+    return PathObjectExtension::CreatePathObject(
+        _contexts, _tower, _bullet.bullet().lib->pathObjectId, _bullet.tier().value,
+        _target.pathDistance().value, ttl, /*crit=*/false, /*special=*/false, _bullet.isPlayer());
   }
 
   void LayLaser() {
@@ -219,18 +228,23 @@ class Hit {
     _bullet.ReplaceTarget(spot.id().value);
   }
 
-  void HeatUp() { _damage *= ThermophaserExtention::CalcThermophaserBonusMult(_tower, _kind.progress()); }
+  void HeatUp() {
+    _damage *= ThermophaserExtention::CalcThermophaserBonusMult(_tower, _kind.progress());
+  }
 
   // An active mech hits twice, and rolls a crit of its own for the first.
   void StrikeAsMech() {
-    _damage *= 1 + MechTowerExtension::GetMechTowerAdditionalDamage(_contexts, _bullet, _kind.progress());
+    _damage *=
+        1 + MechTowerExtension::GetMechTowerAdditionalDamage(_contexts, _bullet, _kind.progress());
     if (!_bullet.isSpecial() || !_monsters.Contains(&_target)) {
       return;
     }
-    const bool crit = !_contexts.game.isNoCritMode() &&
-                      Roll(_contexts, TowerExtension::GetTowerCritChance(_contexts, _tower, _kind.progress()));
+    const bool crit =
+        !_contexts.game.isNoCritMode() &&
+        Roll(_contexts, TowerExtension::GetTowerCritChance(_contexts, _tower, _kind.progress()));
     if (IsNear(_target, _kind.Stat(MECH, 1))) {
-      Hurt(_target, crit ? _damage * CritDamage() : _damage, crit ? Flags::MAIN | Flags::CRIT : Flags::MAIN);
+      Hurt(_target, crit ? _damage * CritDamage() : _damage,
+           crit ? Flags::MAIN | Flags::CRIT : Flags::MAIN);
     }
   }
 
@@ -248,7 +262,8 @@ class Hit {
         return monster->pathDistance().value < _target.pathDistance().value;
       });
       if (behind) {
-        TowerExtension::TowerAttack(_contexts, _bullet, *behind, /*speed=*/0, _bullet.isCrit(), _bullet.isSpecial());
+        TowerExtension::TowerAttack(_contexts, _bullet, *behind, /*speed=*/0, _bullet.isCrit(),
+                                    _bullet.isSpecial());
       }
     }
     _damage += _target.health().current * _kind.Stat(OCTOPOD, 0);
@@ -281,7 +296,8 @@ class Hit {
   float _damage = 0;
 };
 
-void NuclearBlast(Contexts& contexts, const GameEntity& bullet, const KindStats& kind, const Monsters& monsters) {
+void NuclearBlast(Contexts& contexts, const GameEntity& bullet, const KindStats& kind,
+                  const Monsters& monsters) {
   const float radius = kind.Stat(NUCLEAR, 1);
   for (GameEntity* monster : monsters) {
     if (Distance(monster->position().value, bullet.toPosition().value) <= radius) {
@@ -291,7 +307,8 @@ void NuclearBlast(Contexts& contexts, const GameEntity& bullet, const KindStats&
   }
 }
 
-void CreateOnShotBattleObjects(Contexts& contexts, const GameEntity& bullet, const KindStats& kind) {
+void CreateOnShotBattleObjects(Contexts& contexts, const GameEntity& bullet,
+                               const KindStats& kind) {
   // These lay their objects by rules of their own.
   if (kind.Has(INFECT) || kind.Has(MEGA_LASER) || kind.Has(CYBER_WORM) || kind.Has(SPOTLIGHT)) {
     return;
@@ -302,7 +319,8 @@ void CreateOnShotBattleObjects(Contexts& contexts, const GameEntity& bullet, con
   }
 }
 
-void CreateOnShotMonsterObject(Contexts& contexts, const GameEntity& bullet, const KindStats& kind) {
+void CreateOnShotMonsterObject(Contexts& contexts, const GameEntity& bullet,
+                               const KindStats& kind) {
   if (kind.Has(FACTORY) && !IsPvpLike(Rules::Battle(contexts).type)) {
     return;
   }
@@ -323,7 +341,8 @@ void CreateOnShotMonsterObject(Contexts& contexts, const GameEntity& bullet, con
 
 }  // namespace
 
-void ResolveHit(Contexts& contexts, GameEntity& bullet, const KindStats& kind, const Monsters& monsters) {
+void ResolveHit(Contexts& contexts, GameEntity& bullet, const KindStats& kind,
+                const Monsters& monsters) {
   const LibBullet& lib = *bullet.bullet().lib;
   if (lib.type != BulletType::TO_POINT) {
     if (GameEntity* target = Rules::FindById(contexts, bullet.target().value)) {

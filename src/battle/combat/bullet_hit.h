@@ -13,7 +13,8 @@ namespace BulletExtension {
 
 // Deals the damage, applies the kind's effects and leaves the bullet's path object and monster.
 // `monsters` are those that its side may shoot at, the furthest along the path first.
-void ResolveHit(Contexts& contexts, GameEntity& bullet, const KindStats& kind, const List<GameEntity*>& monsters);
+void ResolveHit(Contexts& contexts, GameEntity& bullet, const KindStats& kind,
+                const List<GameEntity*>& monsters);
 
 }  // namespace BulletExtension
 }  // namespace qx

@@ -41,7 +41,8 @@ void BulletMove(GameEntity& bullet, const LibBullet& lib, Vec2 aim, float delta)
   }
   const float left = way.magnitude();
   const float step = delta * lib.speed;
-  const Vec2 position = left <= step || left == 0 ? aim : bullet.position().value + way / left * step;
+  const Vec2 position =
+      left <= step || left == 0 ? aim : bullet.position().value + way / left * step;
   bullet.ReplacePosition(position);
 
   const Vec2 start = bullet.startPosition().value;
@@ -58,7 +59,8 @@ void Fly(const Contexts& contexts, GameEntity& bullet, float delta) {
     BulletMove(bullet, lib, bullet.toPosition().value, delta);
     return;
   }
-  const GameEntity* target = bullet.hasTarget() ? Rules::FindById(contexts, bullet.target().value) : nullptr;
+  const GameEntity* target =
+      bullet.hasTarget() ? Rules::FindById(contexts, bullet.target().value) : nullptr;
   if (!target) {
     if (!bullet.hasDeath()) {
       bullet.AddDeath(bullet.delay().value);
@@ -99,7 +101,8 @@ void BulletAttackSystem::UpdateBulletsAttack(bool player) {
         TowerExtension::GetMonsters(_contexts, _monsters, player);
       }
       // A hit that fails on the game data is spent too, or it would repeat in every frame.
-      Guarded("Bullet hit", [&] { BulletExtension::ResolveHit(_contexts, bullet, *kind, _monsters); });
+      Guarded("Bullet hit",
+              [&] { BulletExtension::ResolveHit(_contexts, bullet, *kind, _monsters); });
     }
     Spend(_contexts, bullet, *kind);
   }

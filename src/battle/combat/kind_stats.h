@@ -18,7 +18,9 @@ class KindStats {
   int tier() const { return _tier; }
 
   bool Has(TowerEffectType effect) const { return TowerExtension::HasEffect(_progress, effect); }
-  float Stat(const LibStat& stat) const { return TowerExtension::CalcStat(&_progress, _tier, stat); }
+  float Stat(const LibStat& stat) const {
+    return TowerExtension::CalcStat(&_progress, _tier, stat);
+  }
   // Fails when the kind lacks the effect or the effect that stat.
   float Stat(TowerEffectType effect, int position) const {
     return TowerExtension::EffectStat(_progress, _tier, effect, position);

@@ -30,7 +30,8 @@ constexpr float kDotPeriod = 1;
 GameEntity& Lay(Contexts& contexts, const GameEntity& tower, const PathObjectCreateData& data) {
   const Ref<LibPathObject> lib = Rules::Library(contexts).GetPathObject(data.pathObjectId);
   Check(lib != nullptr, "Path object {} does not exist", data.pathObjectId);
-  Check(!Rules::FindByNid(contexts, data.pathObjectNid), "The network id {} of a new path object is taken", data.pathObjectNid);
+  Check(!Rules::FindByNid(contexts, data.pathObjectNid),
+        "The network id {} of a new path object is taken", data.pathObjectNid);
   const TowerComponent& maker = tower.tower();
   const Vec2 position = Side::PathPoint(contexts, data.player, data.distance, PathEnd::Loop);
   SoundExtension::PlaySound(contexts, lib->createSound);
@@ -81,7 +82,8 @@ void Catch(GameEntity& object, const KindStats& kind, GameEntity& monster) {
     TurnBack(monster, kind);
   }
   if (kind.Has(FACTORY)) {
-    FactoryDebuffExtension::AddFactoryDebuffSource(monster, object.networkId().value, kind.Stat(FACTORY, 3), kind.Stat(FACTORY, 4));
+    FactoryDebuffExtension::AddFactoryDebuffSource(monster, object.networkId().value,
+                                                   kind.Stat(FACTORY, 3), kind.Stat(FACTORY, 4));
   }
 }
 
@@ -133,8 +135,10 @@ void Remove(const Contexts& contexts, GameEntity& object, const KindStats& kind)
   object.SetDestroyed(true);
 }
 
-void Hurt(Contexts& contexts, const GameEntity& object, GameEntity& monster, float damage, Flags flags = Flags::NONE) {
-  MonsterExtension::MonsterDamage(contexts, object.pathObject().libTower, nullptr, monster, damage, flags, object.isPlayer());
+void Hurt(Contexts& contexts, const GameEntity& object, GameEntity& monster, float damage,
+          Flags flags = Flags::NONE) {
+  MonsterExtension::MonsterDamage(contexts, object.pathObject().libTower, nullptr, monster, damage,
+                                  flags, object.isPlayer());
 }
 
 // An object crits by its kind's own chance, without any buff.
@@ -143,20 +147,24 @@ float RollCrit(Contexts& contexts, const GameEntity& object, const KindStats& ki
   return crit ? damage * Side::CritDamage(contexts, object.isPlayer()) : damage;
 }
 
-void DealActivationDamage(Contexts& contexts, const GameEntity& object, const KindStats& kind, GameEntity& monster) {
+void DealActivationDamage(Contexts& contexts, const GameEntity& object, const KindStats& kind,
+                          GameEntity& monster) {
   const bool kills = !monster.isAuraInstakillImmumity() && !monster.monster().lib->IsBoss() &&
                      object.hasKillChanceUp() && Roll(contexts, object.killChanceUp().chance);
   const Flags flags = kills ? Flags::INSTANT_KILL : Flags::NONE;
   const float boost = 1 + (object.hasAttackDmgUp() ? object.attackDmgUp().effectValue : 0);
   const auto attack = [&] {
-    return kills ? monster.health().current : boost * kind.Stat(*object.pathObject().libTower->attack);
+    return kills ? monster.health().current
+                 : boost * kind.Stat(*object.pathObject().libTower->attack);
   };
   if (kind.Has(DRONE_MINE)) {
-    const float extra = object.isSpecial() ? kind.Stat(DRONE_MINE, 1) * monster.health().current : 0;
+    const float extra =
+        object.isSpecial() ? kind.Stat(DRONE_MINE, 1) * monster.health().current : 0;
     Hurt(contexts, object, monster, attack() + extra, flags);
   }
   if (kind.Has(MEGA_LASER)) {
-    Hurt(contexts, object, monster, RollCrit(contexts, object, kind, boost * kind.Stat(MEGA_LASER, 1)));
+    Hurt(contexts, object, monster,
+         RollCrit(contexts, object, kind, boost * kind.Stat(MEGA_LASER, 1)));
   }
   if (kind.Has(SPOTLIGHT)) {
     Hurt(contexts, object, monster, RollCrit(contexts, object, kind, attack()), flags);
@@ -177,22 +185,31 @@ void GrowOrShrink(GameEntity& object, float delta) {
 
 namespace PathObjectExtension {
 
-GameEntity* CreatePathObject(Contexts& contexts, const GameEntity* towner, std::uint16_t pathObjectId,
-                             std::uint16_t tier, float distance, float ttl, bool crit, bool special, bool player) {
+GameEntity* CreatePathObject(Contexts& contexts, const GameEntity* towner,
+                             std::uint16_t pathObjectId, std::uint16_t tier, float distance,
+                             float ttl, bool crit, bool special, bool player) {
   if (!towner) {
     return nullptr;
   }
-  const PathObjectCreateData data{NetworkExtension::NextNetworkId(contexts), distance, ttl, tier,
-                                  pathObjectId, crit, special, player, towner->networkId().value};
+  const PathObjectCreateData data{NetworkExtension::NextNetworkId(contexts),
+                                  distance,
+                                  ttl,
+                                  tier,
+                                  pathObjectId,
+                                  crit,
+                                  special,
+                                  player,
+                                  towner->networkId().value};
   GameEntity& object = Lay(contexts, *towner, data);
   SendCommand(contexts, data);
   return &object;
 }
 
 void CreatePathObject(Contexts& contexts, const GameEntity& bullet) {
-  CreatePathObject(contexts, TowerExtension::FindTower(contexts, bullet.owner().value), bullet.bullet().lib->pathObjectId,
-                   bullet.tier().value, bullet.pathDistance().value, bullet.pathObjectTtl().value,
-                   bullet.isCrit(), bullet.isSpecial(), bullet.isPlayer());
+  CreatePathObject(contexts, TowerExtension::FindTower(contexts, bullet.owner().value),
+                   bullet.bullet().lib->pathObjectId, bullet.tier().value,
+                   bullet.pathDistance().value, bullet.pathObjectTtl().value, bullet.isCrit(),
+                   bullet.isSpecial(), bullet.isPlayer());
 }
 
 void CreatePathObject(Contexts& contexts, const PathObjectCreateData& data) {
@@ -208,20 +225,23 @@ void PathObjectActivate(Contexts& contexts, GameEntity& object, GameEntity& mons
   if (const auto kind = KindStats::Of(contexts, object)) {
     Activate(contexts, object, *kind, &monster);
     DealActivationDamage(contexts, object, *kind, monster);
-    SendCommand(contexts, PathObjectActivateData{object.networkId().value, monster.networkId().value, true});
+    SendCommand(contexts,
+                PathObjectActivateData{object.networkId().value, monster.networkId().value, true});
   }
 }
 
 void PathObjectDeactivateEffects(Contexts& contexts, GameEntity& object, GameEntity& monster) {
   const auto kind = KindStats::Of(contexts, object);
   if (kind && Release(object, *kind, monster) && NetworkExtension::IsMaster(contexts)) {
-    SendCommand(contexts, PathObjectActivateData{object.networkId().value, monster.networkId().value, false});
+    SendCommand(contexts,
+                PathObjectActivateData{object.networkId().value, monster.networkId().value, false});
   }
 }
 
 void PathObjectActivate(Contexts& contexts, const PathObjectActivateData& data) {
   GameEntity* object = Rules::FindByNid(contexts, data.nid);
-  const auto kind = object && object->hasPathObject() ? KindStats::Of(contexts, *object) : std::nullopt;
+  const auto kind =
+      object && object->hasPathObject() ? KindStats::Of(contexts, *object) : std::nullopt;
   if (!kind || object->isDestroyed()) {
     return;
   }
@@ -239,7 +259,9 @@ void PathObjectDestroy(Contexts& contexts, GameEntity& object) {
   }
   if (const auto kind = KindStats::Of(contexts, object)) {
     if (kind->Has(CYBER_WORM) || kind->Has(FACTORY)) {
-      ForEachActivator(contexts, object, [&](GameEntity& monster) { PathObjectDeactivateEffects(contexts, object, monster); });
+      ForEachActivator(contexts, object, [&](GameEntity& monster) {
+        PathObjectDeactivateEffects(contexts, object, monster);
+      });
     }
     Remove(contexts, object, *kind);
   }
@@ -248,7 +270,8 @@ void PathObjectDestroy(Contexts& contexts, GameEntity& object) {
 
 void PathObjectDestroy(Contexts& contexts, const PathObjectDestroyData& data) {
   GameEntity* object = Rules::FindByNid(contexts, data.nid);
-  if (const auto kind = object && object->hasPathObject() ? KindStats::Of(contexts, *object) : std::nullopt) {
+  if (const auto kind =
+          object && object->hasPathObject() ? KindStats::Of(contexts, *object) : std::nullopt) {
     Remove(contexts, *object, *kind);
   }
 }
@@ -264,7 +287,8 @@ void PathObjectMoveSystem::Execute() {
   }
   for (const bool player : kSides) {
     for (GameEntity& object : _objects[player]) {
-      const float pace = Side::Path(_contexts, player).length() / Rules::Globals(_contexts).CheckedPathTime();
+      const float pace =
+          Side::Path(_contexts, player).length() / Rules::Globals(_contexts).CheckedPathTime();
       const float speed = pace * object.pathObject().lib->moveSpeed;
       if (speed == 0) {
         continue;
@@ -311,7 +335,8 @@ void PathObjectSystem::MeetMonsters(GameEntity& object) {
   const PathObjectActivatorsComponent& activators = object.pathObjectActivators();
   const bool expired = object.pathObjectTtl().value <= 0;
   for (GameEntity* monster : _monsters) {
-    const bool within = std::abs(object.pathDistance().value - monster->pathDistance().value) <= lib.radius;
+    const bool within =
+        std::abs(object.pathDistance().value - monster->pathDistance().value) <= lib.radius;
     if (!within && activators.released.count() == activators.value.count()) {
       continue;
     }

@@ -69,12 +69,14 @@ void BeginCast(GameEntity& tower, float animationSpeed) {
 }
 
 float AnyDistance(Contexts& contexts, const GameEntity& tower, float from) {
-  return RandomExtension::RandomRange(contexts, from, Side::Path(contexts, tower.isPlayer()).length());
+  return RandomExtension::RandomRange(contexts, from,
+                                      Side::Path(contexts, tower.isPlayer()).length());
 }
 
 void CastAtPath(Contexts& contexts, GameEntity& tower, float nearest, float ttl) {
   if (IsMaster(contexts)) {
-    TowerExtension::TowerAttackPath(contexts, tower, AnyDistance(contexts, tower, nearest), /*speed=*/0,
+    TowerExtension::TowerAttackPath(contexts, tower, AnyDistance(contexts, tower, nearest),
+                                    /*speed=*/0,
                                     /*crit=*/false, /*special=*/true, ttl, /*invertPath=*/false);
   }
 }
@@ -82,16 +84,18 @@ void CastAtPath(Contexts& contexts, GameEntity& tower, float nearest, float ttl)
 void EmitSoundWave(Contexts& contexts, const GameEntity& tower, const KindStats& kind) {
   if (!IsMaster(contexts)) {
     // The view sizes the wave by its tier.
-    EffectExtension::ShowAt(contexts, EffectHashes::SounderSkillFX, tower)->AddTier(tower.tier().value);
+    EffectExtension::ShowAt(contexts, EffectHashes::SounderSkillFX, tower)
+        ->AddTier(tower.tier().value);
     return;
   }
   const float radius = kind.Stat(SOUNDER, 1);
   const float damage = kind.Stat(SOUNDER, 2);
-  const GameGroup monsters = IsCoop(contexts) ? contexts.game.monstersGroup().allMonsters : Side::Monsters(contexts, tower.isPlayer());
+  const GameGroup monsters = IsCoop(contexts) ? contexts.game.monstersGroup().allMonsters
+                                              : Side::Monsters(contexts, tower.isPlayer());
   for (GameEntity& monster : monsters) {
     if (Distance(monster.position().value, tower.position().value) <= radius) {
-      MonsterExtension::MonsterDamage(contexts, tower.tower().lib, tower.tower().libBullet, monster, damage,
-                                      MonsterDamageFlags::NONE, tower.isPlayer());
+      MonsterExtension::MonsterDamage(contexts, tower.tower().lib, tower.tower().libBullet, monster,
+                                      damage, MonsterDamageFlags::NONE, tower.isPlayer());
     }
   }
 }
@@ -119,7 +123,8 @@ float RunSnowstorms(Contexts& contexts, GameGroup towers, GameGroup monsters) {
   for (GameEntity& tower : towers) {
     const auto kind = KindStats::Of(contexts, tower);
     if (kind && kind->Has(SNOWSTORM) && RunSnowstorm(contexts, tower, *kind)) {
-      slow = std::min(slow + kind->Stat(SNOWSTORM, 0) * (kind->tier() + 1), kind->Stat(SNOWSTORM, 1));
+      slow =
+          std::min(slow + kind->Stat(SNOWSTORM, 0) * (kind->tier() + 1), kind->Stat(SNOWSTORM, 1));
     }
   }
   for (GameEntity& monster : monsters) {
@@ -135,7 +140,8 @@ bool HasTier(const Towers& towers, int tier) {
 }
 
 // Writes by tier what the sources do to the targets' rate of fire, and shows it on both.
-void WarpTime(const Contexts& contexts, const Towers& sources, const Towers& targets, List<float>& shares) {
+void WarpTime(const Contexts& contexts, const Towers& sources, const Towers& targets,
+              List<float>& shares) {
   const bool hostile = IsPvpLike(Rules::Battle(contexts).type);
   std::fill(shares.begin(), shares.end(), 0);
   for (GameEntity* source : sources) {
@@ -150,7 +156,8 @@ void WarpTime(const Contexts& contexts, const Towers& sources, const Towers& tar
       source->ReplaceTowerActive(engaged, engaged && !hostile ? 1 : 0, 0);
     }
   }
-  const TowerEffectState shownAs = hostile ? TowerEffectState::TIME_DOWN : TowerEffectState::TIME_UP;
+  const TowerEffectState shownAs =
+      hostile ? TowerEffectState::TIME_DOWN : TowerEffectState::TIME_UP;
   for (GameEntity* target : targets) {
     const bool warped = shares[target->tier().value] > 0;
     if (target->tower().lib->targetType != TowerTargetType::NONE &&
@@ -221,11 +228,13 @@ void RandomTransformSystem::Update(GameEntity& tower, const KindStats& kind) {
     return;
   }
   const bool player = tower.isPlayer();
-  const Ref<TowerProgress> successor = RandomExtension::Pick(_contexts, Side::Deck(_contexts, player));
+  const Ref<TowerProgress> successor =
+      RandomExtension::Pick(_contexts, Side::Deck(_contexts, player));
   if (TowerExtension::CanRise(_contexts, tower)) {
     ProgressExtension::TowerChangeTier(_contexts, tower, tower.tier().value + 1, player);
   }
-  ProgressExtension::TowerChangeType(_contexts, tower, successor, EffectHashes::TransitionEffect, player);
+  ProgressExtension::TowerChangeType(_contexts, tower, successor, EffectHashes::TransitionEffect,
+                                     player);
 }
 
 void ShieldSystem::Update(GameEntity& tower, const KindStats& kind) {
@@ -241,8 +250,10 @@ void CyberwormSystem::Update(GameEntity& tower, const KindStats& kind) {
   BeginCast(tower, kWormCastSpeed);
   EffectExtension::ShowAt(_contexts, EffectHashes::WormHole, tower);
   if (IsMaster(_contexts)) {
-    PathObjectExtension::CreatePathObject(_contexts, &tower, tower.tower().libBullet->pathObjectId, tower.tier().value,
-        AnyDistance(_contexts, tower, kNearestCast), kind.Stat(CYBER_WORM, 2), /*crit=*/false, /*special=*/false, tower.isPlayer());
+    PathObjectExtension::CreatePathObject(
+        _contexts, &tower, tower.tower().libBullet->pathObjectId, tower.tier().value,
+        AnyDistance(_contexts, tower, kNearestCast), kind.Stat(CYBER_WORM, 2), /*crit=*/false,
+        /*special=*/false, tower.isPlayer());
   }
 }
 
@@ -273,7 +284,8 @@ void CronosSystem::Update(GameEntity& tower, const KindStats& kind) {
 
 SoundWavesSystem::SoundWavesSystem(Contexts& contexts)
     : _contexts(contexts),
-      _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Sounder).NoneOf(GameMatcher::Destroyed))) {}
+      _towers(contexts.game.GetGroup(
+          GameMatcher::AllOf(GameMatcher::Sounder).NoneOf(GameMatcher::Destroyed))) {}
 
 void SoundWavesSystem::Execute() {
   if (!Rules::IsRunning(_contexts)) {
@@ -281,7 +293,8 @@ void SoundWavesSystem::Execute() {
   }
   for (GameEntity& tower : _towers) {
     const auto kind = KindStats::Of(_contexts, tower);
-    if (kind && !tower.isSilence() && Elapses(_contexts, tower.sounder().timer, kind->Stat(SOUNDER, 0))) {
+    if (kind && !tower.isSilence() &&
+        Elapses(_contexts, tower.sounder().timer, kind->Stat(SOUNDER, 0))) {
       EmitSoundWave(_contexts, tower, *kind);
     }
   }
@@ -291,7 +304,8 @@ SnowstormSystem::SnowstormSystem(Contexts& contexts)
     : _contexts(contexts),
       _towers(contexts, GameMatcher::Tower),
       _monsters(contexts, GameMatcher::Monster),
-      _allTowers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower).NoneOf(GameMatcher::Destroyed))),
+      _allTowers(contexts.game.GetGroup(
+          GameMatcher::AllOf(GameMatcher::Tower).NoneOf(GameMatcher::Destroyed))),
       _allMonsters(contexts.game.GetGroup(GameMatcher::Monster)) {}
 
 void SnowstormSystem::Execute() {
@@ -306,12 +320,14 @@ void SnowstormSystem::Execute() {
   }
   for (const bool player : kSides) {
     if (player || IsPvpLike(Rules::Battle(_contexts).type)) {
-      Side::SnowstormPercent(_contexts, player) = RunSnowstorms(_contexts, _towers[player], _monsters[player]);
+      Side::SnowstormPercent(_contexts, player) =
+          RunSnowstorms(_contexts, _towers[player], _monsters[player]);
     }
   }
 }
 
-FlowSystem::FlowSystem(Contexts& contexts) : _contexts(contexts), _towers(contexts, GameMatcher::Tower) {}
+FlowSystem::FlowSystem(Contexts& contexts)
+    : _contexts(contexts), _towers(contexts, GameMatcher::Tower) {}
 
 void FlowSystem::Execute() {
   if (!Rules::IsRunning(_contexts)) {

@@ -31,23 +31,27 @@ int GetTowerAttackTrigger(const GameEntity& tower, bool isSpecial) {
   return (tower.hasMechTower() && isSpecial) || (tower.hasWind() && tower.towerActive().value);
 }
 
-void Shoot(Contexts& contexts, GameEntity& tower, const GameEntity* target, const TowerAttackData& shot, int animation) {
+void Shoot(Contexts& contexts, GameEntity& tower, const GameEntity* target,
+           const TowerAttackData& shot, int animation) {
   BulletExtension::CreateBullet(contexts, shot.bulletNid, tower, target, /*pathDistance=*/0,
-                                BulletDelay(tower, shot.special, shot.speed), shot.crit, shot.special,
+                                BulletDelay(tower, shot.special, shot.speed), shot.crit,
+                                shot.special,
                                 /*pottl=*/0, /*reversePlayer=*/false);
   tower.ReplaceAttackTrigger(animation, shot.speed);
 }
 
-void ShootAtPath(Contexts& contexts, GameEntity& tower, const TowerAttackPathData& shot, bool invertPath) {
+void ShootAtPath(Contexts& contexts, GameEntity& tower, const TowerAttackPathData& shot,
+                 bool invertPath) {
   BulletExtension::CreateBullet(contexts, shot.bulletNid, tower, nullptr, shot.pathDistance,
-                                BulletDelay(tower, shot.special, shot.speed), shot.crit, shot.special,
-                                shot.pathObjectTtl, invertPath);
+                                BulletDelay(tower, shot.special, shot.speed), shot.crit,
+                                shot.special, shot.pathObjectTtl, invertPath);
   tower.ReplaceAttackTrigger(shot.special, shot.speed);
 }
 
 }  // namespace
 
-float GetTowerCritChance(const Contexts& contexts, const GameEntity* tower, const ProgressEntity& progress) {
+float GetTowerCritChance(const Contexts& contexts, const GameEntity* tower,
+                         const ProgressEntity& progress) {
   if (!tower) {
     return 0;
   }
@@ -57,8 +61,14 @@ float GetTowerCritChance(const Contexts& contexts, const GameEntity* tower, cons
          Side::Buffs(contexts, tower->isPlayer()).CritChanceBuff + std::max(neighbour, banner);
 }
 
-void TowerAttack(Contexts& contexts, GameEntity& owner, GameEntity& target, float speed, bool crit, bool special) {
-  const TowerAttackData shot{NextNetworkId(contexts), owner.networkId().value, target.networkId().value, speed, crit, special};
+void TowerAttack(Contexts& contexts, GameEntity& owner, GameEntity& target, float speed, bool crit,
+                 bool special) {
+  const TowerAttackData shot{NextNetworkId(contexts),
+                             owner.networkId().value,
+                             target.networkId().value,
+                             speed,
+                             crit,
+                             special};
   if (owner.hasBullet()) {
     BulletExtension::CreateRebound(contexts, shot.bulletNid, owner, &target);
   } else {
@@ -85,7 +95,8 @@ void TowerAttack(Contexts& contexts, const TowerAttackData& data) {
 
 void TowerAttackPath(Contexts& contexts, GameEntity& owner, float pathDistance, float speed,
                      bool crit, bool special, float pottl, bool invertPath) {
-  const TowerAttackPathData shot{NextNetworkId(contexts), owner.networkId().value, speed, crit, special, pottl, pathDistance};
+  const TowerAttackPathData shot{
+      NextNetworkId(contexts), owner.networkId().value, speed, crit, special, pottl, pathDistance};
   CountShot(owner);
   ShootAtPath(contexts, owner, shot, invertPath);
   SendCommand(contexts, shot);
@@ -95,7 +106,8 @@ void TowerAttackPath(Contexts& contexts, const TowerAttackPathData& data) {
   if (GameEntity* owner = Rules::FindByNid(contexts, data.ownerNid)) {
     CountShot(*owner);
     TowerLastTarget(contexts, *owner, nullptr, 0);
-    ShootAtPath(contexts, *owner, data, BulletExtension::CrossesOver(contexts, *owner, data.special));
+    ShootAtPath(contexts, *owner, data,
+                BulletExtension::CrossesOver(contexts, *owner, data.special));
   }
 }
 

@@ -73,7 +73,8 @@ float DelayOfPhase(const GameEntity& tower, const KindStats& kind, float delay) 
 // Negative for a slowed tower.
 float SpeedBonus(const Contexts& contexts, const GameEntity& tower, const KindStats& kind) {
   float bonus = 0;
-  if (const float share = Side::AttackSpeedDown(contexts, tower.isPlayer())[kind.tier()]; share > 0) {
+  if (const float share = Side::AttackSpeedDown(contexts, tower.isPlayer())[kind.tier()];
+      share > 0) {
     bonus = Rules::Battle(contexts).type == BattleType::COOP ? share : -share;
   }
   bonus += std::max(tower.hasAttackSpeedUp() ? tower.attackSpeedUp().percent : 0,
@@ -84,7 +85,8 @@ float SpeedBonus(const Contexts& contexts, const GameEntity& tower, const KindSt
   if (kind.Has(TARGET_TIME_ATTACK_SPEED_UP)) {
     const float onTarget = contexts.progress.battleTime().value - tower.towerLastTarget().time;
     const float warmUp = kind.Stat(TARGET_TIME_ATTACK_SPEED_UP, 1);
-    bonus += kind.Stat(TARGET_TIME_ATTACK_SPEED_UP, 0) * (warmUp == 0 ? 1 : Clamp01(onTarget / warmUp));
+    bonus +=
+        kind.Stat(TARGET_TIME_ATTACK_SPEED_UP, 0) * (warmUp == 0 ? 1 : Clamp01(onTarget / warmUp));
   }
   if (kind.Has(ATTACK_SPEED_UP_SELF)) {
     bonus += kind.Stat(ATTACK_SPEED_UP_SELF, 0);
@@ -132,8 +134,9 @@ void ApplyPhases(const GameEntity& tower, Volley& volley) {
 }
 
 Volley RollVolley(Contexts& contexts, GameEntity& tower, const KindStats& kind) {
-  Volley volley{.crit = Roll(contexts, TowerExtension::GetTowerCritChance(contexts, &tower, kind.progress())),
-                .atPath = tower.tower().lib->targetType == TowerTargetType::PATH_RANDOM};
+  Volley volley{
+      .crit = Roll(contexts, TowerExtension::GetTowerCritChance(contexts, &tower, kind.progress())),
+      .atPath = tower.tower().lib->targetType == TowerTargetType::PATH_RANDOM};
   RollEffects(contexts, tower, kind, volley);
   ApplyPhases(tower, volley);
   if (IsGrownOctopod(kind)) {
@@ -148,12 +151,14 @@ Volley RollVolley(Contexts& contexts, GameEntity& tower, const KindStats& kind) 
 void FireAtPath(Contexts& contexts, GameEntity& tower, const Volley& volley, float speed) {
   const float length = Side::Path(contexts, tower.isPlayer() != volley.invertPath).length();
   for (int bullet = 0; bullet < volley.bullets; ++bullet) {
-    TowerExtension::TowerAttackPath(contexts, tower, RandomRange(contexts, 0.0f, length), speed, volley.crit,
-                                    volley.special, volley.pathObjectTtl, volley.invertPath);
+    TowerExtension::TowerAttackPath(contexts, tower, RandomRange(contexts, 0.0f, length), speed,
+                                    volley.crit, volley.special, volley.pathObjectTtl,
+                                    volley.invertPath);
   }
 }
 
-void FireAt(Contexts& contexts, GameEntity& tower, const KindStats& kind, GameEntity& target, const Volley& volley, float speed) {
+void FireAt(Contexts& contexts, GameEntity& tower, const KindStats& kind, GameEntity& target,
+            const Volley& volley, float speed) {
   if (target.id().value != tower.towerLastTarget().tid) {
     TowerExtension::TowerLastTarget(contexts, tower, &target, contexts.progress.battleTime().value);
     if (kind.Has(VP_ABSORBE)) {
@@ -178,7 +183,8 @@ void ChooseByAppeal(const Monsters& candidates, TowerTargetType type, int limit,
   for (GameEntity* candidate : candidates) {
     if (chosen.count() == limit) {
       const float appeal = Appeal(*candidate, type);
-      const int beaten = chosen.FindIndex([&](const GameEntity* rival) { return Appeal(*rival, type) < appeal; });
+      const int beaten =
+          chosen.FindIndex([&](const GameEntity* rival) { return Appeal(*rival, type) < appeal; });
       if (beaten < 0) {
         continue;
       }
@@ -190,7 +196,8 @@ void ChooseByAppeal(const Monsters& candidates, TowerTargetType type, int limit,
 
 void ChooseAtRandom(Contexts& contexts, const Monsters& candidates, int limit, Monsters& chosen) {
   while (chosen.count() < std::min(limit, candidates.count())) {
-    if (GameEntity* candidate = RandomExtension::Pick(contexts, candidates); !chosen.Contains(candidate)) {
+    if (GameEntity* candidate = RandomExtension::Pick(contexts, candidates);
+        !chosen.Contains(candidate)) {
       chosen.push_back(candidate);
     }
   }
@@ -200,7 +207,8 @@ void ChooseAtRandom(Contexts& contexts, const Monsters& candidates, int limit, M
 
 TowerAttackSystem::TowerAttackSystem(Contexts& contexts)
     : _contexts(contexts),
-      _triggered(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower, GameMatcher::AttackTrigger))) {}
+      _triggered(contexts.game.GetGroup(
+          GameMatcher::AllOf(GameMatcher::Tower, GameMatcher::AttackTrigger))) {}
 
 void TowerAttackSystem::Execute() {
   if (Rules::IsRunning(_contexts)) {
@@ -244,7 +252,8 @@ void TowerAttackSystem::UpdateTowers(bool player) {
     while (delay <= cooldown) {
       cooldown -= delay;
       if (!tower->isSilence()) {
-        TowerAttack(*tower, *KindStats::Of(_contexts, *tower), tower->tower().lib->attackDuration / delay);
+        TowerAttack(*tower, *KindStats::Of(_contexts, *tower),
+                    tower->tower().lib->attackDuration / delay);
       }
     }
   }
@@ -289,7 +298,8 @@ void TowerAttackSystem::FindTargets(const GameEntity& tower, const KindStats& ki
     return;
   }
   const Monsters& candidates = Candidates(kind);
-  if (GameEntity* decoy = candidates.Find([](const GameEntity* monster) { return monster->isPriorityTarget(); })) {
+  if (GameEntity* decoy =
+          candidates.Find([](const GameEntity* monster) { return monster->isPriorityTarget(); })) {
     _targets.push_back(decoy);
     return;
   }
@@ -310,7 +320,8 @@ void TowerAttackSystem::FindTargets(const GameEntity& tower, const KindStats& ki
 
 TrackTargetSystem::TrackTargetSystem(Contexts& contexts)
     : _contexts(contexts),
-      _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower, GameMatcher::TrackTarget))) {}
+      _towers(contexts.game.GetGroup(
+          GameMatcher::AllOf(GameMatcher::Tower, GameMatcher::TrackTarget))) {}
 
 void TrackTargetSystem::Execute() {
   if (!Rules::IsRunning(_contexts)) {
@@ -318,8 +329,9 @@ void TrackTargetSystem::Execute() {
   }
   for (GameEntity& tower : _towers) {
     if (const GameEntity* target = LastTarget(_contexts, tower)) {
-      tower.ReplaceTrackTarget(target->position().value - tower.position().value,
-                               target->hasMonster() ? target->monster().lib->height / 2 : kGroundHeight);
+      tower.ReplaceTrackTarget(
+          target->position().value - tower.position().value,
+          target->hasMonster() ? target->monster().lib->height / 2 : kGroundHeight);
     } else {
       tower.ReplaceTrackTarget({}, 0);
     }

@@ -195,8 +195,8 @@ class FieldLoader {
     CheckNewNid(data.nid);
     const bool reversed = BulletExtension::CrossesOver(_contexts, *tower, data.special);
     GameEntity& bullet = BulletExtension::CreateBullet(
-        _contexts, data.nid, *tower, MonsterExtension::FindMonster(_contexts, data.toNid), data.pathDistance, data.delay,
-        data.crit, data.special, data.pathObjectTtl, reversed);
+        _contexts, data.nid, *tower, MonsterExtension::FindMonster(_contexts, data.toNid),
+        data.pathDistance, data.delay, data.crit, data.special, data.pathObjectTtl, reversed);
     bullet.ReplacePosition(BulletPosition(bullet, data));
     bullet.ReplaceShotNum(data.shotNum);
     bullet.ReplaceTargetShotNum(data.targetShotNum);
@@ -281,7 +281,8 @@ void LoadFields(Contexts& contexts, const BattleRestoreData& data, bool isCreato
   }
   for (const auto step :
        {&FieldLoader::LoadCounters, &FieldLoader::LoadDeck, &FieldLoader::LoadTowers,
-        &FieldLoader::LoadMonsters, &FieldLoader::LoadPathObjects, &FieldLoader::LoadLastTargets, &FieldLoader::LoadBullets, &FieldLoader::LoadSpecialCells}) {
+        &FieldLoader::LoadMonsters, &FieldLoader::LoadPathObjects, &FieldLoader::LoadLastTargets,
+        &FieldLoader::LoadBullets, &FieldLoader::LoadSpecialCells}) {
     for (FieldLoader& loader : loaders) {
       (loader.*step)();
     }

@@ -9,13 +9,16 @@ namespace qx {
 
 class AttackFixture : public MonsterFixture {
  protected:
-  GameEntity& SpawnAt(float distance, float health = 1000, int kind = kMonster, bool player = true) {
+  GameEntity& SpawnAt(float distance, float health = 1000, int kind = kMonster,
+                      bool player = true) {
     return MonsterExtension::CreateMonster(contexts, NetworkExtension::NextNetworkId(contexts),
-                                           library->GetMonster(kind), health, health, player, false, distance, 0);
+                                           library->GetMonster(kind), health, health, player, false,
+                                           distance, 0);
   }
 
   // Makes both bullets of a tower kind lay an object that reaches half a unit.
-  Ref<LibPathObject> GiveObject(int towerId, PathObjectLogicType logic, BulletType type = BulletType::MOVABLE) {
+  Ref<LibPathObject> GiveObject(int towerId, PathObjectLogicType logic,
+                                BulletType type = BulletType::MOVABLE) {
     const Ref<LibPathObject> object = AddPathObject(logic, 0.5f);
     const Ref<LibBullet> bullet = AddBullet(type);
     bullet->pathObjectId = object->id;
@@ -40,8 +43,12 @@ class AttackFixture : public MonsterFixture {
     Land();
   }
 
-  List<GameEntity*> All(ComponentId<GameEntity> component) const { return game.GetGroup(component).GetEntities(); }
-  static float Lost(const GameEntity& monster) { return monster.health().max - monster.health().current; }
+  List<GameEntity*> All(ComponentId<GameEntity> component) const {
+    return game.GetGroup(component).GetEntities();
+  }
+  static float Lost(const GameEntity& monster) {
+    return monster.health().max - monster.health().current;
+  }
 };
 
 }  // namespace qx

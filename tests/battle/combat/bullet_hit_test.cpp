@@ -54,7 +54,8 @@ TEST_P(HitDamageTest, IsAsWorkedOut) {
   GiveEffect(1, hit.effect, hit.stats);
   Start();
   GameEntity& tower = Put(1, {2, 1}, hit.tier);
-  GameEntity* monsters[] = {&SpawnAt(5, 1000, hit.boss ? kBoss : kMonster), &SpawnAt(4), &SpawnAt(3), &SpawnAt(1)};
+  GameEntity* monsters[] = {&SpawnAt(5, 1000, hit.boss ? kBoss : kMonster), &SpawnAt(4),
+                            &SpawnAt(3), &SpawnAt(1)};
   for (int shot = 0; shot < hit.shots; ++shot) {
     Shoot(tower, *monsters[0], false, hit.special);
   }
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(, HitDamageTest, testing::Range<int>(0, std::size(kHits
 
 TEST_F(BulletHitTest, BuffsMultiply) {
   Start();
-  Side::Buffs(contexts, true) = {.CritDamageBuff = 0.5f, .TowerDamageBuff = 0.5f, .BossDamageBuff = 1};
+  Side::Buffs(contexts, true) = {
+      .CritDamageBuff = 0.5f, .TowerDamageBuff = 0.5f, .BossDamageBuff = 1};
   GameEntity& tower = Put(1, {0, 0});
   tower.ReplaceChainAttackPercent(1);
   tower.ReplaceAttackDmgUp(3);
@@ -91,8 +93,9 @@ TEST_F(BulletHitTest, StatusEffectsAreSentInOrderAndAurasWardOffSome) {
   GameEntity& tower = Put(1, {0, 0});
   Shoot(tower, SpawnAt(5));
   using enum NCommand;
-  EXPECT_EQ(SentCommands(), (std::vector{TOWER_ATTACK, MONSTER_POISON, MONSTER_STUN, MONSTER_FROST, MONSTER_DEFENSE_DOWN,
-                                         MONSTER_TELEPORT, MONSTER_INFECT, MONSTER_DAMAGE}));
+  EXPECT_EQ(SentCommands(),
+            (std::vector{TOWER_ATTACK, MONSTER_POISON, MONSTER_STUN, MONSTER_FROST,
+                         MONSTER_DEFENSE_DOWN, MONSTER_TELEPORT, MONSTER_INFECT, MONSTER_DAMAGE}));
 
   GameEntity& warded = SpawnAt(5);
   warded.AddAuraSpeedupSource(1, 1);

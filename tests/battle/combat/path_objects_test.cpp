@@ -11,11 +11,14 @@ using enum PathObjectLogicType;
 class PathObjectTest : public AttackFixture {
  protected:
   GameEntity& Lay(const GameEntity& tower, float distance, float ttl = 100, bool special = false) {
-    return *PathObjectExtension::CreatePathObject(contexts, &tower, tower.tower().libBullet->pathObjectId, 0, distance, ttl, false, special, true);
+    return *PathObjectExtension::CreatePathObject(contexts, &tower,
+                                                  tower.tower().libBullet->pathObjectId, 0,
+                                                  distance, ttl, false, special, true);
   }
   void Pass(float delta = 0.25f) { Step<PathObjectSystem>(delta); }
   int Releases() const {
-    return std::ranges::count(Sent<PathObjectActivateData>(), false, &PathObjectActivateData::activation);
+    return std::ranges::count(Sent<PathObjectActivateData>(), false,
+                              &PathObjectActivateData::activation);
   }
 };
 
@@ -31,7 +34,8 @@ TEST_F(PathObjectTest, MineGoesOffOnceUnderTheFirstMonster) {
   Lay(tower, 5, 0, true);
   Pass();
   using enum NCommand;
-  EXPECT_EQ(SentCommands(), (std::vector{PATH_OBJECT_CREATE, MONSTER_DAMAGE, PATH_OBJECT_ACTIVATE, PATH_OBJECT_DESTROY}));
+  EXPECT_EQ(SentCommands(), (std::vector{PATH_OBJECT_CREATE, MONSTER_DAMAGE, PATH_OBJECT_ACTIVATE,
+                                         PATH_OBJECT_DESTROY}));
   EXPECT_EQ(Lost(first), 270);
   EXPECT_EQ(Lost(beyond) + Lost(second), 0);
 
@@ -43,7 +47,11 @@ TEST_F(PathObjectTest, MineGoesOffOnceUnderTheFirstMonster) {
 
 TEST_F(PathObjectTest, ZonesHurtByTheirEffectAndFollowThoseWhoLeft) {
   const std::tuple<TowerEffectType, PathObjectLogicType, float, float> cases[] = {
-      {THORN, DOT, 20, 40}, {INFECT, DOT, 6, 12}, {CYBER_WORM, DOT, 14, 28}, {MEGA_LASER, MULTIPLE, 6, 6}, {SPOTLIGHT, MULTIPLE, 20, 20}};
+      {THORN, DOT, 20, 40},
+      {INFECT, DOT, 6, 12},
+      {CYBER_WORM, DOT, 14, 28},
+      {MEGA_LASER, MULTIPLE, 6, 6},
+      {SPOTLIGHT, MULTIPLE, 20, 20}};
   for (int kind = 1; const auto& [effect, logic, atOnce, later] : cases) {
     GiveEffect(kind, effect, {1, 3, 5, 7});
     library->GetTower(kind)->critChance = Stat(1);
@@ -121,7 +129,11 @@ TEST_F(PathObjectTest, ClientKeepsAnObjectUntilToldUnlessItDriftsOff) {
   const int tower = Nid(Put(1, {0, 0}));
   const GameEntity& monster = SpawnAt(2);
   for (const auto [nid, owner] : {std::pair{50, tower}, {51, tower}, {52, 999}}) {
-    PathObjectExtension::CreatePathObject(contexts, PathObjectCreateData{.pathObjectNid = nid, .distance = 2, .pathObjectId = lib->id, .player = true, .ownerTowerNid = owner});
+    PathObjectExtension::CreatePathObject(contexts, PathObjectCreateData{.pathObjectNid = nid,
+                                                                         .distance = 2,
+                                                                         .pathObjectId = lib->id,
+                                                                         .player = true,
+                                                                         .ownerTowerNid = owner});
   }
   Pass();
   EXPECT_EQ(All(GameMatcher::PathObject).count(), 2);

@@ -17,7 +17,8 @@ TEST_F(SkillTest, WindAndTyphoonGoThroughTheirPhases) {
   GiveEffect(1, TYPHOON, {0, 1, 2, 3});
   Start();
   const GameEntity& tower = Put(1, {0, 0});
-  const std::pair<bool, int> bySecond[] = {{false, 0}, {true, 0}, {false, 1}, {false, 2}, {true, 2}, {false, 0}};
+  const std::pair<bool, int> bySecond[] = {{false, 0}, {true, 0}, {false, 1},
+                                           {false, 2}, {true, 2}, {false, 0}};
   for (const auto [wind, step] : bySecond) {
     Step<WindSystem>(1);
     Step<TyphoonSystem>(1);

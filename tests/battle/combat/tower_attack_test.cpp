@@ -19,7 +19,9 @@ class TowerAttackTest : public AttackFixture {
     }
     return targets;
   }
-  float Delay(const GameEntity& tower) { return TowerAttackSystem::TowerAttackDelay(contexts, tower); }
+  float Delay(const GameEntity& tower) {
+    return TowerAttackSystem::TowerAttackDelay(contexts, tower);
+  }
 };
 
 TEST_F(TowerAttackTest, CooldownCarriesOverAndDrainsInSilence) {
@@ -83,8 +85,12 @@ TEST_F(TowerAttackTest, ChoosesTargetsByType) {
     SpawnAt(distance, health);
   }
   const std::tuple<Target, int, std::vector<int>> cases[] = {
-      {Target::FRONT, 0, {1}},    {Target::LAST, 0, {4}},    {Target::STRONG, 0, {3}}, {Target::NONE, 0, {}},
-      {Target::FRONT, 1, {1, 2}}, {Target::LAST, 1, {3, 4}},
+      {Target::FRONT, 0, {1}},
+      {Target::LAST, 0, {4}},
+      {Target::STRONG, 0, {3}},
+      {Target::NONE, 0, {}},
+      {Target::FRONT, 1, {1, 2}},
+      {Target::LAST, 1, {3, 4}},
       // Not the two strongest: 40 has displaced 30, the first that it beat.
       {Target::STRONG, 1, {3, 4}}};
   for (const auto& [type, tier, expected] : cases) {
@@ -157,7 +163,10 @@ TEST_F(TowerAttackTest, FactoryLeavesWhatTheBattleTypeAllows) {
   GameEntity& tower = Put(1, {0, 0});
   using enum BattleType;
   const std::tuple<BattleType, bool, std::size_t, std::size_t> cases[] = {
-      {PVP, false, 1, 0}, {CLAN_WAR_DUEL, false, 1, 1}, {COOP, true, 0, 1}, {CLAN_WAR_SIEGE, true, 0, 0}};
+      {PVP, false, 1, 0},
+      {CLAN_WAR_DUEL, false, 1, 1},
+      {COOP, true, 0, 1},
+      {CLAN_WAR_SIEGE, true, 0, 0}};
   for (const auto& [type, ownPath, monsters, objects] : cases) {
     SCOPED_TRACE(EnumName(type));
     battle->type = type;
@@ -184,7 +193,8 @@ TEST_F(TowerAttackTest, ClientShootsOnlyByEventsAndFollowsItsTarget) {
 
   TowerExtension::TowerAttack(contexts, TowerAttackData{50, 999, Nid(monster)});
   TowerExtension::TowerAttack(contexts, TowerAttackData{50, Nid(tower), Nid(monster), 2});
-  EXPECT_THROW(TowerExtension::TowerAttack(contexts, TowerAttackData{50, Nid(tower), Nid(monster)}), Error);
+  EXPECT_THROW(TowerExtension::TowerAttack(contexts, TowerAttackData{50, Nid(tower), Nid(monster)}),
+               Error);
   ASSERT_EQ(All(GameMatcher::Bullet).count(), 1);
   EXPECT_EQ(All(GameMatcher::Bullet)[0]->delay().value, 0.25f);
   Fire();
@@ -199,7 +209,9 @@ TEST_F(TowerAttackTest, ClientShootsOnlyByEventsAndFollowsItsTarget) {
   monster.AddDeath(1);
   Step<TrackTargetSystem>(0);
   EXPECT_EQ(tower.trackTarget().pos, Vec2{});
-  TowerExtension::TowerAttackPath(contexts, {.bulletNid = 51, .ownerNid = Nid(Put(2, {0, 0})), .special = true, .pathDistance = 99});
+  TowerExtension::TowerAttackPath(
+      contexts,
+      {.bulletNid = 51, .ownerNid = Nid(Put(2, {0, 0})), .special = true, .pathDistance = 99});
   const GameEntity& crossing = *Rules::FindByNid(contexts, 51);
   EXPECT_TRUE(crossing.isEnemy());
   EXPECT_EQ(crossing.toPosition().value, Side::PathPoint(contexts, false, 10));
