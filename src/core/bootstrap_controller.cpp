@@ -42,10 +42,6 @@ BootstrapController& BootstrapController::Instance() {
   return *Contexts::sharedInstance().global.bootstrap().value;
 }
 
-BootstrapUI& SharedUI() {
-  return *BootstrapController::Instance().ui;
-}
-
 // Not at the creation: by now the whole scene runs, and this is at the bottom of the back stack.
 void BootstrapController::OnEnable() {
   SceneController::OnEnable();

@@ -63,7 +63,4 @@ class BootstrapController : public SceneController, public IEventSystemBlockerLi
   std::unique_ptr<Feature> _systems;
 };
 
-// The boot screens and the shared popups: `SharedUI().dialog->Init(...)`.
-BootstrapUI& SharedUI();
-
 }  // namespace qx

@@ -23,4 +23,10 @@ class FpsManager : public SoleInstance<FpsManager> {
   float _fps = 0;
 };
 
+// Shows it in the label on its node.
+class FpsCounter : public Behaviour {
+ protected:
+  void OnUpdate() override;
+};
+
 }  // namespace qx

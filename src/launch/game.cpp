@@ -1,6 +1,5 @@
 #include "launch/game.h"
 
-#include "core/start_up.h"
 #include "data/config/game_config.h"
 #include "ecs/contexts.h"
 #include "engine/net/http_client.h"
@@ -13,6 +12,7 @@ namespace qx {
 namespace {
 
 constexpr char kBootScene[] = "Boot";
+constexpr char kPreviewScene[] = "Preview";
 // In real seconds. After that the frames go on, and the request meets its own time-out.
 constexpr double kLongestAnswer = 10;
 constexpr float kPollSeconds = 0.001f;
@@ -34,10 +34,7 @@ AppOptions WithSettingsIn(const std::string& dataDir, AppOptions app) {
 
 // A popup or a row gets a canvas to stand on.
 void ShowTemplate(Stage& stage, const std::string& key) {
-  GlobalContext& global = Contexts::sharedInstance().global;
-  StartUp::InitGlobalState(global);
-  StartUp::InitLocalLocalization(global);
-
+  stage.LoadScene(stage.Get<TemplateSource>().Get(kPreviewScene));
   const Template source = stage.Get<TemplateSource>().Get(key);
   if (!RectTransform::Of(source.prototype()) || source.prototype().Get<Canvas>()) {
     stage.LoadScene(source);

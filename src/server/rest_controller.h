@@ -6,6 +6,7 @@
 namespace qx {
 
 struct Contexts;
+struct HttpTransfer;
 struct LibServer;
 struct PromoWobbetRewardRes;
 
@@ -23,6 +24,9 @@ class RestController : public Behaviour {
   Routine FriendsGetInvitesAsync();
   Routine ClanGetMyClanFullInfoAsync(bool clanWar);
   Routine ClanWarGetInfoAsync();
+
+  // Those in flight, for the loading screen.
+  List<Ref<HttpTransfer>> Requests() const { return {}; }
 
   void ResetProgress(Action done) { done(); }
   void BoardsSetCurrent(int /*boardId*/, Action /*done*/ = {}) {}

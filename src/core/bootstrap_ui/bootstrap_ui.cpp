@@ -1,57 +1,60 @@
 #include "core/bootstrap_ui/bootstrap_ui.h"
 
+#include "core/retry_prompt.h"
 #include "ecs/contexts.h"
-#include "engine/text/format.h"
-#include "engine/ui/image.h"
-#include "engine/ui/label.h"
-#include "ui/framework/localization_text.h"
+#include "platform/asset_manager.h"
 
 namespace qx {
+namespace {
 
-QX_BEHAVIOUR(LoadingUI);
-QX_FIELDS(LoadingUI, PopupController, _progressObject, _fillImage, _tipsText);
+// A shorter wait blocks the screen without being seen.
+constexpr float kWaitingDelay = 1;
 
-void LoadingUI::OnCreate() {
-  Contexts::sharedInstance().global.loadingProgressEntity()->AddLoadingProgressListener(this);
-}
+}  // namespace
 
-void LoadingUI::OnLoadingProgress(GlobalEntity&, float value, const String& text) {
-  _fillImage->SetFillAmount(value);
-  _tipsText->SetText(Localize(text));
-}
-
-QX_BEHAVIOUR(DownloadingUI);
-QX_FIELDS(DownloadingUI, PopupController, _progressText);
-
-void DownloadingUI::SetTotalSize(std::int64_t bytes) {
-  _totalSize = bytes;
-  SetLoadingProgress(0);
-}
-
-void DownloadingUI::SetLoadingProgress(std::int64_t bytes) {
-  constexpr double kMegabyte = 1 << 20;
-  _progressText->SetText(Format("{0:F2} / {1:F2} MB", bytes / kMegabyte, _totalSize / kMegabyte));
-}
-
-QX_BEHAVIOUR(WaitingUI);
+QX_BEHAVIOUR(CommonUI);
+// PENDING: tutorialDialog, tutorialHighlight, buy, rateUs and battleEnd, each with its header here
+// and its node in common_ui.xml
+QX_FIELDS(CommonUI, Behaviour, bubble, technicalWorks);
 
 QX_BEHAVIOUR(BootstrapUI);
-QX_FIELDS(BootstrapUI, Behaviour, loading, waiting, download, dialog, info, errorInfo,
-          networkError);
+QX_FIELDS(BootstrapUI, Behaviour, loading, waiting, download, dialog, info, errorInfo, disconnect,
+          networkError, input, list, notification, fps, _uiPopupsPrefab);
 
 void BootstrapUI::Init(Contexts& contexts) {
-  contexts.global.loadingEntity()->AddLoadingListener(this);
+  GlobalContext& global = contexts.global;
+  global.loadingEntity()->AddLoadingListener(this);
+  global.waitingEntity()->AddWaitingListener(this);
+  fps->SetActive(global.fps().value);
 }
 
 Routine BootstrapUI::InitPopups() {
-  co_return;
+  while (!_commonUI) {
+    co_await AssetManager::InstantiatePrefabAsync(_uiPopupsPrefab, &node(), [this](Node* created) {
+      _commonUI = created ? &created->Require<CommonUI>() : nullptr;
+    });
+    if (!_commonUI) {
+      co_await AwaitRetry("str_start_error_header", "str_scene_error_body");
+    }
+  }
+  static_cast<CommonPopups&>(*this) = *_commonUI;
 }
 
 void BootstrapUI::OnLoading(GlobalEntity& entity, LoadingState value) {
   if (value == LoadingState::START) {
-    loading->Show([&entity] { entity.ReplaceLoading(LoadingState::PROGRESS); });
+    loading->Show([&entity] { entity.ReplaceLoading(LoadingState::PROGRESS); }, /*delay=*/0,
+                  /*enable=*/!loading->isClosing());
   } else if (value == LoadingState::END) {
-    loading->Hide([&entity] { entity.ReplaceLoading(LoadingState::NONE); });
+    loading->Hide([&entity] { entity.ReplaceLoading(LoadingState::NONE); }, /*disable=*/true,
+                  /*tutorialEvent=*/false);
+  }
+}
+
+void BootstrapUI::OnWaiting(GlobalEntity&, WaitingSource value) {
+  if (value != WaitingSource::NONE) {
+    waiting->Show({}, kWaitingDelay, /*enable=*/!waiting->isClosing());
+  } else if (!waiting->isClosing()) {
+    waiting->Hide({}, /*disable=*/true, /*tutorialEvent=*/false);
   }
 }
 

@@ -105,6 +105,10 @@ struct LoadingProgressComponent {
 
 // `def` is English, the fallback for keys that `current` lacks.
 struct LocalizationComponent {
+  // Null when neither table has it. Screens call `Localize`, which reports a missing text.
+  String GetString(std::int32_t hash) const;
+  String GetString(std::string_view key) const;
+
   Ref<LibLocalization> def;
   Ref<LibLocalization> current;
 };

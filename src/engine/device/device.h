@@ -8,6 +8,14 @@
 
 namespace qx {
 
+// Pixels at the screen's edges that a cut-out or a system bar covers. A window has none.
+struct ScreenInsets {
+  float left = 0;
+  float bottom = 0;
+  float right = 0;
+  float top = 0;
+};
+
 struct DeviceInfo {
   // Languages are numbered in the order of their English names, from Afrikaans; 10 is English.
   std::int32_t systemLanguage = 10;
@@ -15,6 +23,7 @@ struct DeviceInfo {
   // The painter runs on the processor and uses no graphics card.
   int graphicsMemoryMegabytes = 0;
   std::string graphicsDeviceType = "Software";
+  ScreenInsets screenInsets;
 };
 
 // The language number of a locale such as "de_AT.UTF-8"; 42 for an unknown language.

@@ -1,27 +1,142 @@
 #include "ui/framework/localization_text.h"
 
+#include <set>
+
 #include "data/meta/lib_localization.h"
+#include "data/rest/inbox.h"
 #include "ecs/contexts.h"
+#include "engine/base/log.h"
+#include "engine/text/string_hash.h"
+#include "engine/text/text.h"
 #include "engine/ui/label.h"
+#include "engine/ui/toggle.h"
 
 namespace qx {
+namespace {
 
-std::string Localize(std::string_view key) {
-  const LocalizationComponent& tables = Contexts::sharedInstance().global.localization();
-  for (const auto& table : {tables.current, tables.def}) {
-    if (const String text = table->GetString(key); !text.empty()) {
-      return text;
+constexpr std::string_view kKeyPrefix = "str_";
+
+GlobalContext& Global() {
+  return Contexts::sharedInstance().global;
+}
+
+void ReportMissing(std::int32_t hash, std::string_view name) {
+  static std::set<std::int32_t> reported;
+  if (reported.insert(hash).second) {
+    Log::Error("There is no text for {}", name);
+  }
+}
+
+// `key` is null when only its hash is known.
+std::string TextOf(std::int32_t hash, const String& key) {
+  if (hash == 0 || !Global().hasLocalization()) {
+    return key;
+  }
+  const String text = Global().localization().GetString(hash);
+  if (text.isNull() && key.isNull()) {
+    ReportMissing(hash, fmt::format("the hash {}", hash));
+  } else if (text.isNull() && key.starts_with(kKeyPrefix)) {
+    ReportMissing(hash, key);
+  }
+  return text.empty() ? key : text;
+}
+
+FormatArgs Localized(FormatArgs values) {
+  for (FormatArg& value : values) {
+    if (const std::string* key = value.text()) {
+      value = Localize(*key);
     }
   }
-  return std::string(key);
+  return values;
+}
+
+Ref<LocalizationItem> ItemIn(std::int32_t language, const List<Ref<LocalizationItem>>& items) {
+  const std::string name = Text::ToLower(LanguageName(language));
+  return items.Find([&](const auto& item) { return item->lang == name; });
+}
+
+}  // namespace
+
+std::string Localize(std::string_view key) {
+  return TextOf(StringHash(key), key);
+}
+
+std::string Localize(std::int32_t hash) {
+  return TextOf(hash, nullptr);
 }
 
 QX_BEHAVIOUR(LocalizationText, Label);
-QX_FIELDS(LocalizationText, Behaviour, _stringKey);
+static const BehaviourType kShortName{"Text", AttachOnce<Label, LocalizationText>};
+
+void LocalizationText::BindFields(FieldBinder& fields) {
+  fields.Bind("key", _stringKey);
+  QX_BIND(fields, _stringKey);
+  _hash = _stringKey.empty() ? 0 : StringHash(_stringKey);
+}
+
+Label& LocalizationText::Component() const {
+  return node().Require<Label>();
+}
 
 void LocalizationText::SetTextString(std::string_view key) {
-  _stringKey = std::string(key);
-  node().Require<Label>().SetText(Localize(_stringKey));
+  Change(StringHash(key), key);
+}
+
+void LocalizationText::SetText(std::int32_t hash) {
+  Change(hash, nullptr);
+}
+
+void LocalizationText::SetTextList(const List<Ref<LocalizationItem>>& items) {
+  if (items.empty()) {
+    return;
+  }
+  const Ref<LocalizationItem> own = ItemIn(Global().language().value, items);
+  const Ref<LocalizationItem> english = ItemIn(kEnglishLanguage, items);
+  SetTextString((own ? own : english ? english : items.front())->text);
+}
+
+void LocalizationText::SetValues(FormatArgs values) {
+  _values = std::move(values);
+  _stale = true;
+}
+
+void LocalizationText::Change(std::int32_t hash, String key) {
+  if (hash != _hash || _stale) {
+    _hash = hash;
+    _stringKey = std::move(key);
+    Render();
+  }
+}
+
+void LocalizationText::Render() {
+  _stale = false;
+  const std::string pattern = TextOf(_hash, _stringKey);
+  Component().SetText(_values ? Format(pattern, Localized(*_values)) : pattern);
+}
+
+void LocalizationText::OnEnable() {
+  Global().languageEntity()->AddLanguageListener(this);
+  Render();
+}
+
+void LocalizationText::OnDisable() {
+  Global().languageEntity()->RemoveLanguageListener(this);
+}
+
+QX_BEHAVIOUR(LanguageToggle);
+QX_FIELDS(LanguageToggle, Behaviour, _toggle, _text);
+
+void LanguageToggle::OnCreate() {
+  _toggle->onValueChanged.Connect(this, [this](bool on) {
+    if (on) {
+      Invoke(Action(_action));
+    }
+  });
+}
+
+void LanguageToggle::Init(std::string_view name, Action action) {
+  _action = std::move(action);
+  _text->SetText(name);
 }
 
 }  // namespace qx

@@ -1,0 +1,159 @@
+#include <numeric>
+
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/global_extension.h"
+#include "ecs/contexts.h"
+#include "engine/text/text.h"
+#include "engine/ui/label.h"
+#include "ui/framework/currency_views.h"
+#include "ui/framework/dynamic_scroll.h"
+#include "ui/framework/localization_text.h"
+#include "ui/framework/particle_attractor.h"
+#include "ui/framework/refresh_timer_view.h"
+#include "ui/framework/status_views.h"
+#include "ui/framework/time_utils.h"
+
+namespace qx {
+namespace {
+
+constexpr int kFloors = 10'000;
+constexpr int kShortestName = 3;
+constexpr float kBusySeconds = 2;
+constexpr std::int64_t kMegabyte = 1 << 20;
+
+}  // namespace
+
+class FloorRow : public DynamicScrollItem<int> {
+ public:
+  void BindFields(FieldBinder& fields) override { QX_BIND(fields, _title, _progress, _price); }
+
+  void Init(Contexts& contexts, const int& floor, int index, const Rect& rect) override {
+    DynamicScrollItem::Init(contexts, floor, index, rect);
+    _title->Set("Floor {0}", floor);
+    _progress->Set(floor % 6 * 2, 10, /*showMax=*/floor % 6 == 0);
+    _price->Set(floor % 2 ? CurrencyType::GOLD : CurrencyType::CRYSTAL, floor * 5);
+  }
+
+ private:
+  Handle<LocalizationText> _title;
+  Handle<ProgressView> _progress;
+  Handle<PriceView> _price;
+};
+
+class FloorScroll : public DynamicScroll<int, FloorRow> {};
+
+// Opens each shared popup and notes how it was left, to look at and for the popups journey.
+class PopupGallery : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override {
+    QX_BIND(fields, _answerText, _floors, _timer, _attractor);
+  }
+
+ protected:
+  void OnCreate() override {
+    OfferQuestions();
+    OfferMessages();
+    OfferScreens();
+    _timer->SetCustomRefresh(TimeUtils::ServerNow().AddMinutes(123.5));
+  }
+
+  void OnStart() override {
+    std::vector<int> floors(kFloors);
+    std::iota(floors.begin(), floors.end(), 1);
+    _floors->Init(Contexts::sharedInstance(), std::move(floors));
+  }
+
+ private:
+  Button& ButtonNamed(std::string_view name) const { return node().Find(name)->Require<Button>(); }
+  void On(std::string_view button, Action action) {
+    ButtonNamed(button).onClick.Connect(this, std::move(action));
+  }
+  Action Note(std::string answer) {
+    return WhileAlive([this, answer] { _answerText->SetText(answer); });
+  }
+
+  void OfferQuestions() {
+    On("openDialog", [this] {
+      SharedUI().dialog->Init(Note("cancelled"), Note("accepted"), Note("closed"), "Leave?",
+                              "Your towers will miss you.", "str_no", "str_yes", true);
+    });
+    On("openInput", [this] {
+      SharedUI().input->Init(
+          [this](const std::string& name) { Note("named " + name)(); }, Note("unnamed"), "Name",
+          "What shall we call you?", "str_ok", "Your name", InputField::ContentType::Alphanumeric,
+          [](const std::string& name) { return std::ssize(name) >= kShortestName; },
+          [](const std::string& name, const std::string&) { return Text::ToUpper(name); });
+    });
+    On("openList", [this] {
+      SharedUI().list->Init([this](int index) { Note(Format("chose {0}", index))(); },
+                            Note("no choice"), "Pay with",
+                            {{CurrencyIcon(CurrencyType::GOLD), "Gold", "1200", true},
+                             {CurrencyIcon(CurrencyType::CRYSTAL), "Crystals", "60"},
+                             {.text = "A song"}},
+                            true);
+    });
+  }
+
+  void OfferMessages() {
+    On("openInfo", [this] {
+      SharedUI().info->Init(Note("read"), "Good news", "A chest is waiting for you.", "str_ok");
+    });
+    On("openError", [this] {
+      SharedUI().errorInfo->Init(Note("forgiven"), "Oops", "A cog fell out.", "str_ok", "cog");
+    });
+    On("openOffline", [this] {
+      SharedUI().networkError->Init(Note("reconnected"), "str_network_error_header",
+                                    "str_network_error_body", "str_retry");
+    });
+    On("openToast", [] { SharedUI().notification->Init("Saved!"); });
+    On("openBubble",
+       [this] { SharedUI().bubble->Init("A short tip", ButtonNamed("openBubble").transform()); });
+    On("helpButton", [this] {
+      SharedUI().bubble->Init(
+          "Near the top of the screen a bubble hangs below its target, and a long text wraps.",
+          ButtonNamed("helpButton").transform());
+    });
+  }
+
+  void OfferScreens() {
+    On("openWorks", [this] {
+      SharedUI().technicalWorks->Init(Contexts::sharedInstance(),
+                                      TimeUtils::ToUnix(DateTime(2025, 6, 3, 9, 5)),
+                                      Note("retried"));
+    });
+    On("openWaiting", [this] { StartRoutine(Wait()); });
+    On("openDownload", [this] { StartRoutine(Download()); });
+    On("earnGold", [this] { _attractor->Burst(ButtonNamed("earnGold").node().position()); });
+  }
+
+  static Routine Wait() {
+    GlobalContext& global = Contexts::sharedInstance().global;
+    GlobalExtension::SetWaiting(global, WaitingSource::REST, true);
+    co_await Seconds(kBusySeconds);
+    GlobalExtension::SetWaiting(global, WaitingSource::REST, false);
+  }
+
+  // As in the start-up, over the loading screen.
+  static Routine Download() {
+    BootstrapUI& ui = SharedUI();
+    ui.loading->Show();
+    ui.loading->SetProgressVisible(false);
+    ui.download->SetTotalSize(3 * kMegabyte);
+    ui.download->SetLoadingProgress(3 * kMegabyte / 2);
+    ui.download->Show();
+    co_await Seconds(kBusySeconds);
+    ui.download->Hide();
+    ui.loading->Hide();
+  }
+
+  Handle<Label> _answerText;
+  Handle<FloorScroll> _floors;
+  Handle<RefreshTimerView> _timer;
+  Handle<ParticleAttractorBhv> _attractor;
+};
+
+QX_BEHAVIOUR(FloorRow);
+QX_BEHAVIOUR(FloorScroll);
+QX_BEHAVIOUR(PopupGallery);
+
+}  // namespace qx

@@ -1,0 +1,77 @@
+#include "ui/framework/back_handler.h"
+
+#include "core/scene_controller.h"
+#include "ecs/contexts.h"
+#include "engine/scene/stage.h"
+#include "engine/ui/ui.h"
+
+namespace qx {
+namespace {
+
+void PressBack(const Handle<BackHandler>& handler) {
+  if (handler && handler->isRunning() && !handler->isClosing()) {
+    handler->OnBack();
+  }
+}
+
+const BackHandler* ControllerOf(SceneState scene) {
+  GlobalContext& global = Contexts::sharedInstance().global;
+  for (GlobalEntity& entity : global.GetGroup(GlobalMatcher::Scene)) {
+    if (entity.scene().state == scene) {
+      return entity.scene().controller.get();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void BackHandler::OnEnable() {
+  BackController::Instance().AddHandler(*this);
+}
+
+// When the app ends, the controller may go first.
+void BackHandler::OnDisable() {
+  if (BackController* controller = BackController::FindInstance()) {
+    controller->RemoveHandler(*this);
+  }
+}
+
+QX_BEHAVIOUR(BackController);
+
+void BackController::RemoveHandler(const BackHandler& handler) {
+  _handlers.RemoveAll([&](const auto& entry) { return !entry || entry == &handler; });
+}
+
+std::vector<Handle<BackHandler>> BackController::FromTheTop() const {
+  return {_handlers.items().rbegin(), _handlers.items().rend()};
+}
+
+void BackController::OnUpdate() {
+  if (stage().Get<Ui>().backPressed() && !_handlers.empty()) {
+    PressBack(Handle(_handlers.back()));
+  }
+}
+
+void BackController::BackToScene(SceneState scene) {
+  const BackHandler* controller = ControllerOf(scene);
+  if (!controller) {
+    return;
+  }
+  for (const Handle<BackHandler>& handler : FromTheTop()) {
+    if (handler == controller) {
+      break;
+    }
+    PressBack(handler);
+  }
+}
+
+void BackController::WaitingHide(const Action& action) {
+  for (const Handle<BackHandler>& handler : FromTheTop()) {
+    if (handler) {
+      handler->OnBackHide(action);
+    }
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,55 @@
+#include "ui/framework/format_utils.h"
+
+#include "data/battle/lib_stat.h"
+#include "engine/math/scalar.h"
+#include "ui/framework/localization_text.h"
+
+namespace qx::FormatUtils {
+namespace {
+
+constexpr float kThousand = 1e3f;
+constexpr float kMillion = 1e6f;
+
+std::string ThreeDigits(float value) {
+  if (value < 100) {
+    return FormatNumber(value, value < 10 ? "0.00" : "0.0");
+  }
+  return FormatNumber(Round(value), "0");
+}
+
+std::string TwoUnits(int large, std::string_view largeUnit, int small, std::string_view smallUnit) {
+  return Format("{0}{1} {2}{3}", large, Localize(largeUnit), small, Localize(smallUnit));
+}
+
+}  // namespace
+
+std::string FormatValue(float val, StatViewType view) {
+  switch (view) {
+    case StatViewType::NUMBER:
+      return Format("{0:0.##}", val);
+    case StatViewType::PERCENT:
+      return Format("{0:0.##}%", val * 100);
+    case StatViewType::SECONDS:
+      return Format("{0:0.##} {1}", val, Localize("str_sec"));
+  }
+  return {};
+}
+
+std::string ShortNumber(float val) {
+  if (val < kThousand) {
+    return std::to_string(CeilToInt(val));
+  }
+  return val < kMillion ? ThreeDigits(val / kThousand) + " K" : ThreeDigits(val / kMillion) + " M";
+}
+
+std::string Countdown(TimeSpan left) {
+  if (left.days() >= 1) {
+    return TwoUnits(left.days(), "str_days_short", left.hours(), "str_hours_short");
+  }
+  if (left.hours() >= 1) {
+    return TwoUnits(left.hours(), "str_hours_short", left.minutes(), "str_minutes_short");
+  }
+  return TwoUnits(left.minutes(), "str_minutes_short", left.seconds(), "str_seconds_short");
+}
+
+}  // namespace qx::FormatUtils
