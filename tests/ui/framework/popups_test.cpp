@@ -1,0 +1,192 @@
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/global_extension.h"
+#include "core/scene_controller.h"
+#include "engine/ui/image.h"
+#include "ui/framework/blur.h"
+#include "ui/framework/preview_test.h"
+
+namespace qx {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr float kAnimation = 0.2f;
+
+class PopupsTest : public PreviewTest {
+ protected:
+  PopupController& MakePopup() {
+    return Make<PopupController>(R"(<PopupFrame behaviour="PopupController" blur="true"/>)");
+  }
+  Action Note(std::string what) {
+    return [this, what] { notes.push_back(what); };
+  }
+  void Ask(const std::string& subject) {
+    SharedUI().dialog->Init(Note("cancel " + subject), Note("accept " + subject),
+                            Note("close " + subject), subject, "", "str_no", "str_yes", false);
+  }
+  static bool isBlocked() { return global().eventSystemBlocker().value != BlockerSource::NONE; }
+
+  std::vector<std::string> notes;
+};
+
+TEST_F(PopupsTest, ShowAndHideBlockInputAndThenComplete) {
+  PopupController& popup = MakePopup();
+  const Image& blur = popup.blurBackground->node().Require<Image>();
+  popup.Init(contexts());
+  popup.Show(Note("shown"), /*delay=*/1);
+  driver().Wait(0.9f);
+  EXPECT_EQ(blur.sprite().size(), (Vec2{54, 96}));
+  EXPECT_EQ(BackController::Instance().Count(), 1);
+  EXPECT_EQ(popup.window->alpha(), 0);
+  EXPECT_EQ(popup.window->node().localScale().x, 3);
+  EXPECT_TRUE(isBlocked());
+  driver().Wait(0.1f + kAnimation);
+  EXPECT_EQ(popup.background->alpha(), 1);
+  EXPECT_EQ(popup.window->node().localScale().x, 1);
+  EXPECT_FALSE(isBlocked());
+
+  popup.Show(Note("open already"));
+  EXPECT_FALSE(isBlocked());
+  popup.Hide([&] { notes.push_back(popup.isOpen() ? "still open" : "closed"); });
+  EXPECT_TRUE(isBlocked());
+  EXPECT_FALSE(global().isTutorialPupupHide());
+  driver().Wait(kAnimation);
+  EXPECT_THAT(notes, ElementsAre("shown", "open already", "closed"));
+  EXPECT_EQ(BackController::Instance().Count(), 0);
+  EXPECT_TRUE(global().isTutorialPupupHide());
+  EXPECT_FALSE(isBlocked());
+  EXPECT_FALSE(blur.sprite());
+}
+
+TEST_F(PopupsTest, OnlyTheLatestAnimationCompletes) {
+  PopupController& popup = MakePopup();
+  popup.Show(Note("show"));
+  driver().Step();
+  popup.Hide(Note("first hide"));
+  driver().Step();
+  popup.Hide(Note("second hide"), /*disable=*/false, /*tutorialEvent=*/false);
+  driver().Wait(kAnimation);
+  EXPECT_THAT(notes, ElementsAre("second hide"));
+  EXPECT_TRUE(popup.isOpen());
+  EXPECT_EQ(popup.window->alpha(), 0);
+  EXPECT_FALSE(global().isTutorialPupupHide());
+
+  popup.Show({}, 0, /*enable=*/false);
+  driver().Wait(kAnimation);
+  EXPECT_EQ(popup.window->alpha(), 1);
+}
+
+TEST_F(PopupsTest, AnInterruptedAnimationLeavesInputOn) {
+  PopupController& killed = MakePopup();
+  killed.Show(Note("killed"));
+  killed.Kill();
+  EXPECT_FALSE(isBlocked());
+
+  PopupController& destroyed = MakePopup();
+  destroyed.Show(Note("destroyed"));
+  destroyed.node().parent()->Destroy();
+  driver().Wait(kAnimation);
+  EXPECT_FALSE(isBlocked());
+  EXPECT_THAT(notes, IsEmpty());
+}
+
+TEST_F(PopupsTest, AScreenDoesNotTakeTheWindowOfAPopupInsideIt) {
+  const auto& screen = Make<PopupController>(R"(<ScreenFrame behaviour="PopupController">
+    <PopupFrame slot="above" behaviour="PopupController"/></ScreenFrame>)");
+  EXPECT_TRUE(screen.background);
+  EXPECT_FALSE(screen.window);
+}
+
+TEST_F(PopupsTest, ARequestDuringTheHideOpensAfterTheAnswerBeforeIt) {
+  Ask("one");
+  driver().Tap("DialogPopup/acceptButton");
+  ASSERT_TRUE(SharedUI().dialog->isClosing());
+  Ask("two");
+  driver().Wait(kAnimation);
+  driver().Expect("DialogPopup/headerText", "two");
+  EXPECT_THAT(driver().FindAll("DialogPopup/closeButton"), IsEmpty());
+  driver().Back();
+  driver().Wait(kAnimation);
+  EXPECT_THAT(notes, ElementsAre("accept one", "close two"));
+
+  NotificationPopup& toast = *SharedUI().notification;
+  toast.Init("first");
+  Await([&] { return toast.isClosing(); });
+  toast.Init("second");
+  driver().Wait(0.5f);
+  EXPECT_TRUE(toast.isOpen());
+}
+
+TEST_F(PopupsTest, AListWithoutACloseButtonNeedsAChoice) {
+  ListPopup& list = *SharedUI().list;
+  List<ListPopupItem> items;
+  for (int i = 0; i < 40; ++i) {
+    items.push_back({.text = "row" + std::to_string(i)});
+  }
+  list.Init([&](int index) { notes.push_back(list.isClosing() ? "late" : items[index].text); },
+            Note("close"), "", items, false);
+  driver().Back();
+  driver().Tap("ListPopupButton:row39");
+  driver().Absent("ListPopup", 1);
+  EXPECT_THAT(notes, ElementsAre("row39"));
+}
+
+TEST_F(PopupsTest, BackToSceneClosesWhatLiesAboveItsController) {
+  Ask("below");
+  auto& menu = Make<SceneController>("<SceneController/>");
+  SharedUI().info->Init(Note("info"), "", "", "");
+  SharedUI().networkError->Init(Note("error"), "", "", "");
+  BackController::Instance().BackToScene(SceneState::MAIN_MENU);
+  EXPECT_FALSE(SharedUI().info->isClosing());
+
+  global().CreateEntity().AddScene("", SceneState::MAIN_MENU, &menu, SceneLoadState::LOADED);
+  BackController::Instance().BackToScene(SceneState::MAIN_MENU);
+  driver().Wait(kAnimation);
+  EXPECT_THAT(notes, ElementsAre("error", "info"));
+}
+
+TEST_F(PopupsTest, WaitingHideRunsItsActionOncePerWaitingPopup) {
+  struct BattleWait : PopupController {
+    void OnBackHide(Action action) override { Hide(action); }
+  };
+  Ask("other");
+  BackController::Instance().WaitingHide(Note("never"));
+  driver().root().CreateChild("one").Add<BattleWait>();
+  driver().root().CreateChild("two").Add<BattleWait>();
+  BackController::Instance().WaitingHide(Note("hidden"));
+  driver().Wait(kAnimation);
+  EXPECT_THAT(notes, ElementsAre("hidden", "hidden"));
+  EXPECT_TRUE(SharedUI().dialog->isOpen());
+}
+
+TEST_F(PopupsTest, TheWaitingScreenFollowsItsBits) {
+  const WaitingUI& waiting = *SharedUI().waiting;
+  const auto set = [&](WaitingSource source, bool raised, float seconds) {
+    GlobalExtension::SetWaiting(global(), source, raised);
+    driver().Wait(seconds);
+  };
+  set(WaitingSource::REST, true, 0.5f);
+  set(WaitingSource::IAP, true, 0.3f);
+  EXPECT_EQ(waiting.background->alpha(), 0);
+  set(WaitingSource::REST, false, 0.5f);
+  EXPECT_EQ(waiting.background->alpha(), 1);
+
+  set(WaitingSource::IAP, false, 0.05f);
+  ASSERT_TRUE(waiting.isClosing());
+  set(WaitingSource::ROOM, true, 1.5f);
+  EXPECT_EQ(waiting.background->alpha(), 1);
+  set(WaitingSource::ROOM, false, kAnimation);
+  EXPECT_FALSE(waiting.isOpen());
+  EXPECT_FALSE(global().isTutorialPupupHide());
+}
+
+TEST_F(PopupsTest, TheLoadingScreenShowsTheGlobalProgress) {
+  SharedUI().loading->ShowForce();
+  global().ReplaceLoadingProgress(0.125f, "str_retry");
+  driver().Expect("LoadingUI/progressText", "12%");
+  driver().Expect("LoadingUI/tipsText", "Retry");
+}
+
+}  // namespace
+}  // namespace qx

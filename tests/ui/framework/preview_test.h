@@ -1,0 +1,35 @@
+// Texts, sound and the shared popups without the start-up, for tests of single widgets and screens.
+#pragma once
+
+#include "core/client_test.h"
+#include "engine/assets/template_library.h"
+#include "engine/ui/canvas.h"
+
+namespace qx {
+
+class PreviewTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    options.scene = "Backdrop";
+    Start();
+    driver().Wait(0.1f);
+  }
+
+  static Template Define(const std::string& key, std::string xml) {
+    Service<TemplateLibrary>().AddText(key + ".xml", std::move(xml), "");
+    return Service<TemplateLibrary>().Get(key);
+  }
+
+  // Puts the template with this text on the canvas, and gives the first `T` in it.
+  template <class T>
+  T& Make(std::string xml) {
+    Node& canvas = *game().app().stage().FindScene("Canvas");
+    Node& made = Define("Sample" + std::to_string(++_made), std::move(xml)).Instantiate(canvas);
+    return *Handle<T>(made.GetInChildren<T>());
+  }
+
+ private:
+  int _made = 0;
+};
+
+}  // namespace qx

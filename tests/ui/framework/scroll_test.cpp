@@ -1,0 +1,121 @@
+#include <numeric>
+
+#include "engine/ui/pager.h"
+#include "ui/framework/dynamic_scroll.h"
+#include "ui/framework/preview_test.h"
+#include "ui/framework/scroll_utils.h"
+#include "ui/framework/transform_extensions.h"
+
+namespace qx {
+namespace {
+
+using testing::ElementsAre;
+
+class SampleRow : public DynamicScrollItem<int> {};
+
+class SampleScroll : public DynamicScroll<int, SampleRow> {
+ public:
+  std::vector<std::string> calls;
+
+ protected:
+  void OnInitItem(Contexts& contexts, int index, const Rect& rect, bool firstPass) override {
+    DynamicScroll::OnInitItem(contexts, index, rect, firstPass);
+    calls.push_back((firstPass ? "first " : "init ") + std::to_string(index));
+  }
+  void OnRemoveItem(Contexts&, int index) override {
+    calls.push_back("remove " + std::to_string(index));
+  }
+};
+
+QX_BEHAVIOUR(SampleRow);
+QX_BEHAVIOUR(SampleScroll);
+
+class ScrollTest : public PreviewTest {
+ protected:
+  SampleScroll& Fill(int count, std::string xml) {
+    Define("SampleCard", R"(<SampleRow size="100"/>)");
+    auto& scroll = Make<SampleScroll>(std::move(xml));
+    std::vector<int> numbers(count);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    scroll.Init(contexts(), numbers);
+    return scroll;
+  }
+};
+
+TEST_F(ScrollTest, RowsHaveViewsOnlyWhileInSight) {
+  // Inside a closed popup, where no layout has run yet.
+  SampleScroll& scroll = Fill(100, R"(<Column size="400 220" active="false">
+    <RecyclingList behaviour="SampleScroll" itemPrefab="SampleCard" padding="10" spacing="5"/>
+  </Column>)");
+  EXPECT_EQ(scroll.GetItemRect(99), (Rect{10, 10 + 99 * 105, 380, 100}));
+  EXPECT_EQ(scroll.content().size(), (Vec2{400, 10 + 100 * 100 + 99 * 5 + 10}));
+  EXPECT_EQ(scroll.GetItem(1)->transform().anchoredPosition(), (Vec2{200, -165}));
+  // It only touches the lower edge.
+  EXPECT_EQ(scroll.GetItem(2), nullptr);
+
+  scroll.node().parent()->SetActive(true);
+  for (const float y : {110, 0}) {
+    scroll.content().SetAnchoredY(y);
+    driver().Step();
+  }
+  EXPECT_THAT(scroll.calls, ElementsAre("first 0", "first 1", "remove 0", "init 2", "init 3",
+                                        "init 0", "remove 2", "remove 3"));
+  scroll.Init(contexts(), {});
+  EXPECT_EQ(scroll.content().node().childCount(), 0);
+  EXPECT_EQ(scroll.content().height(), 20);
+}
+
+TEST_F(ScrollTest, ScrollingMakesNoNewRows) {
+  SampleScroll& scroll = Fill(
+      10'000, R"(<RecyclingList behaviour="SampleScroll" itemPrefab="SampleCard" size="500"/>)");
+  for (int step = 100; step >= 0; --step) {
+    scroll.SetVerticalPosition(step / 100.0f);
+    driver().Step();
+  }
+  EXPECT_NE(scroll.GetItem(9'999), nullptr);
+  EXPECT_LE(game().app().stage().storage().GetAllInChildren<SampleRow>().size() +
+                scroll.node().GetAllInChildren<SampleRow>().size(),
+            8);
+}
+
+TEST_F(ScrollTest, AHorizontalListStartsAtTwiceItsPadding) {
+  const SampleScroll& scroll = Fill(2, R"(<RecyclingList behaviour="SampleScroll"
+    itemPrefab="SampleCard" horizontal="true" padding="20" spacing="5" size="500 140"/>)");
+  EXPECT_EQ(scroll.GetItemRect(0), (Rect{40, 20, 100, 100}));
+  EXPECT_EQ(scroll.content().size(), (Vec2{40 + 205 + 20, 140}));
+}
+
+TEST_F(ScrollTest, ADragAcrossAListTurnsThePageAroundIt) {
+  auto& pager =
+      Make<Pager>(R"(<Pager><ScrollList><Rect height="5000"/></ScrollList><Rect/></Pager>)");
+  const RectTransform& content = pager.node().GetInChildren<ScrollView>()->content();
+  driver().Step();
+  driver().DragBetween({500, 400}, {50, 500});
+  EXPECT_EQ(pager.page(), 1);
+  EXPECT_EQ(content.anchoredPosition().y, 0);
+
+  pager.JumpTo(0);
+  driver().Step();
+  driver().DragBetween({400, 100}, {50, 900});
+  EXPECT_EQ(pager.page(), 0);
+  EXPECT_GT(content.anchoredPosition().y, 1000);
+}
+
+TEST_F(ScrollTest, AnElementIsScrolledIntoSightOrToTheMiddle) {
+  auto& view = Make<ScrollView>(R"(<ScrollList size="400" gap="0" padding="0">
+    <Rect height="1000"/><Rect name="goal" height="100"/><Rect height="1000"/></ScrollList>)");
+  Node* node = TransformExtensions::FindChildByPath(nullptr, "Canvas//content/goal");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(ScrollUtils::FindScrollInParents(*node), &view);
+  auto& goal = node->Require<RectTransform>();
+
+  ScrollUtils::ScrollTo(view, goal, 0.1f);
+  driver().Wait(0.2f);
+  EXPECT_NEAR(view.content().anchoredPosition().y, 700, 0.1);
+  ScrollUtils::ScrollToCentralForce(view, goal);
+  EXPECT_NEAR(view.content().anchoredPosition().y, 850, 0.1);
+  EXPECT_EQ(ScrollUtils::FindTargetScrollPosition(view, goal), view.normalizedPosition());
+}
+
+}  // namespace
+}  // namespace qx
