@@ -151,7 +151,8 @@ TEST_F(WidgetsTest, OnlyAnOpenEnabledButtonIsClicked) {
 }
 
 TEST_F(WidgetsTest, TogglesReportOnlyRealChanges) {
-  Show(R"(<Tabs><Tab name="a" isOn="true"/><Tab name="b"/></Tabs>)");
+  Show(R"(<Tabs><Toggle name="a" isOn="true" flex="1" height="100"/>
+                <Toggle name="b" flex="1" height="100"/></Tabs>)");
   std::vector<std::string> reports;
   for (const std::string name : {"a", "b"}) {
     Get<Toggle>(name).onValueChanged.Connect(
@@ -183,9 +184,9 @@ TEST_F(WidgetsTest, InputFieldFiltersPastesAndSubmits) {
 }
 
 TEST_F(WidgetsTest, ScrollViewCoastsSpringsBackAndReportsEveryMove) {
-  Show(R"(<ScrollList name="list" height="1000" padding="0" active="false">
-            <Rect height="5000"/>
-          </ScrollList>)");
+  Show(R"(<ScrollView name="list" height="1000" active="false">
+            <Column name="content" anchor="top"><Rect height="5000"/></Column>
+          </ScrollView>)");
   ScrollView& list = Get<ScrollView>("list");
   std::vector<float> reports;
   list.onValueChanged.Connect(this, [&](Vec2 position) { reports.push_back(position.y); });
