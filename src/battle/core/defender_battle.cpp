@@ -149,27 +149,25 @@ int IdOf(const GameEntity* entity) {
 // out.
 class Summon {
  public:
-  Summon(Contexts& contexts, DefenderSummonComponent& state)
+  Summon(Contexts& contexts, DefenderSummon& state)
       : _contexts(contexts),
         _state(state),
         _defender(IfPresent(Rules::FindById(contexts, state.defenderId))),
         _mob(IfPresent(Rules::FindById(contexts, state.mobId))) {}
 
-  // False when it has ended.
-  bool Advance(float delta) {
+  void Advance(float delta) {
     _state.time += delta;
     while (_state.step != kDone) {
       const float duration = StepDuration();
       const bool over = _state.time >= duration;
       Animate(over ? 1 : _state.time / duration);
       if (!over) {
-        return true;
+        return;
       }
       _state.time -= duration;
       EndStep();
       ++_state.step;
     }
-    return false;
   }
 
  private:
@@ -226,7 +224,7 @@ class Summon {
   }
 
   Contexts& _contexts;
-  DefenderSummonComponent& _state;
+  DefenderSummon& _state;
   GameEntity* _defender;
   GameEntity* _mob;
 };
@@ -250,7 +248,12 @@ void NextWaveDefender(Contexts& contexts) {
   const Ref<LibBattleWave>& wave = waves[waveIndex];
   DefenderComponent& shown = contexts.game.defender();
   const int mobId = IdOf(GetSuiteMob(shown, wave->boss));
-  contexts.game.CreateEntity().AddDefenderSummon(kLeadIn, 0, IdOf(shown.self), mobId, lib, wave);
+  contexts.game.summons.push_back({.step = kLeadIn,
+                                   .holderId = IdOf(contexts.game.defenderEntity()),
+                                   .defenderId = IdOf(shown.self),
+                                   .mobId = mobId,
+                                   .lib = lib,
+                                   .wave = wave});
 
   // Its listeners show the wave's defender again.
   progress.ReplaceCurrentDefender(progress.currentDefender().value);
@@ -260,14 +263,12 @@ void NextWaveDefender(Contexts& contexts) {
 }
 
 void UpdateSummons(Contexts& contexts) {
-  if (!contexts.game.hasDefender()) {
-    return;
-  }
-  for (GameEntity& entity : contexts.game.GetGroup(
-           GameMatcher::AllOf(GameMatcher::DefenderSummon).NoneOf(GameMatcher::Destroyed))) {
-    if (!Summon(contexts, entity.defenderSummon()).Advance(Rules::FrameDelta(contexts))) {
-      entity.SetDestroyed(true);
-    }
+  List<DefenderSummon>& summons = contexts.game.summons;
+  summons.RemoveAll([&](const DefenderSummon& summon) {
+    return summon.step == kDone || !IfPresent(Rules::FindById(contexts, summon.holderId));
+  });
+  for (DefenderSummon& summon : summons) {
+    Summon(contexts, summon).Advance(Rules::FrameDelta(contexts));
   }
 }
 

@@ -12,6 +12,7 @@ namespace qx {
 
 #define QX_CONTEXT(Suffix) Game##Suffix
 #define QX_TABLE "ecs/game/game_table.inc"
+#define QX_CONTEXT_MEMBERS List<DefenderSummon> summons;
 #include "engine/ecs/declare_context.inc"
 
 }  // namespace qx

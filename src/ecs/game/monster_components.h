@@ -32,6 +32,19 @@ struct FactoryDebuffSource {
   float slow = 0;
 };
 
+// One running summon sequence, with the seconds spent in its present step. The `Id`s are those of
+// the entity with `Defender`, with which it ends, of the defender's monster and of the summoned
+// one, which is -1 when the suite had none left.
+struct DefenderSummon {
+  int step = 0;
+  float time = 0;
+  int holderId = 0;
+  int defenderId = 0;
+  int mobId = 0;
+  Ref<LibDefender> lib;
+  Ref<LibBattleWave> wave;
+};
+
 struct AuraAntiCritComponent {
   float multiplier = 0;
 };
@@ -85,17 +98,6 @@ struct DeathTriggerComponent {
 struct DefenderComponent {
   EntityRef<GameEntity> self;
   List<EntityRef<GameEntity>> suite;
-};
-
-// One running summon sequence: the seconds spent in its present step, and the `Id`s of the
-// defender's monster and of the summoned one, which is -1 when the suite had none left.
-struct DefenderSummonComponent {
-  int step = 0;
-  float time = 0;
-  int defenderId = 0;
-  int mobId = 0;
-  Ref<LibDefender> lib;
-  Ref<LibBattleWave> wave;
 };
 
 struct DefenderSummonTriggerComponent {

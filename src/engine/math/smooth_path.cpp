@@ -52,9 +52,8 @@ Vec3 BezierPath::Direction(int segment, float t) const {
   return slope.normalized();
 }
 
-VertexPath::VertexPath(const BezierPath& curve, float maxAngleError, float minVertexSpacing) {
-  _points[0] = curve.Point(0, 0);
-  _tangents[0] = curve.Direction(0, 0);
+VertexPath::VertexPath(const BezierPath& curve, float maxAngleError, float minVertexSpacing)
+    : _points{curve.Point(0, 0)}, _tangents{curve.Direction(0, 0)}, _distances{0.0f} {
   // For small angles, two unit vectors are as far apart as their angle in radians.
   const float maxTurn = maxAngleError * kDegToRad;
   for (int segment = 0; segment < curve.segmentCount(); ++segment) {
@@ -91,6 +90,9 @@ float VertexPath::AngleAtDistance(float distance, bool invx) const {
 }
 
 Vec3 VertexPath::Interpolate(const std::vector<Vec3>& values, float distance, PathEnd end) const {
+  if (values.empty()) {
+    return {};
+  }
   if (end == PathEnd::Loop && length() > 0) {
     distance -= std::floor(distance / length()) * length();
   }

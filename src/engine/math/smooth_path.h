@@ -33,13 +33,13 @@ enum class PathEnd { Stop, Loop };
 
 class VertexPath {
  public:
-  // A path of length 0 at the origin.
+  // A path of length 0 at the origin. It allocates nothing: every game entity has room for two.
   VertexPath() = default;
   // Places a vertex wherever the curve has turned by more than `maxAngleError` degrees, but no
   // closer to the one before than `minVertexSpacing`.
   VertexPath(const BezierPath& curve, float maxAngleError, float minVertexSpacing);
 
-  float length() const { return _distances.back(); }
+  float length() const { return _distances.empty() ? 0 : _distances.back(); }
   const std::vector<Vec3>& points() const { return _points; }
 
   Vec3 PointAtDistance(float distance, PathEnd end = PathEnd::Stop) const;
@@ -52,9 +52,9 @@ class VertexPath {
   void AddVertex(Vec3 point, Vec3 tangent);
   Vec3 Interpolate(const std::vector<Vec3>& values, float distance, PathEnd end) const;
 
-  std::vector<Vec3> _points{Vec3{}};
-  std::vector<Vec3> _tangents{Vec3{}};
-  std::vector<float> _distances{0.0f};
+  std::vector<Vec3> _points;
+  std::vector<Vec3> _tangents;
+  std::vector<float> _distances;
 };
 
 }  // namespace qx
