@@ -1,0 +1,30 @@
+#include "battle/view/battle_controller.h"
+
+#include "core/global_extension.h"
+#include "ecs/contexts.h"
+#include "engine/scene/stage.h"
+#include "ui/framework/sound_manager.h"
+
+namespace qx {
+
+QX_BEHAVIOUR(BattleController);
+QX_FIELDS(BattleController, SceneController, root, music);
+
+void BattleController::OnCreate() {
+  SceneController::OnCreate();
+  GlobalContext& global = Contexts::sharedInstance().global;
+  global.ReplaceGame(root);
+  GlobalExtension::SetWaiting(global, WaitingSource::ROOM, false);
+  SoundManager::Instance().PlayMusic(music);
+}
+
+void BattleController::OnDestroy() {
+  GlobalContext& global = Contexts::sharedInstance().global;
+  if (global.hasGame()) {
+    global.RemoveGame();
+  }
+  stage().SetTimeScale(1);
+  SceneController::OnDestroy();
+}
+
+}  // namespace qx
