@@ -9,8 +9,10 @@
 #include "battle/core/special_cells.h"
 #include "battle/core/tower_drag.h"
 #include "battle/core/tower_update_system.h"
+#include "battle/net/battle_system.h"
 #include "core/scene_system.h"
 #include "ecs/contexts.h"
+#include "engine/scene/stage.h"
 
 namespace qx {
 namespace {
@@ -41,12 +43,12 @@ AllSystems::AllSystems(Contexts& contexts) {
   // PENDING: Add<ClanWarSystem>(contexts);
 
   Add<DnDSystem>(contexts);
-  // PENDING: Add<TimeSystem>(contexts);
+  Add<TimeSystem>(contexts);
   // PENDING: Add<PingSystem>(contexts);
   Add<AiSystem>(contexts);
   Add<TowerDragSystem>(contexts);
   Add<TowerUpdateSysyem>(contexts);
-  // PENDING: Add<BattleSystem>(contexts);
+  Add<BattleSystem>(contexts);
 
   Add<MonsterWaveSystem>(contexts);
   Add<MonsterLogicSystem>(contexts);
@@ -90,8 +92,10 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<NetworkEventSystems>(contexts.network);
 
   Add<SceneSystem>(contexts);
-  // PENDING: its hooks, which release the views
-  Add<DestroyCleanupSystem>(contexts);
+  // PENDING: the hook that releases a view
+  Add<DestroyCleanupSystem>(contexts, DestroyCleanupSystem::Hooks{.battleDestroyed = [] {
+                              Stage::Current().pools().Clear();
+                            }});
 }
 
 }  // namespace qx

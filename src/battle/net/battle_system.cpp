@@ -72,6 +72,8 @@ void TimeSystem::Initialize() {
   _contexts.global.ReplaceTime(0, 0);
 }
 
-void TimeSystem::Execute() { BattleClock::Advance(_contexts, Stage::Current().deltaTime()); }
+void TimeSystem::Execute() {
+  BattleClock::Advance(_contexts, Stage::Current().deltaTime());
+}
 
 }  // namespace qx
