@@ -93,6 +93,8 @@ void CheckLogic(const RecordCheck& check, const LibMonsterLogic& logic) {
     check.AboveZero(fmt::format("parameters[{}]", needs.period), logic.parameters[needs.period]);
     if (logic.type == MonsterLogicType::MONSTER_SPAWN) {
       CheckMonsterId(check, "parameters[0]", TruncToInt(logic.parameters[0]));
+    } else if (logic.type == MonsterLogicType::AURA_SPEEDUP) {
+      check.AboveZero("parameters[4] + parameters[5]", logic.parameters[4] + logic.parameters[5]);
     }
   }
 }

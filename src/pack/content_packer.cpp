@@ -9,6 +9,7 @@
 #include "pack/library_sources.h"
 #include "pack/sound_synth.h"
 #include "pack/source_files.h"
+#include "pack/template_sources.h"
 #include "pack/text_sources.h"
 
 namespace qx {
@@ -21,7 +22,7 @@ struct Content {
   std::vector<SoundScore> sounds;
 };
 
-// Sprites and templates are named by their file, whichever folder it is in.
+// Sprites are named by their file, whichever folder it is in.
 NameSet NamesOfFiles(const std::vector<SourceFile>& files, Findings& findings) {
   NameSet names;
   for (const SourceFile& file : files) {
@@ -44,7 +45,7 @@ Content ReadContent(const std::string& folder, Findings& findings) {
     names.texts.insert(entry->key);
   }
   names.sprites = NamesOfFiles(ReadSourceFiles(folder, "art", ".svg"), findings);
-  names.templates = NamesOfFiles(templates, findings);
+  names.templates = ReadTemplateKeys(templates, findings);
   for (const SoundScore& sound : content.sounds) {
     names.sounds.insert(sound.name);
   }

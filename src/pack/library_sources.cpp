@@ -1,6 +1,7 @@
 #include "pack/library_sources.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
@@ -83,6 +84,14 @@ bool IsHexColor(std::string_view name) {
   return name.size() == 6 && name.find_first_not_of("0123456789abcdefABCDEF") == name.npos;
 }
 
+// These members hold a text whatever the name looks like, so a misspelt key is not taken for a
+// sprite.
+bool IsTextMember(std::string_view path) {
+  return std::ranges::any_of(
+      std::array{".title", ".description", "Description", ".text", ".benefit"},
+      [&](const char* ending) { return path.ends_with(ending); });
+}
+
 Value ColorValue(const std::string& hex) {
   const Color color = Color::Rgb(std::stoul(hex, nullptr, 16));
   return Value::Object{{"r", color.r}, {"g", color.g}, {"b", color.b}, {"a", color.a}};
@@ -144,7 +153,7 @@ class SourceReader {
       return ColorValue(name);
     }
     const bool sound = path.ends_with("SoundHash");
-    if (name.starts_with("str_")) {
+    if (name.starts_with("str_") || IsTextMember(path)) {
       if (!_names.texts.contains(name)) {
         _findings.AddError("{}: {}: {} has no text in text/en", _file.path, path, name);
       }

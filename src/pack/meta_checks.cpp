@@ -50,7 +50,12 @@ void CheckRankTrack(const RecordCheck& check, const LibPvP& pvp) {
                inner.Member("reward", step.reward, CheckReward);
                inner.Member("payedReward", step.payedReward, CheckReward);
              });
-  check.Each("pvpPasses", pvp.pvpPasses, [](const RecordCheck& inner, const LibPvPPass& pass) {
+  check.Expect(pvp.pointsRewards.empty() || pvp.PassOfPoints(pvp.pointsRewards[0]->points) >= 0,
+               "pvpPasses", "must begin at or below the first step of pointsRewards");
+  points = -1;
+  check.Each("pvpPasses", pvp.pvpPasses, [&](const RecordCheck& inner, const LibPvPPass& pass) {
+    inner.Expect(std::exchange(points, pass.fromPoints) < pass.fromPoints, "fromPoints",
+                 "must rise");
     CheckSkuId(inner, "skuId", pass.skuId);
   });
 }

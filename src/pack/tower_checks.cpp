@@ -137,15 +137,31 @@ void CheckUpgrades(const RecordCheck& check, const LibTower& tower) {
                            tower.maxLevel - tower.startLevel, row, steps));
 }
 
-void CheckTower(const RecordCheck& check, const LibTower& tower) {
+bool HasAnyEffect(const LibTower& tower, std::initializer_list<TowerEffectType> types) {
+  return std::ranges::any_of(types, [&](TowerEffectType type) { return tower.FindEffect(type); });
+}
+
+// An id of 0 names no bullet, which only a tower that never fires that kind can do without.
+void CheckBullets(const RecordCheck& check, const LibTower& tower) {
   const LibraryData& library = check.library();
-  if (tower.bulletId != 0 || tower.targetType != TowerTargetType::NONE) {
-    check.Names("bulletId", "bullet", tower.bulletId, library.GetBullet(tower.bulletId));
+  const bool laysByEffect = HasAnyEffect(tower, {INFECT, MEGA_LASER, CYBER_WORM, SPOTLIGHT});
+  if (tower.bulletId != 0 || tower.targetType != TowerTargetType::NONE || laysByEffect) {
+    const auto bullet = library.GetBullet(tower.bulletId);
+    if (check.Names("bulletId", "bullet", tower.bulletId, bullet) && laysByEffect) {
+      check.Expect(bullet->pathObjectId != 0, "bulletId",
+                   "must name a bullet with a pathObjectId, which the tower's effect lays");
+    }
   }
-  if (tower.specialBulletId != 0) {
+  if (tower.specialBulletId != 0 ||
+      HasAnyEffect(tower, {DRONE_MINE, HOLY_SWORD, OCTOPOD, ALCHEMY_GUN, EXTRATERRESTRIAL, MECH,
+                           FACTORY, SHIELD, CRONOS, NUCLEAR})) {
     check.Names("specialBulletId", "bullet", tower.specialBulletId,
                 library.GetBullet(tower.specialBulletId));
   }
+}
+
+void CheckTower(const RecordCheck& check, const LibTower& tower) {
+  CheckBullets(check, tower);
   check.Template("assetBundleId", tower.assetBundleId);
   CheckUpgrades(check, tower);
   check.Member("attack", tower.attack, CoversEveryTier);

@@ -8,6 +8,7 @@
 #include "pack/content_packer.h"
 #include "pack/library_check.h"
 #include "pack/library_sources.h"
+#include "pack/template_sources.h"
 #include "pack/text_sources.h"
 #include "support/packed_content.h"
 
@@ -67,6 +68,7 @@ TEST(LibrarySourcesTest, ABrokenFileIsNamedWithItsKey) {
       {R"({"towers":[{"attack":{"valeu":1}}]})", "b.json: towers[0].attack.valeu is not a member"},
       {R"({"towers":[{"rarity":"EPIC"}]})", "towers[0].rarity"},
       {R"({"towers":[{"title":"#str_none"}]})", "towers[0].title: str_none has no text"},
+      {R"({"towers":[{"title":"#srt_none"}]})", "towers[0].title: srt_none has no text"},
       {R"({"towers":[{"id":1,"id":2}]})", "towers[0].id is given twice"},
       {R"({"towers":[null]})", "towers[0] is null"},
       {R"({"towers":[{"$base":9}]})", "towers[0].$base names id 9"},
@@ -94,6 +96,22 @@ TEST(TextSourcesTest, ReadsLinesAndReportsConflicts) {
               ElementsAre("b.txt:2: str_a already has another text at a.txt:3",
                           "b.txt:3: expected `key = text`", HasSubstr("have the same hash"),
                           "t.xml:2: str_lost has no text in text/en"));
+}
+
+TEST(TemplateSourcesTest, FindsTheKeysInsideFilesAndReportsBrokenOnes) {
+  Findings findings;
+  const NameSet keys = ReadTemplateKeys(
+      {{"a/Single.xml", "<Node/>"},
+       {"a/theme.xml", "<Theme/>"},
+       {"a/set.xml",
+        "<Templates><!-- note --><Node key='A'><Node key='inner'/></Node></Templates>"},
+       {"b/set.xml", "<Templates><Node key='B'/>\n<Node key='Single'/>\n<Node/></Templates>"},
+       {"b/Broken.xml", "<Node>\n</Edon>"}},
+      findings);
+  EXPECT_THAT(keys, ElementsAre("A", "B", "Single"));
+  EXPECT_THAT(findings.errors,
+              ElementsAre("b/set.xml:2: another template already has the key Single",
+                          HasSubstr("b/set.xml:3: "), HasSubstr("b/Broken.xml:2: ")));
 }
 
 TEST(ContentPackerTest, BrokenContentIsNotWrittenAndStrictWantsEveryAsset) {
@@ -125,6 +143,10 @@ TEST(LibraryCheckTest, ABrokenRecordIsNamedWithItsKey) {
       {R"({"towers":[{"id":1}]})", "tower 1: id belongs to an earlier tower"},
       {R"({"towers":[{"id":900,"name":"Odd","bulletId":901}]})",
        "tower 900 (Odd): bulletId names bullet 901"},
+      {R"({"towers":[{"effects":[{"type":"MECH"}]}]})", "specialBulletId names bullet 0"},
+      {R"({"towers":[{"bulletId":1,"effects":[{"type":"INFECT"}]}]})", "with a pathObjectId"},
+      {R"({"monsters":[{"logics":[{"type":"AURA_SPEEDUP","parameters":[1,1,1,1,0,0]}]}]})",
+       "parameters[4] + parameters[5] must be above 0"},
       {R"({"towers":[{"id":900}]})", "tower 900: attack is missing"},
       {R"({"towers":[{"id":900,"startLevel":1,"maxLevel":99}]})", "maxLevel needs 98 entries"},
       {R"({"towers":[{"attack":{"type":"CUSTOM","customValues":[1]}}]})",
@@ -182,6 +204,7 @@ TEST(LibraryCheckTest, ABrokenSettingIsNamedWithItsKey) {
        "globals.holidays[0].end must be a cron expression"},
       {[](LibraryData& data) { data.pvp->pointsRewards[1]->points = 0; },
        "pvp.pointsRewards[1].points must rise"},
+      {[](LibraryData& data) { data.pvp->pvpPasses.RemoveAt(0); }, "pvp.pvpPasses must begin"},
       {[](LibraryData& data) { data.coop->chest = 900; }, "coop.chest names chest 900"},
       {[](LibraryData& data) { data.chests[0]->goldRank.RemoveAt(0); },
        "chest 1 (wooden): goldRank has"},

@@ -9,6 +9,7 @@
 #include "engine/serial/codec.h"
 #include "engine/serial/json.h"
 #include "engine/serial/json_value.h"
+#include "engine/text/utf8.h"
 
 namespace qx::Json {
 namespace {
@@ -36,6 +37,28 @@ const Member* FindMember(const Members& members, std::size_t likely, std::string
   return nullptr;
 }
 
+// Where a text fails that cannot even be indexed: at broken UTF-8, at a line break or other control
+// character inside a string, or at the start of a string that is never closed.
+const char* FindBrokenText(std::string_view text) {
+  const char* opening = text.data();
+  bool inString = false;
+  bool escaped = false;
+  while (!text.empty()) {
+    const char* at = text.data();
+    const bool meantReplacement = text.starts_with("\ufffd");
+    const char32_t code = Utf8::Take(text);
+    if ((code == Utf8::kReplacement && !meantReplacement) || (inString && code < ' ')) {
+      return at;
+    }
+    if (code == '"' && !escaped) {
+      inString = !inString;
+      opening = at;
+    }
+    escaped = code == '\\' && !escaped;
+  }
+  return opening;
+}
+
 class Reader {
  public:
   // The text is put into an array, because simdjson reads a scalar root by other calls than the
@@ -48,7 +71,7 @@ class Reader {
     _text.reserve(length + simdjson::SIMDJSON_PADDING);
     _text.append("[").append(text).append("]").append(simdjson::SIMDJSON_PADDING, '\0');
     if (const auto error = _parser.iterate(_text.data(), length, _text.size()).get(_document)) {
-      _path.Fail(simdjson::error_message(error));
+      FailAt(FindBrokenText({_text.data(), length}), simdjson::error_message(error));
     }
   }
 
@@ -261,10 +284,17 @@ class Reader {
   [[noreturn]] void FailExpected(std::string_view expected) {
     const char* position = nullptr;
     if (_document.current_location().get(position) != simdjson::SUCCESS) {
-      position = textEnd();
+      position = textEnd() - simdjson::SIMDJSON_PADDING;
     }
-    const auto line = 1 + std::count(std::as_const(_text).data(), position, '\n');
-    _path.Fail(fmt::format("expected {} (line {})", expected, line));
+    FailAt(position, fmt::format("expected {}", expected));
+  }
+
+  // A document from the network is all on one line.
+  [[noreturn]] void FailAt(const char* position, std::string_view problem) const {
+    if (_text.find('\n') == _text.npos) {
+      _path.Fail(fmt::format("{} (byte {})", problem, position - _text.data()));
+    }
+    _path.Fail(fmt::format("{} (line {})", problem, 1 + std::count(_text.data(), position, '\n')));
   }
 
   const char* textEnd() const { return _text.data() + _text.size(); }
