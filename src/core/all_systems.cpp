@@ -1,9 +1,13 @@
 #include "core/all_systems.h"
 
 #include "battle/combat/aura_systems.h"
+#include "battle/combat/bullet_systems.h"
 #include "battle/combat/monster_logic_system.h"
 #include "battle/combat/monster_wave_system.h"
+#include "battle/combat/path_objects.h"
+#include "battle/combat/skill_systems.h"
 #include "battle/combat/status_systems.h"
+#include "battle/combat/tower_attack_systems.h"
 #include "battle/core/ai_system.h"
 #include "battle/core/battle_flow.h"
 #include "battle/core/special_cells.h"
@@ -55,29 +59,29 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<AuraAntiCritSystem>(contexts);
   Add<AuraInstakillImmunitySystem>(contexts);
   Add<AuraSpeedupSystem>(contexts);
-  // PENDING: Add<TowerAttackSystem>(contexts);
-  // PENDING: Add<BulletAttackSystem>(contexts);
-  // PENDING: Add<BulletMoveSystem>(contexts);
-  // PENDING: Add<PathObjectMoveSystem>(contexts);
-  // PENDING: Add<PathObjectSystem>(contexts);
-  // PENDING: Add<TrackTargetSystem>(contexts);
+  Add<TowerAttackSystem>(contexts);
+  Add<BulletAttackSystem>(contexts);
+  Add<BulletMoveSystem>(contexts);
+  Add<PathObjectMoveSystem>(contexts);
+  Add<PathObjectSystem>(contexts);
+  Add<TrackTargetSystem>(contexts);
   Add<SpecialCellsSystem>(contexts);
   Add<PoisonSystem>(contexts);
   Add<StunSystem>(contexts);
   Add<SleepSystem>(contexts);
-  // PENDING: Add<VpGenerateSystem>(contexts);
-  // PENDING: Add<VpAbsorbeSystem>(contexts);
-  // PENDING: Add<WindSystem>(contexts);
-  // PENDING: Add<SnowstormSystem>(contexts);
-  // PENDING: Add<FlowSystem>(contexts);
-  // PENDING: Add<AttackSpeedDownSystem>(contexts);
-  // PENDING: Add<RandomTransformSystem>(contexts);
-  // PENDING: Add<TyphoonSystem>(contexts);
-  // PENDING: Add<ShieldSystem>(contexts);
-  // PENDING: Add<CyberwormSystem>(contexts);
+  Add<VpGenerateSystem>(contexts);
+  Add<VpAbsorbeSystem>(contexts);
+  Add<WindSystem>(contexts);
+  Add<SnowstormSystem>(contexts);
+  Add<FlowSystem>(contexts);
+  Add<AttackSpeedDownSystem>(contexts);
+  Add<RandomTransformSystem>(contexts);
+  Add<TyphoonSystem>(contexts);
+  Add<ShieldSystem>(contexts);
+  Add<CyberwormSystem>(contexts);
   Add<BurningSystem>(contexts);
-  // PENDING: Add<SoundWavesSystem>(contexts);
-  // PENDING: Add<CronosSystem>(contexts);
+  Add<SoundWavesSystem>(contexts);
+  Add<CronosSystem>(contexts);
 
   // PENDING: Add<EffectSystem>(contexts);
   // PENDING: Add<SoundSystem>(contexts);

@@ -120,10 +120,19 @@ class Steps {
     Show(0.26f, "str_loading_check_settings");
     co_await _rest.CheckSettings(/*update=*/false, /*techWork=*/true);
     Begin("Init configs", 0.30f, "str_loading_init_game_configs");
-    co_await _rest.InitConfigs();
+    co_await TryInitConfigs();
     while (!KeepLibraryIfUsable()) {
       co_await AwaitRetry("str_start_error_header", "str_game_data_error_body");
+      co_await TryInitConfigs();
+    }
+  }
+
+  // Reading a damaged library throws, which would end the start-up without a word.
+  Routine TryInitConfigs() {
+    try {
       co_await _rest.InitConfigs();
+    } catch (const std::exception& error) {
+      LogFailure(typeid(LibraryData), error);
     }
   }
 

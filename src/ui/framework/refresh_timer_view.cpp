@@ -60,6 +60,13 @@ DateTime ShieldEnd() {
   return own ? TimeUtils::ToDateTime(own->shieldEndDate) : TimeUtils::ServerNow();
 }
 
+// The delay is added in UTC, as the server does: the clocks may change before it is over.
+DateTime NextRename() {
+  const DateTime renamed =
+      DateTime::FromUnixMilliseconds(Profile().clanCurrentInfo().value->info->changeNameDate);
+  return Service<Clock>().ToLocal(renamed.AddMinutes(Library().clan->changeNameDelayMinutes));
+}
+
 DateTime TargetOf(RefreshTimerType type) {
   const ProfileContext& profile = Profile();
   switch (type) {
@@ -97,8 +104,7 @@ DateTime TargetOf(RefreshTimerType type) {
     case CLAN_SHOP:
       return profile.clanShopRefreshDate().value;
     case CLAN_RENAME:
-      return TimeUtils::ToDateTime(profile.clanCurrentInfo().value->info->changeNameDate)
-          .AddMinutes(Library().clan->changeNameDelayMinutes);
+      return NextRename();
     case LEAGUES_SEASON:
       return profile.leaguesSeasonEndDate().value;
     case LEAGUES_GRAND_SEASON:

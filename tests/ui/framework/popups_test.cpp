@@ -188,5 +188,16 @@ TEST_F(PopupsTest, TheLoadingScreenShowsTheGlobalProgress) {
   driver().Expect("LoadingUI/tipsText", "Retry");
 }
 
+TEST_F(PopupsTest, WhatAScreenCoversIsNotDrawnWhileItIsFullyShown) {
+  auto& screen = Make<PopupController>(R"(<Rect><Canvas name="covered"/>
+    <PopupController disableCanvas="covered" active="false"/></Rect>)");
+  screen.Show();
+  EXPECT_TRUE(screen.disableCanvas->isRunning());
+  driver().Wait(kAnimation);
+  EXPECT_FALSE(screen.disableCanvas->isRunning());
+  screen.Hide();
+  EXPECT_TRUE(screen.disableCanvas->isRunning());
+}
+
 }  // namespace
 }  // namespace qx

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
+#include "platform/asset_manager.h"
 #include "ui/framework/preview_test.h"
 #include "ui/framework/sound_manager.h"
 
@@ -105,6 +106,33 @@ TEST_F(SoundTest, MusicIsRememberedWhileItIsOff) {
   sounds().StopMusic(/*fade=*/true);
   setLevel(1);
   EXPECT_THAT(HeardAfter(0), IsEmpty());
+}
+
+TEST_F(SoundTest, GameDataNamesASoundByItsHash) {
+  SetLevels(1, 1);
+  const std::int32_t death = StringHash("MonsterDeath");
+  EXPECT_FALSE(sounds().Play(death));
+
+  AssetManager assets(Service<AssetCatalogue>());
+  global().ReplaceAssets(&assets);
+  sounds().StartRoutine(assets.LoadSounds());
+  driver().Wait(0.1f);
+  EXPECT_TRUE(sounds().Play(death));
+  EXPECT_EQ(sounds().GetSoundCount(death), 1);
+  EXPECT_FALSE(sounds().Play(StringHash("no such sound")));
+}
+
+TEST_F(SoundTest, ARandomSoundPlaysEachOfItsClipsUnderOneId) {
+  SetLevels(1, 1);
+  const Template loot = Define("loot", R"(<SoundRandom audioClips="gold crystal" maxCount="20"/>)");
+  std::set<std::string> clips;
+  for (int i = 0; i < 20; ++i) {
+    const Sound* sound = sounds().Play(loot);
+    ASSERT_TRUE(sound && sound->IsPlaying());
+    clips.insert(sound->node().Require<AudioSource>().clip);
+  }
+  EXPECT_THAT(clips, ElementsAre("crystal", "gold"));
+  EXPECT_FALSE(sounds().Play(loot));
 }
 
 }  // namespace

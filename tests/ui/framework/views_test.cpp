@@ -1,8 +1,11 @@
+#include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/device/device.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/toggle.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/currency_views.h"
 #include "ui/framework/layout_helpers.h"
@@ -129,6 +132,33 @@ TEST_F(ViewsTest, TimedEffectsStartOverWhenShownAgain) {
   }
   driver().Wait(0.3f);
   EXPECT_FALSE(timed.isRunning() || isShown("channelBottleEffect"));
+}
+
+TEST_F(ViewsTest, ATabPlaysTheClipOfItsState) {
+  auto& tab = Make<ToggleAnimation>(R"(<ToggleAnimation name="tab" size="200">
+    <clip name="Normal"><track node="." scale="0: 1"/></clip>
+    <clip name="Pressed"><track node="." scale="0: 0.9"/></clip>
+    <clip name="Selected"><track node="." scale="0: 1.1"/></clip></ToggleAnimation>)");
+  const Animator& animator = tab.node().Require<Animator>();
+  driver().Tap("tab");
+  EXPECT_EQ(animator.current(), "Selected");
+  tab.node().Require<Toggle>().SetOnSilently(false);
+  tab.Refresh();
+  EXPECT_EQ(animator.current(), "Normal");
+}
+
+TEST_F(ViewsTest, AListStandsAtItsStartWhileItsLockIsShown) {
+  auto& list = Make<ScrollView>(R"(<Rect><ScrollList name="list"><Rect height="9000"/></ScrollList>
+    <ControlRect name="lock" scrollRect="list" active="false"/></Rect>)");
+  Node& lock = *list.node().parent()->Find("lock");
+  driver().Step();
+  list.content().SetAnchoredY(500);
+  lock.SetActive(true);
+  driver().Wait(0.2f);
+  EXPECT_EQ(list.content().anchoredPosition().y, 0);
+  EXPECT_FALSE(list.isRunning());
+  lock.SetActive(false);
+  EXPECT_TRUE(list.isRunning());
 }
 
 }  // namespace
