@@ -388,6 +388,8 @@ void StateRun::ShiftTowers(int cells) {
     FieldExtension::ChangeFieldPosition(_contexts, tower, cell, tower->isPlayer());
   }
   FieldExtension::FieldForceUpdate(_contexts, _player);
+  // The monster may not live to the end of its state.
+  ProgressExtension::RefreshTowerEffects(_contexts, _player);
 }
 
 bool StateRun::Summon() {

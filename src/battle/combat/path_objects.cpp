@@ -61,6 +61,16 @@ GameEntity& Lay(Contexts& contexts, const GameEntity& tower, const PathObjectCre
   return object;
 }
 
+bool Reaches(const GameEntity& object, const GameEntity& monster) {
+  return std::abs(object.pathDistance().value - monster.pathDistance().value) <=
+         object.pathObject().lib->radius;
+}
+
+void AddWormSlow(GameEntity& monster, const KindStats& kind) {
+  const float slow = monster.hasWormHallEffect() ? monster.wormHallEffect().value : 0;
+  monster.ReplaceWormHallEffect(slow + kind.Stat(CYBER_WORM, 0));
+}
+
 void TurnBack(GameEntity& monster, const KindStats& kind) {
   if (!monster.hasCronosImpact() || monster.cronosImpact().timer <= 0) {
     const bool boss = monster.monster().lib->type == MonsterType::BOSS;
@@ -75,8 +85,7 @@ void Catch(GameEntity& object, const KindStats& kind, GameEntity& monster) {
     monster.ReplaceMoveTrigger(false, 0);
   }
   if (kind.Has(CYBER_WORM)) {
-    const float slow = monster.hasWormHallEffect() ? monster.wormHallEffect().value : 0;
-    monster.ReplaceWormHallEffect(slow + kind.Stat(CYBER_WORM, 0));
+    AddWormSlow(monster, kind);
   }
   if (kind.Has(CRONOS)) {
     TurnBack(monster, kind);
@@ -253,6 +262,20 @@ void PathObjectActivate(Contexts& contexts, const PathObjectActivateData& data) 
   }
 }
 
+void RestoreWormSlows(const Contexts& contexts, GameEntity& object) {
+  const auto kind = KindStats::Of(contexts, object);
+  if (!kind || !kind->Has(CYBER_WORM)) {
+    return;
+  }
+  ForEachActivator(contexts, object, [&](GameEntity& monster) {
+    if (Reaches(object, monster)) {
+      AddWormSlow(monster, *kind);
+    } else {
+      object.pathObjectActivators().released.push_back(monster.networkId().value);
+    }
+  });
+}
+
 void PathObjectDestroy(Contexts& contexts, GameEntity& object) {
   if (object.isDestroyed()) {
     return;
@@ -335,8 +358,7 @@ void PathObjectSystem::MeetMonsters(GameEntity& object) {
   const PathObjectActivatorsComponent& activators = object.pathObjectActivators();
   const bool expired = object.pathObjectTtl().value <= 0;
   for (GameEntity* monster : _monsters) {
-    const bool within =
-        std::abs(object.pathDistance().value - monster->pathDistance().value) <= lib.radius;
+    const bool within = Reaches(object, *monster);
     if (!within && activators.released.count() == activators.value.count()) {
       continue;
     }

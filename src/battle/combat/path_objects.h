@@ -26,6 +26,9 @@ void PathObjectDeactivateEffects(Contexts& contexts, GameEntity& object, GameEnt
 // Applies either.
 void PathObjectActivate(Contexts& contexts, const PathObjectActivateData& data);
 
+// A snapshot holds no worm's slow: the restored object slows those of its catch that are in reach.
+void RestoreWormSlows(const Contexts& contexts, GameEntity& object);
+
 // For any peer: frees the monsters that the object still holds, ends it and says so.
 void PathObjectDestroy(Contexts& contexts, GameEntity& object);
 void PathObjectDestroy(Contexts& contexts, const PathObjectDestroyData& data);

@@ -128,7 +128,7 @@ void ChangeFieldPosition(Contexts& contexts, const ChangeFieldPositionData& data
   ChangeFieldPositionBase(contexts, *entity, data.FromFPos, data.toFPos, data.player);
   GlideToCell(contexts, *entity, data.toFPos, data.player);
   if (entity->hasTower()) {
-    ProgressExtension::RefreshTowerEffects(contexts, data.player);
+    ProgressExtension::RefreshTowerBuffs(contexts, data.player);
   }
 }
 

@@ -39,6 +39,11 @@ constexpr PlainBuff kPlainBuffs[] = {
     {ATTACK_DMG_UP, Attacks, AttackDmgUpExtension::ApplyAttackDmgUp},
 };
 
+GameEntity* WorkingTowerAt(const Contexts& contexts, Vec2Int cell, bool player) {
+  GameEntity* tower = TowerAt(contexts, cell, player);
+  return tower && !tower->isDestroyed() && !tower->isSilence() ? tower : nullptr;
+}
+
 void ClearBuffs(GameEntity& tower) {
   CyberBannerExtension::ClearCyberBannerBoost(tower);
   AttackSpeedUpExtension::ClearAttackSpeedUp(tower);
@@ -122,7 +127,7 @@ void UpdateTierUp(const Contexts& contexts, GameEntity& tower) {
 
 }  // namespace
 
-void RefreshTowerEffects(Contexts& contexts, bool player) {
+void RefreshTowerBuffs(Contexts& contexts, bool player) {
   // Not by `GetTowers`, whose list a caller may be walking.
   for (const Vec2Int cell : FieldExtension::kCells) {
     if (GameEntity* tower = TowerAt(contexts, cell, player)) {
@@ -131,17 +136,25 @@ void RefreshTowerEffects(Contexts& contexts, bool player) {
   }
   const bool boosted = CyberBannerExtension::UpdateCyberBannerTowersStatus(contexts, player);
   for (const Vec2Int cell : FieldExtension::kCells) {
-    GameEntity* tower = TowerAt(contexts, cell, player);
-    if (!tower || tower->isDestroyed() || tower->isSilence()) {
+    GameEntity* tower = WorkingTowerAt(contexts, cell, player);
+    if (!tower) {
       continue;
     }
     BuffNeighbours(contexts, *tower, boosted);
     if (HasEffect(KindOf(contexts, *tower), CHAIN_DMG_UP)) {
       UpdateChain(contexts, *tower);
     }
-    UpdateTierUp(contexts, *tower);
   }
   MechTowerExtension::UpdateMechTowersStatus(contexts, player);
+}
+
+void RefreshTowerEffects(Contexts& contexts, bool player) {
+  RefreshTowerBuffs(contexts, player);
+  for (const Vec2Int cell : FieldExtension::kCells) {
+    if (GameEntity* tower = WorkingTowerAt(contexts, cell, player)) {
+      UpdateTierUp(contexts, *tower);
+    }
+  }
 }
 
 }  // namespace qx::ProgressExtension

@@ -51,6 +51,11 @@ void ApplyBanner(GameEntity& tower, State shownAs, float speedUp, float critChan
   SetTowerEffectPriority(tower, shownAs, critChanceUp, 1);
 }
 
+bool IsAboutToTake(const GameEntity& tower, int tier) {
+  return tower.hasTowerDelayChangeTier() && tower.towerDelayChangeTier().value <= 0 &&
+         tower.towerDelayChangeTier().tier == tier;
+}
+
 bool IsThermophaser(const GameEntity* tower) {
   return tower && tower->hasTower() &&
          tower->tower().lib->FindEffect(TowerEffectType::THERMOPHASER);
@@ -259,8 +264,12 @@ void TierBuffExtension::ApplyTierUp(GameEntity& tower, bool value) {
   }
   ShowEffect(tower, State::BUFF_TIER_UP, value);
   tower.SetUnderTierBuff(value);
-  const int tier = tower.tier().value + (value ? 1 : -1);
-  if (tier < 0) {
+  const int step = value ? 1 : -1;
+  const int tier = tower.tier().value + step;
+  if (IsAboutToTake(tower, tower.tier().value - step)) {
+    // The step the other way has not been made yet, so there is nothing to take back.
+    tower.RemoveTowerDelayChangeTier();
+  } else if (tier < 0) {
     tower.ReplaceTowerDelayDestroy(0);
   } else {
     tower.ReplaceTowerDelayChangeTier(0, tier);

@@ -172,6 +172,8 @@ void TowerChangeTier(Contexts& contexts, GameEntity& tower, std::uint16_t tier, 
 
 void TowerChangeTier(Contexts& contexts, const TowerChangeTierData& data) {
   if (GameEntity* tower = FindLiveTower(contexts, data.tnid)) {
+    // A move may have lent or taken this tier, which only the old tier can tell.
+    RefreshTowerEffects(contexts, data.player);
     ChangeTierBase(contexts, *tower, data.tier, data.player);
   }
 }

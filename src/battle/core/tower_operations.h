@@ -70,6 +70,9 @@ void RaiseMaxTier(Contexts& contexts, int tier, bool player);
 // For any peer, after every change of a side's field: works out anew what its towers give each
 // other.
 void RefreshTowerEffects(Contexts& contexts, bool player);
+// The same without the tiers that hyper brains lend. These depend on what the field was before, so
+// they must not be worked out between two moves of a shake.
+void RefreshTowerBuffs(Contexts& contexts, bool player);
 
 }  // namespace ProgressExtension
 }  // namespace qx

@@ -1,5 +1,6 @@
 #include "battle/combat/bullet_extension.h"
 #include "battle/combat/monster_extension.h"
+#include "battle/combat/path_objects.h"
 #include "battle/combat/status_effects.h"
 #include "battle/core/battle_progress.h"
 #include "battle/core/defender_battle.h"
@@ -241,6 +242,7 @@ class FieldLoader {
     object.AddScale(1);
     object.AddRotation(0);
     object.SetVisible(true);
+    PathObjectExtension::RestoreWormSlows(_contexts, object);
   }
 
   // A factory lays its objects on the other side's path.

@@ -178,6 +178,17 @@ TEST_F(MonsterLogicTest, ShakesWrapAnyShiftRoundTheField) {
   }
 }
 
+TEST_F(MonsterLogicTest, AShakeMovesTheBuffsAtOnce) {
+  GiveEffect(1, TowerEffectType::CRIT_CHANCE_UP, {0.2f});
+  Start();
+  Put(1, {3, 0});
+  const GameEntity& parted = Put(2, {4, 0});
+  EXPECT_TRUE(parted.hasCritChanceUp());
+  Caster(SHAKE_HORIZONTAL, {5, 1, 0.5f, 1});
+  Live(2);
+  EXPECT_FALSE(parted.hasCritChanceUp());
+}
+
 TEST_F(MonsterLogicTest, AMonsterHealsCleansesAndSummonsButDoesNotRiseAgain) {
   Start();
   GameEntity& healer = Caster(HEAL, {2, 0, 1, 0.5f});

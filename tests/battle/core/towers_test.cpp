@@ -109,6 +109,34 @@ TEST_F(Towers, AHyperBrainLendsOneTier) {
   EXPECT_EQ(pupil.tier().value, 1);
 }
 
+TEST_F(Towers, ATierThatWasNeverLentIsNotTakenBack) {
+  GiveEffect(1, TOWER_TIER_UP);
+  Start();
+  GameEntity& brain = Put(1, {0, 0}, 3);
+  Put(2, {1, 0});
+  ProgressExtension::TowerDestroy(contexts, brain, true);
+  UpdateTowers(1);
+  ASSERT_NE(At({1, 0}), nullptr);
+  EXPECT_EQ(At({1, 0})->tier().value, 0);
+}
+
+TEST_F(Towers, AClientKeepsTrackOfALentTierAcrossMoves) {
+  GiveEffect(1, TOWER_TIER_UP);
+  StartAsClient();
+  const GameEntity& brain = Put(1, {0, 0}, 1);
+  const GameEntity& pupil = Put(2, {4, 0});
+  const auto move = [&](const GameEntity& tower, Vec2Int to) {
+    FieldExtension::ChangeFieldPosition(
+        contexts, ChangeFieldPositionData{Nid(tower), to, true, tower.fieldPosition().value});
+  };
+  move(pupil, {1, 0});
+  ProgressExtension::TowerChangeTier(contexts, TowerChangeTierData{Nid(pupil), 1, true});
+  EXPECT_TRUE(pupil.isUnderTierBuff());
+  move(brain, {0, 1});
+  move(pupil, {1, 1});
+  EXPECT_TRUE(pupil.isUnderTierBuff());
+}
+
 TEST_F(Towers, AMechsBonusGrowsAndOvershootsItsCapOnce) {
   GiveEffect(1, MECH, {0, 0, 0.5f, 1, 2, 4});
   Start();

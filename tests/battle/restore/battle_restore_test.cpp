@@ -65,6 +65,19 @@ TEST_F(BattleRestoreTest, RunningEffectsActAgain) {
   EXPECT_EQ(Restored(kWalker).factoryDebuff().slow, 0.5f);
 }
 
+TEST_F(BattleRestoreTest, AWormSlowsAgainWhatItStillHolds) {
+  GiveEffect(2, TowerEffectType::CYBER_WORM, {0.25f, 3, 4, 5});
+  field.pathObjects[0]->libId = 2;
+  field.pathObjects[0]->activators = {kWalker};
+  for (const float distance : {3.5f, 5.5f}) {
+    field.monsters[0]->distance = distance;
+    Load(true);
+    EXPECT_EQ(Restored(kWalker).hasWormHallEffect(), distance < 5);
+    EXPECT_EQ(Restored(kZone).pathObjectActivators().released.empty(), distance < 5);
+    game.DestroyAllEntities();
+  }
+}
+
 TEST_F(BattleRestoreTest, AFactorysShotCrossesOverButNotInCoop) {
   field.bullets[0]->special = true;
   field.bullets[0]->toNid = kNoId;

@@ -4,6 +4,7 @@
 #include "battle/core/battle_fixture.h"
 #include "battle/core/board.h"
 #include "battle/core/master_battle.h"
+#include "battle/core/tower_operations.h"
 #include "battle/restore/battle_restore.h"
 #include "data/restore/battle_restore_data.h"
 
@@ -232,18 +233,15 @@ class RandomBattleTest : public BattleFixture, public testing::WithParamInterfac
     for (const auto& object : field.pathObjects) {
       object->position = {};
     }
-    for (const auto& tower : field.towers) {
-      tower->effectState = {};
-      tower->hasTierBuff = false;
-      // One without a wait is the tier buff's.
-      if (tower->delayChangeTier && tower->delayChangeTier->delay == 0) {
-        tower->delayChangeTier = nullptr;
-      }
-    }
+
     return MPSerializer::Serialize(field);
   }
 
-  void ExpectSnapshotCarriesOver(const Contexts& running, bool isCreator) {
+  void ExpectSnapshotCarriesOver(Contexts& running, bool isCreator) {
+    // Loading refreshes, and so counts a hyper brain's pending tier before the master has to.
+    for (const bool player : kSides) {
+      ProgressExtension::RefreshTowerEffects(running, player);
+    }
     const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(running);
     Contexts client;
     StartClient(client, isCreator);
