@@ -19,6 +19,8 @@ qx_tests(client_tests
   FOLDERS tests/battle/net tests/battle/view tests/core tests/debug tests/drive tests/meta
           tests/platform tests/profile tests/server tests/social tests/ui
   USES qx_drive)
+target_sources(client_tests PRIVATE tests/battle/core/battle_fixture.cpp
+                                    tests/battle/core/random_battle_fixture.cpp)
 
 add_test(NAME layers COMMAND ${PROJECT_SOURCE_DIR}/tests/check_layers)
 

@@ -117,6 +117,7 @@ void MonsterWaveSystem::WaitForClearBoard(const LibBattle& battle) {
   const bool pastLastWave = _contexts.progress.battleWave().waveIndex >= battle.waves.count();
   if (battle.type == BattleType::CLAN_WAR_SIEGE && pastLastWave) {
     _contexts.progress.ReplaceEnemyHealth(0, 1);
+    NetworkExtension::SendCommand(_contexts, PlayerHealthData{0, false});
   }
   ProgressExtension::NextWave(_contexts);
 }

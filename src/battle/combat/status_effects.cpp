@@ -243,7 +243,8 @@ void TeleportExtension::TryApplyTeleport(Contexts& contexts, GameEntity& monster
                                          float chanceMultiplier) {
   const float chance =
       monster.hasTeleported() ? monster.teleported().nextTpChanceValue : tpChanceValue;
-  if (chance < RandomExtension::RandomRange(contexts, 0.0f, 1.0f)) {
+  // One that has walked off the path is still alive on a trailing client, and would start over.
+  if (chance < RandomExtension::RandomRange(contexts, 0.0f, 1.0f) || monster.hasDeath()) {
     return;
   }
   const int towerNid = bulletEntity.hasOwner() ? bulletEntity.owner().value : kNoId;

@@ -1,19 +1,12 @@
 #include "battle/core/master_battle.h"
 
-#include "battle/combat/aura_systems.h"
-#include "battle/combat/bullet_systems.h"
-#include "battle/combat/monster_logic_system.h"
-#include "battle/combat/monster_wave_system.h"
-#include "battle/combat/path_objects.h"
-#include "battle/combat/skill_systems.h"
+#include "battle/combat/combat_systems.h"
 #include "battle/combat/status_systems.h"
-#include "battle/combat/tower_attack_systems.h"
 #include "battle/core/ai_system.h"
 #include "battle/core/battle_modes.h"
 #include "battle/core/battle_progress.h"
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
-#include "battle/core/special_cells.h"
 #include "battle/core/tower_inputs.h"
 #include "battle/core/tower_update_system.h"
 #include "data/battle/lib_battle.h"
@@ -56,13 +49,7 @@ void AddInOrder(Feature& feature, Contexts& contexts) {
 
 // The client's order, without what needs a player or a screen, and with the master's own two.
 void AddBattleSimulationSystems(Feature& feature, Contexts& contexts) {
-  AddInOrder<AiSystem, TowerUpdateSysyem, MonsterWaveSystem, MonsterLogicSystem, AuraAntiCritSystem,
-             AuraInstakillImmunitySystem, AuraSpeedupSystem, TowerAttackSystem, BulletAttackSystem,
-             BulletMoveSystem, PathObjectMoveSystem, PathObjectSystem, TrackTargetSystem,
-             SpecialCellsSystem, PoisonSystem, StunSystem, SleepSystem, VpGenerateSystem,
-             VpAbsorbeSystem, WindSystem, SnowstormSystem, FlowSystem, AttackSpeedDownSystem,
-             RandomTransformSystem, TyphoonSystem, ShieldSystem, CyberwormSystem, BurningSystem,
-             SoundWavesSystem, CronosSystem, BattleModeSystem, MonsterDelayedDestroySystem,
+  AddInOrder<AiSystem, TowerUpdateSysyem, CombatSystems, BattleModeSystem, MonsterDelayedDestroySystem,
              RequestSweepSystem, DestroyCleanupSystem>(feature, contexts);
 }
 

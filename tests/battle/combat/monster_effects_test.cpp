@@ -156,5 +156,13 @@ TEST_F(MonsterEffectsTest, ALimitedLifeEndsWithoutAReward) {
   EXPECT_EQ(Side::VitalPower(contexts, true), 100);
 }
 
+TEST_F(MonsterEffectsTest, AMonsterThatHasWalkedOffThePathIsNotTeleported) {
+  Start();
+  GameEntity& monster = MonsterExtension::CreateMonster(contexts, 900, library->GetMonster(kMonster), 10, 10, true, false, 10, 0);
+  monster.AddDeath(MonsterExtension::kDeathDelay);
+  TeleportExtension::TryApplyTeleport(contexts, monster, game.CreateEntity(), 1, 1);
+  EXPECT_TRUE(Sent<MonsterTeleportData>().empty());
+}
+
 }  // namespace
 }  // namespace qx

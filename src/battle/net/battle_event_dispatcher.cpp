@@ -1,0 +1,244 @@
+#include "battle/net/battle_event_dispatcher.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "battle/combat/monster_extension.h"
+#include "battle/combat/path_objects.h"
+#include "battle/combat/status_effects.h"
+#include "battle/combat/tower_attack.h"
+#include "battle/core/battle_flow.h"
+#include "battle/core/battle_progress.h"
+#include "battle/core/board.h"
+#include "battle/core/defender_battle.h"
+#include "battle/core/network_extension.h"
+#include "battle/core/side.h"
+#include "battle/core/special_cells.h"
+#include "battle/core/tower_drag.h"
+#include "battle/core/tower_merge.h"
+#include "battle/core/tower_operations.h"
+#include "battle/core/towers.h"
+#include "battle/restore/battle_restore.h"
+#include "core/global_extension.h"
+#include "data/battle/lib_globals.h"
+#include "data/restore/battle_restore_data.h"
+#include "data/wire/battle_events.h"
+#include "data/wire/monster_events.h"
+#include "data/wire/room_control.h"
+#include "data/wire/tower_events.h"
+
+namespace qx {
+namespace {
+
+using Payload = BattleEventDispatcher::Payload;
+using MonsterExtension::FindMonster;
+
+// The events for which no operation of the rules takes the record as it is.
+
+void Apply(Contexts& contexts, const SilenceData& data) {
+  SilenceExtension::ApplySilenceBase(contexts, TowerExtension::FindTower(contexts, data.nid));
+}
+
+void Apply(Contexts& contexts, const CronosChargeData& data) {
+  ProgressExtension::UpdateCronosCharges(contexts, data.charge, data.player, data.nIdEffectOwner);
+}
+
+void Apply(Contexts& contexts, const MonsterStunData& data) {
+  StunExtension::ApplyStun(FindMonster(contexts, data.monsterNid), data.duration);
+}
+
+void Apply(Contexts& contexts, const MonsterPoisonData& data) {
+  PoisonExtension::MarkPoisoned(FindMonster(contexts, data.monsterNid));
+}
+
+void Apply(Contexts& contexts, const MonsterFrostData& data) {
+  FrostExtension::ApplyFrost(FindMonster(contexts, data.monsterNid), data.effectValues,
+                             data.maxEffectsCount);
+}
+
+void Apply(Contexts& contexts, const MonsterDefenseDownData& data) {
+  DefenseDownExtension::ApplyDefenseDown(FindMonster(contexts, data.monsterNid), data.percent);
+}
+
+void Apply(Contexts& contexts, const MonsterInfectData& data) {
+  InfectExtension::ApplyInfect(FindMonster(contexts, data.monsterNid),
+                               TowerExtension::FindTower(contexts, data.towerNid));
+}
+
+void Apply(Contexts& contexts, const MonsterBurningData& data) {
+  BurningExtension::ApplyBurning(FindMonster(contexts, data.monsterNid), data);
+}
+
+void Apply(Contexts& contexts, const MonsterTeleportData& data) {
+  TeleportExtension::ApplyTeleport(contexts, FindMonster(contexts, data.monsterNid), data);
+}
+
+void Apply(Contexts& contexts, const PlayerHealthData& data) {
+  Side::SetHealth(contexts, data.player, data.health);
+}
+
+void Apply(Contexts& contexts, const ChangeVpData& data) {
+  Side::SetVitalPower(contexts, data.player, data.vp);
+}
+
+// The player's own was shown when it was sent.
+void Apply(Contexts& contexts, const EmojiData& data) {
+  if (!data.player) {
+    contexts.progress.ReplaceEnemyEmojiShow(data.eid);
+  }
+}
+
+void Apply(Contexts& contexts, const NextBossData& data) {
+  contexts.progress.ReplaceNextBoss(data.bid, data.animation);
+  if (data.animation) {
+    TowerExtension::DragStop(contexts);
+    contexts.global.ReplaceGameState(GameState::ANIMATION);
+    GlobalExtension::SetWaiting(contexts.global, WaitingSource::BATTLE, false);
+  }
+}
+
+void Apply(Contexts& contexts, const NextWaveData& data) {
+  ProgressExtension::NextWave(contexts, data);
+  DefenderBattleExtension::NextWaveDefender(contexts);
+}
+
+void Apply(Contexts& contexts, const BattleWaveMulData& data) {
+  contexts.progress.ReplaceBattleWaveMul(data.bossMul, data.miniBossMul);
+}
+
+void Apply(Contexts& contexts, const BattleWaitMonstersData& data) {
+  contexts.progress.ReplaceBattleWaitMonsters(data.waitMonsters);
+}
+
+// The pending time carries over from sync to sync, so one bad value would stay in it for good.
+void Apply(Contexts& contexts, const BattleSyncData& data) {
+  Check(std::isfinite(data.time), "The server's battle time is {}", data.time);
+  BattleClock::Sync(contexts, data.time);
+}
+
+// The record as the rules take it, with `player` meaning the local side.
+template <class Record>
+Record Decode(const Contexts& contexts, Payload data, bool isCreator) {
+  Record record = *MPSerializer::Deserialize<Record>(data);
+  if constexpr (requires { record.tier; }) {
+    Check(record.tier < Rules::Globals(contexts).maxTier, "There is no tier {}", record.tier);
+  }
+  // A damage's flag says who dealt it, which no client asks.
+  if constexpr (requires { record.player; } && !std::is_same_v<Record, MonsterDamageData>) {
+    record.player = NetworkExtension::LocalSide(record.player, isCreator);
+  }
+  return record;
+}
+
+using Applier = std::function<void(Contexts&, Payload, bool isCreator)>;
+
+template <class Record, class Result>
+std::pair<const NCommand, Applier> On(Result (*apply)(Contexts&, const Record&)) {
+  return {Record::kCommand, [apply](Contexts& contexts, Payload data, bool isCreator) {
+            apply(contexts, Decode<Record>(contexts, data, isCreator));
+          }};
+}
+
+// Null for a command that is no battle event.
+const Applier* FindApplier(NCommand cmd) {
+  static const std::unordered_map<NCommand, Applier> kAppliers{
+      On<TowerBuildData>(ProgressExtension::Build),
+      On<TowerGradeUpData>(ProgressExtension::GradeUp),
+      On<TowerGradeDownData>(ProgressExtension::GradeDownNetwork),
+      On<TowerMergeData>(ProgressExtension::MergeNetwork),
+      On<TowerCastlingData>(MergeEffectsExtension::Castling),
+      On<TowerAttackData>(TowerExtension::TowerAttack),
+      On<TowerAttackPathData>(TowerExtension::TowerAttackPath),
+      On<SilenceData>(Apply),
+      On<TowerDestroyData>(ProgressExtension::TowerDestroy),
+      On<TowerChangeTypeData>(ProgressExtension::TowerChangeType),
+      On<TowerChangeTierData>(ProgressExtension::TowerChangeTier),
+      On<DelaySilenceData>(ProgressExtension::TowerDelaySilence),
+      On<TowerDelayDestroyData>(ProgressExtension::TowerDelayDestroy),
+      On<TowerDelayChangeTypeData>(ProgressExtension::TowerDelayChangeType),
+      On<TowerDelayChangeTierData>(ProgressExtension::TowerDelayChangeTier),
+      On<CronosChargeData>(Apply),
+
+      On<MonsterSpawnData>(MonsterExtension::MonsterSpawn),
+      On<MonsterDamageData>(MonsterExtension::MonsterDamage),
+      On<MonsterHealData>(MonsterExtension::MonsterHeal),
+      On<MonsterClearData>(MonsterExtension::MonsterClear),
+      On<MonsterDeathData>(MonsterExtension::MonsterDeath),
+      On<MonsterStunData>(Apply),
+      On<MonsterPoisonData>(Apply),
+      On<MonsterFrostData>(Apply),
+      On<MonsterDefenseDownData>(Apply),
+      On<MonsterInfectData>(Apply),
+      On<MonsterBurningData>(Apply),
+      On<MonsterTeleportData>(Apply),
+      On<MonstersSleepData>(SleepStoneExtensions::ApplyMassSleepNetwork),
+      On<MonsterVpAbsorbeData>(TowerExtension::MonsterVpAbsorbe),
+      On<MonsterLogicModificatorData>(MonsterExtension::ApplyLogicModificator),
+      On<MonsterLogicStateParametersData>(MonsterExtension::ApplyMonsterLogicStateParameters),
+
+      On<PathObjectCreateData>(PathObjectExtension::CreatePathObject),
+      On<PathObjectActivateData>(PathObjectExtension::PathObjectActivate),
+      On<PathObjectDestroyData>(PathObjectExtension::PathObjectDestroy),
+      On<SpecialCellCreateData>(SpecialCellsExtension::CreateSpecialCellNetwork),
+      On<SpecialCellDestroyData>(SpecialCellsExtension::DestroySpecialCellNetwork),
+      On<ChangeFieldPositionData>(FieldExtension::ChangeFieldPosition),
+
+      On<PlayerHealthData>(Apply),
+      On<ChangeVpData>(Apply),
+      On<EmojiData>(Apply),
+      On<NextBossData>(Apply),
+      On<NextWaveData>(Apply),
+      On<BattleWaveData>(ProgressExtension::ApplyWaveData),
+      On<BattleWaveMulData>(Apply),
+      On<BattleWaitMonstersData>(Apply),
+      On<BattleSyncData>(Apply),
+  };
+  const auto found = kAppliers.find(cmd);
+  return found != kAppliers.end() ? &found->second : nullptr;
+}
+
+}  // namespace
+
+void BattleEventDispatcher::OnBatch(Payload batch, const CommandHandler& onOther) {
+  List<Ref<PacketData>> packets;
+  Guarded(typeid(*this), [&] { packets = MPSerializer::Deserialize<PacketsData>(batch)->packets; });
+  for (const Ref<PacketData>& packet : packets) {
+    Guarded(typeid(*this), [&] {
+      if (!OnPacket(packet->cmd, packet->data.items()) && onOther) {
+        onOther(packet->cmd, packet->data.items());
+      }
+    });
+  }
+}
+
+bool BattleEventDispatcher::takesBattleEvents() const {
+  const GameState state = _contexts.global.gameState().value;
+  return state == GameState::BATTLE || state == GameState::ANIMATION;
+}
+
+bool BattleEventDispatcher::OnPacket(NCommand cmd, Payload data) {
+  if (cmd == NCommand::BATTLE_COMMAND) {
+    if (MPSerializer::Deserialize<NBattleCommandData>(data)->command == NBattleCommand::READY) {
+      OnReady();
+    }
+    return true;
+  }
+  if (cmd == NCommand::BATTLE_RESTORE) {
+    BattleExtension::BattleRestoreLoad(
+        _contexts, MPSerializer::Deserialize<BattleRestoreData>(data), _isCreator);
+    return true;
+  }
+  const Applier* apply = FindApplier(cmd);
+  if (apply && takesBattleEvents()) {
+    (*apply)(_contexts, data, _isCreator);
+  }
+  return apply != nullptr;
+}
+
+void BattleEventDispatcher::OnReady() {
+  _contexts.global.ReplaceGameState(GameState::BATTLE);
+  GlobalExtension::SetWaiting(_contexts.global, WaitingSource::BATTLE, false);
+  DefenderBattleExtension::NextWaveDefender(_contexts);
+}
+
+}  // namespace qx

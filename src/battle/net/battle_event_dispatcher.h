@@ -1,0 +1,42 @@
+// Applies what the battle server says about a running battle to a client's contexts: the battle
+// events, the clock, READY and the snapshot. The room's own commands are left to the caller.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "data/wire/commands.h"
+
+namespace qx {
+
+struct Contexts;
+
+class BattleEventDispatcher {
+ public:
+  using Payload = std::span<const std::uint8_t>;
+  using CommandHandler = std::function<void(NCommand, Payload)>;
+
+  explicit BattleEventDispatcher(Contexts& contexts, bool isCreator = true)
+      : _contexts(contexts), _isCreator(isCreator) {}
+
+  // Whether this client has created the room, and so is the side that the wire calls `player`. It
+  // may change in the middle of a batch.
+  void SetCreator(bool isCreator) { _isCreator = isCreator; }
+
+  // Applies the commands of a PACKETS event in order. `onOther` gets, in its turn and in any game
+  // state, each one that is not the dispatcher's. What fails is logged and stops no later command.
+  void OnBatch(Payload batch, const CommandHandler& onOther = {});
+
+  // Only in the game states BATTLE and ANIMATION; in the others, battle events are lost.
+  bool takesBattleEvents() const;
+
+ private:
+  // False when the command is not the dispatcher's.
+  bool OnPacket(NCommand cmd, Payload data);
+  void OnReady();
+
+  Contexts& _contexts;
+  bool _isCreator;
+};
+
+}  // namespace qx

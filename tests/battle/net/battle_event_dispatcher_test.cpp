@@ -1,0 +1,107 @@
+#include "battle/net/battle_event_dispatcher.h"
+
+#include "battle/core/battle_fixture.h"
+#include "battle/core/master_battle.h"
+#include "battle/core/towers.h"
+#include "battle/restore/battle_restore.h"
+#include "data/restore/battle_restore_data.h"
+#include "data/wire/battle_events.h"
+#include "data/wire/room_control.h"
+#include "data/wire/tower_events.h"
+#include "support/expect_error.h"
+
+namespace qx {
+namespace {
+
+using MPSerializer::ToPacket;
+
+class BattleEventDispatcherTest : public BattleFixture {
+ protected:
+  BattleEventDispatcherTest() { StartAsClient(); }
+
+  void Receive(List<Ref<PacketData>> packets,
+               const BattleEventDispatcher::CommandHandler& onOther = {}) {
+    dispatcher.OnBatch(MPSerializer::Serialize(PacketsData{std::move(packets)}), onOther);
+  }
+  GameState state() const { return contexts.global.gameState().value; }
+
+  BattleEventDispatcher dispatcher{contexts};
+};
+
+TEST_F(BattleEventDispatcherTest, EachCommandChangesHowTheRestOfItsBatchIsTaken) {
+  contexts.global.ReplaceGameState(GameState::WAIT);
+  contexts.global.ReplaceWaiting(WaitingSource::BATTLE | WaitingSource::REST);
+  std::vector<NCommand> others;
+  Receive({ToPacket(NBattleCommandData{NBattleCommand::START}), ToPacket(ChangeVpData{1, true}),
+           ToPacket(BattlePingData{}), ToPacket(NBattleCommandData{NBattleCommand::READY}),
+           ToPacket(ChangeVpData{2, false}), ToPacket(NextBossData{kBoss, true}),
+           ToPacket(PlayerHealthData{2, true}), ToPacket(BattleEndData{}),
+           ToPacket(PlayerHealthData{1, true})},
+          [&](NCommand cmd, BattleEventDispatcher::Payload) {
+            others.push_back(cmd);
+            if (cmd == NCommand::BATTLE_END) {
+              EXPECT_EQ(state(), GameState::ANIMATION);
+              contexts.global.ReplaceGameState(GameState::RESULT);
+            }
+          });
+  EXPECT_EQ(others, (std::vector{NCommand::BATTLE_PING, NCommand::BATTLE_END}));
+  EXPECT_EQ(Side::VitalPower(contexts, true), 100);
+  EXPECT_EQ(Side::VitalPower(contexts, false), 2);
+  EXPECT_EQ(Side::Health(contexts, true), 2);
+  EXPECT_EQ(contexts.global.waiting().value, WaitingSource::REST);
+}
+
+TEST_F(BattleEventDispatcherTest, EveryBattleEventHasAnApplier) {
+  contexts.global.ReplaceGameState(GameState::WAIT);
+  std::vector<int> unknown;
+  for (int code = 3; code <= 55; ++code) {
+    if (code != static_cast<int>(NCommand::BATTLE_RESTORE)) {
+      Receive({Share(PacketData{static_cast<NCommand>(code), Bytes{}})},
+              [&](NCommand, BattleEventDispatcher::Payload) { unknown.push_back(code); });
+    }
+  }
+  // Unassigned, but for the client's PLAYER_BUFFS.
+  EXPECT_EQ(unknown, (std::vector{9, 22, 26, 29, 37, 47}));
+}
+
+TEST_F(BattleEventDispatcherTest, AJoinerSeesOnlyTheCreatorsEmoji) {
+  dispatcher.SetCreator(false);
+  Receive({ToPacket(EmojiData{7, true}), ToPacket(EmojiData{8, false})});
+  EXPECT_EQ(progress.enemyEmojiShow().value, 7);
+}
+
+TEST_F(BattleEventDispatcherTest, WhatIsGarbledOrImpossibleIsSkipped) {
+  const ExpectError errors("BattleEventDispatcher");
+  dispatcher.OnBatch(Bytes{0xc1});
+  Receive({nullptr, Share(PacketData{NCommand::TOWER_BUILD, Bytes{0x96, 1}}),
+           Share(PacketData{NCommand::TOWER_BUILD, Bytes{0xc0}}),
+           ToPacket(TowerBuildData{1, 1, {5, 0}, true}),
+           ToPacket(TowerBuildData{2, 1, {0, 0}, true, 7}),
+           ToPacket(BattleSyncData{std::numeric_limits<float>::quiet_NaN()}),
+           ToPacket(TowerBuildData{3, 1, {1, 0}, true, 6}), ToPacket(BattleSyncData{1})});
+  EXPECT_EQ(errors.count(), 7);
+  ASSERT_EQ(TowerExtension::GetTowers(contexts, true).count(), 1);
+  EXPECT_TRUE(TowerExtension::FindTower(contexts, 3));
+  EXPECT_EQ(progress.syncTime().delta, 1);
+}
+
+TEST_F(BattleEventDispatcherTest, AJoinerTakesTheSnapshotBeforeItsSceneIsUp) {
+  MasterBattle master(library, {setup});
+  master.Resume();
+  master.Build(true);
+  master.Tick(1);
+  BattleExtension::BattleDestroy(contexts);
+  EndFrame();
+  BattleStartExtension::SetUpBattle(contexts, setup);
+
+  dispatcher.SetCreator(false);
+  Receive({ToPacket(*BattleExtension::BattleRestoreSave(master.contexts()))});
+  BattleStartExtension::EnterBoard(contexts);
+  EXPECT_EQ(state(), GameState::START);
+  EXPECT_EQ(TowerExtension::GetTowers(contexts, false).count(), 1);
+  EXPECT_EQ(Side::Monsters(contexts, true).GetEntities().count(), 1);
+  EXPECT_EQ(progress.battleTime().value, 1);
+}
+
+}  // namespace
+}  // namespace qx
