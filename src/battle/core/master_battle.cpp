@@ -49,8 +49,9 @@ void AddInOrder(Feature& feature, Contexts& contexts) {
 
 // The client's order, without what needs a player or a screen, and with the master's own two.
 void AddBattleSimulationSystems(Feature& feature, Contexts& contexts) {
-  AddInOrder<AiSystem, TowerUpdateSysyem, CombatSystems, BattleModeSystem, MonsterDelayedDestroySystem,
-             RequestSweepSystem, DestroyCleanupSystem>(feature, contexts);
+  AddInOrder<AiSystem, TowerUpdateSysyem, CombatSystems, BattleModeSystem,
+             MonsterDelayedDestroySystem, RequestSweepSystem, DestroyCleanupSystem>(feature,
+                                                                                    contexts);
 }
 
 // A first-battles handicap is for play against the bot, never against another player.

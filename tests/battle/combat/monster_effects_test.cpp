@@ -158,7 +158,8 @@ TEST_F(MonsterEffectsTest, ALimitedLifeEndsWithoutAReward) {
 
 TEST_F(MonsterEffectsTest, AMonsterThatHasWalkedOffThePathIsNotTeleported) {
   Start();
-  GameEntity& monster = MonsterExtension::CreateMonster(contexts, 900, library->GetMonster(kMonster), 10, 10, true, false, 10, 0);
+  GameEntity& monster = MonsterExtension::CreateMonster(
+      contexts, 900, library->GetMonster(kMonster), 10, 10, true, false, 10, 0);
   monster.AddDeath(MonsterExtension::kDeathDelay);
   TeleportExtension::TryApplyTeleport(contexts, monster, game.CreateEntity(), 1, 1);
   EXPECT_TRUE(Sent<MonsterTeleportData>().empty());

@@ -108,7 +108,7 @@ const std::pair<LogicType, List<float>> kSkills[] = {
 };
 
 constexpr std::array kAimedTargets{TowerTargetType::FRONT, TowerTargetType::RANDOM,
-                                            TowerTargetType::STRONG, TowerTargetType::LAST};
+                                   TowerTargetType::STRONG, TowerTargetType::LAST};
 
 }  // namespace
 
@@ -157,8 +157,7 @@ void RandomBattleFixture::ChooseDecks() {
 
 void RandomBattleFixture::ChooseRules() {
   const BattleType types[] = {BattleType::PVP, BattleType::COOP, BattleType::CLAN_WAR_DUEL};
-  const List<float> modifiersByMode[] = {{},     {1}, {20000, 0.5f}, {},
-                                         {0.5f}, {},  {7, 2},        {0, 3, 2}};
+  const List<float> modifiersByMode[] = {{}, {1}, {20000, 0.5f}, {}, {0.5f}, {}, {7, 2}, {0, 3, 2}};
   const int mode = random.Range(0, std::ssize(modifiersByMode));
   battle->type = types[random.Range(0, std::ssize(types))];
   battle->mode = static_cast<BattleMode>(mode);

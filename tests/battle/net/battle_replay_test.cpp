@@ -48,8 +48,9 @@ struct Client {
 // Health, vital power, build cost, Cronos charges and the wave.
 auto Totals(const Contexts& contexts, bool player) {
   return std::array<int, 5>{Side::Health(contexts, player), Side::VitalPower(contexts, player),
-                    Side::BuildCost(contexts, player), Side::CronosCharges(contexts, player),
-                    contexts.progress.battleWave().wave};
+                            Side::BuildCost(contexts, player),
+                            Side::CronosCharges(contexts, player),
+                            contexts.progress.battleWave().wave};
 }
 
 // Its network id, kind, tier, grade and silence.
