@@ -19,6 +19,19 @@ void RestController::Init(Contexts& contexts) {
 
 // PENDING: from here on, every body
 
+class RestTransport {};
+RestController::RestController() = default;
+RestController::~RestController() = default;
+void RestController::OnCreate() {}
+List<Ref<HttpTransfer>> RestController::Requests() const {
+  return {};
+}
+void RestController::ResetProgress(Action done) {
+  done();
+}
+void RestController::BoardsSetCurrent(int, Action) {}
+void RestController::PromoWobbetReward(Answer<PromoWobbetRewardRes>) {}
+
 Routine RestController::InitServerConfig() {
   co_await NextFrame();
   Server = MakeRef<LibServer>();
@@ -34,31 +47,31 @@ Routine RestController::CheckSettings(bool, bool) {
   co_await NextFrame();
 }
 
-Routine RestController::PVantorAuth() {
+Routine RestController::PVantorAuth(bool, String) {
   co_await NextFrame();
 }
 
-Routine RestController::CheckValues() {
+Routine RestController::CheckValues(Action) {
   co_await NextFrame();
 }
 
-Routine RestController::InboxGetAsync() {
+Routine RestController::InboxGetAsync(Action) {
   co_await NextFrame();
 }
 
-Routine RestController::FriendsGetFriendsAsync() {
+Routine RestController::FriendsGetFriendsAsync(Action) {
   co_await NextFrame();
 }
 
-Routine RestController::FriendsGetInvitesAsync() {
+Routine RestController::FriendsGetInvitesAsync(Action) {
   co_await NextFrame();
 }
 
-Routine RestController::ClanGetMyClanFullInfoAsync(bool) {
+Routine RestController::ClanGetMyClanFullInfoAsync(bool, Action) {
   co_await NextFrame();
 }
 
-Routine RestController::ClanWarGetInfoAsync() {
+Routine RestController::ClanWarGetInfoAsync(Action) {
   co_await NextFrame();
 }
 
