@@ -11,6 +11,9 @@
 #include "battle/core/tower_update_system.h"
 #include "core/scene_system.h"
 #include "ecs/contexts.h"
+#include "meta/rewards/quests_system.h"
+#include "meta/shop/shop_extension.h"
+#include "profile/storage_system.h"
 
 namespace qx {
 namespace {
@@ -35,9 +38,9 @@ class BadgeRefreshSystem : public System {
 AllSystems::AllSystems(Contexts& contexts) {
   Add<BadgeRefreshSystem>(contexts);
 
-  // PENDING: Add<QuestsSystem>(contexts);
-  // PENDING: Add<StorageSystem>(contexts);
-  // PENDING: Add<ShopSystem>(contexts);
+  Add<QuestsSystem>(contexts);
+  Add<StorageSystem>(contexts);
+  Add<ShopSystem>(contexts);
   // PENDING: Add<ClanWarSystem>(contexts);
 
   Add<DnDSystem>(contexts);

@@ -15,6 +15,8 @@ class NetworkController : public Behaviour {
   void MarkConnectable() {}
   Routine Connect(Action /*onConnected*/) { co_return; }
   void StartBotBattle(int /*battleId*/, const Ref<PlayerInfo>& /*info*/, bool /*mirror*/) {}
+
+  String NBattleId;  // the server's id of the running battle
 };
 
 }  // namespace qx
