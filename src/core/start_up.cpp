@@ -29,7 +29,6 @@ namespace qx::StartUp {
 namespace {
 
 constexpr char kInstalledSetting[] = "first";
-constexpr int kNewPlayerCode = 1;
 
 class Steps {
  public:
@@ -167,7 +166,7 @@ class Steps {
     const auto loaded = MakeRef<bool>(false);
     ProfileExtension::Load(_contexts, [loaded](int code) {
       *loaded = code >= 0;
-      if (code == kNewPlayerCode) {
+      if (code == ProfileExtension::kNewSave) {
         AnalyticsManager::LogEvent("New user save");
       }
     });

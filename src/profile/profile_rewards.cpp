@@ -448,7 +448,8 @@ void Upgrade(Contexts& contexts, const Ref<TowerProfile>& tower, Outcome done) {
 }
 
 void Upgrade(Contexts& contexts, const Ref<DefenderProfile>& defender, Outcome done) {
-  RestOf(contexts).DefenderUpgrade(defender->lib->id, [&contexts, defender, done](const auto& answer) {
+  RestOf(contexts).DefenderUpgrade(defender->lib->id, [&contexts, defender,
+                                                       done](const auto& answer) {
     FinishUpgrade(contexts, *defender, answer->defender, answer->gold, "Defender upgrade", done);
   });
 }

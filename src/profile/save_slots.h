@@ -14,8 +14,8 @@ struct SaveTower;
 namespace SaveSlots {
 
 // The owned units keep their objects and their order, new ones follow, and those that the server no
-// longer lists go. One that the library lacks keeps its place, without a record. A null list changes
-// nothing.
+// longer lists go. One that the library lacks keeps its place, without a record. A null list
+// changes nothing.
 void Load(TowersComponent& owned, const List<Ref<SaveTower>>& data, const LibraryData& ld);
 void Load(DefendersComponent& owned, const List<Ref<SaveDefender>>& data, const LibraryData& ld);
 

@@ -144,7 +144,8 @@ List<Ref<LibQuest>> GetSpecifiedQuests(const ProfileContext& profile, const Ref<
     return {};
   }
   if (quest->children.empty()) {
-    const bool offered = CheckQuestSpecification(profile, *quest) && !Holds(profileProgress, *quest);
+    const bool offered =
+        CheckQuestSpecification(profile, *quest) && !Holds(profileProgress, *quest);
     return offered ? List<Ref<LibQuest>>{quest} : nullptr;
   }
   auto candidates = CandidatesBelow(profile, *quest, count, profileProgress, currentProgress);

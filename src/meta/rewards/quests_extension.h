@@ -2,6 +2,8 @@
 // profile. Saving is left to the caller.
 #pragma once
 
+#include <optional>
+
 #include "data/player/reward_profiles.h"
 #include "ecs/contexts.h"
 
@@ -22,8 +24,8 @@ void LoadQuestLibs(ProfileContext& profile, const LibraryData& ld);
 
 Ref<QuestProfile> CreateQuestProfile(const ProfileContext& profile, const Ref<LibQuest>& quest,
                                      QuestProfile::QuestInGameGroup group);
-// Up to `count` quests below a node that `profileProgress` does not hold. A chain stops at its quests
-// in `currentProgress`, those on show.
+// Up to `count` quests below a node that `profileProgress` does not hold. A chain stops at its
+// quests in `currentProgress`, those on show.
 List<Ref<LibQuest>> GetSpecifiedQuests(const ProfileContext& profile, const Ref<LibQuest>& quest,
                                        int count, const Quests& profileProgress,
                                        const Quests* currentProgress = nullptr);

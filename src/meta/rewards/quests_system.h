@@ -10,7 +10,9 @@ class QuestsSystem : public System {
   explicit QuestsSystem(Contexts& contexts);
 
   // A list whose refill found nothing is not tried again until this is called, at a profile load.
-  static void AllowRefills() { _checkAchievements = _checkSeasonals = _checkLeagues = _checkDailies = true; }
+  static void AllowRefills() {
+    _checkAchievements = _checkSeasonals = _checkLeagues = _checkDailies = true;
+  }
 
   void Execute() override;
 

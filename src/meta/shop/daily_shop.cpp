@@ -147,7 +147,8 @@ void AddEmotions(Emotions& shop, const List<Ref<Entry>>& entries, CurrencyType t
     }
   }
   for (const auto& entry : chosen) {
-    shop.push_back(Share(EmotionsShopItemSaveData{MakeCurrency(type, 1, *entry.*id), entry->price}));
+    shop.push_back(
+        Share(EmotionsShopItemSaveData{MakeCurrency(type, 1, *entry.*id), entry->price}));
   }
 }
 

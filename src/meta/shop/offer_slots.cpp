@@ -70,8 +70,9 @@ class OfferRoll {
 
   Offers SecondCandidates() const {
     const auto first = _profile.offersDisplay().offersToShow[kTowerSlot];
-    const Offers others = Where(Regular(/*noob=*/false),
-                                [&](const auto& offer) { return !first || offer->id != first->id; });
+    const Offers others = Where(Regular(/*noob=*/false), [&](const auto& offer) {
+      return !first || offer->id != first->id;
+    });
     const auto awarding = [&](auto isWanted) {
       return Where(others, [&](const auto& offer) { return AwardsTower(*offer, isWanted); });
     };
@@ -91,8 +92,9 @@ class OfferRoll {
       return found;
     }
     return Where(others, [&](const auto& offer) {
-      return !AwardsTower(
-          *offer, [&](int id) { return !ProfileExtension::OwnedTower(_profile, id) || IsGrown(id); });
+      return !AwardsTower(*offer, [&](int id) {
+        return !ProfileExtension::OwnedTower(_profile, id) || IsGrown(id);
+      });
     });
   }
 

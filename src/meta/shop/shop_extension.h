@@ -1,5 +1,5 @@
-// The shop's goods of the day and its three offer slots. The server only says when they are renewed:
-// the client rolls them and keeps them in the profile. Saving is left to the caller.
+// The shop's goods of the day and its three offer slots. The server only says when they are
+// renewed: the client rolls them and keeps them in the profile. Saving is left to the caller.
 #pragma once
 
 #include "ecs/contexts.h"
