@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/math/scalar.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "platform/publisher/pvantor.h"
 #include "platform/sprites_asset.h"
