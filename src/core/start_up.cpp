@@ -120,22 +120,6 @@ class Steps {
     co_await _rest.CheckSettings(/*update=*/false, /*techWork=*/true);
     Begin("Init configs", 0.30f, "str_loading_init_game_configs");
     co_await _rest.InitConfigs();
-    while (!KeepLibraryIfUsable()) {
-      co_await AwaitRetry("str_start_error_header", "str_game_data_error_body");
-      co_await _rest.InitConfigs();
-    }
-  }
-
-  // No bytes, `{}` and `null` all load without complaint, and would fail far from here.
-  bool KeepLibraryIfUsable() {
-    if (!_global.hasLibrary()) {
-      return false;
-    }
-    if (const Ref<LibraryData>& library = _global.library().library; library && library->globals) {
-      return true;
-    }
-    _global.RemoveLibrary();
-    return false;
   }
 
   Routine SignIn() {

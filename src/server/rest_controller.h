@@ -33,6 +33,7 @@ struct PaymentParameters;
 struct PlayerInfo;
 struct RatingItem;
 struct RefreshData;
+struct RestCall;
 struct UserTowerInfo;
 
 class RestController : public Behaviour {
@@ -62,11 +63,13 @@ class RestController : public Behaviour {
   Routine InitConfigs();
   // Maintenance, version and ban, and the refreshes that the server has ordered.
   Routine CheckValues(Action done = {});
+  // Saves a refresh that has been carried out, and confirms it unless the save was refused.
+  void SaveAndConfirmRefresh(Action done = {});
 
   // Sign-in. Without an access token `id` the publisher's SDK is asked for one.
   Routine PVantorAuth(bool relog = false, String id = {});
   Routine AuthAsUser(String userId);
-  // Switches the account, and ends in the main menu. Start it on an object of the boot scene.
+  // Switches the account, and ends in the main menu. It outlives whoever starts it.
   Routine Relogin(String id = {});
   // Signs out. Requests that are still under way are dropped.
   void ResetUser();
@@ -268,7 +271,11 @@ class RestController : public Behaviour {
   void OnCreate() override;
 
  private:
+  using Decoder = std::function<Action(const Bytes& answer)>;
+
   // The shared form of all operations, defined in `rest_post.h`. `PostUnread` ignores the body.
+  template <class Endpoint>
+  void Post(typename Endpoint::Request request, Decoder decode);
   template <class Endpoint>
   void PostData(typename Endpoint::Request request, Answer<typename Endpoint::Response> done);
   template <class Endpoint>
@@ -276,25 +283,20 @@ class RestController : public Behaviour {
   template <class Request>
   std::string Encode(Request& request);
 
-  Routine ChooseServer(List<Ref<LibServer>> servers);
-  Routine DownloadLibrary(Ref<ConfigsVersionRes> current);
   Routine AskSdkForToken(bool relog, String& token);
   void TakeLogin(const AuthRes& login);
   void SdkInitializeHandler(const InitResult& result);
   void AuthorizeResultHandler(const AuthorizeResult& result);
-  void LogoutHandler();
+  static bool IsOutdated(const String& minVersion);
   void TryCheck(Action done);
   void CarryOutRefresh(const CheckValuesRes& orders, Action done);
   void ForceDisconnect();
   void ForceConnect();
-  Routine TearDownSession();
+  Routine SwitchAccount(String id);
+  Routine FetchSocialData();
   void StoreOwnClan(const ClanGetMyClanFullInfoRes& clan, bool clanWar);
 
   String currentClanId() const;
-  int currentLanguage() const;
-  int rankPoints() const;
-  bool isTutorial() const;
-  String roomsRegion() const;
 
   Contexts* _contexts = nullptr;
   std::unique_ptr<RestTransport> _transport;
@@ -302,7 +304,7 @@ class RestController : public Behaviour {
   bool _pvantorInited = false;
   Callback<const AuthorizeResult&> _authorizeAction;
   RoutineHandle _relogin;
-  Ref<CoopAddKeysReq> _testRequest;
+  Ref<RestCall> _testRequest;
 };
 
 }  // namespace qx
