@@ -9,6 +9,9 @@
 #include "core/scene_system.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
+#include "meta/rewards/quests_system.h"
+#include "meta/shop/shop_extension.h"
+#include "profile/storage_system.h"
 
 namespace qx {
 namespace {
@@ -33,9 +36,9 @@ class BadgeRefreshSystem : public System {
 AllSystems::AllSystems(Contexts& contexts) {
   Add<BadgeRefreshSystem>(contexts);
 
-  // PENDING: Add<QuestsSystem>(contexts);
-  // PENDING: Add<StorageSystem>(contexts);
-  // PENDING: Add<ShopSystem>(contexts);
+  Add<QuestsSystem>(contexts);
+  Add<StorageSystem>(contexts);
+  Add<ShopSystem>(contexts);
   // PENDING: Add<ClanWarSystem>(contexts);
 
   Add<DnDSystem>(contexts);

@@ -29,7 +29,6 @@ namespace qx::StartUp {
 namespace {
 
 constexpr char kInstalledSetting[] = "first";
-constexpr int kNewPlayerCode = 1;
 
 class Steps {
  public:
@@ -120,32 +119,7 @@ class Steps {
     Show(0.26f, "str_loading_check_settings");
     co_await _rest.CheckSettings(/*update=*/false, /*techWork=*/true);
     Begin("Init configs", 0.30f, "str_loading_init_game_configs");
-    co_await TryInitConfigs();
-    while (!KeepLibraryIfUsable()) {
-      co_await AwaitRetry("str_start_error_header", "str_game_data_error_body");
-      co_await TryInitConfigs();
-    }
-  }
-
-  // Reading a damaged library throws, which would end the start-up without a word.
-  Routine TryInitConfigs() {
-    try {
-      co_await _rest.InitConfigs();
-    } catch (const std::exception& error) {
-      LogFailure(typeid(LibraryData), error);
-    }
-  }
-
-  // No bytes, `{}` and `null` all load without complaint, and would fail far from here.
-  bool KeepLibraryIfUsable() {
-    if (!_global.hasLibrary()) {
-      return false;
-    }
-    if (const Ref<LibraryData>& library = _global.library().library; library && library->globals) {
-      return true;
-    }
-    _global.RemoveLibrary();
-    return false;
+    co_await _rest.InitConfigs();
   }
 
   Routine SignIn() {
@@ -176,7 +150,7 @@ class Steps {
     const auto loaded = MakeRef<bool>(false);
     ProfileExtension::Load(_contexts, [loaded](int code) {
       *loaded = code >= 0;
-      if (code == kNewPlayerCode) {
+      if (code == ProfileExtension::kNewSave) {
         AnalyticsManager::LogEvent("New user save");
       }
     });

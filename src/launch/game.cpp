@@ -6,6 +6,7 @@
 #include "engine/scene/stage.h"
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
+#include "local_server/local_server.h"
 #include "platform/local/local_platform.h"
 
 namespace qx {
@@ -53,7 +54,6 @@ Game::ContextsScope::~ContextsScope() {
 
 Game::Game(const GameOptions& options)
     : _config(LoadConfig(options)),
-      _hasLocalServer(_config->serverListUrl().empty()),
       _scratch(options.dataDir.empty() ? std::make_unique<TemporaryFolder>() : nullptr),
       _dataDir(_scratch ? _scratch->path() : options.dataDir),
       _lock(_dataDir),
@@ -67,8 +67,8 @@ Game::Game(const GameOptions& options)
     ShowTemplate(stage, options.scene);
     return;
   }
-  if (_hasLocalServer) {
-    StartLocalServer();
+  if (_config->serverListUrl().empty()) {
+    StartLocalServer(options.app.seed);
   }
   if (!options.link.empty()) {
     _platform->links.Open(options.link);
@@ -83,18 +83,17 @@ bool Game::UsesLocalServer(const GameOptions& options) {
   return LoadConfig(options)->serverListUrl().empty();
 }
 
-void Game::StartLocalServer() {
-  // PENDING: start it on `_dataDir` with `*_config` and the stage's `Clock`, then
-  // `_config->SetServerListUrl` with its address. Its member goes before `_app`.
-  _app.onStep.Connect(&_app.stage().root(), [this] { PollLocalServer(); });
-}
-
-void Game::PollLocalServer() {
-  // PENDING: poll it
+void Game::StartLocalServer(std::uint64_t seed) {
+  _server = std::make_unique<local::LocalServer>(
+      *_config, _app.stage().Get<Clock>(),
+      local::ServerOptions{
+          .dataDir = _dataDir + "/server", .contentFolder = _app.contentFolder(), .seed = seed});
+  _config->SetServerListUrl(_server->serverListUrl());
+  _app.onStep.Connect(&_app.stage().root(), [this] { _server->Poll(); });
 }
 
 void Game::Step() {
-  if (_hasLocalServer) {
+  if (_server) {
     AwaitAnswers();
   }
   _app.Step();
@@ -104,7 +103,7 @@ void Game::AwaitAnswers() {
   HttpClient& http = _app.stage().Get<HttpClient>();
   const double deadline = MonotonicSeconds() + kLongestAnswer;
   while (http.inFlight() > 0 && MonotonicSeconds() < deadline) {
-    PollLocalServer();
+    _server->Poll();
     http.WaitForAll(kPollSeconds);
   }
 }

@@ -17,6 +17,10 @@ class Game;
 struct GameConfig;
 struct LocalPlatform;
 
+namespace local {
+class LocalServer;
+}
+
 struct GameOptions {
   AppOptions app;
   std::string dataDir;     // empty: nothing is kept
@@ -53,18 +57,17 @@ class Game {
     ~ContextsScope();
   };
 
-  void StartLocalServer();
-  void PollLocalServer();
+  void StartLocalServer(std::uint64_t seed);
   void AwaitAnswers();
 
   // They end in the reverse order: `_ui` clears the stage while all the services still exist.
   std::unique_ptr<GameConfig> _config;
-  bool _hasLocalServer;
   std::unique_ptr<TemporaryFolder> _scratch;
   std::string _dataDir;
   FolderLock _lock;
   ContextsScope _contexts;
   App _app;
+  std::unique_ptr<local::LocalServer> _server;
   std::unique_ptr<LocalPlatform> _platform;
   Ui _ui;
 };

@@ -22,7 +22,8 @@ void RefreshAdBadges() {
 Routine LoadAndShowAds(BootstrapUI& ui, AdsPlace place, AdResult action) {
   AdsManager& ads = AdsManager::Instance();
   const double deadline = ads.stage().time() + ads.LoadingTimeOut();
-  ui.waiting->Show();
+  // It may still be closing after a request.
+  ui.waiting->Show({}, 0, /*enable=*/!ui.waiting->isClosing());
   co_await Until([&] { return ads.IsLoaded() || ads.stage().time() >= deadline; });
   ui.waiting->Hide();
   if (!ads.IsLoaded()) {

@@ -1,65 +1,153 @@
+// The REST client's set-up, and its steps of the start-up that come before the sign-in.
 #include "server/rest_controller.h"
 
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/retry_prompt.h"
+#include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
+#include "data/config/game_config.h"
 #include "data/meta/lib_servers.h"
+#include "data/rest/settings.h"
 #include "ecs/contexts.h"
 #include "engine/app/app.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/stage.h"
-#include "engine/storage/files.h"
-#include "server/tcp_controller.h"
+#include "platform/publisher/pvantor.h"
+#include "server/library_cache.h"
+#include "server/rest_post.h"
 
 namespace qx {
+namespace {
+
+Ref<LibServers> ReadServerList(const HttpTransfer& transfer) {
+  try {
+    return transfer.result == HttpResult::Success ? Json::Read<LibServers>(transfer.body) : nullptr;
+  } catch (const Error&) {
+    return nullptr;
+  }
+}
+
+Routine FetchServerList(Ref<LibServers>& list) {
+  while (true) {
+    const Ref<HttpTransfer> transfer =
+        Service<HttpClient>().Send({.url = Service<GameConfig>().serverListUrl()});
+    co_await Until([transfer] { return transfer->isDone(); });
+    list = ReadServerList(*transfer);
+    if (list) {
+      co_return;
+    }
+    co_await AwaitRetry("str_network_error_header", "str_network_error_body");
+  }
+}
+
+void ChooseServer(const List<Ref<LibServer>>& servers, RestController::Answer<LibServer> chosen) {
+  if (servers.empty()) {
+    SharedUI().info->Init([] { Service<App>().Quit(); }, "No servers", "No servers in config",
+                          "str_quit");
+    return;
+  }
+  if (servers.count() == 1) {
+    chosen(servers.front());
+    return;
+  }
+  List<ListPopupItem> rows;
+  for (const Ref<LibServer>& server : servers) {
+    rows.push_back({.text = server->name, .value = std::to_string(server->id)});
+  }
+  SharedUI().list->Init([=](int row) { chosen(servers[row]); }, {}, "Select server", rows,
+                        /*isClose=*/false);
+}
+
+// `{}` and `null` load without complaint, and would fail far from here.
+Ref<LibraryData> LoadLibrary(ByteView json) {
+  const Ref<LibraryData> library = LibraryManager::Load(json.text());
+  Check(library && library->globals, "The game data is empty");
+  return library;
+}
+
+}  // namespace
 
 QX_BEHAVIOUR(RestController);
-QX_BEHAVIOUR(TcpController);
+
+RestController::RestController() = default;
+RestController::~RestController() = default;
+
+void RestController::OnCreate() {
+  PVantor& sdk = PVantor::GetInstance();
+  sdk.InitializeEvent.Connect(this, &RestController::SdkInitializeHandler);
+  sdk.AuthorizeResultEvent.Connect(this, &RestController::AuthorizeResultHandler);
+  sdk.LogoutEvent.Connect(this, [this] { StartRoutine(Relogin()); });
+}
 
 void RestController::Init(Contexts& contexts) {
+  if (_transport) {
+    return;
+  }
+  _contexts = &contexts;
+  _transport = std::make_unique<RestTransport>(*this, contexts);
   contexts.network.ReplaceRestController(this);
 }
 
-// PENDING: from here on, every body
+EnvType RestController::Env() const {
+  return Service<GameConfig>().env;
+}
+
+List<Ref<HttpTransfer>> RestController::Requests() const {
+  return _transport ? _transport->requests() : nullptr;
+}
 
 Routine RestController::InitServerConfig() {
-  co_await NextFrame();
-  Server = MakeRef<LibServer>();
+  Ref<LibServers> list;
+  co_await FetchServerList(list);
+  PhotonServers = list->photonServers;
+  const Reply<LibServer> choice;
+  ChooseServer(list->servers, choice);
+  co_await choice;
+  Server = choice.get();
+}
+
+void RestController::GetSettings(Answer<SettingsRes> done) {
+  PostData<endpoint::GetSettings>({}, done);
+}
+
+Routine RestController::CheckSettings(bool update, bool techWork) {
+  while (true) {
+    const Reply<SettingsRes> reply;
+    GetSettings(reply);
+    co_await reply;
+    const SettingsRes& settings = *reply.get();
+    const Latch tryAgain;
+    if (techWork && settings.technicalWork) {
+      SharedUI().technicalWorks->Init(*_contexts, settings.technicalWorkDate, tryAgain);
+    } else if (update && IsOutdated(settings.minClientVersionAndroid)) {
+      ForceUpdate(tryAgain);
+    } else {
+      co_return;
+    }
+    co_await tryAgain;
+  }
 }
 
 Routine RestController::InitConfigs() {
-  co_await NextFrame();
-  Contexts::sharedInstance().global.SetLibrary(
-      LibraryManager::Load(Files::Read(Service<App>().contentFolder() + "/library.json")));
-}
+  const Reply<ConfigsVersionRes> current;
+  PostData<endpoint::ConfigsGetVersion>({.clientVersion = AppVersion()}, current);
+  co_await current;
 
-Routine RestController::CheckSettings(bool, bool) {
-  co_await NextFrame();
-}
-
-Routine RestController::PVantorAuth() {
-  co_await NextFrame();
-}
-
-Routine RestController::CheckValues() {
-  co_await NextFrame();
-}
-
-Routine RestController::InboxGetAsync() {
-  co_await NextFrame();
-}
-
-Routine RestController::FriendsGetFriendsAsync() {
-  co_await NextFrame();
-}
-
-Routine RestController::FriendsGetInvitesAsync() {
-  co_await NextFrame();
-}
-
-Routine RestController::ClanGetMyClanFullInfoAsync(bool) {
-  co_await NextFrame();
-}
-
-Routine RestController::ClanWarGetInfoAsync() {
-  co_await NextFrame();
+  const LibraryCache cache(Service<GameConfig>().dataDir, *current.get());
+  const Reply<LibraryData> library;
+  if (const std::optional<Bytes> cached = cache.Read()) {
+    library(LoadLibrary(*cached));
+  } else {
+    Post<endpoint::ConfigsGetData>(
+        {.version = current.get()->version, .clientVersion = AppVersion()},
+        [cache, library](const Bytes& json) -> Action {
+          const Ref<LibraryData> loaded = LoadLibrary(json);
+          cache.Write(json);
+          return [library, loaded] { library(loaded); };
+        });
+  }
+  co_await library;
+  _contexts->global.SetLibrary(library.get());
 }
 
 }  // namespace qx

@@ -57,6 +57,10 @@ void LoadingUI::OnCreate() {
   _idText->SetText("");
 }
 
+void LoadingUI::SetIdText(const std::string& text) {
+  _idText->SetText(text);
+}
+
 void LoadingUI::OnEnable() {
   ProgressScreen::OnEnable();
   GlobalContext& global = contexts().global;

@@ -32,6 +32,7 @@ class LoadingUI : public ProgressScreen, public ILoadingProgressListener {
   void BindFields(FieldBinder& fields) override;
 
   void SetLoadingProgress(float fraction, std::string_view key, bool animated);
+  void SetIdText(const std::string& text);
   void SetProgressVisible(bool visible) { _progressObject->SetActive(visible); }
   void OnLoadingProgress(GlobalEntity& entity, float value, const String& text) override;
 

@@ -51,7 +51,14 @@ void DialogPopup::Init(Action cancel, Action accept, Action close, std::string_v
   _cancelText->SetTextString(cancelStr);
   _acceptText->SetTextString(acceptStr);
   _closeButton->SetActive(isClose);
+  _answerRequired = false;
   ShowInFront(*this);
+}
+
+void DialogPopup::OnBack() {
+  if (!_answerRequired) {
+    Dismiss(_close);
+  }
 }
 
 QX_BEHAVIOUR(InfoPopup);

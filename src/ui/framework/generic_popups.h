@@ -20,7 +20,9 @@ class DialogPopup : public PopupController {
   void Init(Action cancel, Action accept, Action close, std::string_view headerStr,
             std::string_view bodyStr, std::string_view cancelStr, std::string_view acceptStr,
             bool isClose);
-  void OnBack() override { Dismiss(_close); }
+  // After `Init`: the back key does nothing for this question.
+  void RequireAnswer() { _answerRequired = true; }
+  void OnBack() override;
 
  protected:
   void OnCreate() override;
@@ -29,6 +31,7 @@ class DialogPopup : public PopupController {
   Handle<Button> _cancelButton, _acceptButton, _closeButton;
   Handle<LocalizationText> _cancelText, _acceptText, _headerText, _bodyText;
   Action _cancel, _accept, _close;
+  bool _answerRequired = false;
 };
 
 // A message with one button, which the back key presses too.

@@ -1,0 +1,64 @@
+// The local server alone, so that several clients can meet on it.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "data/config/game_config.h"
+#include "engine/storage/files.h"
+#include "engine/text/arguments.h"
+#include "engine/text/text.h"
+#include "engine/time/clock.h"
+#include "local_server/local_server.h"
+
+namespace qx {
+namespace {
+
+constexpr char kUsage[] = R"(Usage: quorvex-server [options]
+Prints the address to give to `quorvex --server-list`, and serves until it is interrupted.
+  --data-dir DIR  where the accounts are kept
+  --port N        REST on N and the push channel on N + 1; 0, the default, takes free ones
+  --config FILE   settings in the place of config/quorvex.json
+  --cheats        serve the cheat calls
+  --help
+)";
+constexpr int kHighestPort = 65534;
+constexpr std::chrono::milliseconds kPollInterval{2};
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void Run(Arguments arguments) {
+  if (arguments.TakeFlag("--help")) {
+    std::fputs(kUsage, stdout);
+    return;
+  }
+  GameConfig config = GameConfig::Load(arguments.TakeValue("--config").value_or(""));
+  config.cheats |= arguments.TakeFlag("--cheats");
+  const int port = Text::ParseInt(arguments.TakeValue("--port").value_or("0")).value_or(-1);
+  Check(port >= 0 && port <= kHighestPort, "--port needs a number from 0 to {}", kHighestPort);
+  const local::ServerOptions options{
+      .dataDir = arguments.TakeValue("--data-dir").value_or(Files::DataFolder("quorvex-server")),
+      .port = port,
+      .seed = std::random_device()()};
+  arguments.TakeRest(0);
+
+  for (const int signal : {SIGINT, SIGTERM}) {
+    std::signal(signal, [](int) { interrupted = 1; });
+  }
+  const SystemClock clock;
+  local::LocalServer server(config, clock, options);
+  fmt::print("{}\n", server.serverListUrl());
+  std::fflush(stdout);
+  while (!interrupted) {
+    server.Poll();
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+}  // namespace
+}  // namespace qx
+
+int main(int argc, char** argv) {
+  return qx::Guarded("quorvex-server", [&] { qx::Run({argc, argv}); }) ? 0 : 1;
+}

@@ -1,0 +1,32 @@
+// What all the services of one local server share, for as long as it runs.
+#pragma once
+
+#include <string>
+
+#include "engine/base/types.h"
+#include "engine/math/random.h"
+#include "engine/storage/files.h"
+#include "local_server/local_server.h"
+#include "local_server/push/push_server.h"
+#include "local_server/store/database.h"
+
+namespace qx {
+struct LibraryData;
+}
+
+namespace qx::local {
+
+struct Backend {
+  Backend(const GameConfig& config, const Clock& clock, const ServerOptions& options);
+
+  const Clock& clock;
+  const bool cheats;
+  const std::string libraryDocument;
+  const Ref<LibraryData> library;
+  Random random;
+  FolderLock lock;
+  Database database;
+  PushServer push;
+};
+
+}  // namespace qx::local

@@ -1,0 +1,45 @@
+#include "local_server/call.h"
+
+#include "engine/time/clock.h"
+#include "local_server/backend.h"
+
+namespace qx::local {
+
+Call::Call(Backend& backend)
+    : backend(backend),
+      library(*backend.library),
+      random(backend.random),
+      database(backend.database),
+      now(backend.clock.UnixMilliseconds()),
+      _transaction(database) {}
+
+Account* Call::FindAccount(const std::string& userId) {
+  if (!_accounts.contains(userId)) {
+    const auto stored = database.Value("SELECT state FROM accounts WHERE user_id = ?", {userId});
+    if (!stored) {
+      return nullptr;
+    }
+    _accounts.emplace(userId, OpenAccount{*Json::Read<Account>(*stored), *stored});
+  }
+  return &_accounts.at(userId).account;
+}
+
+Account& Call::AddAccount(Account account) {
+  const std::string userId = account.userId();
+  Check(!FindAccount(userId), "the user id {} is taken", userId);
+  return _accounts.emplace(userId, OpenAccount{std::move(account)}).first->second.account;
+}
+
+void Call::Commit() {
+  for (const auto& [userId, open] : _accounts) {
+    if (const std::string state = Json::Write(open.account); state != open.stored) {
+      database.Run("REPLACE INTO accounts (user_id, state) VALUES (?, ?)", {userId, state});
+    }
+  }
+  _transaction.Commit();
+  for (const auto& [userId, packet] : _packets) {
+    backend.push.Send(userId, packet);
+  }
+}
+
+}  // namespace qx::local

@@ -1,0 +1,57 @@
+// One piece of the server's work, such as a request: one transaction at one moment. Its changes and
+// its push packets take effect together in `Commit`, and otherwise not at all.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "local_server/push/packet.h"
+#include "local_server/store/account.h"
+#include "local_server/store/database.h"
+
+namespace qx {
+class Random;
+struct LibraryData;
+}  // namespace qx
+
+namespace qx::local {
+
+struct Backend;
+
+class Call {
+ public:
+  explicit Call(Backend& backend);
+
+  // Null for an unknown id, else the same object each time. Change it in place.
+  Account* FindAccount(const std::string& userId);
+  Account& AddAccount(Account account);
+
+  void Push(const std::string& userId, TcpPacketType type) {
+    _packets.emplace_back(userId, WritePacket(type));
+  }
+  template <class Record>
+  void Push(const std::string& userId, TcpPacketType type, const Record& record) {
+    _packets.emplace_back(userId, WritePacket(type, record));
+  }
+
+  void Commit();
+
+  Backend& backend;
+  const LibraryData& library;
+  Random& random;
+  Database& database;
+  const std::int64_t now;  // Unix milliseconds
+
+ private:
+  struct OpenAccount {
+    Account account;
+    std::string stored;
+  };
+
+  Transaction _transaction;
+  std::map<std::string, OpenAccount> _accounts;
+  std::vector<std::pair<std::string, std::string>> _packets;
+};
+
+}  // namespace qx::local

@@ -1,0 +1,85 @@
+#include "local_server/local_server.h"
+
+#include "data/meta/lib_servers.h"
+#include "engine/serial/json.h"
+#include "engine/time/clock.h"
+#include "local_server/backend.h"
+#include "local_server/call.h"
+#include "local_server/rest/http_server.h"
+#include "local_server/rest/rest_api.h"
+#include "local_server/rules/refresh.h"
+
+namespace qx::local {
+namespace {
+
+constexpr char kServerListPath[] = "/servers";
+constexpr double kTickSeconds = 10;
+
+}  // namespace
+
+struct LocalServer::Parts {
+  Parts(const GameConfig& config, const Clock& clock, const ServerOptions& options)
+      : backend(config, clock, options), api(backend, config), http(options.port) {}
+
+  std::string url() const { return fmt::format("http://{}:{}", kLoopback, http.port()); }
+
+  HttpAnswer Answer(const HttpCall& request) {
+    if (request.isPost) {
+      return api.Answer(request);
+    }
+    return request.path == kServerListPath ? ServerList() : HttpAnswer{HttpStatus::NotFound};
+  }
+
+  HttpAnswer ServerList() const {
+    const LibServers list{.servers = {Share(LibServer{.id = 1,
+                                                      .name = "Local",
+                                                      .url = url(),
+                                                      .tcpHost = kLoopback,
+                                                      .tcpPort = backend.push.port()})},
+                          // PENDING: the address of the rooms service
+                          .photonServers = {Share(LibPhotonServer{
+                              .region = "local", .name = "Local", .host = kLoopback})}};
+    return {HttpStatus::Ok, ByteView(Json::Write(list)).ToBytes()};
+  }
+
+  // Tells the players who are online the time, and that a refresh has come due.
+  void Tick() {
+    for (const std::string& userId : backend.push.OnlineUsers()) {
+      Guarded("local server tick", [&] {
+        Call call(backend);
+        call.Push(userId, TcpPacketType::TIME, TcpTime{.time = call.now});
+        if (Account* account = call.FindAccount(userId)) {
+          Refresh::OrderDue(call, *account);
+          Refresh::Announce(call, *account);
+        }
+        call.Commit();
+      });
+    }
+  }
+
+  Backend backend;
+  RestApi api;
+  HttpServer http;
+  DateTime lastTick = backend.clock.UtcNow();
+};
+
+LocalServer::LocalServer(const GameConfig& config, const Clock& clock, const ServerOptions& options)
+    : _parts(std::make_unique<Parts>(config, clock, options)) {}
+
+LocalServer::~LocalServer() = default;
+
+std::string LocalServer::serverListUrl() const {
+  return _parts->url() + kServerListPath;
+}
+
+void LocalServer::Poll() {
+  _parts->backend.push.Poll();
+  _parts->http.Poll([this](const HttpCall& request) { return _parts->Answer(request); });
+  const DateTime now = _parts->backend.clock.UtcNow();
+  if (now < _parts->lastTick || now >= _parts->lastTick.AddSeconds(kTickSeconds)) {
+    _parts->lastTick = now;
+    _parts->Tick();
+  }
+}
+
+}  // namespace qx::local

@@ -1,0 +1,40 @@
+// Stands in for the game's servers, on loopback sockets and with their wire formats. Nothing is
+// decided except inside `Poll`, on its caller's thread. docs/local-server.md is the guide.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qx {
+class Clock;
+struct GameConfig;
+}  // namespace qx
+
+namespace qx::local {
+
+struct ServerOptions {
+  std::string dataDir;
+  std::string contentFolder;  // default: "content" beside the program
+  int port = 0;               // of REST, with the push channel on the next; 0 takes free ones
+  std::uint64_t seed = 0;
+};
+
+class LocalServer {
+ public:
+  // Throws an `Error` that says why it cannot start. The caller keeps the clock alive.
+  LocalServer(const GameConfig& config, const Clock& clock, const ServerOptions& options);
+  ~LocalServer();
+
+  std::string serverListUrl() const;
+
+  // Answers what has arrived and sends what is due, without waiting.
+  void Poll();
+
+ private:
+  struct Parts;
+
+  std::unique_ptr<Parts> _parts;
+};
+
+}  // namespace qx::local

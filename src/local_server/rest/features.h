@@ -1,0 +1,22 @@
+// The features of the REST API. Each adds its paths in the file of its name under `features/`.
+#pragma once
+
+namespace qx::local {
+
+class Routes;
+
+void AddSettingsRoutes(Routes& routes);
+void AddSignInRoutes(Routes& routes);
+void AddProfileRoutes(Routes& routes);
+void AddCurrencyRoutes(Routes& routes);
+void AddCosmeticsRoutes(Routes& routes);
+void AddInboxRoutes(Routes& routes);
+void AddFriendsRoutes(Routes& routes);
+void AddClanRoutes(Routes& routes);
+
+inline constexpr void (*kFeatures[])(Routes&) = {
+    AddSettingsRoutes,  AddSignInRoutes, AddProfileRoutes, AddCurrencyRoutes,
+    AddCosmeticsRoutes, AddInboxRoutes,  AddFriendsRoutes, AddClanRoutes,
+};
+
+}  // namespace qx::local

@@ -1,0 +1,45 @@
+#include "data/rest/currency.h"
+
+#include "local_server/rest/features.h"
+#include "local_server/rest/routes.h"
+#include "local_server/rules/wallet.h"
+
+namespace qx::local {
+namespace {
+
+CurrencyRes Add(Call& call, Account& account, const CurrencyAddReq& request) {
+  Require(request.currency != nullptr);
+  return Wallet::Credit(call, account, *request.currency, request.test);
+}
+
+CurrencyRes Minus(Call&, Account& account, const CurrencyMinusReq& request) {
+  Require(request.currency != nullptr);
+  return Wallet::Charge(account, *request.currency);
+}
+
+template <CurrencyType kType>
+CurrencyChangeRes Change(Call& call, Account& account, const CurrencyChangeReq& request) {
+  Require(request.delta != INT32_MIN);
+  const LibCurrency amount{.value = std::abs(request.delta), .type = kType};
+  const CurrencyRes result =
+      request.delta < 0 ? Wallet::Charge(account, amount) : Wallet::Credit(call, account, amount);
+  return {.change = result.change, .currency = result.currency->value};
+}
+
+CurrencyGetRes Get(Call&, Account& account, const CurrencyGetReq&) {
+  return {.crystal = MakeCurrency(CurrencyType::CRYSTAL, account.currency->crystal),
+          .gold = MakeCurrency(CurrencyType::GOLD, account.currency->gold),
+          .gear = MakeCurrency(CurrencyType::GEAR, account.currency->gear)};
+}
+
+}  // namespace
+
+void AddCurrencyRoutes(Routes& routes) {
+  routes.Add<endpoint::CurrencyAdd>(Add);
+  routes.Add<endpoint::CurrencyMinus>(Minus);
+  routes.Add<endpoint::ChangeGold>(Change<CurrencyType::GOLD>);
+  routes.Add<endpoint::ChangeCrystal>(Change<CurrencyType::CRYSTAL>);
+  routes.Add<endpoint::CurrencyGet>(Get);
+}
+
+}  // namespace qx::local

@@ -1,0 +1,52 @@
+#include "data/rest/profile.h"
+
+#include "data/rest/account.h"
+#include "data/rest/battle_pass.h"
+#include "local_server/rest/features.h"
+#include "local_server/rest/routes.h"
+#include "local_server/rules/new_account.h"
+
+namespace qx::local {
+namespace {
+
+SaveGetRes GetSave(Call&, Account& account, const SaveGetReq&) {
+  return account;
+}
+
+CommandRes SetSave(Call&, Account& account, const SaveSetDataReq& request) {
+  Require(!request.data.empty() && !request.dataVersion.empty() && !request.deck.Contains(nullptr));
+  // A save that was overtaken on its way is done: the newer one holds all that it had.
+  if (request.requestId > account.saveRequestId) {
+    account.saveRequestId = request.requestId;
+    account.dataVersion = request.dataVersion;
+    account.data = request.data;
+    account.deck = request.deck.items();
+  }
+  return kDone;
+}
+
+CommandRes ResetProgress(Call& call, Account& account, const ResetProgressReq& request) {
+  StartProgress(call, account);
+  account.saveRequestId = std::max(account.saveRequestId, request.requestId);
+  return kDone;
+}
+
+GetRefreshDataRes GetRefreshData(Call&, Account& account, const GetRefreshDataReq&) {
+  return {account.refresh};
+}
+
+BattlePassGetRes GetBattlePass(Call&, Account& account, const BattlePassGetReq&) {
+  return {account.battlePass};
+}
+
+}  // namespace
+
+void AddProfileRoutes(Routes& routes) {
+  routes.Add<endpoint::GetSave>(GetSave);
+  routes.Add<endpoint::SetSaveData>(SetSave);
+  routes.Add<endpoint::ResetProgress>(ResetProgress, Access::CheatsOnly);
+  routes.Add<endpoint::GetRefreshData>(GetRefreshData);
+  routes.Add<endpoint::BattlePassGet>(GetBattlePass);
+}
+
+}  // namespace qx::local

@@ -1,0 +1,44 @@
+#include "data/rest/account.h"
+#include "local_server/rest/features.h"
+#include "local_server/rest/routes.h"
+#include "local_server/rules/session.h"
+
+namespace qx::local {
+namespace {
+
+constexpr int kLeastOffset = -12;
+constexpr int kGreatestOffset = 14;
+constexpr std::size_t kLongestName = 64;
+constexpr char kDefaultName[] = "player";
+
+PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
+  Require(!request.accessToken.empty());
+  const bool hasName = !request.name.isBlank() && request.name.size() <= kLongestName;
+  const int offset = std::clamp(request.offset, kLeastOffset, kGreatestOffset);
+  Account& account =
+      Session::AccountOf(call, request.accessToken, hasName ? request.name : kDefaultName, offset);
+  account.info->offset = offset;
+  return {.accountId = account.accountId,
+          .userId = account.userId(),
+          .session = Session::Open(call, account),
+          .name = account.name,
+          .offset = offset};
+}
+
+AuthRes SignInAsUser(Call& call, const AuthAsUserReq& request) {
+  Account* account = call.FindAccount(request.userId);
+  Require(account != nullptr);
+  return {.userId = account->userId(),
+          .session = Session::Open(call, *account),
+          .name = account->name,
+          .offset = account->info->offset};
+}
+
+}  // namespace
+
+void AddSignInRoutes(Routes& routes) {
+  routes.AddPublic<endpoint::PVantorAuth>(SignIn);
+  routes.AddPublic<endpoint::AuthAsUser>(SignInAsUser, Access::CheatsOnly);
+}
+
+}  // namespace qx::local

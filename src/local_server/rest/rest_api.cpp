@@ -1,0 +1,79 @@
+#include "local_server/rest/rest_api.h"
+
+#include "local_server/backend.h"
+#include "local_server/rest/features.h"
+#include "local_server/rules/refresh.h"
+#include "local_server/rules/session.h"
+
+namespace qx::local {
+namespace {
+
+struct Sender : UserRequest {};
+QX_USER_REQUEST(Sender);
+
+std::string HandleOnce(Call& call, Account& account, const Route& route, const std::string& path,
+                       std::int32_t requestId, std::string_view json) {
+  const auto earlier =
+      call.database.Run("SELECT path, body FROM answers WHERE user_id = ? AND request_id = ?",
+                        {account.userId(), requestId});
+  if (!earlier.empty()) {
+    Require(earlier[0][0] == path);
+    return earlier[0][1];
+  }
+  Refresh::OrderDue(call, account);
+  std::string answer = route.handle(call, &account, json);
+  call.database.Run("INSERT INTO answers (user_id, request_id, path, body) VALUES (?, ?, ?, ?)",
+                    {account.userId(), requestId, path, answer});
+  return answer;
+}
+
+}  // namespace
+
+RestApi::RestApi(Backend& backend, const GameConfig& config) : _backend(backend), _cipher(config) {
+  for (const auto addRoutes : kFeatures) {
+    addRoutes(_routes);
+  }
+}
+
+HttpAnswer RestApi::Answer(const HttpCall& request) {
+  const Route* route = _routes.Find(request.path);
+  if (!route) {
+    return Refuse(HttpStatus::NotFound);
+  }
+  if (route->access == Access::CheatsOnly && !_backend.cheats) {
+    return Refuse(HttpStatus::Forbidden);
+  }
+  try {
+    const std::optional<Bytes> json = _cipher.Decrypt(request.body);
+    Require(json.has_value());
+    return Run(*route, request, ByteView(*json).text());
+  } catch (const BadRequest&) {
+    return Refuse(HttpStatus::BadRequest);
+  } catch (const std::exception& error) {
+    LogFailure("local server " + request.path, error);
+    return Refuse(HttpStatus::ServerError);
+  }
+}
+
+HttpAnswer RestApi::Run(const Route& route, const HttpCall& request, std::string_view json) {
+  Call call(_backend);
+  std::string answer;
+  if (route.needsSession) {
+    const Sender sender = ReadRequest<Sender>(json);
+    Account* account = Session::Authenticate(call, sender.userId, request.session);
+    if (!account) {
+      return Refuse(HttpStatus::WrongSession, CommandStatus::WrongSession);
+    }
+    answer = HandleOnce(call, *account, route, request.path, sender.requestId, json);
+  } else {
+    answer = route.handle(call, nullptr, json);
+  }
+  call.Commit();
+  return {HttpStatus::Ok, _cipher.Encrypt(answer)};
+}
+
+HttpAnswer RestApi::Refuse(HttpStatus status, CommandStatus reason) const {
+  return {status, _cipher.Encrypt(Json::Write(CommandRes{static_cast<std::int32_t>(reason)}))};
+}
+
+}  // namespace qx::local

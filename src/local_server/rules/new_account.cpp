@@ -1,0 +1,64 @@
+#include "local_server/rules/new_account.h"
+
+#include "data/battle/lib_globals.h"
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "local_server/rules/refresh.h"
+
+namespace qx::local {
+namespace {
+
+constexpr char kNoSaveVersion[] = "---";
+
+using Ids = List<std::int32_t>;
+
+Ids Widen(const List<std::uint16_t>& ids) {
+  return std::vector<std::int32_t>(ids.begin(), ids.end());
+}
+
+void GiveCosmetics(const LibGlobals& globals, Account& account) {
+  account.info->avatar = globals.defaultAvatar;
+  account.info->avatarFrame = globals.defaultAvatarFrame;
+  account.info->flag = globals.defaultFlag;
+  account.avatars = Share(SaveAvatars{Widen(globals.unlockedAvatars), Ids::Empty()});
+  account.avatarFrames = Share(SaveAvatarFrames{Widen(globals.unlockedAvatarFrames), Ids::Empty()});
+  account.flags = Share(SaveFlags{Widen(globals.unlockedFlags), Ids::Empty()});
+  account.boards = Share(SaveBoards{globals.defaultBoard, Widen(globals.unlockedBoards)});
+  account.emojis =
+      Share(SaveEmojis{Widen(globals.defaultEmojis), Widen(globals.unlockedEmojis), Ids::Empty()});
+}
+
+void GiveCollection(const LibraryData& library, Account& account) {
+  for (const int id : library.globals->defaultDeck) {
+    const int level = library.GetTower(id)->startLevel;
+    account.towers.push_back(Share(SaveTower{.id = id, .level = level}));
+    account.deck.push_back(Share(UserTowerInfo{.id = id, .level = level}));
+  }
+  account.defenders.clear();
+}
+
+}  // namespace
+
+void StartProgress(Call& call, Account& account) {
+  const LibGlobals& globals = *call.library.globals;
+  account = Account{{.info = account.info},
+                    account.accountId,
+                    account.name,
+                    account.sessionDigest,
+                    account.saveRequestId};
+  GiveCosmetics(globals, account);
+  GiveCollection(call.library, account);
+  account.currency =
+      Share(SaveCurrency{.gold = globals.startGold, .crystal = globals.startCrystal});
+  account.pvp = Share(
+      SavePvp{.rank = 1, .bestRank = 1, .rewards = Ids::Empty(), .rewardsPayed = Ids::Empty()});
+  account.leagues = Share(SaveLeagues{.league = 1, .bestLeague = 1});
+  account.coop = MakeRef<SaveCoop>();
+  account.dailyRewards = Share(SaveDailyRewards{.taked = Ids::Empty()});
+  account.clanPremium = MakeRef<SaveClanPremium>();
+  account.shop = MakeRef<SaveShop>();
+  account.dataVersion = kNoSaveVersion;
+  Refresh::Start(call, account);
+}
+
+}  // namespace qx::local

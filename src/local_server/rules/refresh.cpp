@@ -1,0 +1,94 @@
+#include "local_server/rules/refresh.h"
+
+#include "data/battle/lib_globals.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_battle_pass.h"
+#include "data/meta/lib_leagues.h"
+#include "data/meta/lib_shop.h"
+#include "engine/time/cron.h"
+
+namespace qx::local::Refresh {
+namespace {
+
+// Seasons end at one moment for everybody; the other dates follow the player's own time zone.
+constexpr int kUtc = 0;
+
+std::int64_t NextDate(const Call& call, const String& expression, int offsetHours) {
+  const std::optional<Cron> cron = Cron::Parse(expression);
+  const DateTime now = DateTime::FromUnixMilliseconds(call.now).AddHours(offsetHours);
+  const std::optional<DateTime> next = cron ? cron->NextAfter(now) : std::nullopt;
+  Check(next.has_value(), "the schedule \"{}\" has no next date", expression);
+  return next->AddHours(-offsetHours).ToUnixMilliseconds();
+}
+
+// The seasons follow each other in the library's order, round and round.
+void StartNextSeason(const Call& call, SaveBattlePass& pass) {
+  const auto& seasons = call.library.battlePass->seasons;
+  const int current =
+      seasons.FindIndex([&](const auto& season) { return season->id == pass.season; });
+  const LibBattlePassSeason& next = *seasons[current + 1 < seasons.count() ? current + 1 : 0];
+  pass = {.season = next.id,
+          .endDate = NextDate(call, next.endCron, kUtc),
+          .rewardsFree = List<std::int32_t>::Empty(),
+          .rewardsPayed = List<std::int32_t>::Empty()};
+}
+
+std::int32_t MoveDatesOn(const Call& call, Account& account) {
+  std::int32_t due = 0;
+  const auto moveOn = [&](std::int64_t& date, const String& cron, int offset, Order order) {
+    if (date <= call.now) {
+      date = NextDate(call, cron, offset);
+      due |= order;
+    }
+  };
+  const LibraryData& library = call.library;
+  const int local = account.info->offset;
+  RefreshData& dates = *account.refresh;
+  moveOn(dates.dayRefresh, library.globals->dayRefreshCron, local, kDay);
+  moveOn(dates.shopRefresh, library.shop->refreshCron, local, kShop);
+  moveOn(dates.clanShopRefresh, library.shop->clanRefreshCron, local, kClanShop);
+  moveOn(dates.battlePassQuestsRefresh, library.battlePass->questsRefreshCron, local,
+         kBattlePassQuests);
+  // PENDING: the standings and rewards at the end of a league season
+  moveOn(account.leagues->seasonEndDate, library.leagues->seasonCron, kUtc, kLeagues);
+  moveOn(account.leagues->grandSeasonEndDate, library.leagues->grandSeasonCron, kUtc, kLeagues);
+  if (account.battlePass->endDate <= call.now) {
+    StartNextSeason(call, *account.battlePass);
+    due |= kBattlePass | kBattlePassQuests;
+  }
+  return due;
+}
+
+}  // namespace
+
+void Start(Call& call, Account& account) {
+  account.refresh = MakeRef<RefreshData>();
+  account.battlePass = MakeRef<SaveBattlePass>();
+  MoveDatesOn(call, account);
+}
+
+void OrderDue(Call& call, Account& account) {
+  const std::int32_t due = MoveDatesOn(call, account);
+  account.refreshOrders |= due;
+  account.refreshOrdersAnnounced &= ~due;
+  account.refreshOrdersRead &= ~due;
+}
+
+void Announce(Call& call, Account& account) {
+  if (account.refreshOrders & ~account.refreshOrdersAnnounced) {
+    account.refreshOrdersAnnounced = account.refreshOrders;
+    call.Push(account.userId(), TcpPacketType::VALUES_CHECK);
+  }
+}
+
+std::int32_t Read(Account& account) {
+  account.refreshOrdersAnnounced = account.refreshOrders;
+  account.refreshOrdersRead = account.refreshOrders;
+  return account.refreshOrders;
+}
+
+void Confirm(Account& account) {
+  account.refreshOrders &= ~std::exchange(account.refreshOrdersRead, 0);
+}
+
+}  // namespace qx::local::Refresh

@@ -1,0 +1,31 @@
+// An account's calendar. When one of its dates has passed, the date moves on and the client is
+// ordered to renew that part of its save; the order stands until the client confirms it.
+#pragma once
+
+#include "local_server/call.h"
+
+namespace qx::local::Refresh {
+
+// Stored in accounts.
+enum Order : std::int32_t {
+  kDay = 1 << 0,
+  kShop = 1 << 1,
+  kClanShop = 1 << 2,
+  kBattlePassQuests = 1 << 3,
+  kBattlePass = 1 << 4,
+  kLeagues = 1 << 5,
+};
+
+// Sets the dates and the battle pass of a new account, which has nothing to renew.
+void Start(Call& call, Account& account);
+// Afterwards every date lies in the future.
+void OrderDue(Call& call, Account& account);
+
+// Asks the client, once, to read orders that it has not heard of.
+void Announce(Call& call, Account& account);
+// The standing orders, for the client.
+std::int32_t Read(Account& account);
+// Ends the orders that the client has read. One that came due since then stays.
+void Confirm(Account& account);
+
+}  // namespace qx::local::Refresh

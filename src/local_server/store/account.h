@@ -1,0 +1,33 @@
+// All that the server keeps of one player, stored as one JSON document. A new member needs no
+// change of the schema: older accounts read it as its default.
+#pragma once
+
+#include "data/rest/inbox.h"
+#include "data/rest/player_state.h"
+#include "data/rest/profile.h"
+
+namespace qx::local {
+
+// What the profile load answers, and then what only the server knows. `towers` only ever grows at
+// its end, because the client's saved decks are positions in it.
+struct Account : SaveGetRes {
+  const String& userId() const { return info->userId; }
+
+  String accountId;
+  String name;
+  String sessionDigest;
+  std::int32_t saveRequestId = 0;  // of this session's newest save
+  List<Ref<UserTowerInfo>> deck = List<Ref<UserTowerInfo>>::Empty();
+  List<Ref<InboxItem>> inbox = List<Ref<InboxItem>>::Empty();
+
+  // Sets of `Refresh::Order`: those not yet confirmed, and which of them the client has heard of.
+  std::int32_t refreshOrders = 0;
+  std::int32_t refreshOrdersAnnounced = 0;
+  std::int32_t refreshOrdersRead = 0;
+};
+QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
+        avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
+        data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
+        refreshOrdersAnnounced, refreshOrdersRead);
+
+}  // namespace qx::local

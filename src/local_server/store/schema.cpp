@@ -1,0 +1,30 @@
+#include "local_server/store/schema.h"
+
+#include "engine/base/error.h"
+#include "local_server/store/database.h"
+
+namespace qx::local {
+namespace {
+
+// Only ever append: a file remembers how many of these it has run.
+constexpr std::string_view kSteps[] = {
+    "CREATE TABLE accounts (user_id TEXT PRIMARY KEY, state TEXT NOT NULL)",
+    "CREATE TABLE logins (token_digest TEXT PRIMARY KEY, user_id TEXT NOT NULL)",
+    "CREATE TABLE answers (user_id TEXT, request_id INTEGER, path TEXT NOT NULL,"
+    " body TEXT NOT NULL, PRIMARY KEY (user_id, request_id))",
+};
+
+}  // namespace
+
+void UpdateSchema(Database& database) {
+  Transaction transaction(database);
+  std::size_t done = std::stoul(database.Value("PRAGMA user_version").value());
+  Check(done <= std::size(kSteps), "the server's data were written by a newer version");
+  for (; done < std::size(kSteps); ++done) {
+    database.Run(kSteps[done]);
+  }
+  database.Run(fmt::format("PRAGMA user_version = {}", done));
+  transaction.Commit();
+}
+
+}  // namespace qx::local

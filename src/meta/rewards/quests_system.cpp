@@ -1,0 +1,111 @@
+#include "meta/rewards/quests_system.h"
+
+#include "core/global_extension.h"
+#include "meta/rewards/quests_extension.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+
+namespace qx {
+namespace {
+
+using enum QuestValueType;
+
+int ProgressAfter(int progress, const QuestValueComponent& event) {
+  switch (event.type) {
+    case TOWER_TIER:
+    case TOWER_GRADE:
+    case COOP_WAVE_PER_BATTLE:
+    case TOWER_GRADE_FOR_N:
+      return std::max(progress, event.value);
+    case WIN_STREAK:
+      return event.value < 1 ? 0 : progress + event.value;
+    default:
+      return progress + event.value;
+  }
+}
+
+}  // namespace
+
+QuestsSystem::QuestsSystem(Contexts& contexts)
+    : _contexts(contexts),
+      _events(contexts.profile.GetGroup(ProfileMatcher::AllOf(ProfileMatcher::QuestValue))) {}
+
+void QuestsSystem::Execute() {
+  ProfileContext& profile = _contexts.profile;
+  if (!profile.hasQuests() || !profile.hasQuestsLib() ||
+      _contexts.global.sceneState().value == SceneState::BATTLE) {
+    return;
+  }
+  // New seasonal quests and a new ads chest count from the next frame on.
+  const QuestsComponent& quests = profile.quests();
+  const bool hadSeasonals = !quests.battlePassQuests.empty();
+  const Ref<QuestProfile> adsChest = quests.adsChestQuest;
+  bool changed = Refill();
+  if (!adsChest || adsChest->take) {
+    QuestsExtension::AdsChestReset(_contexts);
+  }
+
+  for (ProfileEntity& entity : _events) {
+    const QuestValueComponent event = entity.questValue();
+    entity.Destroy();
+    const auto count = [&](const QuestsExtension::Quests& list) {
+      for (const auto& quest : list) {
+        changed |= quest && CheckQuestChanges(*quest, event);
+      }
+    };
+    count(quests.mainLineQuests);
+    count(quests.dailyQuests);
+    if (hadSeasonals) {
+      count(quests.battlePassQuests);
+    }
+    count(quests.leaguesQuests);
+    count({adsChest});
+  }
+
+  if (changed) {
+    ProfileExtension::Save(_contexts);
+    GlobalExtension::RefreshBadges(_contexts.global, BadgeRefreshType::QUESTS);
+  }
+}
+
+bool QuestsSystem::Refill() {
+  const QuestsComponent& quests = _contexts.profile.quests();
+  bool tried = false;
+  const auto refill = [&](bool& allowed, const QuestsExtension::Quests& list, auto refresh) {
+    if (allowed && list.empty()) {
+      refresh(_contexts);
+      allowed = !list.empty();
+      tried = true;
+    }
+  };
+  refill(_checkAchievements, quests.mainLineQuests, QuestsExtension::RefreshAchievements);
+  refill(_checkSeasonals, quests.battlePassQuests, QuestsExtension::RefreshSeasonQuests);
+  refill(_checkLeagues, quests.leaguesQuests, [](Contexts& contexts) {
+    QuestsExtension::RefreshLeaguesQuests(contexts, /*full=*/false);
+  });
+  if (_contexts.profile.questsLib().dailies) {
+    refill(_checkDailies, quests.dailyQuests, QuestsExtension::RefreshQuests);
+  }
+  return tried;
+}
+
+bool QuestsSystem::CheckQuestChanges(QuestProfile& quest, const QuestValueComponent& event) const {
+  const LibQuest& lib = *quest.lib;
+  if (event.type != lib.valueType || event.id != lib.valueId || quest.take || quest.CanTake() ||
+      !CanCountQuest(quest)) {
+    return false;
+  }
+  const int progress = QuestsExtension::CurrentStanding(_contexts.profile, event.type)
+                           .value_or(ProgressAfter(quest.value, event));
+  const int before = std::exchange(quest.value, std::min(progress, lib.value));
+  return quest.value != before;
+}
+
+bool QuestsSystem::CanCountQuest(const QuestProfile& quest) const {
+  return _contexts.profile.battlePassActive().value ||
+         !AnyOf(quest.lib->specifications, [](const auto& condition) {
+           return condition->specification_ == QuestSpecifications::BATTLE_PASS_BOUGHT;
+         });
+}
+
+}  // namespace qx

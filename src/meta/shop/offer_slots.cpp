@@ -1,0 +1,223 @@
+#include "core/global_extension.h"
+#include "data/battle/lib_globals.h"
+#include "data/battle/lib_tower.h"
+#include "data/meta/lib_offer.h"
+#include "data/player/deck_profile.h"
+#include "data/save/shop_save_data.h"
+#include "engine/time/cron.h"
+#include "meta/shop/shop_extension.h"
+#include "platform/analytics_manager.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+#include "ui/framework/time_utils.h"
+
+namespace qx {
+namespace {
+
+using Offers = List<Ref<LibOffer>>;
+
+constexpr int kTowerSlot = 0;
+constexpr int kSecondSlot = 1;
+constexpr int kSpecialSlot = 2;
+constexpr int kLastBeginnerRank = 3;
+constexpr int kGrownTowerLevel = 15;  // from here on a tower is not offered
+constexpr float kDeckStageChance = 0.5f;
+constexpr float kOlderTowerStageChance = 0.25f;
+
+template <class Predicate>
+bool AwardsTower(const LibOffer& offer, Predicate matches) {
+  return AnyOf(offer.awards, [&](const auto& award) {
+    return award->type == CurrencyType::TOWER && matches(award->id);
+  });
+}
+
+// One re-roll of any of the slots. It remembers the offers that it began with, to avoid them.
+class OfferRoll {
+ public:
+  explicit OfferRoll(Contexts& contexts)
+      : _profile(contexts.profile),
+        _ld(LibraryOf(contexts)),
+        _rank(_profile.rank().value),
+        _prevOffers(_profile.offersDisplay().offersToShow) {
+    ShopExtension::CheckOffers(_profile);
+    GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::SHOP);
+  }
+
+  void RollTowerSlot() {
+    const int newest = TopUnlockRank();
+    const auto isWanted = [&](int id) { return UnlockRank(id) == newest && !IsGrown(id); };
+    Fill(kTowerSlot, WithoutPrevious(Where(Regular(/*noob=*/false), [&](const auto& offer) {
+           return AwardsTower(*offer, isWanted) &&
+                  !_profile.offersPurchased().purchased.Contains(offer->id);
+         })));
+  }
+
+  void RollSecondSlot() { Fill(kSecondSlot, WithoutPrevious(SecondCandidates())); }
+
+  void RollSpecialSlot() {
+    Fill(kSpecialSlot, Where(_ld.offers, [&](const auto& offer) {
+           return offer->active && offer->special && offer->fromRank <= _rank &&
+                  _rank <= offer->toRank && offer->holiday == _profile.holiday().value;
+         }));
+  }
+
+ private:
+  Offers Regular(bool noob) const {
+    return Where(_ld.offers, [noob](const auto& offer) {
+      return offer->active && !offer->special && offer->noob == noob;
+    });
+  }
+
+  Offers SecondCandidates() const {
+    const auto first = _profile.offersDisplay().offersToShow[kTowerSlot];
+    const Offers others = Where(Regular(/*noob=*/false), [&](const auto& offer) {
+      return !first || offer->id != first->id;
+    });
+    const auto awarding = [&](auto isWanted) {
+      return Where(others, [&](const auto& offer) { return AwardsTower(*offer, isWanted); });
+    };
+    const bool beginner = _rank <= kLastBeginnerRank;
+    Random& random = Service<Random>();
+
+    Offers found = beginner ? Regular(/*noob=*/true) : nullptr;
+    if (found.empty() && random.NextFloat() < kDeckStageChance) {
+      found = awarding([&](int id) { return IsInDeck(id) && !IsGrown(id); });
+    }
+    if (found.empty() && random.NextFloat() < kOlderTowerStageChance && !beginner) {
+      found = awarding([&, newest = TopUnlockRank()](int id) {
+        return UnlockRank(id).value_or(newest) < newest && !IsGrown(id);
+      });
+    }
+    if (!found.empty()) {
+      return found;
+    }
+    return Where(others, [&](const auto& offer) {
+      return !AwardsTower(*offer, [&](int id) {
+        return !ProfileExtension::OwnedTower(_profile, id) || IsGrown(id);
+      });
+    });
+  }
+
+  Offers WithoutPrevious(Offers candidates) const {
+    for (const auto& previous : _prevOffers) {
+      if (previous && candidates.count() > 1) {
+        candidates.Remove(_ld.GetOffer(previous->id));
+      }
+    }
+    return candidates;
+  }
+
+  // The same offer again keeps its marks.
+  void Fill(int position, const Offers& candidates) {
+    auto& slot = _profile.offersDisplay().offersToShow[position];
+    if (candidates.empty()) {
+      slot = nullptr;
+    } else if (const int id = Service<Random>().Pick(candidates)->id; !slot || slot->id != id) {
+      slot = Share(OfferDisplayed{.id = id});
+    }
+  }
+
+  int TopUnlockRank() const {
+    int top = 0;
+    for (const auto& unlock : _ld.globals->towerUnlocks) {
+      if (unlock->rank <= _rank) {
+        top = std::max<int>(top, unlock->rank);
+      }
+    }
+    return top;
+  }
+
+  std::optional<int> UnlockRank(int towerId) const {
+    const auto unlock =
+        _ld.globals->towerUnlocks.Find([&](const auto& entry) { return entry->id == towerId; });
+    return unlock ? std::optional<int>(unlock->rank) : std::nullopt;
+  }
+
+  bool IsGrown(int towerId) const {
+    const auto tower = ProfileExtension::OwnedTower(_profile, towerId);
+    return tower && tower->level >= kGrownTowerLevel;
+  }
+
+  bool IsInDeck(int towerId) const {
+    return _profile.currentDeck().value->towers.Contains(
+        ProfileExtension::OwnedTower(_profile, towerId));
+  }
+
+  ProfileContext& _profile;
+  const LibraryData& _ld;
+  const int _rank;
+  const List<Ref<OfferDisplayed>> _prevOffers;
+};
+
+std::optional<DateTime> NextAfter(const String& expression, DateTime time) {
+  const auto cron = Cron::Parse(expression);
+  return cron ? cron->NextAfter(time) : std::nullopt;
+}
+
+}  // namespace
+
+void ShopExtension::CheckOffers(ProfileContext& profile) {
+  profile.offersDisplay().offersToShow.resize(kOfferSlots);
+}
+
+void ShopExtension::RefreshOffers(Contexts& contexts) {
+  OfferRoll roll(contexts);
+  roll.RollTowerSlot();
+  roll.RollSecondSlot();
+  roll.RollSpecialSlot();
+}
+
+void ShopExtension::RefreshOffersOnRank(Contexts& contexts) {
+  OfferRoll roll(contexts);
+  roll.RollTowerSlot();
+  roll.RollSpecialSlot();
+}
+
+void ShopExtension::RefreshOfferSpecial(Contexts& contexts) {
+  OfferRoll(contexts).RollSpecialSlot();
+}
+
+bool ShopExtension::WatchedDisplayOffers(Contexts& contexts) {
+  const LibraryData& ld = LibraryOf(contexts);
+  bool marked = false;
+  for (const auto& slot : contexts.profile.offersDisplay().offersToShow) {
+    if (slot && !slot->shown) {
+      slot->shown = marked = true;
+      const auto offer = ld.GetOffer(slot->id);
+      AnalyticsManager::LogEvent(
+          "Offer shown",
+          {{"Name", offer->name}, {"Id", offer->id}, {"SKU", ld.GetSku(offer->skuId)->name}});
+    }
+  }
+  return marked;
+}
+
+void ShopExtension::RefreshHoliday(ProfileContext& profile, HolidayType holiday) {
+  profile.ReplaceHoliday(holiday);
+}
+
+void HolidaySystem::Check(Contexts& contexts) {
+  const DateTime now = TimeUtils::ServerNow();
+  HolidayType running = HolidayType::NONE;
+  DateTime endDate = now;
+  for (const auto& holiday : LibraryOf(contexts).globals->holidays) {
+    const auto start = NextAfter(holiday->start, now);
+    const auto end = NextAfter(holiday->end, now);
+    if (start && end && *end < *start) {
+      running = holiday->type;
+      endDate = *end;
+    }
+  }
+
+  ProfileContext& profile = contexts.profile;
+  if (running != profile.holiday().value) {
+    ShopExtension::RefreshHoliday(profile, running);
+    ShopExtension::RefreshOfferSpecial(contexts);
+    profile.ReplaceHolidayEndDate(endDate);
+    ProfileExtension::Save(contexts);
+  } else if (!profile.hasHolidayEndDate()) {
+    profile.ReplaceHolidayEndDate(endDate);
+  }
+}
+
+}  // namespace qx

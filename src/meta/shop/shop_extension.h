@@ -1,0 +1,50 @@
+// The shop's goods of the day and its three offer slots. The server only says when they are
+// renewed: the client rolls them and keeps them in the profile. Saving is left to the caller.
+#pragma once
+
+#include "ecs/contexts.h"
+
+namespace qx {
+
+namespace ShopExtension {
+
+inline constexpr int kOfferSlots = 3;
+
+void RefreshShopDailyItems(Contexts& contexts);
+void RefreshClanDailyItems(Contexts& contexts);
+void RefreshEmotionsShop(Contexts& contexts);
+void RefreshDailyBonuses(Contexts& contexts);
+void SetClanRefreshCount(Contexts& contexts, int count);
+
+// Brings the list of offers to exactly `kOfferSlots` positions.
+void CheckOffers(ProfileContext& profile);
+// Rolls every slot; the tower and special slots; the special slot.
+void RefreshOffers(Contexts& contexts);
+void RefreshOffersOnRank(Contexts& contexts);
+void RefreshOfferSpecial(Contexts& contexts);
+// Marks the offers as seen. False when all had been.
+bool WatchedDisplayOffers(Contexts& contexts);
+
+void RefreshHoliday(ProfileContext& profile, HolidayType holiday);
+
+}  // namespace ShopExtension
+
+namespace HolidaySystem {
+
+// Finds the running holiday, at each profile load. A change is saved at once.
+void Check(Contexts& contexts);
+
+}  // namespace HolidaySystem
+
+// Offers the daily shop's refresh for a video again once its date has passed.
+class ShopSystem : public System {
+ public:
+  explicit ShopSystem(Contexts& contexts) : _contexts(contexts) {}
+
+  void Execute() override;
+
+ private:
+  Contexts& _contexts;
+};
+
+}  // namespace qx

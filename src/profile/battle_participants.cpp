@@ -1,0 +1,148 @@
+#include "data/battle/battle_type.h"
+#include "data/battle/lib_bot.h"
+#include "data/battle/lib_modes.h"
+#include "data/battle/lib_tower.h"
+#include "data/meta/lib_clan.h"
+#include "data/meta/lib_cosmetics.h"
+#include "data/meta/lib_localization.h"
+#include "data/player/player_info.h"
+#include "data/rest/clan_info.h"
+#include "data/rest/clan_war_info.h"
+#include "engine/base/version.h"
+#include "engine/math/scalar.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+
+namespace qx::ProfileExtension {
+namespace {
+
+constexpr char kBotClanName[] = "Vantor";
+constexpr float kBotWinRateMin = 0.5f;
+constexpr float kBotWinRateMax = 0.58f;
+// In the player's first PvP battles the bot plays the player's own deck.
+constexpr int kMirroredBattles = 2;
+
+Ref<DeckProfile> DeckFor(const ProfileContext& profile, BattleType type) {
+  switch (type) {
+    case BattleType::LEAGUES:
+      return profile.currentLeaguesDeck().value;
+    case BattleType::CLAN_WAR_DUEL:
+      return profile.currentClanWarDeck().value;
+    default:
+      return profile.currentDeck().value;
+  }
+}
+
+Ref<ClanShortInfo> OwnClan(const ProfileContext& profile) {
+  if (!profile.hasClanCurrentInfo() || !profile.clanCurrentInfo().value) {
+    return nullptr;
+  }
+  const auto& info = profile.clanCurrentInfo().value->info;
+  return Share(ClanShortInfo{.clanId = profile.clanCurrent().clanId,
+                             .name = info ? std::string(info->name) : "",
+                             .emblem = info ? info->emblem : nullptr,
+                             .premium = IsClanPremium(profile)});
+}
+
+// The nearest entry stands in for a rank beyond the table.
+template <class T>
+const T& AtRank(const List<T>& table, int rank) {
+  return table[Clamp(rank - 1, 0, table.count() - 1)];
+}
+
+// 0 for an empty list.
+template <class Record>
+int RandomId(const List<Ref<Record>>& records) {
+  return records.empty() ? 0 : Service<Random>().Pick(records)->id;
+}
+
+Ref<ClanShortInfo> BotClan(const LibClan& clans) {
+  const ClanEmblem emblem{.back = RandomId(clans.emblemBackElements),
+                          .middle = RandomId(clans.emblemMiddleElements),
+                          .front = RandomId(clans.emblemFrontElements)};
+  return Share(ClanShortInfo{.name = kBotClanName, .emblem = Share(emblem)});
+}
+
+Ref<DeckProfile> BotDeck(const LibBotGen& gen, const LibraryData& ld) {
+  Random& random = Service<Random>();
+  List<Ref<TowerProfile>> towers;
+  for (const int id : random.Pick(gen.setups)) {
+    const auto tower = MakeRef<TowerProfile>(ld.GetTower(id));
+    const int rarity = static_cast<int>(tower->lib->rarity);
+    if (gen.towerRarityLevelMin.hasIndex(rarity) && gen.towerRarityLevelMax.hasIndex(rarity)) {
+      tower->level = std::max(tower->level, random.Range(gen.towerRarityLevelMin[rarity],
+                                                         gen.towerRarityLevelMax[rarity] + 1));
+    }
+    towers.push_back(tower);
+  }
+  random.Shuffle(towers);
+  return MakeRef<DeckProfile>(towers);
+}
+
+}  // namespace
+
+Ref<PlayerInfo> GetPlayerInfo(Contexts& contexts, BattleType battleType) {
+  const ProfileContext& profile = contexts.profile;
+  const auto info = MakeRef<PlayerInfo>();
+  info->name = RestOf(contexts).Name;
+  info->userId = RestOf(contexts).UserId;
+  info->clan = OwnClan(profile);
+  info->version = AppVersion();
+  info->deckProfile = DeckFor(profile, battleType);
+  info->critDamage = profile.critDamage().value;
+  info->boardId = profile.currentBoard().value;
+  info->level = 1;
+  info->rank = profile.rank().value;
+  info->rankPoints = profile.rankPoints().value;
+  info->winRate = WinRate(profile);
+  info->streak = profile.pvpWinStreak().value;
+  info->fire = profile.pvpFireBoost().value;
+  info->avatar = profile.currentAvatar().value;
+  info->avatarFrame = profile.currentAvatarFrame().value;
+  info->flag = profile.currentFlag().value;
+  info->league = profile.league().value;
+  info->leaguePoints = profile.leaguePoints().value;
+  return info;
+}
+
+Ref<PlayerInfo> GenerateBotInfo(Contexts& contexts, const PlayerInfo& player,
+                                BattleType battleType) {
+  const LibraryData& ld = LibraryOf(contexts);
+  Random& random = Service<Random>();
+  const bool coop = battleType == BattleType::COOP;
+  const auto bot = MakeRef<PlayerInfo>();
+  bot->userId = "";
+  bot->version = AppVersion();
+  bot->level = player.level;
+  bot->boardId = player.boardId;
+  bot->clan = battleType == BattleType::CLAN_WAR_DUEL ? BotClan(*ld.clan) : nullptr;
+
+  const auto& ranks = *AtRank(coop ? ld.bot->coopRankGens : ld.bot->pvpRankGens, player.rank);
+  bot->rank = random.Range(ranks.min, ranks.max + 1);
+  bot->rankPoints = random.Range(AtRank(ld.pvp->rankRatings, bot->rank),
+                                 AtRank(ld.pvp->rankRatings, bot->rank + 1));
+  bot->league = 1;
+  bot->winRate = random.Range(kBotWinRateMin, kBotWinRateMax);
+
+  const auto forBot = [](const auto& record) { return record->forBot; };
+  bot->name = random.Pick(contexts.global.names().value->names);
+  bot->avatar = RandomId(Where(ld.avatars, forBot));
+  bot->avatarFrame = RandomId(Where(ld.avatarFrames, forBot));
+  bot->flag = RandomId(ld.flags);
+
+  const LibBotGen& gen = *AtRank(coop ? ld.bot->coopGens : ld.bot->pvpGens, bot->rank);
+  bot->critDamage = random.Range(gen.critDamageMin, gen.critDamageMax);
+  const bool mirrored = contexts.profile.tutorial().pvpBattleNum < kMirroredBattles;
+  bot->deckProfile = mirrored ? player.deckProfile : BotDeck(gen, ld);
+  return bot;
+}
+
+Ref<ClanWarClanInfo> GetClanInfo(const ProfileContext& profile, std::string_view clanId) {
+  if (!profile.hasClanWarInfo() || !profile.clanWarInfo().value) {
+    return nullptr;
+  }
+  return profile.clanWarInfo().value->clans.Find(
+      [&](const auto& clan) { return clan->clanId == clanId; });
+}
+
+}  // namespace qx::ProfileExtension

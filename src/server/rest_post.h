@@ -1,0 +1,84 @@
+// What the operations of `RestController` are made of. Only its own sources include this.
+#pragma once
+
+#include <concepts>
+
+#include "data/rest/request.h"
+#include "engine/base/version.h"
+#include "engine/serial/json.h"
+#include "server/rest_controller.h"
+#include "server/rest_transport.h"
+
+namespace qx {
+
+// Fills in what the request inherits.
+template <class Request>
+std::string RestController::Encode(Request& request) {
+  request.requestId = _requestId++;
+  if constexpr (std::derived_from<Request, UserRequest>) {
+    if (request.userId.isNull()) {
+      request.userId = UserId;
+    }
+  }
+  if constexpr (std::derived_from<Request, VersionedRequest>) {
+    request.version = AppVersion();
+  }
+  return Json::Write(request);
+}
+
+template <class Endpoint>
+void RestController::Post(typename Endpoint::Request request, Decoder decode) {
+  Check(_transport != nullptr, "{} is called before the REST client's Init", Endpoint::kPath);
+  std::string json = Encode(request);
+  _transport->Post(
+      {request.requestId, std::string(Endpoint::kPath), std::move(json), std::move(decode)});
+}
+
+template <class Endpoint>
+void RestController::PostData(typename Endpoint::Request request,
+                              Answer<typename Endpoint::Response> done) {
+  Post<Endpoint>(std::move(request), [done](const Bytes& answer) -> Action {
+    const auto response = Json::Read<typename Endpoint::Response>(answer);
+    Check(response != nullptr, "The answer is null");
+    return [done, response] { Invoke(done, response); };
+  });
+}
+
+template <class Endpoint>
+void RestController::PostUnread(typename Endpoint::Request request, Action done) {
+  Post<Endpoint>(std::move(request), [done](const Bytes&) { return done; });
+}
+
+// An answer's handler that hands some of its members on.
+template <class Done, class Response, class... Members>
+auto Pass(Done done, Members Response::*... members) {
+  return [=](const Ref<Response>& response) { Invoke(done, (*response).*members...); };
+}
+
+// A callback that a routine can `co_await`. Its copies are the same latch.
+class Latch {
+ public:
+  void operator()() const { *_open = true; }
+  Wait operator co_await() const {
+    return Until([open = _open] { return *open; });
+  }
+
+ private:
+  Ref<bool> _open = MakeRef<bool>(false);
+};
+
+// The same for a callback that is given an answer.
+template <class Response>
+class Reply {
+ public:
+  void operator()(const Ref<Response>& response) const { *_response = response; }
+  Wait operator co_await() const {
+    return Until([response = _response] { return *response != nullptr; });
+  }
+  const Ref<Response>& get() const { return *_response; }
+
+ private:
+  Ref<Ref<Response>> _response = MakeRef<Ref<Response>>();
+};
+
+}  // namespace qx

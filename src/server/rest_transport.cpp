@@ -1,0 +1,222 @@
+#include "server/rest_transport.h"
+
+#include "battle/net/network_controller.h"
+#include "core/bootstrap_controller.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/global_extension.h"
+#include "data/config/game_config.h"
+#include "data/meta/lib_servers.h"
+#include "data/rest/request.h"
+#include "ecs/contexts.h"
+#include "engine/base/log.h"
+#include "engine/net/http_client.h"
+#include "engine/scene/stage.h"
+#include "engine/serial/json.h"
+#include "platform/analytics_manager.h"
+#include "server/rest_controller.h"
+
+namespace qx {
+namespace {
+
+constexpr int kLoginTimeoutStatus = 440;
+constexpr int kInternalErrorStatus = 500;
+constexpr int kMaxEmptyResends = 3;
+
+// The start-up, a relogin or the end of a battle stands still until these are answered, so their
+// refusal must not pass in silence.
+constexpr std::string_view kAwaitedPaths[] = {
+    endpoint::GetSettings::kPath,
+    endpoint::ConfigsGetVersion::kPath,
+    endpoint::ConfigsGetData::kPath,
+    endpoint::PVantorAuth::kPath,
+    endpoint::AuthAsUser::kPath,
+    endpoint::ResetProgress::kPath,
+    endpoint::GetSave::kPath,
+    endpoint::SetSaveData::kPath,
+    endpoint::GetValues::kPath,
+    endpoint::ConfirmRefresh::kPath,
+    endpoint::InboxGet::kPath,
+    endpoint::FriendsGetFriends::kPath,
+    endpoint::FriendsGetInvites::kPath,
+    endpoint::ClanGetMyClanFullInfo::kPath,
+    endpoint::ClanWarGetInfo::kPath,
+    endpoint::PvpBattleResult::kPath,
+    endpoint::CoopBattleResult::kPath,
+    endpoint::LeaguesBattleResult::kPath,
+    endpoint::ClanWarDuelBattleResult::kPath,
+    endpoint::ClanWarSiegeBattleResult::kPath,
+};
+
+// Not from the network context: the first requests go out before it is entered there.
+NetworkController& Rooms() {
+  return *BootstrapController::Instance().networkController;
+}
+
+bool IsAwaited(const RestCall& call) {
+  return std::ranges::count(kAwaitedPaths, call.path) > 0;
+}
+
+bool IsSave(const RestCall& call) {
+  return call.path == endpoint::SetSaveData::kPath;
+}
+
+}  // namespace
+
+RestTransport::RestTransport(RestController& rest, Contexts& contexts)
+    : _rest(rest), _contexts(contexts), _cipher(Service<GameConfig>()) {}
+
+void RestTransport::Post(RestCall call) {
+  const auto open = MakeRef<OpenCall>(OpenCall{std::move(call)});
+  _calls.push_back(open);
+  Send(open);
+}
+
+void RestTransport::Send(const Ref<OpenCall>& call) {
+  call->failed = false;
+  _rest.StartRoutine(Exchange(call));
+}
+
+Routine RestTransport::Exchange(Ref<OpenCall> call) {
+  const Ref<HttpTransfer> transfer = Service<HttpClient>().Send({
+      .method = HttpMethod::Post,
+      .url = _rest.Server->url + call->path,
+      .headers = {{"Session", _rest.Session}, {"Content-Type", "application/bin"}},
+      .body = _cipher.Encrypt(call->json),
+  });
+  _requests.push_back(transfer);
+  if (cheats()) {
+    Log::Debug("Request: {}", call->path);
+  }
+  GlobalExtension::SetWaiting(_contexts.global, WaitingSource::REST, true);
+  co_await Until([transfer] { return transfer->isDone(); });
+  GlobalExtension::SetWaiting(_contexts.global, WaitingSource::REST, false);
+  _requests.Remove(transfer);
+
+  if (!_calls.Contains(call)) {
+    co_return;
+  }
+  if (transfer->result == HttpResult::ConnectionError) {
+    OnConnectionError(call, *transfer);
+  } else if (transfer->result == HttpResult::ProtocolError) {
+    OnProtocolError(call, *transfer);
+  } else if (transfer->body.empty()) {
+    OnEmptyAnswer(call);
+  } else {
+    OnAnswer(call, transfer->body);
+  }
+}
+
+void RestTransport::OnConnectionError(const Ref<OpenCall>& call, const HttpTransfer& transfer) {
+  OfferRetry(call, "str_network_error_header",
+             cheats() ? call->path + "\n" + transfer.error : "str_network_error_body");
+  AnalyticsManager::LogEvent("Rest ConnectionError",
+                             {{"Url", call->path}, {"Error", transfer.error}});
+}
+
+void RestTransport::OnProtocolError(const Ref<OpenCall>& call, const HttpTransfer& transfer) {
+  const bool refused =
+      transfer.status == kLoginTimeoutStatus || transfer.status == kInternalErrorStatus;
+  if (refused && IsWrongSession(transfer.body)) {
+    _calls.Remove(call);
+    Rooms().WrongSession(cheats() ? call->path : "str_wrong_session_body");
+  } else if (!refused || IsAwaited(*call)) {
+    ReportServerError(call, transfer.error);
+  } else {
+    _calls.Remove(call);
+    if (transfer.status == kInternalErrorStatus) {
+      TellDeveloper(fmt::format("Error {}", transfer.status), call->path);
+    }
+  }
+  AnalyticsManager::LogEvent(
+      "Rest ProtocolError",
+      {{"Url", call->path}, {"Error", transfer.error}, {"Code", transfer.status}});
+}
+
+void RestTransport::OnEmptyAnswer(const Ref<OpenCall>& call) {
+  if (IsSuperseded(*call) || call->emptyAnswers++ == kMaxEmptyResends) {
+    call->emptyAnswers = 0;
+    ReportServerError(call, "The answer is empty");
+    return;
+  }
+  Send(call);
+  TellDeveloper("Empty data return", call->path);
+}
+
+void RestTransport::OnAnswer(const Ref<OpenCall>& call, const Bytes& body) {
+  if (cheats()) {
+    Log::Debug("Response: {}", call->path);
+  }
+  const std::optional<Bytes> answer = _cipher.Decrypt(body);
+  Action deliver;
+  try {
+    Check(answer.has_value(), "It does not decrypt");
+    deliver = call->decode(*answer);
+  } catch (const Error&) {
+    // The reader's message stays out of the log: it could quote a token.
+    ReportServerError(call, "The answer cannot be read");
+    return;
+  }
+  _calls.Remove(call);
+  if (IsSave(*call)) {
+    AnswerOlderSaves(*call, *answer);
+  }
+  Invoke(deliver);
+}
+
+void RestTransport::AnswerOlderSaves(const OpenCall& save, const Bytes& answer) {
+  for (const Ref<OpenCall>& call : List(_calls)) {
+    if (IsSave(*call) && call->requestId < save.requestId && _calls.Remove(call)) {
+      Guarded(call->path, [&] { Invoke(call->decode(answer)); });
+    }
+  }
+}
+
+void RestTransport::OfferRetry(const Ref<OpenCall>& call, std::string_view header,
+                               const std::string& body) {
+  if (!Rooms().isSessionLost() && !IsSuperseded(*call)) {
+    SharedUI().networkError->Init([this] { RetryAll(); }, header, body, "str_retry");
+  }
+  // Only now: opening the popup carries out a retry that was asked for before this failure.
+  call->failed = true;
+}
+
+void RestTransport::ReportServerError(const Ref<OpenCall>& call, const std::string& error) {
+  OfferRetry(call, "str_server_error_header", call->path + "\n" + error);
+}
+
+void RestTransport::TellDeveloper(const std::string& header, const std::string& body) const {
+  if (InfoPopup& popup = *SharedUI().networkError; cheats() && !popup.isOpen()) {
+    popup.Init({}, header, body, "str_ok");
+  }
+}
+
+void RestTransport::RetryAll() {
+  for (const Ref<OpenCall>& call : List(_calls)) {
+    if (call->failed && !IsSuperseded(*call)) {
+      Send(call);
+    }
+  }
+}
+
+bool RestTransport::IsWrongSession(const Bytes& body) const {
+  try {
+    const std::optional<Bytes> json = _cipher.Decrypt(body);
+    return json && Json::Read<CommandRes>(*json)->status ==
+                       static_cast<std::int32_t>(CommandStatus::WrongSession);
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+// Sent again, an old save could overwrite a newer one.
+bool RestTransport::IsSuperseded(const OpenCall& call) const {
+  return IsSave(call) && std::ranges::any_of(_calls, [&](const Ref<OpenCall>& other) {
+           return IsSave(*other) && other->requestId > call.requestId;
+         });
+}
+
+bool RestTransport::cheats() const {
+  return _contexts.global.cheats().value;
+}
+
+}  // namespace qx

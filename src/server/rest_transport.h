@@ -1,0 +1,64 @@
+// Carries the calls of `RestController` to the server and back: encrypts and posts them, tells the
+// player of a failure, and keeps each failed call until the player asks for a retry.
+#pragma once
+
+#include <string>
+
+#include "data/rest/rest_cipher.h"
+#include "engine/routine/routine.h"
+
+namespace qx {
+
+class RestController;
+struct Contexts;
+struct HttpTransfer;
+
+struct RestCall {
+  int requestId = 0;
+  std::string path;
+  std::string json;
+  // Decodes a decrypted answer, and gives what is to be done with it. Throws for a bad one.
+  std::function<Action(const Bytes& answer)> decode;
+};
+
+class RestTransport {
+ public:
+  RestTransport(RestController& rest, Contexts& contexts);
+
+  void Post(RestCall call);
+  // No call made so far is answered or sent again.
+  void DropAll() { _calls.clear(); }
+
+  const List<Ref<HttpTransfer>>& requests() const { return _requests; }
+
+ private:
+  struct OpenCall : RestCall {
+    bool failed = false;
+    int emptyAnswers = 0;
+  };
+
+  void Send(const Ref<OpenCall>& call);
+  Routine Exchange(Ref<OpenCall> call);
+  void OnConnectionError(const Ref<OpenCall>& call, const HttpTransfer& transfer);
+  void OnProtocolError(const Ref<OpenCall>& call, const HttpTransfer& transfer);
+  void OnEmptyAnswer(const Ref<OpenCall>& call);
+  void OnAnswer(const Ref<OpenCall>& call, const Bytes& body);
+  void AnswerOlderSaves(const OpenCall& save, const Bytes& answer);
+
+  void OfferRetry(const Ref<OpenCall>& call, std::string_view header, const std::string& body);
+  void ReportServerError(const Ref<OpenCall>& call, const std::string& error);
+  void TellDeveloper(const std::string& header, const std::string& body) const;
+  void RetryAll();
+
+  bool IsWrongSession(const Bytes& body) const;
+  bool IsSuperseded(const OpenCall& call) const;
+  bool cheats() const;
+
+  RestController& _rest;
+  Contexts& _contexts;
+  RestCipher _cipher;
+  List<Ref<OpenCall>> _calls;  // not answered yet, oldest first
+  List<Ref<HttpTransfer>> _requests;
+};
+
+}  // namespace qx

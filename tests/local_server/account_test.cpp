@@ -1,0 +1,161 @@
+#include "data/rest/clan.h"
+#include "data/rest/currency.h"
+#include "data/rest/friends.h"
+#include "data/rest/inbox.h"
+#include "data/rest/promo.h"
+#include "data/rest/settings.h"
+#include "engine/crypto/crypto.h"
+#include "local_server/rest/http_server.h"
+#include "server_test.h"
+
+namespace qx::local {
+namespace {
+
+using namespace endpoint;
+
+SaveSetDataReq SaveOf(std::uint8_t content, std::int32_t requestId) {
+  SaveSetDataReq request{.dataVersion = "1.0.0", .data = {content}};
+  request.requestId = requestId;
+  return request;
+}
+
+TEST_F(ServerTest, AnnouncesTheDigestOfTheLibraryThatItSends) {
+  Player nobody;
+  EXPECT_EQ(Ask<ConfigsGetVersion>(nobody).hash,
+            Crypto::ToHex(Crypto::Md5(Send<ConfigsGetData>(nobody).body)));
+  EXPECT_EQ(servers.servers.count(), 1);
+  EXPECT_FALSE(servers.photonServers.empty());
+}
+
+TEST_F(ServerTest, ANewAccountIsReadyToPlay) {
+  Player player = SignIn();
+  const SaveGetRes save = Load(player);
+  EXPECT_GE(save.towers.count(), 5);
+  EXPECT_EQ(save.pvp->rank, 1);
+  EXPECT_EQ(save.leagues->league, 1);
+  EXPECT_TRUE(save.avatars->unlocked.Contains(save.info->avatar));
+  EXPECT_TRUE(save.boards->unlocked.Contains(save.boards->current));
+  EXPECT_EQ(save.dataVersion, "---");
+  EXPECT_TRUE(save.data.isNull());
+  EXPECT_FALSE(Ask<GetValues>(player).refresh);
+  EXPECT_TRUE(Ask<ClanGetMyClanFullInfo>(player).clanId.isNull());
+  EXPECT_EQ(ByteView(Send<InboxGet>(player).body).text(), R"({"items":[]})");
+  EXPECT_EQ(ByteView(Send<FriendsGetFriends>(player).body).text(),
+            R"({"friends":[],"requests":[]})");
+}
+
+TEST_F(ServerTest, OnlyTheUsersOwnNewestSessionCounts) {
+  const Player old = SignIn();
+  Player current = SignIn();
+  const Player other = SignIn("second");
+  ASSERT_EQ(old.userId, current.userId);
+  const int gold = Load(current).currency->gold;
+  for (Player intruder : {old, Player{current.userId, other.session}, Player{current.userId},
+                          Player{"nobody", current.session}}) {
+    const HttpTransfer answer = Send<ChangeGold>(intruder, {.delta = 5});
+    EXPECT_EQ(answer.status, 440);
+    EXPECT_EQ(Json::Read<CommandRes>(answer.body)->status, 3);
+  }
+  EXPECT_EQ(Load(current).currency->gold, gold);
+}
+
+TEST_F(ServerTest, ARepeatedRequestIsAppliedOnceInItsSession) {
+  Player player = SignIn();
+  CurrencyChangeReq request{.delta = 5};
+  request.requestId = 100;
+  const int first = Ask<ChangeGold>(player, request).currency;
+  Ask<ChangeGold>(player, {.delta = 1});
+  Restart();
+  EXPECT_EQ(Ask<ChangeGold>(player, request).currency, first);
+  EXPECT_EQ(Send<ChangeCrystal>(player, request).status, 400);
+  EXPECT_EQ(Load(player).currency->gold, first + 1);
+
+  player = SignIn();
+  EXPECT_EQ(Ask<ChangeGold>(player, request).currency, first + 6);
+}
+
+TEST_F(ServerTest, AnOlderSaveNeverOverwritesANewerOne) {
+  Player player = SignIn();
+  Ask<SetSaveData>(player, SaveOf(2, 101));
+  Ask<SetSaveData>(player, SaveOf(1, 100));
+  Restart();
+  player = SignIn();
+  EXPECT_EQ(Load(player).data[0], 2);
+
+  Ask<SetSaveData>(player, SaveOf(3, 50));
+  EXPECT_EQ(Load(player).data[0], 3);
+}
+
+TEST_F(ServerTest, ABadBodyIsRefusedAndChangesNothing) {
+  Player player = SignIn();
+  const std::string before = Json::Write(Load(player));
+  const auto save = [&](const std::string& data) {
+    return cipher.Encrypt(fmt::format(
+        R"({{"requestId":90,"userId":"{}","dataVersion":"1","data":{}}})", player.userId, data));
+  };
+  for (const Bytes& body : {Bytes(), Bytes(7), Bytes(33), cipher.Encrypt("{"),
+                            cipher.Encrypt("null"), save("null"), save("true")}) {
+    EXPECT_EQ(Post(SetSaveData::kPath, player.session, body).status, 400);
+  }
+  const Bytes oversized = save('"' + std::string(kLargestRequestBody, 'A') + '"');
+  EXPECT_EQ(Post(SetSaveData::kPath, player.session, oversized).status, 413);
+  EXPECT_EQ(Post("/nowhere", player.session, save("\"AAAA\"")).status, 404);
+  EXPECT_EQ(Json::Write(Load(player)), before);
+  EXPECT_EQ(Post(SetSaveData::kPath, player.session, save("\"AAAA\"")).status, 200);
+}
+
+TEST_F(ServerTest, CheatPathsNeedTheFlag) {
+  Player player = SignIn();
+  const int startGold = Load(player).currency->gold;
+  Ask<ChangeGold>(player, {.delta = 5});
+  Ask<SetSaveData>(player, SaveOf(1, 0));
+  EXPECT_EQ(Send<AuthAsUser>(player).status, 403);
+  EXPECT_EQ(Send<ResetProgress>(player).status, 403);
+
+  config.cheats = true;
+  Restart();
+  player.session = Ask<AuthAsUser>(player).session;
+  Ask<ResetProgress>(player);
+  EXPECT_EQ(Load(player).currency->gold, startGold);
+  EXPECT_TRUE(Load(player).data.isNull());
+}
+
+TEST_F(ServerTest, ARefreshStandsUntilItWasReadAndConfirmed) {
+  Player player = SignIn("first", 3);
+  const std::int64_t midnight = DateTime(2025, 6, 2, 21).ToUnixMilliseconds();
+  EXPECT_EQ(Load(player).refresh->dayRefresh, midnight);
+
+  clock.Set(DateTime::FromUnixMilliseconds(midnight));
+  Ask<ConfirmRefresh>(player);
+  EXPECT_TRUE(Ask<GetValues>(player).refresh);
+  EXPECT_TRUE(Ask<GetValues>(player).shopRefresh);
+  EXPECT_FALSE(Ask<GetValues>(player).battlePassRefresh);
+  EXPECT_GT(Ask<GetRefreshData>(player).refresh->dayRefresh, midnight);
+  Ask<ConfirmRefresh>(player);
+  EXPECT_FALSE(Ask<GetValues>(player).refresh);
+
+  const int season = Load(player).battlePass->season;
+  clock.Advance(TimeSpan::FromDays(100));
+  EXPECT_TRUE(Ask<GetValues>(player).battlePassRefresh);
+  EXPECT_NE(Load(player).battlePass->season, season);
+  EXPECT_GT(Load(player).battlePass->endDate, clock.UnixMilliseconds());
+}
+
+TEST_F(ServerTest, ThePromotionMailComesOnce) {
+  Player player = SignIn();
+  EXPECT_TRUE(Ask<PromoWobbetReward>(player).reward);
+  EXPECT_FALSE(Ask<PromoWobbetReward>(player).reward);
+  EXPECT_EQ(Ask<InboxGet>(player).items.count(), 1);
+}
+
+TEST_F(ServerTest, KeepsNoTokenInItsFiles) {
+  const Player player = SignIn("a very secret token");
+  for (const std::string& path : Files::Find(dataFolder.path())) {
+    const std::string content = Files::Read(path);
+    EXPECT_EQ(content.find("a very secret token"), content.npos);
+    EXPECT_EQ(content.find(player.session), content.npos);
+  }
+}
+
+}  // namespace
+}  // namespace qx::local

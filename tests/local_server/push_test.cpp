@@ -1,0 +1,66 @@
+#include "data/push/tcp_packet.h"
+#include "engine/net/framing.h"
+#include "engine/net/tcp.h"
+#include "server_test.h"
+
+namespace qx::local {
+namespace {
+
+class PushTest : public ServerTest {
+ protected:
+  void PollUntil(const std::function<bool()>& condition) {
+    const double deadline = MonotonicSeconds() + 10;
+    while (!condition()) {
+      Check(MonotonicSeconds() < deadline, "waited in vain");
+      server->Poll();
+      reader.Append(connection.Poll());
+    }
+  }
+
+  std::string NextPacket() {
+    std::optional<Frame> frame;
+    PollUntil([&] { return (frame = reader.Next()).has_value(); });
+    return std::string(ByteView(frame->body).text());
+  }
+
+  std::string Introduce() {
+    connection.Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+    return NextPacket();
+  }
+
+  std::string TimePacket(const char* type) const {
+    return fmt::format(R"({{"type":"{}","time":{}}})", type, clock.UnixMilliseconds());
+  }
+
+  Player player = SignIn();
+  TcpConnection connection{servers.servers[0]->tcpHost, servers.servers[0]->tcpPort};
+  FrameReader reader{1000};
+};
+
+TEST_F(PushTest, TellsTheTimeAndAnnouncesARefreshOnce) {
+  EXPECT_EQ(Introduce(), TimePacket("INIT"));
+  clock.Advance(TimeSpan::FromDays(1));
+  EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+  EXPECT_EQ(NextPacket(), R"({"type":"VALUES_CHECK"})");
+  for (int i = 0; i < 2; ++i) {
+    clock.Advance(TimeSpan::FromMinutes(1));
+    EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+  }
+}
+
+TEST_F(PushTest, ASecondSignInEndsTheOldSessionWithoutTellingTheNewOne) {
+  Introduce();
+  const Player second = SignIn();
+  const std::string packet = NextPacket();
+  EXPECT_EQ(Json::Read<TcpPacket>(packet)->type, TcpPacketType::SESSION);
+  EXPECT_EQ(packet.find(second.session), packet.npos);
+  EXPECT_EQ(packet.find(player.session), packet.npos);
+}
+
+TEST_F(PushTest, DropsAPeerThatSendsNonsense) {
+  connection.Send(WriteFrame("nonsense"));
+  EXPECT_NO_THROW(PollUntil([&] { return connection.isClosed(); }));
+}
+
+}  // namespace
+}  // namespace qx::local

@@ -1,0 +1,40 @@
+#include "server_test.h"
+
+namespace qx::local {
+
+void ServerTest::Restart() {
+  server.reset();
+  server =
+      std::make_unique<LocalServer>(config, clock, ServerOptions{.dataDir = dataFolder.path()});
+  servers = *Json::Read<LibServers>(Transfer({.url = server->serverListUrl()}).body);
+}
+
+ServerTest::Player ServerTest::SignIn(const std::string& accessToken, int offset) {
+  Player player;
+  const auto answer =
+      Ask<endpoint::PVantorAuth>(player, {.accessToken = accessToken, .offset = offset});
+  player.userId = answer.userId;
+  player.session = answer.session;
+  return player;
+}
+
+HttpTransfer ServerTest::Post(std::string_view path, const std::string& session, Bytes body) {
+  HttpTransfer answer =
+      Transfer({.method = HttpMethod::Post,
+                .url = servers.servers[0]->url + std::string(path),
+                .headers = {{"Session", session}, {"Content-Type", "application/bin"}},
+                .body = std::move(body)});
+  answer.body = cipher.Decrypt(answer.body).value_or(Bytes());
+  return answer;
+}
+
+HttpTransfer ServerTest::Transfer(const HttpRequest& request) {
+  const Ref<HttpTransfer> transfer = _http.Send(request);
+  while (!transfer->isDone()) {
+    server->Poll();
+    _http.WaitForAll(0.001f);
+  }
+  return *transfer;
+}
+
+}  // namespace qx::local

@@ -1,0 +1,72 @@
+// The real local server on a temporary folder and a manual clock, reached over its sockets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "data/config/game_config.h"
+#include "data/meta/lib_servers.h"
+#include "data/rest/account.h"
+#include "data/rest/endpoints.h"
+#include "data/rest/profile.h"
+#include "data/rest/rest_cipher.h"
+#include "engine/net/http_client.h"
+#include "engine/serial/json.h"
+#include "engine/storage/files.h"
+#include "engine/time/clock.h"
+#include "local_server/local_server.h"
+
+namespace qx::local {
+
+class ServerTest : public testing::Test {
+ protected:
+  struct Player {
+    String userId;
+    String session = "---";
+    std::int32_t nextRequestId = 1;
+  };
+
+  ServerTest() { Restart(); }
+
+  // On the same data, with what `config` says now.
+  void Restart();
+  Player SignIn(const std::string& accessToken = "first", int offset = 0);
+
+  // An answer's body comes decrypted.
+  HttpTransfer Post(std::string_view path, const std::string& session, Bytes body);
+
+  // Fills in the user id, and the next request id unless the request has one.
+  template <class Endpoint>
+  HttpTransfer Send(Player& player, typename Endpoint::Request request = {}) {
+    if (request.requestId == 0) {
+      request.requestId = player.nextRequestId++;
+    }
+    if constexpr (requires { request.userId; }) {
+      request.userId = player.userId;
+    }
+    return Post(Endpoint::kPath, player.session, cipher.Encrypt(Json::Write(request)));
+  }
+
+  // Throws unless the server answers with success.
+  template <class Endpoint>
+  typename Endpoint::Response Ask(Player& player, typename Endpoint::Request request = {}) {
+    const HttpTransfer answer = Send<Endpoint>(player, std::move(request));
+    Check(answer.result == HttpResult::Success, "{} answered {}", Endpoint::kPath, answer.status);
+    return *Json::Read<typename Endpoint::Response>(answer.body);
+  }
+
+  SaveGetRes Load(Player& player) { return Ask<endpoint::GetSave>(player); }
+
+  GameConfig config = GameConfig::Load();
+  RestCipher cipher{config};
+  ManualClock clock;
+  TemporaryFolder dataFolder;
+  std::unique_ptr<LocalServer> server;
+  LibServers servers;
+
+ private:
+  HttpTransfer Transfer(const HttpRequest& request);
+
+  HttpClient _http;
+};
+
+}  // namespace qx::local

@@ -1,0 +1,141 @@
+#include "server/faulty_proxy.h"
+
+#include "data/config/game_config.h"
+#include "engine/net/http_client.h"
+#include "engine/text/text.h"
+
+namespace qx {
+namespace {
+
+constexpr std::string_view kEndOfHead = "\r\n\r\n";
+
+void Pause() {
+  std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+std::string HeaderOf(const std::string& head, const std::string& name) {
+  const std::size_t line = head.find("\r\n" + name + ": ");
+  return line == head.npos ? "" : Text::Words(head.substr(line))[1];
+}
+
+struct Incoming {
+  std::string head;
+  std::string body;
+};
+
+std::optional<Incoming> Receive(TcpConnection& client, const std::stop_token& stop) {
+  for (std::string text; !client.isClosed() && !stop.stop_requested(); Pause()) {
+    text += ByteView(client.Poll()).text();
+    if (const std::size_t end = text.find(kEndOfHead); end != text.npos) {
+      Incoming request{text.substr(0, end), text.substr(end + kEndOfHead.size())};
+      if (std::ssize(request.body) >=
+          Text::ParseInt(HeaderOf(request.head, "Content-Length")).value_or(0)) {
+        return request;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct FaultyProxy::Upstream {
+  explicit Upstream(const GameConfig& config)
+      : cipher(config),
+        listUrl(config.serverListUrl()),
+        base(listUrl.substr(0, listUrl.find('/', std::size("http://")))) {}
+
+  Ref<HttpTransfer> Fetch(const HttpRequest& request, const std::stop_token& stop) {
+    const Ref<HttpTransfer> transfer = http.Send(request);
+    while (!transfer->isDone() && !stop.stop_requested()) {
+      http.WaitForAll(0.01f);
+    }
+    return transfer;
+  }
+
+  RestCipher cipher;
+  std::string listUrl;
+  std::string base;
+  HttpClient http;
+};
+
+FaultyProxy::FaultyProxy() : _port(TcpListener().port()) {}
+
+std::string FaultyProxy::url() const {
+  return fmt::format("http://127.0.0.1:{}", _port);
+}
+
+void FaultyProxy::Open(const GameConfig& server) {
+  Close();
+  _thread = std::jthread([this, upstream = std::make_unique<Upstream>(server),
+                          listener = std::make_unique<TcpListener>(_port)](std::stop_token stop) {
+    for (; !stop.stop_requested(); Pause()) {
+      if (const auto client = listener->Accept()) {
+        Serve(*client, *upstream, stop);
+      }
+    }
+  });
+}
+
+void FaultyProxy::Serve(TcpConnection& client, Upstream& upstream, const std::stop_token& stop) {
+  const std::optional<Incoming> request = Receive(client, stop);
+  if (!request) {
+    return;
+  }
+  const std::string path = Text::Words(request->head)[1];
+  const Bytes plain = upstream.cipher.Decrypt(request->body).value_or(Bytes());
+  const std::optional<Fault> fault = Note(path, std::string(ByteView(plain).text()));
+
+  int status = 200;
+  std::string body;
+  if (request->head.starts_with("GET")) {
+    const auto list = upstream.Fetch({.url = upstream.listUrl}, stop);
+    body = Text::Replace(ByteView(list->body).text(), upstream.base, url());
+  } else if (!fault || fault->reachesServer) {
+    const auto answer = upstream.Fetch({.method = HttpMethod::Post,
+                                        .url = upstream.base + path,
+                                        .headers = {{"Session", HeaderOf(request->head, "Session")},
+                                                    {"Content-Type", "application/bin"}},
+                                        .body = ByteView(request->body).ToBytes()},
+                                       stop);
+    status = answer->status;
+    body = ByteView(answer->body).text();
+  }
+  if (fault) {
+    status = fault->status;
+    body = fault->json ? std::string(ByteView(upstream.cipher.Encrypt(*fault->json)).text())
+                       : fault->bytes;
+  }
+  if (status == Fault::kHangUp) {
+    return;
+  }
+  client.Send(fmt::format("HTTP/1.1 {} -\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+                          status, body.size(), body));
+  for (; client.isSending() && !stop.stop_requested(); Pause()) {
+    client.Poll();
+  }
+}
+
+std::optional<Fault> FaultyProxy::Note(const std::string& path, std::string request) {
+  const std::lock_guard lock(_mutex);
+  _requests[path].push_back(std::move(request));
+  std::deque<Fault>& faults = _faults[path];
+  if (faults.empty()) {
+    return std::nullopt;
+  }
+  const Fault fault = faults.front();
+  faults.pop_front();
+  return fault;
+}
+
+void FaultyProxy::Spoil(const std::string& path, const Fault& fault, int times) {
+  const std::lock_guard lock(_mutex);
+  _faults[path].insert(_faults[path].end(), times, fault);
+}
+
+std::vector<std::string> FaultyProxy::Requests(const std::string& path) {
+  const std::lock_guard lock(_mutex);
+  return _requests[path];
+}
+
+}  // namespace qx

@@ -1,0 +1,258 @@
+#include "data/meta/lib_servers.h"
+#include "data/rest/account.h"
+#include "data/rest/profile.h"
+#include "engine/base/log.h"
+#include "engine/device/device.h"
+#include "engine/net/http_client.h"
+#include "engine/serial/json.h"
+#include "platform/local/journal.h"
+#include "server/connection_test.h"
+
+namespace qx {
+namespace {
+
+using testing::Contains;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+constexpr char kChangeGold[] = "/currency/changeGold";
+constexpr char kChangeCrystal[] = "/currency/changeCrystal";
+constexpr char kSave[] = "/account/setSaveData";
+constexpr char kValues[] = "/account/getValues";
+constexpr char kConfirm[] = "/account/confirmRefresh";
+constexpr char kLibrary[] = "/configs/get";
+constexpr char kNoConnection[] = "No connection";
+constexpr char kServerError[] = "Server trouble";
+
+class RestTest : public ConnectionTest {
+ protected:
+  void AddGold() {
+    rest().ChangeGold(10, "Test", [this](bool, int total) { totals.push_back(total); });
+  }
+
+  std::vector<int> totals;
+};
+
+TEST(VersionCheck, ComparesPartByPart) {
+  const std::tuple<const char*, const char*, bool> atLeast[] = {
+      {"1.2.10", "1.2.9", true}, {"2.0", "1.9.9", true},     {"1.100.0", "2.0.0", false},
+      {"1.2", "1.2.0", true},    {"1.2.0.1", "1.2.0", true}, {"1.2", "1.2.1", false}};
+  for (const auto& [tested, reference, expected] : atLeast) {
+    EXPECT_EQ(RestController::VersionCheck(tested, reference, true), expected) << tested;
+    EXPECT_NE(RestController::VersionCheck(tested, reference, false), expected) << tested;
+  }
+  EXPECT_FALSE(RestController::VersionCheck("2.x", "1.0", true));
+  EXPECT_FALSE(RestController::VersionCheck("1..2", "3.0.0", false));
+}
+
+TEST_F(RestTest, WithoutAServerTheRetryGoesOnOnceThereIsOne) {
+  serverIsUp = false;
+  Start();
+  Answer("networkError", kNoConnection);
+  proxy.Open(serverConfig);
+  Answer("networkError", kNoConnection);
+  AwaitEvent(kStarted);
+  EXPECT_EQ(proxy.Requests("/settings/clientGet").front(), R"({"requestId":1})");
+}
+
+TEST_F(RestTest, ALostOrSpoiledAnswerIsRetriedAndCreditedOnce) {
+  Boot();
+  const std::tuple<Fault, int, const char*> cases[] = {
+      {kHangUp, 1, kNoConnection},
+      {{.status = 503}, 1, kServerError},
+      {{}, 4, kServerError},
+      {{.bytes = "garbled"}, 1, kServerError},
+      {{.json = "{\"change\":"}, 1, kServerError},
+      {{.json = "null"}, 1, kServerError},
+  };
+  int gold = contexts().profile.gold().value;
+  for (auto [fault, times, header] : cases) {
+    fault.reachesServer = true;
+    proxy.Spoil(kChangeGold, fault, times);
+    totals.clear();
+    AddGold();
+    driver().Wait(1);
+    EXPECT_THAT(totals, IsEmpty());
+    Answer("networkError", header);
+    EXPECT_THAT(totals, ElementsAre(gold += 10));
+    driver().Absent("networkError", 0);
+  }
+  EXPECT_THAT(Events(), Contains("Rest ConnectionError"));
+  EXPECT_THAT(Events(), Contains("Rest ProtocolError"));
+}
+
+TEST_F(RestTest, OneRetrySendsEveryFailedRequestAgainUnchanged) {
+  Boot();
+  proxy.Spoil(kChangeGold, kHangUp);
+  proxy.Spoil(kChangeCrystal, kHangUp);
+  AddGold();
+  rest().ChangeCrystal(1, "Test");
+  Answer("networkError", kNoConnection);
+  for (const char* path : {kChangeGold, kChangeCrystal}) {
+    const auto sent = proxy.Requests(path);
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[0], sent[1]);
+  }
+}
+
+TEST_F(RestTest, ARefusalIsSilentUnlessTheGameWaitsForTheAnswer) {
+  proxy.Spoil("/account/getSave", {.status = 500, .json = R"({"status":1})"});
+  proxy.Spoil("/inbox/get", {.status = 440, .bytes = "garbled"});
+  Start();
+  Answer("networkError", kServerError);
+  Answer("networkError", kServerError);
+  AwaitEvent(kStarted);
+
+  proxy.Spoil(kChangeGold, {.status = 500, .json = R"({"status":1})"});
+  AddGold();
+  driver().Wait(1);
+  driver().Absent("networkError", 0);
+  EXPECT_THAT(totals, IsEmpty());
+}
+
+TEST_F(RestTest, AWrongSessionStaysOnScreenAndEndsThePushChannel) {
+  Boot();
+  proxy.Spoil(kChangeGold, {.status = 440, .json = R"({"status":3})"});
+  proxy.Spoil(kChangeGold, kHangUp);
+  for (int call = 0; call < 2; ++call) {
+    AddGold();
+    driver().Wait(1);
+    driver().Expect("networkError/headerText", "Signed in elsewhere");
+  }
+  EXPECT_EQ(tcp().ConnectionState(), TcpController::State::DISCONNECTED);
+}
+
+TEST_F(RestTest, ASignInFromASecondClientEndsTheFirst) {
+  Boot();
+  const Ref<HttpTransfer> second = Service<HttpClient>().Send(
+      {.method = HttpMethod::Post,
+       .url = rest().Server->url + "/account/pvantorAuth",
+       .body = RestCipher(serverConfig).Encrypt(proxy.Requests("/account/pvantorAuth").front())});
+  driver().Expect("networkError/headerText", "Signed in elsewhere");
+}
+
+TEST_F(RestTest, AnOvertakenSaveIsNotSentAgainAndSharesTheNewerOutcome) {
+  Boot();
+  const auto deck = List<Ref<UserTowerInfo>>::Empty();
+  const std::size_t before = proxy.Requests(kSave).size();
+  std::vector<bool> outcomes;
+  const auto note = [&](bool saved) { outcomes.push_back(saved); };
+  proxy.Spoil(kSave, {.bytes = "garbled"});
+  rest().SetSaveData({1}, deck, note);
+  driver().Until("networkError", 5);
+  EXPECT_THAT(outcomes, IsEmpty());
+  rest().SetSaveData({2}, deck, note);
+  Answer("networkError", kServerError);
+  EXPECT_THAT(outcomes, ElementsAre(true, true));
+  EXPECT_THAT(proxy.Requests(kSave), SizeIs(before + 2));
+}
+
+TEST_F(RestTest, MaintenanceAForcedUpdateAndABanEachHoldUntilTheyPass) {
+  const Fault maintenance{.json = R"({"technicalWork":true,"ban":{}})"};
+  const Fault outdated{.json = R"({"minClientVersionAndroid":"999.0"})"};
+  for (const Fault& fault : {outdated, maintenance, maintenance}) {
+    proxy.Spoil("/settings/clientGet", fault);
+  }
+  for (const Fault& fault :
+       {maintenance, outdated, Fault{.json = R"({"ban":{"reason":"Rude"}})"}}) {
+    proxy.Spoil(kValues, fault);
+  }
+  Start();
+  Answer("info", "Update needed");
+  EXPECT_THAT(dynamic_cast<HeadlessDevice&>(Service<Device>()).openedUrls(),
+              ElementsAre(testing::StartsWith("market://details?id=")));
+  for (int check = 0; check < 2; ++check) {
+    driver().Until("TechnicalWorksPopup", 30);
+    driver().Tap("TechnicalWorksPopup/retry");
+    driver().Wait(1);
+  }
+  Answer("info", "Update needed");
+  EXPECT_EQ(tcp().ConnectionState(), TcpController::State::DISCONNECTED);
+  driver().Expect("info/bodyText", "Rude");
+  EXPECT_THAT(Events(), Not(Contains(kStarted)));
+  Answer("info", "Account suspended");
+  AwaitEvent(kStarted);
+  Await([] { return tcp().ConnectionState() == TcpController::State::CONNECTED; });
+}
+
+TEST_F(RestTest, AnOrderedRefreshIsConfirmedOnlyOnceItIsSaved) {
+  Boot();
+  const auto confirmationsFor = [&](const char* orders) {
+    const std::size_t before = proxy.Requests(kConfirm).size();
+    proxy.Spoil(kValues, {.json = orders});
+    const RoutineHandle check = rest().StartRoutine(rest().CheckValues());
+    Await([&] { return !check.isRunning(); });
+    return proxy.Requests(kConfirm).size() - before;
+  };
+  EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true})"), 0u);
+  const std::size_t saves = proxy.Requests(kSave).size();
+  EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true,"battlePassRefresh":true})"), 1u);
+  EXPECT_GT(proxy.Requests(kSave).size(), saves);
+  global().ReplaceSaveEnabled(1);
+  EXPECT_EQ(confirmationsFor(R"({"refresh":true})"), 0u);
+}
+
+TEST_F(RestTest, TheCacheSparesTheDownloadUnlessItIsDamaged) {
+  const std::string cache = options.dataDir + "/configs";
+  proxy.Spoil(kLibrary, {.json = "{}"});
+  Start();
+  driver().Until("networkError", 30);
+  EXPECT_FALSE(Files::Exists(cache));
+  Answer("networkError", kServerError);
+  AwaitEvent(kStarted);
+  Boot();
+  EXPECT_THAT(proxy.Requests(kLibrary), SizeIs(2));
+
+  std::string damaged = Files::Read(cache);
+  damaged[damaged.size() / 2] ^= 1;
+  Files::Write(cache, damaged);
+  Boot();
+  EXPECT_THAT(proxy.Requests(kLibrary), SizeIs(3));
+  EXPECT_NE(Files::Read(cache), damaged);
+}
+
+TEST_F(RestTest, AReloginDropsEarlierCallsAndRebuildsTheProfile) {
+  Boot();
+  const std::string firstUser = rest().UserId;
+  proxy.Spoil(kChangeGold, kHangUp);
+  AddGold();
+  driver().Until("networkError", 5);
+  rest().StartRoutine(rest().Relogin("the-token-of-another-account"));
+  Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+  Answer("networkError", kNoConnection);
+
+  EXPECT_NE(rest().UserId, firstUser);
+  EXPECT_TRUE(contexts().profile.hasFriends());
+  EXPECT_THAT(proxy.Requests(kChangeGold), SizeIs(1));
+  Await([] { return tcp().ConnectionState() == TcpController::State::CONNECTED; });
+}
+
+TEST_F(RestTest, NoSecretReachesALogEvenWithCheats) {
+  std::vector<std::string> lines;
+  std::mutex mutex;
+  const LogSink sink([&](LogLevel, std::string_view line) {
+    const std::lock_guard lock(mutex);
+    lines.emplace_back(line);
+  });
+  options.cheats = true;
+  Boot();
+  proxy.Spoil(kChangeGold, kHangUp);
+  AddGold();
+  Answer("networkError", kNoConnection);
+
+  const std::lock_guard lock(mutex);
+  EXPECT_THAT(lines, Contains("Request: /account/pvantorAuth"));
+  lines.push_back(Files::Read(options.dataDir + "/" + Journal::kFileName));
+  const auto signIn = Json::Read<PVantorAuthReq>(proxy.Requests("/account/pvantorAuth").front());
+  for (const std::string& secret :
+       {rest().Session, signIn->accessToken, serverConfig.hash, serverConfig.salt}) {
+    EXPECT_THAT(lines, Each(Not(HasSubstr(secret))));
+  }
+}
+
+}  // namespace
+}  // namespace qx
