@@ -1,0 +1,61 @@
+// One end of a connection that speaks the rooms protocol. Client and service both use it.
+#pragma once
+
+#include "data/wire/rooms_protocol.h"
+#include "engine/net/framing.h"
+#include "engine/net/tcp.h"
+#include "engine/serial/msgpack.h"
+#include "engine/time/date_time.h"
+
+namespace qx {
+
+class Clock;
+
+struct RoomsMessage {
+  RoomsProtocol::Kind kind{};
+  Bytes record;
+
+  // Throws an `Error` for bytes that are not such a record.
+  template <class Record>
+  Record As() const {
+    return std::move(*MsgPack::Read<Record>(record));
+  }
+};
+
+class RoomsLink {
+ public:
+  static constexpr TimeSpan kMaxSilence{15 * kTicksPerSecond};
+
+  RoomsLink(std::unique_ptr<TcpConnection> connection, const Clock& clock);
+
+  // Holds the message back until the next `Flush` or `Send`.
+  template <class Record>
+  void Queue(const Record& record) {
+    QueueFrame(Record::kKind, MsgPack::Write(record));
+  }
+  template <class Record>
+  void Send(const Record& record) {
+    Queue(record);
+    Flush();
+  }
+  void Flush();
+
+  // The messages that have arrived. Closes the link on a bad frame and after `kMaxSilence`.
+  std::vector<RoomsMessage> Poll();
+
+  void Close() { _connection->Close(); }
+  bool isClosed() const { return _connection->isClosed(); }
+  bool hasTimedOut() const { return _silence >= kMaxSilence; }
+
+ private:
+  void QueueFrame(RoomsProtocol::Kind kind, Bytes record);
+
+  std::unique_ptr<TcpConnection> _connection;
+  const Clock& _clock;
+  FrameReader _reader;
+  Bytes _queued;
+  DateTime _lastPoll;
+  TimeSpan _silence;
+};
+
+}  // namespace qx

@@ -1,0 +1,94 @@
+// A room of the rooms service: who has a seat in it, who is present, and for how long both are
+// kept. What happens in the room is up to its `RoomLogic`.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/wire/rooms_protocol.h"
+#include "engine/base/byte_view.h"
+#include "engine/time/date_time.h"
+
+namespace qx {
+class RoomsLink;
+}
+
+namespace qx::local {
+
+class LobbyFilter;
+class Room;
+
+enum class AwayReason { LeftRoom, Disconnected };
+
+// What plays in one room. A user id is always the one that the member's connection began with.
+// An exception is logged and goes no further.
+class RoomLogic {
+ public:
+  virtual ~RoomLogic() = default;
+
+  // The creator is the first.
+  virtual void OnMemberJoined(const std::string& userId) = 0;
+  virtual void OnMemberRejoined(const std::string& userId) = 0;
+  // The seat is kept, and the member may rejoin.
+  virtual void OnMemberAway(const std::string& userId, AwayReason reason) = 0;
+  // For good: the time of the seat or of the whole room is up.
+  virtual void OnMemberLeft(const std::string& userId) = 0;
+  virtual void OnEvent(const std::string& userId, std::uint8_t code, ByteView payload) = 0;
+  // Once for each poll of the service, after that poll's events.
+  virtual void Tick(DateTime now) = 0;
+};
+
+// The room outlives its logic.
+using RoomLogicFactory = std::function<std::unique_ptr<RoomLogic>(Room&)>;
+
+class Room {
+ public:
+  Room(std::string name, std::string version, RoomOptions options, const RoomLogicFactory& factory);
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+
+  const std::string& name() const { return _name; }
+  const std::string& version() const { return _version; }
+
+  // For the logic. A member who is away misses what is sent.
+  void SetListed(bool listed) { _options.listed = listed; }
+  void SetOpen(bool open) { _options.open = open; }
+  void Send(const std::string& userId, std::uint8_t code, ByteView payload);
+  void SendToAll(std::uint8_t code, ByteView payload);
+
+ private:
+  friend class RoomsServer;
+
+  struct Member {
+    std::string userId;
+    // Null while away.
+    RoomsLink* link = nullptr;
+    DateTime awaySince;
+  };
+
+  std::optional<RoomRefusal> RefusalFor(const std::string& userId, bool rejoin);
+  bool SuitsRandomJoin(const std::string& userId, const LobbyFilter& filter);
+  void Admit(const std::string& userId, RoomsLink& link);
+  void MarkAway(const std::string& userId, AwayReason reason, DateTime now);
+  // False when the logic failed on it.
+  bool Deliver(const std::string& userId, const RoomsProtocol::Event& event);
+  // False once the room's time is up.
+  bool Tick(DateTime now);
+
+  Member* FindMember(const std::string& userId);
+  bool isAnybodyPresent() const;
+  template <class Call>
+  bool TellLogic(Call call);
+
+  std::string _name;
+  std::string _version;
+  RoomOptions _options;
+  std::vector<Member> _members;
+  DateTime _lastDeparture;
+  std::unique_ptr<RoomLogic> _logic;
+};
+
+}  // namespace qx::local

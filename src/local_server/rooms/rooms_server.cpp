@@ -1,0 +1,163 @@
+#include "local_server/rooms/rooms_server.h"
+
+#include "data/wire/rooms_link.h"
+#include "engine/base/log.h"
+#include "engine/time/clock.h"
+#include "local_server/rooms/lobby_filter.h"
+
+namespace qx::local {
+namespace {
+
+using RoomsProtocol::Kind;
+
+// No client can make the service keep a deserted room for longer.
+constexpr std::int32_t kMaxRoomKeptMs = 10 * 60 * 1000;
+
+}  // namespace
+
+struct RoomsServer::Peer {
+  RoomsLink link;
+  std::optional<RoomsProtocol::Hello> user;
+  Room* room = nullptr;
+};
+
+RoomsServer::RoomsServer(const Clock& clock, RoomLogicFactory factory, int port)
+    : _clock(clock), _factory(std::move(factory)), _listener(port) {}
+
+RoomsServer::~RoomsServer() = default;
+
+std::string RoomsServer::host() const {
+  return fmt::format("127.0.0.1:{}", port());
+}
+
+void RoomsServer::Poll() {
+  while (auto connection = _listener.Accept()) {
+    _peers.push_back(std::make_unique<Peer>(RoomsLink(std::move(connection), _clock)));
+  }
+  for (const auto& peer : _peers) {
+    Serve(*peer);
+  }
+  std::erase_if(_peers, [](const auto& peer) { return peer->link.isClosed() && !peer->room; });
+
+  const DateTime now = _clock.UtcNow();
+  for (auto room = _rooms.begin(); room != _rooms.end();) {
+    room = (*room)->Tick(now) ? room + 1 : _rooms.erase(room);
+  }
+  for (const auto& peer : _peers) {
+    peer->link.Flush();
+  }
+}
+
+void RoomsServer::Serve(Peer& peer) {
+  try {
+    for (const RoomsMessage& message : peer.link.Poll()) {
+      Receive(peer, message);
+    }
+  } catch (const std::exception& error) {
+    Log::Warning("The rooms service drops a connection: {}", error.what());
+    peer.link.Close();
+  }
+  if (peer.link.isClosed()) {
+    Unseat(peer, AwayReason::Disconnected);
+  }
+}
+
+void RoomsServer::Receive(Peer& peer, const RoomsMessage& message) {
+  if (message.kind == Kind::PING) {
+    return peer.link.Queue(RoomsProtocol::Ping{});
+  }
+  Check(peer.user.has_value() != (message.kind == Kind::HELLO), "hello comes first, and only once");
+  switch (message.kind) {
+    case Kind::HELLO:
+      peer.user = message.As<RoomsProtocol::Hello>();
+      Check(!peer.user->userId.empty(), "no user id");
+      return peer.link.Queue(RoomsProtocol::InLobby{});
+    case Kind::CREATE:
+    case Kind::JOIN:
+    case Kind::JOIN_RANDOM:
+      if (const auto refusal = Enter(peer, message)) {
+        peer.link.Queue(RoomsProtocol::Refused{message.kind, *refusal});
+      }
+      return;
+    case Kind::LEAVE:
+      Unseat(peer, AwayReason::LeftRoom);
+      return peer.link.Queue(RoomsProtocol::InLobby{});
+    case Kind::EVENT:
+      if (peer.room && !peer.room->Deliver(peer.user->userId, message.As<RoomsProtocol::Event>())) {
+        peer.link.Queue(RoomsProtocol::Problem{"The room could not handle an event."});
+      }
+      return;
+    default:
+      Fail("unexpected kind {}", static_cast<int>(message.kind));
+  }
+}
+
+std::optional<RoomRefusal> RoomsServer::Enter(Peer& peer, const RoomsMessage& request) {
+  if (peer.room) {
+    return RoomRefusal::IN_A_ROOM;
+  }
+  if (request.kind == Kind::CREATE) {
+    return Create(peer, request.As<RoomsProtocol::Create>());
+  }
+  return request.kind == Kind::JOIN ? Join(peer, request.As<RoomsProtocol::Join>())
+                                    : JoinRandom(peer, request.As<RoomsProtocol::JoinRandom>());
+}
+
+std::optional<RoomRefusal> RoomsServer::Create(Peer& peer, const RoomsProtocol::Create& request) {
+  const RoomOptions& options = *request.options;
+  if (request.room.empty() || options.seats < 1 || options.roomKeptMs > kMaxRoomKeptMs) {
+    return RoomRefusal::BAD_OPTIONS;
+  }
+  if (FindRoom(peer, request.room)) {
+    return RoomRefusal::NAME_TAKEN;
+  }
+  _rooms.push_back(std::make_unique<Room>(request.room, peer.user->version, options, _factory));
+  Seat(peer, *_rooms.back(), true);
+  return std::nullopt;
+}
+
+std::optional<RoomRefusal> RoomsServer::Join(Peer& peer, const RoomsProtocol::Join& request) {
+  Room* room = FindRoom(peer, request.room);
+  if (!room) {
+    return RoomRefusal::NO_SUCH_ROOM;
+  }
+  const auto refusal = room->RefusalFor(peer.user->userId, request.rejoin);
+  if (!refusal) {
+    Seat(peer, *room, false);
+  }
+  return refusal;
+}
+
+std::optional<RoomRefusal> RoomsServer::JoinRandom(Peer& peer,
+                                                   const RoomsProtocol::JoinRandom& request) {
+  const LobbyFilter filter(request.filter);
+  for (const auto& room : _rooms) {
+    if (room->version() == peer.user->version && room->SuitsRandomJoin(peer.user->userId, filter)) {
+      Seat(peer, *room, false);
+      return std::nullopt;
+    }
+  }
+  return RoomRefusal::NO_MATCH;
+}
+
+void RoomsServer::Seat(Peer& peer, Room& room, bool created) {
+  peer.room = &room;
+  peer.link.Queue(RoomsProtocol::Joined{room.name(), created});
+  Log::Debug("{} enters the room {}", peer.user->nickname.c_str(), room.name());
+  room.Admit(peer.user->userId, peer.link);
+}
+
+void RoomsServer::Unseat(Peer& peer, AwayReason reason) {
+  if (Room* room = std::exchange(peer.room, nullptr)) {
+    room->MarkAway(peer.user->userId, reason, _clock.UtcNow());
+  }
+}
+
+Room* RoomsServer::FindRoom(const Peer& peer, const std::string& name) {
+  const auto found = std::ranges::find_if(_rooms, [&](const auto& room) {
+    return room->name() == name && room->version() == peer.user->version;
+  });
+  return found == _rooms.end() ? nullptr : found->get();
+}
+
+}  // namespace qx::local

@@ -1,0 +1,292 @@
+// The rooms client against the local rooms service, over real sockets.
+#include <list>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "battle/net/tcp_rooms_client.h"
+#include "data/wire/rooms_link.h"
+#include "engine/time/clock.h"
+#include "local_server/rooms/rooms_server.h"
+#include "support/expect_error.h"
+
+namespace qx {
+namespace {
+
+using Lines = std::vector<std::string>;
+using enum RoomRefusal;
+
+constexpr std::uint8_t kToAll = 1;
+constexpr std::uint8_t kOpen = 3;
+constexpr std::uint8_t kThrow = 4;
+constexpr std::uint8_t kTellTime = 2;
+
+std::string Refusal(std::string_view request, RoomRefusal reason) {
+  return fmt::format("{} refused {}", request, static_cast<int>(reason));
+}
+
+class EchoLogic : public local::RoomLogic {
+ public:
+  EchoLogic(local::Room& room, Lines& heard) : _room(room), _heard(heard) {}
+  ~EchoLogic() override { _heard.push_back("end"); }
+
+  void OnMemberJoined(const std::string& id) override { _heard.push_back(id + " joined"); }
+  void OnMemberRejoined(const std::string& id) override { _heard.push_back(id + " rejoined"); }
+  void OnMemberAway(const std::string& id, local::AwayReason reason) override {
+    _heard.push_back(id + (reason == local::AwayReason::LeftRoom ? " went" : " dropped"));
+  }
+  void OnMemberLeft(const std::string& id) override { _heard.push_back(id + " left"); }
+  void OnEvent(const std::string& id, std::uint8_t code, ByteView payload) override {
+    Check(code != kThrow, "bad input");
+    _wantsTime |= code == kTellTime;
+    if (code == kOpen) {
+      _room.SetOpen(true);
+      _room.SetListed(true);
+    }
+    const std::string echo = id + ":" + std::string(payload.text());
+    code == kToAll ? _room.SendToAll(code, echo) : _room.Send(id, code, echo);
+  }
+  void Tick(DateTime now) override {
+    if (std::exchange(_wantsTime, false)) {
+      _room.SendToAll(kTellTime, now.ToString("HH:mm"));
+    }
+  }
+
+ private:
+  local::Room& _room;
+  Lines& _heard;
+  bool _wantsTime = false;
+};
+
+struct Guest : RoomsListener {
+  explicit Guest(const Clock& clock) : rooms(clock) { rooms.SetListener(this); }
+
+  void Say(std::uint8_t code, ByteView text) { rooms.QueueEvent(code, text.ToBytes()); }
+
+  void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override {
+    heard.push_back("best " + std::ranges::min(regions, {}, &RoomsRegion::pingMs).code);
+  }
+  void OnEnteredLobby() override { heard.push_back("lobby"); }
+  void OnDisconnected(DisconnectCause cause) override { heard.push_back(EnumName(cause)); }
+  void OnCreatedRoom() override { heard.push_back("created"); }
+  void OnJoinedRoom() override { heard.push_back("in " + rooms.roomName()); }
+  void OnCreateRoomFailed(RoomRefusal reason, const std::string&) override {
+    heard.push_back(Refusal("create", reason));
+  }
+  void OnJoinRoomFailed(RoomRefusal reason, const std::string&) override {
+    heard.push_back(Refusal("join", reason));
+  }
+  void OnJoinRandomFailed(RoomRefusal reason, const std::string&) override {
+    heard.push_back(Refusal("random", reason));
+  }
+  void OnPlayerEnteredRoom(const std::string& id) override { heard.push_back(id + " entered"); }
+  void OnEvent(std::uint8_t, ByteView payload) override { heard.emplace_back(payload.text()); }
+  void OnErrorInfo(const std::string&) override { heard.push_back("problem"); }
+
+  TcpRoomsClient rooms;
+  Lines heard;
+  bool frozen = false;
+};
+
+class Rooms : public testing::Test {
+ protected:
+  void Step() {
+    server->Poll();
+    for (Guest& guest : guests) {
+      if (!guest.frozen) {
+        guest.rooms.Poll();
+        guest.rooms.Flush();
+      }
+    }
+  }
+
+  template <class Condition>
+  bool StepUntil(Condition done) {
+    const double deadline = MonotonicSeconds() + 5;
+    do {
+      Step();
+    } while (!done() && MonotonicSeconds() < deadline);
+    return done();
+  }
+
+  void Expect(Lines& heard, const Lines& expected) {
+    StepUntil([&] { return heard.size() >= expected.size(); });
+    EXPECT_EQ(std::exchange(heard, {}), expected);
+  }
+
+  void Wait(int seconds) {
+    for (int i = 0; i < seconds; ++i) {
+      clock.Advance(TimeSpan::FromSeconds(1));
+      Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  Guest& Connect(const std::string& userId, const std::string& version = "1") {
+    Guest& guest = guests.emplace_back(clock);
+    guest.rooms.Connect({server->host(), userId, "Nick", version});
+    Expect(guest.heard, {"lobby"});
+    return guest;
+  }
+
+  Guest& Host(const std::string& userId, const std::string& room, bool open = true) {
+    Guest& guest = Connect(userId);
+    guest.rooms.CreateRoom(room,
+                           {2, open, open, 120'000, 60'000, {Share(RoomProperty{"C0", "3"})}});
+    Expect(guest.heard, {"created", "in " + room});
+    Expect(logic, {userId + " joined"});
+    return guest;
+  }
+
+  ManualClock clock;
+  Lines logic;
+  std::optional<local::RoomsServer> server{std::in_place, clock, [this](local::Room& room) {
+                                             return std::make_unique<EchoLogic>(room, logic);
+                                           }};
+  std::list<Guest> guests;
+};
+
+TEST_F(Rooms, PingPrefersTheRegionThatAnswers) {
+  const TcpListener mute;
+  Guest& ann = guests.emplace_back(clock);
+  ann.rooms.PingRegions({{"gone", "127.0.0.1:1"},
+                         {"mute", fmt::format("127.0.0.1:{}", mute.port())},
+                         {"here", server->host()}});
+  Wait(3);
+  Expect(ann.heard, {"best here"});
+}
+
+TEST_F(Rooms, PlayersMeetOnceTheLogicOpensTheRoomAndGetItsEventsInOrder) {
+  Guest& ann = Host("ann", "r", false);
+  Guest& bob = Connect("bob");
+  bob.rooms.JoinRandomRoom("C0 == 3");
+  bob.rooms.JoinRoom("r");
+  bob.rooms.JoinRoom("other");
+  bob.rooms.RejoinRoom("r");
+  bob.rooms.CreateRoom("r", {.seats = 2});
+  bob.rooms.CreateRoom("seatless", {});
+  Expect(bob.heard,
+         {Refusal("random", NO_MATCH), Refusal("join", CLOSED), Refusal("join", NO_SUCH_ROOM),
+          Refusal("join", NO_SEAT), Refusal("create", NAME_TAKEN), Refusal("create", BAD_OPTIONS)});
+
+  ann.Say(kOpen, "open");
+  Expect(ann.heard, {"ann:open"});
+  Guest& newer = Connect("cat", "2");
+  newer.rooms.JoinRandomRoom("C0 == 3");
+  newer.rooms.JoinRoom("r");
+  Expect(newer.heard, {Refusal("random", NO_MATCH), Refusal("join", NO_SUCH_ROOM)});
+  bob.rooms.JoinRandomRoom("C0 == 4");
+  bob.rooms.JoinRandomRoom("C0 == 3");
+  bob.rooms.JoinRoom("r");
+  Expect(bob.heard, {Refusal("random", NO_MATCH), "in r", Refusal("join", IN_A_ROOM)});
+
+  bob.Say(kTellTime, "a");
+  bob.Say(kToAll, "b");
+  Expect(bob.heard, {"bob:a", "bob:b", "12:00"});
+  Expect(ann.heard, {"bob entered", "bob:b", "12:00"});
+  Guest& dan = Connect("dan");
+  dan.rooms.JoinRoom("r");
+  Expect(dan.heard, {Refusal("join", FULL)});
+}
+
+TEST_F(Rooms, ADesertedRoomIsNotMatchedAndEndsAfterItsTime) {
+  Guest& ann = Host("ann", "r");
+  ann.Say(kToAll, "echoed too late");
+  ann.rooms.LeaveRoom();
+  Expect(ann.heard, {"lobby"});
+  Guest& bob = Connect("bob");
+  bob.rooms.JoinRandomRoom("C0 == 3");
+  Expect(bob.heard, {Refusal("random", NO_MATCH)});
+
+  Wait(59);
+  Expect(logic, {"ann went"});
+  Wait(1);
+  Expect(logic, {"ann left", "end"});
+  ann.rooms.RejoinRoom("r");
+  Expect(ann.heard, {Refusal("join", NO_SUCH_ROOM)});
+}
+
+TEST_F(Rooms, ASeatIsKeptForItsTime) {
+  Host("ann", "r");
+  Guest& bob = Connect("bob");
+  bob.rooms.JoinRoom("r");
+  Expect(bob.heard, {"in r"});
+  bob.rooms.Disconnect();
+  EXPECT_EQ(bob.rooms.state(), RoomsState::Disconnecting);
+  Expect(bob.heard, {"ByClient"});
+  EXPECT_EQ(bob.rooms.state(), RoomsState::Disconnected);
+  Expect(logic, {"bob joined", "bob dropped"});
+
+  Wait(119);
+  bob.rooms.Reconnect();
+  Expect(bob.heard, {"lobby"});
+  bob.rooms.RejoinRoom("r");
+  Expect(bob.heard, {"in r"});
+  bob.rooms.LeaveRoom();
+  Expect(logic, {"bob rejoined", "bob went"});
+  // A jump of the clock ends the seat but drops no connection.
+  clock.Advance(TimeSpan::FromSeconds(120));
+  Expect(logic, {"bob left"});
+  bob.rooms.RejoinRoom("r");
+  Expect(bob.heard, {"lobby", Refusal("join", NO_SEAT)});
+}
+
+TEST_F(Rooms, ARejoinWaitsUntilTheOldConnectionHasTimedOut) {
+  Host("ann", "r", false).frozen = true;
+  Guest& again = Connect("ann");
+  again.rooms.RejoinRoom("r");
+  Expect(again.heard, {"join refused 32746"});
+  Wait(16);
+  again.rooms.RejoinRoom("r");
+  Expect(again.heard, {"in r"});
+  Expect(logic, {"ann dropped", "ann rejoined"});
+}
+
+TEST_F(Rooms, EachEndOfAConnectionIsReportedWithItsCause) {
+  Guest& ann = Host("ann", "r");
+  server.emplace(clock, nullptr);
+  Expect(ann.heard, {"Lost"});
+  EXPECT_FALSE(ann.rooms.isInRoom());
+  ann.rooms.Connect({"127.0.0.1:1", "ann"});
+  Expect(ann.heard, {"Unreachable"});
+  const TcpListener mute;
+  ann.rooms.Connect({fmt::format("127.0.0.1:{}", mute.port()), "ann"});
+  Wait(15);
+  Expect(ann.heard, {"TimedOut"});
+}
+
+TEST_F(Rooms, BadPeersAreDroppedAndHarmNobody) {
+  using namespace RoomsProtocol;
+  const auto frame = [](const auto& record) {
+    Bytes body = MsgPack::Write(record);
+    body.insert(body.begin(), static_cast<std::uint8_t>(record.kKind));
+    return WriteFrame(body);
+  };
+  const Bytes hello = frame(Hello{"eve", "Eve", "1"});
+  const std::vector<Bytes> attacks[] = {
+      {frame(Join{"r"})},
+      {frame(Hello{})},
+      {hello, frame(Hello{"ann", "Eve", "1"}), frame(Join{"r"})},
+      {hello, frame(Create{"no options"})},
+      {hello, frame(Joined{"r"})},
+      {hello, WriteFrame("\x04\xc1")},
+      {Bytes{0x7f, 0, 0, 0}},
+  };
+  Guest& ann = Host("ann", "r");
+  for (const auto& attack : attacks) {
+    TcpConnection eve("127.0.0.1", server->port());
+    for (const Bytes& bytes : attack) {
+      eve.Send(bytes);
+    }
+    EXPECT_TRUE(StepUntil([&] { return eve.Poll(), eve.isClosed(); })) << &attack - attacks;
+  }
+
+  const ExpectError error("bad input");
+  ann.Say(kThrow, "");
+  ann.Say(kToAll, "still here");
+  Expect(ann.heard, {"problem", "ann:still here"});
+  Expect(logic, {});
+}
+
+}  // namespace
+}  // namespace qx
