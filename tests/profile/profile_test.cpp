@@ -1,18 +1,19 @@
+#include "data/rest/profile.h"
+
 #include <set>
 
 #include "core/client_test.h"
 #include "data/battle/library_records.h"
 #include "data/player/player_info.h"
-#include "data/rest/currency.h"
-#include "data/rest/profile.h"
 #include "data/rest/coop.h"
+#include "data/rest/currency.h"
 #include "data/rest/pvp.h"
-#include "profile/profile_battle_extension.h"
 #include "data/save/save_data.h"
 #include "engine/assets/template_library.h"
 #include "engine/serial/msgpack.h"
 #include "meta/rewards/quests_extension.h"
 #include "meta/shop/shop_extension.h"
+#include "profile/profile_battle_extension.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_popup.h"
 #include "profile/profile_support.h"
@@ -238,7 +239,9 @@ TEST_F(ProfileTest, TheTowerOfferAvoidsTheLastOneAndThoseBought) {
 
 TEST_F(ProfileTest, AHolidayRunsWhileItsEndComesBeforeItsNextStart) {
   const DateTime now = TimeUtils::ServerNow();
-  const auto midnightIn = [&](int days) { return "0 0 " + now.AddDays(days).ToString("d M") + " *"; };
+  const auto midnightIn = [&](int days) {
+    return "0 0 " + now.AddDays(days).ToString("d M") + " *";
+  };
   library().globals->holidays = {
       Share(LibHoliday{HolidayType::VALENTINE, midnightIn(-2), midnightIn(2)}),
       Share(LibHoliday{HolidayType::NEW_YEAR, midnightIn(1), midnightIn(3)}),
@@ -344,7 +347,8 @@ TEST_F(ProfileTest, TheCardShowsTheWinRateAndFollowsTheName) {
   PSetPvpWins(profile(), 1);
   PSetPvpDefeats(profile(), 7);
   auto& templates = Service<TemplateLibrary>();
-  templates.AddText("Host.xml", R"(<Canvas sortOrder="500"><ProfileCard name="card"/></Canvas>)", "");
+  templates.AddText("Host.xml", R"(<Canvas sortOrder="500"><ProfileCard name="card"/></Canvas>)",
+                    "");
   Node& host = templates.Get("Host").Instantiate(RestOf(contexts()).node());
   host.GetInChildren<ProfilePopup>()->Init(contexts());
   global().ReplacePlayerName("Mira");
