@@ -1,11 +1,13 @@
 #include "data/meta/lib_servers.h"
 #include "data/rest/account.h"
 #include "data/rest/profile.h"
+#include "data/save/menu_battle_type.h"
 #include "engine/base/log.h"
 #include "engine/device/device.h"
 #include "engine/net/http_client.h"
 #include "engine/serial/json.h"
 #include "platform/local/journal.h"
+#include "platform/publisher/pvantor.h"
 #include "server/connection_test.h"
 
 namespace qx {
@@ -229,6 +231,55 @@ TEST_F(RestTest, AReloginDropsEarlierCallsAndRebuildsTheProfile) {
   EXPECT_TRUE(contexts().profile.hasFriends());
   EXPECT_THAT(proxy.Requests(kChangeGold), SizeIs(1));
   Await([] { return tcp().ConnectionState() == TcpController::State::CONNECTED; });
+}
+
+TEST_F(RestTest, AFailedSignInWaitsForAnAnswer) {
+  Start();
+  AwaitEvent("[Loading] PVantor Auth");
+  PVantor::GetInstance().AuthorizeResultEvent.Emit(AuthorizeResult{});
+  driver().Wait(1);
+  driver().Back();
+  driver().Wait(1);
+  driver().Expect("DialogPopup/headerText", "Sign-in failed");
+  EXPECT_FALSE(rest().isSignedIn());
+  driver().Tap("DialogPopup/acceptButton");
+  AwaitEvent(kStarted);
+}
+
+TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {
+  const std::string list = fmt::format(
+      R"({{"servers":[{{"id":1,"name":"North"}},{{"id":2,"name":"South","url":"{}"}}]}})",
+      proxy.url());
+  proxy.Spoil("/", {.bytes = "garbled"});
+  proxy.Spoil("/", {.bytes = list});
+  Start();
+  Answer("networkError", kNoConnection);
+  driver().Tap("ListPopupButton:South");
+  AwaitEvent("[Loading] Init configs");
+  EXPECT_EQ(rest().Server->id, 2);
+}
+
+TEST_F(RestTest, JoiningAClanFetchesItsWarAndLeavingClearsIt) {
+  Boot();
+  ProfileContext& profile = contexts().profile;
+  const auto refresh = [&] {
+    rest().StartRoutine(rest().ClanGetMyClanFullInfoAsync(/*clanWar=*/true));
+    driver().Wait(1);
+  };
+  proxy.Spoil("/clan/getMyClanFullInfo", {.json = R"({"clanId":"c"})"}, 2);
+  proxy.Spoil("/clanWar/getInfo", {.json = R"({"info":{}})"});
+  refresh();
+  refresh();
+  EXPECT_THAT(proxy.Requests("/clanWar/getInfo"), SizeIs(1));
+  EXPECT_TRUE(profile.clanWarInfo().value);
+
+  profile.ReplaceMenuBattleType(MenuBattleType::COOP_CLAN);
+  refresh();
+  EXPECT_FALSE(profile.clanWarInfo().value);
+  EXPECT_EQ(profile.menuBattleType().value, MenuBattleType::COOP);
+  bool refused = false;
+  rest().ClanWarAddPoints(1, [&](const Ref<ClanWarAddPointsRes>& res) { refused = !res; });
+  EXPECT_TRUE(refused);
 }
 
 TEST_F(RestTest, NoSecretReachesALogEvenWithCheats) {

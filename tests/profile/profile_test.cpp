@@ -1,0 +1,360 @@
+#include "data/rest/profile.h"
+
+#include <set>
+
+#include "core/client_test.h"
+#include "data/battle/library_records.h"
+#include "data/player/player_info.h"
+#include "data/rest/coop.h"
+#include "data/rest/currency.h"
+#include "data/rest/pvp.h"
+#include "data/save/save_data.h"
+#include "engine/assets/template_library.h"
+#include "engine/serial/msgpack.h"
+#include "meta/rewards/quests_extension.h"
+#include "meta/shop/shop_extension.h"
+#include "profile/profile_battle_extension.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_popup.h"
+#include "profile/profile_support.h"
+#include "support/expect_error.h"
+#include "ui/framework/time_utils.h"
+
+namespace qx {
+namespace {
+
+using namespace ProfileExtension;
+using enum QuestValueType;
+
+constexpr int kUnknownId = 60000;
+
+class ProfileTest : public ClientTest {
+ protected:
+  void SetUp() override { Boot(); }
+
+  static ProfileContext& profile() { return contexts().profile; }
+  static const LibraryData& library() { return LibraryOf(contexts()); }
+
+  void SaveAndWait() {
+    bool saved = false;
+    Save(contexts(), [&](bool success) { saved = success; });
+    Await([&] { return saved; });
+  }
+
+  // What the server holds, with the current state as its save.
+  SaveGetRes Stored() {
+    SaveAndWait();
+    Ref<SaveGetRes> answer;
+    RestOf(contexts()).GetSave([&](const auto& got) { answer = got; });
+    Await([&] { return answer != nullptr; });
+    return *answer;
+  }
+
+  static Ref<QuestProfile> GiveDailyQuest(QuestValueType type, int target, int id = kNoQuestItem) {
+    const auto lib = MakeRef<LibQuest>();
+    lib->valueType = type;
+    lib->value = target;
+    lib->valueId = id;
+    return profile().quests().dailyQuests.emplace_back(MakeRef<QuestProfile>(lib));
+  }
+};
+
+TEST_F(ProfileTest, ASecondStartFindsWhatWasSaved) {
+  ASSERT_EQ(profile().decks().decks.count(), library().globals->decksCount);
+  EXPECT_FALSE(profile().quests().dailyQuests.empty());
+  EXPECT_FALSE(profile().quests().mainLineQuests.empty());
+  const auto deck = profile().decks().decks[1];
+  std::swap(deck->towers[0], deck->towers[4]);
+  const int firstTower = deck->towers[0]->lib->id;
+  profile().ReplaceCurrentLeaguesDeck(deck);
+  profile().shopDailyItems().items[0]->buy = true;
+  profile().options().value->musicLevel = 0;
+  for (const auto& quest : profile().quests().leaguesQuests) {
+    quest->Lock();  // as a load does
+  }
+  SaveAndWait();
+  const auto saved = EncodeSave(profile());
+
+  Boot();
+  EXPECT_EQ(EncodeSave(profile()), saved);
+  EXPECT_EQ(profile().currentLeaguesDeck().value, profile().decks().decks[1]);
+  EXPECT_EQ(profile().currentLeaguesDeck().value->towers[0], OwnedTower(profile(), firstTower));
+  EXPECT_TRUE(profile().shopDailyItems().items[0]->buy);
+  EXPECT_EQ(profile().options().value->musicLevel, 0);
+}
+
+TEST_F(ProfileTest, ADamagedOrNewerSaveChangesNothing) {
+  SaveGetRes answer = Stored();
+  const int gold = answer.currency->gold++;
+  for (const auto& data : {List<std::uint8_t>{0xc0}, List<std::uint8_t>{0x92, 0x01}}) {
+    const ExpectError expected("profile load");
+    answer.data = data;
+    EXPECT_EQ(ApplyLoaded(contexts(), answer), std::nullopt);
+  }
+  answer.dataVersion = "999.0.0";
+  EXPECT_EQ(ApplyLoaded(contexts(), answer), kNeedsUpdate);
+  EXPECT_EQ(profile().gold().value, gold);
+}
+
+TEST_F(ProfileTest, WhatHasLeftTheLibraryBreaksNeitherLoadNorSave) {
+  SaveGetRes answer = Stored();
+  const auto save = MsgPack::Read<SaveData>(answer.data.items());
+  save->quests->adsChest->id = kUnknownId;
+  save->quests->dailyQuests[0]->id = kUnknownId;
+  save->shop->bonusesData[0]->id = kUnknownId;
+  save->offers->offersToShow[0] = Share(OfferDisplayed{.id = kUnknownId});
+  answer.data = MsgPack::Write(save);
+  answer.towers.Insert(0, Share(SaveTower{.id = kUnknownId, .level = 3}));
+  profile().towersEntity()->Destroy();
+
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_EQ(ApplyLoaded(contexts(), answer), kLoadedSave);
+    ASSERT_EQ(profile().towers().towers.count(), answer.towers.count());
+    EXPECT_EQ(profile().towers().towers[0]->lib, nullptr);
+    EXPECT_EQ(profile().currentDeck().value->towers[0], profile().towers().towers[1]);
+    EXPECT_EQ(profile().offersDisplay().offersToShow[0], nullptr);
+    EXPECT_TRUE(profile().quests().dailyQuests.empty());
+    SaveAndWait();
+  }
+}
+
+TEST_F(ProfileTest, ATutorialSuspendsSaving) {
+  global().ReplaceSaveEnabled(1);
+  std::optional<bool> saved;
+  Save(contexts(), [&](bool success) { saved = success; });
+  EXPECT_EQ(saved, false);
+}
+
+TEST_F(ProfileTest, QuestsCountTheirEventsOutsideOfBattles) {
+  struct Case {
+    QuestValueType type;
+    std::vector<int> events;
+    int progress;
+  };
+  const Case cases[] = {{KILL_BOSS_ANY, {2, 3}, 5},
+                        {COOP_WAVE, {8, 8}, 10},
+                        {TOWER_TIER, {4, 2}, 4},
+                        {WIN_STREAK, {1, 1, -1, 1}, 1},
+                        {PLAYER_RANK, {7}, profile().rank().value}};
+  const SceneState scene = global().sceneState().value;
+  for (const Case& c : cases) {
+    global().ReplaceSceneState(SceneState::BATTLE);
+    const auto quest = GiveDailyQuest(c.type, 10);
+    const auto ofAnItem = GiveDailyQuest(c.type, 10, /*id=*/5);
+    for (const int value : c.events) {
+      ReportToQuests(profile(), c.type, value);
+    }
+    driver().Wait(0.1f);
+    EXPECT_EQ(quest->value, 0);
+    global().ReplaceSceneState(scene);
+    driver().Wait(0.1f);
+    EXPECT_EQ(quest->value, c.progress) << EnumName(c.type);
+    EXPECT_EQ(ofAnItem->value, 0);
+  }
+}
+
+TEST_F(ProfileTest, ANewSeasonTakesNoQuestProgress) {
+  const auto quest = GiveDailyQuest(BATTLE_PASS_LEVEL_COUNT, 10);
+  PSetBattlePass(profile(), profile().battlePassLevel().value + 3, 0, 0);
+  PSetBattlePass(profile(), 0, 0, 0);
+  driver().Wait(0.1f);
+  EXPECT_EQ(quest->value, 3);
+}
+
+TEST_F(ProfileTest, ATakenAchievementIsNotGivenAgainWhileSavingIsSuspended) {
+  global().ReplaceSaveEnabled(1);
+  std::set<int> given;
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& quest : profile().quests().mainLineQuests) {
+      EXPECT_TRUE(given.insert(quest->lib->id).second);
+      quest->take = true;
+    }
+    ASSERT_TRUE(QuestsExtension::RefreshAchievements(contexts()));
+  }
+}
+
+TEST_F(ProfileTest, TheShopsRollPricesPiecesAndSkipSlotsWithoutGoods) {
+  const auto slotOf = [](const LibShopItem& item) {
+    return Share(LibShopSlot{.items = {Share(item)}});
+  };
+  const LibShopItem gold{.weight = 1,
+                         .currency = MakeCurrency(CurrencyType::GOLD, 50),
+                         .price = MakeCurrency(CurrencyType::CRYSTAL, 0)};
+  const LibShopItem towers{.weight = 1,
+                           .type = ShopItemType::TOWER,
+                           .towerMin = 3,
+                           .towerMax = 5,
+                           .price = MakeCurrency(CurrencyType::GOLD, 100)};
+  LibShopItem locked = gold;
+  locked.unlockRank = 99;
+  library().shop->shopSlots = {slotOf(gold), slotOf(locked), slotOf(towers), slotOf(gold)};
+  library().shop->shopClans = library().shop->shopSlots;
+
+  std::set<int> pieces;
+  for (int day = 0; day < 50; ++day) {
+    ShopExtension::RefreshShopDailyItems(contexts());
+    const auto& items = profile().shopDailyItems().items;
+    ASSERT_EQ(items.count(), 3);
+    EXPECT_EQ(items[0]->price, nullptr);
+    EXPECT_EQ(items[1]->price->value, items[1]->product->value * 100);
+    pieces.insert(items[1]->product->value);
+  }
+  EXPECT_EQ(pieces, (std::set{3, 4, 5}));
+  ShopExtension::RefreshClanDailyItems(contexts());
+  EXPECT_EQ(profile().clanDailyItems().items.count(), 2);
+}
+
+TEST_F(ProfileTest, AnEmptyDailyGroupIsTriedOncePerLoad) {
+  const auto group = profile().questsLib().dailies;
+  const auto members = std::exchange(group->children, {});
+  library().quests->adsChestId = 0;
+  QuestsExtension::InitQuests(contexts(), nullptr);
+  SaveAndWait();
+  group->children = members;
+  driver().Wait(0.1f);
+  EXPECT_TRUE(profile().quests().dailyQuests.empty());
+
+  QuestsExtension::InitQuests(contexts(), nullptr);
+  driver().Wait(0.1f);
+  EXPECT_EQ(profile().quests().dailyQuests.count(), group->slotsCount);
+}
+
+TEST_F(ProfileTest, TheTowerOfferAvoidsTheLastOneAndThoseBought) {
+  const int tower = KnownTowers(profile())[0]->lib->id;
+  library().globals->towerUnlocks = {MakeRef<LibTowerUnlock>()};
+  library().globals->towerUnlocks[0]->id = tower;
+  auto& offers = global().library().library->offers;
+  offers.clear();
+  for (const int id : {1, 2, 3}) {
+    offers.push_back(Share(LibOffer{
+        .id = id, .awards = {MakeCurrency(CurrencyType::TOWER, 5, tower)}, .active = true}));
+  }
+  profile().ReplaceOffersPurchased({3});
+  profile().ReplaceOffersDisplay({Share(OfferDisplayed{.id = 1})});
+  for (const int expected : {2, 1, 2}) {
+    ShopExtension::RefreshOffersOnRank(contexts());
+    EXPECT_EQ(profile().offersDisplay().offersToShow[0]->id, expected);
+  }
+}
+
+TEST_F(ProfileTest, AHolidayRunsWhileItsEndComesBeforeItsNextStart) {
+  const DateTime now = TimeUtils::ServerNow();
+  const auto midnightIn = [&](int days) {
+    return "0 0 " + now.AddDays(days).ToString("d M") + " *";
+  };
+  library().globals->holidays = {
+      Share(LibHoliday{HolidayType::VALENTINE, midnightIn(-2), midnightIn(2)}),
+      Share(LibHoliday{HolidayType::NEW_YEAR, midnightIn(1), midnightIn(3)}),
+      Share(LibHoliday{HolidayType::HALLOWEEN, "never", midnightIn(2)})};
+  HolidaySystem::Check(contexts());
+  EXPECT_EQ(profile().holiday().value, HolidayType::VALENTINE);
+  EXPECT_EQ(profile().holidayEndDate().value, now.date().AddDays(2));
+}
+
+TEST_F(ProfileTest, ATowerThatTheProfileLacksIsAddedOnce) {
+  const auto lib =
+      library().towers.Find([](const auto& tower) { return !OwnedTower(profile(), tower->id); });
+  const int before = profile().towers().towers.count();
+  for (const bool isNew : {false, true}) {
+    const auto tower = Share(SaveTower{.id = lib->id, .level = lib->maxLevel + 1, .pieces = 9});
+    UpdateCurrency(contexts(),
+                   Share(CurrencyRes{.currency = MakeCurrency(CurrencyType::TOWER, 9, lib->id),
+                                     .towerResult = Share(TowerAddRes{isNew, tower})}));
+  }
+  EXPECT_EQ(profile().towers().towers.count(), before + 1);
+  EXPECT_FALSE(EnoughGold(*OwnedTower(profile(), lib->id), profile(), library()));
+  RefreshCritDamage(profile(), library());
+  EXPECT_GT(profile().critDamage().value, library().globals->startCritDamage);
+}
+
+TEST_F(ProfileTest, BotsMirrorABeginnerAndExistForAnyRank) {
+  const auto player = GetPlayerInfo(contexts(), BattleType::PVP);
+  EXPECT_EQ(GenerateBotInfo(contexts(), *player, BattleType::COOP)->deckProfile,
+            player->deckProfile);
+  profile().tutorial().pvpBattleNum = 2;
+  for (const int rank : {0, 999}) {
+    player->rank = rank;
+    const auto bot = GenerateBotInfo(contexts(), *player, BattleType::CLAN_WAR_DUEL);
+    EXPECT_NE(bot->deckProfile, player->deckProfile);
+    EXPECT_EQ(bot->deckProfile->towers.count(), kDeckSize);
+    EXPECT_EQ(library().pvp->RankOfPoints(bot->rankPoints), bot->rank);
+  }
+}
+
+TEST_F(ProfileTest, TheStorageRefillsByWholePeriods) {
+  library().pvp->restoreHours = 4;
+  library().pvp->restoreCount = 3;
+  const DateTime start = TimeUtils::ServerNow().AddHours(-9);
+  profile().ReplacePvpStorageDate(start);
+  profile().ReplacePvpBpPointsTake(10);
+  Await([&] { return profile().pvpStorageDate().value != start; });
+  EXPECT_EQ(profile().pvpBpPointsTake().value, 4);
+  EXPECT_EQ(profile().pvpStorageDate().value, start.AddHours(8));
+}
+
+class BattleResultTest : public ProfileTest {
+ protected:
+  // What is left of a battle, without the player's statistics.
+  void SetUp() override {
+    Boot();
+    ProgressContext& progress = contexts().progress;
+    const auto player = GetPlayerInfo(contexts(), BattleType::PVP);
+    progress.ReplacePlayerInfo(player);
+    progress.ReplaceEnemyInfo(GenerateBotInfo(contexts(), *player, BattleType::PVP));
+    progress.ReplaceInitBattle(library().battles[0], library().boards[0]);
+    progress.ReplaceDeckProgressPlayer(player->deckProfile, {});
+    progress.ReplaceBattleWave(0, 0, 0, 0, 3, 0, 0, 0, 0, false);
+    progress.ReplaceBattleTime(60);
+    progress.ReplaceNextBoss(-1, false);
+    progress.ReplacePlayerBossKill(2);
+    progress.ReplacePlayerMaxTier(3);
+    contexts().network.ReplaceNetworkBattleMode(NetworkBattleMode::BOT);
+  }
+};
+
+TEST_F(BattleResultTest, OnlyARewardedDefeatFeedsTheSupportChestAndTheQuests) {
+  const auto quest = GiveDailyQuest(KILL_BOSS_ANY, 10);
+  const auto result = MakeRef<PvpBattleResult>();
+  result->winner = MakeRef<PvpUserInfo>();
+  result->loose = Share(PvpBattleResultLoose{.rank = 1, .defeats = 4, .gold = 77});
+  result->battlePassChanges = {
+      Share(BattlePassChange{.userId = RestOf(contexts()).UserId, .level = 2}),
+      Share(BattlePassChange{.userId = "other", .level = 9})};
+  for (const bool withFriend : {false, true}) {
+    result->friend_ = withFriend;
+    ProfileBattleExtension::OnPvpBattleResult(contexts(), result);
+  }
+  EXPECT_EQ(global().gameState().value, GameState::LOOSE);
+  EXPECT_EQ(profile().gold().value, 77);
+  EXPECT_EQ(profile().battlePassLevel().value, 2);
+  EXPECT_EQ(profile().pvpSupportChest().value, 1);
+  EXPECT_EQ(profile().tutorial().pvpBattleNum, 2);
+  Await([&] { return quest->value > 0; });
+  EXPECT_EQ(quest->value, 2);
+}
+
+TEST_F(BattleResultTest, ACoopResultWithoutThePlayerStillCounts) {
+  const auto quest = GiveDailyQuest(COOP_WAVE, 50);
+  const auto result = MakeRef<CoopBattleResult>();
+  result->wave = 12;
+  ProfileBattleExtension::OnCoopBattleResult(contexts(), result);
+  AwaitEvent("Battle end");
+  Await([&] { return quest->value == 12; });
+  EXPECT_EQ(profile().tutorial().coopBattleNum, 1);
+}
+
+TEST_F(ProfileTest, TheCardShowsTheWinRateAndFollowsTheName) {
+  PSetPvpWins(profile(), 1);
+  PSetPvpDefeats(profile(), 7);
+  auto& templates = Service<TemplateLibrary>();
+  templates.AddText("Host.xml", R"(<Canvas sortOrder="500"><ProfileCard name="card"/></Canvas>)",
+                    "");
+  Node& host = templates.Get("Host").Instantiate(RestOf(contexts()).node());
+  host.GetInChildren<ProfilePopup>()->Init(contexts());
+  global().ReplacePlayerName("Mira");
+  driver().Until("card/pvpWinrate:*12%", 1);
+  driver().Until("card/playerName:Mira", 1);
+}
+
+}  // namespace
+}  // namespace qx
