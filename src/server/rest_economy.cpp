@@ -9,6 +9,18 @@
 #include "server/rest_post.h"
 
 namespace qx {
+namespace {
+
+// The server refuses an upgrade with null, which is handed on as an answer without its unit.
+template <class Response>
+auto UpgradeDecoder(std::function<void(const Ref<Response>&)> done) {
+  return [done](const auto& answer) -> Action {
+    const auto response = Json::Read<Response>(answer);
+    return [done, response] { Invoke(done, response ? response : MakeRef<Response>()); };
+  };
+}
+
+}  // namespace
 
 void RestController::ChangeGold(int delta, String source, Callback<bool, int> done) {
   PostData<endpoint::ChangeGold>(
@@ -42,7 +54,7 @@ void RestController::TowerAdd(int towerId, int count, String source, Answer<Towe
 }
 
 void RestController::TowerUpgrade(int towerId, Answer<TowerUpgradeRes> done) {
-  PostData<endpoint::TowerUpgrade>({.towerId = towerId}, done);
+  Post<endpoint::TowerUpgrade>({.towerId = towerId}, UpgradeDecoder(done));
 }
 
 void RestController::DefenderAdd(int defenderId, int count, String source,
@@ -52,7 +64,7 @@ void RestController::DefenderAdd(int defenderId, int count, String source,
 }
 
 void RestController::DefenderUpgrade(int defenderId, Answer<DefenderUpgradeRes> done) {
-  PostData<endpoint::DefenderUpgrade>({.defenderId = defenderId}, done);
+  Post<endpoint::DefenderUpgrade>({.defenderId = defenderId}, UpgradeDecoder(done));
 }
 
 void RestController::ChestOpen(Ref<LibCurrency> price, int chestId, int count, bool test,

@@ -4,9 +4,12 @@
 
 #include "core/client_test.h"
 #include "data/battle/library_records.h"
+#include "data/player/battle_side.h"
 #include "data/player/player_info.h"
+#include "data/rest/clan_war.h"
 #include "data/rest/coop.h"
 #include "data/rest/currency.h"
+#include "data/rest/leagues.h"
 #include "data/rest/pvp.h"
 #include "data/save/save_data.h"
 #include "engine/assets/template_library.h"
@@ -267,6 +270,38 @@ TEST_F(ProfileTest, ATowerThatTheProfileLacksIsAddedOnce) {
   EXPECT_GT(profile().critDamage().value, library().globals->startCritDamage);
 }
 
+TEST_F(ProfileTest, OnlyCosmeticsOutsideOfChestsAreEquippedAndCounted) {
+  const auto avatars = Where(library().avatars, [](const auto& avatar) {
+    return !profile().avatars().unlocked.Contains(avatar->id);
+  });
+  const int single = avatars[0]->id;
+  const int inChest = avatars[1]->id;
+  avatars[0]->equipOnTake = avatars[1]->equipOnTake = true;
+  const auto quest = GiveDailyQuest(COLLECT_CURRENCY, 10, static_cast<int>(CurrencyType::AVATAR));
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    UpdateCurrency(contexts(), MakeCurrency(CurrencyType::AVATAR, 1, single));
+    UpdateChestOpen(contexts(), {.count = 1, .gold = 321, .avatars = {single, inChest}});
+  }
+  driver().Wait(0.1f);
+  EXPECT_EQ(quest->value, 1);
+  EXPECT_EQ(profile().gold().value, 321);
+  EXPECT_EQ(profile().currentAvatar().value, single);
+  EXPECT_EQ(profile().avatars().news, List<int>{inChest});
+}
+
+TEST_F(ProfileTest, AnExchangedQuestKeepsItsPlaceAndIsLocked) {
+  const auto& daily = profile().quests().dailyQuests;
+  const auto old = daily[1];
+  QuestsExtension::ChangeQuestForAd(profile(), *old);
+  const auto exchanged = daily[1];
+  EXPECT_NE(exchanged->lib, old->lib);
+  EXPECT_TRUE(exchanged->Locked());
+
+  profile().questsLib().dailies = nullptr;
+  QuestsExtension::ChangeQuestForAd(profile(), *exchanged);
+  EXPECT_EQ(daily[1], exchanged);
+}
+
 TEST_F(ProfileTest, BotsMirrorABeginnerAndExistForAnyRank) {
   const auto player = GetPlayerInfo(contexts(), BattleType::PVP);
   EXPECT_EQ(GenerateBotInfo(contexts(), *player, BattleType::COOP)->deckProfile,
@@ -341,6 +376,40 @@ TEST_F(BattleResultTest, ACoopResultWithoutThePlayerStillCounts) {
   AwaitEvent("Battle end");
   Await([&] { return quest->value == 12; });
   EXPECT_EQ(profile().tutorial().coopBattleNum, 1);
+}
+
+TEST_F(BattleResultTest, ALeagueWinCountsTheTowersThatReachedEachGrade) {
+  ProgressContext& progress = contexts().progress;
+  int id = 900;
+  for (const int grade : {0, 2, 1}) {
+    ProgressEntity& entity = progress.CreateEntity();
+    entity.ReplaceId(++id);
+    entity.AddGrade(grade);
+    progress.deckProgressPlayer().towers.push_back(
+        Share(TowerProgress{.libTower = library().towers[grade], .entityID = id}));
+  }
+  const auto best = GiveDailyQuest(TOWER_GRADE, 10);
+  const auto atSecondGrade = GiveDailyQuest(TOWER_GRADE_FOR_N, 10, /*id=*/2);
+  const auto result = MakeRef<LeaguesBattleResult>();
+  result->winner = progress.playerInfo().value->ToPUI();
+  result->win = Share(LeaguesBattleResultWin{{.rank = 2}, /*league=*/3});
+  ProfileBattleExtension::OnLeaguesBattleResult(contexts(), result);
+  Await([&] { return best->value > 0; });
+  EXPECT_EQ(best->value, 3);
+  EXPECT_EQ(atSecondGrade->value, 2);
+  EXPECT_EQ(global().gameState().value, GameState::WIN);
+  EXPECT_EQ(profile().league().value, 3);
+  EXPECT_EQ(profile().tutorial().pvpBattleNum, 0);
+}
+
+TEST_F(BattleResultTest, ASiegeIsReportedWithoutWhatTheLibraryLacks) {
+  contexts().progress.initBattle().battle->type = BattleType::CLAN_WAR_SIEGE;
+  const auto result = MakeRef<ClanWarSiegeBattleResult>();
+  result->userBuffs = {Share(UserBuffs{RestOf(contexts()).UserId, {kUnknownId}})};
+  result->defenders = {nullptr, Share(ClanWarDefender{.id = kUnknownId})};
+  ProfileBattleExtension::OnClanWarSiegeBattleResult(contexts(), result);
+  AwaitEvent("Battle end");
+  EXPECT_EQ(global().gameState().value, GameState::LOOSE);
 }
 
 TEST_F(ProfileTest, TheCardShowsTheWinRateAndFollowsTheName) {

@@ -140,7 +140,7 @@ Ref<QuestProfile> CreateQuestProfile(const ProfileContext& profile, const Ref<Li
 List<Ref<LibQuest>> GetSpecifiedQuests(const ProfileContext& profile, const Ref<LibQuest>& quest,
                                        int count, const Quests& profileProgress,
                                        const Quests* currentProgress) {
-  if (count < 1) {
+  if (!quest || count < 1) {
     return {};
   }
   if (quest->children.empty()) {
