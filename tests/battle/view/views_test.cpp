@@ -3,6 +3,11 @@
 #include "battle/net/client_battle_test.h"
 #include "battle/view/view.h"
 #include "data/battle/battle_states.h"
+#include "data/battle/lib_board.h"
+#include "data/battle/lib_bullet.h"
+#include "data/battle/lib_monster.h"
+#include "data/battle/lib_special_cell.h"
+#include "data/battle/lib_tower.h"
 #include "data/player/battle_side.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -107,6 +112,21 @@ TEST_F(BattleViewsTest, AFullBoardHasAllItsViewsAndLeavesNoneBehind) {
   global().ReplaceGameState(GameState::END);
   ExpectCleanMenu();
   EXPECT_THAT(views, testing::Each(testing::IsFalse()));
+}
+
+TEST_F(BattleViewsTest, EveryRecordOfTheLibraryNamesAView) {
+  const auto expectViews = [](const auto& records) {
+    for (const auto& record : records) {
+      const Template source = Service<TemplateLibrary>().Get(record->assetBundleId);
+      EXPECT_NE(source.Instantiate(*global().game().root).Get<View>(), nullptr);
+    }
+  };
+  expectViews(library->boards);
+  expectViews(library->towers);
+  expectViews(library->monsters);
+  expectViews(library->bullets);
+  expectViews(library->pathObjects);
+  expectViews(library->specialCells);
 }
 
 }  // namespace
