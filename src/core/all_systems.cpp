@@ -6,6 +6,7 @@
 #include "battle/core/tower_drag.h"
 #include "battle/core/tower_update_system.h"
 #include "battle/net/battle_system.h"
+#include "battle/view/visibility_systems.h"
 #include "core/scene_system.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
@@ -54,7 +55,7 @@ AllSystems::AllSystems(Contexts& contexts) {
   // PENDING: Add<SoundSystem>(contexts);
   // PENDING: Add<TutorialSystem>(contexts);
   // PENDING: Add<FriendAddSystem>(contexts);
-  // PENDING: Add<VisibilitySystems>(contexts);
+  Add<VisibilitySystems>(contexts);
 
   Add<GameEventSystems>(contexts.game);
   Add<ProfileEventSystems>(contexts.profile);
@@ -63,10 +64,10 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<NetworkEventSystems>(contexts.network);
 
   Add<SceneSystem>(contexts);
-  // PENDING: the hook that releases a view
-  Add<DestroyCleanupSystem>(contexts, DestroyCleanupSystem::Hooks{.battleDestroyed = [] {
-                              Stage::Current().pools().Clear();
-                            }});
+  Add<DestroyCleanupSystem>(
+      contexts,
+      DestroyCleanupSystem::Hooks{.releaseView = VisibilitySystems::ReleaseView,
+                                  .battleDestroyed = [] { Stage::Current().pools().Clear(); }});
 }
 
 }  // namespace qx

@@ -1,0 +1,58 @@
+#include "battle/view/deck_icons.h"
+
+#include "battle/core/rules.h"
+#include "data/battle/lib_globals.h"
+#include "data/battle/lib_tower.h"
+#include "data/player/tower_profile.h"
+#include "data/rest/clan_war_info.h"
+#include "ecs/contexts.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "platform/sprites_asset.h"
+#include "ui/framework/localization_text.h"
+#include "ui/framework/ui_effects.h"
+
+namespace qx {
+
+QX_BEHAVIOUR(EnemyTowerView);
+QX_FIELDS(EnemyTowerView, Behaviour, _towerIcon, _levelText, _infoButton, _effects);
+
+void EnemyTowerView::Init(Contexts& contexts, int id, InfoRequest showInfo) {
+  ProgressEntity* kind = ContextsExtensions::GetEntityWithId(contexts.progress, id);
+  Check(kind != nullptr, "No tower of a deck has the id {}", id);
+  const Ref<LibTower> tower = kind->towerProgress().profile->lib;
+  _topGrade = static_cast<int>(Rules::Globals(contexts).gradeCosts.size());
+  _towerIcon->SetSprite(SpritesAsset::GetSprite(tower->icon));
+  _infoButton->onClick.Connect(this, [tower, showInfo = std::move(showInfo)] { showInfo(tower); });
+
+  kind->AddGradeListener(this);
+  kind->AddTowerIconEffectTriggerListener(this);
+  if (kind->hasGrade()) {
+    OnGrade(*kind, kind->grade().value);
+  }
+}
+
+void EnemyTowerView::OnGrade(ProgressEntity&, std::int16_t grade) {
+  if (grade >= _topGrade) {
+    _levelText->Set("str_max");
+  } else {
+    _levelText->Set("str_lv", grade + 1);
+  }
+}
+
+void EnemyTowerView::OnTowerIconEffectTrigger(ProgressEntity&, int index) {
+  if (_effects.hasIndex(index)) {
+    _effects[index]->SetActive(true);
+  }
+}
+
+QX_BEHAVIOUR(DefenderAttackView);
+QX_FIELDS(DefenderAttackView, Behaviour, _defenderImage, _crossImage);
+
+void DefenderAttackView::Init(const Ref<ClanWarDefender>& defender) {
+  const bool placed = defender && defender->id != 0;
+  _defenderImage->SetActive(placed);
+  _crossImage->SetActive(placed && defender->death);
+}
+
+}  // namespace qx

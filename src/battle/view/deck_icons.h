@@ -1,0 +1,49 @@
+// Small icons for the interface: a tower of the enemy's deck, and a clan war's defender slot.
+#pragma once
+
+#include "ecs/progress/progress_context.h"
+#include "engine/scene/behaviour.h"
+
+namespace qx {
+
+class Button;
+class Image;
+class LocalizationText;
+class UiEffectTimed;
+struct ClanWarDefender;
+struct Contexts;
+struct LibTower;
+
+class EnemyTowerView : public Behaviour,
+                       public IGradeListener,
+                       public ITowerIconEffectTriggerListener {
+ public:
+  using InfoRequest = std::function<void(const Ref<LibTower>&)>;
+
+  void BindFields(FieldBinder& fields) override;
+  // Once. `id` is the `Id` of the kind's progress entity.
+  // PENDING: the battle interface, whose `showInfo` opens its `TowerInfoPopup`
+  void Init(Contexts& contexts, int id, InfoRequest showInfo);
+
+  void OnGrade(ProgressEntity& entity, std::int16_t grade) override;
+  void OnTowerIconEffectTrigger(ProgressEntity& entity, int index) override;
+
+ private:
+  Handle<Image> _towerIcon;
+  Handle<LocalizationText> _levelText;
+  Handle<Button> _infoButton;
+  List<Handle<UiEffectTimed>> _effects;
+  int _topGrade = 0;
+};
+
+class DefenderAttackView : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  // Absent for an empty slot.
+  void Init(const Ref<ClanWarDefender>& defender);
+
+ private:
+  Handle<Node> _defenderImage, _crossImage;
+};
+
+}  // namespace qx

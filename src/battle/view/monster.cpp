@@ -1,0 +1,206 @@
+#include "battle/view/monster.h"
+
+#include "data/battle/battle_states.h"
+#include "data/battle/lib_monster.h"
+#include "data/meta/lib_holiday.h"
+#include "engine/anim/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
+#include "ui/framework/format_utils.h"
+
+namespace qx {
+namespace {
+
+constexpr float kFaintestAura = 0.3f;
+
+}  // namespace
+
+QX_BEHAVIOUR(MeshProrgess);
+QX_FIELDS(MeshProrgess, Behaviour, _meshRenderer, _width, _height, _backColor, _progressGradient);
+
+void MeshProrgess::Set(float progress) {
+  auto& points = _meshRenderer->points;
+  const auto addQuad = [&](float share, Color color) {
+    for (const float y : {-_height / 2, _height / 2}) {
+      points.push_back({{-_width / 2, y}, color});
+      points.push_back({{(share - 0.5f) * _width, y}, color});
+    }
+  };
+  points.clear();
+  addQuad(1, _backColor);
+  addQuad(progress, _progressGradient.Evaluate(progress));
+  _meshRenderer->triangles = {0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 5};
+}
+
+QX_BEHAVIOUR(MonsterHealthBar);
+QX_FIELDS(MonsterHealthBar, Behaviour, _hpObject, _meshProrgess, _text);
+
+void MonsterHealthBar::Set(float current, float max) {
+  const bool shown = current > 0 && max > 0 && current != max;
+  _hpObject->SetActive(shown);
+  if (shown) {
+    _meshProrgess->Set(current / max);
+    _text->SetText(FormatUtils::ShortNumber(current));
+  }
+}
+
+QX_BEHAVIOUR(TrollEffectView);
+QX_FIELDS(TrollEffectView, Behaviour, _renderers);
+
+void TrollEffectView::RendererInfo::BindFields(FieldBinder& fields) {
+  QX_BIND(fields, renderer, defaultColor);
+}
+
+void TrollEffectView::UpdateDistance(float distance) {
+  const float strength = std::clamp(1 - distance, kFaintestAura, 1.0f);
+  for (const auto& [renderer, color] : _renderers) {
+    renderer->SetColor(color.WithAlpha(color.a * strength));
+  }
+}
+
+QX_BEHAVIOUR(MonsterEffectStateView);
+QX_FIELDS(MonsterEffectStateView, Behaviour, _poison, _stun, _frost, _defenseDown, _infect, _storm,
+          _burning, _sleeping, _factoryDebuff, _auraAnticrit, _auraSpeedup, _auraInstakillImmune);
+
+void MonsterEffectStateView::UpdateState(MonsterEffectState state) {
+  using enum MonsterEffectState;
+  _poison->SetActive(HasFlag(state, POISON));
+  _stun->SetActive(HasFlag(state, STUN));
+  _frost->SetActive(HasFlag(state, FROST));
+  _defenseDown->SetActive(HasFlag(state, DEFENSE_DOWN));
+  _infect->SetActive(HasFlag(state, INFICT));
+  _storm->SetActive(HasFlag(state, STORM));
+  _burning->SetActive(HasFlag(state, BURNING));
+  _sleeping->SetActive(HasFlag(state, SLEEP));
+  _factoryDebuff->SetActive(HasFlag(state, FACTORY_DEBUFF));
+  _auraAnticrit->SetActive(HasFlag(state, AURA_ANTI_CRIT));
+  _auraSpeedup->SetActive(HasFlag(state, AURA_SPEEDUP));
+  _auraInstakillImmune->SetActive(HasFlag(state, AURA_INSTAKILL_IMMUNITY));
+}
+
+void MonsterEffectStateView::UpdateAuraDistance(MonsterEffectState state, float distance) {
+  using enum MonsterEffectState;
+  if (HasFlag(state, AURA_ANTI_CRIT)) {
+    _auraAnticrit->UpdateDistance(distance);
+  } else if (HasFlag(state, AURA_SPEEDUP)) {
+    _auraSpeedup->UpdateDistance(distance);
+  } else if (HasFlag(state, AURA_INSTAKILL_IMMUNITY)) {
+    _auraInstakillImmune->UpdateDistance(distance);
+  }
+}
+
+void MonsterEffectStateView::ResetAuras() {
+  for (const auto& aura : {_auraAnticrit, _auraSpeedup, _auraInstakillImmune}) {
+    aura->UpdateDistance(0);
+  }
+}
+
+void HolidayDress::BindFields(FieldBinder& fields) {
+  QX_BIND(fields, type, objects);
+}
+
+QX_BEHAVIOUR(Monster);
+QX_FIELDS(Monster, View, _healthBar, _healthTransform, _rotationTransform, _defenderSummonEffect,
+          _animator, _moveAnimation, _attackAnimation, _defenderSummonAnimation, _deathAnimation,
+          _customAttackAnimations, _effectStateView, _holidayDresses);
+
+void Monster::Link(GameEntity& entity) {
+  View::Link(entity);
+  _healthTransform->SetLocalPosition({0, 0, -entity.monster().lib->height});
+  entity.AddHealthListener(this);
+  entity.AddMoveTriggerListener(this);
+  entity.AddAttackTriggerListener(this);
+  entity.AddDeathTriggerListener(this);
+  entity.AddMonsterEffectStateListener(this);
+  entity.AddDefenderSummonTriggerListener(this);
+  entity.AddAuraSourceDistanceListener(this);
+
+  _healthBar->Set(entity.health().current, entity.health().max);
+  OnMoveTrigger(entity, entity.hasMoveTrigger() && entity.moveTrigger().value, 0);
+  if (entity.hasAttackTrigger()) {
+    OnAttackTrigger(entity, entity.attackTrigger().attack, entity.attackTrigger().speed);
+  }
+  OnDefenderSummonTrigger(entity, 0);
+  OnMonsterEffectState(entity, entity.monsterEffectState().value);
+  if (_effectStateView) {
+    _effectStateView->ResetAuras();
+  }
+  if (entity.hasHolidayView()) {
+    for (const HolidayDress& dress : _holidayDresses) {
+      dress.Init(entity.holidayView().type);
+    }
+  }
+}
+
+void Monster::Unlink(GameEntity& entity) {
+  View::Unlink(entity);
+  entity.RemoveHealthListener(this);
+  entity.RemoveMoveTriggerListener(this);
+  entity.RemoveAttackTriggerListener(this);
+  entity.RemoveDeathTriggerListener(this);
+  entity.RemoveMonsterEffectStateListener(this);
+  entity.RemoveDefenderSummonTriggerListener(this);
+  entity.RemoveAuraSourceDistanceListener(this);
+}
+
+void Monster::MoveViewToRotateTransform(Node& objTransform) {
+  objTransform.SetParent(_rotationTransform ? *_rotationTransform : node());
+  objTransform.SetLocalScale(1.0f);
+  objTransform.SetLocalRotation({});
+  objTransform.SetLocalPosition({});
+}
+
+void Monster::OnRotation(GameEntity& entity, float angle) {
+  if (_rotationTransform) {
+    const Vec3 axis{0, entity.isPlayer() ? 1.0f : -1.0f, 0};
+    _rotationTransform->SetLocalRotation(Quat::AngleAxis(angle, axis));
+  }
+}
+
+void Monster::OnHealth(GameEntity&, float current, float max, float) {
+  _healthBar->Set(current, max);
+}
+
+void Monster::OnDefenderSummonTrigger(GameEntity&, int value) {
+  if (value > 0) {
+    Trigger(_defenderSummonAnimation);
+  }
+  if (_defenderSummonEffect) {
+    _defenderSummonEffect->SetActive(value > 0);
+  }
+}
+
+void Monster::OnMoveTrigger(GameEntity&, bool walking, int) {
+  if (_animator) {
+    _animator->SetBool(_moveAnimation, walking);
+  }
+}
+
+void Monster::OnAttackTrigger(GameEntity&, int attack, float) {
+  Trigger(_customAttackAnimations.hasIndex(attack) ? _customAttackAnimations[attack]
+                                                   : _attackAnimation);
+}
+
+void Monster::OnDeathTrigger(GameEntity&, int) {
+  Trigger(_deathAnimation);
+}
+
+void Monster::OnMonsterEffectState(GameEntity&, MonsterEffectState state) {
+  if (_effectStateView) {
+    _effectStateView->UpdateState(state);
+  }
+}
+
+void Monster::OnAuraSourceDistance(GameEntity& entity, float distance) {
+  if (_effectStateView) {
+    _effectStateView->UpdateAuraDistance(entity.monsterEffectState().value, distance);
+  }
+}
+
+void Monster::Trigger(const std::string& clip) {
+  if (_animator) {
+    _animator->SetTrigger(clip);
+  }
+}
+
+}  // namespace qx

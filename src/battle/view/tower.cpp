@@ -1,0 +1,228 @@
+#include "battle/view/tower.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "battle/core/rules.h"
+#include "data/battle/lib_tower.h"
+#include "ecs/contexts.h"
+#include "engine/anim/animator.h"
+#include "engine/math/random.h"
+#include "engine/render/line_renderer.h"
+#include "engine/scene/stage.h"
+
+namespace qx {
+namespace {
+
+constexpr float kDragLift = -3;
+constexpr Color kDimmed{0.5f, 0.5f, 0.5f, 1};
+constexpr int kNoTarget = -1;
+constexpr float kTrackRate = 16;
+constexpr float kNoTrackSqrDistance = 1e-10f;
+
+}  // namespace
+
+QX_BEHAVIOUR(Tower);
+QX_FIELDS(Tower, View, _rootTransform, _group, _spriteRenderers, _towerRenderers, _tierViews,
+          _effectStaveView, _chargableEffectView, _towerStand, _tiers, _weaponTiers, _targetObjects,
+          _trackLines, _animatorTiers, _activateAnimatorTiers, _attackAnimation, _activeAnimation,
+          _attackAnimations, _customAttackAnimations, _activeObjects, _activePrevObj, _weaponRotate,
+          _weaponRotateAxis, _weaponRotatedelta, _weaponAngle);
+
+void Tower::Animations::BindFields(FieldBinder& fields) {
+  QX_BIND(fields, animations);
+}
+
+void Tower::TrackLine::BindFields(FieldBinder& fields) {
+  QX_BIND(fields, baseTransform, onTargetTransform, trackLine);
+}
+
+void Tower::Link(GameEntity& entity) {
+  View::Link(entity);
+  entity.AddTierListener(this);
+  entity.AddMergeStateListener(this);
+  entity.AddTowerEffectStateListener(this);
+  entity.AddAttackRotationListener(this);
+  entity.AddAttackTriggerListener(this);
+  entity.AddTowerLastTargetListener(this);
+  entity.AddTowerActiveListener(this);
+  entity.AddTrackTargetListener(this);
+  if (_chargableEffectView) {
+    LinkCharges(entity.isPlayer());
+  }
+  ShowState(entity);
+
+  const int chosen = Contexts::sharedInstance().global.tierView().value;
+  int index = 0;
+  for (const auto& tierView : _tierViews) {
+    tierView->SetActive(index++ == chosen);
+  }
+  PopIn(*_rootTransform);
+}
+
+void Tower::Unlink(GameEntity& entity) {
+  View::Unlink(entity);
+  entity.RemoveTierListener(this);
+  entity.RemoveMergeStateListener(this);
+  entity.RemoveTowerEffectStateListener(this);
+  entity.RemoveAttackRotationListener(this);
+  entity.RemoveAttackTriggerListener(this);
+  entity.RemoveTowerLastTargetListener(this);
+  entity.RemoveTowerActiveListener(this);
+  entity.RemoveTrackTargetListener(this);
+  if (_chargableEffectView) {
+    UnlinkCharges(entity.isPlayer());
+  }
+}
+
+void Tower::LinkCharges(bool player) {
+  ProgressContext& progress = Contexts::sharedInstance().progress;
+  if (player) {
+    progress.playerCronosChargesEntity()->AddPlayerCronosChargesListener(this);
+    _chargableEffectView->UpdateCharge(progress.playerCronosCharges().value);
+  } else {
+    progress.enemyCronosChargesEntity()->AddEnemyCronosChargesListener(this);
+    _chargableEffectView->UpdateCharge(progress.enemyCronosCharges().value);
+  }
+}
+
+void Tower::UnlinkCharges(bool player) {
+  ProgressContext& progress = Contexts::sharedInstance().progress;
+  if (player && progress.hasPlayerCronosCharges() &&
+      progress.playerCronosChargesEntity()->hasPlayerCronosChargesListener()) {
+    progress.playerCronosChargesEntity()->RemovePlayerCronosChargesListener(this);
+  } else if (!player && progress.hasEnemyCronosCharges() &&
+             progress.enemyCronosChargesEntity()->hasEnemyCronosChargesListener()) {
+    progress.enemyCronosChargesEntity()->RemoveEnemyCronosChargesListener(this);
+  }
+}
+
+// What the entity lacks is shown at rest, or the view's last user would show through.
+void Tower::ShowState(GameEntity& entity) {
+  OnTier(entity, entity.tier().value);
+  OnMergeState(entity, entity.hasMergeState() ? entity.mergeState().value : MergeState::NONE);
+  OnTowerEffectState(
+      entity, entity.hasTowerEffectState() ? entity.towerEffectState().value : TowerEffectState{});
+  if (entity.hasAttackRotation()) {
+    OnAttackRotation(entity, entity.attackRotation().value);
+  }
+  OnTowerLastTarget(entity, entity.hasTowerLastTarget() ? entity.towerLastTarget().tid : kNoTarget,
+                    0);
+  const auto active = entity.hasTowerActive() ? entity.towerActive() : TowerActiveComponent{};
+  OnTowerActive(entity, active.value, active.index, active.power);
+  if (entity.hasTrackTarget()) {
+    OnTrackTarget(entity, entity.trackTarget().pos, entity.trackTarget().height);
+  }
+}
+
+void Tower::OnPosition(GameEntity&, Vec2 value) {
+  PlaceLifted(value, _posZDelta);
+}
+
+void Tower::OnTier(GameEntity& entity, std::uint16_t tier) {
+  for (const auto& tierView : _tierViews) {
+    tierView->Set(tier + 1);
+  }
+  ShowOnly(_tiers, TierIndex(_tiers, entity));
+  _effectStaveView->UpdateTierDependedEffects(tier);
+}
+
+void Tower::OnMergeState(GameEntity& entity, MergeState state) {
+  const bool dragged = state == MergeState::DRAGED;
+  const Color light = state == MergeState::INACTIVE ? kDimmed : Color::White();
+  const Color color = entity.tower().lib->color;
+  _group->layer = dragged ? SortingLayer::Drag : SortingLayer::Default;
+  for (const auto& renderer : _spriteRenderers) {
+    renderer->SetColor(color * light);
+  }
+  for (const auto& renderer : _towerRenderers) {
+    renderer->SetColor(light);
+  }
+  for (const auto& tierView : _tierViews) {
+    tierView->SetColorAndLayer(light, color, _group->layer);
+  }
+  if (_towerStand) {
+    dragged || state == MergeState::ACTIVE ? _towerStand->Select() : _towerStand->Unselect();
+  }
+  _posZDelta = dragged ? kDragLift : 0;
+  OnPosition(entity, entity.position().value);
+}
+
+void Tower::OnTowerEffectState(GameEntity& entity, TowerEffectState state) {
+  _effectStaveView->UpdateState(state, entity.towerEffectPriorities());
+}
+
+void Tower::OnAttackRotation(GameEntity& entity, float angle) {
+  const auto* weapon = OfTier(_weaponTiers, entity);
+  if (!weapon) {
+    return;
+  }
+  const float radians = -angle * std::numbers::pi_v<float> / 180;
+  (*weapon)->SetLocalRotation(
+      _weaponRotate
+          ? Quat::AngleAxis(angle - _weaponRotatedelta, _weaponRotateAxis)
+          : Quat::Euler({-std::cos(radians) * _weaponAngle, 0, std::sin(radians) * _weaponAngle}));
+}
+
+void Tower::OnAttackTrigger(GameEntity& entity, int attack, float speed) {
+  if (const auto* animator = OfTier(_animatorTiers, entity)) {
+    (*animator)->SetFloat("AttackSpeed", speed);
+    (*animator)->SetTrigger(AttackClip(entity, attack));
+  }
+}
+
+const std::string& Tower::AttackClip(const GameEntity& entity, int attack) const {
+  if (const Animations* choice = OfTier(_attackAnimations, entity)) {
+    return Service<Random>().Pick(choice->animations);
+  }
+  return _customAttackAnimations.hasIndex(attack) ? _customAttackAnimations[attack]
+                                                  : _attackAnimation;
+}
+
+void Tower::OnTowerLastTarget(GameEntity& entity, int tid, float) {
+  ShowOnly(_targetObjects, tid == kNoTarget ? -1 : TierIndex(_targetObjects, entity));
+}
+
+void Tower::OnTowerActive(GameEntity& entity, bool active, int index, float power) {
+  if (const auto* animator = OfTier(_activateAnimatorTiers, entity)) {
+    if (active) {
+      (*animator)->SetFloat("ActiveSpeed", power);
+    }
+    (*animator)->SetBool(_activeAnimation, active);
+  }
+  int stage = 0;
+  for (const NodeSet& set : _activeObjects) {
+    ShowAll(set.objects, active && (_activePrevObj ? stage <= index : stage == index));
+    ++stage;
+  }
+}
+
+void Tower::OnTrackTarget(GameEntity& entity, Vec2 pos, float height) {
+  const TrackLine* line = OfTier(_trackLines, entity);
+  if (!line) {
+    return;
+  }
+  const Node& base = *line->baseTransform;
+  const Vec3 goal = pos.sqrMagnitude() < kNoTrackSqrDistance
+                        ? base.position()
+                        : node().position() + Vec3{pos.x, pos.y, -height};
+  const float share = std::min(1.0f, Rules::Delta(Contexts::sharedInstance()) * kTrackRate);
+  if (line->trackLine) {
+    Vec3& end = line->trackLine->points[1];
+    end =
+        LerpUnclamped(end, base.localToWorld().inverse().MapVector(goal - base.position()), share);
+  }
+  if (Node* marker = line->onTargetTransform.get()) {
+    marker->SetPosition(LerpUnclamped(marker->position(), goal, share));
+  }
+}
+
+void Tower::OnPlayerCronosCharges(ProgressEntity&, int value) {
+  _chargableEffectView->UpdateCharge(value);
+}
+
+void Tower::OnEnemyCronosCharges(ProgressEntity&, int value) {
+  _chargableEffectView->UpdateCharge(value);
+}
+
+}  // namespace qx

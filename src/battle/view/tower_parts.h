@@ -1,0 +1,87 @@
+// The parts of a tower's view: its tier marks, merge outline, buff markers and charges.
+#pragma once
+
+#include "battle/view/view.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace qx {
+
+class Animator;
+class ParticleSystem;
+
+// Shows one of `tiers`, or with `progress` lights as many of `tierSprites` as the tier says.
+class TowerTierView : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  // Counted from 1.
+  void Set(int tier);
+  void SetColorAndLayer(Color color, Color towerColor, SortingLayer layer);
+
+ private:
+  Nodes _tiers;
+  List<Handle<SpriteRenderer>> _tierSprites;
+  bool _progress = false;
+  bool _towerColor = false;
+  List<Sprite> _stars;
+  Sprite _starOff;
+};
+
+class TowerStand : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void Select() { _selectorGO->SetActive(true); }
+  void Unselect() { _selectorGO->SetActive(false); }
+
+ private:
+  Handle<Node> _selectorGO;
+};
+
+class TierDependTowerEffect : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void UpdateTier(int tier) { ShowOnly(_tiers, tier); }
+
+ private:
+  Nodes _tiers;
+};
+
+class TowerEffectStateView : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void UpdateState(TowerEffectState state, const TowerEffectPrioritiesComponent& priorities);
+  void UpdateTierDependedEffects(int tier) { _hyperBrain->UpdateTier(tier); }
+
+ private:
+  Handle<Node> _silence, _attackSpeedUp, _critChanceUp, _attackSpeedBoost, _timeUp, _timeDown,
+      _killChanceUp, _enchancerDmgUp, _cyberBannerEffect, _cyberBannerEffectBoosted;
+  Handle<TierDependTowerEffect> _hyperBrain;
+};
+
+class TowerChargableEffectView : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void UpdateCharge(int charge);
+
+ private:
+  struct TierObject {
+    void BindFields(FieldBinder& fields);
+    Handle<Animator> animator;
+    Nodes charges;
+  };
+
+  List<TierObject> _tierObjects;
+};
+
+// Beside an `Animator`: answers its clips' events "PlayShot" and "PlayRocketShot" with particles.
+class MechAnimationEvents : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Handle<ParticleSystem> _shotPS, _rocketShotPS;
+};
+
+}  // namespace qx

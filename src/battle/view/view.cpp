@@ -1,0 +1,76 @@
+#include "battle/view/view.h"
+
+#include "battle/core/rules.h"
+#include "data/battle/lib_globals.h"
+#include "ecs/contexts.h"
+#include "engine/tween/tween.h"
+
+namespace qx {
+namespace {
+
+constexpr Vec3 kDropFrom{0, 0, -2};
+constexpr float kDropSeconds = 0.1f;
+constexpr float kGrowSeconds = 0.2f;
+
+}  // namespace
+
+void View::Link(GameEntity& entity) {
+  entity.ReplacePositionListener(this);
+  entity.ReplaceRotationListener(this);
+  entity.ReplaceScaleListener(this);
+  if (entity.hasPosition()) {
+    OnPosition(entity, entity.position().value);
+  }
+  if (entity.hasRotation()) {
+    OnRotation(entity, entity.rotation().value);
+  }
+  if (entity.hasScale()) {
+    OnScale(entity, entity.scale().value);
+  }
+}
+
+void View::Unlink(GameEntity& entity) {
+  entity.RemovePositionListener();
+  entity.RemoveRotationListener();
+  entity.RemoveScaleListener();
+}
+
+void View::OnPosition(GameEntity&, Vec2 value) {
+  node().SetPosition({value.x, value.y, 0});
+}
+
+void View::OnRotation(GameEntity&, float value) {
+  node().SetLocalAngle(value);
+}
+
+void View::OnScale(GameEntity&, float value) {
+  node().SetLocalScale(value);
+}
+
+void View::PlaceLifted(Vec2 position, float posZDelta) {
+  const float angleCoef = Rules::Globals(Contexts::sharedInstance()).angleCoef;
+  node().SetPosition({position.x, position.y + posZDelta / angleCoef, posZDelta});
+}
+
+void View::PopIn(Node& part) {
+  Tweens::Kill(&part);
+  part.SetLocalScale(0.0f);
+  part.SetLocalPosition(kDropFrom);
+  Tweens::Scale(part, 1.0f, kGrowSeconds).SetEase(Ease::OutBack);
+  Tweens::LocalMove(part, {}, kDropSeconds);
+}
+
+void ShowOnly(const Nodes& nodes, int index) {
+  int place = 0;
+  for (const auto& node : nodes) {
+    node->SetActive(place++ == index);
+  }
+}
+
+void ShowAll(const Nodes& nodes, bool shown) {
+  for (const auto& node : nodes) {
+    node->SetActive(shown);
+  }
+}
+
+}  // namespace qx

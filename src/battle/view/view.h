@@ -1,0 +1,58 @@
+// The base of everything that shows an entity on the board. A view comes from a pool and serves
+// many entities in turn, so `Link` sets all that it shows.
+#pragma once
+
+#include <algorithm>
+
+#include "ecs/game/game_context.h"
+#include "engine/scene/behaviour.h"
+
+namespace qx {
+
+class View : public Behaviour,
+             public IPositionListener,
+             public IRotationListener,
+             public IScaleListener {
+ public:
+  virtual void Link(GameEntity& entity);
+  virtual void Unlink(GameEntity& entity);
+
+  void OnPosition(GameEntity& entity, Vec2 value) override;
+  void OnRotation(GameEntity& entity, float value) override;
+  void OnScale(GameEntity& entity, float value) override;
+
+  // Takes an effect into the part of the view that turns, if it has one.
+  virtual void MoveViewToRotateTransform(Node& /*objTransform*/) {}
+
+ protected:
+  // Brings it nearer to the camera while it stays over the same point of the screen.
+  void PlaceLifted(Vec2 position, float posZDelta);
+  // Grows `part` from nothing as it drops onto the board.
+  static void PopIn(Node& part);
+};
+
+using Nodes = List<Handle<Node>>;
+
+// Hides all of them when the index names none.
+void ShowOnly(const Nodes& nodes, int index);
+void ShowAll(const Nodes& nodes, bool shown);
+
+// A list that is shorter than the tiers serves the higher ones with its last entry. -1 when empty.
+template <class T>
+int TierIndex(const List<T>& perTier, const GameEntity& entity) {
+  return std::min<int>(entity.tier().value, static_cast<int>(perTier.size()) - 1);
+}
+
+// Null when the list is empty.
+template <class T>
+const T* OfTier(const List<T>& perTier, const GameEntity& entity) {
+  return perTier.empty() ? nullptr : &perTier[TierIndex(perTier, entity)];
+}
+
+// Nodes that are switched together, as one element of a template.
+struct NodeSet {
+  void BindFields(FieldBinder& fields) { QX_BIND(fields, objects); }
+  Nodes objects;
+};
+
+}  // namespace qx

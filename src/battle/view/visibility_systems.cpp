@@ -1,0 +1,106 @@
+#include "battle/view/visibility_systems.h"
+
+#include "battle/view/view.h"
+#include "data/battle/lib_battle.h"
+#include "data/battle/lib_board.h"
+#include "data/battle/lib_bullet.h"
+#include "data/battle/lib_defender.h"
+#include "data/battle/lib_monster.h"
+#include "data/battle/lib_special_cell.h"
+#include "data/battle/lib_tower.h"
+#include "data/player/tower_profile.h"
+#include "ecs/contexts.h"
+#include "engine/scene/stage.h"
+#include "platform/asset_manager.h"
+
+namespace qx {
+namespace {
+
+// Serves one kind of entity.
+class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
+ public:
+  using KindTest = bool (GameEntity::*)() const;
+  using TemplateKey = std::function<String(const GameEntity&)>;
+
+  VisibilityBundleViewSystem(Contexts& contexts, KindTest isOfKind, TemplateKey templateKey)
+      : ReactiveSystem(contexts.game, GameMatcher::AllOf(GameMatcher::Visible),
+                       GroupEvent::AddedOrRemoved),
+        _global(contexts.global),
+        _isOfKind(isOfKind),
+        _templateKey(std::move(templateKey)) {}
+
+ private:
+  bool Filter(const GameEntity& entity) const override { return (entity.*_isOfKind)(); }
+
+  void Execute(GameEntity& entity) override {
+    VisibilitySystems::ReleaseView(entity);
+    if (entity.isVisible() && _global.hasGame()) {
+      Spawn(entity, *_global.game().root);
+    }
+  }
+
+  void Spawn(GameEntity& entity, Node& root) const {
+    const Prefab<View> source = _global.assets().value->GetPrefabView(_templateKey(entity));
+    if (source) {
+      View& view = root.stage().pools().Spawn(source, root, Vec3{});
+      view.Link(entity);
+      entity.AddView(&view);
+    }
+  }
+
+  GlobalContext& _global;
+  KindTest _isOfKind;
+  TemplateKey _templateKey;
+};
+
+std::optional<int> DueBoss(const Contexts& contexts) {
+  const ProgressContext& progress = contexts.progress;
+  const bool siege = progress.hasSiege() && contexts.game.hasBattle() &&
+                     contexts.game.battle().libBattle->type == BattleType::CLAN_WAR_SIEGE;
+  if (!siege) {
+    return progress.hasNextBoss() ? std::optional(progress.nextBoss().value) : std::nullopt;
+  }
+  const auto& defenders = progress.siege().defenders;
+  if (defenders.empty()) {
+    return std::nullopt;
+  }
+  const int last = static_cast<int>(defenders.size()) - 1;
+  return defenders[std::clamp(progress.currentDefender().value, 0, last)]->lib->bossId;
+}
+
+// A monster may dress as the boss that is due.
+String MonsterKey(const Contexts& contexts, const LibMonster& monster) {
+  const auto boss = monster.skinAssets.empty() ? std::nullopt : DueBoss(contexts);
+  const String skin =
+      boss ? LibMonsterSkinExtension::TryGetAsset(monster.skinAssets, *boss) : String();
+  return skin.empty() ? monster.assetBundleId : skin;
+}
+
+}  // namespace
+
+VisibilitySystems::VisibilitySystems(Contexts& contexts) {
+  using E = GameEntity;
+  const auto serve = [&](auto isOfKind, auto templateKey) {
+    Add<VisibilityBundleViewSystem>(contexts, isOfKind, templateKey);
+  };
+  serve(&E::hasBoard, [](const E& e) { return e.board().lib->assetBundleId; });
+  serve(&E::hasTower, [](const E& e) { return e.tower().lib->assetBundleId; });
+  serve(&E::hasMonster, [&contexts](const E& e) { return MonsterKey(contexts, *e.monster().lib); });
+  serve(&E::hasBullet, [](const E& e) { return e.bullet().lib->assetBundleId; });
+  serve(&E::hasPathObject, [](const E& e) { return e.pathObject().lib->assetBundleId; });
+  serve(&E::hasSpecialCell, [](const E& e) { return e.specialCell().lib->assetBundleId; });
+}
+
+void VisibilitySystems::ReleaseView(GameEntity& entity) {
+  if (!entity.hasView()) {
+    return;
+  }
+  // The scene may have taken the view with it.
+  if (View* view = entity.view().value.get()) {
+    view->Unlink(entity);
+    view->stage().pools().Despawn(view->node());
+  }
+  entity.RemoveView();
+}
+
+}  // namespace qx
