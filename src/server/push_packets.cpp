@@ -186,9 +186,10 @@ void React(Contexts& contexts, TcpPacketType type, const Bytes& body) {
 
 }  // namespace
 
+// A message waits too: it shares its popup with a load that has failed, and would displace that.
 bool NeedsProfile(const Bytes& body) {
   const Ref<TcpPacket> packet = TryRead<TcpPacket>(body);
-  return packet && !List{INIT, TIME, MESSAGE, SESSION}.Contains(packet->type);
+  return packet && !List{INIT, TIME, SESSION}.Contains(packet->type);
 }
 
 void Dispatch(Contexts& contexts, const Bytes& body) {

@@ -82,6 +82,9 @@ void RestController::TryCheck(Action done) {
       ProfileExtension::Load(*_contexts, [=, this](int code) {
         if (code >= 0) {
           CarryOutRefresh(*values, goOn);
+        } else {
+          // No packet may save over the newer profile, or displace the forced update.
+          ForceDisconnect();
         }
       });
     } else {

@@ -198,6 +198,20 @@ TEST_F(RestTest, AnOrderedRefreshIsConfirmedOnlyOnceItIsSaved) {
   EXPECT_EQ(confirmationsFor(R"({"refresh":true})"), 0u);
 }
 
+TEST_F(RestTest, ARefreshThatFindsANewerSaveStopsAtTheForcedUpdate) {
+  Boot();
+  const std::size_t saves = proxy.Requests(kSave).size();
+  proxy.Spoil(kValues, {.json = R"({"refresh":true})"});
+  proxy.Spoil("/account/getSave", {.json = R"({"dataVersion":"999.0"})"});
+  const RoutineHandle check = rest().StartRoutine(rest().CheckValues());
+  Answer("info", "Update needed");
+  driver().Expect("info/headerText", "Update needed");
+  EXPECT_TRUE(check.isRunning());
+  EXPECT_EQ(tcp().ConnectionState(), TcpController::State::DISCONNECTED);
+  EXPECT_THAT(proxy.Requests(kSave), SizeIs(saves));
+  EXPECT_THAT(proxy.Requests(kConfirm), IsEmpty());
+}
+
 TEST_F(RestTest, TheCacheSparesTheDownloadUnlessItIsDamaged) {
   const std::string cache = options.dataDir + "/configs";
   proxy.Spoil(kLibrary, {.json = "{}"});

@@ -108,6 +108,15 @@ TEST_F(PushChannelTest, AShopRefreshWaitsForTheProfile) {
   EXPECT_THAT(proxy.Requests("/account/confirmRefresh"), SizeIs(1));
 }
 
+TEST_F(PushChannelTest, AMessageDoesNotDisplaceTheForcedUpdateOfTheProfileLoad) {
+  proxy.Spoil("/account/getSave", {.json = R"({"dataVersion":"999.0"})"});
+  Start();
+  driver().Until("info", 30);
+  TakeOverChannel();
+  Push(R"({"type":"MESSAGE","title":"Hello"})");
+  driver().Expect("info/headerText", "Update needed");
+}
+
 TEST_F(PushChannelTest, NoticesFetchWhatHasChanged) {
   Boot();
   TakeOverChannel();
