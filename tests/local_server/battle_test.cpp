@@ -6,8 +6,8 @@
 #include "data/wire/room_control.h"
 #include "data/wire/rooms_link.h"
 #include "data/wire/service_commands.h"
-#include "expect_error.h"
 #include "server_test.h"
+#include "support/expect_error.h"
 
 namespace qx::local {
 namespace {

@@ -6,6 +6,7 @@
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
+#include "data/meta/lib_leagues.h"
 #include "data/player/player_info.h"
 #include "data/player/reward_profiles.h"
 #include "data/restore/battle_restore_data.h"
@@ -45,6 +46,17 @@ struct Seat {
   bool wasRestored = false;
   PacketsData batch;
 };
+
+float BotDelay(const LibraryData& library, BattleType type) {
+  switch (type) {
+    case BattleType::COOP:
+      return library.coop->botBattleDelay;
+    case BattleType::LEAGUES:
+      return library.leagues->botBattleDelay;
+    default:
+      return library.pvp->botBattleDelay;
+  }
+}
 
 class BattleRoom final : public RoomLogic {
  public:
@@ -152,9 +164,7 @@ class BattleRoom final : public RoomLogic {
     const bool isAlone = _init && _init->visible && _init->open && !_botIsAskedFor &&
                          _creator.phase == Phase::Started && _joiner.phase == Phase::Absent;
     _waited = isAlone ? _waited + elapsed : 0;
-    const LibraryData& library = *_backend.library;
-    if (isAlone && _waited >= (_lib->type == BattleType::COOP ? library.coop->botBattleDelay
-                                                              : library.pvp->botBattleDelay)) {
+    if (isAlone && _waited >= BotDelay(*_backend.library, _lib->type)) {
       Close();
       _joiner = {};
       _botIsAskedFor = true;
