@@ -16,6 +16,7 @@ using enum NCommand;
 
 constexpr int kPvpBattle = 1;
 constexpr int kCoopBattle = 2;
+constexpr int kSeatKeptMs = 120000;
 constexpr TimeSpan kPoll{kTicksPerSecond / 10};
 
 // One player in a room, who speaks the protocol by hand.
@@ -80,21 +81,32 @@ class BattleServer : public ServerTest {
     Await(BATTLE_PING);
   }
 
-  void StartAgainstBot(int battleId, bool tutorial = false) {
+  static PlayerInfoData Beginner() {
     PlayerInfoData info{.boardId = 1, .critDamage = 2, .rank = 1};
     for (std::uint16_t id = 1; id <= 5; ++id) {
       info.towers.push_back(Share(TowerProfileData{id, 1}));
     }
+    return info;
+  }
+
+  void OpenRoom(int battleId, bool tutorial = false) {
     Connect();
     link->Send(RoomsProtocol::Create{
-        "room", Share(RoomOptions{.seats = 2, .seatKeptMs = 120000, .roomKeptMs = 60000})});
+        "room", Share(RoomOptions{.seats = 2,
+                                  .seatKeptMs = kSeatKeptMs,
+                                  .roomKeptMs = 60000,
+                                  .properties = {Share(RoomProperty{"C0", "1"})}})});
     Say(RoomInitData{
         .visible = true, .open = true, .battleId = battleId, .tutorial = tutorial, .battleNum = 9});
     Await(ROOM_INIT);
-    Say(info);
+    Say(Beginner());
     Say(NBattleCommandData{NBattleCommand::START});
+  }
+
+  void StartAgainstBot(int battleId, bool tutorial = false) {
+    OpenRoom(battleId, tutorial);
     Await(BATTLE_BOT);
-    Say(BATTLE_BOT, MPSerializer::Serialize(info));
+    Say(BATTLE_BOT, MPSerializer::Serialize(Beginner()));
     Say(NBattleCommandData{NBattleCommand::START});
     EXPECT_EQ(Await<BattleStartData>().creator, player.userId);
     GetReady();
@@ -137,6 +149,33 @@ TEST_F(BattleServer, AWinIsPaidOnceAndReadsTheSameForEverybody) {
   EXPECT_EQ(after.currency->gold, goldBefore + result.win->goldDelta);
   EXPECT_EQ(after.pvp->wins, 1);
   EXPECT_THROW(AskResult<endpoint::CoopBattleResult>(player, battleId), Error);
+}
+
+TEST_F(BattleServer, TwoPlayersStartTogetherAndTheOneWhoStaysAwayLoses) {
+  OpenRoom(kPvpBattle);
+  CatchUp();
+  const String creatorId = player.userId;
+  const auto creatorLink = std::move(link);
+  player = SignIn("second");
+  Connect();
+  link->Send(RoomsProtocol::JoinRandom{"C0 == 1"});
+  Say(BattleConnectData{});
+  Await(BATTLE_CONNECT);
+  Say(Beginner());
+  Say(NBattleCommandData{NBattleCommand::START});
+  const auto start = Await<BattleStartData>();
+  EXPECT_EQ(start.creator, creatorId);
+  EXPECT_EQ(start.enemyInfo->userId, player.userId);
+
+  Say(NBattleCommandData{NBattleCommand::READY});
+  CatchUp();
+  EXPECT_TRUE(heard[BATTLE_COMMAND].empty());
+  creatorLink->Close();
+  Await(BATTLE_COMMAND);
+  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
+  const auto result = AskResult<endpoint::PvpBattleResult>(player, Await<BattleEndData>().battleId);
+  EXPECT_EQ(result.looser->userId, creatorId);
+  EXPECT_EQ(Load(player).pvp->wins, 1);
 }
 
 TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {
