@@ -6,6 +6,7 @@
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_modes.h"
 #include "data/wire/service_commands.h"
+#include "engine/storage/settings.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 
@@ -46,6 +47,13 @@ TEST_F(NetworkTest, TheFirstBattleEndsInAResultAndTheNextSurvivesAPause) {
   AwaitEvent("Battle restore");
   AwaitState(GameState::BATTLE);
   EXPECT_EQ(network().NBattleId, battleId);
+
+  // The local server's rooms end with the game, so this rejoin is refused.
+  Boot();
+  AwaitEvent("Battle restore");
+  Await([] { return global().waiting().value == WaitingSource::NONE; });
+  EXPECT_EQ(Service<Settings>().GetString("room"), "");
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
 }
 
 TEST_F(NetworkTest, AsksThePlayerAfterFourFailedAttempts) {
