@@ -6,6 +6,7 @@
 #include "battle/core/tower_drag.h"
 #include "battle/core/tower_update_system.h"
 #include "battle/net/battle_system.h"
+#include "battle/net/ping_system.h"
 #include "battle/view/visibility_systems.h"
 #include "core/scene_system.h"
 #include "ecs/contexts.h"
@@ -44,7 +45,7 @@ AllSystems::AllSystems(Contexts& contexts) {
 
   Add<DnDSystem>(contexts);
   Add<TimeSystem>(contexts);
-  // PENDING: Add<PingSystem>(contexts);
+  Add<PingSystem>(contexts);
   Add<AiSystem>(contexts);
   Add<TowerDragSystem>(contexts);
   Add<TowerUpdateSysyem>(contexts);

@@ -1,5 +1,6 @@
 #include "launch/game.h"
 
+#include "battle/net/tcp_rooms_client.h"
 #include "data/config/game_config.h"
 #include "ecs/contexts.h"
 #include "engine/net/http_client.h"
@@ -59,10 +60,12 @@ Game::Game(const GameOptions& options)
       _lock(_dataDir),
       _app(WithSettingsIn(_dataDir, options.app)),
       _platform(std::make_unique<LocalPlatform>(_app, _dataDir)),
+      _rooms(std::make_unique<TcpRoomsClient>(_app.stage().Get<Clock>())),
       _ui(_app) {
   Stage& stage = _app.stage();
   _config->dataDir = _dataDir;
   stage.Provide(*_config);
+  stage.Provide(*_rooms);
   if (!options.scene.empty()) {
     ShowTemplate(stage, options.scene);
     return;

@@ -14,6 +14,7 @@
 namespace qx {
 
 class Game;
+class RoomsService;
 struct GameConfig;
 struct LocalPlatform;
 
@@ -69,6 +70,7 @@ class Game {
   App _app;
   std::unique_ptr<local::LocalServer> _server;
   std::unique_ptr<LocalPlatform> _platform;
+  std::unique_ptr<RoomsService> _rooms;
   Ui _ui;
 };
 

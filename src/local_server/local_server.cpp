@@ -4,9 +4,11 @@
 #include "engine/serial/json.h"
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
+#include "local_server/battle/battle_room.h"
 #include "local_server/call.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rest/rest_api.h"
+#include "local_server/rooms/rooms_server.h"
 #include "local_server/rules/refresh.h"
 
 namespace qx::local {
@@ -19,7 +21,10 @@ constexpr double kTickSeconds = 10;
 
 struct LocalServer::Parts {
   Parts(const GameConfig& config, const Clock& clock, const ServerOptions& options)
-      : backend(config, clock, options), api(backend, config), http(options.port) {}
+      : backend(config, clock, options),
+        api(backend, config),
+        http(options.port),
+        rooms(clock, [this](Room& room) { return MakeBattleRoom(backend, room); }) {}
 
   std::string url() const { return fmt::format("http://{}:{}", kLoopback, http.port()); }
 
@@ -36,9 +41,8 @@ struct LocalServer::Parts {
                                                       .url = url(),
                                                       .tcpHost = kLoopback,
                                                       .tcpPort = backend.push.port()})},
-                          // PENDING: the address of the rooms service
                           .photonServers = {Share(LibPhotonServer{
-                              .region = "local", .name = "Local", .host = kLoopback})}};
+                              .region = "local", .name = "Local", .host = rooms.host()})}};
     return {HttpStatus::Ok, ByteView(Json::Write(list)).ToBytes()};
   }
 
@@ -60,6 +64,7 @@ struct LocalServer::Parts {
   Backend backend;
   RestApi api;
   HttpServer http;
+  RoomsServer rooms;
   DateTime lastTick = backend.clock.UtcNow();
 };
 
@@ -74,6 +79,7 @@ std::string LocalServer::serverListUrl() const {
 
 void LocalServer::Poll() {
   _parts->backend.push.Poll();
+  _parts->rooms.Poll();
   _parts->http.Poll([this](const HttpCall& request) { return _parts->Answer(request); });
   const DateTime now = _parts->backend.clock.UtcNow();
   if (now < _parts->lastTick || now >= _parts->lastTick.AddSeconds(kTickSeconds)) {

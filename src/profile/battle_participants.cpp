@@ -1,3 +1,4 @@
+#include "battle/core/battle_progress.h"
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_bot.h"
 #include "data/battle/lib_modes.h"
@@ -12,6 +13,7 @@
 #include "engine/math/scalar.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/framework/time_utils.h"
 
 namespace qx::ProfileExtension {
 namespace {
@@ -143,6 +145,16 @@ Ref<ClanWarClanInfo> GetClanInfo(const ProfileContext& profile, std::string_view
   }
   return profile.clanWarInfo().value->clans.Find(
       [&](const auto& clan) { return clan->clanId == clanId; });
+}
+
+List<int> ActiveClanWarBuffs(const Contexts& contexts) {
+  const ProfileContext& profile = contexts.profile;
+  if (!profile.hasClanWarInfo() || !profile.hasClanCurrent()) {
+    return {};
+  }
+  return PlayerBuffsExtension::GetActiveBuffs(profile.clanWarInfo().value,
+                                              profile.clanCurrent().clanId, RestOf(contexts).UserId,
+                                              TimeUtils::ToUnix(TimeUtils::ServerNow()));
 }
 
 }  // namespace qx::ProfileExtension

@@ -135,6 +135,8 @@ Ref<PlayerInfo> GenerateBotInfo(Contexts& contexts, const PlayerInfo& player,
                                 BattleType battleType);
 // A clan of the running war, or an absent one.
 Ref<ClanWarClanInfo> GetClanInfo(const ProfileContext& profile, std::string_view clanId);
+// The ids of the player's buffs that still run.
+List<int> ActiveClanWarBuffs(const Contexts& contexts);
 
 }  // namespace ProfileExtension
 }  // namespace qx

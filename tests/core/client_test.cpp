@@ -16,6 +16,9 @@ void ClientTest::Start() {
     return;
   }
   options.prepare = [this](Game& game) {
+    if (!playsBattles) {
+      game.app().stage().Provide<RoomsService>(closedRooms);
+    }
     for (const auto& prepare : _preparations) {
       prepare(game);
     }

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/closed_rooms.h"
 #include "drive/driver.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
@@ -49,6 +50,9 @@ class ClientTest : public testing::Test, public Tracked {
   TemporaryFolder dataFolder;
   // Read at the first start.
   GameOptions options{.dataDir = dataFolder.path()};
+  // Unless this is set, `closedRooms` stands for the rooms service and no battle starts.
+  bool playsBattles = false;
+  ClosedRooms closedRooms;
 
  private:
   std::vector<std::function<void(Game&)>> _preparations;

@@ -32,15 +32,6 @@ void InitTowerSkills(ProgressContext& progress, const LibGlobals& globals) {
   progress.ReplaceFlowPercentEnemy(0);
 }
 
-void InitWaves(ProgressContext& progress, const LibBattle& battle) {
-  const int vp = IsPvpLike(battle.type) ? 0 : battle.coopVpStart;
-  progress.ReplaceNextBoss(kNone, false);
-  progress.ReplaceBattleWave(0, 0, 0, 0, 1, vp, battle.startIncHpStep, battle.startHp, kNone,
-                             false);
-  progress.ReplaceBattleWaveMul(battle.coopBossMul, battle.coopMiniBossMul);
-  progress.ReplaceBattleWaitMonsters(false);
-}
-
 // One record for each side that has a player, made by `entryOf` and marked with the user's id.
 template <class Record, class EntryOf>
 List<Ref<Record>> ByUser(const Contexts& contexts, bool isSinglePlayer, EntryOf entryOf) {
@@ -104,6 +95,15 @@ void InitEnemy(Contexts& contexts, const Ref<PlayerInfo>& enemyInfo) {
     CreateDecProgress(contexts, enemyInfo->deckProfile, false);
   }
   contexts.progress.ReplaceEnemyStatistic(MakeRef<StatisticData>());
+}
+
+void InitWaves(ProgressContext& progress, const LibBattle& battle) {
+  const int vp = IsPvpLike(battle.type) ? 0 : battle.coopVpStart;
+  progress.ReplaceNextBoss(kNone, false);
+  progress.ReplaceBattleWave(0, 0, 0, 0, 1, vp, battle.startIncHpStep, battle.startHp, kNone,
+                             false);
+  progress.ReplaceBattleWaveMul(battle.coopBossMul, battle.coopMiniBossMul);
+  progress.ReplaceBattleWaitMonsters(false);
 }
 
 void InitProgress(Contexts& contexts, const LibBattle& battle) {

@@ -24,6 +24,7 @@ void ClearProgress(Contexts& contexts);
 void InitPlayer(Contexts& contexts, const Ref<PlayerInfo>& playerInfo);
 // The enemy may come without a deck.
 void InitEnemy(Contexts& contexts, const Ref<PlayerInfo>& enemyInfo);
+void InitWaves(ProgressContext& progress, const LibBattle& battle);
 void InitProgress(Contexts& contexts, const LibBattle& battle);
 void InitAi(Contexts& contexts);
 void CreateDecProgress(Contexts& contexts, const Ref<DeckProfile>& deck, bool player);

@@ -50,12 +50,7 @@ void BattleStartEvent(NetworkContext& network, const BattleSetup& setup) {
                              {"Id", setup.battle->id},
                              {"Friend", setup.friend_},
                              {"No reward", setup.noReward}};
-  int number = 0;
-  for (const Ref<TowerProfile>& tower : setup.player->deckProfile->towers) {
-    ++number;
-    properties.Set(fmt::format("Tower name {}", number), tower->lib->name);
-    properties.Set(fmt::format("Tower id {}", number), tower->lib->id);
-  }
+  DescribeDeck(*setup.player, properties);
   AnalyticsManager::LogEvent("Battle start", std::move(properties));
 }
 
@@ -70,6 +65,15 @@ void Start(Contexts& contexts, BattleSetup setup) {
 }
 
 }  // namespace
+
+void DescribeDeck(const PlayerInfo& player, EventProperties& properties) {
+  int number = 0;
+  for (const Ref<TowerProfile>& tower : player.deckProfile->towers) {
+    ++number;
+    properties.Set(fmt::format("Tower name {}", number), tower->lib->name);
+    properties.Set(fmt::format("Tower id {}", number), tower->lib->id);
+  }
+}
 
 void StartBattle(Contexts& contexts, int battleId, Ref<PlayerInfo> player, Ref<PlayerInfo> enemy,
                  bool friend_, bool noReward) {

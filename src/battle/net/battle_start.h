@@ -3,8 +3,12 @@
 #pragma once
 
 #include "battle/core/battle_flow.h"
+#include "platform/analytics_value.h"
 
 namespace qx::BattleStartExtension {
+
+// Adds the names and ids of the player's towers to an analytics event.
+void DescribeDeck(const PlayerInfo& player, EventProperties& properties);
 
 void StartBattle(Contexts& contexts, int battleId, Ref<PlayerInfo> player, Ref<PlayerInfo> enemy,
                  bool friend_, bool noReward);

@@ -1,19 +1,244 @@
+// The controller's connection: regions, connecting, reconnecting and the app's pause.
 #include "battle/net/network_controller.h"
 
+#include <algorithm>
+
+#include "battle/net/battle_event_dispatcher.h"
 #include "core/bootstrap_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
-#include "ecs/contexts.h"
+#include "core/global_extension.h"
+#include "data/battle/battle_type.h"
+#include "data/config/game_config.h"
+#include "data/meta/lib_servers.h"
 #include "engine/app/app.h"
-#include "engine/scene/stage.h"
+#include "engine/base/version.h"
+#include "engine/storage/settings.h"
+#include "platform/analytics_manager.h"
+#include "profile/profile_support.h"
 #include "server/tcp_controller.h"
+#include "ui/menu/tutorial_system.h"
 
 namespace qx {
+namespace {
+
+constexpr char kRegionSetting[] = "region";
+constexpr int kAutomaticAttempts = 4;
+
+bool IsFighting(GameState state) {
+  return state == GameState::START || state == GameState::BATTLE || state == GameState::WAIT ||
+         state == GameState::ANIMATION;
+}
+
+}  // namespace
 
 QX_BEHAVIOUR(NetworkController);
 
+NetworkController::NetworkController() = default;
+NetworkController::~NetworkController() = default;
+
+void NetworkController::OnEnable() {
+  _rooms = &Service<RoomsService>();
+  _rooms->SetListener(this);
+}
+
+void NetworkController::OnDisable() {
+  _rooms->SetListener(nullptr);
+}
+
+void NetworkController::OnLateUpdate() {
+  if (isConnected()) {
+    _rooms->Flush();
+  }
+}
+
 void NetworkController::Init(Contexts& contexts) {
-  // PENDING: the network state and the connection settings
-  contexts.network.ReplaceNetworkController(this);
+  if (_contexts) {
+    return;
+  }
+  _contexts = &contexts;
+  _dispatcher = std::make_unique<BattleEventDispatcher>(contexts);
+  if (const Settings& settings = Service<Settings>(); settings.HasKey(kRegionSetting)) {
+    Region = settings.GetString(kRegionSetting);
+  }
+  NetworkContext& network = contexts.network;
+  network.ReplaceNetworkController(this);
+  network.ReplaceConnected(false);
+  network.ReplaceRoomState(RoomState::NONE);
+  network.ReplaceNetworkBattleMode(NetworkBattleMode::OPPONENT);
+  network.ReplaceNetworkIdCounter(0);
+  network.ReplaceClanBattleRoomId(BattleType::PVP, String(), true);
+  network.eventSink = [self = Handle<NetworkController>(this)](std::uint8_t code, auto payload) {
+    if (self && self->isConnected()) {
+      self->_rooms->QueueEvent(code, std::move(payload));
+    }
+  };
+}
+
+bool NetworkController::isConnected() const {
+  return _contexts && _contexts->network.connected().value;
+}
+
+std::string NetworkController::Version() const {
+  return fmt::format("{}_{}", AppVersion(), EnumName(RestOf(*_contexts).Env()));
+}
+
+Ref<LibPhotonServer> NetworkController::FindServer(std::string_view code) const {
+  for (const Ref<LibPhotonServer>& server : Present(RestOf(*_contexts).PhotonServers)) {
+    if (server && std::string_view(server->region) == code) {
+      return server;
+    }
+  }
+  return {};
+}
+
+std::string NetworkController::RegionCodeToName(std::string_view code) const {
+  const Ref<LibPhotonServer> server = FindServer(code);
+  return server ? std::string(server->name) : "";
+}
+
+void NetworkController::SetRegion(const Ref<LibPhotonServer>& server) {
+  Server = server;
+  Region = server->region;
+  Settings& settings = Service<Settings>();
+  settings.SetString(kRegionSetting, Region);
+  settings.Save();
+  AnalyticsManager::LogEvent("Server connect", {{"Server", server->name}});
+  AnalyticsManager::SetUserProperty("Server", server->name);
+}
+
+bool NetworkController::ChangeRegion(std::string_view code) {
+  const Ref<LibPhotonServer> server = FindServer(code);
+  if (!server) {
+    return false;
+  }
+  SetRegion(server);
+  _fullReconnect = true;
+  _rooms->Disconnect();
+  return true;
+}
+
+Routine NetworkController::PingServers() {
+  if (!_firstConnect) {
+    co_return;
+  }
+  std::vector<RoomsRegion> regions;
+  for (const Ref<LibPhotonServer>& server : Present(RestOf(*_contexts).PhotonServers)) {
+    if (server) {
+      regions.push_back({.code = server->region, .host = server->host});
+    }
+  }
+  Check(!regions.empty(), "The server list names no rooms server");
+  _rooms->PingRegions(std::move(regions));
+  co_await Until([this] { return !_firstConnect; });
+}
+
+void NetworkController::OnRegionsPinged(const std::vector<RoomsRegion>& regions) {
+  _regions = regions;
+  SetRegion(FindServer(std::ranges::min(regions, {}, &RoomsRegion::pingMs).code));
+  _firstConnect = false;
+}
+
+Routine NetworkController::Connect(Action onConnected) {
+  if (!mayConnect()) {
+    co_return;
+  }
+  co_await PingServers();
+  // Until its end is reported, the old connection would pass for the new one.
+  co_await Until([this] { return _rooms->state() != RoomsState::Disconnecting; });
+  if (!mayConnect()) {
+    co_return;
+  }
+  ++_connectCount;
+  GlobalExtension::SetWaiting(_contexts->global, WaitingSource::CONNECT, true);
+  const RestController& rest = RestOf(*_contexts);
+  _rooms->Connect(
+      {.host = Server->host, .userId = rest.UserId, .nickname = rest.Name, .version = Version()});
+  co_await Until([this] { return isConnected(); });
+  if (onConnected) {
+    onConnected();
+  }
+}
+
+void NetworkController::Reconnect() {
+  if (!mayConnect()) {
+    return;
+  }
+  if (_connectCount >= kAutomaticAttempts) {
+    const auto tryAgain = [this] {
+      _connectCount = 0;
+      Reconnect();
+    };
+    SharedUI().disconnect->Init(tryAgain, "str_reconnect_header", "str_reconnect_body",
+                                "str_connect");
+  } else if (_fullReconnect) {
+    StartRoutine(Connect({}));
+  } else {
+    ++_connectCount;
+    GlobalExtension::SetWaiting(_contexts->global, WaitingSource::CONNECT, true);
+    _rooms->Reconnect();
+  }
+}
+
+void NetworkController::OnEnteredLobby() {
+  _fullReconnect = false;
+  _connectCount = 0;
+  _leaving = false;
+  const bool backFromRoom = isConnected();
+  GlobalExtension::SetWaiting(_contexts->global, WaitingSource::CONNECT, false);
+  _contexts->network.ReplaceConnected(true);
+  if (!backFromRoom) {
+    _restoreRoutine = StartRoutine(TryRestore());
+  }
+}
+
+void NetworkController::OnDisconnected(DisconnectCause cause) {
+  if (!_pause) {
+    Pause();
+  }
+  // The next connection starts its own, and two would both ask for the room.
+  _restoreRoutine.Stop();
+  _fullReconnect |= cause == DisconnectCause::TicketExpired;
+  GlobalContext& global = _contexts->global;
+  GlobalExtension::SetWaiting(global, WaitingSource::CONNECT, true);
+  // A request for a room gets no answer any more.
+  GlobalExtension::SetWaiting(global, WaitingSource::ROOM, false);
+  AnalyticsManager::LogEvent("Photon disconnect", {{"Cause", cause}});
+  if (global.hasGameState() && global.gameState().value != GameState::NONE) {
+    _contexts->network.ReplaceRoomState(RoomState::DISCONNECT);
+    global.ReplaceGameState(GameState::DISCONNECT);
+  }
+  _contexts->network.ReplaceConnected(false);
+  if (!_pause) {
+    Reconnect();
+  }
+}
+
+void NetworkController::OnErrorInfo(const std::string& text) {
+  AnalyticsManager::LogEvent("Photon error", {{"Info", text}});
+}
+
+void NetworkController::ForceDisconnect() {
+  if (!std::exchange(_forceDisconnect, true)) {
+    _rooms->Disconnect();
+  }
+}
+
+void NetworkController::ForceConnect(bool reconnect) {
+  if (!std::exchange(_forceDisconnect, false)) {
+    return;
+  }
+  if (!reconnect) {
+    StartRoutine(Connect({}));
+  } else if (_rooms->state() != RoomsState::Disconnecting) {  // whose report reconnects
+    Reconnect();
+  }
+}
+
+Routine NetworkController::ForceConnectWait() {
+  if (std::exchange(_forceDisconnect, false)) {
+    _fullReconnect = true;
+    co_await Connect({});
+  }
 }
 
 void NetworkController::WrongSession(std::string_view text) {
@@ -24,6 +249,50 @@ void NetworkController::WrongSession(std::string_view text) {
   BootstrapController::Instance().tcpController->ForceDisconnect();
   SharedUI().networkError->Init([] { Service<App>().Quit(); }, "str_wrong_session_header", text,
                                 "str_quit");
+}
+
+void NetworkController::Pause() {
+  if (!isConnected()) {
+    return;
+  }
+  if (TutorialSystem::IsTutorial() &&
+      (IsFighting(_contexts->global.gameState().value) || !_request.roomName.isNull())) {
+    TutorialSystem::ResetTutorial();
+    // PENDING: hide the tutorial's dialog and highlight
+  }
+  _contexts->network.ReplaceRoomState(RoomState::NONE);
+}
+
+void NetworkController::OnAppPause(bool paused) {
+  _pause = paused;
+  if (!_connectable) {
+    return;
+  }
+  AnalyticsManager::LogEvent(paused ? "Pause" : "Unpause");
+  if (paused) {
+    Pause();
+    _contexts->network.ReplaceConnected(false);
+    _rooms->Disconnect();
+    return;
+  }
+  // An end that is still to be reported reconnects from there.
+  if (_rooms->state() == RoomsState::Disconnected) {
+    Reconnect();
+  }
+  if (!_forceDisconnect) {
+    RefreshAfterPause();
+  }
+}
+
+void NetworkController::RefreshAfterPause() {
+  RestController& rest = RestOf(*_contexts);
+  _checkRoutine.Stop();
+  _checkRoutine = StartRoutine(rest.CheckValues());
+  StartRoutine(rest.FriendsGetFriendsAsync());
+  StartRoutine(rest.FriendsGetInvitesAsync());
+  StartRoutine(rest.ClanGetMyClanFullInfoAsync(/*clanWar=*/false));
+  StartRoutine(rest.ClanWarGetInfoAsync());
+  StartRoutine(rest.InboxGetAsync());
 }
 
 }  // namespace qx

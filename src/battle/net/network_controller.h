@@ -1,37 +1,172 @@
-// The client of the rooms service, through which every battle is played.
+// The client of the rooms service, through which every battle is played. It keeps the connection
+// up, finds or creates a battle's room, sets the battle up with the server, and brings an
+// interrupted one back. docs/rooms.md has the road of a battle.
 #pragma once
 
+#include <memory>
+
+#include "battle/net/rooms_service.h"
+#include "ecs/network/network_components.h"
 #include "engine/scene/behaviour.h"
 
 namespace qx {
 
+class BattleEventDispatcher;
+enum class NBattleCommand : std::int32_t;
+enum class NCommand : std::uint8_t;
+struct BattleStartData;
 struct Contexts;
+struct DefenderProfile;
+struct LeaguesSearchStage;
+struct LibBattle;
+struct LibPhotonServer;
 struct PlayerInfo;
 
-class NetworkController : public Behaviour {
+// The battle that a room is wanted for.
+struct RoomRequest {
+  String roomName;  // without the version, except for a rejoin
+  NetworkBattleMode mode = NetworkBattleMode::OPPONENT;
+  int battleId = 0;
+  Ref<PlayerInfo> player;
+  bool friend_ = false;
+  bool noReward = false;
+  bool mirror = false;  // a bot is a copy of the player
+  Action onFail;
+  Action onJoined;
+};
+
+class NetworkController : public Behaviour, private RoomsListener {
  public:
+  NetworkController();
+  ~NetworkController() override;
+
+  // The connection
+
   void Init(Contexts& contexts);
-  // PENDING: these four
-  void MarkConnectable() {}
-  Routine Connect(Action /*onConnected*/) { co_return; }
-  void StartBotBattle(int /*battleId*/, const Ref<PlayerInfo>& /*info*/, bool /*mirror*/) {}
-  void LeaveRoom(bool /*stopSearch*/) {}
-
-  String NBattleId;  // the server's id of the running battle
-
-  // PENDING: these three, which keep the connection down and let it come back
-  void ForceDisconnect() {}
-  void ForceConnect(bool /*reconnect*/) {}
-  Routine ForceConnectWait() { co_return; }
-
+  // Until this is called nothing connects, and a pause is ignored.
+  void MarkConnectable() { _connectable = true; }
+  // Ends once connected; at once and without the callback while no connection is allowed.
+  Routine Connect(Action onConnected);
+  // Keeps the connection down until one of the next two lets it come back.
+  void ForceDisconnect();
+  void ForceConnect(bool reconnect);
+  Routine ForceConnectWait();
   // The account has signed in elsewhere: ends both connections, and leaves only quitting.
   void WrongSession(std::string_view text);
   bool isSessionLost() const { return _sessionLost; }
 
-  String Region;  // PENDING: that of the connection
+  // Only clients with the same one meet.
+  std::string Version() const;
+  // With their pings; empty until the first connection.
+  const std::vector<RoomsRegion>& Regions() const { return _regions; }
+  // Empty for a region that the server list lacks.
+  std::string RegionCodeToName(std::string_view code) const;
+  // Reconnects there. False, and nothing changes, for a region that the server list lacks.
+  bool ChangeRegion(std::string_view code);
+
+  // Rooms. With `bot` no player's room is joined.
+
+  void StartPvPBattle(Action onFail, bool bot);
+  void StartCoopBattle(Action onFail, bool bot);
+  void StartLeaguesBattle(Action onFail, Action onNoPlayers);
+  void StartDuelBattle(int battleId);
+  void StartSiegeBattle(int battleId, std::string_view clanId, std::string_view userId,
+                        List<Ref<DefenderProfile>> defenders, bool mirror);
+  void StartBotBattle(int battleId, const Ref<PlayerInfo>& info, bool mirror);
+  void StartTrainingFight(int battleId, const Ref<PlayerInfo>& info, bool mirror);
+  // The two ends of a room that is known by its name. A joined one counts as a friend's.
+  void CreateBattle(RoomRequest request);
+  void JoinBattle(RoomRequest request);
+  // Also gives up a room that is still being sought.
+  void LeaveRoom(bool stopSearch);
+
+  String NBattleId;  // the server's id of the running battle
+  // The stored region and its entry of the server list. `ChangeRegion` changes them.
+  String Region;
+  Ref<LibPhotonServer> Server;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override { _rooms->Poll(); }
+  void OnLateUpdate() override;
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override { Pause(); }
 
  private:
+  // network_controller.cpp
+  void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override;
+  void OnEnteredLobby() override;
+  void OnDisconnected(DisconnectCause cause) override;
+  void OnErrorInfo(const std::string& text) override;
+  bool isConnected() const;
+  bool mayConnect() const { return _connectable && !_forceDisconnect; }
+  Ref<LibPhotonServer> FindServer(std::string_view code) const;
+  void SetRegion(const Ref<LibPhotonServer>& server);
+  Routine PingServers();
+  void Reconnect();
+  void Pause();
+  void RefreshAfterPause();
+
+  // network_rooms.cpp
+  void OnCreatedRoom() override;
+  void OnJoinedRoom() override;
+  void OnCreateRoomFailed(RoomRefusal reason, const std::string& message) override;
+  void OnJoinRoomFailed(RoomRefusal reason, const std::string& message) override;
+  void OnJoinRandomFailed(RoomRefusal reason, const std::string& message) override;
+  void OnPlayerEnteredRoom(const std::string& userId) override;
+  bool wantsRoom() const;
+  RoomRequest NewRequest(std::string_view kind, int battleId, Ref<PlayerInfo> player) const;
+  void StartAlone(RoomRequest request, bool mirror);
+  Routine SearchLeagues(Action onFail, Action onNoPlayers);
+  Routine TryLeaguesStage(LeaguesSearchStage stage, Action onFail);
+  void InitRoom(RoomRequest request);
+  void JoinOrCreateSqlBattle(RoomRequest request, const std::string& filter);
+  void CreateRoom();
+  void RememberRoom(std::string_view name) const;
+  Routine TryRestore();
+  void RejoinBattle(RoomRequest request);
+  Routine DelayRejoin();
+  void RestoreClear();
+
+  // network_battle.cpp
+  void OnEvent(std::uint8_t code, ByteView payload) override;
+  void OnPacket(NCommand cmd, std::span<const std::uint8_t> data);
+  void SendBattleCommand(NBattleCommand command);
+  void SendRoomInit();
+  void IntroducePlayer();
+  void SetUpCreatedRoom();
+  void SendBuffsData();
+  void BattleBot();
+  void BattleSiege();
+  void TakeAttackedUser(std::string_view clanId, std::string_view userId);
+  void StartBattle(const BattleStartData& start);
+  void OnBattleStart(const String& opponentId);
+  void EndBattle(const String& battleId);
+
+  Contexts* _contexts = nullptr;
+  RoomsService* _rooms = nullptr;
+  std::unique_ptr<BattleEventDispatcher> _dispatcher;
+
+  std::vector<RoomsRegion> _regions;
+  int _connectCount = 0;       // attempts since the last one that succeeded
+  bool _fullReconnect = true;  // the last login, if there is one, will not do
+  bool _firstConnect = true;   // the regions have not been pinged yet
+  bool _connectable = false;
+  bool _pause = false;
+  bool _forceDisconnect = false;
   bool _sessionLost = false;
+
+  RoomRequest _request;
+  Ref<LibBattle> _lbattle;
+  Ref<PlayerInfo> _attackedUser;
+  List<Ref<DefenderProfile>> _defenders;
+  bool _roomCreate = false;
+  bool _leaving = false;  // from leaving a room until the lobby is reached
+
+  RoutineHandle _leaguesRoutine;
+  RoutineHandle _restoreRoutine;
+  RoutineHandle _checkRoutine;
 };
 
 }  // namespace qx

@@ -13,10 +13,11 @@ void AddCosmeticsRoutes(Routes& routes);
 void AddInboxRoutes(Routes& routes);
 void AddFriendsRoutes(Routes& routes);
 void AddClanRoutes(Routes& routes);
+void AddBattleRoutes(Routes& routes);
 
 inline constexpr void (*kFeatures[])(Routes&) = {
-    AddSettingsRoutes,  AddSignInRoutes, AddProfileRoutes, AddCurrencyRoutes,
-    AddCosmeticsRoutes, AddInboxRoutes,  AddFriendsRoutes, AddClanRoutes,
+    AddSettingsRoutes, AddSignInRoutes,  AddProfileRoutes, AddCurrencyRoutes, AddCosmeticsRoutes,
+    AddInboxRoutes,    AddFriendsRoutes, AddClanRoutes,    AddBattleRoutes,
 };
 
 }  // namespace qx::local

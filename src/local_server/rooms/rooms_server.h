@@ -12,7 +12,6 @@ struct RoomsMessage;
 
 namespace qx::local {
 
-// PENDING: `LocalServer` does not run it yet, nor name its `host()` in the server list
 class RoomsServer {
  public:
   // Port 0 takes any free one.

@@ -12,6 +12,8 @@ constexpr std::string_view kSteps[] = {
     "CREATE TABLE logins (token_digest TEXT PRIMARY KEY, user_id TEXT NOT NULL)",
     "CREATE TABLE answers (user_id TEXT, request_id INTEGER, path TEXT NOT NULL,"
     " body TEXT NOT NULL, PRIMARY KEY (user_id, request_id))",
+    "CREATE TABLE battle_results (battle_id TEXT PRIMARY KEY, type INTEGER NOT NULL,"
+    " body TEXT NOT NULL)",
 };
 
 }  // namespace

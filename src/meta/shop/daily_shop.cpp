@@ -1,4 +1,3 @@
-#include "battle/core/battle_progress.h"
 #include "core/global_extension.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"
@@ -52,16 +51,6 @@ bool NeedsPieces(const Contexts& contexts, const LibTower& tower) {
     needed += LibraryOf(contexts).globals->GetPieceCost(tower, level);
   }
   return owned->pieces < needed;
-}
-
-List<int> ActiveBuffs(const Contexts& contexts) {
-  const ProfileContext& profile = contexts.profile;
-  if (!profile.hasClanWarInfo() || !profile.hasClanCurrent()) {
-    return {};
-  }
-  return PlayerBuffsExtension::GetActiveBuffs(profile.clanWarInfo().value,
-                                              profile.clanCurrent().clanId, RestOf(contexts).UserId,
-                                              TimeUtils::ToUnix(TimeUtils::ServerNow()));
 }
 
 // Absent when nothing has any weight.
@@ -174,9 +163,10 @@ void ShopExtension::RefreshClanDailyItems(Contexts& contexts) {
       return IsReleased(defender, contexts.global.testDefenders().value);
     });
   };
-  contexts.profile.ReplaceClanDailyItems(RollShelf(
-      ld.shop->shopClans, contexts.profile.rank().value,
-      {ShopItemType::DEFENDER, CurrencyType::DEFENDER, defendersOf, ActiveBuffs(contexts)}));
+  contexts.profile.ReplaceClanDailyItems(
+      RollShelf(ld.shop->shopClans, contexts.profile.rank().value,
+                {ShopItemType::DEFENDER, CurrencyType::DEFENDER, defendersOf,
+                 ProfileExtension::ActiveClanWarBuffs(contexts)}));
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::SHOP);
 }
 

@@ -1,0 +1,246 @@
+// The controller inside a room: the set-up with the battle server, and the battle's start and end.
+#include "battle/core/battle_progress.h"
+#include "battle/core/defenders.h"
+#include "battle/core/network_extension.h"
+#include "battle/net/battle_event_dispatcher.h"
+#include "battle/net/battle_start.h"
+#include "battle/net/network_controller.h"
+#include "battle/net/ping_system.h"
+#include "data/battle/battle_type.h"
+#include "data/battle/lib_battle.h"
+#include "data/config/game_config.h"
+#include "data/player/player_info.h"
+#include "data/wire/room_control.h"
+#include "engine/base/version.h"
+#include "engine/text/text.h"
+#include "engine/time/clock.h"
+#include "profile/profile_battle_extension.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+#include "server/tcp_controller.h"
+#include "ui/framework/back_handler.h"
+#include "ui/menu/tutorial_system.h"
+
+namespace qx {
+namespace {
+
+using NetworkExtension::SendCommand;
+
+constexpr int kTutorialPvpBattles = 2;
+constexpr int kTutorialCoopBattles = 1;
+constexpr int kOpponentsRemembered = 2;
+
+template <class Record>
+Record Decode(std::span<const std::uint8_t> data) {
+  const Ref<Record> record = MPSerializer::Deserialize<Record>(data);
+  Check(bool(record), "A command of the battle server has no record");
+  return *record;
+}
+
+List<String> WithOpponent(const List<String>& opponents, const String& id) {
+  List<String> latest = Present(opponents);
+  latest.push_back(id);
+  while (latest.count() > kOpponentsRemembered) {
+    latest.RemoveAt(0);
+  }
+  return latest;
+}
+
+}  // namespace
+
+void NetworkController::OnEvent(std::uint8_t code, ByteView payload) {
+  if (code == static_cast<std::uint8_t>(NCommand::PACKETS) && !_leaving) {
+    _dispatcher->OnBatch(payload, [this](NCommand cmd, auto data) { OnPacket(cmd, data); });
+  }
+}
+
+void NetworkController::OnPacket(NCommand cmd, std::span<const std::uint8_t> data) {
+  switch (cmd) {
+    case NCommand::ROOM_INIT:
+      SetUpCreatedRoom();
+      return SendBattleCommand(NBattleCommand::START);
+    case NCommand::BATTLE_CONNECT:
+      IntroducePlayer();
+      return SendBattleCommand(NBattleCommand::START);
+    case NCommand::BATTLE_BOT:
+      BattleBot();
+      return SendBattleCommand(NBattleCommand::START);
+    case NCommand::BATTLE_START:
+      if (_contexts->global.gameState().value == GameState::NONE) {
+        StartBattle(Decode<BattleStartData>(data));
+      }
+      return;
+    case NCommand::BATTLE_END:
+      if (_dispatcher->takesBattleEvents()) {
+        EndBattle(Decode<BattleEndData>(data).battleId);
+      }
+      return;
+    case NCommand::BATTLE_PING:
+      return PingSystem::OnEcho(_contexts->global, Decode<BattlePingData>(data));
+    default:
+      return;
+  }
+}
+
+void NetworkController::SendBattleCommand(NBattleCommand command) {
+  SendCommand(*_contexts, NBattleCommandData{command});
+}
+
+void NetworkController::SendRoomInit() {
+  RoomInitData init{.env = Text::ToLower(EnumName(RestOf(*_contexts).Env())),
+                    .visible = !_request.friend_,
+                    .open = _request.mode == NetworkBattleMode::OPPONENT,
+                    .battleId = _request.battleId,
+                    .tutorial = TutorialSystem::IsTutorial(),
+                    .friend_ = _request.friend_,
+                    .noReward = _request.noReward,
+                    .version = AppVersion(),
+                    .pversion = PVERSION};
+  const TutorialComponent& played = _contexts->profile.tutorial();
+  if (_lbattle->type == BattleType::PVP) {
+    init.battleNum = played.pvpBattleNum;
+    init.tutorial |= init.battleNum < kTutorialPvpBattles;
+  } else if (_lbattle->type == BattleType::COOP) {
+    init.battleNum = played.coopBattleNum;
+    init.tutorial |= init.battleNum < kTutorialCoopBattles;
+  }
+  SendCommand(*_contexts, init);
+}
+
+void NetworkController::IntroducePlayer() {
+  RememberRoom(_rooms->roomName());
+  SendCommand(*_contexts, *_request.player->SaveData());
+}
+
+void NetworkController::SetUpCreatedRoom() {
+  _contexts->network.ReplaceRoomState(RoomState::CREATED);
+  IntroducePlayer();
+  const bool siege = _lbattle->type == BattleType::CLAN_WAR_SIEGE;
+  if (siege || _lbattle->type == BattleType::CLAN_WAR_DUEL) {
+    SendBuffsData();
+  }
+  if (_request.mode == NetworkBattleMode::BOT) {
+    siege ? BattleSiege() : BattleBot();
+  }
+}
+
+void NetworkController::SendBuffsData() {
+  SendCommand(*_contexts, PlayerBuffsData{ProfileExtension::ActiveClanWarBuffs(*_contexts)});
+}
+
+void NetworkController::BattleBot() {
+  Ref<PlayerInfoData> bot;
+  if (_request.mirror) {
+    bot = _request.player->SaveData();
+    bot->userId = "";
+  } else {
+    bot =
+        ProfileExtension::GenerateBotInfo(*_contexts, *_request.player, _lbattle->type)->SaveData();
+  }
+  _contexts->network.ReplaceNetworkBattleMode(NetworkBattleMode::BOT);
+  _contexts->network.eventSink(static_cast<std::uint8_t>(NCommand::BATTLE_BOT),
+                               MPSerializer::Serialize(bot));
+}
+
+void NetworkController::BattleSiege() {
+  const auto defenders =
+      Where(_defenders, [](const Ref<DefenderProfile>& defender) { return bool(defender); });
+  _contexts->network.ReplaceNetworkBattleMode(NetworkBattleMode::BOT);
+  SendCommand(*_contexts, ClanWarSiegeBattleData{_attackedUser->SaveData(),
+                                                 DefendersExtension::GetDefendersData(defenders)});
+}
+
+void NetworkController::TakeAttackedUser(std::string_view clanId, std::string_view userId) {
+  _attackedUser = Share(PlayerInfo());
+  _attackedUser->LoadFromClanData(ProfileExtension::GetClanInfo(_contexts->profile, clanId),
+                                  userId);
+}
+
+void NetworkController::StartBattle(const BattleStartData& start) {
+  _request.onFail = {};
+  _request.onJoined = {};
+  BackController::Instance().WaitingHide();
+
+  const String& userId = RestOf(*_contexts).UserId;
+  _dispatcher->SetCreator(start.creator == userId);
+  NBattleId = start.battleId;
+  const bool isFirst = start.playerInfo->userId == userId;
+  const LibraryData* library = &LibraryOf(*_contexts);
+  _request.player = Share(PlayerInfo(isFirst ? start.playerInfo : start.enemyInfo, library));
+  const auto enemy = Share(PlayerInfo(isFirst ? start.enemyInfo : start.playerInfo, library));
+
+  if (!start.reconnect) {
+    OnBattleStart(enemy->userId);
+  } else if (start.siegeData) {
+    TakeAttackedUser(start.siegeData->clanId, start.siegeData->userId);
+    _defenders = DefendersExtension::GetDefenders(*_contexts, start.siegeData->defenders);
+  }
+  if (_lbattle->type == BattleType::CLAN_WAR_SIEGE) {
+    BattleStartExtension::StartSiegeBattle(*_contexts, _request.battleId, _request.player, enemy,
+                                           _defenders, _attackedUser);
+  } else {
+    BattleStartExtension::StartBattle(*_contexts, _request.battleId, _request.player, enemy,
+                                      _request.friend_, _request.noReward);
+  }
+}
+
+void NetworkController::OnBattleStart(const String& opponentId) {
+  NetworkContext& network = _contexts->network;
+  ProfileContext& profile = _contexts->profile;
+  network.ReplaceClanBattleRoomId(network.clanBattleRoomId().battleType, String(), false);
+  const DateTime now = network.tcpController().value->STime();
+  bool changed = false;
+  if (_lbattle->type == BattleType::COOP) {
+    if (!_request.friend_) {
+      profile.ReplaceCoopLastOpponents(WithOpponent(profile.coopLastOpponents().value, opponentId));
+      changed = true;
+    }
+    if (profile.coopKeysTake().value == 0) {
+      profile.ReplaceCoopStorageDate(now);
+      changed = true;
+    }
+  } else if (_lbattle->type == BattleType::PVP && !_request.friend_) {
+    profile.ReplacePvpLastOpponents(WithOpponent(profile.pvpLastOpponents().value, opponentId));
+    if (profile.pvpBpPointsTake().value == 0) {
+      profile.ReplacePvpStorageDate(now);
+    }
+    changed = true;
+  }
+  if (changed) {
+    ProfileExtension::Save(*_contexts);
+  }
+  _leaguesRoutine.Stop();
+}
+
+void NetworkController::EndBattle(const String& battleId) {
+  RestoreClear();
+  for (const auto& monster : _contexts->game.GetGroup(GameMatcher::Monster).GetEntities()) {
+    monster->ReplaceMoveTrigger(false, 0);
+  }
+  _contexts->global.ReplaceGameState(GameState::RESULT);
+
+  using namespace ProfileBattleExtension;
+  const auto to = [contexts = _contexts](auto handler) {
+    return [contexts, handler](const auto& result) {
+      // A lost connection may have closed the battle, whose state the handlers need.
+      if (contexts->global.gameState().value == GameState::RESULT) {
+        handler(*contexts, result);
+      }
+    };
+  };
+  RestController& rest = RestOf(*_contexts);
+  switch (_lbattle->type) {
+    case BattleType::PVP:
+      return rest.PvpBattleResult(battleId, to(OnPvpBattleResult));
+    case BattleType::COOP:
+      return rest.CoopBattleResult(battleId, to(OnCoopBattleResult));
+    case BattleType::CLAN_WAR_SIEGE:
+      return rest.ClanWarSiegeBattleResult(battleId, to(OnClanWarSiegeBattleResult));
+    case BattleType::CLAN_WAR_DUEL:
+      return rest.ClanWarDuelBattleResult(battleId, to(OnClanWarDuelBattleResult));
+    case BattleType::LEAGUES:
+      return rest.LeaguesBattleResult(battleId, to(OnLeaguesBattleResult));
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,322 @@
+// The controller's rooms: finding, creating, joining and leaving one, and getting back into it.
+#include "battle/core/network_extension.h"
+#include "battle/net/battle_start.h"
+#include "battle/net/network_controller.h"
+#include "battle/net/room_filters.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/global_extension.h"
+#include "data/battle/battle_type.h"
+#include "data/battle/lib_battle.h"
+#include "data/battle/lib_globals.h"
+#include "data/battle/lib_modes.h"
+#include "data/meta/lib_leagues.h"
+#include "data/player/player_info.h"
+#include "data/wire/room_control.h"
+#include "engine/storage/settings.h"
+#include "engine/time/clock.h"
+#include "platform/analytics_manager.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+#include "ui/framework/back_handler.h"
+#include "ui/menu/tutorial_system.h"
+
+namespace qx {
+namespace {
+
+constexpr char kRoomSetting[] = "room";
+constexpr char kModeSetting[] = "pause_mode";
+constexpr char kBattleSetting[] = "pause_battle_id";
+constexpr char kFriendSetting[] = "pause_friend";
+constexpr char kNoRewardSetting[] = "pause_no_reward";
+
+constexpr float kLastStageRoundSeconds = 5;
+constexpr float kRejoinDelaySeconds = 1;
+
+// Two players who search in step would each keep waiting in a room of their own.
+float Jittered(float seconds) {
+  return seconds + Service<Random>().Range(-1.0f, 1.0f);
+}
+
+void WaitForRoom(Contexts& contexts, bool waiting) {
+  GlobalExtension::SetWaiting(contexts.global, WaitingSource::ROOM, waiting);
+}
+
+void BattleMatchEvent(const RoomRequest& request, BattleType type) {
+  EventProperties properties{
+      {"Battle type", type},
+      {"Battle mode", request.mode == NetworkBattleMode::BOT ? "BOT" : "OPPONENT"},
+      {"Id", request.battleId},
+      {"Friend", request.friend_}};
+  BattleStartExtension::DescribeDeck(*request.player, properties);
+  AnalyticsManager::LogEvent("Battle match", std::move(properties));
+}
+
+}  // namespace
+
+RoomRequest NetworkController::NewRequest(std::string_view kind, int battleId,
+                                          Ref<PlayerInfo> player) const {
+  return {.roomName = fmt::format("{}_{}_{}", kind, std::string_view(RestOf(*_contexts).UserId),
+                                  Service<Clock>().Now().ticks()),
+          .battleId = battleId,
+          .player = std::move(player)};
+}
+
+void NetworkController::StartPvPBattle(Action onFail, bool bot) {
+  const LibPvP& pvp = *LibraryOf(*_contexts).pvp;
+  const Ref<PlayerInfo> player = ProfileExtension::GetPlayerInfo(*_contexts, BattleType::PVP);
+  RoomRequest request = NewRequest("pvp", pvp.battleId, player);
+  request.onFail = std::move(onFail);
+  JoinOrCreateSqlBattle(
+      std::move(request),
+      RoomFilters::PvP(pvp, player->rank, _contexts->profile.pvpLastOpponents().value, bot,
+                       Version()));
+}
+
+void NetworkController::StartCoopBattle(Action onFail, bool bot) {
+  const LibCoop& coop = *LibraryOf(*_contexts).coop;
+  const Ref<PlayerInfo> player = ProfileExtension::GetPlayerInfo(*_contexts, BattleType::COOP);
+  RoomRequest request = NewRequest("coop", coop.battleId, player);
+  request.onFail = std::move(onFail);
+  JoinOrCreateSqlBattle(std::move(request), RoomFilters::Coop(coop, player->rank, bot, Version()));
+}
+
+void NetworkController::StartDuelBattle(int battleId) {
+  const auto player = ProfileExtension::GetPlayerInfo(*_contexts, BattleType::CLAN_WAR_DUEL);
+  JoinOrCreateSqlBattle(NewRequest("duel", battleId, player),
+                        RoomFilters::Duel(_contexts->profile, battleId, Version()));
+}
+
+void NetworkController::StartSiegeBattle(int battleId, std::string_view clanId,
+                                         std::string_view userId,
+                                         List<Ref<DefenderProfile>> defenders, bool mirror) {
+  TakeAttackedUser(clanId, userId);
+  _defenders = std::move(defenders);
+  const auto player = ProfileExtension::GetPlayerInfo(*_contexts, BattleType::CLAN_WAR_SIEGE);
+  StartAlone(NewRequest("siege", battleId, player), mirror);
+}
+
+void NetworkController::StartBotBattle(int battleId, const Ref<PlayerInfo>& info, bool mirror) {
+  StartAlone(NewRequest("bot", battleId, info), mirror);
+}
+
+void NetworkController::StartTrainingFight(int battleId, const Ref<PlayerInfo>& info, bool mirror) {
+  RoomRequest request = NewRequest("test", battleId, info);
+  request.noReward = true;
+  StartAlone(std::move(request), mirror);
+}
+
+void NetworkController::StartAlone(RoomRequest request, bool mirror) {
+  request.mode = NetworkBattleMode::BOT;
+  request.mirror = mirror;
+  JoinOrCreateSqlBattle(std::move(request), RoomFilters::Alone(RestOf(*_contexts).UserId));
+}
+
+void NetworkController::StartLeaguesBattle(Action onFail, Action onNoPlayers) {
+  _leaguesRoutine.Stop();
+  _leaguesRoutine = StartRoutine(SearchLeagues(std::move(onFail), std::move(onNoPlayers)));
+}
+
+Routine NetworkController::SearchLeagues(Action onFail, Action onNoPlayers) {
+  const auto stages = LibraryOf(*_contexts).leagues->SearchStages();
+  for (LeaguesSearchStage stage : std::span(stages).first(stages.size() - 1)) {
+    stage.seconds = Jittered(stage.seconds);
+    co_await TryLeaguesStage(stage, onFail);
+  }
+  LeaguesSearchStage round = stages.back();
+  for (float left = round.seconds; left > 0; left -= round.seconds) {
+    round.seconds = Jittered(kLastStageRoundSeconds);
+    co_await TryLeaguesStage(round, onFail);
+  }
+  _leaguesRoutine = {};
+  if (onNoPlayers) {
+    onNoPlayers();
+  }
+}
+
+Routine NetworkController::TryLeaguesStage(LeaguesSearchStage stage, Action onFail) {
+  const int battleId = LibraryOf(*_contexts).leagues->battleId;
+  RoomRequest request = NewRequest(
+      "leagues", battleId, ProfileExtension::GetPlayerInfo(*_contexts, BattleType::LEAGUES));
+  request.onFail = std::move(onFail);
+  JoinOrCreateSqlBattle(std::move(request),
+                        RoomFilters::Leagues(_contexts->profile, battleId, stage, Version()));
+  co_await Seconds(stage.seconds);
+  LeaveRoom(/*stopSearch=*/false);
+  co_await Until([this] { return !_leaving; });
+}
+
+void NetworkController::InitRoom(RoomRequest request) {
+  const Ref<LibBattle> battle = LibraryOf(*_contexts).GetBattle(request.battleId);
+  Check(bool(battle), "The library has no battle {}", request.battleId);
+  _lbattle = battle;
+  _request = std::move(request);
+  _roomCreate = false;
+  NBattleId = {};
+  RememberRoom(_request.roomName);
+  BattleMatchEvent(_request, battle->type);
+  _contexts->network.ReplaceNetworkBattleMode(_request.mode);
+  _contexts->network.ReplaceRoomState(RoomState::INIT);
+  _contexts->global.ReplaceLastBattleType(battle->type);
+  _contexts->global.ReplaceGameState(GameState::NONE);
+  _contexts->global.ReplaceFriendBattleState(FriendBattleState::NONE);
+  WaitForRoom(*_contexts, true);
+}
+
+void NetworkController::JoinOrCreateSqlBattle(RoomRequest request, const std::string& filter) {
+  InitRoom(std::move(request));
+  _rooms->JoinRandomRoom(filter);
+}
+
+void NetworkController::CreateBattle(RoomRequest request) {
+  InitRoom(std::move(request));
+  CreateRoom();
+}
+
+void NetworkController::CreateRoom() {
+  _rooms->CreateRoom(
+      std::string(_request.roomName) + "_" + Version(),
+      RoomFilters::Options(_contexts->profile, *_request.player, _request.battleId, Version()));
+}
+
+void NetworkController::JoinBattle(RoomRequest request) {
+  request.friend_ = true;
+  InitRoom(std::move(request));
+  _rooms->JoinRoom(std::string(_request.roomName) + "_" + Version());
+}
+
+// False once the player has cancelled, whose request the service may still answer.
+bool NetworkController::wantsRoom() const {
+  return _contexts->network.roomState().value != RoomState::NONE;
+}
+
+void NetworkController::OnJoinRandomFailed(RoomRefusal, const std::string&) {
+  if (wantsRoom()) {
+    WaitForRoom(*_contexts, true);
+    CreateRoom();
+  }
+}
+
+void NetworkController::OnCreatedRoom() {
+  _roomCreate = true;
+  if (wantsRoom()) {
+    SendRoomInit();
+  }
+}
+
+void NetworkController::OnJoinedRoom() {
+  if (!wantsRoom()) {
+    _leaving = true;
+    _rooms->LeaveRoom();
+    return;
+  }
+  if (const Action onJoined = _request.onJoined) {
+    onJoined();
+  }
+  if (!_roomCreate) {
+    NetworkExtension::SendCommand(*_contexts, BattleConnectData{});
+  }
+}
+
+void NetworkController::OnPlayerEnteredRoom(const std::string& userId) {
+  if (userId != std::string(RestOf(*_contexts).UserId)) {
+    BackController::Instance().WaitingHide(
+        [contexts = _contexts] { WaitForRoom(*contexts, true); });
+  }
+}
+
+void NetworkController::OnCreateRoomFailed(RoomRefusal, const std::string& message) {
+  WaitForRoom(*_contexts, false);
+  SharedUI().info->Init({}, "OnCreateRoomFailed", message, "str_yes");
+}
+
+void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&) {
+  if (reason == RoomRefusal::STILL_CONNECTED) {
+    StartRoutine(DelayRejoin());
+    return;
+  }
+  WaitForRoom(*_contexts, false);
+  if (const Action onFail = _request.onFail) {
+    onFail();
+  }
+  _leaguesRoutine.Stop();
+  _contexts->network.ReplaceRoomState(RoomState::NONE);
+  RestoreClear();
+}
+
+void NetworkController::LeaveRoom(bool stopSearch) {
+  NetworkContext& network = _contexts->network;
+  RestoreClear();
+  WaitForRoom(*_contexts, false);
+  network.ReplaceRoomState(RoomState::NONE);
+  if (stopSearch) {
+    _leaguesRoutine.Stop();
+  }
+  if (const auto offer = network.clanBattleRoomId(); !offer.roomId.isNull() && !offer.leave) {
+    network.ReplaceClanBattleRoomId(offer.battleType, offer.roomId, true);
+  }
+  if (isConnected() && _rooms->isInRoom()) {
+    _leaving = true;
+    _rooms->LeaveRoom();
+  }
+}
+
+void NetworkController::RememberRoom(std::string_view name) const {
+  if (TutorialSystem::IsTutorial()) {
+    return;
+  }
+  Settings& settings = Service<Settings>();
+  settings.SetString(kRoomSetting, std::string(name));
+  settings.SetInt(kModeSetting, static_cast<int>(_request.mode));
+  settings.SetInt(kBattleSetting, _request.battleId);
+  settings.SetInt(kFriendSetting, _request.friend_);
+  settings.SetInt(kNoRewardSetting, _request.noReward);
+  settings.Save();
+}
+
+Routine NetworkController::TryRestore() {
+  co_await Until([this] { return _contexts->global.sceneState().value == SceneState::MAIN_MENU; });
+  const LibraryData& library = LibraryOf(*_contexts);
+  if (_contexts->profile.tutorial().pvpBattleNum == 0) {
+    StartBotBattle(library.globals->firstTutorialBattleId,
+                   ProfileExtension::GetPlayerInfo(*_contexts, BattleType::PVP), /*mirror=*/false);
+    co_return;
+  }
+  const Settings& settings = Service<Settings>();
+  const std::string room = settings.GetString(kRoomSetting);
+  const Ref<LibBattle> battle = library.GetBattle(settings.GetInt(kBattleSetting));
+  if (room.empty() || !battle) {
+    RestoreClear();
+    co_return;
+  }
+  AnalyticsManager::LogEvent("Battle restore");
+  RejoinBattle({.roomName = room,
+                .mode = static_cast<NetworkBattleMode>(settings.GetInt(kModeSetting)),
+                .battleId = battle->id,
+                .player = ProfileExtension::GetPlayerInfo(*_contexts, battle->type),
+                .friend_ = settings.GetInt(kFriendSetting) == 1,
+                .noReward = settings.GetInt(kNoRewardSetting) == 1,
+                .onFail = _request.onFail});
+}
+
+void NetworkController::RejoinBattle(RoomRequest request) {
+  InitRoom(std::move(request));
+  _rooms->RejoinRoom(_request.roomName);
+}
+
+Routine NetworkController::DelayRejoin() {
+  co_await Seconds(kRejoinDelaySeconds);
+  if (wantsRoom() && !_rooms->isInRoom()) {
+    _rooms->RejoinRoom(_request.roomName);
+  }
+}
+
+void NetworkController::RestoreClear() {
+  _request.roomName = {};
+  _request.onFail = {};
+  _request.onJoined = {};
+  Settings& settings = Service<Settings>();
+  settings.SetString(kRoomSetting, "");
+  settings.Save();
+}
+
+}  // namespace qx

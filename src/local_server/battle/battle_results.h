@@ -1,0 +1,42 @@
+// Pays for a finished battle and keeps its result, which is then the same for whoever asks.
+#pragma once
+
+#include "data/battle/battle_type.h"
+#include "local_server/call.h"
+
+namespace qx {
+struct LibBattle;
+struct PlayerInfo;
+struct StatisticData;
+}  // namespace qx
+
+namespace qx::local {
+
+struct Participant {
+  std::string userId;  // empty for the bot
+  const PlayerInfo& info;
+  const StatisticData& statistic;
+  List<int> buffs;
+};
+
+struct FinishedBattle {
+  std::string battleId;
+  const LibBattle& lib;
+  bool friend_ = false;
+  bool noReward = false;
+  bool creatorWon = false;
+  int wave = 0;
+  Participant creator;
+  Participant joiner;
+};
+
+namespace BattleResults {
+
+// Fails for a battle id that is settled already.
+void Settle(Call& call, const FinishedBattle& battle);
+
+// The result's JSON. Absent unless a battle of that type has been settled under the id.
+std::optional<std::string> Find(Call& call, BattleType type, const std::string& battleId);
+
+}  // namespace BattleResults
+}  // namespace qx::local

@@ -1,0 +1,402 @@
+#include "local_server/battle/battle_room.h"
+
+#include "battle/core/master_battle.h"
+#include "battle/core/side.h"
+#include "battle/restore/battle_restore.h"
+#include "data/battle/lib_battle.h"
+#include "data/battle/lib_modes.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_leagues.h"
+#include "data/player/player_info.h"
+#include "data/player/reward_profiles.h"
+#include "data/restore/battle_restore_data.h"
+#include "data/wire/room_control.h"
+#include "engine/crypto/crypto.h"
+#include "engine/time/clock.h"
+#include "local_server/backend.h"
+#include "local_server/battle/battle_inputs.h"
+#include "local_server/battle/battle_results.h"
+
+namespace qx::local {
+namespace {
+
+constexpr float kStepSeconds = 1.0f / 30;
+// A longer gap between two polls is not played: the machine slept, or its clock was set.
+constexpr double kMostSecondsPerPoll = 1;
+constexpr double kReadyTimeoutSeconds = 15;
+constexpr std::size_t kBattleIdBytes = 12;
+
+enum class Phase {
+  Absent,      // away, the bot's, or not taken
+  Connecting,  // in the room, START not yet said
+  Started,     // waits for the other side
+  Preparing,   // loads the battle or shows a boss, and may drop events
+  Ready,       // waits for the server's READY
+  Playing,
+  Done,  // has been told the end
+};
+
+struct Seat {
+  bool hearsEvents() const { return phase >= Phase::Preparing && phase <= Phase::Playing; }
+
+  std::string userId;  // empty unless a person has the seat
+  Phase phase = Phase::Absent;
+  Ref<PlayerInfoData> info;
+  List<int> buffs = List<int>::Empty();
+  bool wasRestored = false;
+  PacketsData batch;
+};
+
+float BotDelay(const LibraryData& library, BattleType type) {
+  switch (type) {
+    case BattleType::COOP:
+      return library.coop->botBattleDelay;
+    case BattleType::LEAGUES:
+      return library.leagues->botBattleDelay;
+    default:
+      return library.pvp->botBattleDelay;
+  }
+}
+
+class BattleRoom final : public RoomLogic {
+ public:
+  BattleRoom(Backend& backend, Room& room)
+      : _backend(backend), _room(room), _lastPoll(backend.clock.UtcNow()) {}
+
+  void OnMemberJoined(const std::string& userId) override {
+    Seat& seat = _creator.userId.empty() ? _creator : _joiner;
+    if (seat.userId.empty() && !seat.info) {
+      seat = {.userId = userId, .phase = Phase::Connecting};
+    }
+  }
+
+  void OnMemberRejoined(const std::string& userId) override {
+    if (Seat* seat = FindSeat(userId)) {
+      seat->phase = Phase::Connecting;
+    }
+  }
+
+  void OnMemberAway(const std::string& userId, AwayReason) override {
+    if (Seat* seat = FindSeat(userId)) {
+      seat->phase = Phase::Absent;
+      seat->batch = {};
+      _botIsAskedFor = false;
+    }
+  }
+
+  void OnMemberLeft(const std::string& userId) override {
+    Seat* seat = FindSeat(userId);
+    if (seat && _battle) {
+      _battle->Forfeit(seat == &_creator);
+    } else if (seat == &_joiner) {
+      _joiner = {};
+    } else if (seat) {
+      Close();
+    }
+  }
+
+  void OnEvent(const std::string& userId, std::uint8_t code, ByteView payload) override {
+    Seat* seat = FindSeat(userId);
+    if (!seat) {
+      return;
+    }
+    switch (const auto command = static_cast<NCommand>(code)) {
+      case NCommand::BATTLE_PING:
+        return SendAtOnce(*seat, ReadInput<BattlePingData>(payload));
+      case NCommand::BATTLE_CONNECT:
+        return Queue(*seat, BattleConnectData{});
+      case NCommand::BATTLE_COMMAND:
+        return OnBattleCommand(*seat, ReadInput<NBattleCommandData>(payload).command);
+      default:
+        return _battle ? ApplyInput({*_battle, _speed, seat == &_creator}, command, payload,
+                                    _backend.cheats || _init->tutorial)
+                       : OnSetUp(*seat, command, payload);
+    }
+  }
+
+  void Tick(DateTime now) override {
+    const double elapsed =
+        std::clamp((now - std::exchange(_lastPoll, now)).totalSeconds(), 0.0, kMostSecondsPerPoll);
+    if (_battle) {
+      ReleaseWhenReady(elapsed);
+      Play(elapsed);
+      EndWhenOver();
+    } else {
+      AskForBotWhenDue(elapsed);
+    }
+    // In a running battle, what an input has caused leaves with the next step.
+    if (!_battle || !Rules::IsRunning(_battle->contexts())) {
+      Flush();
+    }
+  }
+
+ private:
+  void OnSetUp(Seat& seat, NCommand command, ByteView payload) {
+    const bool isCreator = &seat == &_creator;
+    const bool mayNameEnemy = isCreator && _init && (!_init->open || _botIsAskedFor);
+    if (command == NCommand::PLAYER_INFO) {
+      seat.info = Share(ReadInput<PlayerInfoData>(payload));
+      seat.info->userId = seat.userId;
+    } else if (command == NCommand::PLAYER_BUFFS) {
+      seat.buffs = ReadInput<PlayerBuffsData>(payload).buffs;
+    } else if (command == NCommand::ROOM_INIT && isCreator && !_init) {
+      Init(ReadInput<RoomInitData>(payload));
+    } else if (command == NCommand::BATTLE_BOT && mayNameEnemy) {
+      _joiner = {.info = Share(ReadInput<PlayerInfoData>(payload))};
+      _joiner.info->userId = "";
+    } else if (command == NCommand::BATTLE_SIEGE && mayNameEnemy) {
+      const auto siege = ReadInput<ClanWarSiegeBattleData>(payload);
+      _joiner = {.info = siege.attackedUser};
+      _defenders = siege.defenders;
+    }
+  }
+
+  void Init(const RoomInitData& init) {
+    _lib = _backend.library->GetBattle(init.battleId);
+    Check(_lib != nullptr, "battle {} does not exist", init.battleId);
+    _init = init;
+    _room.SetListed(init.visible);
+    _room.SetOpen(init.open);
+    Queue(_creator, RoomInitResData{});
+  }
+
+  void AskForBotWhenDue(double elapsed) {
+    const bool isAlone = _init && _init->visible && _init->open && !_botIsAskedFor &&
+                         _creator.phase == Phase::Started && _joiner.phase == Phase::Absent;
+    _waited = isAlone ? _waited + elapsed : 0;
+    if (isAlone && _waited >= BotDelay(*_backend.library, _lib->type)) {
+      Close();
+      _joiner = {};
+      _botIsAskedFor = true;
+      Queue(_creator, BattleBotReqData{});
+    }
+  }
+
+  void OnBattleCommand(Seat& seat, NBattleCommand command) {
+    if (command == NBattleCommand::START && !_battle) {
+      seat.phase = Phase::Started;
+      StartWhenComplete();
+    } else if (command == NBattleCommand::START && seat.phase == Phase::Connecting) {
+      Restore(seat);
+    } else if (command == NBattleCommand::READY && seat.phase == Phase::Preparing) {
+      seat.phase = Phase::Ready;
+    } else if (command == NBattleCommand::READY && seat.phase == Phase::Playing) {
+      // The battle has gone on without it, and it would wait for ever.
+      Queue(seat, NBattleCommandData{NBattleCommand::READY});
+    }
+  }
+
+  void StartWhenComplete() {
+    const auto isComplete = [](const Seat* seat) {
+      return seat->info && (seat->userId.empty() || seat->phase == Phase::Started);
+    };
+    if (!_init || !std::ranges::all_of(_seats, isComplete)) {
+      return;
+    }
+    _battle = std::make_unique<MasterBattle>(
+        _backend.library, Setup(), [this](std::uint8_t code, Bytes record) {
+          Broadcast(Share(PacketData{static_cast<NCommand>(code), std::move(record)}));
+        });
+    Close();
+    for (Seat* seat : _seats) {
+      if (seat->phase == Phase::Started) {
+        Queue(*seat, StartData(false));
+        AwaitReady(*seat);
+      }
+    }
+  }
+
+  MasterBattleSetup Setup() const {
+    const LibraryData& library = *_backend.library;
+    BattleSetup battle{.battle = _lib,
+                       .player = MakeRef<PlayerInfo>(_creator.info, &library),
+                       .enemy = MakeRef<PlayerInfo>(_joiner.info, &library),
+                       .friend_ = _init->friend_,
+                       .noReward = _init->noReward,
+                       .meta = {_init->tutorial, _init->battleNum}};
+    if (_lib->type == BattleType::CLAN_WAR_SIEGE) {
+      battle.attackedUser = battle.enemy;
+      for (const Ref<DefenderProfileData>& defender : _defenders) {
+        battle.defenders.push_back(MakeRef<DefenderProfile>(defender, library));
+      }
+    }
+    return {.battle = std::move(battle),
+            .seed = _backend.random.NextBits(),
+            .enemyIsBot = _joiner.userId.empty(),
+            .playerBuffs = _creator.buffs,
+            .enemyBuffs = _joiner.buffs};
+  }
+
+  BattleStartData StartData(bool reconnect) const {
+    return {.battleId = _battleId,
+            .reconnect = reconnect,
+            .playerInfo = _creator.info,
+            .enemyInfo = _joiner.info,
+            .creator = _creator.userId,
+            .siegeData = BattleExtension::GetSiegeBattleData(_battle->contexts())};
+  }
+
+  void Restore(Seat& seat) {
+    const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(_battle->contexts());
+    _battle->Hold();
+    Queue(seat, StartData(true));
+    Queue(seat, *snapshot);
+    seat.wasRestored = true;
+    AwaitReady(seat);
+  }
+
+  void AwaitReady(Seat& seat) {
+    seat.phase = Phase::Preparing;
+    _waited = 0;
+  }
+
+  void ReleaseWhenReady(double elapsed) {
+    if (Rules::IsRunning(_battle->contexts())) {
+      return;
+    }
+    _waited += elapsed;
+    const auto isPreparing = [](const Seat* seat) { return seat->phase == Phase::Preparing; };
+    if (std::ranges::any_of(_seats, isPreparing) && _waited < kReadyTimeoutSeconds) {
+      return;
+    }
+    Flush();
+    bool anyRestored = false;
+    for (Seat* seat : _seats) {
+      if (seat->phase == Phase::Preparing || seat->phase == Phase::Ready) {
+        seat->phase = Phase::Playing;
+        Queue(*seat, NBattleCommandData{NBattleCommand::READY});
+        anyRestored |= std::exchange(seat->wasRestored, false);
+      }
+    }
+    _battle->Resume();
+    if (anyRestored) {
+      _battle->SendCronosCharges();
+    }
+    Flush();
+  }
+
+  void Play(double elapsed) {
+    if (!Rules::IsRunning(_battle->contexts())) {
+      return;
+    }
+    _unplayed += elapsed * _speed.scale;
+    for (; _unplayed >= kStepSeconds && Rules::IsRunning(_battle->contexts());
+         _unplayed -= kStepSeconds) {
+      _battle->Tick(_speed.isPaused ? 0 : kStepSeconds);
+      Flush();
+    }
+    if (_battle->isHeld()) {  // for a boss
+      _unplayed = 0;
+      for (Seat* seat : _seats) {
+        if (seat->phase == Phase::Playing) {
+          AwaitReady(*seat);
+        }
+      }
+    }
+  }
+
+  // A client hears of the end only while it plays, so one that is away or waits is told later.
+  void EndWhenOver() {
+    if (!_battle->outcome()) {
+      return;
+    }
+    if (!std::exchange(_isSettled, true)) {
+      Guarded("battle result", [this] { Settle(); });
+    }
+    for (Seat* seat : _seats) {
+      if (seat->phase == Phase::Playing) {
+        Queue(*seat, BattleEndData{_battleId});
+        seat->phase = Phase::Done;
+      }
+    }
+  }
+
+  void Settle() {
+    Contexts& contexts = _battle->contexts();
+    const auto participant = [&](const Seat& seat) {
+      const bool player = &seat == &_creator;
+      return Participant{seat.userId, Side::Info(contexts, player),
+                         Side::Statistic(contexts, player), seat.buffs};
+    };
+    Call call(_backend);
+    BattleResults::Settle(call, {.battleId = _battleId,
+                                 .lib = *_lib,
+                                 .friend_ = _init->friend_,
+                                 .noReward = _init->noReward,
+                                 .creatorWon = _battle->outcome()->playerWon,
+                                 .wave = contexts.progress.battleWave().wave,
+                                 .creator = participant(_creator),
+                                 .joiner = participant(_joiner)});
+    call.Commit();
+  }
+
+  void Close() {
+    _room.SetListed(false);
+    _room.SetOpen(false);
+  }
+
+  Seat* FindSeat(const std::string& userId) {
+    const auto found = std::ranges::find(_seats, userId, &Seat::userId);
+    return userId.empty() || found == std::end(_seats) ? nullptr : *found;
+  }
+
+  template <class Record>
+  void Queue(Seat& seat, const Record& record) {
+    seat.batch.packets.push_back(MPSerializer::ToPacket(record));
+  }
+
+  template <class Record>
+  void SendAtOnce(const Seat& seat, const Record& record) {
+    Send(seat, PacketsData{{MPSerializer::ToPacket(record)}});
+  }
+
+  void Broadcast(const Ref<PacketData>& packet) {
+    for (Seat* seat : _seats) {
+      if (seat->hearsEvents()) {
+        seat->batch.packets.push_back(packet);
+      }
+    }
+  }
+
+  void Flush() {
+    for (Seat* seat : _seats) {
+      if (!seat->batch.packets.empty()) {
+        Send(*seat, std::exchange(seat->batch, {}));
+      }
+    }
+  }
+
+  void Send(const Seat& seat, const PacketsData& batch) {
+    _room.Send(seat.userId, static_cast<std::uint8_t>(PacketsData::kCommand),
+               MPSerializer::Serialize(batch));
+  }
+
+  Backend& _backend;
+  Room& _room;
+  const std::string _battleId = Crypto::ToHex(Crypto::RandomBytes(kBattleIdBytes));
+  Seat _creator;
+  Seat _joiner;
+  Seat* const _seats[2] = {&_creator, &_joiner};
+
+  std::optional<RoomInitData> _init;
+  Ref<LibBattle> _lib;
+  List<Ref<DefenderProfileData>> _defenders;
+  bool _botIsAskedFor = false;
+
+  std::unique_ptr<MasterBattle> _battle;
+  BattleSpeed _speed;
+  bool _isSettled = false;
+
+  DateTime _lastPoll;
+  // In seconds: for an opponent or for READY, and what the next steps have yet to play.
+  double _waited = 0;
+  double _unplayed = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RoomLogic> MakeBattleRoom(Backend& backend, Room& room) {
+  return std::make_unique<BattleRoom>(backend, room);
+}
+
+}  // namespace qx::local

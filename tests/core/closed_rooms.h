@@ -1,0 +1,75 @@
+// A rooms service that lets a client connect and refuses it every room, so that a new player's
+// start-up ends before the first battle.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "battle/net/rooms_service.h"
+
+namespace qx {
+
+class ClosedRooms : public RoomsService {
+ public:
+  void SetListener(RoomsListener* listener) override {
+    _listener = listener;
+    _state = RoomsState::Disconnected;
+    _answers.clear();
+  }
+  void Poll() override {
+    for (const auto& answer : std::exchange(_answers, {})) {
+      answer();
+    }
+  }
+
+  RoomsState state() const override { return _state; }
+  const std::string& roomName() const override { return _noRoom; }
+
+  void PingRegions(std::vector<RoomsRegion> regions) override {
+    _answers.push_back([this, regions] { _listener->OnRegionsPinged(regions); });
+  }
+  void Connect(const RoomsLogin&) override { Reconnect(); }
+  void Reconnect() override {
+    ++attempts;
+    _state = RoomsState::Connecting;
+    _answers.push_back([this] {
+      _state = reachable ? RoomsState::Connected : RoomsState::Disconnected;
+      reachable ? _listener->OnEnteredLobby()
+                : _listener->OnDisconnected(DisconnectCause::Unreachable);
+    });
+  }
+  void Disconnect() override {
+    if (_state == RoomsState::Disconnected) {
+      return;
+    }
+    _state = RoomsState::Disconnecting;
+    _answers = {[this] {
+      _state = RoomsState::Disconnected;
+      _listener->OnDisconnected(DisconnectCause::ByClient);
+    }};
+  }
+
+  void CreateRoom(const std::string&, const RoomOptions&) override { Refuse(); }
+  void JoinRoom(const std::string&) override { Refuse(); }
+  void RejoinRoom(const std::string&) override { Refuse(); }
+  void JoinRandomRoom(const std::string&) override { Refuse(); }
+
+  void LeaveRoom() override {}
+  void QueueEvent(std::uint8_t, Bytes) override {}
+  void Flush() override {}
+
+  bool reachable = true;
+  int attempts = 0;
+
+ private:
+  void Refuse() {
+    _answers.push_back([this] { _listener->OnJoinRoomFailed(RoomRefusal::CLOSED, "Closed"); });
+  }
+
+  RoomsListener* _listener = nullptr;
+  RoomsState _state = RoomsState::Disconnected;
+  std::vector<std::function<void()>> _answers;
+  const std::string _noRoom;
+};
+
+}  // namespace qx

@@ -1,0 +1,88 @@
+#include "battle/net/network_controller.h"
+
+#include "battle/core/network_extension.h"
+#include "battle/net/room_filters.h"
+#include "core/client_test.h"
+#include "data/battle/battle_type.h"
+#include "data/battle/lib_modes.h"
+#include "data/wire/service_commands.h"
+#include "engine/storage/settings.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+
+namespace qx {
+namespace {
+
+class NetworkTest : public ClientTest {
+ protected:
+  static NetworkController& network() { return *contexts().network.networkController().value; }
+  static bool connected() { return contexts().network.connected().value; }
+  void AwaitState(GameState state) {
+    Await([state] { return global().gameState().value == state; });
+  }
+};
+
+TEST_F(NetworkTest, TheFirstBattleEndsInAResultAndTheNextSurvivesAPause) {
+  playsBattles = true;
+  Boot();
+  AwaitState(GameState::BATTLE);
+  Await([] { return global().ping().count > 0; });
+  EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
+
+  NetworkExtension::SendCommand(
+      contexts(), MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
+  AwaitState(GameState::LOOSE);
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
+
+  global().ReplaceGameState(GameState::END);
+  Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+  driver().Wait(1);
+  network().StartTrainingFight(LibraryOf(contexts()).pvp->battleId,
+                               ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP), true);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  game().app().SetPaused(true);
+  driver().Wait(1);
+  game().app().SetPaused(false);
+  AwaitEvent("Battle restore");
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(network().NBattleId, battleId);
+
+  // The local server's rooms end with the game, so this rejoin is refused.
+  Boot();
+  AwaitEvent("Battle restore");
+  Await([] { return global().waiting().value == WaitingSource::NONE; });
+  EXPECT_EQ(Service<Settings>().GetString("room"), "");
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+}
+
+TEST_F(NetworkTest, AsksThePlayerAfterFourFailedAttempts) {
+  Boot();
+  closedRooms.reachable = false;
+  closedRooms.attempts = 0;
+  closedRooms.Disconnect();
+  driver().Until("disconnect/actionButton", 5);
+  EXPECT_EQ(closedRooms.attempts, 4);
+  EXPECT_FALSE(connected());
+
+  closedRooms.reachable = true;
+  driver().Tap("disconnect/actionButton");
+  Await(connected);
+}
+
+TEST_F(NetworkTest, RefusesARegionThatTheServerListLacks) {
+  Boot();
+  EXPECT_FALSE(network().ChangeRegion("moon"));
+  EXPECT_EQ(network().Region, "local");
+  EXPECT_EQ(closedRooms.state(), RoomsState::Connected);
+}
+
+TEST(RoomFilters, LeaveOutAnOpponentWhoseIdWouldChangeThem) {
+  const LibPvP pvp{.battleId = 7, .mmRankMin = {1, 2}, .mmRankMax = {3, 4}};
+  EXPECT_EQ(RoomFilters::PvP(pvp, 2, {"ann", "x' AND C0 == '1", "bob"}, true, "1_DEV"),
+            "C0 == 7 AND C1 >= 2 AND C1 <= 4 AND C3 != 'ann' AND C3 != 'bob' AND C3 == 'BOT'"
+            " AND C5 == '1_DEV'");
+}
+
+}  // namespace
+}  // namespace qx
