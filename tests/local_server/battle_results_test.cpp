@@ -64,6 +64,40 @@ TEST_F(BattleServer, ALeagueWinMovesRankAndLeagueOnceAndReadsTheSameForEverybody
   EXPECT_THROW(AskResult<endpoint::PvpBattleResult>(player, battleId), Error);
 }
 
+TEST_F(BattleServer, AFireBoostPaysOneBattleAndTheStorageRefillsAsTheClientSays) {
+  EXPECT_TRUE(Ask<endpoint::PvpFireActivate>(player).result);
+  EXPECT_TRUE(Ask<endpoint::PvpFireActivate>(player).result);
+  EXPECT_TRUE(Load(player).pvp->fire);
+  EXPECT_FALSE(Load(player).coop->fire);
+  StartAgainstBot(kPvpBattle, true);
+  Say(NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
+  const auto result = AskResult<endpoint::PvpBattleResult>(player, Await<BattleEndData>().battleId);
+  const PvpBattleResultWin& win = *result.win;
+  EXPECT_GT(win.fireGoldDelta, 0);
+  EXPECT_FALSE(win.fire);
+  EXPECT_GT(win.bpPointsTake, 0);
+  EXPECT_FALSE(Load(player).pvp->fire);
+
+  const int taken = win.bpPointsTake;
+  const auto change = [&](int count) {
+    return Ask<endpoint::PvpAddBpPointsTake>(player, {.count = count}).bpPointsTake;
+  };
+  EXPECT_EQ(change(-1), taken - 1);
+  EXPECT_EQ(change(-taken), 0);
+  EXPECT_EQ(Load(player).pvp->bpPointsTake, 0);
+}
+
+TEST_F(BattleServer, WhenBothSidesFallInOneTickTheCreatorWinsAtEqualDamage) {
+  StartAgainstBot(kLeaguesBattle, true);
+  // The creator falls first, and would lose if the enemy fell a tick later.
+  Say(NServiceCommand::HEALTH_SET_PLAYER, ServiceHealthSetData{0});
+  Say(NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
+  const auto result =
+      AskResult<endpoint::LeaguesBattleResult>(player, Await<BattleEndData>().battleId);
+  ASSERT_EQ(result.userStatistics[0]->damage, result.userStatistics[1]->damage);
+  EXPECT_EQ(result.winner->userId, player.userId);
+}
+
 TEST_F(BattleServer, ASurrenderedLeagueBattleIsLost) {
   StartAgainstBot(kLeaguesBattle);
   Say(NServiceCommand::LOOSE, ServiceLooseData{});
@@ -93,8 +127,8 @@ TEST_F(ClanWarBattles, ASiegeEndsWhenEitherSideFallsAndScoresForTheBeatenDefende
   const List<Ref<DefenderProfileData>> defenders = {Share(DefenderProfileData{1, 2}),
                                                     Share(DefenderProfileData{2, 1})};
   int scored = 0;
-  for (const NServiceCommand fall : {NServiceCommand::HEALTH_SET_PLAYER,
-                                     NServiceCommand::HEALTH_SET_ENEMY}) {
+  for (const NServiceCommand fall :
+       {NServiceCommand::HEALTH_SET_PLAYER, NServiceCommand::HEALTH_SET_ENEMY}) {
     SCOPED_TRACE(static_cast<int>(fall));
     StartAlone(kSiegeBattle, defenders);
     Say(fall, ServiceHealthSetData{0});

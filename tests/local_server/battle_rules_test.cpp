@@ -27,13 +27,13 @@ TEST(PointsStorageTest, EachFullPeriodGivesBackItsCountAndAPartPeriodCarriesOver
     std::int64_t sinceAfter;
   };
   const Case cases[] = {
-      {10, 3, kNow - 9 * kHour, 6, 4, kNow - kHour},      // two periods
-      {2, 3, kNow - 5 * kHour, 2, 0, kNow},               // full again: the date is now
-      {2, 3, kNow - 13 * kHour, 2, 0, kNow},              // more periods than needed
-      {5, 3, kNow - 4 * kHour, 0, 5, kNow - 4 * kHour},   // a period that ends now has not passed
-      {5, 0, kNow - 9 * kHour, 0, 5, kNow - kHour},       // nothing to give, the date moves on
-      {0, 3, kNow - 9 * kHour, 0, 0, kNow - 9 * kHour},   // nothing taken
-      {5, 3, kNow + kHour, 0, 5, kNow + kHour},           // a date ahead of the clock
+      {10, 3, kNow - 9 * kHour, 6, 4, kNow - kHour},     // two periods
+      {2, 3, kNow - 5 * kHour, 2, 0, kNow},              // full again: the date is now
+      {2, 3, kNow - 13 * kHour, 2, 0, kNow},             // more periods than needed
+      {5, 3, kNow - 4 * kHour, 0, 5, kNow - 4 * kHour},  // a period that ends now has not passed
+      {5, 0, kNow - 9 * kHour, 0, 5, kNow - kHour},      // nothing to give, the date moves on
+      {0, 3, kNow - 9 * kHour, 0, 0, kNow - 9 * kHour},  // nothing taken
+      {5, 3, kNow + kHour, 0, 5, kNow + kHour},          // a date ahead of the clock
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(testing::Message() << each.taken << " taken, " << each.count << " a period");
@@ -53,13 +53,12 @@ TEST(PointsStorageTest, DrawsAndChangesStayBetweenFullAndEmpty) {
   struct Case {
     int taken;
     int amount;
-    int drawn;  // of a draw of `amount`
+    int drawn;    // of a draw of `amount`
     int changed;  // after a change by `amount`
   };
   const Case cases[] = {
-      {8, 5, 2, 10},        {10, 3, 0, 10},        {2, -4, 0, 0},
-      {5, -3, 0, 2},        {12, -1, 0, 11},       {12, 1, 0, 12},
-      {5, INT32_MIN, 0, 0}, {5, INT32_MAX, 5, 10},
+      {8, 5, 2, 10},   {10, 3, 0, 10}, {2, -4, 0, 0},        {5, -3, 0, 2},
+      {12, -1, 0, 11}, {12, 1, 0, 12}, {5, INT32_MIN, 0, 0}, {5, INT32_MAX, 5, 10},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(testing::Message() << each.taken << " taken, " << each.amount);
@@ -139,7 +138,7 @@ TEST_F(BattleRulesTest, LeaguePointsMoveThePlayerUpAndDownButNotOutOfAFixedLeagu
       {true, {.league = 9, .points = 5, .bestLeague = 9}, 0, {9, 5, 9}},       // unknown
       {false, {.league = 2, .points = 20, .bestLeague = 2}, -10, {2, 10, 2}},
       {false, {.league = 2, .points = 4, .bestLeague = 2}, -10, {1, 94, 2}},
-      {false, {.league = 1, .points = 3, .bestLeague = 2}, -3, {1, 0, 2}},     // fixed
+      {false, {.league = 1, .points = 3, .bestLeague = 2}, -3, {1, 0, 2}},  // fixed
       {false, {.league = 3, .points = 5, .bestLeague = 3}, -15, {2, 140, 3}},
       {false, {.league = 9, .points = 5, .bestLeague = 9}, 0, {9, 5, 9}},
   };
@@ -147,9 +146,9 @@ TEST_F(BattleRulesTest, LeaguePointsMoveThePlayerUpAndDownButNotOutOfAFixedLeagu
     SCOPED_TRACE(testing::Message() << (each.win ? "win" : "defeat") << " in league "
                                     << each.before.league << " at " << each.before.points);
     SaveLeagues standing = each.before;
-    EXPECT_EQ(each.win ? LeagueStanding::Win(library, standing)
-                       : LeagueStanding::Lose(library, standing),
-              each.delta);
+    EXPECT_EQ(
+        each.win ? LeagueStanding::Win(library, standing) : LeagueStanding::Lose(library, standing),
+        each.delta);
     EXPECT_EQ(standing.league, each.after.league);
     EXPECT_EQ(standing.points, each.after.points);
     EXPECT_EQ(standing.bestLeague, each.after.bestLeague);

@@ -1,9 +1,13 @@
+#include "battle_server.h"
+#include "data/battle/lib_modes.h"
+#include "data/battle/library_data.h"
+#include "data/battle/library_manager.h"
 #include "data/player/player_info.h"
 #include "data/rest/coop.h"
 #include "data/rest/pvp.h"
-#include "battle_server.h"
 #include "data/wire/inputs.h"
 #include "support/expect_error.h"
+#include "support/packed_content.h"
 
 namespace qx::local {
 namespace {
@@ -73,6 +77,13 @@ TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {
   EXPECT_EQ(after.currency->gold, goldBefore + own.goldDelta);
   EXPECT_EQ(own.goldDelta, own.goldWaveDelta + own.goldFireDelta + own.goldBpbonusDelta +
                                own.goldPremiumDelta + own.goldClanBonusDelta);
+
+  // The server refills the key storage by itself.
+  const LibCoop& coop = *LibraryManager::Load(ReadPackedFile("library.json"))->coop;
+  const int keysTaken = after.coop->keysTake;
+  ASSERT_GT(keysTaken, 0);
+  clock.Advance(TimeSpan{coop.restoreHours * kTicksPerHour + kTicksPerSecond});
+  EXPECT_EQ(Load(player).coop->keysTake, std::max(keysTaken - coop.restoreCount, 0));
 }
 
 TEST_F(BattleServer, GarbledAndForbiddenInputsChangeNothing) {
