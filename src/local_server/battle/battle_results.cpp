@@ -297,8 +297,10 @@ ClanWarDuelBattleResult SettleDuel(Call& call, const FinishedBattle& battle) {
   auto result = Describe<ClanWarDuelBattleResult>(battle, {&battle.creator, &battle.joiner});
   result.winner = won.info.ToCWUI();
   result.looser = lost.info.ToCWUI();
-  result.winnerPoints = ClanWarScore::Fight(call, won.userId, war.duelWinnerPoints);
-  result.looserPoints = ClanWarScore::Fight(call, lost.userId, war.duelLooserPoints);
+  if (PaysRewards(battle)) {
+    result.winnerPoints = ClanWarScore::Fight(call, won.userId, war.duelWinnerPoints);
+    result.looserPoints = ClanWarScore::Fight(call, lost.userId, war.duelLooserPoints);
+  }
   return result;
 }
 
@@ -311,9 +313,11 @@ ClanWarSiegeBattleResult SettleSiege(Call& call, const FinishedBattle& battle) {
   result.defenders = battle.defenders;
   const int beaten = static_cast<int>(std::ranges::count_if(
       battle.defenders, [](const Ref<ClanWarDefender>& defender) { return defender->death; }));
-  result.points =
-      ClanWarScore::Fight(call, battle.creator.userId,
-                          beaten * war.siegeBossPoints + (battle.creatorWon ? war.siegePoints : 0));
+  if (PaysRewards(battle)) {
+    result.points = ClanWarScore::Fight(
+        call, battle.creator.userId,
+        beaten * war.siegeBossPoints + (battle.creatorWon ? war.siegePoints : 0));
+  }
   return result;
 }
 
