@@ -79,7 +79,8 @@ TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {
                                own.goldPremiumDelta + own.goldClanBonusDelta);
 
   // The server refills the key storage by itself.
-  const LibCoop& coop = *LibraryManager::Load(ReadPackedFile("library.json"))->coop;
+  const Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+  const LibCoop& coop = *library->coop;
   const int keysTaken = after.coop->keysTake;
   ASSERT_GT(keysTaken, 0);
   clock.Advance(TimeSpan{coop.restoreHours * kTicksPerHour + kTicksPerSecond});
