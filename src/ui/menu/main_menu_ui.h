@@ -70,8 +70,8 @@ class MainMenuUI : public Widget,
   Handle<ParticleAttractorBhv> _bpPointsAttractor, _towerAttractor, _keysAttractor;
   Handle<ParticleAttractorBhv> _cupAttractor, _defenderAttractor;
   Prefab<Sound> _music;
-  // PENDING: the support chest, the rewards popup, the what's-new popup and the special offers,
-  // each with the step that brings its popup
+  // PENDING: the support chest, the rewards popup, the friends-battle wait popup, the what's-new
+  // popup and the special offers, each with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;
