@@ -3,6 +3,7 @@
 #include "data/battle/lib_modes.h"
 #include "data/meta/lib_battle_pass.h"
 #include "data/meta/lib_clan.h"
+#include "data/rest/clan_info.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -110,6 +111,33 @@ TEST_F(BattleMenuTest, TheClanCoopButtonOpensTheClansTab) {
   driver().Tap("coopClanButton");
   driver().Expect("clansPage", "Clans");
   EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
+}
+
+TEST_F(BattleMenuTest, TheClanBlockShowsTheEmblemsLayersThatAreSet) {
+  EnterMenu();
+  driver().Until("notInClanObject", Driver::kPatience);
+  const LibClan& clan = *LibraryOf(contexts()).clan;
+  const auto info = MakeRef<ClanFullInfo>();
+  info->info = MakeRef<ClanInfo>();
+  info->info->name = "Night Owls";
+  info->info->emblem = MakeRef<ClanEmblem>(ClanEmblem{
+      .back = kNoEmblemLayer, .middle = kNoEmblemLayer, .front = clan.emblemFrontElements[0]->id});
+  profile().ReplaceClanCurrentInfo(info);
+  driver().Expect("clanObject/clanName", "Night Owls");
+  driver().Absent("notInClanObject", Driver::kPatience);
+  driver().Until("clanEmblem/front", Driver::kPatience);
+  driver().Absent("clanEmblem/middle", Driver::kPatience);
+  driver().Absent("clanEmblem/back", Driver::kPatience);
+
+  info->info->emblem->front = kNoEmblemLayer;
+  info->info->emblem->back = clan.emblemBackElements[0]->id;
+  profile().ReplaceClanCurrentInfo(info);
+  driver().Until("clanEmblem/back", Driver::kPatience);
+  driver().Absent("clanEmblem/front", Driver::kPatience);
+
+  profile().ReplaceClanCurrentInfo(nullptr);
+  driver().Until("notInClanObject", Driver::kPatience);
+  driver().Absent("clanObject", Driver::kPatience);
 }
 
 TEST_F(BattleMenuTest, BadgesCountWhatMayBeTaken) {
