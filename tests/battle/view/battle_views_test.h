@@ -13,10 +13,14 @@ class BattleViewsTest : public ClientBattleTest {
  protected:
   void SetUp() override {
     ClientBattleTest::SetUp();
+    Prepare();
     StartBattle(library->globals->firstTutorialBattleId);
     AwaitState(GameState::WAIT);
     Await([] { return global().loading().value == LoadingState::NONE; });
   }
+
+  // Before the battle and its views are loaded.
+  virtual void Prepare() {}
 
   void Frames(int count = 2) {
     Await([&] { return count-- == 0; });
