@@ -96,10 +96,12 @@ TEST_F(BattleEffectsTest, AnEffectNeedsItsTargetsViewAndABattle) {
   EXPECT_TRUE(contexts().game.GetGroup(GameMatcher::AllOf(GameMatcher::Sound)).empty());
 }
 
-TEST_F(BattleEffectsTest, ABattleSoundPlays) {
+TEST_F(BattleEffectsTest, BattleSoundsPlayAlsoFromTheirEffects) {
   SoundExtension::PlaySound(contexts(), "hit_fire");
-  Frames(1);
+  Request(EffectHashes::CommandPostRocketAttack, nullptr);
+  Frames(2);
   EXPECT_GT(SoundManager::Instance().GetSoundTime(StringHash("hit_fire")), 0);
+  EXPECT_GT(SoundManager::Instance().GetSoundTime(StringHash("explosion")), 0);
   EXPECT_TRUE(contexts().game.GetGroup(GameMatcher::AllOf(GameMatcher::Sound)).empty());
 }
 

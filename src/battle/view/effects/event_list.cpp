@@ -2,6 +2,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
+#include "engine/text/string_hash.h"
+#include "ui/framework/sound_manager.h"
 
 namespace qx {
 
@@ -36,6 +38,11 @@ void EventCall::Invoke() const {
     case EventCallType::Trigger:
       if (animator) {
         animator->SetTrigger(clip);
+      }
+      break;
+    case EventCallType::Sound:
+      if (SoundManager* sounds = SoundManager::FindInstance()) {
+        sounds->Play(StringHash(clip));
       }
       break;
   }

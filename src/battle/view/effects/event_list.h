@@ -3,6 +3,7 @@
 //   <DelayEvent PlayOnAwake="true" delay="0.3">
 //     <action node="sparks" call="Play"/>
 //     <action node="." call="Trigger" clip="pop"/>
+//     <action node="." call="Sound" clip="explosion"/>
 //   </DelayEvent>
 #pragma once
 
@@ -11,9 +12,9 @@
 namespace qx {
 
 // Show and Hide switch the node. Play starts its particles, or with a `clip` plays that clip of its
-// animator; Stop stops both. Trigger fires the animator's `clip`.
-enum class EventCallType : std::int32_t { Show, Hide, Play, Stop, Trigger };
-QX_ENUM(EventCallType, Show, Hide, Play, Stop, Trigger);
+// animator; Stop stops both. Trigger fires the animator's `clip`, and Sound plays the sound `clip`.
+enum class EventCallType : std::int32_t { Show, Hide, Play, Stop, Trigger, Sound };
+QX_ENUM(EventCallType, Show, Hide, Play, Stop, Trigger, Sound);
 
 struct EventCall {
   void BindFields(FieldBinder& fields);
