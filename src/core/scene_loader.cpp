@@ -93,8 +93,8 @@ void SceneLoader::PrePool(const Template& source, int copies) {
 }
 
 void SceneLoader::PrePoolEffect(std::int32_t effect) {
-  if (const Template source = Assets().GetEffectPrefab(effect)) {
-    PrePool(source, Prefab<Effect>(source)->maxCount);
+  if (const Prefab<Effect> source = Assets().GetEffectPrefab(effect)) {
+    Guarded(typeid(*this), [&] { stage().pools().Prefill(source, source->maxCount); });
   }
 }
 
