@@ -51,7 +51,9 @@ TEST_F(BattleViewsTest, AMonstersViewFollowsItAndServesTheNextOneAfresh) {
   monster.ReplaceHealth(50, 100, 100);
   monster.ReplaceMonsterEffectState(MonsterEffectState::AURA_ANTI_CRIT);
   monster.ReplaceAuraSourceDistance(0.5f);
+  monster.ReplaceDefenderSummonTrigger(1);
   Frames();
+  EXPECT_TRUE(Shows(view, "summoning"));
   const auto& aura = *view.Find("auraAnticrit")->GetInChildren<SpriteRenderer>();
   EXPECT_EQ(view.position().xy(), Vec2(3, 4));
   EXPECT_TRUE(Shows(view, "hpObject") && Shows(view, "auraAnticrit"));
@@ -64,7 +66,7 @@ TEST_F(BattleViewsTest, AMonstersViewFollowsItAndServesTheNextOneAfresh) {
   const GameEntity& next = SpawnMonster();
   Frames();
   ASSERT_EQ(&NodeOf(next), &view);
-  EXPECT_FALSE(Shows(view, "hpObject") || Shows(view, "auraAnticrit"));
+  EXPECT_FALSE(Shows(view, "hpObject") || Shows(view, "auraAnticrit") || Shows(view, "summoning"));
   EXPECT_FLOAT_EQ(aura.color().a, 1);
 }
 
