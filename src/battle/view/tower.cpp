@@ -126,7 +126,11 @@ void Tower::OnTier(GameEntity& entity, std::uint16_t tier) {
   if (_tiers.size() >= 2) {
     ShowOnly(_tiers, TierIndex(_tiers, entity));
   }
+  // The animator too, or a reused view would keep its last tower's pace.
   _lastAttackSpeed = 1;
+  if (const auto* animator = OfTier(_animatorTiers, entity)) {
+    (*animator)->SetFloat("AttackSpeed", _lastAttackSpeed);
+  }
   _effectStaveView->UpdateTierDependedEffects(tier);
 }
 
