@@ -43,12 +43,6 @@ MainMenuTab MainMenuUI::FirstTab(std::optional<BattleType> lastBattle) {
   }
 }
 
-void MainMenuUI::InitAfterBattle(Contexts& contexts) {
-  if (contexts.global.gameState().value == GameState::END) {
-    contexts.global.ReplaceGameState(GameState::NONE);
-  }
-}
-
 void MainMenuUI::OnCreate() {
   _contexts = &Contexts::sharedInstance();
   GlobalContext& global = _contexts->global;

@@ -32,10 +32,6 @@ class MainMenuUI : public Widget,
   // The tab that the menu opens on after a battle of this type, or with none.
   static MainMenuTab FirstTab(std::optional<BattleType> lastBattle);
 
-  // Called when a closed result has brought the menu back: outside the battle scene nothing
-  // else ends the END that the closing leaves, and the player would count as being in a battle.
-  static void InitAfterBattle(Contexts& contexts);
-
   // Asks first while a clan battle room waits, when the switch leaves the clans tab.
   void SwitchPanel(MainMenuTab tab);
   MainMenuTab currentTab() const { return _tab; }

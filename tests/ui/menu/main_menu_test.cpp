@@ -82,16 +82,6 @@ TEST_F(MainMenuTest, AWaitingClanBattleRoomIsLeftOnlyWhenThePlayerAgrees) {
   EXPECT_EQ(tab(), MainMenuTab::Battle);
 }
 
-TEST_F(MainMenuTest, AResultClosedInTheMenuLeavesNoBattleBehind) {
-  EnterMenu();
-  global().ReplaceGameState(GameState::END);
-  MainMenuUI::InitAfterBattle(contexts());
-  EXPECT_EQ(global().gameState().value, GameState::NONE);
-  global().ReplaceGameState(GameState::RESULT);
-  MainMenuUI::InitAfterBattle(contexts());
-  EXPECT_EQ(global().gameState().value, GameState::RESULT);
-}
-
 TEST_F(MainMenuTest, TheProfileCardAsksForANameOfLettersAndDigits) {
   EnterMenu();
   driver().Tap("profileButton");
