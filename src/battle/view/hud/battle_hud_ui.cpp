@@ -1,5 +1,6 @@
 #include "battle/view/hud/battle_hud_ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/core/network_extension.h"
@@ -182,6 +183,7 @@ void BattleHudUI::Listen(ProgressContext& progress, GlobalContext& global) {
   progress.battleUiEffectsEntity()->AddBattleUiEffectsListener(this);
   uiEffectShow->ShowEffect(PlayerUiEffectTrigger::NONE);
   global.pingEntity()->AddPingListener(this);
+  progress.battleTimeEntity()->AddBattleTimeListener(this);
 }
 
 void BattleHudUI::OnDestroy() {
@@ -209,6 +211,7 @@ void BattleHudUI::Unlisten() {
   QX_HUD_LEAVE(progress, EnemyEmojiShow, enemyEmojiShow)
   QX_HUD_LEAVE(progress, PlayerBossKill, playerBossKill)
   QX_HUD_LEAVE(progress, BattleUiEffects, battleUiEffects)
+  QX_HUD_LEAVE(progress, BattleTime, battleTime)
   GlobalContext& global = contexts().global;
   QX_HUD_LEAVE(global, Ping, ping)
 }
@@ -273,6 +276,21 @@ void BattleHudUI::FollowBossMusic(bool boss) {
   _boss = boss;
 }
 
+void BattleHudUI::OnBattleTime(ProgressEntity&, float value) {
+  const ProgressContext& progress = contexts().progress;
+  if (!contexts().game.hasBattle() || !progress.hasBattleWave()) {
+    return;
+  }
+  const LibBattle& battle = Rules::Battle(contexts());
+  if (IsPvpLike(battle.type)) {
+    const BattleWaveComponent& wave = progress.battleWave();
+    const float duration = battle.WaveAt(wave.waveIndex).duration;
+    const float since = std::max(0.0f, value - wave.totalTime);
+    const float waveTime = std::min(duration, wave.waveTime + since);
+    battleTimeText->SetText(HudFormulas::WaveTimeLeft(battle, wave.waveIndex, waveTime));
+  }
+}
+
 void BattleHudUI::OnPlayerHealth(ProgressEntity&, int current, int max) {
   ShowHealth(playerHealthItems, current, max);
 }
@@ -295,6 +313,9 @@ void BattleHudUI::OnNextBoss(ProgressEntity&, int value, bool animation) {
     return;
   }
   const Ref<LibMonster> boss = Rules::Library(contexts()).GetMonster(value);
+  if (!boss) {
+    return;
+  }
   if (!IsPvpLike(type)) {
     ShowBoss(*coopNextBossObj, *coopNextBossText, *coopNextBossIcon, *boss);
   } else if (!animation) {
@@ -318,7 +339,9 @@ void BattleHudUI::ShowBoss(Node& badge, LocalizationText& title, Image& icon,
 void BattleHudUI::AnnounceBoss(int bossId) {
   bossSelectUI->Init(contexts(), bossId, WhileAlive([this, bossId] {
                        const Ref<LibMonster> boss = Rules::Library(contexts()).GetMonster(bossId);
-                       ShowBoss(*pvpNextBossObj, *pvpNextBossText, *pvpNextBossIcon, *boss);
+                       if (boss) {
+                         ShowBoss(*pvpNextBossObj, *pvpNextBossText, *pvpNextBossIcon, *boss);
+                       }
                        GlobalContext& global = contexts().global;
                        switch (global.gameState().value) {
                          case GameState::RESULT:

@@ -49,7 +49,8 @@ class BattleHudUI : public Behaviour,
                     public IEnemyEmojiShowListener,
                     public IPlayerBossKillListener,
                     public IPingListener,
-                    public IBattleUiEffectsListener {
+                    public IBattleUiEffectsListener,
+                    public IBattleTimeListener {
  public:
   void BindFields(FieldBinder& fields) override;
 
@@ -69,6 +70,9 @@ class BattleHudUI : public Behaviour,
   void OnPing(GlobalEntity& entity, float delay, double total, int count,
               const List<double>& pings) override;
   void OnBattleUiEffects(ProgressEntity& entity, PlayerUiEffectTrigger trigger) override;
+  // The server names the wave's time only when a wave begins; between those the battle's clock
+  // moves the timer on.
+  void OnBattleTime(ProgressEntity& entity, float value) override;
 
   void OnBuild();
   void OnEmoji();
@@ -142,7 +146,6 @@ class BattleHudUI : public Behaviour,
   void Listen(ProgressContext& progress, GlobalContext& global);
   void Unlisten();
   void ShowBuildCostColor();
-  void ShowWaveTime(const LibBattle& battle, int waveIndex, float waveTime);
   void ShowCoopWave(int wave);
   void FollowBossMusic(bool boss);
   static void ShowHealth(const List<BattleHealthItem>& items, int current, int max);
