@@ -133,7 +133,11 @@ void BattleHudUI::ShowTowerInfo(const Ref<LibTower>& tower) {
 void BattleHudUI::FillCard(const PlayerCard& card, const PlayerInfo& info) const {
   const LibraryData& library = Rules::Library(contexts());
   card.name.SetText(info.name);
-  card.rank.SetSprite(RankIcon(info.rank));
+  // A rank below the first, as of a bot without one, has no badge.
+  card.rank.SetActive(info.rank >= 1);
+  if (info.rank >= 1) {
+    card.rank.SetSprite(RankIcon(info.rank));
+  }
   ShowLibraryIcon(card.avatar, library.GetAvatar(info.avatar));
   ShowLibraryIcon(card.frame, library.GetAvatarFrame(info.avatarFrame));
   ShowLibraryIcon(card.flag, library.GetFlag(info.flag));
@@ -243,7 +247,8 @@ void BattleHudUI::OnBattleWave(ProgressEntity&, float, int waveIndex, int, float
   const ProgressContext& progress = contexts().progress;
   battleTimeObject->SetActive(!progress.hasBattleWaitMonsters() ||
                               !progress.battleWaitMonsters().value);
-  if (contexts().game.hasBattle()) {
+  // The board is set up after the screen, from the same battle.
+  if (progress.hasInitBattle()) {
     const LibBattle& battle = Rules::Battle(contexts());
     if (IsPvpLike(battle.type)) {
       battleTimeText->SetText(HudFormulas::WaveTimeLeft(battle, waveIndex, waveTime));
@@ -278,7 +283,7 @@ void BattleHudUI::FollowBossMusic(bool boss) {
 
 void BattleHudUI::OnBattleTime(ProgressEntity&, float value) {
   const ProgressContext& progress = contexts().progress;
-  if (!contexts().game.hasBattle() || !progress.hasBattleWave()) {
+  if (!progress.hasInitBattle() || !progress.hasBattleWave()) {
     return;
   }
   const LibBattle& battle = Rules::Battle(contexts());
