@@ -2,6 +2,7 @@
 #include "battle/core/tower_operations.h"
 #include "battle/net/client_battle_test.h"
 #include "battle/view/hud/battle_hud_ui.h"
+#include "battle/view/hud/battle_player_info.h"
 #include "battle/view/hud/battle_ui.h"
 #include "core/global_extension.h"
 #include "data/battle/lib_battle.h"
@@ -9,6 +10,7 @@
 #include "data/battle/lib_tower.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/player/battle_side.h"
+#include "data/rest/pvp.h"
 #include "data/wire/inputs.h"
 #include "data/wire/mp_serializer.h"
 #include "data/wire/packets.h"
@@ -259,6 +261,50 @@ TEST_F(BattleHudTest, ACoopBattleShowsItsWaveAndNeitherTimerNorSurrender) {
   EXPECT_FALSE(Shows("DialogPopup"));
   driver().Tap("menuButton");
   EXPECT_FALSE(Shows("MenuPopup/surrenderButton"));
+}
+
+TEST_F(BattleHudTest, APlayerCardShowsRankRatingAndShares) {
+  Enter(kPvpBattleId);
+  Service<TemplateLibrary>().AddText("SampleCard.xml", R"(
+    <Column behaviour="BattlePlayerInfo">
+      <Image name="playerWin" sprite="icon_crown" size="40"/>
+      <Label name="nameText"/>
+      <Label name="clanNameText"/>
+      <Row name="rankObject"><Image name="rankImage" size="40"/><Label name="rankText"/></Row>
+      <Column name="statContainer">
+        <Label name="ratingText"/><Label name="critText"/><Label name="winRateText"/>
+      </Column>
+    </Column>)");
+  auto& card = Service<TemplateLibrary>()
+                   .Get("SampleCard")
+                   .Instantiate(Find("battleHud"))
+                   .Require<BattlePlayerInfo>();
+  const auto text = [&](std::string_view name) {
+    return card.node().Find(name)->Require<Label>().text();
+  };
+  PvpUserInfo info;
+  info.name = "Wren";
+  info.rank = 7;
+  info.points = 1200;
+  info.critDamage = 0.125f;
+  info.winRate = 0.375f;
+  card.Init(info, -15, true, false);
+  EXPECT_EQ(text("nameText"), "Wren");
+  EXPECT_EQ(text("clanNameText"), "Not in a clan");
+  EXPECT_EQ(text("rankText"), "7");
+  EXPECT_EQ(card.node().Find("rankImage")->Require<Image>().sprite(),
+            SpritesAsset::GetSprite("icon_rank_07"));
+  EXPECT_EQ(text("ratingText"), "1200 <color=#FF0000>-15</color>");
+  EXPECT_EQ(text("critText"), "12%");  // halves go to the even neighbour
+  EXPECT_EQ(text("winRateText"), "38%");
+
+  info.rank = 0;
+  card.Init(info, 15, true, false);
+  EXPECT_FALSE(card.node().Find("rankObject")->activeSelf());
+  EXPECT_EQ(text("ratingText"), "1200 <color=#00FF00>+15</color>");
+  card.Init(info, 0, false, false);
+  EXPECT_EQ(text("ratingText"), "1200");
+  EXPECT_FALSE(card.node().Find("statContainer")->activeSelf());
 }
 
 }  // namespace
