@@ -3,19 +3,26 @@
 #include "battle/core/tower_drag.h"
 #include "ecs/contexts.h"
 #include "engine/render/camera.h"
+#include "engine/render/world.h"
+#include "engine/scene/stage.h"
 
 namespace qx {
+namespace {
+
+constexpr float kOffBoard = 1e6f;
+
+}  // namespace
 
 QX_BEHAVIOUR(BoardInput, RectTransform);
-QX_FIELDS(BoardInput, Widget, _camera);
 
 BoardInput::BoardInput() = default;
 BoardInput::~BoardInput() = default;
 
-// The controller lives no longer than this behaviour, and so its camera's conversion.
+// The controller lives no longer than this behaviour. Without a camera nothing is on the ground.
 void BoardInput::OnCreate() {
   _dnd = std::make_unique<DnDController>(Contexts::sharedInstance(), [this](Vec2 pixel) {
-    return _camera->ScreenToGround(pixel).xy();
+    const Camera* camera = stage().Get<World>().camera();
+    return camera ? camera->ScreenToGround(pixel).xy() : Vec2{kOffBoard, kOffBoard};
   });
 }
 

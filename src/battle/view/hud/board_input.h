@@ -1,5 +1,5 @@
 // Lies over the whole battle screen below the HUD, and hands the pointer's presses and drags over
-// the board to the rules' drag input, through the camera that shows the board.
+// the board to the rules' drag input, through the camera that shows the world.
 #pragma once
 
 #include <memory>
@@ -9,15 +9,12 @@
 
 namespace qx {
 
-class Camera;
 class DnDController;
 
 class BoardInput : public Widget, public IPointerHandler, public IDragHandler {
  public:
   BoardInput();
   ~BoardInput() override;
-
-  void BindFields(FieldBinder& fields) override;
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
@@ -30,7 +27,6 @@ class BoardInput : public Widget, public IPointerHandler, public IDragHandler {
   void OnDisable() override;
 
  private:
-  Handle<Camera> _camera;
   std::unique_ptr<DnDController> _dnd;
 };
 
