@@ -36,7 +36,7 @@ void MenuPopup::OnCreate() {
 void MenuPopup::Init(Contexts& contexts) {
   PopupController::Init(contexts);
   _surrenderButton->SetActive(!TutorialSystem::IsTutorial() &&
-                              IsPvpLike(contexts.game.battle().libBattle->type));
+                              IsPvpLike(Rules::Battle(contexts).type));
   const OptionsSaveData& options = *contexts.profile.options().value;
   _musicToggle->SetIsOn(options.musicLevel > 0);
   _soundToggle->SetIsOn(options.soundLevel > 0);
