@@ -4,12 +4,15 @@
 #include "battle/view/hud/battle_hud_ui.h"
 #include "battle/view/hud/battle_player_info.h"
 #include "battle/view/hud/battle_ui.h"
+#include "battle/view/hud/siege_views.h"
 #include "core/global_extension.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_monster.h"
 #include "data/battle/lib_tower.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/player/battle_side.h"
+#include "data/player/player_info.h"
+#include "data/player/tower_profile.h"
 #include "data/rest/pvp.h"
 #include "data/wire/inputs.h"
 #include "data/wire/mp_serializer.h"
@@ -305,6 +308,40 @@ TEST_F(BattleHudTest, APlayerCardShowsRankRatingAndShares) {
   card.Init(info, 0, false, false);
   EXPECT_EQ(text("ratingText"), "1200");
   EXPECT_FALSE(card.node().Find("statContainer")->activeSelf());
+}
+
+TEST_F(BattleHudTest, ASiegeShowsASkullForEachDefenderLeftAndNamesItsPlayer) {
+  Enter(kPvpBattleId);
+  ProgressContext& progress = contexts().progress;
+  List<Ref<DefenderProfile>> defenders;
+  for (int i = 0; i < 5; ++i) {
+    defenders.push_back(MakeRef<DefenderProfile>());
+  }
+  progress.ReplaceSiege(defenders, MakeRef<PlayerInfo>());
+  progress.ReplaceCurrentDefender(0);
+  Node& panel = *Find("battleHud").Find("siegeTopPanel");
+  panel.SetActive(true);
+  Frames();
+  panel.Require<SiegePlayerInfo>().Init();
+  const auto label = [&](std::string_view name) {
+    return panel.Find(name)->Require<Label>().text();
+  };
+  EXPECT_EQ(label("clanNameText"), "UnKnownClan");
+  EXPECT_EQ(label("siegePlayerName"), "UnknownUser");
+
+  const Node& skulls = *panel.Find("skulls");
+  const auto shown = [&] {
+    int count = 0;
+    for (const auto& skull : skulls.children()) {
+      count += skull->activeSelf() ? 1 : 0;
+    }
+    return count;
+  };
+  for (const auto [defender, left] : {std::pair{3, 2}, {0, 5}, {5, 0}, {7, 0}}) {
+    progress.ReplaceCurrentDefender(defender);
+    Frames();
+    EXPECT_EQ(shown(), left) << defender;
+  }
 }
 
 }  // namespace
