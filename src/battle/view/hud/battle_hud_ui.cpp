@@ -120,14 +120,18 @@ void BattleHudUI::CreateEnemyTowerViews(const ProgressContext& progress) {
   const auto& towers = progress.deckProgressEnemy().towers;
   for (int i = towers.count() - 1; i >= 0; --i) {
     EnemyTowerView& view = enemyTowerViewFrefab.Instantiate(*enemyTowerViews);
-    view.Init(contexts(), towers[i]->entityID,
-              WhileAlive([this](const Ref<LibTower>& tower) { ShowTowerInfo(tower); }));
+    const Handle<RectTransform> place(view.node().Get<RectTransform>());
+    view.Init(contexts(), towers[i]->entityID, [place](const Ref<LibTower>& tower) {
+      if (place) {
+        ShowTowerInfo(*tower, *place);
+      }
+    });
   }
 }
 
-// PENDING: the collection's `TowerInfoPopup`; until then a bubble names the tower and its skill.
-void BattleHudUI::ShowTowerInfo(const Ref<LibTower>& tower) {
-  SharedUI().bubble->Init(tower->description, enemyTowerViews->Require<RectTransform>());
+// PENDING: the collection's `TowerInfoPopup`; until then a bubble tells what the tower does.
+void BattleHudUI::ShowTowerInfo(const LibTower& tower, const RectTransform& place) {
+  SharedUI().bubble->Init(tower.description, place);
 }
 
 void BattleHudUI::FillCard(const PlayerCard& card, const PlayerInfo& info) const {

@@ -22,6 +22,7 @@ class Image;
 class Label;
 class LocalizationText;
 class MenuPopup;
+class RectTransform;
 class SiegePlayerInfo;
 class TowerPowerUpButton;
 class UiEffectShow;
@@ -151,7 +152,7 @@ class BattleHudUI : public Behaviour,
   static void ShowHealth(const List<BattleHealthItem>& items, int current, int max);
   void ShowBoss(Node& badge, LocalizationText& title, Image& icon, const LibMonster& boss);
   void AnnounceBoss(int bossId);
-  void ShowTowerInfo(const Ref<LibTower>& tower);
+  static void ShowTowerInfo(const LibTower& tower, const RectTransform& place);
   Contexts& contexts() const { return *_contexts; }
 
   Contexts* _contexts = nullptr;
