@@ -1,11 +1,16 @@
+#include <list>
+
 #include "data/player/player_info.h"
 #include "data/rest/coop.h"
 #include "data/rest/pvp.h"
+#include "data/save/save_data.h"
+#include "data/wire/battle_events.h"
 #include "data/wire/inputs.h"
 #include "data/wire/mp_serializer.h"
 #include "data/wire/room_control.h"
 #include "data/wire/rooms_link.h"
 #include "data/wire/service_commands.h"
+#include "data/wire/tower_events.h"
 #include "server_test.h"
 #include "support/expect_error.h"
 
@@ -19,20 +24,45 @@ constexpr int kCoopBattle = 2;
 constexpr int kSeatKeptMs = 120000;
 constexpr TimeSpan kPoll{kTicksPerSecond / 10};
 
-// One player in a room, who speaks the protocol by hand.
+// Players in rooms, who speak the protocol by hand. The helpers speak for `me`.
 class BattleServer : public ServerTest {
  protected:
-  void Connect() {
+  struct Client {
+    Player player;
+    std::unique_ptr<RoomsLink> link;
+    std::map<NCommand, std::vector<Bytes>> heard;
+    // Each batch as the commands in it, in order.
+    std::vector<std::vector<NCommand>> batches;
+    // What the service said besides events and pings.
+    std::vector<RoomsMessage> messages;
+  };
+
+  BattleServer() { Enter(); }
+
+  // Signs in and connects a new player, who becomes `me`.
+  Client& Enter(const std::string& accessToken = "first") {
+    me = &clients.emplace_back(Client{.player = SignIn(accessToken)});
+    Connect(*me, me->player.userId, me->player.session);
+    return *me;
+  }
+
+  void Connect(Client& client, const String& userId, const String& session) {
     const std::string host = servers.photonServers[0]->host;
     const std::size_t colon = host.find(':');
-    link = std::make_unique<RoomsLink>(
+    client.link = std::make_unique<RoomsLink>(
         std::make_unique<TcpConnection>(host.substr(0, colon), std::stoi(host.substr(colon + 1))),
         clock);
-    link->Send(RoomsProtocol::Hello{player.userId, "Ann", "1"});
+    client.link->Send(RoomsProtocol::Hello{userId, "Ann", "1", session});
+  }
+
+  // Past the first battles, as the client's save tells.
+  void Graduate() {
+    const SaveData save{.tutorial = Share(TutorialSaveData{.pvpBattleNum = 2, .coopBattleNum = 1})};
+    Ask<endpoint::SetSaveData>(me->player, {.dataVersion = "1", .data = MsgPack::Write(save)});
   }
 
   void Say(NCommand command, Bytes payload) {
-    link->Send(RoomsProtocol::Event{static_cast<std::uint8_t>(command), std::move(payload)});
+    me->link->Send(RoomsProtocol::Event{static_cast<std::uint8_t>(command), std::move(payload)});
   }
   template <class Record>
   void Say(const Record& record) {
@@ -45,32 +75,56 @@ class BattleServer : public ServerTest {
 
   void Step() {
     clock.Advance(kPoll);
-    link->Send(RoomsProtocol::Ping{});
+    for (Client& client : clients) {
+      client.link->Send(RoomsProtocol::Ping{});
+    }
     server->Poll();
-    for (const RoomsMessage& message : link->Poll()) {
-      if (message.kind == RoomsProtocol::Kind::EVENT) {
-        const auto batch = MPSerializer::Deserialize<PacketsData>(
-            message.As<RoomsProtocol::Event>().payload.items());
-        for (const Ref<PacketData>& packet : batch->packets) {
-          heard[packet->cmd].push_back(packet->data.items());
-        }
+    for (Client& client : clients) {
+      Hear(client);
+    }
+  }
+
+  static void Hear(Client& client) {
+    for (RoomsMessage& message : client.link->Poll()) {
+      if (message.kind == RoomsProtocol::Kind::PING) {
+        continue;
+      }
+      if (message.kind != RoomsProtocol::Kind::EVENT) {
+        client.messages.push_back(std::move(message));
+        continue;
+      }
+      const auto batch = MPSerializer::Deserialize<PacketsData>(
+          message.As<RoomsProtocol::Event>().payload.items());
+      std::vector<NCommand>& order = client.batches.emplace_back();
+      for (const Ref<PacketData>& packet : batch->packets) {
+        client.heard[packet->cmd].push_back(packet->data.items());
+        order.push_back(packet->cmd);
       }
     }
   }
 
   // Takes the oldest such command, and waits for it if need be.
   Bytes Await(NCommand command) {
-    for (int step = 0; heard[command].empty(); ++step) {
+    auto& heard = me->heard[command];
+    for (int step = 0; heard.empty(); ++step) {
       Check(step < 10000, "command {} never came", static_cast<int>(command));
       Step();
     }
-    Bytes record = heard[command].front();
-    heard[command].erase(heard[command].begin());
+    Bytes record = heard.front();
+    heard.erase(heard.begin());
     return record;
   }
   template <class Record>
   Record Await() {
     return *MPSerializer::Deserialize<Record>(Await(Record::kCommand));
+  }
+  template <class Record>
+  std::vector<Record> AllHeard() {
+    std::vector<Record> records;
+    for (const Bytes& bytes : std::exchange(me->heard[Record::kCommand], {})) {
+      records.push_back(*MPSerializer::Deserialize<Record>(bytes));
+    }
+    return records;
   }
 
   // Everything said before has been dealt with.
@@ -89,33 +143,41 @@ class BattleServer : public ServerTest {
     return info;
   }
 
-  void OpenRoom(int battleId, bool tutorial = false) {
-    Connect();
-    link->Send(RoomsProtocol::Create{
-        "room", Share(RoomOptions{.seats = 2,
-                                  .seatKeptMs = kSeatKeptMs,
-                                  .roomKeptMs = 60000,
-                                  .properties = {Share(RoomProperty{"C0", "1"})}})});
-    Say(RoomInitData{
-        .visible = true, .open = true, .battleId = battleId, .tutorial = tutorial, .battleNum = 9});
+  std::string RoomName() const { return "room_" + me->player.userId; }
+
+  // What a client says about a tutorial is only its wish.
+  void OpenRoom(int battleId, bool claimsTutorial = false, PlayerInfoData info = Beginner()) {
+    me->link->Send(RoomsProtocol::Create{
+        RoomName(), Share(RoomOptions{.seats = 2,
+                                      .seatKeptMs = kSeatKeptMs,
+                                      .roomKeptMs = 60000,
+                                      .properties = {Share(RoomProperty{"C0", "1"})}})});
+    Say(RoomInitData{.visible = true,
+                     .open = true,
+                     .battleId = battleId,
+                     .tutorial = claimsTutorial,
+                     .battleNum = 9});
     Await(ROOM_INIT);
-    Say(Beginner());
+    Say(info);
     Say(NBattleCommandData{NBattleCommand::START});
   }
 
-  void StartAgainstBot(int battleId, bool tutorial = false) {
-    OpenRoom(battleId, tutorial);
+  BattleStartData StartAgainstBot(int battleId, bool claimsTutorial = false,
+                                  PlayerInfoData info = Beginner()) {
+    OpenRoom(battleId, claimsTutorial, std::move(info));
     Await(BATTLE_BOT);
     Say(BATTLE_BOT, MPSerializer::Serialize(Beginner()));
     Say(NBattleCommandData{NBattleCommand::START});
-    EXPECT_EQ(Await<BattleStartData>().creator, player.userId);
+    const auto start = Await<BattleStartData>();
+    EXPECT_EQ(start.creator, me->player.userId);
     GetReady();
+    return start;
   }
 
   void GetReady() {
-    heard.clear();
+    me->heard.clear();
     CatchUp();
-    EXPECT_TRUE(heard[BATTLE_SYNC].empty());
+    EXPECT_TRUE(me->heard[BATTLE_SYNC].empty());
     Say(NBattleCommandData{NBattleCommand::READY});
     Await(BATTLE_COMMAND);
   }
@@ -126,68 +188,108 @@ class BattleServer : public ServerTest {
     request.battleId = battleId;
     return Ask<Endpoint>(asker, request);
   }
+  PvpBattleResult PvpResult() {
+    return AskResult<endpoint::PvpBattleResult>(me->player, Await<BattleEndData>().battleId);
+  }
 
-  Player player = SignIn();
-  std::unique_ptr<RoomsLink> link;
-  std::map<NCommand, std::vector<Bytes>> heard;
+  std::list<Client> clients;
+  Client* me = nullptr;
 };
 
 TEST_F(BattleServer, AWinIsPaidOnceAndReadsTheSameForEverybody) {
-  const int goldBefore = Load(player).currency->gold;
-  StartAgainstBot(kPvpBattle, true);
+  const int goldBefore = Load(me->player).currency->gold;
+  StartAgainstBot(kPvpBattle);
   Say(NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
   const String battleId = Await<BattleEndData>().battleId;
 
-  const auto result = AskResult<endpoint::PvpBattleResult>(player, battleId);
-  EXPECT_EQ(result.winner->userId, player.userId);
+  const auto result = AskResult<endpoint::PvpBattleResult>(me->player, battleId);
+  EXPECT_EQ(result.winner->userId, me->player.userId);
   EXPECT_GT(result.win->goldDelta, 0);
   EXPECT_GT(result.win->points, 0);
   Player other = SignIn("second");
   EXPECT_EQ(Json::Write(AskResult<endpoint::PvpBattleResult>(other, battleId)),
             Json::Write(result));
-  const SaveGetRes after = Load(player);
+  const SaveGetRes after = Load(me->player);
   EXPECT_EQ(after.currency->gold, goldBefore + result.win->goldDelta);
   EXPECT_EQ(after.pvp->wins, 1);
-  EXPECT_THROW(AskResult<endpoint::CoopBattleResult>(player, battleId), Error);
+  EXPECT_THROW(AskResult<endpoint::CoopBattleResult>(me->player, battleId), Error);
+}
+
+TEST_F(BattleServer, OnlyTheUserWhoseSessionItShowsMayConnect) {
+  const Player ann = me->player;
+  const Player bob = Enter("second").player;
+  const Player annAgain = SignIn("first");  // which ends the first session
+  const struct {
+    String userId;
+    String session;
+    bool isAccepted;
+  } cases[] = {{annAgain.userId, annAgain.session, true},
+               {ann.userId, ann.session, false},
+               {ann.userId, bob.session, false},
+               {bob.userId, "", false},
+               {bob.userId, bob.userId, false}};
+  for (const auto& [userId, session, isAccepted] : cases) {
+    Client& client = clients.emplace_back();
+    Connect(client, userId, session);
+    for (int step = 0; step < 100 && (client.messages.empty() || !isAccepted); ++step) {
+      if (client.link->isClosed()) {
+        break;
+      }
+      Step();
+    }
+    ASSERT_EQ(client.messages.size(), 1) << session.c_str();
+    if (isAccepted) {
+      EXPECT_EQ(client.messages[0].kind, RoomsProtocol::Kind::IN_LOBBY);
+      continue;
+    }
+    const auto refused = client.messages[0].As<RoomsProtocol::Refused>();
+    EXPECT_EQ(refused.request, RoomsProtocol::Kind::HELLO);
+    EXPECT_EQ(refused.reason, RoomRefusal::NOT_SIGNED_IN);
+    EXPECT_TRUE(client.link->isClosed()) << session.c_str();
+  }
 }
 
 TEST_F(BattleServer, TwoPlayersStartTogetherAndTheOneWhoStaysAwayLoses) {
-  OpenRoom(kPvpBattle);
+  Client& creator = *me;
+  OpenRoom(kPvpBattle, /*claimsTutorial=*/true);
   CatchUp();
-  const String creatorId = player.userId;
-  const auto creatorLink = std::move(link);
-  player = SignIn("second");
-  Connect();
-  link->Send(RoomsProtocol::JoinRandom{"C0 == 1"});
+  Enter("second");
+  me->link->Send(RoomsProtocol::JoinRandom{"C0 == 1"});
   Say(BattleConnectData{});
   Await(BATTLE_CONNECT);
   Say(Beginner());
   Say(NBattleCommandData{NBattleCommand::START});
   const auto start = Await<BattleStartData>();
-  EXPECT_EQ(start.creator, creatorId);
-  EXPECT_EQ(start.enemyInfo->userId, player.userId);
+  EXPECT_EQ(start.creator, creator.player.userId);
+  EXPECT_EQ(start.enemyInfo->userId, me->player.userId);
 
   Say(NBattleCommandData{NBattleCommand::READY});
   CatchUp();
-  EXPECT_TRUE(heard[BATTLE_COMMAND].empty());
-  creatorLink->Close();
+  EXPECT_TRUE(me->heard[BATTLE_COMMAND].empty());
+  // Against a person no room is a tutorial room, whatever its creator says.
+  me = &creator;
+  Say(NServiceCommand::WIN, ServiceWinData{});
+  me = &clients.back();
+  CatchUp();
+  creator.link->Close();
   Await(BATTLE_COMMAND);
   clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
-  const auto result = AskResult<endpoint::PvpBattleResult>(player, Await<BattleEndData>().battleId);
-  EXPECT_EQ(result.looser->userId, creatorId);
-  EXPECT_EQ(Load(player).pvp->wins, 1);
+  const auto result = PvpResult();
+  EXPECT_EQ(result.looser->userId, creator.player.userId);
+  EXPECT_EQ(Load(me->player).pvp->wins, 1);
 }
 
 TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {
   StartAgainstBot(kCoopBattle);
   const auto result =
-      AskResult<endpoint::CoopBattleResult>(player, Await<BattleEndData>().battleId);
+      AskResult<endpoint::CoopBattleResult>(me->player, Await<BattleEndData>().battleId);
   ASSERT_EQ(result.users.count(), 2);
   EXPECT_GT(result.userStatistics[1]->build, 0);
-  EXPECT_EQ(Load(player).coop->bestWave, result.wave);
+  EXPECT_EQ(Load(me->player).coop->bestWave, result.wave);
 }
 
 TEST_F(BattleServer, GarbledAndForbiddenInputsChangeNothing) {
+  Graduate();
   StartAgainstBot(kPvpBattle);
   Await(NEXT_BOSS);
   GetReady();
@@ -204,16 +306,16 @@ TEST_F(BattleServer, GarbledAndForbiddenInputsChangeNothing) {
   Say(InputTowerBuildData{});
   Say(NServiceCommand::LOOSE, ServiceLooseData{});
 
-  const auto result = AskResult<endpoint::PvpBattleResult>(player, Await<BattleEndData>().battleId);
-  EXPECT_EQ(result.looser->userId, player.userId);
+  const auto result = PvpResult();
+  EXPECT_EQ(result.looser->userId, me->player.userId);
   EXPECT_EQ(result.userStatistics[0]->build, 1);
 }
 
 TEST_F(BattleServer, ARejoinGetsTheSnapshotAndHoldsTheBattleUntilReady) {
   StartAgainstBot(kPvpBattle);
   Await(MONSTER_SPAWN);
-  link->Send(RoomsProtocol::Leave{});
-  link->Send(RoomsProtocol::Join{"room", true});
+  me->link->Send(RoomsProtocol::Leave{});
+  me->link->Send(RoomsProtocol::Join{RoomName(), true});
   Say(BattleConnectData{});
   Await(BATTLE_CONNECT);
   Say(NBattleCommandData{NBattleCommand::START});
@@ -224,12 +326,12 @@ TEST_F(BattleServer, ARejoinGetsTheSnapshotAndHoldsTheBattleUntilReady) {
 }
 
 TEST_F(BattleServer, ServiceCommandsRearrangeATutorialBoard) {
-  StartAgainstBot(kPvpBattle, true);
+  StartAgainstBot(kPvpBattle);
   Say(NServiceCommand::LOCK_ENEMY, ServiceLockEnemyData{true});
   Await(MONSTER_SPAWN);
   Say(NServiceCommand::TIME_PAUSE, ServiceTimePauseData{true});
   CatchUp();
-  heard.clear();
+  me->heard.clear();
   Say(NServiceCommand::BUILD_TOWER, ServiceBuildTowerData{2, true});
   Say(NServiceCommand::TIER_UP_PLAYER, ServiceTierUpPlayerData{});
   Say(NServiceCommand::CLEAR_FIELDS, ServiceClearFieldsData{});

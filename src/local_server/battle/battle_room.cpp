@@ -14,6 +14,7 @@
 #include "engine/crypto/crypto.h"
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
+#include "local_server/battle/battle_entry.h"
 #include "local_server/battle/battle_inputs.h"
 #include "local_server/battle/battle_results.h"
 
@@ -45,6 +46,9 @@ struct Seat {
   List<int> buffs = List<int>::Empty();
   bool wasRestored = false;
   PacketsData batch;
+  // What the battle has said since the seat began to wait, which its client would drop before the
+  // server's READY.
+  std::vector<Ref<PacketData>> afterReady;
 };
 
 float BotDelay(const LibraryData& library, BattleType type) {
@@ -80,6 +84,7 @@ class BattleRoom final : public RoomLogic {
     if (Seat* seat = FindSeat(userId)) {
       seat->phase = Phase::Absent;
       seat->batch = {};
+      seat->afterReady.clear();
       _botIsAskedFor = false;
     }
   }
@@ -109,7 +114,7 @@ class BattleRoom final : public RoomLogic {
         return OnBattleCommand(*seat, ReadInput<NBattleCommandData>(payload).command);
       default:
         return _battle ? ApplyInput({*_battle, _speed, seat == &_creator}, command, payload,
-                                    _backend.cheats || _init->tutorial)
+                                    _backend.cheats || _isTutorial)
                        : OnSetUp(*seat, command, payload);
     }
   }
@@ -193,6 +198,7 @@ class BattleRoom final : public RoomLogic {
     if (!_init || !std::ranges::all_of(_seats, isComplete)) {
       return;
     }
+    Admit();
     _battle = std::make_unique<MasterBattle>(
         _backend.library, Setup(), [this](std::uint8_t code, Bytes record) {
           Broadcast(Share(PacketData{static_cast<NCommand>(code), std::move(record)}));
@@ -206,6 +212,31 @@ class BattleRoom final : public RoomLogic {
     }
   }
 
+  // What the players' clients said is weighed against their accounts. A room in which nobody plays
+  // against the creator is a bot room, and only there can a beginner's tutorial run.
+  void Admit() {
+    Call call(_backend);
+    const auto accountOf = [&](const Seat& seat) -> Account& {
+      Account* account = call.FindAccount(seat.userId);
+      Check(account != nullptr, "the account {} is missing", seat.userId);
+      return *account;
+    };
+    const Account& creator = accountOf(_creator);
+    _isTutorial = _joiner.userId.empty() && BattleEntry::IsBeginner(creator, _lib->type);
+    _battleNum = BattleEntry::BattlesPlayed(creator, _lib->type);
+    for (Seat* seat : _seats) {
+      if (seat->userId.empty()) {
+        continue;
+      }
+      const Account& account = accountOf(*seat);
+      // The tutorial may hand out towers that are not yet owned.
+      if (!_isTutorial) {
+        BattleEntry::FitDeck(*seat->info, account, *_backend.library);
+      }
+      seat->buffs = BattleEntry::HeldBuffs(seat->buffs, account);
+    }
+  }
+
   MasterBattleSetup Setup() const {
     const LibraryData& library = *_backend.library;
     BattleSetup battle{.battle = _lib,
@@ -213,7 +244,7 @@ class BattleRoom final : public RoomLogic {
                        .enemy = MakeRef<PlayerInfo>(_joiner.info, &library),
                        .friend_ = _init->friend_,
                        .noReward = _init->noReward,
-                       .meta = {_init->tutorial, _init->battleNum}};
+                       .meta = {_isTutorial, _battleNum}};
     if (_lib->type == BattleType::CLAN_WAR_SIEGE) {
       battle.attackedUser = battle.enemy;
       for (const Ref<DefenderProfileData>& defender : _defenders) {
@@ -259,12 +290,14 @@ class BattleRoom final : public RoomLogic {
     if (std::ranges::any_of(_seats, isPreparing) && _waited < kReadyTimeoutSeconds) {
       return;
     }
-    Flush();
     bool anyRestored = false;
     for (Seat* seat : _seats) {
-      if (seat->phase == Phase::Preparing || seat->phase == Phase::Ready) {
+      if (isWaiting(*seat)) {
         seat->phase = Phase::Playing;
         Queue(*seat, NBattleCommandData{NBattleCommand::READY});
+        for (Ref<PacketData>& packet : std::exchange(seat->afterReady, {})) {
+          seat->batch.packets.push_back(std::move(packet));
+        }
         anyRestored |= std::exchange(seat->wasRestored, false);
       }
     }
@@ -350,9 +383,15 @@ class BattleRoom final : public RoomLogic {
     Send(seat, PacketsData{{MPSerializer::ToPacket(record)}});
   }
 
+  static bool isWaiting(const Seat& seat) {
+    return seat.phase == Phase::Preparing || seat.phase == Phase::Ready;
+  }
+
   void Broadcast(const Ref<PacketData>& packet) {
     for (Seat* seat : _seats) {
-      if (seat->hearsEvents()) {
+      if (isWaiting(*seat)) {
+        seat->afterReady.push_back(packet);
+      } else if (seat->hearsEvents()) {
         seat->batch.packets.push_back(packet);
       }
     }
@@ -382,6 +421,9 @@ class BattleRoom final : public RoomLogic {
   Ref<LibBattle> _lib;
   List<Ref<DefenderProfileData>> _defenders;
   bool _botIsAskedFor = false;
+
+  bool _isTutorial = false;
+  int _battleNum = 0;
 
   std::unique_ptr<MasterBattle> _battle;
   BattleSpeed _speed;
