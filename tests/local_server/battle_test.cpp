@@ -24,6 +24,22 @@ constexpr int kCoopBattle = 2;
 constexpr int kSeatKeptMs = 120000;
 constexpr TimeSpan kPoll{kTicksPerSecond / 10};
 
+// A new player's deck.
+PlayerInfoData Beginner() {
+  PlayerInfoData info{.boardId = 1, .critDamage = 2, .rank = 1};
+  for (std::uint16_t id = 1; id <= 5; ++id) {
+    info.towers.push_back(Share(TowerProfileData{id, 1}));
+  }
+  return info;
+}
+
+// What a client asks for. That it plays a tutorial is only its wish.
+struct Wish {
+  bool tutorial = false;
+  PlayerInfoData info = Beginner();
+  List<std::int32_t> buffs;
+};
+
 // Players in rooms, who speak the protocol by hand. The helpers speak for `me`.
 class BattleServer : public ServerTest {
  protected:
@@ -135,18 +151,9 @@ class BattleServer : public ServerTest {
     Await(BATTLE_PING);
   }
 
-  static PlayerInfoData Beginner() {
-    PlayerInfoData info{.boardId = 1, .critDamage = 2, .rank = 1};
-    for (std::uint16_t id = 1; id <= 5; ++id) {
-      info.towers.push_back(Share(TowerProfileData{id, 1}));
-    }
-    return info;
-  }
-
   std::string RoomName() const { return "room_" + me->player.userId; }
 
-  // What a client says about a tutorial is only its wish.
-  void OpenRoom(int battleId, bool claimsTutorial = false, PlayerInfoData info = Beginner()) {
+  void OpenRoom(int battleId, const Wish& wish = {}) {
     me->link->Send(RoomsProtocol::Create{
         RoomName(), Share(RoomOptions{.seats = 2,
                                       .seatKeptMs = kSeatKeptMs,
@@ -155,21 +162,29 @@ class BattleServer : public ServerTest {
     Say(RoomInitData{.visible = true,
                      .open = true,
                      .battleId = battleId,
-                     .tutorial = claimsTutorial,
+                     .tutorial = wish.tutorial,
                      .battleNum = 9});
     Await(ROOM_INIT);
-    Say(info);
+    Say(wish.info);
+    if (!wish.buffs.empty()) {
+      Say(PlayerBuffsData{wish.buffs});
+    }
     Say(NBattleCommandData{NBattleCommand::START});
   }
 
-  BattleStartData StartAgainstBot(int battleId, bool claimsTutorial = false,
-                                  PlayerInfoData info = Beginner()) {
-    OpenRoom(battleId, claimsTutorial, std::move(info));
+  // Up to the start, before READY.
+  BattleStartData MeetBot(int battleId, const Wish& wish = {}) {
+    OpenRoom(battleId, wish);
     Await(BATTLE_BOT);
     Say(BATTLE_BOT, MPSerializer::Serialize(Beginner()));
     Say(NBattleCommandData{NBattleCommand::START});
     const auto start = Await<BattleStartData>();
     EXPECT_EQ(start.creator, me->player.userId);
+    return start;
+  }
+
+  BattleStartData StartAgainstBot(int battleId, const Wish& wish = {}) {
+    const auto start = MeetBot(battleId, wish);
     GetReady();
     return start;
   }
@@ -190,6 +205,14 @@ class BattleServer : public ServerTest {
   }
   PvpBattleResult PvpResult() {
     return AskResult<endpoint::PvpBattleResult>(me->player, Await<BattleEndData>().battleId);
+  }
+
+  // The batches that held the command.
+  std::vector<std::vector<NCommand>> BatchesWith(NCommand command) const {
+    std::vector<std::vector<NCommand>> found;
+    std::ranges::copy_if(me->batches, std::back_inserter(found),
+                         [&](const auto& batch) { return std::ranges::count(batch, command) > 0; });
+    return found;
   }
 
   std::list<Client> clients;
@@ -251,7 +274,7 @@ TEST_F(BattleServer, OnlyTheUserWhoseSessionItShowsMayConnect) {
 
 TEST_F(BattleServer, TwoPlayersStartTogetherAndTheOneWhoStaysAwayLoses) {
   Client& creator = *me;
-  OpenRoom(kPvpBattle, /*claimsTutorial=*/true);
+  OpenRoom(kPvpBattle, {.tutorial = true});
   CatchUp();
   Enter("second");
   me->link->Send(RoomsProtocol::JoinRandom{"C0 == 1"});
@@ -288,6 +311,73 @@ TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {
   EXPECT_EQ(Load(me->player).coop->bestWave, result.wave);
 }
 
+TEST_F(BattleServer, OnlyABeginnersBotRoomIsATutorialRoomWhateverItsClientSays) {
+  const struct {
+    bool isBeginner;
+    bool claimsTutorial;
+  } cases[] = {{true, false}, {false, true}};
+  for (const auto& [isBeginner, claimsTutorial] : cases) {
+    Enter(fmt::format("player {}", isBeginner));
+    if (!isBeginner) {
+      Graduate();
+    }
+    StartAgainstBot(kPvpBattle, {.tutorial = claimsTutorial});
+    Say(NServiceCommand::WIN, ServiceWinData{});
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    EXPECT_EQ(PvpResult().winner->userId == me->player.userId, isBeginner);
+  }
+}
+
+TEST_F(BattleServer, ADeckHoldsOnlyTheCollectionAndABuffOnlyWhatTheAccountHas) {
+  const auto towers = [](std::initializer_list<std::pair<int, int>> pairs) {
+    auto list = List<Ref<TowerProfileData>>::Empty();
+    for (const auto [id, level] : pairs) {
+      list.push_back(id ? Share(TowerProfileData{static_cast<std::uint16_t>(id),
+                                                 static_cast<std::uint16_t>(level)})
+                        : nullptr);
+    }
+    return list;
+  };
+  const auto ofDeck = [](const List<Ref<TowerProfileData>>& deck) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const Ref<TowerProfileData>& tower : deck) {
+      pairs.emplace_back(tower->libId, tower->level);
+    }
+    return pairs;
+  };
+  Graduate();
+  Wish wish{.buffs = {3, 7}};
+  // Tower 6 is not owned; the collection holds the others at level 1.
+  wish.info.towers = towers({{1, 9}, {6, 3}, {2, 1}, {2, 1}, {0, 0}, {3, 0}, {4, 1}, {5, 1}});
+  const auto start = StartAgainstBot(kPvpBattle, wish);
+  EXPECT_EQ(ofDeck(start.playerInfo->towers),
+            (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  EXPECT_TRUE(PvpResult().userBuffs[0]->buffs.empty());
+
+  // A tutorial's deck stays as it is.
+  Enter("beginner");
+  wish.info.towers = towers({{6, 3}});
+  EXPECT_EQ(ofDeck(StartAgainstBot(kPvpBattle, wish).playerInfo->towers),
+            (std::vector<std::pair<int, int>>{{6, 3}}));
+}
+
+// A client that waits for READY drops battle events.
+TEST_F(BattleServer, WhatHappensWhileAPlayerWaitsReachesItJustAfterTheServersReady) {
+  Graduate();
+  MeetBot(kPvpBattle);
+  Say(InputEmojiData{1});
+  GetReady();
+  Await(NEXT_BOSS);
+  Say(InputEmojiData{2});
+  GetReady();
+  const auto batches = BatchesWith(EMOJI);
+  ASSERT_EQ(batches.size(), 2);
+  for (const auto& batch : batches) {
+    EXPECT_EQ(batch.front(), BATTLE_COMMAND);
+  }
+}
+
 TEST_F(BattleServer, GarbledAndForbiddenInputsChangeNothing) {
   Graduate();
   StartAgainstBot(kPvpBattle);
@@ -309,6 +399,100 @@ TEST_F(BattleServer, GarbledAndForbiddenInputsChangeNothing) {
   const auto result = PvpResult();
   EXPECT_EQ(result.looser->userId, me->player.userId);
   EXPECT_EQ(result.userStatistics[0]->build, 1);
+}
+
+TEST_F(BattleServer, GarbageInOneRoomChangesNothingThereAndHarmsNoOtherRoom) {
+  // Past the first boss, which holds the battle at its start.
+  const auto startPastBoss = [&](const Wish& wish) {
+    Graduate();
+    StartAgainstBot(kPvpBattle, wish);
+    Await(NEXT_BOSS);
+    GetReady();
+  };
+  Client& bystander = *me;
+  startPastBoss({});
+  Enter("second");
+  Wish oneKind;
+  oneKind.info.towers = {Share(TowerProfileData{1, 1})};
+  startPastBoss(oneKind);
+  for (int i = 0; i < 3; ++i) {
+    Say(InputTowerBuildData{});
+  }
+  std::vector<TowerBuildData> own;
+  std::vector<TowerBuildData> bots;
+  for (int step = 0; bots.empty() || own.size() < 3; ++step) {
+    ASSERT_LT(step, 1000) << own.size() << " " << bots.size();
+    Step();
+    for (const TowerBuildData& built : AllHeard<TowerBuildData>()) {
+      (built.player ? own : bots).push_back(built);
+    }
+  }
+  ASSERT_EQ(own.size(), 3);
+  Say(InputTowerMergeData{own[0].nid, own[1].nid});
+  const auto merged = Await<TowerMergeData>();
+  ASSERT_EQ(merged.fromNid, own[0].nid);
+  const TowerBuildData& single = own[2];
+
+  {
+    const ExpectError logged("RoomLogic");
+    for (const NCommand command :
+         {INPUT_TOWER_MERGE, INPUT_TOWER_GRADE_UP, INPUT_EMOJI, INPUT_SERVICE, BATTLE_COMMAND}) {
+      for (const Bytes& garbled : {Bytes{0xc1}, Bytes{}, Bytes{0x92, 0xff}, Bytes{0xdc, 0xff}}) {
+        Say(command, garbled);
+      }
+    }
+    CatchUp();
+    EXPECT_GT(logged.count(), 0);
+  }
+  // Out of turn
+  Say(RoomInitData{.open = true, .battleId = kCoopBattle});
+  Say(Beginner());
+  Say(BATTLE_BOT, MPSerializer::Serialize(Beginner()));
+  Say(NBattleCommandData{NBattleCommand::START});
+  Say(BattleSyncData{99});
+  // The bot's towers, unknown towers, and what the rules refuse
+  for (const auto& [from, to] : std::vector<std::pair<int, int>>{{bots[0].nid, bots[0].nid},
+                                                                 {bots[0].nid, single.nid},
+                                                                 {single.nid, bots[0].nid},
+                                                                 {4242, 4243},
+                                                                 {single.nid, 4242},
+                                                                 {single.nid, merged.nid}}) {
+    Say(InputTowerMergeData{from, to});
+  }
+  Say(InputTowerGradeUpData{1});
+  Say(InputTowerGradeUpData{6});
+  Say(InputEmojiData{999});
+  Say(NServiceCommand::VP_PLAYER_ADD, ServiceVpData{1000});
+  Say(NServiceCommand::WIN, ServiceWinData{});
+  CatchUp();
+
+  EXPECT_TRUE(me->heard[TOWER_MERGE].empty());
+  EXPECT_TRUE(me->heard[TOWER_GRADE_UP].empty());
+  EXPECT_TRUE(me->heard[EMOJI].empty());
+  const auto moves = AllHeard<ChangeFieldPositionData>();
+  EXPECT_FALSE(moves.empty());
+  for (const ChangeFieldPositionData& move : moves) {
+    EXPECT_EQ(move.nid, single.nid);
+    EXPECT_TRUE(move.player);
+    EXPECT_EQ(move.toFPos, single.fieldPos);
+    EXPECT_EQ(move.FromFPos, single.fieldPos);
+  }
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  const auto result = PvpResult();
+  EXPECT_EQ(result.looser->userId, me->player.userId);
+  EXPECT_EQ(result.userStatistics[0]->build, 3);
+
+  const auto problems = [&] {
+    return std::ranges::count(me->messages, RoomsProtocol::Kind::PROBLEM, &RoomsMessage::kind);
+  };
+  EXPECT_GT(problems(), 0);
+  me = &bystander;
+  EXPECT_EQ(problems(), 0);
+  const float before = Await<BattleSyncData>().time;
+  CatchUp();
+  EXPECT_GT(AllHeard<BattleSyncData>().back().time, before);
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
 }
 
 TEST_F(BattleServer, ARejoinGetsTheSnapshotAndHoldsTheBattleUntilReady) {
