@@ -19,7 +19,9 @@ class LobbyFilter::Parser {
   std::vector<Comparison> ReadAll() {
     std::vector<Comparison> comparisons;
     do {
-      Comparison& comparison = comparisons.emplace_back(ReadWord(), ReadOperator());
+      // In two steps: the arguments of one call may be read in any order.
+      std::string key = ReadWord();
+      Comparison& comparison = comparisons.emplace_back(std::move(key), ReadOperator());
       if (comparison.key.empty() || !comparison.op || !ReadValue(comparison)) {
         return {};
       }
