@@ -153,12 +153,18 @@ class BattleServer : public ServerTest {
 
   std::string RoomName() const { return "room_" + me->player.userId; }
 
-  void OpenRoom(int battleId, const Wish& wish = {}) {
+  // Which lobby filters find it for `battleId`.
+  void CreateRoom(int battleId) {
     me->link->Send(RoomsProtocol::Create{
-        RoomName(), Share(RoomOptions{.seats = 2,
-                                      .seatKeptMs = kSeatKeptMs,
-                                      .roomKeptMs = 60000,
-                                      .properties = {Share(RoomProperty{"C0", "1"})}})});
+        RoomName(),
+        Share(RoomOptions{.seats = 2,
+                          .seatKeptMs = kSeatKeptMs,
+                          .roomKeptMs = 60000,
+                          .properties = {Share(RoomProperty{"C0", std::to_string(battleId)})}})});
+  }
+
+  void OpenRoom(int battleId, const Wish& wish = {}) {
+    CreateRoom(battleId);
     Say(RoomInitData{.visible = true,
                      .open = true,
                      .battleId = battleId,
@@ -300,6 +306,19 @@ TEST_F(BattleServer, TwoPlayersStartTogetherAndTheOneWhoStaysAwayLoses) {
   const auto result = PvpResult();
   EXPECT_EQ(result.looser->userId, creator.player.userId);
   EXPECT_EQ(Load(me->player).pvp->wins, 1);
+}
+
+TEST_F(BattleServer, ARoomIsSetUpOnlyForTheBattleThatItIsFoundBy) {
+  CreateRoom(kPvpBattle);
+  {
+    const ExpectError logged("names another battle");
+    Say(RoomInitData{.visible = true, .open = true, .battleId = 3});
+    CatchUp();
+    EXPECT_EQ(logged.count(), 1);
+  }
+  EXPECT_TRUE(me->heard[ROOM_INIT].empty());
+  Say(RoomInitData{.visible = true, .open = true, .battleId = kPvpBattle});
+  Await(ROOM_INIT);
 }
 
 TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {

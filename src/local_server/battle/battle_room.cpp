@@ -26,6 +26,8 @@ constexpr float kStepSeconds = 1.0f / 30;
 constexpr double kMostSecondsPerPoll = 1;
 constexpr double kReadyTimeoutSeconds = 15;
 constexpr std::size_t kBattleIdBytes = 12;
+// The lobby property that holds the library battle id.
+constexpr char kBattleProperty[] = "C0";
 
 enum class Phase {
   Absent,      // away, the bot's, or not taken
@@ -159,6 +161,9 @@ class BattleRoom final : public RoomLogic {
   void Init(const RoomInitData& init) {
     _lib = _backend.library->GetBattle(init.battleId);
     Check(_lib != nullptr, "battle {} does not exist", init.battleId);
+    // Players find the room by the battle that it names, so that is the one that they get.
+    Check(_room.Property(kBattleProperty) == std::to_string(init.battleId),
+          "the room {} names another battle than {}", _room.name(), init.battleId);
     _init = init;
     _room.SetListed(init.visible);
     _room.SetOpen(init.open);
