@@ -51,6 +51,8 @@ class BattleServer : public ServerTest {
     std::vector<std::vector<NCommand>> batches;
     // What the service said besides events and pings.
     std::vector<RoomsMessage> messages;
+    std::string roomName;
+    int roomsCreated = 0;
   };
 
   BattleServer() { Enter(); }
@@ -151,12 +153,11 @@ class BattleServer : public ServerTest {
     Await(BATTLE_PING);
   }
 
-  std::string RoomName() const { return "room_" + me->player.userId; }
-
   // Which lobby filters find it for `battleId`.
   void CreateRoom(int battleId) {
+    me->roomName = fmt::format("room {} {}", me->player.userId.c_str(), ++me->roomsCreated);
     me->link->Send(RoomsProtocol::Create{
-        RoomName(),
+        me->roomName,
         Share(RoomOptions{.seats = 2,
                           .seatKeptMs = kSeatKeptMs,
                           .roomKeptMs = 60000,
@@ -347,6 +348,17 @@ TEST_F(BattleServer, OnlyABeginnersBotRoomIsATutorialRoomWhateverItsClientSays) 
   }
 }
 
+TEST_F(BattleServer, ASaveThatForgetsThePaidBattlesMakesNobodyABeginnerAgain) {
+  // The save is never written here, and so counts no battle.
+  for (int battle = 0; battle < 3; ++battle) {
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::WIN, ServiceWinData{});
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    EXPECT_EQ(PvpResult().winner->userId == me->player.userId, battle < 2) << battle;
+    me->link->Send(RoomsProtocol::Leave{});
+  }
+}
+
 TEST_F(BattleServer, ADeckHoldsOnlyTheCollectionAndABuffOnlyWhatTheAccountHas) {
   const auto towers = [](std::initializer_list<std::pair<int, int>> pairs) {
     auto list = List<Ref<TowerProfileData>>::Empty();
@@ -518,7 +530,7 @@ TEST_F(BattleServer, ARejoinGetsTheSnapshotAndHoldsTheBattleUntilReady) {
   StartAgainstBot(kPvpBattle);
   Await(MONSTER_SPAWN);
   me->link->Send(RoomsProtocol::Leave{});
-  me->link->Send(RoomsProtocol::Join{RoomName(), true});
+  me->link->Send(RoomsProtocol::Join{me->roomName, true});
   Say(BattleConnectData{});
   Await(BATTLE_CONNECT);
   Say(NBattleCommandData{NBattleCommand::START});
