@@ -40,7 +40,7 @@ struct Wish {
   List<std::int32_t> buffs;
 };
 
-// Players in rooms, who speak the protocol by hand. The helpers speak for `me`.
+// Players in rooms, who speak the protocol by hand. What the fixture says, `me` says.
 class BattleServer : public ServerTest {
  protected:
   struct Client {
