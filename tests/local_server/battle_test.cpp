@@ -359,7 +359,7 @@ TEST_F(BattleServer, ASaveThatForgetsThePaidBattlesMakesNobodyABeginnerAgain) {
   }
 }
 
-TEST_F(BattleServer, ADeckHoldsOnlyTheCollectionAndABuffOnlyWhatTheAccountHas) {
+TEST_F(BattleServer, ADeckHoldsOnlyTheCollectionAndABuffOnlyWhatTheAccountHolds) {
   const auto towers = [](std::initializer_list<std::pair<int, int>> pairs) {
     auto list = List<Ref<TowerProfileData>>::Empty();
     for (const auto [id, level] : pairs) {
@@ -380,9 +380,12 @@ TEST_F(BattleServer, ADeckHoldsOnlyTheCollectionAndABuffOnlyWhatTheAccountHas) {
   Wish wish{.buffs = {3, 7}};
   // Tower 6 is not owned; the collection holds the others at level 1.
   wish.info.towers = towers({{1, 9}, {6, 3}, {2, 1}, {2, 1}, {0, 0}, {3, 0}, {4, 1}, {5, 1}});
+  // Towers at their first level add nothing to the start value.
+  wish.info.critDamage = 50;
   const auto start = StartAgainstBot(kPvpBattle, wish);
   EXPECT_EQ(ofDeck(start.playerInfo->towers),
             (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+  EXPECT_EQ(start.playerInfo->critDamage, Beginner().critDamage);
   Say(NServiceCommand::LOOSE, ServiceLooseData{});
   EXPECT_TRUE(PvpResult().userBuffs[0]->buffs.empty());
 

@@ -1,5 +1,6 @@
 #include "local_server/battle/battle_entry.h"
 
+#include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
 #include "data/player/deck_profile.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kTutorialPvpBattles = 2;
 constexpr int kTutorialCoopBattles = 1;
+constexpr float kCritTolerance = 1.0001f;
 
 // The counts that the client keeps in its save, which the server stores but does not write.
 TutorialSaveData SavedTutorial(const Account& account) {
@@ -81,6 +83,33 @@ void FitDeck(PlayerInfoData& info, const Account& account, const LibraryData& li
               info.towers.count() - fitted.count());
   }
   info.towers = std::move(fitted);
+}
+
+// Summed as the client sums it, so that an honest value is met exactly.
+float CollectionCritDamage(const Account& account, const LibraryData& library) {
+  float crit = library.globals->startCritDamage;
+  for (const Ref<SaveTower>& owned : account.towers) {
+    const Ref<LibTower> lib = library.GetTower(owned->id);
+    if (!lib) {
+      continue;
+    }
+    const auto& upgrades = library.globals->upgradeTowers[static_cast<int>(lib->rarity)];
+    const int taken = std::min(owned->level - lib->startLevel, upgrades.count());
+    for (int step = 0; step < taken; ++step) {
+      crit += upgrades[step]->critDamage;
+    }
+  }
+  return crit;
+}
+
+void FitCritDamage(PlayerInfoData& info, const Account& account, const LibraryData& library) {
+  const float most = CollectionCritDamage(account, library);
+  // Another order of the same sum may differ in its last bits.
+  if (!(info.critDamage <= most * kCritTolerance)) {
+    Log::Info("The crit damage of {} is cut from {} to {}", account.userId().c_str(),
+              info.critDamage, most);
+    info.critDamage = most;
+  }
 }
 
 List<int> HeldBuffs(const List<int>&, const Account&) {

@@ -26,6 +26,9 @@ bool IsBeginner(const Account& account, BattleType type);
 // than a deck holds. An honest deck passes unchanged.
 void FitDeck(PlayerInfoData& info, const Account& account, const LibraryData& library);
 
+// No more crit damage than the collection's upgrades give.
+void FitCritDamage(PlayerInfoData& info, const Account& account, const LibraryData& library);
+
 // Those of `buffs` that the account has running.
 List<int> HeldBuffs(const List<int>& buffs, const Account& account);
 

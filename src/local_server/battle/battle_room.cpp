@@ -237,6 +237,7 @@ class BattleRoom final : public RoomLogic {
       // The tutorial may hand out towers that are not yet owned.
       if (!_isTutorial) {
         BattleEntry::FitDeck(*seat->info, account, *_backend.library);
+        BattleEntry::FitCritDamage(*seat->info, account, *_backend.library);
       }
       seat->buffs = BattleEntry::HeldBuffs(seat->buffs, account);
     }
