@@ -412,6 +412,23 @@ TEST_F(BattleServer, WhatHappensWhileAPlayerWaitsReachesItJustAfterTheServersRea
   }
 }
 
+TEST_F(BattleServer, APlayerWhoIsLateWithReadyHearsTheWholeBattleAfterIt) {
+  Graduate();
+  MeetBot(kPvpBattle);
+  // Past the time-out, after which the battle goes on without it
+  for (int step = 0; step < 200; ++step) {
+    Step();
+  }
+  EXPECT_TRUE(me->heard[BATTLE_COMMAND].empty());
+  EXPECT_TRUE(me->heard[BATTLE_SYNC].empty());
+  Say(NBattleCommandData{NBattleCommand::READY});
+  Await(BATTLE_COMMAND);
+  EXPECT_EQ(BatchesWith(BATTLE_SYNC).front().front(), BATTLE_COMMAND);
+  const auto syncs = AllHeard<BattleSyncData>();
+  ASSERT_GT(syncs.size(), 30);
+  EXPECT_LT(syncs.front().time, 0.05f);
+}
+
 TEST_F(BattleServer, GarbledAndForbiddenInputsChangeNothing) {
   Graduate();
   StartAgainstBot(kPvpBattle);

@@ -25,6 +25,8 @@ constexpr float kStepSeconds = 1.0f / 30;
 // A longer gap between two polls is not played: the machine slept, or its clock was set.
 constexpr double kMostSecondsPerPoll = 1;
 constexpr double kReadyTimeoutSeconds = 15;
+// For a player who does not say READY: a few minutes of a busy battle.
+constexpr std::size_t kMostHeldPackets = 20000;
 constexpr std::size_t kBattleIdBytes = 12;
 // The lobby property that holds the library battle id.
 constexpr char kBattleProperty[] = "C0";
@@ -190,6 +192,10 @@ class BattleRoom final : public RoomLogic {
       Restore(seat);
     } else if (command == NBattleCommand::READY && seat.phase == Phase::Preparing) {
       seat.phase = Phase::Ready;
+      // Late: the battle has gone on without it, and it has heard nothing since it began to wait.
+      if (Rules::IsRunning(_battle->contexts()) && Release(seat)) {
+        _battle->SendCronosCharges();
+      }
     } else if (command == NBattleCommand::READY && seat.phase == Phase::Playing) {
       // The battle has gone on without it, and it would wait for ever.
       Queue(seat, NBattleCommandData{NBattleCommand::READY});
@@ -296,15 +302,13 @@ class BattleRoom final : public RoomLogic {
     if (std::ranges::any_of(_seats, isPreparing) && _waited < kReadyTimeoutSeconds) {
       return;
     }
+    // Whoever has not said READY by then is released when it does, and so misses nothing, unless
+    // the battle is over and nothing but its end is left to hear.
+    const bool isOver = _battle->outcome().has_value();
     bool anyRestored = false;
     for (Seat* seat : _seats) {
-      if (isWaiting(*seat)) {
-        seat->phase = Phase::Playing;
-        Queue(*seat, NBattleCommandData{NBattleCommand::READY});
-        for (Ref<PacketData>& packet : std::exchange(seat->afterReady, {})) {
-          seat->batch.packets.push_back(std::move(packet));
-        }
-        anyRestored |= std::exchange(seat->wasRestored, false);
+      if (seat->phase == Phase::Ready || (isOver && seat->phase == Phase::Preparing)) {
+        anyRestored |= Release(*seat);
       }
     }
     _battle->Resume();
@@ -312,6 +316,16 @@ class BattleRoom final : public RoomLogic {
       _battle->SendCronosCharges();
     }
     Flush();
+  }
+
+  // READY, then what the seat would have dropped before it. True when a snapshot brought it back.
+  bool Release(Seat& seat) {
+    seat.phase = Phase::Playing;
+    Queue(seat, NBattleCommandData{NBattleCommand::READY});
+    for (Ref<PacketData>& packet : std::exchange(seat.afterReady, {})) {
+      seat.batch.packets.push_back(std::move(packet));
+    }
+    return std::exchange(seat.wasRestored, false);
   }
 
   void Play(double elapsed) {
@@ -395,7 +409,11 @@ class BattleRoom final : public RoomLogic {
 
   void Broadcast(const Ref<PacketData>& packet) {
     for (Seat* seat : _seats) {
-      if (isWaiting(*seat)) {
+      if (isWaiting(*seat) && seat->afterReady.size() >= kMostHeldPackets) {
+        // It is told, so that what it has missed fits into one message.
+        Release(*seat);
+        seat->batch.packets.push_back(packet);
+      } else if (isWaiting(*seat)) {
         seat->afterReady.push_back(packet);
       } else if (seat->hearsEvents()) {
         seat->batch.packets.push_back(packet);
