@@ -10,6 +10,7 @@
 #include "local_server/rest/rest_api.h"
 #include "local_server/rooms/rooms_server.h"
 #include "local_server/rules/refresh.h"
+#include "local_server/rules/session.h"
 
 namespace qx::local {
 namespace {
@@ -24,7 +25,12 @@ struct LocalServer::Parts {
       : backend(config, clock, options),
         api(backend, config),
         http(options.port),
-        rooms(clock, [this](Room& room) { return MakeBattleRoom(backend, room); }) {}
+        rooms(
+            clock,
+            [this](const std::string& userId, const std::string& session) {
+              return IsSignedIn(userId, session);
+            },
+            [this](Room& room) { return MakeBattleRoom(backend, room); }) {}
 
   std::string url() const { return fmt::format("http://{}:{}", kLoopback, http.port()); }
 
@@ -44,6 +50,11 @@ struct LocalServer::Parts {
                           .photonServers = {Share(LibPhotonServer{
                               .region = "local", .name = "Local", .host = rooms.host()})}};
     return {HttpStatus::Ok, ByteView(Json::Write(list)).ToBytes()};
+  }
+
+  bool IsSignedIn(const std::string& userId, const std::string& session) {
+    Call call(backend);
+    return Session::Authenticate(call, userId, session) != nullptr;
   }
 
   // Tells the players who are online the time, and that a refresh has come due.

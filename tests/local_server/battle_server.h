@@ -1,8 +1,14 @@
-// One player in a battle room of the real local server, who speaks the protocol by hand.
+// Players in battle rooms of the real local server, who speak the protocol by hand.
 #pragma once
 
+#include <algorithm>
+#include <list>
 #include <map>
 
+#include "data/player/player_info.h"
+#include "data/rest/pvp.h"
+#include "data/save/save_data.h"
+#include "data/wire/battle_events.h"
 #include "data/wire/mp_serializer.h"
 #include "data/wire/player_info_data.h"
 #include "data/wire/room_control.h"
@@ -21,21 +27,65 @@ constexpr int kSiegeBattle = 7;
 constexpr int kSeatKeptMs = 120000;
 constexpr TimeSpan kPoll{kTicksPerSecond / 10};
 
+using enum NCommand;
+
+// A new player's deck.
+inline PlayerInfoData Beginner() {
+  PlayerInfoData info{.boardId = 1, .critDamage = 2, .rank = 1};
+  for (std::uint16_t id = 1; id <= 5; ++id) {
+    info.towers.push_back(Share(TowerProfileData{id, 1}));
+  }
+  return info;
+}
+
+// What a client asks for. That it plays a tutorial is only its wish.
+struct Wish {
+  bool tutorial = false;
+  PlayerInfoData info = Beginner();
+  List<std::int32_t> buffs;
+};
+
+// Players in rooms, who speak the protocol by hand. What the fixture says, `me` says.
 class BattleServer : public ServerTest {
  protected:
-  using enum NCommand;
+  struct Client {
+    Player player;
+    std::unique_ptr<RoomsLink> link;
+    std::map<NCommand, std::vector<Bytes>> heard;
+    // Each batch as the commands in it, in order.
+    std::vector<std::vector<NCommand>> batches;
+    // What the service said besides events and pings.
+    std::vector<RoomsMessage> messages;
+    std::string roomName;
+    int roomsCreated = 0;
+  };
 
-  void Connect() {
+  BattleServer() { Enter(); }
+
+  // Signs in and connects a new player, who becomes `me`.
+  Client& Enter(const std::string& accessToken = "first") {
+    me = &clients.emplace_back(Client{.player = SignIn(accessToken)});
+    Connect(*me, me->player.userId, me->player.session);
+    return *me;
+  }
+
+  void Connect(Client& client, const String& userId, const String& session) {
     const std::string host = servers.photonServers[0]->host;
     const std::size_t colon = host.find(':');
-    link = std::make_unique<RoomsLink>(
+    client.link = std::make_unique<RoomsLink>(
         std::make_unique<TcpConnection>(host.substr(0, colon), std::stoi(host.substr(colon + 1))),
         clock);
-    link->Send(RoomsProtocol::Hello{player.userId, "Ann", "1"});
+    client.link->Send(RoomsProtocol::Hello{userId, "Ann", "1", session});
+  }
+
+  // Past the first battles, as the client's save tells.
+  void Graduate() {
+    const SaveData save{.tutorial = Share(TutorialSaveData{.pvpBattleNum = 2, .coopBattleNum = 1})};
+    Ask<endpoint::SetSaveData>(me->player, {.dataVersion = "1", .data = MsgPack::Write(save)});
   }
 
   void Say(NCommand command, Bytes payload) {
-    link->Send(RoomsProtocol::Event{static_cast<std::uint8_t>(command), std::move(payload)});
+    me->link->Send(RoomsProtocol::Event{static_cast<std::uint8_t>(command), std::move(payload)});
   }
   template <class Record>
   void Say(const Record& record) {
@@ -48,32 +98,56 @@ class BattleServer : public ServerTest {
 
   void Step() {
     clock.Advance(kPoll);
-    link->Send(RoomsProtocol::Ping{});
+    for (Client& client : clients) {
+      client.link->Send(RoomsProtocol::Ping{});
+    }
     server->Poll();
-    for (const RoomsMessage& message : link->Poll()) {
-      if (message.kind == RoomsProtocol::Kind::EVENT) {
-        const auto batch = MPSerializer::Deserialize<PacketsData>(
-            message.As<RoomsProtocol::Event>().payload.items());
-        for (const Ref<PacketData>& packet : batch->packets) {
-          heard[packet->cmd].push_back(packet->data.items());
-        }
+    for (Client& client : clients) {
+      Hear(client);
+    }
+  }
+
+  static void Hear(Client& client) {
+    for (RoomsMessage& message : client.link->Poll()) {
+      if (message.kind == RoomsProtocol::Kind::PING) {
+        continue;
+      }
+      if (message.kind != RoomsProtocol::Kind::EVENT) {
+        client.messages.push_back(std::move(message));
+        continue;
+      }
+      const auto batch = MPSerializer::Deserialize<PacketsData>(
+          message.As<RoomsProtocol::Event>().payload.items());
+      std::vector<NCommand>& order = client.batches.emplace_back();
+      for (const Ref<PacketData>& packet : batch->packets) {
+        client.heard[packet->cmd].push_back(packet->data.items());
+        order.push_back(packet->cmd);
       }
     }
   }
 
   // Takes the oldest such command, and waits for it if need be.
   Bytes Await(NCommand command) {
-    for (int step = 0; heard[command].empty(); ++step) {
+    auto& heard = me->heard[command];
+    for (int step = 0; heard.empty(); ++step) {
       Check(step < 10000, "command {} never came", static_cast<int>(command));
       Step();
     }
-    Bytes record = heard[command].front();
-    heard[command].erase(heard[command].begin());
+    Bytes record = heard.front();
+    heard.erase(heard.begin());
     return record;
   }
   template <class Record>
   Record Await() {
     return *MPSerializer::Deserialize<Record>(Await(Record::kCommand));
+  }
+  template <class Record>
+  std::vector<Record> AllHeard() {
+    std::vector<Record> records;
+    for (const Bytes& bytes : std::exchange(me->heard[Record::kCommand], {})) {
+      records.push_back(*MPSerializer::Deserialize<Record>(bytes));
+    }
+    return records;
   }
 
   // Everything said before has been dealt with.
@@ -84,44 +158,53 @@ class BattleServer : public ServerTest {
     Await(BATTLE_PING);
   }
 
-  static PlayerInfoData Beginner() {
-    PlayerInfoData info{.boardId = 1, .critDamage = 2, .rank = 1};
-    for (std::uint16_t id = 1; id <= 5; ++id) {
-      info.towers.push_back(Share(TowerProfileData{id, 1}));
-    }
-    return info;
+  // Which lobby filters find it for `battleId`.
+  void CreateRoom(int battleId) {
+    me->roomName = fmt::format("room {} {}", me->player.userId.c_str(), ++me->roomsCreated);
+    me->link->Send(RoomsProtocol::Create{
+        me->roomName,
+        Share(RoomOptions{.seats = 2,
+                          .seatKeptMs = kSeatKeptMs,
+                          .roomKeptMs = 60000,
+                          .properties = {Share(RoomProperty{"C0", std::to_string(battleId)})}})});
   }
 
-  void OpenRoom(int battleId, bool tutorial = false) {
-    Connect();
-    link->Send(RoomsProtocol::Create{
-        "room", Share(RoomOptions{.seats = 2,
-                                  .seatKeptMs = kSeatKeptMs,
-                                  .roomKeptMs = 60000,
-                                  .properties = {Share(RoomProperty{"C0", "1"})}})});
-    Say(RoomInitData{
-        .visible = true, .open = true, .battleId = battleId, .tutorial = tutorial, .battleNum = 9});
+  void OpenRoom(int battleId, const Wish& wish = {}) {
+    CreateRoom(battleId);
+    Say(RoomInitData{.visible = true,
+                     .open = true,
+                     .battleId = battleId,
+                     .tutorial = wish.tutorial,
+                     .battleNum = 9});
     Await(ROOM_INIT);
-    Say(Beginner());
+    Say(wish.info);
+    if (!wish.buffs.empty()) {
+      Say(PlayerBuffsData{wish.buffs});
+    }
     Say(NBattleCommandData{NBattleCommand::START});
   }
 
-  void StartAgainstBot(int battleId, bool tutorial = false) {
-    OpenRoom(battleId, tutorial);
+  // Up to the start, before READY.
+  BattleStartData MeetBot(int battleId, const Wish& wish = {}) {
+    OpenRoom(battleId, wish);
     Await(BATTLE_BOT);
     Say(BATTLE_BOT, MPSerializer::Serialize(Beginner()));
     Say(NBattleCommandData{NBattleCommand::START});
-    EXPECT_EQ(Await<BattleStartData>().creator, player.userId);
+    const auto start = Await<BattleStartData>();
+    EXPECT_EQ(start.creator, me->player.userId);
+    return start;
+  }
+
+  BattleStartData StartAgainstBot(int battleId, const Wish& wish = {}) {
+    const auto start = MeetBot(battleId, wish);
     GetReady();
+    return start;
   }
 
   // Against the bot in a closed room, as clan-war battles are; a siege when there are defenders.
   void StartAlone(int battleId, const List<Ref<DefenderProfileData>>& defenders = nullptr) {
-    Connect();
-    link->Send(RoomsProtocol::Create{
-        "alone" + std::to_string(++roomsAlone),
-        Share(RoomOptions{.seats = 2, .seatKeptMs = kSeatKeptMs, .roomKeptMs = 60000})});
-    Say(RoomInitData{.visible = true, .open = false, .battleId = battleId, .tutorial = true});
+    CreateRoom(battleId);
+    Say(RoomInitData{.visible = true, .open = false, .battleId = battleId});
     Await(ROOM_INIT);
     Say(Beginner());
     Say(PlayerBuffsData{.buffs = {3}});
@@ -136,9 +219,9 @@ class BattleServer : public ServerTest {
   }
 
   void GetReady() {
-    heard.clear();
+    me->heard.clear();
     CatchUp();
-    EXPECT_TRUE(heard[BATTLE_SYNC].empty());
+    EXPECT_TRUE(me->heard[BATTLE_SYNC].empty());
     Say(NBattleCommandData{NBattleCommand::READY});
     Await(BATTLE_COMMAND);
   }
@@ -149,11 +232,20 @@ class BattleServer : public ServerTest {
     request.battleId = battleId;
     return Ask<Endpoint>(asker, request);
   }
+  PvpBattleResult PvpResult() {
+    return AskResult<endpoint::PvpBattleResult>(me->player, Await<BattleEndData>().battleId);
+  }
 
-  Player player = SignIn();
-  std::unique_ptr<RoomsLink> link;
-  std::map<NCommand, std::vector<Bytes>> heard;
-  int roomsAlone = 0;
+  // The batches that held the command.
+  std::vector<std::vector<NCommand>> BatchesWith(NCommand command) const {
+    std::vector<std::vector<NCommand>> found;
+    std::ranges::copy_if(me->batches, std::back_inserter(found),
+                         [&](const auto& batch) { return std::ranges::count(batch, command) > 0; });
+    return found;
+  }
+
+  std::list<Client> clients;
+  Client* me = nullptr;
 };
 
 }  // namespace qx::local

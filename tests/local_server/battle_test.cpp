@@ -6,6 +6,7 @@
 #include "data/rest/coop.h"
 #include "data/rest/pvp.h"
 #include "data/wire/inputs.h"
+#include "data/wire/tower_events.h"
 #include "support/expect_error.h"
 #include "support/packed_content.h"
 
@@ -13,66 +14,116 @@ namespace qx::local {
 namespace {
 
 TEST_F(BattleServer, AWinIsPaidOnceAndReadsTheSameForEverybody) {
-  const int goldBefore = Load(player).currency->gold;
-  StartAgainstBot(kPvpBattle, true);
+  const int goldBefore = Load(me->player).currency->gold;
+  StartAgainstBot(kPvpBattle);
   Say(NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
   const String battleId = Await<BattleEndData>().battleId;
 
-  const auto result = AskResult<endpoint::PvpBattleResult>(player, battleId);
-  EXPECT_EQ(result.winner->userId, player.userId);
+  const auto result = AskResult<endpoint::PvpBattleResult>(me->player, battleId);
+  EXPECT_EQ(result.winner->userId, me->player.userId);
   EXPECT_GT(result.win->goldDelta, 0);
   EXPECT_GT(result.win->points, 0);
   Player other = SignIn("second");
   EXPECT_EQ(Json::Write(AskResult<endpoint::PvpBattleResult>(other, battleId)),
             Json::Write(result));
-  const SaveGetRes after = Load(player);
+  const SaveGetRes after = Load(me->player);
   EXPECT_EQ(after.currency->gold, goldBefore + result.win->goldDelta);
   EXPECT_EQ(after.pvp->wins, 1);
-  EXPECT_THROW(AskResult<endpoint::CoopBattleResult>(player, battleId), Error);
+  EXPECT_THROW(AskResult<endpoint::CoopBattleResult>(me->player, battleId), Error);
+}
+
+TEST_F(BattleServer, OnlyTheUserWhoseSessionItShowsMayConnect) {
+  const Player ann = me->player;
+  const Player bob = Enter("second").player;
+  const Player annAgain = SignIn("first");  // which ends the first session
+  const struct {
+    String userId;
+    String session;
+    bool isAccepted;
+  } cases[] = {{annAgain.userId, annAgain.session, true},
+               {ann.userId, ann.session, false},
+               {ann.userId, bob.session, false},
+               {bob.userId, "", false},
+               {bob.userId, bob.userId, false}};
+  for (const auto& [userId, session, isAccepted] : cases) {
+    Client& client = clients.emplace_back();
+    Connect(client, userId, session);
+    for (int step = 0; step < 100 && (client.messages.empty() || !isAccepted); ++step) {
+      if (client.link->isClosed()) {
+        break;
+      }
+      Step();
+    }
+    ASSERT_EQ(client.messages.size(), 1) << session.c_str();
+    if (isAccepted) {
+      EXPECT_EQ(client.messages[0].kind, RoomsProtocol::Kind::IN_LOBBY);
+      continue;
+    }
+    const auto refused = client.messages[0].As<RoomsProtocol::Refused>();
+    EXPECT_EQ(refused.request, RoomsProtocol::Kind::HELLO);
+    EXPECT_EQ(refused.reason, RoomRefusal::NOT_SIGNED_IN);
+    EXPECT_TRUE(client.link->isClosed()) << session.c_str();
+  }
 }
 
 TEST_F(BattleServer, TwoPlayersStartTogetherAndTheOneWhoStaysAwayLoses) {
-  OpenRoom(kPvpBattle);
+  Client& creator = *me;
+  OpenRoom(kPvpBattle, {.tutorial = true});
   CatchUp();
-  const String creatorId = player.userId;
-  const auto creatorLink = std::move(link);
-  player = SignIn("second");
-  Connect();
-  link->Send(RoomsProtocol::JoinRandom{"C0 == 1"});
+  Enter("second");
+  me->link->Send(RoomsProtocol::JoinRandom{"C0 == 1"});
   Say(BattleConnectData{});
   Await(BATTLE_CONNECT);
   Say(Beginner());
   Say(NBattleCommandData{NBattleCommand::START});
   const auto start = Await<BattleStartData>();
-  EXPECT_EQ(start.creator, creatorId);
-  EXPECT_EQ(start.enemyInfo->userId, player.userId);
+  EXPECT_EQ(start.creator, creator.player.userId);
+  EXPECT_EQ(start.enemyInfo->userId, me->player.userId);
 
   Say(NBattleCommandData{NBattleCommand::READY});
   CatchUp();
-  EXPECT_TRUE(heard[BATTLE_COMMAND].empty());
-  creatorLink->Close();
+  EXPECT_TRUE(me->heard[BATTLE_COMMAND].empty());
+  // Against a person no room is a tutorial room, whatever its creator says.
+  me = &creator;
+  Say(NServiceCommand::WIN, ServiceWinData{});
+  me = &clients.back();
+  CatchUp();
+  creator.link->Close();
   Await(BATTLE_COMMAND);
   clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
-  const auto result = AskResult<endpoint::PvpBattleResult>(player, Await<BattleEndData>().battleId);
-  EXPECT_EQ(result.looser->userId, creatorId);
-  EXPECT_EQ(Load(player).pvp->wins, 1);
+  const auto result = PvpResult();
+  EXPECT_EQ(result.looser->userId, creator.player.userId);
+  EXPECT_EQ(Load(me->player).pvp->wins, 1);
+}
+
+TEST_F(BattleServer, ARoomIsSetUpOnlyForTheBattleThatItIsFoundBy) {
+  CreateRoom(kPvpBattle);
+  {
+    const ExpectError logged("names another battle");
+    Say(RoomInitData{.visible = true, .open = true, .battleId = 3});
+    CatchUp();
+    EXPECT_EQ(logged.count(), 1);
+  }
+  EXPECT_TRUE(me->heard[ROOM_INIT].empty());
+  Say(RoomInitData{.visible = true, .open = true, .battleId = kPvpBattle});
+  Await(ROOM_INIT);
 }
 
 TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {
-  const int goldBefore = Load(player).currency->gold;
+  const int goldBefore = Load(me->player).currency->gold;
   StartAgainstBot(kCoopBattle);
   const String battleId = Await<BattleEndData>().battleId;
-  const auto result = AskResult<endpoint::CoopBattleResult>(player, battleId);
+  const auto result = AskResult<endpoint::CoopBattleResult>(me->player, battleId);
   ASSERT_EQ(result.users.count(), 2);
   EXPECT_GT(result.userStatistics[1]->build, 0);
   Player other = SignIn("second");
   EXPECT_EQ(Json::Write(AskResult<endpoint::CoopBattleResult>(other, battleId)),
             Json::Write(result));
-  EXPECT_EQ(Json::Write(AskResult<endpoint::CoopBattleResult>(player, battleId)),
+  EXPECT_EQ(Json::Write(AskResult<endpoint::CoopBattleResult>(me->player, battleId)),
             Json::Write(result));
   const CoopUserInfo& own = *result.users[0];
-  EXPECT_EQ(own.userId, player.userId);
-  const SaveGetRes after = Load(player);
+  EXPECT_EQ(own.userId, me->player.userId);
+  const SaveGetRes after = Load(me->player);
   EXPECT_EQ(after.coop->bestWave, result.wave);
   EXPECT_EQ(after.currency->gold, goldBefore + own.goldDelta);
   EXPECT_EQ(own.goldDelta, own.goldWaveDelta + own.goldFireDelta + own.goldBpbonusDelta +
@@ -84,10 +135,109 @@ TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {
   const int keysTaken = after.coop->keysTake;
   ASSERT_GT(keysTaken, 0);
   clock.Advance(TimeSpan{coop.restoreHours * kTicksPerHour + kTicksPerSecond});
-  EXPECT_EQ(Load(player).coop->keysTake, std::max(keysTaken - coop.restoreCount, 0));
+  EXPECT_EQ(Load(me->player).coop->keysTake, std::max(keysTaken - coop.restoreCount, 0));
+}
+
+TEST_F(BattleServer, OnlyABeginnersBotRoomIsATutorialRoomWhateverItsClientSays) {
+  const struct {
+    bool isBeginner;
+    bool claimsTutorial;
+  } cases[] = {{true, false}, {false, true}};
+  for (const auto& [isBeginner, claimsTutorial] : cases) {
+    Enter(fmt::format("player {}", isBeginner));
+    if (!isBeginner) {
+      Graduate();
+    }
+    StartAgainstBot(kPvpBattle, {.tutorial = claimsTutorial});
+    Say(NServiceCommand::WIN, ServiceWinData{});
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    EXPECT_EQ(PvpResult().winner->userId == me->player.userId, isBeginner);
+  }
+}
+
+TEST_F(BattleServer, ASaveThatForgetsThePaidBattlesMakesNobodyABeginnerAgain) {
+  // The save is never written here, and so counts no battle.
+  for (int battle = 0; battle < 3; ++battle) {
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::WIN, ServiceWinData{});
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    EXPECT_EQ(PvpResult().winner->userId == me->player.userId, battle < 2) << battle;
+    me->link->Send(RoomsProtocol::Leave{});
+  }
+}
+
+TEST_F(BattleServer, ADeckHoldsOnlyTheCollectionAndABuffOnlyWhatTheAccountHolds) {
+  const auto towers = [](std::initializer_list<std::pair<int, int>> pairs) {
+    auto list = List<Ref<TowerProfileData>>::Empty();
+    for (const auto [id, level] : pairs) {
+      list.push_back(id ? Share(TowerProfileData{static_cast<std::uint16_t>(id),
+                                                 static_cast<std::uint16_t>(level)})
+                        : nullptr);
+    }
+    return list;
+  };
+  const auto ofDeck = [](const List<Ref<TowerProfileData>>& deck) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const Ref<TowerProfileData>& tower : deck) {
+      pairs.emplace_back(tower->libId, tower->level);
+    }
+    return pairs;
+  };
+  Graduate();
+  Wish wish{.buffs = {3, 7}};
+  // Tower 6 is not owned; the collection holds the others at level 1.
+  wish.info.towers = towers({{1, 9}, {6, 3}, {2, 1}, {2, 1}, {0, 0}, {3, 0}, {4, 1}, {5, 1}});
+  // Towers at their first level add nothing to the start value.
+  wish.info.critDamage = 50;
+  const auto start = StartAgainstBot(kPvpBattle, wish);
+  EXPECT_EQ(ofDeck(start.playerInfo->towers),
+            (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+  EXPECT_EQ(start.playerInfo->critDamage, Beginner().critDamage);
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  EXPECT_TRUE(PvpResult().userBuffs[0]->buffs.empty());
+
+  // A tutorial's deck stays as it is.
+  Enter("beginner");
+  wish.info.towers = towers({{6, 3}});
+  EXPECT_EQ(ofDeck(StartAgainstBot(kPvpBattle, wish).playerInfo->towers),
+            (std::vector<std::pair<int, int>>{{6, 3}}));
+}
+
+// A client that waits for READY drops battle events.
+TEST_F(BattleServer, WhatHappensWhileAPlayerWaitsReachesItJustAfterTheServersReady) {
+  Graduate();
+  MeetBot(kPvpBattle);
+  Say(InputEmojiData{1});
+  GetReady();
+  Await(NEXT_BOSS);
+  Say(InputEmojiData{2});
+  GetReady();
+  const auto batches = BatchesWith(EMOJI);
+  ASSERT_EQ(batches.size(), 2);
+  for (const auto& batch : batches) {
+    EXPECT_EQ(batch.front(), BATTLE_COMMAND);
+  }
+}
+
+TEST_F(BattleServer, APlayerWhoIsLateWithReadyHearsTheWholeBattleAfterIt) {
+  Graduate();
+  MeetBot(kPvpBattle);
+  // Past the time-out, after which the battle goes on without it
+  for (int step = 0; step < 200; ++step) {
+    Step();
+  }
+  EXPECT_TRUE(me->heard[BATTLE_COMMAND].empty());
+  EXPECT_TRUE(me->heard[BATTLE_SYNC].empty());
+  Say(NBattleCommandData{NBattleCommand::READY});
+  Await(BATTLE_COMMAND);
+  EXPECT_EQ(BatchesWith(BATTLE_SYNC).front().front(), BATTLE_COMMAND);
+  const auto syncs = AllHeard<BattleSyncData>();
+  ASSERT_GT(syncs.size(), 30);
+  EXPECT_LT(syncs.front().time, 0.05f);
 }
 
 TEST_F(BattleServer, GarbledAndForbiddenInputsChangeNothing) {
+  Graduate();
   StartAgainstBot(kPvpBattle);
   Await(NEXT_BOSS);
   GetReady();
@@ -104,16 +254,110 @@ TEST_F(BattleServer, GarbledAndForbiddenInputsChangeNothing) {
   Say(InputTowerBuildData{});
   Say(NServiceCommand::LOOSE, ServiceLooseData{});
 
-  const auto result = AskResult<endpoint::PvpBattleResult>(player, Await<BattleEndData>().battleId);
-  EXPECT_EQ(result.looser->userId, player.userId);
+  const auto result = PvpResult();
+  EXPECT_EQ(result.looser->userId, me->player.userId);
   EXPECT_EQ(result.userStatistics[0]->build, 1);
+}
+
+TEST_F(BattleServer, GarbageInOneRoomChangesNothingThereAndHarmsNoOtherRoom) {
+  // Past the first boss, which holds the battle at its start.
+  const auto startPastBoss = [&](const Wish& wish) {
+    Graduate();
+    StartAgainstBot(kPvpBattle, wish);
+    Await(NEXT_BOSS);
+    GetReady();
+  };
+  Client& bystander = *me;
+  startPastBoss({});
+  Enter("second");
+  Wish oneKind;
+  oneKind.info.towers = {Share(TowerProfileData{1, 1})};
+  startPastBoss(oneKind);
+  for (int i = 0; i < 3; ++i) {
+    Say(InputTowerBuildData{});
+  }
+  std::vector<TowerBuildData> own;
+  std::vector<TowerBuildData> bots;
+  for (int step = 0; bots.empty() || own.size() < 3; ++step) {
+    ASSERT_LT(step, 1000) << own.size() << " " << bots.size();
+    Step();
+    for (const TowerBuildData& built : AllHeard<TowerBuildData>()) {
+      (built.player ? own : bots).push_back(built);
+    }
+  }
+  ASSERT_EQ(own.size(), 3);
+  Say(InputTowerMergeData{own[0].nid, own[1].nid});
+  const auto merged = Await<TowerMergeData>();
+  ASSERT_EQ(merged.fromNid, own[0].nid);
+  const TowerBuildData& single = own[2];
+
+  {
+    const ExpectError logged("RoomLogic");
+    for (const NCommand command :
+         {INPUT_TOWER_MERGE, INPUT_TOWER_GRADE_UP, INPUT_EMOJI, INPUT_SERVICE, BATTLE_COMMAND}) {
+      for (const Bytes& garbled : {Bytes{0xc1}, Bytes{}, Bytes{0x92, 0xff}, Bytes{0xdc, 0xff}}) {
+        Say(command, garbled);
+      }
+    }
+    CatchUp();
+    EXPECT_GT(logged.count(), 0);
+  }
+  // Out of turn
+  Say(RoomInitData{.open = true, .battleId = kCoopBattle});
+  Say(Beginner());
+  Say(BATTLE_BOT, MPSerializer::Serialize(Beginner()));
+  Say(NBattleCommandData{NBattleCommand::START});
+  Say(BattleSyncData{99});
+  // The bot's towers, unknown towers, and what the rules refuse
+  for (const auto& [from, to] : std::vector<std::pair<int, int>>{{bots[0].nid, bots[0].nid},
+                                                                 {bots[0].nid, single.nid},
+                                                                 {single.nid, bots[0].nid},
+                                                                 {4242, 4243},
+                                                                 {single.nid, 4242},
+                                                                 {single.nid, merged.nid}}) {
+    Say(InputTowerMergeData{from, to});
+  }
+  Say(InputTowerGradeUpData{1});
+  Say(InputTowerGradeUpData{6});
+  Say(InputEmojiData{999});
+  Say(NServiceCommand::VP_PLAYER_ADD, ServiceVpData{1000});
+  Say(NServiceCommand::WIN, ServiceWinData{});
+  CatchUp();
+
+  EXPECT_TRUE(me->heard[TOWER_MERGE].empty());
+  EXPECT_TRUE(me->heard[TOWER_GRADE_UP].empty());
+  EXPECT_TRUE(me->heard[EMOJI].empty());
+  const auto moves = AllHeard<ChangeFieldPositionData>();
+  EXPECT_FALSE(moves.empty());
+  for (const ChangeFieldPositionData& move : moves) {
+    EXPECT_EQ(move.nid, single.nid);
+    EXPECT_TRUE(move.player);
+    EXPECT_EQ(move.toFPos, single.fieldPos);
+    EXPECT_EQ(move.FromFPos, single.fieldPos);
+  }
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  const auto result = PvpResult();
+  EXPECT_EQ(result.looser->userId, me->player.userId);
+  EXPECT_EQ(result.userStatistics[0]->build, 3);
+
+  const auto problems = [&] {
+    return std::ranges::count(me->messages, RoomsProtocol::Kind::PROBLEM, &RoomsMessage::kind);
+  };
+  EXPECT_GT(problems(), 0);
+  me = &bystander;
+  EXPECT_EQ(problems(), 0);
+  const float before = Await<BattleSyncData>().time;
+  CatchUp();
+  EXPECT_GT(AllHeard<BattleSyncData>().back().time, before);
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
 }
 
 TEST_F(BattleServer, ARejoinGetsTheSnapshotAndHoldsTheBattleUntilReady) {
   StartAgainstBot(kPvpBattle);
   Await(MONSTER_SPAWN);
-  link->Send(RoomsProtocol::Leave{});
-  link->Send(RoomsProtocol::Join{"room", true});
+  me->link->Send(RoomsProtocol::Leave{});
+  me->link->Send(RoomsProtocol::Join{me->roomName, true});
   Say(BattleConnectData{});
   Await(BATTLE_CONNECT);
   Say(NBattleCommandData{NBattleCommand::START});
@@ -124,12 +368,12 @@ TEST_F(BattleServer, ARejoinGetsTheSnapshotAndHoldsTheBattleUntilReady) {
 }
 
 TEST_F(BattleServer, ServiceCommandsRearrangeATutorialBoard) {
-  StartAgainstBot(kPvpBattle, true);
+  StartAgainstBot(kPvpBattle);
   Say(NServiceCommand::LOCK_ENEMY, ServiceLockEnemyData{true});
   Await(MONSTER_SPAWN);
   Say(NServiceCommand::TIME_PAUSE, ServiceTimePauseData{true});
   CatchUp();
-  heard.clear();
+  me->heard.clear();
   Say(NServiceCommand::BUILD_TOWER, ServiceBuildTowerData{2, true});
   Say(NServiceCommand::TIER_UP_PLAYER, ServiceTierUpPlayerData{});
   Say(NServiceCommand::CLEAR_FIELDS, ServiceClearFieldsData{});

@@ -151,8 +151,11 @@ Routine NetworkController::Connect(Action onConnected) {
   ++_connectCount;
   GlobalExtension::SetWaiting(_contexts->global, WaitingSource::CONNECT, true);
   const RestController& rest = RestOf(*_contexts);
-  _rooms->Connect(
-      {.host = Server->host, .userId = rest.UserId, .nickname = rest.Name, .version = Version()});
+  _rooms->Connect({.host = Server->host,
+                   .userId = rest.UserId,
+                   .nickname = rest.Name,
+                   .version = Version(),
+                   .session = rest.Session});
   co_await Until([this] { return isConnected(); });
   if (onConnected) {
     onConnected();

@@ -24,11 +24,14 @@ struct RoomsLogin {
   std::string userId;
   std::string nickname;
   std::string version;
+  // The REST server's session, which proves the user id.
+  std::string session;
 };
 
 enum class RoomsState { Disconnected, Connecting, Connected, Disconnecting };
 
-// `TicketExpired` is for a service with tickets: only `Connect` gets back in, not `Reconnect`.
+// `TicketExpired`: the service no longer takes the login's session, so only a `Connect` with the
+// current one gets back in, not `Reconnect`.
 enum class DisconnectCause { ByClient, Unreachable, Lost, TimedOut, BadMessage, TicketExpired };
 QX_ENUM(DisconnectCause, ByClient, Unreachable, Lost, TimedOut, BadMessage, TicketExpired);
 

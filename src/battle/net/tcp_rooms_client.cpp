@@ -39,6 +39,8 @@ std::string Explain(RoomRefusal reason) {
       return "You are already in a room.";
     case RoomRefusal::BAD_OPTIONS:
       return "Such a room cannot be created.";
+    case RoomRefusal::NOT_SIGNED_IN:
+      return "You are not signed in.";
     case RoomRefusal::STILL_CONNECTED:
       return "Your earlier connection is still in the room.";
   }
@@ -107,7 +109,7 @@ void TcpRoomsClient::PingRegions(std::vector<RoomsRegion> regions) {
 void TcpRoomsClient::Connect(const RoomsLogin& login) {
   _login = login;
   _link = Dial(login.host, _clock);
-  _link->Send(Hello{login.userId, login.nickname, login.version});
+  _link->Send(Hello{login.userId, login.nickname, login.version, login.session});
   _state = RoomsState::Connecting;
   _roomName.clear();
 }
@@ -226,8 +228,12 @@ void TcpRoomsClient::Receive(const RoomsMessage& message) {
       }
       return;
     }
-    case Kind::REFUSED:
-      return ReportRefusal(message.As<Refused>());
+    case Kind::REFUSED: {
+      const auto refused = message.As<Refused>();
+      // The service hangs up after it: the session is not, or no longer, the user's.
+      return refused.request == Kind::HELLO ? Drop(DisconnectCause::TicketExpired)
+                                            : ReportRefusal(refused);
+    }
     case Kind::MEMBER_ENTERED:
       if (isInRoom()) {
         Tell(&RoomsListener::OnPlayerEnteredRoom, message.As<MemberEntered>().userId);

@@ -17,6 +17,8 @@ enum class RoomRefusal : std::int16_t {
   NO_SEAT = 6,
   IN_A_ROOM = 7,
   BAD_OPTIONS = 8,
+  // `Hello` named a session that is not the user's current one. The connection is closed.
+  NOT_SIGNED_IN = 9,
   // An earlier connection of the same user still holds the seat. Worth trying again.
   STILL_CONNECTED = 32746,
 };
@@ -64,15 +66,17 @@ struct Ping {
 };
 QX_MSGPACK(Ping);
 
-// Said once. No other request names a user, and only clients of one version meet.
+// Said once. No other request names a user, and only clients of one version meet. `session` is
+// the one that the user's sign-in gave, and proves who the connection acts for.
 struct Hello {
   static constexpr Kind kKind = Kind::HELLO;
 
   String userId;
   String nickname;
   String version;
+  String session;
 };
-QX_MSGPACK(Hello, userId, nickname, version);
+QX_MSGPACK(Hello, userId, nickname, version, session);
 
 struct Create {
   static constexpr Kind kKind = Kind::CREATE;
@@ -112,7 +116,7 @@ struct Event {
 };
 QX_MSGPACK(Event, code, payload);
 
-// The answer to `Hello` and to `Leave`.
+// The answer to `Hello` and to `Leave`. A `Hello` may be `Refused` instead.
 struct InLobby {
   static constexpr Kind kKind = Kind::IN_LOBBY;
 };

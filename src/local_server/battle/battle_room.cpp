@@ -15,6 +15,7 @@
 #include "engine/crypto/crypto.h"
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
+#include "local_server/battle/battle_entry.h"
 #include "local_server/battle/battle_inputs.h"
 #include "local_server/battle/battle_results.h"
 
@@ -25,7 +26,11 @@ constexpr float kStepSeconds = 1.0f / 30;
 // A longer gap between two polls is not played: the machine slept, or its clock was set.
 constexpr double kMostSecondsPerPoll = 1;
 constexpr double kReadyTimeoutSeconds = 15;
+// For a player who does not say READY: a few minutes of a busy battle.
+constexpr std::size_t kMostHeldPackets = 20000;
 constexpr std::size_t kBattleIdBytes = 12;
+// The lobby property that holds the library battle id.
+constexpr char kBattleProperty[] = "C0";
 
 enum class Phase {
   Absent,      // away, the bot's, or not taken
@@ -46,6 +51,9 @@ struct Seat {
   List<int> buffs = List<int>::Empty();
   bool wasRestored = false;
   PacketsData batch;
+  // What the battle has said since the seat began to wait, which its client would drop before the
+  // server's READY.
+  std::vector<Ref<PacketData>> afterReady;
 };
 
 float BotDelay(const LibraryData& library, BattleType type) {
@@ -81,6 +89,7 @@ class BattleRoom final : public RoomLogic {
     if (Seat* seat = FindSeat(userId)) {
       seat->phase = Phase::Absent;
       seat->batch = {};
+      seat->afterReady.clear();
       _botIsAskedFor = false;
     }
   }
@@ -110,7 +119,7 @@ class BattleRoom final : public RoomLogic {
         return OnBattleCommand(*seat, ReadInput<NBattleCommandData>(payload).command);
       default:
         return _battle ? ApplyInput({*_battle, _speed, seat == &_creator}, command, payload,
-                                    _backend.cheats || _init->tutorial)
+                                    _backend.cheats || _isTutorial)
                        : OnSetUp(*seat, command, payload);
     }
   }
@@ -155,6 +164,9 @@ class BattleRoom final : public RoomLogic {
   void Init(const RoomInitData& init) {
     _lib = _backend.library->GetBattle(init.battleId);
     Check(_lib != nullptr, "battle {} does not exist", init.battleId);
+    // Players find the room by the battle that it names, so that is the one that they get.
+    Check(_room.Property(kBattleProperty) == std::to_string(init.battleId),
+          "the room {} names another battle than {}", _room.name(), init.battleId);
     _init = init;
     _room.SetListed(init.visible);
     _room.SetOpen(init.open);
@@ -181,6 +193,10 @@ class BattleRoom final : public RoomLogic {
       Restore(seat);
     } else if (command == NBattleCommand::READY && seat.phase == Phase::Preparing) {
       seat.phase = Phase::Ready;
+      // Late: the battle has gone on without it, and it has heard nothing since it began to wait.
+      if (Rules::IsRunning(_battle->contexts()) && Release(seat)) {
+        _battle->SendCronosCharges();
+      }
     } else if (command == NBattleCommand::READY && seat.phase == Phase::Playing) {
       // The battle has gone on without it, and it would wait for ever.
       Queue(seat, NBattleCommandData{NBattleCommand::READY});
@@ -194,6 +210,7 @@ class BattleRoom final : public RoomLogic {
     if (!_init || !std::ranges::all_of(_seats, isComplete)) {
       return;
     }
+    Admit();
     _battle = std::make_unique<MasterBattle>(
         _backend.library, Setup(), [this](std::uint8_t code, Bytes record) {
           Broadcast(Share(PacketData{static_cast<NCommand>(code), std::move(record)}));
@@ -207,6 +224,32 @@ class BattleRoom final : public RoomLogic {
     }
   }
 
+  // What the players' clients said is weighed against their accounts. A room in which nobody plays
+  // against the creator is a bot room, and only there can a beginner's tutorial run.
+  void Admit() {
+    Call call(_backend);
+    const auto accountOf = [&](const Seat& seat) -> Account& {
+      Account* account = call.FindAccount(seat.userId);
+      Check(account != nullptr, "the account {} is missing", seat.userId);
+      return *account;
+    };
+    const Account& creator = accountOf(_creator);
+    _isTutorial = _joiner.userId.empty() && BattleEntry::IsBeginner(creator, _lib->type);
+    _battleNum = BattleEntry::BattlesPlayed(creator, _lib->type);
+    for (Seat* seat : _seats) {
+      if (seat->userId.empty()) {
+        continue;
+      }
+      const Account& account = accountOf(*seat);
+      // The tutorial may hand out towers that are not yet owned.
+      if (!_isTutorial) {
+        BattleEntry::FitDeck(*seat->info, account, *_backend.library);
+        BattleEntry::FitCritDamage(*seat->info, account, *_backend.library);
+      }
+      seat->buffs = BattleEntry::HeldBuffs(seat->buffs, account);
+    }
+  }
+
   MasterBattleSetup Setup() const {
     const LibraryData& library = *_backend.library;
     BattleSetup battle{.battle = _lib,
@@ -214,7 +257,7 @@ class BattleRoom final : public RoomLogic {
                        .enemy = MakeRef<PlayerInfo>(_joiner.info, &library),
                        .friend_ = _init->friend_,
                        .noReward = _init->noReward,
-                       .meta = {_init->tutorial, _init->battleNum}};
+                       .meta = {_isTutorial, _battleNum}};
     if (_lib->type == BattleType::CLAN_WAR_SIEGE) {
       battle.attackedUser = battle.enemy;
       for (const Ref<DefenderProfileData>& defender : _defenders) {
@@ -260,13 +303,13 @@ class BattleRoom final : public RoomLogic {
     if (std::ranges::any_of(_seats, isPreparing) && _waited < kReadyTimeoutSeconds) {
       return;
     }
-    Flush();
+    // Whoever has not said READY by then is released when it does, and so misses nothing, unless
+    // the battle is over and nothing but its end is left to hear.
+    const bool isOver = _battle->outcome().has_value();
     bool anyRestored = false;
     for (Seat* seat : _seats) {
-      if (seat->phase == Phase::Preparing || seat->phase == Phase::Ready) {
-        seat->phase = Phase::Playing;
-        Queue(*seat, NBattleCommandData{NBattleCommand::READY});
-        anyRestored |= std::exchange(seat->wasRestored, false);
+      if (seat->phase == Phase::Ready || (isOver && seat->phase == Phase::Preparing)) {
+        anyRestored |= Release(*seat);
       }
     }
     _battle->Resume();
@@ -274,6 +317,16 @@ class BattleRoom final : public RoomLogic {
       _battle->SendCronosCharges();
     }
     Flush();
+  }
+
+  // READY, then what the seat would have dropped before it. True when a snapshot brought it back.
+  bool Release(Seat& seat) {
+    seat.phase = Phase::Playing;
+    Queue(seat, NBattleCommandData{NBattleCommand::READY});
+    for (Ref<PacketData>& packet : std::exchange(seat.afterReady, {})) {
+      seat.batch.packets.push_back(std::move(packet));
+    }
+    return std::exchange(seat.wasRestored, false);
   }
 
   void Play(double elapsed) {
@@ -367,9 +420,19 @@ class BattleRoom final : public RoomLogic {
     Send(seat, PacketsData{{MPSerializer::ToPacket(record)}});
   }
 
+  static bool isWaiting(const Seat& seat) {
+    return seat.phase == Phase::Preparing || seat.phase == Phase::Ready;
+  }
+
   void Broadcast(const Ref<PacketData>& packet) {
     for (Seat* seat : _seats) {
-      if (seat->hearsEvents()) {
+      if (isWaiting(*seat) && seat->afterReady.size() >= kMostHeldPackets) {
+        // It is told, so that what it has missed fits into one message.
+        Release(*seat);
+        seat->batch.packets.push_back(packet);
+      } else if (isWaiting(*seat)) {
+        seat->afterReady.push_back(packet);
+      } else if (seat->hearsEvents()) {
         seat->batch.packets.push_back(packet);
       }
     }
@@ -399,6 +462,9 @@ class BattleRoom final : public RoomLogic {
   Ref<LibBattle> _lib;
   List<Ref<DefenderProfileData>> _defenders;
   bool _botIsAskedFor = false;
+
+  bool _isTutorial = false;
+  int _battleNum = 0;
 
   std::unique_ptr<MasterBattle> _battle;
   BattleSpeed _speed;

@@ -19,7 +19,7 @@ class LobbyFilter::Parser {
   std::vector<Comparison> ReadAll() {
     std::vector<Comparison> comparisons;
     do {
-      // Two statements: the order in which a call's arguments are read is not fixed.
+      // In two steps: the arguments of one call may be read in any order.
       std::string key = ReadWord();
       Comparison& comparison = comparisons.emplace_back(std::move(key), ReadOperator());
       if (comparison.key.empty() || !comparison.op || !ReadValue(comparison)) {

@@ -17,6 +17,12 @@ bool Room::TellLogic(Call call) {
   return Guarded(typeid(RoomLogic), call);
 }
 
+String Room::Property(const std::string& key) const {
+  const Ref<RoomProperty> property =
+      _options.properties.Find([&](const auto& it) { return it && it->key == key; });
+  return property ? property->value : String();
+}
+
 void Room::Send(const std::string& userId, std::uint8_t code, ByteView payload) {
   if (const Member* member = FindMember(userId); member && member->link) {
     member->link->Queue(RoomsProtocol::Event{code, payload.ToBytes()});

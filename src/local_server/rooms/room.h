@@ -52,6 +52,8 @@ class Room {
 
   const std::string& name() const { return _name; }
   const std::string& version() const { return _version; }
+  // What lobby filters test, as the creator set it. Null when it is missing.
+  String Property(const std::string& key) const;
 
   // For the logic. A member who is away misses what is sent.
   void SetListed(bool listed) { _options.listed = listed; }

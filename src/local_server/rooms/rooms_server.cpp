@@ -10,8 +10,8 @@ namespace {
 
 using RoomsProtocol::Kind;
 
-// No client can make the service keep a deserted room for longer.
-constexpr std::int32_t kMaxRoomKeptMs = 10 * 60 * 1000;
+// No client can make the service keep a seat or a deserted room for longer.
+constexpr std::int32_t kMaxKeptMs = 10 * 60 * 1000;
 
 }  // namespace
 
@@ -21,8 +21,12 @@ struct RoomsServer::Peer {
   Room* room = nullptr;
 };
 
-RoomsServer::RoomsServer(const Clock& clock, RoomLogicFactory factory, int port)
-    : _clock(clock), _factory(std::move(factory)), _listener(port) {}
+RoomsServer::RoomsServer(const Clock& clock, SessionCheck sessionCheck, RoomLogicFactory factory,
+                         int port)
+    : _clock(clock),
+      _sessionCheck(std::move(sessionCheck)),
+      _factory(std::move(factory)),
+      _listener(port) {}
 
 RoomsServer::~RoomsServer() = default;
 
@@ -69,9 +73,7 @@ void RoomsServer::Receive(Peer& peer, const RoomsMessage& message) {
   Check(peer.user.has_value() != (message.kind == Kind::HELLO), "hello comes first, and only once");
   switch (message.kind) {
     case Kind::HELLO:
-      peer.user = message.As<RoomsProtocol::Hello>();
-      Check(!peer.user->userId.empty(), "no user id");
-      return peer.link.Queue(RoomsProtocol::InLobby{});
+      return Greet(peer, message.As<RoomsProtocol::Hello>());
     case Kind::CREATE:
     case Kind::JOIN:
     case Kind::JOIN_RANDOM:
@@ -92,6 +94,18 @@ void RoomsServer::Receive(Peer& peer, const RoomsMessage& message) {
   }
 }
 
+// A connection acts for one user, and only once it has shown that user's session.
+void RoomsServer::Greet(Peer& peer, RoomsProtocol::Hello hello) {
+  Check(!hello.userId.empty(), "no user id");
+  if (!_sessionCheck(hello.userId, hello.session)) {
+    peer.link.Send(RoomsProtocol::Refused{Kind::HELLO, RoomRefusal::NOT_SIGNED_IN});
+    Fail("{} is not signed in", hello.userId.c_str());
+  }
+  hello.session = {};
+  peer.user = std::move(hello);
+  peer.link.Queue(RoomsProtocol::InLobby{});
+}
+
 std::optional<RoomRefusal> RoomsServer::Enter(Peer& peer, const RoomsMessage& request) {
   if (peer.room) {
     return RoomRefusal::IN_A_ROOM;
@@ -104,14 +118,19 @@ std::optional<RoomRefusal> RoomsServer::Enter(Peer& peer, const RoomsMessage& re
 }
 
 std::optional<RoomRefusal> RoomsServer::Create(Peer& peer, const RoomsProtocol::Create& request) {
-  const RoomOptions& options = *request.options;
-  if (request.room.empty() || options.seats < 1 || options.roomKeptMs > kMaxRoomKeptMs) {
+  RoomOptions options = *request.options;
+  const auto isKeptTime = [](std::int32_t ms) { return ms >= 0 && ms <= kMaxKeptMs; };
+  if (request.room.empty() || options.seats < 1 || !isKeptTime(options.seatKeptMs) ||
+      !isKeptTime(options.roomKeptMs)) {
     return RoomRefusal::BAD_OPTIONS;
   }
+  // A room that ended while nobody is present would take the seats of those who are away with it.
+  options.roomKeptMs = std::max(options.roomKeptMs, options.seatKeptMs);
   if (FindRoom(peer, request.room)) {
     return RoomRefusal::NAME_TAKEN;
   }
-  _rooms.push_back(std::make_unique<Room>(request.room, peer.user->version, options, _factory));
+  _rooms.push_back(
+      std::make_unique<Room>(request.room, peer.user->version, std::move(options), _factory));
   Seat(peer, *_rooms.back(), true);
   return std::nullopt;
 }

@@ -12,10 +12,14 @@ struct RoomsMessage;
 
 namespace qx::local {
 
+// Whether `session` is the current session of `userId`: what a connection must prove at its start.
+using SessionCheck = std::function<bool(const std::string& userId, const std::string& session)>;
+
 class RoomsServer {
  public:
   // Port 0 takes any free one.
-  RoomsServer(const Clock& clock, RoomLogicFactory factory, int port = 0);
+  RoomsServer(const Clock& clock, SessionCheck sessionCheck, RoomLogicFactory factory,
+              int port = 0);
   ~RoomsServer();
 
   int port() const { return _listener.port(); }
@@ -29,6 +33,7 @@ class RoomsServer {
 
   void Serve(Peer& peer);
   void Receive(Peer& peer, const RoomsMessage& message);
+  void Greet(Peer& peer, RoomsProtocol::Hello hello);
   std::optional<RoomRefusal> Create(Peer& peer, const RoomsProtocol::Create& request);
   std::optional<RoomRefusal> Join(Peer& peer, const RoomsProtocol::Join& request);
   std::optional<RoomRefusal> JoinRandom(Peer& peer, const RoomsProtocol::JoinRandom& request);
@@ -38,6 +43,7 @@ class RoomsServer {
   Room* FindRoom(const Peer& peer, const std::string& name);
 
   const Clock& _clock;
+  SessionCheck _sessionCheck;
   RoomLogicFactory _factory;
   TcpListener _listener;
   std::vector<std::unique_ptr<Peer>> _peers;

@@ -21,6 +21,11 @@ constexpr std::uint8_t kOpen = 3;
 constexpr std::uint8_t kThrow = 4;
 constexpr std::uint8_t kTellTime = 2;
 
+// The service takes only this session of each user.
+std::string SessionOf(const std::string& userId) {
+  return "key of " + userId;
+}
+
 std::string Refusal(std::string_view request, RoomRefusal reason) {
   return fmt::format("{} refused {}", request, static_cast<int>(reason));
 }
@@ -124,7 +129,7 @@ class Rooms : public testing::Test {
 
   Guest& Connect(const std::string& userId, const std::string& version = "1") {
     Guest& guest = guests.emplace_back(clock);
-    guest.rooms.Connect({server->host(), userId, "Nick", version});
+    guest.rooms.Connect({server->host(), userId, "Nick", version, SessionOf(userId)});
     Expect(guest.heard, {"lobby"});
     return guest;
   }
@@ -140,9 +145,12 @@ class Rooms : public testing::Test {
 
   ManualClock clock;
   Lines logic;
-  std::optional<local::RoomsServer> server{std::in_place, clock, [this](local::Room& room) {
-                                             return std::make_unique<EchoLogic>(room, logic);
-                                           }};
+  std::optional<local::RoomsServer> server{
+      std::in_place, clock,
+      [](const std::string& userId, const std::string& session) {
+        return session == SessionOf(userId);
+      },
+      [this](local::Room& room) { return std::make_unique<EchoLogic>(room, logic); }};
   std::list<Guest> guests;
 };
 
@@ -189,7 +197,7 @@ TEST_F(Rooms, PlayersMeetOnceTheLogicOpensTheRoomAndGetItsEventsInOrder) {
   Expect(dan.heard, {Refusal("join", FULL)});
 }
 
-TEST_F(Rooms, ADesertedRoomIsNotMatchedAndEndsAfterItsTime) {
+TEST_F(Rooms, ADesertedRoomIsNotMatchedAndEndsWithTheLastSeat) {
   Guest& ann = Host("ann", "r");
   ann.Say(kToAll, "echoed too late");
   ann.rooms.LeaveRoom();
@@ -198,7 +206,8 @@ TEST_F(Rooms, ADesertedRoomIsNotMatchedAndEndsAfterItsTime) {
   bob.rooms.JoinRandomRoom("C0 == 3");
   Expect(bob.heard, {Refusal("random", NO_MATCH)});
 
-  Wait(59);
+  // The room's own time is shorter than the seat's.
+  Wait(119);
   Expect(logic, {"ann went"});
   Wait(1);
   Expect(logic, {"ann left", "end"});
@@ -244,7 +253,12 @@ TEST_F(Rooms, ARejoinWaitsUntilTheOldConnectionHasTimedOut) {
 
 TEST_F(Rooms, EachEndOfAConnectionIsReportedWithItsCause) {
   Guest& ann = Host("ann", "r");
-  server.emplace(clock, nullptr);
+  ann.rooms.Connect({server->host(), "ann", "Nick", "1", SessionOf("bob")});
+  Expect(ann.heard, {"TicketExpired"});
+  Expect(logic, {"ann dropped"});
+  ann.rooms.Connect({server->host(), "ann", "Nick", "1", SessionOf("ann")});
+  Expect(ann.heard, {"lobby"});
+  server.emplace(clock, nullptr, nullptr);
   Expect(ann.heard, {"Lost"});
   EXPECT_FALSE(ann.rooms.isInRoom());
   ann.rooms.Connect({"127.0.0.1:1", "ann"});
@@ -262,10 +276,11 @@ TEST_F(Rooms, BadPeersAreDroppedAndHarmNobody) {
     body.insert(body.begin(), static_cast<std::uint8_t>(record.kKind));
     return WriteFrame(body);
   };
-  const Bytes hello = frame(Hello{"eve", "Eve", "1"});
+  const Bytes hello = frame(Hello{"eve", "Eve", "1", SessionOf("eve")});
   const std::vector<Bytes> attacks[] = {
       {frame(Join{"r"})},
       {frame(Hello{})},
+      {frame(Hello{"ann", "Eve", "1", SessionOf("eve")}), frame(Join{"r"})},
       {hello, frame(Hello{"ann", "Eve", "1"}), frame(Join{"r"})},
       {hello, frame(Create{"no options"})},
       {hello, frame(Joined{"r"})},
