@@ -87,7 +87,8 @@ TEST_F(ResultBattles, AFireBoostPaysOneBattleAndTheStorageRefillsAsTheClientSays
   EXPECT_FALSE(Load(me->player).coop->fire);
   StartAgainstBot(kPvpBattle);
   Say(NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
-  const auto result = AskResult<endpoint::PvpBattleResult>(me->player, Await<BattleEndData>().battleId);
+  const auto result =
+      AskResult<endpoint::PvpBattleResult>(me->player, Await<BattleEndData>().battleId);
   const PvpBattleResultWin& win = *result.win;
   EXPECT_GT(win.fireGoldDelta, 0);
   EXPECT_FALSE(win.fire);
