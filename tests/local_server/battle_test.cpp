@@ -109,6 +109,24 @@ TEST_F(BattleServer, ARoomIsSetUpOnlyForTheBattleThatItIsFoundBy) {
   Await(ROOM_INIT);
 }
 
+TEST_F(BattleServer, ARoomThatPosesAsTheBotsOrAnotherPlayersIsNotSetUp) {
+  for (const char* creator : {"BOT", "somebody else"}) {
+    me->link->Send(RoomsProtocol::Create{
+        fmt::format("posing {}", creator),
+        Share(RoomOptions{.seats = 2,
+                          .seatKeptMs = kSeatKeptMs,
+                          .roomKeptMs = kSeatKeptMs,
+                          .properties = {Share(RoomProperty{"C0", std::to_string(kPvpBattle)}),
+                                         Share(RoomProperty{"C3", creator})}})});
+    const ExpectError logged("names another creator");
+    Say(RoomInitData{.visible = true, .open = true, .battleId = kPvpBattle});
+    CatchUp();
+    EXPECT_EQ(logged.count(), 1) << creator;
+    EXPECT_TRUE(me->heard[ROOM_INIT].empty());
+    me->link->Send(RoomsProtocol::Leave{});
+  }
+}
+
 TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {
   const int goldBefore = Load(me->player).currency->gold;
   StartAgainstBot(kCoopBattle);
@@ -153,6 +171,21 @@ TEST_F(BattleServer, OnlyABeginnersBotRoomIsATutorialRoomWhateverItsClientSays) 
     Say(NServiceCommand::LOOSE, ServiceLooseData{});
     EXPECT_EQ(PvpResult().winner->userId == me->player.userId, isBeginner);
   }
+}
+
+TEST_F(BattleServer, ATutorialGivesTheOtherSideItsOwnVitalPowerAndMore) {
+  StartAgainstBot(kPvpBattle);  // a beginner's tutorial room
+  Say(NServiceCommand::TIME_PAUSE, ServiceTimePauseData{true});
+  Say(NServiceCommand::VP_PLAYER_SET, ServiceVpData{70});
+  Say(NServiceCommand::VP_ENEMY_ADD, ServiceVpData{50});
+  CatchUp();
+  int own = -1;
+  int enemy = -1;
+  for (const ChangeVpData& change : AllHeard<ChangeVpData>()) {
+    (change.player ? own : enemy) = change.vp;
+  }
+  EXPECT_EQ(own, 70);
+  EXPECT_EQ(enemy, 120);
 }
 
 TEST_F(BattleServer, ASaveThatForgetsThePaidBattlesMakesNobodyABeginnerAgain) {

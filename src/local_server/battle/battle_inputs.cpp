@@ -84,9 +84,11 @@ void ChangeBoard(Contexts& contexts, bool own, NServiceCommand command, ByteView
   using enum NServiceCommand;
   switch (command) {
     case VP_PLAYER_ADD:
+      return ProgressExtension::ChangeVp(contexts, ReadInput<ServiceVpData>(data).vp, own);
     case VP_ENEMY_ADD:
-      return ProgressExtension::ChangeVp(contexts, ReadInput<ServiceVpData>(data).vp,
-                                         own == (command == VP_PLAYER_ADD));
+      // The sender shows the other side its own vital power and more, and so does the battle.
+      return SetVitalPower(contexts, !own,
+                           Side::VitalPower(contexts, own) + ReadInput<ServiceVpData>(data).vp);
     case VP_PLAYER_SET:
     case VP_ENEMY_SET:
       return SetVitalPower(contexts, own == (command == VP_PLAYER_SET),

@@ -29,8 +29,9 @@ constexpr double kReadyTimeoutSeconds = 15;
 // For a player who does not say READY: a few minutes of a busy battle.
 constexpr std::size_t kMostHeldPackets = 20000;
 constexpr std::size_t kBattleIdBytes = 12;
-// The lobby property that holds the library battle id.
+// The lobby properties that hold the library battle id and the creator's user id.
 constexpr char kBattleProperty[] = "C0";
+constexpr char kCreatorProperty[] = "C3";
 
 enum class Phase {
   Absent,      // away, the bot's, or not taken
@@ -167,6 +168,10 @@ class BattleRoom final : public RoomLogic {
     // Players find the room by the battle that it names, so that is the one that they get.
     Check(_room.Property(kBattleProperty) == std::to_string(init.battleId),
           "the room {} names another battle than {}", _room.name(), init.battleId);
+    // Searches for the bot, and past the last opponents, go by it: nobody may pose as another.
+    const String creator = _room.Property(kCreatorProperty);
+    Check(creator.isNull() || creator == _creator.userId, "the room {} names another creator",
+          _room.name());
     _init = init;
     _room.SetListed(init.visible);
     _room.SetOpen(init.open);
