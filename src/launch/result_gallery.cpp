@@ -15,6 +15,7 @@
 #include "engine/scene/stage.h"
 #include "engine/storage/files.h"
 #include "engine/ui/button.h"
+#include "server/rest_controller.h"
 
 namespace qx {
 namespace {
@@ -137,6 +138,12 @@ class ResultGallery : public Behaviour {
     auto own = MakeRef<PlayerInfo>();
     own->userId = kOwnId;
     contexts.progress.ReplacePlayerInfo(own);
+    // Only for the co-op page's own user id; kept inactive, so that it never signs in.
+    Node& holder = node().CreateChild("rest");
+    holder.SetActive(false);
+    auto& rest = holder.Add<RestController>();
+    rest.UserId = kOwnId;
+    contexts.network.ReplaceRestController(&rest);
     Offer("pvpWin", 1, [this](ProgressContext& progress) {
       progress.ReplacePvpBattleResult(SamplePvp(*_library));
       return true;

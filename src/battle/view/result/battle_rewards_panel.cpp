@@ -13,6 +13,8 @@
 #include "engine/ui/widget_tweens.h"
 #include "platform/sprites_asset.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/particle_attractor.h"
+#include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
 
 namespace qx {
@@ -25,6 +27,8 @@ constexpr float kFadeSeconds = 1;
 constexpr float kBarSeconds = 1;
 constexpr char kLeagueSprite[] = "icon_league_{0:0}";
 constexpr char kPromotionClip[] = "bl";
+// The rewards fly once the page has mostly faded in.
+constexpr float kBurstDelay = 0.5f;
 
 }  // namespace
 
@@ -99,7 +103,8 @@ QX_FIELDS(BattleRewardsPanel, Behaviour, _canvasGroup, _winHeader, _winAnimation
           _coopSprite, _winBottomSprite, _looseBottomSprite, _coopBottomSprite, _rewardsForBattle,
           _rewardsForStreak, _rewardsForBP, _rewardsForFire, _rewardsForPremium, _rewardsForClan,
           _totalPoint, _totalGold, _totalKeys, _totalBpPoints, _totalCrystal, _totalClanPoints,
-          _leagueObject, _leagueIcon, _leagueProgress, _leaguePointsObject, _leagueAnimation);
+          _leagueObject, _leagueIcon, _leagueProgress, _leaguePointsObject, _leagueAnimation,
+          _rewardOrigin, _attractors);
 
 std::array<Handle<RewardLinePanel>, 6> BattleRewardsPanel::Lines() const {
   return {_rewardsForBattle, _rewardsForStreak,  _rewardsForBP,
@@ -110,6 +115,23 @@ void BattleRewardsPanel::OnEnable() {
   RectTransform::Of(node())->RebuildLayout();
   _canvasGroup->SetAlpha(0);
   Tweens::Fade(*_canvasGroup, 1, kFadeSeconds);
+  Tweens::Timer(this, kBurstDelay, [this] { BurstRewards(); });
+}
+
+void BattleRewardsPanel::BurstRewards() {
+  if (!_rewardOrigin) {
+    return;
+  }
+  bool burst = false;
+  for (const auto& attractor : _attractors) {
+    if (attractor->node().activeInTree()) {
+      attractor->Burst(_rewardOrigin->position());
+      burst = true;
+    }
+  }
+  if (burst) {
+    SoundManager::Instance().Play("reward");
+  }
 }
 
 void BattleRewardsPanel::InitPvP(const PvpBattleResult& result, bool win) {

@@ -15,6 +15,7 @@ class CanvasGroup;
 class Image;
 class Label;
 class LocalizationText;
+class ParticleAttractorBhv;
 class ProgressView;
 struct ClanWarDuelBattleResult;
 struct ClanWarSiegeBattleResult;
@@ -83,6 +84,8 @@ class BattleRewardsPanel : public Behaviour {
   // `points` of the league's record, the length of its bar.
   int LeagueMax(int league) const;
   Tween RunBar(float from, float to, int max);
+  // Lets the rewards fly from the page's top to the totals that show.
+  void BurstRewards();
 
   Handle<CanvasGroup> _canvasGroup;
   Handle<Node> _winHeader, _winAnimation, _loseHeader, _completeHeader;
@@ -99,6 +102,8 @@ class BattleRewardsPanel : public Behaviour {
   Handle<ProgressView> _leagueProgress;
   Handle<Node> _leaguePointsObject;
   Handle<Animator> _leagueAnimation;
+  OptionalHandle<Node> _rewardOrigin;
+  List<Handle<ParticleAttractorBhv>> _attractors;
   Tween _pointsTween;
 };
 
