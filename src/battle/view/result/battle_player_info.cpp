@@ -68,7 +68,11 @@ void BattlePlayerInfo::FillInfo(const BattleUserInfo& info, bool isLeague) {
     _leagueObject->SetActive(isLeague);
   }
   if (isLeague && _leagueIcon) {
-    _leagueIcon->SetSprite(SpritesAsset::GetSprite(Format(kLeagueSprite, info.league)));
+    // Leagues count from 1: a player who has none shows no badge.
+    _leagueIcon->SetActive(info.league >= 1);
+    if (info.league >= 1) {
+      _leagueIcon->SetSprite(SpritesAsset::GetSprite(Format(kLeagueSprite, info.league)));
+    }
   }
   if (isLeague && _leaguePointsText) {
     _leaguePointsText->SetNumber(info.leaguePoints);
