@@ -99,9 +99,13 @@ void BattleResultViewUI::InitCoop(const CoopBattleResult& result, const String& 
   _coopWave->SetActive(true);
   _coopWave->Set("str_wave", result.wave);
   const Ref<CoopUserInfo> own = CoopUser(result, userId);
-  const Ref<CoopUserInfo> partner = CoopPartner(result, userId);
   _playerPanel->Init(*own, StatisticOf(result, own->userId), /*player=*/true);
-  _enemyPanel->Init(*partner, StatisticOfOther(result, own->userId), /*player=*/false);
+  // A partner who left the answer leaves the other side empty, not the popup unopened.
+  const Ref<CoopUserInfo> partner = CoopPartner(result, userId);
+  _enemyPanel->SetActive(partner != nullptr);
+  if (partner) {
+    _enemyPanel->Init(*partner, StatisticOfOther(result, own->userId), /*player=*/false);
+  }
   SetIcon(result.libBattleId);
   _winEffect->SetActive(true);
   ShowInfo();
@@ -132,6 +136,7 @@ void BattleResultViewUI::ShowStatistic() {
 }
 
 void BattleResultViewUI::SetOutcome(bool win) {
+  _enemyPanel->SetActive(true);
   _header->SetSprite(win ? _winHeaderSprite : _looseHeaderSprite);
   _winHeader->SetActive(win);
   _loseHeader->SetActive(!win);
