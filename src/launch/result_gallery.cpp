@@ -6,6 +6,7 @@
 #include "data/battle/library_manager.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/player/player_info.h"
+#include "data/rest/clan_role.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/clan_war_info.h"
 #include "data/rest/coop.h"
@@ -14,6 +15,7 @@
 #include "engine/app/app.h"
 #include "engine/scene/stage.h"
 #include "engine/storage/files.h"
+#include "engine/time/date_time.h"
 #include "engine/ui/button.h"
 #include "server/rest_controller.h"
 
@@ -135,6 +137,8 @@ class ResultGallery : public Behaviour {
     contexts.profile.ReplaceLeaguePoints(45);
     contexts.profile.ReplaceLeaguePrev(2);
     contexts.profile.ReplaceLeaguePointsPrev(70);
+    // A clan member may share the result.
+    contexts.profile.ReplaceClanCurrent("7", ClanRoleType{}, DateTime());
     auto own = MakeRef<PlayerInfo>();
     own->userId = kOwnId;
     contexts.progress.ReplacePlayerInfo(own);

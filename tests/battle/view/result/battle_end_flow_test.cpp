@@ -6,8 +6,12 @@
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
 #include "data/player/player_info.h"
+#include "data/rest/clan_role.h"
+#include "data/rest/clan_war.h"
+#include "data/rest/clan_war_info.h"
 #include "data/rest/coop.h"
 #include "data/rest/leagues.h"
+#include "engine/time/date_time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "support/packed_content.h"
@@ -20,6 +24,7 @@ constexpr char kOwn[] = "own";
 constexpr char kOther[] = "other";
 constexpr int kPvpBattle = 1;
 constexpr int kLeaguesBattle = 5;
+constexpr int kSiegeBattle = 7;
 // Long enough for any opening, page fade or bar of these screens.
 constexpr float kSettle = 2.5f;
 
@@ -127,6 +132,28 @@ TEST_F(BattleEndFlowTest, ABattleWithoutRewardsAndTheBackKeyCloseFromTheResultPa
   EXPECT_EQ(global().gameState().value, GameState::END);
 }
 
+TEST_F(BattleEndFlowTest, AClanMemberSharesAResultOnceAndNeverASiege) {
+  contexts().profile.ReplaceClanCurrent("7", ClanRoleType{}, DateTime());
+  contexts().progress.ReplacePvpBattleResult(Pvp());
+  AfterBattle(kPvpBattle, /*win=*/true);
+  driver().Tap("BattleEndUI/shareButton");
+  driver().Tap("DialogPopup/acceptButton");
+  driver().Absent("BattleEndUI/shareButton", kSettle);
+  driver().Back();
+  driver().Absent("BattleEndUI", kSettle);
+
+  auto siege = MakeRef<ClanWarSiegeBattleResult>();
+  siege->libBattleId = kSiegeBattle;
+  siege->user = User<ClanWarBattleUserInfo>(kOwn, "Maple");
+  siege->attackedUser = User<ClanWarBattleUserInfo>(kOther, "Thistle");
+  siege->defenders = {Share(ClanWarDefender{.id = 101, .death = true})};
+  contexts().progress.ReplaceClanWarSiegeBattleResult(siege);
+  AfterBattle(kSiegeBattle, /*win=*/false);
+  EXPECT_TRUE(Shows("resultView/winHeader"));
+  EXPECT_FALSE(Shows("BattleEndUI/shareButton"));
+  EXPECT_EQ(driver().FindAll("enemyPanel/DefenderAttackView").size(), 1u);
+}
+
 TEST_F(BattleEndFlowTest, WithoutABattleNothingOpens) {
   contexts().progress.ReplacePvpBattleResult(Pvp());
   SharedUI().battleEnd->InitAfterBattle(contexts(), true);
@@ -232,6 +259,12 @@ TEST_F(BattleEndFlowTest, ACoopResultIsNeitherWonNorLost) {
   driver().Expect("enemyPanel/nameText", "Juniper");
   EXPECT_FALSE(Shows("BattleEndUI/playerWin"));
   EXPECT_TRUE(Shows("resultView/winEffect"));
+  CloseWith("BattleEndUI/continueButton");
+
+  result->users = {User<CoopUserInfo>(kOwn, "Maple")};
+  popup().InitCoop(contexts(), result, kOwn);
+  driver().Wait(kSettle);
+  EXPECT_TRUE(Shows("playerPanel") && !Shows("enemyPanel"));
 }
 
 }  // namespace
