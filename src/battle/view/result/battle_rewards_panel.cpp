@@ -155,8 +155,8 @@ template <class Result>
 void BattleRewardsPanel::InitVersus(const Result& result, bool win) {
   if (win) {
     const auto& w = *result.win;
-    SetTotal(*_totalPoint, w.pointsDelta + w.streakPointsDelta + w.bpbonusPointsDelta,
-             w.pointsDelta + w.streakPointsDelta + w.bpbonusPointsDelta != 0);
+    const int points = w.pointsDelta + w.streakPointsDelta + w.bpbonusPointsDelta;
+    SetTotal(*_totalPoint, points, points != 0);
     const int gold = w.goldDelta + w.streakGoldDelta + w.fireGoldDelta + w.bpbonusGoldDelta;
     SetTotal(*_totalGold, gold, gold != 0);
     SetTotal(*_totalCrystal, w.fireCrystalDelta, w.fireCrystalDelta != 0);
