@@ -1,7 +1,7 @@
 #include "battle/view/result/battle_result_player_panel.h"
 
 #include "battle/view/deck_icons.h"
-#include "battle/view/result/battle_player_info.h"
+#include "battle/view/hud/battle_player_info.h"
 #include "battle/view/result/battle_result_statistic_ui.h"
 #include "battle/view/result/result_tower_tile.h"
 #include "data/battle/lib_buff.h"

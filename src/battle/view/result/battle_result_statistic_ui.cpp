@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/view/result/battle_player_info.h"
 #include "battle/view/result/result_tower_tile.h"
 #include "data/player/tower_info.h"
 #include "data/player/user_statistic.h"
@@ -20,6 +19,7 @@ constexpr float kTotalSwell = 1.2f;
 constexpr float kTotalSwellSeconds = 0.2f;
 constexpr float kTotalSettleSeconds = 0.3f;
 constexpr float kRowSeconds = 0.1f;
+constexpr float kPercent = 100;
 
 struct TowerDamage {
   Ref<TowerInfo> tower;
@@ -55,7 +55,7 @@ void BattleResultPlayerStatisticUI::Init(const Ref<UserStatistic>& statistic,
     return;
   }
   if (_critDmgText) {
-    _critDmgText->SetText(BattlePlayerInfo::Percent(critDamage));
+    _critDmgText->SetText(std::to_string(RoundToInt(critDamage * kPercent)) + "%");
   }
   std::vector<TowerDamage> pairs;
   for (int i = 0; i < std::ssize(towerInfos); ++i) {

@@ -64,6 +64,7 @@ class BattleEndFlowTest : public PreviewTest {
     auto result = MakeRef<PvpBattleResult>();
     result->libBattleId = kPvpBattle;
     result->winner = User<PvpUserInfo>(kOwn, "Maple", ownTowers);
+    result->winner->critDamage = 0.125f;
     result->looser = User<PvpUserInfo>(kOther, "Cobalt");
     result->win = Share(PvpBattleResultWin{.streak = 3,
                                            .pointsDelta = 24,
@@ -191,6 +192,8 @@ TEST_F(BattleEndFlowTest, DamageRowsGoLargestFirstAndOnlyAsManyAsTheDeckHas) {
   driver().Expect("playerPanel/BattleTowerDamageStatisticUI[0]/progressText", "900");
   driver().Expect("playerPanel/BattleTowerDamageStatisticUI[4]/progressText", "0");
   driver().Expect("playerPanel/totalDmgText", "1.45 K");
+  // Halves go to the even neighbour.
+  driver().Expect("playerPanel/critDmgText", "12%");
   CloseWith("BattleEndUI/continueButton");
 
   // A smaller deck, and a side that dealt nothing.

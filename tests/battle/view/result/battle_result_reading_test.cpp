@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "battle/view/result/battle_player_info.h"
 #include "battle/view/result/battle_rewards_panel.h"
 #include "data/rest/clan_war_info.h"
 
@@ -108,16 +107,10 @@ TEST(BattleResultReadingTest, TheShareRecordListsTheLoserFirstExceptInADuel) {
   EXPECT_EQ(coopShare->waves, 12);
 }
 
-TEST(BattleResultReadingTest, NumbersCarryTheirSignAndColour) {
+TEST(BattleResultReadingTest, ARewardCarriesItsSignAndColour) {
   EXPECT_EQ(RewardLinePanel::FormatValue(0), "0");
   EXPECT_EQ(RewardLinePanel::FormatValue(-5), "<color=#FF0000>-5</color>");
   EXPECT_EQ(RewardLinePanel::FormatValue(12), "<color=#1BF43E>+12</color>");
-  EXPECT_EQ(BattlePlayerInfo::RatingText(1200, -15), "1200 <color=#FF0000>-15</color>");
-  EXPECT_EQ(BattlePlayerInfo::RatingText(1200, 15), "1200 <color=#00FF00>+15</color>");
-  EXPECT_EQ(BattlePlayerInfo::RatingText(1200, 0), "1200");
-  EXPECT_EQ(BattlePlayerInfo::Percent(0.125f), "12%");
-  EXPECT_EQ(BattlePlayerInfo::Percent(0.375f), "38%");
-  EXPECT_EQ(BattlePlayerInfo::Percent(0.5f), "50%");
 }
 
 }  // namespace
