@@ -222,6 +222,7 @@ TEST_F(DeckIconsTest, AnEnemysTowerShowsItsGradeAndItsEffectsUntilItGoes) {
   ProgressEntity& kind = *ContextsExtensions::GetEntityWithId(
       contexts().progress, contexts().progress.deckProgressEnemy().towers[0]->entityID);
   std::vector<std::string> asked;
+  const std::size_t othersListening = kind.listeners().size();  // the battle screen's own icons
   auto& view = icon.Find("view")->Require<EnemyTowerView>();
   view.Init(contexts(), kind.id().value,
             [&](const Ref<LibTower>& tower) { asked.push_back(tower->assetBundleId); });
@@ -240,7 +241,7 @@ TEST_F(DeckIconsTest, AnEnemysTowerShowsItsGradeAndItsEffectsUntilItGoes) {
 
   icon.Destroy();
   Frames(1);
-  EXPECT_FALSE(kind.hasGradeListener() || kind.hasTowerIconEffectTriggerListener());
+  EXPECT_EQ(kind.listeners().size(), othersListening);
 }
 
 TEST_F(DeckIconsTest, ADefendersSlotShowsWhetherItIsBeaten) {
