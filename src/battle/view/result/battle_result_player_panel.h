@@ -62,8 +62,6 @@ class BattleResultPlayerPanel : public Behaviour {
   // Stays on the information face without statistics.
   void ShowStatistic();
 
-  BattleResultPlayerStatisticUI& statistic() const { return *_statistic; }
-
  private:
   Handle<Image> _background;
   Sprite _winSprite, _looseSprite, _coopSprite;

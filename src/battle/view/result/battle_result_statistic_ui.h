@@ -43,8 +43,6 @@ class BattleResultPlayerStatisticUI : public Behaviour {
   void Init(const Ref<UserStatistic>& statistic, const List<Ref<TowerInfo>>& towerInfos,
             float critDamage);
   bool Available() const { return _statisticData != nullptr; }
-  // The rows that this filling shows.
-  int filledRows() const { return _filledRows; }
 
  protected:
   void OnEnable() override;

@@ -30,9 +30,6 @@ class BattleResultViewUI : public Behaviour {
   void ShowInfo();
   void ShowStatistic();
 
-  BattleResultPlayerPanel& playerPanel() const { return *_playerPanel; }
-  BattleResultPlayerPanel& enemyPanel() const { return *_enemyPanel; }
-
  protected:
   void OnCreate() override;
   void OnEnable() override;

@@ -67,8 +67,6 @@ class BattleRewardsPanel : public Behaviour {
   // that still runs jumps to its end first.
   void StartLeagueAnimation();
 
-  RewardLinePanel& line(int index) const { return *Lines()[index]; }
-
  protected:
   void OnEnable() override;
 
