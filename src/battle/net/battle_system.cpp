@@ -4,6 +4,7 @@
 #include "battle/core/defender_battle.h"
 #include "battle/core/network_extension.h"
 #include "battle/net/network_controller.h"
+#include "battle/view/result/battle_end_ui.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
 #include "data/wire/room_control.h"
@@ -58,7 +59,9 @@ bool BattleSystem::CoverBattle() {
 
 void BattleSystem::ToMainMenu() {
   SharedUI().dialog->Hide();
-  // PENDING: hide the battle-end window too
+  if (SharedUI().battleEnd) {
+    SharedUI().battleEnd->Hide({}, /*disable=*/true, /*tutorialEvent=*/false);
+  }
   _contexts.network.ReplaceRoomState(RoomState::NONE);
   _contexts.global.ReplaceGameState(GameState::NONE);
   GlobalExtension::LoadScene(_contexts.global, SceneState::MAIN_MENU);

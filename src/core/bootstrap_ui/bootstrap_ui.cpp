@@ -1,5 +1,6 @@
 #include "core/bootstrap_ui/bootstrap_ui.h"
 
+#include "battle/view/result/battle_end_ui.h"
 #include "core/retry_prompt.h"
 #include "ecs/contexts.h"
 #include "platform/asset_manager.h"
@@ -13,9 +14,9 @@ constexpr float kWaitingDelay = 1;
 }  // namespace
 
 QX_BEHAVIOUR(CommonUI);
-// PENDING: tutorialDialog, tutorialHighlight, buy, rateUs and battleEnd, each with its header here
-// and its node in common_ui.xml
-QX_FIELDS(CommonUI, Behaviour, bubble, technicalWorks);
+// PENDING: tutorialDialog, tutorialHighlight, buy and rateUs, each with its header here and its
+// node in common_ui.xml
+QX_FIELDS(CommonUI, Behaviour, bubble, technicalWorks, battleEnd);
 
 QX_BEHAVIOUR(BootstrapUI);
 QX_FIELDS(BootstrapUI, Behaviour, loading, waiting, download, dialog, info, errorInfo, disconnect,

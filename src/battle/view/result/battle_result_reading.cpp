@@ -1,0 +1,111 @@
+#include "battle/view/result/battle_result_reading.h"
+
+namespace qx::BattleResultReading {
+namespace {
+
+template <class Entry, class Matches>
+Ref<Entry> FirstWhere(const List<Ref<Entry>>& entries, Matches matches) {
+  for (const auto& entry : entries) {
+    if (entry && matches(*entry)) {
+      return entry;
+    }
+  }
+  return {};
+}
+
+Ref<ChatMessageBattleUserData> UserData(const Ref<BattleUserInfo>& info) {
+  if (!info) {
+    return {};
+  }
+  auto user = MakeRef<ChatMessageBattleUserData>();
+  user->userId = info->userId;
+  user->name = info->name;
+  user->avatarId = info->avatar;
+  user->avatarFrameId = info->avatarFrame;
+  if (info->clan) {
+    user->clanId = info->clan->clanId;
+    user->clanName = info->clan->name;
+    user->clanEmblem = info->clan->emblem;
+  }
+  return user;
+}
+
+Ref<ChatMessageBattleResultData> ShareRecord(const BattleResult& result, BattleType type,
+                                             List<Ref<ChatMessageBattleUserData>> users,
+                                             String winnerUserId, std::int32_t waves = 0) {
+  auto data = MakeRef<ChatMessageBattleResultData>();
+  data->nBattleId = result.battleId;
+  data->battleType = type;
+  data->users = std::move(users);
+  data->winnerUserId = std::move(winnerUserId);
+  data->waves = waves;
+  return data;
+}
+
+template <class Result>
+String WinnerId(const Result& result) {
+  return result.winner ? result.winner->userId : String();
+}
+
+}  // namespace
+
+Ref<UserStatistic> StatisticOf(const BattleResult& result, const String& userId) {
+  return FirstWhere(result.userStatistics,
+                    [&](const UserStatistic& entry) { return entry.userId == userId; });
+}
+
+Ref<UserStatistic> StatisticOfOther(const BattleResult& result, const String& userId) {
+  return FirstWhere(result.userStatistics,
+                    [&](const UserStatistic& entry) { return entry.userId != userId; });
+}
+
+Ref<UserBuffs> BuffsOf(const BattleResult& result, const String& userId) {
+  return FirstWhere(result.userBuffs,
+                    [&](const UserBuffs& entry) { return entry.userId == userId; });
+}
+
+Ref<CoopUserInfo> CoopUser(const CoopBattleResult& result, const String& userId) {
+  return FirstWhere(result.users, [&](const CoopUserInfo& user) { return user.userId == userId; });
+}
+
+Ref<CoopUserInfo> CoopPartner(const CoopBattleResult& result, const String& userId) {
+  return FirstWhere(result.users, [&](const CoopUserInfo& user) { return user.userId != userId; });
+}
+
+bool SiegeWon(const ClanWarSiegeBattleResult& result) {
+  if (result.defenders.empty()) {
+    return false;
+  }
+  for (const auto& defender : result.defenders) {
+    if (!defender || !defender->death) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Ref<ChatMessageBattleResultData> ShareData(const PvpBattleResult& result) {
+  return ShareRecord(result, BattleType::PVP, {UserData(result.looser), UserData(result.winner)},
+                     WinnerId(result));
+}
+
+Ref<ChatMessageBattleResultData> ShareData(const LeaguesBattleResult& result) {
+  return ShareRecord(result, BattleType::LEAGUES,
+                     {UserData(result.looser), UserData(result.winner)}, WinnerId(result));
+}
+
+Ref<ChatMessageBattleResultData> ShareData(const ClanWarDuelBattleResult& result) {
+  return ShareRecord(result, BattleType::CLAN_WAR_DUEL,
+                     {UserData(result.winner), UserData(result.looser)}, WinnerId(result));
+}
+
+Ref<ChatMessageBattleResultData> ShareData(const CoopBattleResult& result,
+                                           const String& ownUserId) {
+  List<Ref<ChatMessageBattleUserData>> users;
+  for (const auto& user : result.users) {
+    users.push_back(UserData(user));
+  }
+  return ShareRecord(result, BattleType::COOP, std::move(users), ownUserId, result.wave);
+}
+
+}  // namespace qx::BattleResultReading

@@ -1,0 +1,108 @@
+// The reward page of the battle-end popup: what the battle gave, split by source into lines, the
+// totals, and for a league battle the league badge with its points bar running to the new value.
+#pragma once
+
+#include <array>
+
+#include "engine/render/sprite.h"
+#include "engine/scene/behaviour.h"
+#include "engine/tween/tween.h"
+
+namespace qx {
+
+class Animator;
+class CanvasGroup;
+class Image;
+class Label;
+class LocalizationText;
+class ParticleAttractorBhv;
+class ProgressView;
+struct ClanWarDuelBattleResult;
+struct ClanWarSiegeBattleResult;
+struct CoopBattleResult;
+struct LeaguesBattleResult;
+struct PvpBattleResult;
+
+enum class RewardElement { RANK_POINTS, GOLD, BP_POINTS, KEYS, CRYSTALS, CLAN_WAR_POINTS };
+
+// One source of rewards. An element of 0 is hidden, unless the line shows zero values.
+class RewardLinePanel : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+  void Set(RewardElement element, int value);
+  // Shows the element whatever its value.
+  void ShowForce(RewardElement element);
+  // The win streak beside the line; nothing for 0.
+  void SetCounter(int value);
+  // Every element to 0.
+  void Clear();
+  // Hides the line when it shows no element.
+  void CleanUp();
+
+  // "0", or the value coloured with its sign.
+  static std::string FormatValue(int value);
+
+ private:
+  Label& LabelOf(RewardElement element) const;
+  void FillElement(Label& label, int value) const;
+
+  OptionalHandle<Label> _counterText;
+  Handle<Label> _rankPoint, _gold, _bpPoints, _keys, _crystals, _clanWarPoints;
+  bool _showZeroValue = false;
+};
+
+class BattleRewardsPanel : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+  void InitPvP(const PvpBattleResult& result, bool win);
+  void InitLeagues(const LeaguesBattleResult& result, bool win);
+  // For the user of that id.
+  void InitCoop(const CoopBattleResult& coopResult, const String& userId);
+  void InitDuels(const ClanWarDuelBattleResult& cwdResult, bool win);
+  void InitSiege(const ClanWarSiegeBattleResult& result);
+
+  // Runs the league bar from the league and points last shown to the profile's current ones. One
+  // that still runs jumps to its end first.
+  void StartLeagueAnimation();
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  template <class Result>
+  void InitVersus(const Result& result, bool win);
+  std::array<Handle<RewardLinePanel>, 6> Lines() const;
+  void SetOutcome(bool win);
+  void SetTotal(Label& total, int value, bool shown);
+  void ClearTotal();
+  void CleanUp();
+  void SetLeague(int league);
+  // `points` of the league's record, the length of its bar.
+  int LeagueMax(int league) const;
+  Tween RunBar(float from, float to, int max);
+  // Lets the rewards fly from the page's top to the totals that show.
+  void BurstRewards();
+
+  Handle<CanvasGroup> _canvasGroup;
+  Handle<Node> _winHeader, _winAnimation, _loseHeader, _completeHeader;
+  Handle<LocalizationText> _coopWave;
+  Handle<Image> _background, _backgroundBottom;
+  Sprite _winSprite, _looseSprite, _coopSprite, _winBottomSprite, _looseBottomSprite,
+      _coopBottomSprite;
+  Handle<RewardLinePanel> _rewardsForBattle, _rewardsForStreak, _rewardsForBP, _rewardsForFire,
+      _rewardsForPremium, _rewardsForClan;
+  Handle<Label> _totalPoint, _totalGold, _totalKeys, _totalBpPoints, _totalCrystal,
+      _totalClanPoints;
+  Handle<Node> _leagueObject;
+  Handle<Image> _leagueIcon;
+  Handle<ProgressView> _leagueProgress;
+  Handle<Node> _leaguePointsObject;
+  Handle<Animator> _leagueAnimation;
+  OptionalHandle<Node> _rewardOrigin;
+  List<Handle<ParticleAttractorBhv>> _attractors;
+  Tween _pointsTween;
+};
+
+}  // namespace qx
