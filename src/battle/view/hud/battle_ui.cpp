@@ -3,6 +3,8 @@
 #include "battle/core/rules.h"
 #include "battle/view/hud/battle_hud_ui.h"
 #include "battle/view/hud/menu_popup.h"
+#include "battle/view/result/battle_end_ui.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/lib_battle.h"
 #include "ecs/contexts.h"
 #include "engine/ui/button.h"
@@ -32,6 +34,7 @@ void BattleUI::Init(Contexts& contexts) {
   }
   hideUIButton->SetActive(cheats);
   contexts.global.gameStateEntity()->AddGameStateListener(this);
+  _battleEnd = SharedUI().battleEnd;
 }
 
 void BattleUI::OnCheats() {
@@ -44,9 +47,12 @@ void BattleUI::OnHideUI() {
   battleHud->SetActive(!battleHud->node().activeSelf());
 }
 
-// PENDING: the battle's end, `BattleEndUI::InitAfterBattle(contexts, win)` of the boot interface's
-// `battleEnd`, for WIN and LOOSE
-void BattleUI::OnGameState(GlobalEntity&, GameState) {}
+// The result has been applied before the state turns WIN or LOOSE.
+void BattleUI::OnGameState(GlobalEntity&, GameState state) {
+  if ((state == GameState::WIN || state == GameState::LOOSE) && _battleEnd) {
+    _battleEnd->InitAfterBattle(*_contexts, state == GameState::WIN);
+  }
+}
 
 void BattleUI::OnBack() {
   if (!_contexts || !_contexts->game.hasBattle()) {

@@ -7,6 +7,7 @@
 
 namespace qx {
 
+class BattleEndUI;
 class BattleHudUI;
 class Button;
 struct Contexts;
@@ -35,6 +36,8 @@ class BattleUI : public Behaviour, public IGameStateListener {
 
  private:
   Contexts* _contexts = nullptr;
+  // The result popup of the boot interface, which every battle shares.
+  Handle<BattleEndUI> _battleEnd;
 };
 
 }  // namespace qx
