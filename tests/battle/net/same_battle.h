@@ -112,8 +112,13 @@ class SameBattleFixture : public RandomBattleFixture {
   }
 
   // PENDING: CRONOS and AURA_SPEEDUP are left out of the battles in which monsters reach the end of
-  // the path. No position travels, and with these two a client's monster can get so far from the
-  // master's that one is gone while the other still walks.
+  // the path. No position travels, so a client must walk each monster exactly as the master does,
+  // and it does not: a client applies a whole batch before it moves its monsters, while the master
+  // made the stuns, slows and catches of that batch after it had moved them. So a client's monster
+  // that a shot stuns misses the step that the master's made, and stays a step behind; a Cronos
+  // catch turns it back a step early. These two make such a gap last long enough to show at the
+  // end of the path. The cure is on the client's side, within the protocol: apply those events
+  // after the frame's movement.
   void KeepDriftingMonstersOnThePath(float battleSeconds) {
     bool drifts = false;
     for (const Ref<PlayerInfo>& info : {setup.player, setup.enemy}) {
