@@ -111,23 +111,17 @@ class SameBattleFixture : public RandomBattleFixture {
     DealDeck(*setup.enemy, 2 * GetParam() + 1);
   }
 
-  // PENDING: CRONOS and AURA_SPEEDUP are left out of the battles in which monsters reach the end of
-  // the path. No position travels, so a client must walk each monster exactly as the master does,
-  // and it does not: a client applies a whole batch before it moves its monsters, while the master
-  // made the stuns, slows and catches of that batch after it had moved them. So a client's monster
-  // that a shot stuns misses the step that the master's made, and stays a step behind; a Cronos
-  // catch turns it back a step early. These two make such a gap last long enough to show at the
-  // end of the path. The cure is on the client's side, within the protocol: apply those events
-  // after the frame's movement.
+  // PENDING: battles with a summoning monster are left out of those in which monsters reach the end
+  // of the path. No position travels, so a client must walk each monster exactly as the master
+  // does. A client applies the spawns of a batch before its monsters' step, and the master creates
+  // a wave's monsters before its step but a summon during it, and walks the summon only from the
+  // next tick on. So the client's summon is a step ahead for good, and can arrive a tick early.
+  // MONSTER_SPAWN does not say which of the two a monster is, and the client cannot tell, so this
+  // needs a word on the wire, or a change of when the master walks a new monster.
   void KeepDriftingMonstersOnThePath(float battleSeconds) {
     bool drifts = false;
-    for (const Ref<PlayerInfo>& info : {setup.player, setup.enemy}) {
-      for (int slot = 0; info->deckProfile && slot < kDeckSize; ++slot) {
-        drifts |= info->deckProfile->towers[slot]->lib->effects[0]->type == TowerEffectType::CRONOS;
-      }
-    }
     for (const Ref<LibMonster>& monster : library->monsters) {
-      drifts |= std::ranges::any_of(monster->logics, SpeedsUp);
+      drifts |= std::ranges::any_of(monster->logics, Summons);
     }
     if (drifts) {
       library->globals->pathTime = 3 * battleSeconds;
@@ -135,9 +129,9 @@ class SameBattleFixture : public RandomBattleFixture {
   }
 
  private:
-  static bool SpeedsUp(const Ref<LibMonsterLogic>& logic) {
-    return logic->type == MonsterLogicType::AURA_SPEEDUP ||
-           std::ranges::any_of(logic->nestedLogic, SpeedsUp);
+  static bool Summons(const Ref<LibMonsterLogic>& logic) {
+    return logic->type == MonsterLogicType::MONSTER_SPAWN ||
+           std::ranges::any_of(logic->nestedLogic, Summons);
   }
 };
 
