@@ -3,8 +3,13 @@
 #include "battle/core/network_extension.h"
 #include "battle/net/network_controller.h"
 #include "core/client_test.h"
+#include "data/battle/battle_type.h"
+#include "data/battle/lib_battle.h"
+#include "data/battle/library_data.h"
+#include "data/player/tower_profile.h"
 #include "data/wire/service_commands.h"
 #include "engine/storage/settings.h"
+#include "profile/profile_support.h"
 
 namespace qx {
 namespace {
@@ -22,6 +27,32 @@ class NetworkFlowsTest : public ClientTest {
   static void Surrender() {
     NetworkExtension::SendCommand(
         contexts(), MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
+  }
+  void AwaitMenu() {
+    Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+  }
+  // Leaves the battle's end for the menu, as its window would.
+  void LeaveResult() {
+    global().ReplaceGameState(GameState::END);
+    AwaitMenu();
+    Await([] { return global().waiting().value == WaitingSource::NONE; });
+  }
+  // The first battle, which is lost, and on to the menu.
+  void BootPastTheFirstBattle() {
+    Boot();
+    AwaitState(GameState::BATTLE);
+    Surrender();
+    AwaitState(GameState::LOOSE);
+    LeaveResult();
+  }
+  // Fights the battle that `start` asks for against the bot that the server calls in, and gives up.
+  void LoseAgainstTheBot(const std::function<void()>& start, GameState result) {
+    start();
+    AwaitState(GameState::BATTLE);
+    EXPECT_EQ(contexts().network.networkBattleMode().value, NetworkBattleMode::BOT);
+    Surrender();
+    AwaitState(result);
+    EXPECT_EQ(Service<Settings>().GetString("room"), "");
   }
 };
 
@@ -49,6 +80,51 @@ TEST_F(NetworkFlowsTest, AResultThatComesAfterTheConnectionIsLostStillCounts) {
   Boot();
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+}
+
+TEST_F(NetworkFlowsTest, CoopAndLeaguesFindNobodyAndPlayTheBot) {
+  BootPastTheFirstBattle();
+  LoseAgainstTheBot([] { network().StartCoopBattle({}, /*bot=*/false); }, GameState::LOOSE);
+  EXPECT_EQ(contexts().profile.tutorial().coopBattleNum, 1);
+  EXPECT_EQ(global().lastBattleType().value, BattleType::COOP);
+  LeaveResult();
+
+  LoseAgainstTheBot([] { network().StartLeaguesBattle({}, {}); }, GameState::RESULT);
+  // PENDING: the result, once the local server answers "/leagues/battleResult"
+  LeaveResult();
+}
+
+TEST_F(NetworkFlowsTest, ClanWarBattlesStartAndEnd) {
+  BootPastTheFirstBattle();
+  const LibraryData& library = LibraryOf(contexts());
+  const auto idOf = [&](BattleType type) {
+    return library.battles.Find([&](const auto& battle) { return battle->type == type; })->id;
+  };
+  LoseAgainstTheBot([&] { network().StartDuelBattle(idOf(BattleType::CLAN_WAR_DUEL)); },
+                    GameState::RESULT);
+  // PENDING: the result, once the local server answers "/clanWar/duelBattleResult"
+  LeaveResult();
+
+  LoseAgainstTheBot(
+      [&] {
+        network().StartSiegeBattle(idOf(BattleType::CLAN_WAR_SIEGE), "", "",
+                                   {MakeRef<DefenderProfile>(library.defenders[0])}, false);
+      },
+      GameState::RESULT);
+  // PENDING: the result, once the local server answers "/clanWar/siegeBattleResult"
+  LeaveResult();
+}
+
+TEST_F(NetworkFlowsTest, AValidRegionChangeReconnectsThere) {
+  BootPastTheFirstBattle();
+  ASSERT_TRUE(network().ChangeRegion("local"));
+  Await([] { return !contexts().network.connected().value; });
+  Await([] { return contexts().network.connected().value; });
+  EXPECT_EQ(network().Region, "local");
+  EXPECT_EQ(Service<Settings>().GetString("region"), "local");
+  EXPECT_FALSE(network().ChangeRegion("moon"));
+  EXPECT_EQ(Service<Settings>().GetString("region"), "local");
+  EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
 }
 
 }  // namespace
