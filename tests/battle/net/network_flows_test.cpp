@@ -2,13 +2,17 @@
 // into a battle, out of it, and back after a loss.
 #include "battle/core/network_extension.h"
 #include "battle/net/network_controller.h"
+#include "battle/net/tcp_rooms_client.h"
 #include "core/client_test.h"
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_battle.h"
+#include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
+#include "data/meta/lib_servers.h"
 #include "data/player/tower_profile.h"
 #include "data/wire/service_commands.h"
 #include "engine/storage/settings.h"
+#include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 
 namespace qx {
@@ -125,6 +129,61 @@ TEST_F(NetworkFlowsTest, AValidRegionChangeReconnectsThere) {
   EXPECT_FALSE(network().ChangeRegion("moon"));
   EXPECT_EQ(Service<Settings>().GetString("region"), "local");
   EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
+}
+
+// Takes the player's seat in a room and then says nothing, as a connection that has died unnoticed.
+struct StaleConnection : RoomsListener {
+  StaleConnection(const Clock& clock, const RoomsLogin& login, const std::string& room)
+      : rooms(clock) {
+    rooms.SetListener(this);
+    rooms.Connect(login);
+    this->room = room;
+  }
+  ~StaleConnection() override { rooms.SetListener(nullptr); }
+
+  void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
+  void OnEnteredLobby() override { rooms.RejoinRoom(room); }
+  void OnDisconnected(DisconnectCause) override {}
+  void OnCreatedRoom() override {}
+  void OnJoinedRoom() override { seated = true; }
+  void OnCreateRoomFailed(RoomRefusal, const std::string&) override {}
+  void OnJoinRoomFailed(RoomRefusal, const std::string&) override {}
+  void OnJoinRandomFailed(RoomRefusal, const std::string&) override {}
+  void OnPlayerEnteredRoom(const std::string&) override {}
+  void OnEvent(std::uint8_t, ByteView) override {}
+  void OnErrorInfo(const std::string&) override {}
+
+  TcpRoomsClient rooms;
+  std::string room;
+  bool seated = false;
+};
+
+TEST_F(NetworkFlowsTest, ARejoinIsTriedAgainWhileTheOldConnectionStands) {
+  BootPastTheFirstBattle();
+  network().StartTrainingFight(LibraryOf(contexts()).pvp->battleId,
+                               ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP), true);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  game().app().SetPaused(true);
+  StaleConnection stale(driver().clock(),
+                        {.host = network().Server->host,
+                         .userId = std::string(RestOf(contexts()).UserId),
+                         .version = network().Version()},
+                        Service<Settings>().GetString("room"));
+  Await([&] {
+    stale.rooms.Poll();
+    stale.rooms.Flush();
+    return stale.seated;
+  });
+
+  game().app().SetPaused(false);
+  AwaitEvent("Battle restore");
+  // The service drops the silent connection after its time, and only then lets the player in.
+  driver().Wait(10);
+  EXPECT_NE(state(), GameState::BATTLE);
+  EXPECT_TRUE(HasFlag(global().waiting().value, WaitingSource::ROOM));
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(network().NBattleId, battleId);
 }
 
 }  // namespace
