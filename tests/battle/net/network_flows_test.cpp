@@ -6,10 +6,13 @@
 #include "core/client_test.h"
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_battle.h"
+#include "data/battle/lib_globals.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_servers.h"
+#include "data/player/player_info.h"
 #include "data/player/tower_profile.h"
+#include "data/wire/room_control.h"
 #include "data/wire/service_commands.h"
 #include "engine/storage/settings.h"
 #include "profile/profile_extension.h"
@@ -184,6 +187,93 @@ TEST_F(NetworkFlowsTest, ARejoinIsTriedAgainWhileTheOldConnectionStands) {
   EXPECT_TRUE(HasFlag(global().waiting().value, WaitingSource::ROOM));
   AwaitState(GameState::BATTLE);
   EXPECT_EQ(network().NBattleId, battleId);
+}
+
+// Another player, who looks for a PvP room and plays in it without lifting a finger.
+struct Rival : RoomsListener {
+  Rival(const Clock& clock, const RoomsLogin& login, const LibraryData& library) : rooms(clock) {
+    rooms.SetListener(this);
+    rooms.Connect(login);
+    info.userId = login.userId;
+    info.name = "Rival";
+    info.boardId = library.globals->defaultBoard;
+    info.deckProfile = MakeRef<DeckProfile>();
+    for (const int id : library.globals->defaultDeck) {
+      info.deckProfile->towers.push_back(MakeRef<TowerProfile>(library.GetTower(id)));
+    }
+  }
+  ~Rival() override { rooms.SetListener(nullptr); }
+
+  void Poll() {
+    rooms.Poll();
+    rooms.Flush();
+  }
+  template <class Record>
+  void Say(const Record& record) {
+    rooms.QueueEvent(static_cast<std::uint8_t>(Record::kCommand), MPSerializer::Serialize(record));
+  }
+
+  void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
+  void OnEnteredLobby() override { inLobby = true; }
+  void OnDisconnected(DisconnectCause) override { inLobby = false; }
+  void OnCreatedRoom() override {}
+  void OnJoinedRoom() override { Say(BattleConnectData{}); }
+  void OnCreateRoomFailed(RoomRefusal, const std::string&) override {}
+  void OnJoinRoomFailed(RoomRefusal, const std::string&) override {}
+  void OnJoinRandomFailed(RoomRefusal, const std::string&) override {}
+  void OnPlayerEnteredRoom(const std::string&) override {}
+  void OnErrorInfo(const std::string&) override {}
+  void OnEvent(std::uint8_t, ByteView payload) override {
+    const Ref<PacketsData> batch = MPSerializer::Deserialize<PacketsData>(payload);
+    ASSERT_TRUE(batch);
+    for (const Ref<PacketData>& packet : batch->packets) {
+      if (packet->cmd == NCommand::BATTLE_CONNECT) {
+        Say(*info.SaveData());
+        Say(NBattleCommandData{NBattleCommand::START});
+      } else if (packet->cmd == NCommand::BATTLE_START) {
+        start = MPSerializer::Deserialize<BattleStartData>(packet->data.items());
+        Say(NBattleCommandData{NBattleCommand::READY});
+      } else if (packet->cmd == NCommand::BATTLE_END) {
+        hasEnded = true;
+      }
+    }
+  }
+
+  TcpRoomsClient rooms;
+  PlayerInfo info;
+  bool inLobby = false;
+  Ref<BattleStartData> start;
+  bool hasEnded = false;
+};
+
+TEST_F(NetworkFlowsTest, TwoPlayersMeetInPvp) {
+  BootPastTheFirstBattle();
+  Rival rival(driver().clock(),
+              {.host = network().Server->host, .userId = "rival", .version = network().Version()},
+              LibraryOf(contexts()));
+  const auto stepping = [&](const std::function<bool()>& done) {
+    return [&rival, done] {
+      rival.Poll();
+      return done();
+    };
+  };
+  Await(stepping([&] { return rival.inLobby; }));
+
+  network().StartPvPBattle({}, /*bot=*/false);
+  Await(stepping([] { return contexts().network.roomState().value == RoomState::CREATED; }));
+  rival.rooms.JoinRandomRoom(fmt::format("C0 == {} AND C5 == '{}'",
+                                         LibraryOf(contexts()).pvp->battleId, network().Version()));
+  Await(stepping([] { return state() == GameState::BATTLE; }));
+  ASSERT_TRUE(rival.start);
+  EXPECT_EQ(rival.start->creator, RestOf(contexts()).UserId);
+  EXPECT_EQ(contexts().network.networkBattleMode().value, NetworkBattleMode::OPPONENT);
+  EXPECT_TRUE(Present(contexts().profile.pvpLastOpponents().value).Contains("rival"));
+
+  Surrender();
+  Await(stepping([] { return state() == GameState::LOOSE; }));
+  EXPECT_TRUE(rival.hasEnded);
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
+  LeaveResult();
 }
 
 }  // namespace
