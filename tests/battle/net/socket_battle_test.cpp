@@ -6,6 +6,8 @@
 
 #include "battle/net/same_battle.h"
 #include "battle/net/tcp_rooms_client.h"
+#include "battle/restore/battle_restore.h"
+#include "data/restore/battle_restore_data.h"
 #include "data/wire/inputs.h"
 #include "engine/time/clock.h"
 #include "local_server/battle/battle_inputs.h"
@@ -46,23 +48,43 @@ class MasterRoom : public local::RoomLogic {
 
 // A client's battle that hears its events through the rooms service and says its inputs there.
 struct SocketClient : RoomsListener {
-  SocketClient(const Clock& clock, bool isCreator) : peer(isCreator), rooms(clock) {
+  SocketClient(const Clock& clock, bool isCreator) : isCreator(isCreator), rooms(clock) {
     rooms.SetListener(this);
-    peer.contexts.network.eventSink = [this](std::uint8_t code, Bytes record) {
+    NewBattle();
+  }
+  ~SocketClient() override { rooms.SetListener(nullptr); }
+
+  const char* userId() const { return isCreator ? kCreator : kJoiner; }
+  bool isPlaying() const { return inRoom && peer; }
+
+  // A client that has been away builds its battle anew, as from a rejoin's battle start.
+  FollowingClient& NewBattle() {
+    peer = std::make_unique<FollowingClient>(isCreator);
+    peer->contexts.network.eventSink = [this](std::uint8_t code, Bytes record) {
       rooms.QueueEvent(code, std::move(record));
       ++said;
     };
+    return *peer;
   }
 
   template <class Record>
   void Say(const Record& record) {
-    NetworkExtension::SendCommand(peer.contexts, record);
+    NetworkExtension::SendCommand(peer->contexts, record);
+  }
+
+  void Drop() {
+    inRoom = false;
+    inLobby = false;
+    isDropping = true;
+    rooms.Disconnect();
   }
 
   void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
   void OnEnteredLobby() override { inLobby = true; }
   void OnDisconnected(DisconnectCause cause) override {
-    ADD_FAILURE() << "disconnected: " << EnumName(cause);
+    if (!std::exchange(isDropping, false)) {
+      ADD_FAILURE() << "disconnected: " << EnumName(cause);
+    }
   }
   void OnCreatedRoom() override {}
   void OnJoinedRoom() override { inRoom = true; }
@@ -81,8 +103,10 @@ struct SocketClient : RoomsListener {
   }
   void OnErrorInfo(const std::string& text) override { ADD_FAILURE() << text; }
 
-  FollowingClient peer;
+  bool isCreator;
+  std::unique_ptr<FollowingClient> peer;
   TcpRoomsClient rooms;
+  bool isDropping = false;
   bool inLobby = false;
   bool inRoom = false;
   int said = 0;
@@ -112,10 +136,9 @@ class SocketBattleTest : public SameBattleFixture {
 
   void EnterRoom() {
     for (SocketClient& client : clients) {
-      client.rooms.Connect(
-          {server.host(), client.peer.isCreator ? kCreator : kJoiner, "Nick", "1_DEV"});
+      client.rooms.Connect({server.host(), client.userId(), "Nick", "1_DEV"});
       StepUntil([&] { return client.inLobby; }, "the lobby");
-      if (client.peer.isCreator) {
+      if (client.isCreator) {
         client.rooms.CreateRoom(
             kRoom, {.seats = 2, .open = true, .seatKeptMs = 120'000, .roomKeptMs = 60'000});
       } else {
@@ -127,7 +150,7 @@ class SocketBattleTest : public SameBattleFixture {
 
   // A merge, and now and then a build or a grade-up, as a player would ask for them.
   void MakeAnyInput(SocketClient& client) {
-    const Contexts& own = client.peer.contexts;
+    const Contexts& own = client.peer->contexts;
     const auto anyTower = [&] {
       const GameEntity* tower =
           Rules::FindById(own, Side::Field(own, true)[random.Pick(FieldExtension::kCells)]);
@@ -144,12 +167,61 @@ class SocketBattleTest : public SameBattleFixture {
     }
   }
 
-  void Play(BattleType type) {
+  // How a client is away for a while: its connection cut, or the whole client ended and started
+  // anew.
+  struct Absence {
+    bool isCreator;
+    int fromTick;
+    int ticks;
+    bool restarts;
+  };
+
+  void Leave(const Absence& absence) {
+    SocketClient& client = Client(absence.isCreator);
+    if (!absence.restarts) {
+      client.Drop();
+      return;
+    }
+    clients.remove_if([&](const SocketClient& it) { return &it == &client; });
+  }
+
+  // Back in the room, the client takes the snapshot that the server would send, and the master
+  // sends what a snapshot lacks.
+  void Return(const Absence& absence, MasterBattle& master) {
+    const auto find = [&] {
+      return std::ranges::find(clients, absence.isCreator, &SocketClient::isCreator);
+    };
+    if (find() == clients.end()) {
+      SocketClient& client = clients.emplace_back(clock, absence.isCreator);
+      client.rooms.Connect({server.host(), client.userId(), "Nick", "1_DEV"});
+    } else {
+      find()->rooms.Reconnect();
+    }
+    SocketClient& client = *find();
+    StepUntil([&] { return client.inLobby; }, "the lobby");
+    client.rooms.RejoinRoom(kRoom);
+    StepUntil([&] { return client.inRoom; }, "the room again");
+    StartClient(client.NewBattle().contexts, client.isCreator);
+    const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(master.contexts());
+    room->Send(client.userId(), kPackets,
+               MPSerializer::Serialize(PacketsData{{MPSerializer::ToPacket(*snapshot)}}));
+    StepUntil([&] { return !client.batches.empty(); }, "the snapshot");
+    client.peer->dispatcher.OnBatch(client.batches.front());
+    client.batches.pop_front();
+    ExpectSameBattle(master.contexts(), *client.peer);
+    master.SendCronosCharges();
+  }
+
+  SocketClient& Client(bool isCreator) {
+    return *std::ranges::find(clients, isCreator, &SocketClient::isCreator);
+  }
+
+  void Play(BattleType type, std::vector<Absence> absences = {}) {
     battle->type = type;
     KeepDriftingMonstersOnThePath(kTicks * kTick);
     library->globals->syncDivide = 1;
     for (const bool isCreator : {true, false}) {
-      StartClient(clients.emplace_back(clock, isCreator).peer.contexts, isCreator);
+      StartClient(clients.emplace_back(clock, isCreator).peer->contexts, isCreator);
     }
     PacketsData batch;
     MasterBattle master(library, {setup, random.NextBits()}, [&](std::uint8_t cmd, Bytes data) {
@@ -159,10 +231,19 @@ class SocketBattleTest : public SameBattleFixture {
     EnterRoom();
     for (int tick = 0; tick < kTicks && !master.outcome() && !HasFailure(); ++tick) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
+      for (const Absence& absence : absences) {
+        if (tick == absence.fromTick) {
+          Leave(absence);
+        } else if (tick == absence.fromTick + absence.ticks) {
+          Return(absence, master);
+        }
+      }
       int said = 0;
       for (SocketClient& client : clients) {
-        MakeAnyInput(client);
-        said += std::exchange(client.said, 0);
+        if (client.isPlaying()) {
+          MakeAnyInput(client);
+          said += std::exchange(client.said, 0);
+        }
       }
       StepUntil([&] { return inputs == said; }, "the inputs");
       inputs = 0;
@@ -173,16 +254,22 @@ class SocketBattleTest : public SameBattleFixture {
       master.Tick(kTick);
       room->SendToAll(kPackets, MPSerializer::Serialize(std::exchange(batch, {})));
       for (SocketClient& client : clients) {
+        if (!client.isPlaying()) {
+          continue;
+        }
         StepUntil([&] { return !client.batches.empty(); }, "the batch");
-        client.peer.dispatcher.OnBatch(client.batches.front());
+        client.peer->dispatcher.OnBatch(client.batches.front());
         client.batches.pop_front();
-        client.peer.PlayFrame(kTick);
-        ExpectSameBattle(master.contexts(), client.peer);
+        client.peer->PlayFrame(kTick);
+        ExpectSameBattle(master.contexts(), *client.peer);
       }
     }
     EXPECT_GT(Side::Statistic(master.contexts(), true).build, 0);
     EXPECT_GT(Side::Statistic(master.contexts(), false).build, 0);
     EXPECT_GT(Side::Statistic(master.contexts(), true).damage, 0);
+    for (const Absence& absence : absences) {
+      EXPECT_TRUE(Client(absence.isCreator).isPlaying()) << "the battle ended too soon";
+    }
   }
 
   ManualClock clock;
@@ -202,6 +289,12 @@ TEST_P(SocketBattleTest, Pvp) {
 
 TEST_P(SocketBattleTest, Coop) {
   Play(BattleType::COOP);
+}
+
+// The creator's connection is cut, and later the joiner's client ends and starts again.
+TEST_P(SocketBattleTest, ClientsThatWereAwayGoOnWithTheMastersBattle) {
+  Play(BattleType::PVP, {{.isCreator = true, .fromTick = 60, .ticks = 30, .restarts = false},
+                         {.isCreator = false, .fromTick = 120, .ticks = 40, .restarts = true}});
 }
 
 INSTANTIATE_TEST_SUITE_P(, SocketBattleTest, testing::Range(0, kTwoPlayerBattles));
