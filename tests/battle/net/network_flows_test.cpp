@@ -1,8 +1,10 @@
 // The network controller of the real client against the local server, over real sockets: the ways
 // into a battle, out of it, and back after a loss.
 #include "battle/core/network_extension.h"
+#include "battle/core/side.h"
 #include "battle/net/network_controller.h"
 #include "battle/net/tcp_rooms_client.h"
+#include "battle/restore/battle_restore.h"
 #include "core/client_test.h"
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_battle.h"
@@ -12,6 +14,8 @@
 #include "data/meta/lib_servers.h"
 #include "data/player/player_info.h"
 #include "data/player/tower_profile.h"
+#include "data/restore/battle_restore_data.h"
+#include "data/wire/battle_events.h"
 #include "data/wire/room_control.h"
 #include "data/wire/service_commands.h"
 #include "engine/storage/settings.h"
@@ -20,6 +24,79 @@
 
 namespace qx {
 namespace {
+
+// The rooms service over TCP, which keeps the last snapshot that the server has sent.
+class SnapshotKeeper final : public RoomsService, private RoomsListener {
+ public:
+  explicit SnapshotKeeper(const Clock& clock) : _rooms(clock) { _rooms.SetListener(this); }
+  ~SnapshotKeeper() override { _rooms.SetListener(nullptr); }
+
+  // Null until one has come, and again once it has been taken.
+  Ref<BattleRestoreData> TakeSnapshot() { return std::exchange(_snapshot, nullptr); }
+
+  void SetListener(RoomsListener* listener) override { _listener = listener; }
+  void Poll() override { _rooms.Poll(); }
+  RoomsState state() const override { return _rooms.state(); }
+  const std::string& roomName() const override { return _rooms.roomName(); }
+  void PingRegions(std::vector<RoomsRegion> regions) override {
+    _rooms.PingRegions(std::move(regions));
+  }
+  void Connect(const RoomsLogin& login) override { _rooms.Connect(login); }
+  void Reconnect() override { _rooms.Reconnect(); }
+  void Disconnect() override { _rooms.Disconnect(); }
+  void CreateRoom(const std::string& name, const RoomOptions& options) override {
+    _rooms.CreateRoom(name, options);
+  }
+  void JoinRoom(const std::string& name) override { _rooms.JoinRoom(name); }
+  void RejoinRoom(const std::string& name) override { _rooms.RejoinRoom(name); }
+  void JoinRandomRoom(const std::string& filter) override { _rooms.JoinRandomRoom(filter); }
+  void LeaveRoom() override { _rooms.LeaveRoom(); }
+  void QueueEvent(std::uint8_t code, Bytes payload) override {
+    _rooms.QueueEvent(code, std::move(payload));
+  }
+  void Flush() override { _rooms.Flush(); }
+
+ private:
+  void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override {
+    _listener->OnRegionsPinged(regions);
+  }
+  void OnEnteredLobby() override { _listener->OnEnteredLobby(); }
+  void OnDisconnected(DisconnectCause cause) override { _listener->OnDisconnected(cause); }
+  void OnCreatedRoom() override { _listener->OnCreatedRoom(); }
+  void OnJoinedRoom() override { _listener->OnJoinedRoom(); }
+  void OnCreateRoomFailed(RoomRefusal reason, const std::string& message) override {
+    _listener->OnCreateRoomFailed(reason, message);
+  }
+  void OnJoinRoomFailed(RoomRefusal reason, const std::string& message) override {
+    _listener->OnJoinRoomFailed(reason, message);
+  }
+  void OnJoinRandomFailed(RoomRefusal reason, const std::string& message) override {
+    _listener->OnJoinRandomFailed(reason, message);
+  }
+  void OnPlayerEnteredRoom(const std::string& userId) override {
+    _listener->OnPlayerEnteredRoom(userId);
+  }
+  void OnErrorInfo(const std::string& text) override { _listener->OnErrorInfo(text); }
+  void OnEvent(std::uint8_t code, ByteView payload) override {
+    _listener->OnEvent(code, payload);
+    const Ref<PacketsData> batch = MPSerializer::Deserialize<PacketsData>(payload);
+    for (const Ref<PacketData>& packet : batch ? batch->packets : List<Ref<PacketData>>{}) {
+      if (packet->cmd == NCommand::BATTLE_RESTORE) {
+        _snapshot = MPSerializer::Deserialize<BattleRestoreData>(packet->data.items());
+      }
+    }
+  }
+
+  TcpRoomsClient _rooms;
+  RoomsListener* _listener = nullptr;
+  Ref<BattleRestoreData> _snapshot;
+};
+
+// What a client takes over from a snapshot: all but the bullets, which it does not restore.
+Bytes Essentials(FieldRestoreData field) {
+  field.bullets = nullptr;
+  return MPSerializer::Serialize(field);
+}
 
 class NetworkFlowsTest : public ClientTest {
  protected:
@@ -35,6 +112,9 @@ class NetworkFlowsTest : public ClientTest {
     NetworkExtension::SendCommand(
         contexts(), MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
   }
+  // Outlives the game, which calls it to the end.
+  std::unique_ptr<SnapshotKeeper> keeper;
+
   void AwaitMenu() {
     Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
   }
@@ -274,6 +354,40 @@ TEST_F(NetworkFlowsTest, TwoPlayersMeetInPvp) {
   EXPECT_TRUE(rival.hasEnded);
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
   LeaveResult();
+}
+
+// The creator's own side of the snapshot, since the client created the room.
+TEST_F(NetworkFlowsTest, ACutAndAPauseInMidBattleRejoinToTheServersBattle) {
+  BeforeStart([this](Game& game) {
+    keeper = std::make_unique<SnapshotKeeper>(game.app().stage().Get<Clock>());
+    game.app().stage().Provide<RoomsService>(*keeper);
+  });
+  BootPastTheFirstBattle();
+  network().StartTrainingFight(LibraryOf(contexts()).pvp->battleId,
+                               ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP), true);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  const auto expectTheServersBattle = [&] {
+    Ref<BattleRestoreData> snapshot;
+    Await([&] { return (snapshot = keeper->TakeSnapshot()) != nullptr; });
+    const Ref<BattleRestoreData> own = BattleExtension::BattleRestoreSave(contexts());
+    EXPECT_EQ(Essentials(*own->player), Essentials(*snapshot->player));
+    EXPECT_EQ(Essentials(*own->enemy), Essentials(*snapshot->enemy));
+    EXPECT_EQ(own->waveData->totalTime, snapshot->waveData->totalTime);
+    AwaitState(GameState::BATTLE);
+    EXPECT_EQ(network().NBattleId, battleId);
+  };
+
+  driver().Wait(3);
+  keeper->Disconnect();
+  expectTheServersBattle();
+
+  driver().Wait(3);
+  game().app().SetPaused(true);
+  driver().Wait(2);
+  game().app().SetPaused(false);
+  expectTheServersBattle();
+  EXPECT_GT(Side::Monsters(contexts(), true).GetEntities().count(), 0);
 }
 
 }  // namespace
