@@ -296,10 +296,26 @@ struct Rival : RoomsListener {
   void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
   void OnEnteredLobby() override { inLobby = true; }
   void OnDisconnected(DisconnectCause) override { inLobby = false; }
-  void OnCreatedRoom() override {}
-  void OnJoinedRoom() override { Say(BattleConnectData{}); }
-  void OnCreateRoomFailed(RoomRefusal, const std::string&) override {}
-  void OnJoinRoomFailed(RoomRefusal, const std::string&) override {}
+  // A friend's room, by its name with the version.
+  void Host(const std::string& name, int battleId) {
+    hosted = battleId;
+    rooms.CreateRoom(name, {.seats = 2, .seatKeptMs = 120'000, .roomKeptMs = 60'000});
+  }
+
+  void OnCreatedRoom() override {
+    Say(RoomInitData{.visible = false, .open = true, .battleId = hosted, .friend_ = true});
+  }
+  void OnJoinedRoom() override {
+    if (hosted == 0) {
+      Say(BattleConnectData{});
+    }
+  }
+  void OnCreateRoomFailed(RoomRefusal reason, const std::string&) override {
+    ADD_FAILURE() << "create refused " << static_cast<int>(reason);
+  }
+  void OnJoinRoomFailed(RoomRefusal reason, const std::string&) override {
+    ADD_FAILURE() << "join refused " << static_cast<int>(reason);
+  }
   void OnJoinRandomFailed(RoomRefusal, const std::string&) override {}
   void OnPlayerEnteredRoom(const std::string&) override {}
   void OnErrorInfo(const std::string&) override {}
@@ -307,7 +323,8 @@ struct Rival : RoomsListener {
     const Ref<PacketsData> batch = MPSerializer::Deserialize<PacketsData>(payload);
     ASSERT_TRUE(batch);
     for (const Ref<PacketData>& packet : batch->packets) {
-      if (packet->cmd == NCommand::BATTLE_CONNECT) {
+      isSetUp |= packet->cmd == NCommand::ROOM_INIT;
+      if (packet->cmd == NCommand::BATTLE_CONNECT || packet->cmd == NCommand::ROOM_INIT) {
         Say(*info.SaveData());
         Say(NBattleCommandData{NBattleCommand::START});
       } else if (packet->cmd == NCommand::BATTLE_START) {
@@ -321,6 +338,8 @@ struct Rival : RoomsListener {
 
   TcpRoomsClient rooms;
   PlayerInfo info;
+  int hosted = 0;
+  bool isSetUp = false;  // the room is open to the friend
   bool inLobby = false;
   Ref<BattleStartData> start;
   bool hasEnded = false;
@@ -388,6 +407,49 @@ TEST_F(NetworkFlowsTest, ACutAndAPauseInMidBattleRejoinToTheServersBattle) {
   game().app().SetPaused(false);
   expectTheServersBattle();
   EXPECT_GT(Side::Monsters(contexts(), true).GetEntities().count(), 0);
+}
+
+TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {
+  BootPastTheFirstBattle();
+  const int battleId = LibraryOf(contexts()).pvp->battleId;
+  const auto player = [] { return ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP); };
+  for (const bool clientHosts : {true, false}) {
+    SCOPED_TRACE(clientHosts ? "the client hosts" : "the friend hosts");
+    Rival friend_(
+        driver().clock(),
+        {.host = network().Server->host, .userId = "friend", .version = network().Version()},
+        LibraryOf(contexts()));
+    const auto stepping = [&](const std::function<bool()>& done) {
+      return [&friend_, done] {
+        friend_.Poll();
+        return done();
+      };
+    };
+    Await(stepping([&] { return friend_.inLobby; }));
+    const std::string code = clientHosts ? "pvp1234567" : "pvp7654321";
+    if (clientHosts) {
+      network().CreateBattle(
+          {.roomName = code, .battleId = battleId, .player = player(), .friend_ = true});
+      Await(stepping([] { return contexts().network.roomState().value == RoomState::CREATED; }));
+      friend_.rooms.JoinRoom(code + "_" + network().Version());
+    } else {
+      friend_.Host(code + "_" + network().Version(), battleId);
+      Await(stepping([&] { return friend_.isSetUp; }));
+      network().JoinBattle(
+          {.roomName = code, .battleId = battleId, .player = player(), .onFail = [] {
+             ADD_FAILURE() << "the join failed";
+           }});
+    }
+    Await(stepping([] { return state() == GameState::BATTLE; }));
+    ASSERT_TRUE(friend_.start);
+    EXPECT_EQ(friend_.start->creator, clientHosts ? RestOf(contexts()).UserId : "friend");
+    EXPECT_FALSE(Present(contexts().profile.pvpLastOpponents().value).Contains("friend"));
+
+    Surrender();
+    Await(stepping([] { return state() == GameState::LOOSE; }));
+    EXPECT_TRUE(friend_.hasEnded);
+    LeaveResult();
+  }
 }
 
 }  // namespace
