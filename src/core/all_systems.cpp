@@ -7,6 +7,7 @@
 #include "battle/core/tower_update_system.h"
 #include "battle/net/battle_system.h"
 #include "battle/net/ping_system.h"
+#include "battle/view/effects/effect_system.h"
 #include "battle/view/visibility_systems.h"
 #include "core/scene_system.h"
 #include "ecs/contexts.h"
@@ -52,8 +53,8 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<BattleSystem>(contexts);
   Add<CombatSystems>(contexts);
 
-  // PENDING: Add<EffectSystem>(contexts);
-  // PENDING: Add<SoundSystem>(contexts);
+  Add<EffectSystem>(contexts);
+  Add<SoundSystem>(contexts);
   // PENDING: Add<TutorialSystem>(contexts);
   // PENDING: Add<FriendAddSystem>(contexts);
   Add<VisibilitySystems>(contexts);

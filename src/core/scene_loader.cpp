@@ -1,11 +1,11 @@
 #include "core/scene_loader.h"
 
+#include "battle/view/effects/effect.h"
 #include "core/battle_load_lists.h"
 #include "core/bootstrap_controller.h"
 #include "core/retry_prompt.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
-#include "engine/text/text.h"
 #include "platform/asset_manager.h"
 
 namespace qx {
@@ -93,10 +93,8 @@ void SceneLoader::PrePool(const Template& source, int copies) {
 }
 
 void SceneLoader::PrePoolEffect(std::int32_t effect) {
-  if (const Template source = Assets().GetEffectPrefab(effect)) {
-    // PENDING: `Prefab<Effect>(source)->maxCount`, once the battle has its effect view
-    const Blueprint::Attribute* maxCount = source.blueprint()->Find("maxCount");
-    PrePool(source, maxCount ? Text::ParseInt(maxCount->value).value_or(0) : 0);
+  if (const Prefab<Effect> source = Assets().GetEffectPrefab(effect)) {
+    Guarded(typeid(*this), [&] { stage().pools().Prefill(source, source->maxCount); });
   }
 }
 

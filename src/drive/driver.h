@@ -17,6 +17,7 @@
 namespace qx {
 
 class ScrollView;
+struct Contexts;
 
 class Driver {
  public:
@@ -56,6 +57,8 @@ class Driver {
   // Quits, and starts again on the same data folder and clock.
   void Restart();
   void Monkey(int actions);
+  // Plays the running battle to its end through the battle screen: merges, builds and grades up.
+  void Autoplay();
 
  private:
   // Where the pointer gets at a node, or else what is in its way.
@@ -72,6 +75,10 @@ class Driver {
   bool ScrollToward(Node& node);
   bool TurnWheel(ScrollView& view, float notches);
   void ActAtRandom();
+  // One move of `Autoplay`; false when there was nothing to do.
+  bool Merge(const Contexts& contexts);
+  bool SpendVitalPower(const Contexts& contexts);
+  bool TapIfUsable(std::string_view query);
 
   GameOptions _options;
   TemporaryFolder _scratch;

@@ -85,7 +85,6 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"expect", [&](Query node) { _driver.Expect(node, arguments.Rest()); }},
       {"blocked", [&](Query node) { _driver.ExpectBlocked(node); }},
   };
-  // PENDING: `autoplay`, once there is a battle to play.
   const std::map<std::string_view, Action> others{
       {"type", [&] { _driver.Type(arguments.Rest()); }},
       {"key", [&] { _driver.PressKey(ParseKey(arguments.Word())); }},
@@ -104,6 +103,7 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"resume", [&] { _driver.game().app().SetPaused(false); }},
       {"restart", [&] { _driver.Restart(); }},
       {"monkey", [&] { _driver.Monkey(static_cast<int>(arguments.Number())); }},
+      {"autoplay", [&] { _driver.Autoplay(); }},
       {"allow",
        [&] {
          Check(!arguments.empty(), "an argument is missing");

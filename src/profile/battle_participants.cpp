@@ -150,7 +150,7 @@ Ref<ClanWarClanInfo> GetClanInfo(const ProfileContext& profile, std::string_view
 List<int> ActiveClanWarBuffs(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
   if (!profile.hasClanWarInfo() || !profile.hasClanCurrent()) {
-    return {};
+    return List<int>::Empty();  // empty, not null: the battle server reads a list
   }
   return PlayerBuffsExtension::GetActiveBuffs(profile.clanWarInfo().value,
                                               profile.clanCurrent().clanId, RestOf(contexts).UserId,

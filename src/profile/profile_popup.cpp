@@ -13,6 +13,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/localization_text.h"
+#include "ui/menu/ui_extension.h"
 
 namespace qx {
 namespace {
@@ -83,7 +84,7 @@ void ProfilePopup::OnPlayerName(GlobalEntity&, const String& value) {
 }
 
 void ProfilePopup::OnChangeName() {
-  // PENDING: UiExtension::UiChangeNickname(contexts()), which comes with the main menu
+  UiExtension::UiChangeNickname(contexts());
 }
 
 void ProfilePopup::AuthorizeResultHandler(const AuthorizeResult& result) {

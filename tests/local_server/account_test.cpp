@@ -59,6 +59,19 @@ TEST_F(ServerTest, OnlyTheUsersOwnNewestSessionCounts) {
   EXPECT_EQ(Load(current).currency->gold, gold);
 }
 
+TEST_F(ServerTest, ANameChangeHoldsOnlyForANameThatFits) {
+  Player player = SignIn();
+  const auto change = [&](const char* name) {
+    return Ask<ChangeName>(player, {.name = name}).change;
+  };
+  EXPECT_TRUE(change("Maple7"));
+  for (const char* refused : {"", "two words", "ThisNameIsFarTooLong", "<b>x</b>", "Zo\xc3\xab"}) {
+    EXPECT_FALSE(change(refused)) << refused;
+  }
+  Player again;
+  EXPECT_EQ(Ask<PVantorAuth>(again, {.accessToken = "first"}).name, "Maple7");
+}
+
 TEST_F(ServerTest, ARepeatedRequestIsAppliedOnceInItsSession) {
   Player player = SignIn();
   CurrencyChangeReq request{.delta = 5};

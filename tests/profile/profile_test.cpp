@@ -121,6 +121,13 @@ TEST_F(ProfileTest, WhatHasLeftTheLibraryBreaksNeitherLoadNorSave) {
   }
 }
 
+// The battle server reads PLAYER_BUFFS as a list, also when the player is in no clan war.
+TEST_F(ProfileTest, APlayerOutsideAClanWarHasAnEmptyListOfBuffs) {
+  const List<int> buffs = ActiveClanWarBuffs(contexts());
+  EXPECT_FALSE(buffs.isNull());
+  EXPECT_EQ(buffs.count(), 0);
+}
+
 TEST_F(ProfileTest, ATutorialSuspendsSaving) {
   global().ReplaceSaveEnabled(1);
   std::optional<bool> saved;

@@ -1,5 +1,6 @@
 #include "battle/view/battle_controller.h"
 
+#include "battle/view/hud/battle_ui.h"
 #include "core/global_extension.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
@@ -8,7 +9,7 @@
 namespace qx {
 
 QX_BEHAVIOUR(BattleController);
-QX_FIELDS(BattleController, SceneController, root, music);
+QX_FIELDS(BattleController, SceneController, root, music, ui);
 
 void BattleController::OnCreate() {
   SceneController::OnCreate();
@@ -16,6 +17,11 @@ void BattleController::OnCreate() {
   global.ReplaceGame(root);
   GlobalExtension::SetWaiting(global, WaitingSource::ROOM, false);
   SoundManager::Instance().PlayMusic(music);
+  ui->Init(Contexts::sharedInstance());
+}
+
+void BattleController::OnBack() {
+  ui->OnBack();
 }
 
 void BattleController::OnDestroy() {

@@ -6,14 +6,18 @@
 
 namespace qx {
 
-// PENDING: `ui`, the battle interface, which it initialises and passes the back key to
+class BattleUI;
+
+// Starts the battle's interface, and passes it the back key when no popup is open.
 class BattleController : public SceneController {
  public:
   void BindFields(FieldBinder& fields) override;
+  void OnBack() override;
 
   // Views and effects are placed under it.
   Handle<Node> root;
   Prefab<Sound> music;
+  Handle<BattleUI> ui;
 
  protected:
   void OnCreate() override;

@@ -20,6 +20,8 @@ QX_FIELDS(EnemyTowerView, Behaviour, _towerIcon, _levelText, _infoButton, _effec
 void EnemyTowerView::Init(Contexts& contexts, int id, InfoRequest showInfo) {
   ProgressEntity* kind = ContextsExtensions::GetEntityWithId(contexts.progress, id);
   Check(kind != nullptr, "No tower of a deck has the id {}", id);
+  _contexts = &contexts;
+  _id = id;
   const Ref<LibTower> tower = kind->towerProgress().profile->lib;
   _topGrade = static_cast<int>(Rules::Globals(contexts).gradeCosts.size());
   _towerIcon->SetSprite(SpritesAsset::GetSprite(tower->icon));
@@ -30,6 +32,22 @@ void EnemyTowerView::Init(Contexts& contexts, int id, InfoRequest showInfo) {
   if (kind->hasGrade()) {
     OnGrade(*kind, kind->grade().value);
   }
+}
+
+// The battle may have ended before the interface goes.
+void EnemyTowerView::OnDestroy() {
+  if (_id == -1) {
+    return;
+  }
+  if (ProgressEntity* kind = ContextsExtensions::GetEntityWithId(_contexts->progress, _id)) {
+    if (kind->hasGradeListener()) {
+      kind->RemoveGradeListener(this);
+    }
+    if (kind->hasTowerIconEffectTriggerListener()) {
+      kind->RemoveTowerIconEffectTriggerListener(this);
+    }
+  }
+  _id = -1;
 }
 
 void EnemyTowerView::OnGrade(ProgressEntity&, std::int16_t grade) {

@@ -28,12 +28,17 @@ class EnemyTowerView : public Behaviour,
   void OnGrade(ProgressEntity& entity, std::int16_t grade) override;
   void OnTowerIconEffectTrigger(ProgressEntity& entity, int index) override;
 
+ protected:
+  void OnDestroy() override;
+
  private:
   Handle<Image> _towerIcon;
   Handle<LocalizationText> _levelText;
   Handle<Button> _infoButton;
   List<Handle<UiEffectTimed>> _effects;
   int _topGrade = 0;
+  Contexts* _contexts = nullptr;
+  int _id = -1;  // while it follows a kind
 };
 
 class DefenderAttackView : public Behaviour {

@@ -12,24 +12,39 @@ namespace qx {
 namespace {
 
 constexpr float kFaintestAura = 0.3f;
+constexpr int kCorners = 8;
 
 }  // namespace
 
 QX_BEHAVIOUR(MeshProrgess);
 QX_FIELDS(MeshProrgess, Behaviour, _meshRenderer, _width, _height, _backColor, _progressGradient);
 
-void MeshProrgess::Set(float progress) {
+// The background and the fill, as two quads of corners bottom left, bottom right, top left, top
+// right. Only the fill's corners change.
+void MeshProrgess::Build() {
   auto& points = _meshRenderer->points;
-  const auto addQuad = [&](float share, Color color) {
+  points.clear();
+  for (const Color color : {_backColor, Color::Black().WithAlpha(0)}) {
     for (const float y : {-_height / 2, _height / 2}) {
       points.push_back({{-_width / 2, y}, color});
-      points.push_back({{(share - 0.5f) * _width, y}, color});
+      points.push_back({{_width / 2, y}, color});
     }
-  };
-  points.clear();
-  addQuad(1, _backColor);
-  addQuad(progress, _progressGradient.Evaluate(progress));
+  }
   _meshRenderer->triangles = {0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 5};
+}
+
+void MeshProrgess::Set(float progress) {
+  auto& points = _meshRenderer->points;
+  if (static_cast<int>(points.size()) != kCorners) {
+    Build();
+  }
+  const Color color = _progressGradient.Evaluate(progress);
+  const float right = _width / 2 - (1 - progress) * _width;
+  for (int corner = 4; corner < kCorners; ++corner) {
+    points[corner].color = color;
+  }
+  points[5].position.x = right;
+  points[7].position.x = right;
 }
 
 QX_BEHAVIOUR(MonsterHealthBar);
@@ -198,7 +213,7 @@ void Monster::OnAuraSourceDistance(GameEntity& entity, float distance) {
 }
 
 void Monster::Trigger(const std::string& clip) {
-  if (_animator) {
+  if (_animator && !IsBlank(clip)) {
     _animator->SetTrigger(clip);
   }
 }

@@ -18,6 +18,8 @@ class MeshProrgess : public Behaviour {
   void Set(float progress);
 
  private:
+  void Build();
+
   Handle<MeshRenderer> _meshRenderer;
   float _width = 1;
   float _height = 0.1f;

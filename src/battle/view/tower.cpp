@@ -123,7 +123,14 @@ void Tower::OnTier(GameEntity& entity, std::uint16_t tier) {
   for (const auto& tierView : _tierViews) {
     tierView->Set(tier + 1);
   }
-  ShowOnly(_tiers, TierIndex(_tiers, entity));
+  if (_tiers.size() >= 2) {
+    ShowOnly(_tiers, TierIndex(_tiers, entity));
+  }
+  // The animator too, or a reused view would keep its last tower's pace.
+  _lastAttackSpeed = 1;
+  if (const auto* animator = OfTier(_animatorTiers, entity)) {
+    (*animator)->SetFloat("AttackSpeed", _lastAttackSpeed);
+  }
   _effectStaveView->UpdateTierDependedEffects(tier);
 }
 
@@ -165,9 +172,16 @@ void Tower::OnAttackRotation(GameEntity& entity, float angle) {
 }
 
 void Tower::OnAttackTrigger(GameEntity& entity, int attack, float speed) {
-  if (const auto* animator = OfTier(_animatorTiers, entity)) {
+  const auto* animator = OfTier(_animatorTiers, entity);
+  if (!animator) {
+    return;
+  }
+  if (speed != _lastAttackSpeed) {
     (*animator)->SetFloat("AttackSpeed", speed);
-    (*animator)->SetTrigger(AttackClip(entity, attack));
+    _lastAttackSpeed = speed;
+  }
+  if (const std::string& clip = AttackClip(entity, attack); !IsBlank(clip)) {
+    (*animator)->SetTrigger(clip);
   }
 }
 
@@ -184,9 +198,11 @@ void Tower::OnTowerLastTarget(GameEntity& entity, int tid, float) {
 }
 
 void Tower::OnTowerActive(GameEntity& entity, bool active, int index, float power) {
-  if (const auto* animator = OfTier(_activateAnimatorTiers, entity)) {
-    if (active) {
+  const auto* animator = OfTier(_activateAnimatorTiers, entity);
+  if (animator && !_activeAnimation.empty()) {
+    if (active && power != _lastActiveSpeed) {
       (*animator)->SetFloat("ActiveSpeed", power);
+      _lastActiveSpeed = power;
     }
     (*animator)->SetBool(_activeAnimation, active);
   }
@@ -206,7 +222,8 @@ void Tower::OnTrackTarget(GameEntity& entity, Vec2 pos, float height) {
   const Vec3 goal = pos.sqrMagnitude() < kNoTrackSqrDistance
                         ? base.position()
                         : node().position() + Vec3{pos.x, pos.y, -height};
-  const float share = std::min(1.0f, Rules::Delta(Contexts::sharedInstance()) * kTrackRate);
+  const float share =
+      std::clamp(Rules::FrameDelta(Contexts::sharedInstance()) * kTrackRate, 0.0f, 1.0f);
   if (line->trackLine) {
     Vec3& end = line->trackLine->points[1];
     end =

@@ -77,6 +77,9 @@ class Tower : public View,
   float _weaponAngle = 0;
 
   float _posZDelta = 0;
+  // What the animators were last told. They outlive a reuse; a new tier resets the first.
+  float _lastAttackSpeed = 1;
+  float _lastActiveSpeed = 1;
 };
 
 }  // namespace qx

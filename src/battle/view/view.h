@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string_view>
 
 #include "ecs/game/game_context.h"
 #include "engine/scene/behaviour.h"
@@ -47,6 +48,11 @@ int TierIndex(const List<T>& perTier, const GameEntity& entity) {
 template <class T>
 const T* OfTier(const List<T>& perTier, const GameEntity& entity) {
   return perTier.empty() ? nullptr : &perTier[TierIndex(perTier, entity)];
+}
+
+// An animation name of only blanks names none.
+inline bool IsBlank(std::string_view name) {
+  return name.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // Nodes that are switched together, as one element of a template.

@@ -1,5 +1,6 @@
 #include "battle/view/visibility_systems.h"
 
+#include "battle/view/effects/effect.h"
 #include "battle/view/view.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_board.h"
@@ -98,6 +99,7 @@ void VisibilitySystems::ReleaseView(GameEntity& entity) {
   // The scene may have taken the view with it.
   if (View* view = entity.view().value.get()) {
     view->Unlink(entity);
+    Effect::ReleaseAllBelow(view->node());
     view->stage().pools().Despawn(view->node());
   }
   entity.RemoveView();

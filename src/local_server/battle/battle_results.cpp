@@ -5,18 +5,27 @@
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
+#include "data/meta/lib_clan.h"
 #include "data/player/player_info.h"
+#include "data/rest/clan_war.h"
 #include "data/rest/coop.h"
+#include "data/rest/leagues.h"
 #include "data/rest/pvp.h"
 #include "data/restore/statistic_data.h"
 #include "engine/math/random.h"
 #include "engine/serial/json.h"
+#include "local_server/rules/battle_bonus.h"
+#include "local_server/rules/clan_war_score.h"
+#include "local_server/rules/league_standing.h"
+#include "local_server/rules/points_storage.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local::BattleResults {
 namespace {
 
 constexpr int kWavesPerBonus = 5;
+
+using BattleBonus::Part;
 
 // The last row that has begun at `value`.
 template <class Row>
@@ -30,31 +39,28 @@ Row RowAt(const List<Ref<Row>>& rows, std::int32_t Row::* from, int value) {
   return found;
 }
 
-// As much of `wanted` as the storage still holds.
-int DrawFromStorage(std::int32_t& taken, int capacity, int wanted) {
-  const int drawn = std::max(std::min(wanted, capacity - taken), 0);
-  taken += drawn;
-  return drawn;
-}
-
 // A participant's account, as one result pays into it.
 class Payee {
  public:
   Payee(Call& call, const Participant& participant, BattleResult& result)
       : _call(call), _stored(call.FindAccount(participant.userId)), _result(result) {
+    const PlayerInfo& info = participant.info;
     _standIn.currency = MakeRef<SaveCurrency>();
     _standIn.coop = MakeRef<SaveCoop>();
     _standIn.battlePass = MakeRef<SaveBattlePass>();
-    _standIn.pvp = Share(SavePvp{.rank = participant.info.rank,
-                                 .points = participant.info.rankPoints,
-                                 .streak = participant.info.streak});
+    _standIn.clanPremium = MakeRef<SaveClanPremium>();
+    _standIn.pvp =
+        Share(SavePvp{.rank = info.rank, .points = info.rankPoints, .streak = info.streak});
+    _standIn.leagues = Share(
+        SaveLeagues{.league = info.league, .points = info.leaguePoints, .bestLeague = info.league});
   }
 
   // The bot has one that is thrown away, since a result tells of both sides.
   Account& account() { return _stored ? *_stored : _standIn; }
+  Account* stored() { return _stored; }
 
   int DrawPassPoints(int wanted) {
-    return DrawFromStorage(account().pvp->bpPointsTake, _call.library.pvp->maxBpPoints, wanted);
+    return PointsStorage::Draw(account().pvp->bpPointsTake, _call.library.pvp->maxBpPoints, wanted);
   }
 
   void Pay(CurrencyType type, int amount) {
@@ -77,19 +83,28 @@ class Payee {
   BattleResult& _result;
 };
 
+// The statistics of those who play: in a siege only the attacker.
 template <class Result>
-Result Describe(const FinishedBattle& battle) {
+Result Describe(const FinishedBattle& battle, std::initializer_list<const Participant*> players) {
   Result result;
   result.libBattleId = battle.lib.id;
   result.battleId = battle.battleId;
-  result.friend_ = battle.friend_;
-  result.noReward = battle.noReward;
+  if constexpr (requires { result.friend_; }) {
+    result.friend_ = battle.friend_;
+    result.noReward = battle.noReward;
+  }
   result.battlePassChanges.clear();
-  for (const Participant* each : {&battle.creator, &battle.joiner}) {
+  result.userStatistics.clear();
+  result.userBuffs.clear();
+  for (const Participant* each : players) {
     result.userStatistics.emplace_back(each->statistic.ToUserStatistic())->userId = each->userId;
     result.userBuffs.push_back(Share(UserBuffs{each->userId, each->buffs}));
   }
   return result;
+}
+
+bool PaysRewards(const FinishedBattle& battle) {
+  return !battle.friend_ && !battle.noReward;
 }
 
 int OfRank(const List<std::int32_t>& table, int rank) {
@@ -108,8 +123,10 @@ void AddRankPoints(const LibPvP& lib, SavePvp& pvp, int points) {
   pvp.bestPoints = std::max(pvp.bestPoints, pvp.points);
 }
 
-PvpBattleResultWin PayWinner(const LibPvP& lib, Payee& winner, double surprise) {
-  SavePvp& pvp = *winner.account().pvp;
+PvpBattleResultWin PayWinner(const LibraryData& library, Payee& winner, double surprise) {
+  const LibPvP& lib = *library.pvp;
+  Account& account = winner.account();
+  SavePvp& pvp = *account.pvp;
   const LibPvPRankReward reward = RowAt(lib.rankRewards, &LibPvPRankReward::rank, pvp.rank);
   PvpBattleResultWin win{
       .pointsDelta = RankPointsAtStake(lib, pvp, surprise),
@@ -123,10 +140,14 @@ PvpBattleResultWin PayWinner(const LibPvP& lib, Payee& winner, double surprise) 
     win.fireCrystalDelta = reward.crystalFire;
     win.fireBpPointsDelta = reward.bpPointsFire;
   }
+  const BattleBonus::Fractions bonus = BattleBonus::OfBattlePass(library, *account.battlePass);
+  win.bpbonusGoldDelta = Part(win.goldDelta, bonus.gold);
+  win.bpbonusPointsDelta = Part(win.pointsDelta, bonus.rankPoints);
   ++pvp.wins;
   ++pvp.streak;
-  AddRankPoints(lib, pvp, win.pointsDelta + win.streakPointsDelta);
-  winner.Pay(CurrencyType::GOLD, win.goldDelta + win.streakGoldDelta + win.fireGoldDelta);
+  AddRankPoints(lib, pvp, win.pointsDelta + win.streakPointsDelta + win.bpbonusPointsDelta);
+  winner.Pay(CurrencyType::GOLD,
+             win.goldDelta + win.streakGoldDelta + win.fireGoldDelta + win.bpbonusGoldDelta);
   winner.Pay(CurrencyType::CRYSTAL, win.fireCrystalDelta);
   winner.PayPassPoints(win.bpPointsDelta + win.fireBpPointsDelta);
   return win;
@@ -157,30 +178,42 @@ Ref<Block> WithTotals(Block block, const Account& account) {
   block.bpPointsTake = pvp.bpPointsTake;
   block.gold = account.currency->gold;
   block.crystal = account.currency->crystal;
-  if constexpr (std::is_same_v<Block, PvpBattleResultWin>) {
+  if constexpr (std::is_base_of_v<PvpBattleResultWin, Block>) {
     block.bestRank = pvp.bestRank;
     block.bestPoints = pvp.bestPoints;
     block.wins = pvp.wins;
   } else {
     block.defeats = pvp.defeats;
   }
+  if constexpr (requires { block.leagueBest; }) {
+    const SaveLeagues& leagues = *account.leagues;
+    block.league = leagues.league;
+    block.leagueBest = leagues.bestLeague;
+    block.leaguePoints = leagues.points;
+  }
   return Share(std::move(block));
 }
 
-PvpBattleResult SettlePvp(Call& call, const FinishedBattle& battle) {
+// PvP and league battles pay alike, and a league battle moves the players' leagues too.
+template <class Result>
+Result SettlePvpLike(Call& call, const FinishedBattle& battle) {
   const LibPvP& lib = *call.library.pvp;
   const Participant& won = battle.creatorWon ? battle.creator : battle.joiner;
   const Participant& lost = battle.creatorWon ? battle.joiner : battle.creator;
-  auto result = Describe<PvpBattleResult>(battle);
+  auto result = Describe<Result>(battle, {&battle.creator, &battle.joiner});
   Payee winner(call, won, result);
   Payee loser(call, lost, result);
-  PvpBattleResultWin win;
-  PvpBattleResultLoose loose;
-  if (!battle.friend_ && !battle.noReward) {
+  std::remove_cvref_t<decltype(*result.win)> win;
+  std::remove_cvref_t<decltype(*result.loose)> loose;
+  if (PaysRewards(battle)) {
     const double lead = double(winner.account().pvp->points) - loser.account().pvp->points;
     const double surprise = 1 / (1 + std::pow(10, lead / std::max(lib.eloDiff, 1)));
-    win = PayWinner(lib, winner, surprise);
-    loose = PayLoser(lib, loser, surprise);
+    static_cast<PvpBattleResultWin&>(win) = PayWinner(call.library, winner, surprise);
+    static_cast<PvpBattleResultLoose&>(loose) = PayLoser(lib, loser, surprise);
+    if constexpr (requires { win.leaguePointsDelta; }) {
+      win.leaguePointsDelta = LeagueStanding::Win(call.library, *winner.account().leagues);
+      loose.leaguePointsDelta = LeagueStanding::Lose(call.library, *loser.account().leagues);
+    }
   }
   result.winner = won.info.ToPUI();
   result.looser = lost.info.ToPUI();
@@ -189,8 +222,11 @@ PvpBattleResult SettlePvp(Call& call, const FinishedBattle& battle) {
   return result;
 }
 
-void PayForWaves(Call& call, const FinishedBattle& battle, Payee& payee, CoopUserInfo& user) {
-  const LibCoop& lib = *call.library.coop;
+// Keys, gold for waves and bosses and pass points; then the fire boost and the bonuses on top.
+void PayForWaves(Call& call, const FinishedBattle& battle, Payee& payee, Payee& partner,
+                 CoopUserInfo& user) {
+  const LibraryData& library = call.library;
+  const LibCoop& lib = *library.coop;
   Account& account = payee.account();
   const auto goldAt = [&](int wave) { return RowAt(lib.waveGolds, &LibCoopWaveGold::wave, wave); };
   int keys = 0;
@@ -202,15 +238,28 @@ void PayForWaves(Call& call, const FinishedBattle& battle, Payee& payee, CoopUse
   const int bosses = battle.creator.statistic.bossKill + battle.joiner.statistic.bossKill;
   user.goldWaveDelta += bosses * goldAt(battle.wave).bossGold;
   user.bpPointsDelta = payee.DrawPassPoints(lib.BpPointsOfWaves(battle.wave));
-  keys = DrawFromStorage(account.coop->keysTake,
-                         lib.maxKeys + (account.battlePass->active ? lib.bpKeysBonus : 0), keys);
+  if (account.coop->keysTake == 0) {
+    account.coopStorageDate = call.now;
+  }
+  keys =
+      PointsStorage::Draw(account.coop->keysTake,
+                          lib.maxKeys + (account.battlePass->active ? lib.bpKeysBonus : 0), keys);
   if (std::exchange(account.coop->fire, false)) {
     keys += lib.fireKeys;
     user.goldFireDelta = lib.fireGold;
     user.bpPointsFireDelta = lib.fireBpPoints;
     user.crystalFireDelta = call.random.Range(lib.fireCrystalsMin, lib.fireCrystalsMax + 1);
   }
-  user.goldDelta = user.goldWaveDelta + user.goldFireDelta;
+  const bool withMate = BattleBonus::AreClanMates(account, partner.account());
+  const bool matePremium = withMate && BattleBonus::HasClanPremium(partner.account(), call.now);
+  const int base = user.goldWaveDelta;
+  user.goldBpbonusDelta = Part(base, BattleBonus::OfBattlePass(library, *account.battlePass).gold);
+  user.goldPremiumDelta =
+      Part(base, BattleBonus::CoopPremiumGold(
+                     library, BattleBonus::HasClanPremium(account, call.now), matePremium));
+  user.goldClanBonusDelta = Part(base, BattleBonus::CoopClanGold(library, withMate));
+  user.goldDelta = base + user.goldFireDelta + user.goldBpbonusDelta + user.goldPremiumDelta +
+                   user.goldClanBonusDelta;
   user.crystalDelta = user.crystalFireDelta;
   account.coop->bestWave = std::max(account.coop->bestWave, battle.wave);
   payee.Pay(CurrencyType::COOP_KEY, keys);
@@ -220,13 +269,14 @@ void PayForWaves(Call& call, const FinishedBattle& battle, Payee& payee, CoopUse
 }
 
 CoopBattleResult SettleCoop(Call& call, const FinishedBattle& battle) {
-  auto result = Describe<CoopBattleResult>(battle);
+  auto result = Describe<CoopBattleResult>(battle, {&battle.creator, &battle.joiner});
   result.wave = battle.wave;
-  for (const Participant* each : {&battle.creator, &battle.joiner}) {
-    Payee payee(call, *each, result);
-    const Ref<CoopUserInfo> user = each->info.ToCUI();
+  Payee creator(call, battle.creator, result);
+  Payee joiner(call, battle.joiner, result);
+  const auto settle = [&](const Participant& participant, Payee& payee, Payee& partner) {
+    const Ref<CoopUserInfo> user = participant.info.ToCUI();
     if (!battle.noReward) {
-      PayForWaves(call, battle, payee, *user);
+      PayForWaves(call, battle, payee, partner, *user);
     }
     const Account& account = payee.account();
     user->data = account.coop;
@@ -234,6 +284,39 @@ CoopBattleResult SettleCoop(Call& call, const FinishedBattle& battle) {
     user->crystal = account.currency->crystal;
     user->bpPointsTake = account.pvp->bpPointsTake;
     result.users.push_back(user);
+  };
+  settle(battle.creator, creator, joiner);
+  settle(battle.joiner, joiner, creator);
+  return result;
+}
+
+ClanWarDuelBattleResult SettleDuel(Call& call, const FinishedBattle& battle) {
+  const LibClanWar& war = *call.library.clan->war;
+  const Participant& won = battle.creatorWon ? battle.creator : battle.joiner;
+  const Participant& lost = battle.creatorWon ? battle.joiner : battle.creator;
+  auto result = Describe<ClanWarDuelBattleResult>(battle, {&battle.creator, &battle.joiner});
+  result.winner = won.info.ToCWUI();
+  result.looser = lost.info.ToCWUI();
+  if (PaysRewards(battle)) {
+    result.winnerPoints = ClanWarScore::Fight(call, won.userId, war.duelWinnerPoints);
+    result.looserPoints = ClanWarScore::Fight(call, lost.userId, war.duelLooserPoints);
+  }
+  return result;
+}
+
+// Each beaten defender scores, and beating them all scores again.
+ClanWarSiegeBattleResult SettleSiege(Call& call, const FinishedBattle& battle) {
+  const LibClanWar& war = *call.library.clan->war;
+  auto result = Describe<ClanWarSiegeBattleResult>(battle, {&battle.creator});
+  result.user = battle.creator.info.ToCWUI();
+  result.attackedUser = battle.joiner.info.ToCWUI();
+  result.defenders = battle.defenders;
+  const int beaten = static_cast<int>(std::ranges::count_if(
+      battle.defenders, [](const Ref<ClanWarDefender>& defender) { return defender->death; }));
+  if (PaysRewards(battle)) {
+    result.points = ClanWarScore::Fight(
+        call, battle.creator.userId,
+        beaten * war.siegeBossPoints + (battle.creatorWon ? war.siegePoints : 0));
   }
   return result;
 }
@@ -246,12 +329,18 @@ void Settle(Call& call, const FinishedBattle& battle) {
         "INSERT INTO battle_results (battle_id, type, body) VALUES (?, ?, ?)",
         {battle.battleId, static_cast<std::int64_t>(battle.lib.type), Json::Write(result)});
   };
-  if (battle.lib.type == BattleType::PVP) {
-    store(SettlePvp(call, battle));
-  } else if (battle.lib.type == BattleType::COOP) {
-    store(SettleCoop(call, battle));
+  switch (battle.lib.type) {
+    case BattleType::PVP:
+      return store(SettlePvpLike<PvpBattleResult>(call, battle));
+    case BattleType::LEAGUES:
+      return store(SettlePvpLike<LeaguesBattleResult>(call, battle));
+    case BattleType::COOP:
+      return store(SettleCoop(call, battle));
+    case BattleType::CLAN_WAR_DUEL:
+      return store(SettleDuel(call, battle));
+    case BattleType::CLAN_WAR_SIEGE:
+      return store(SettleSiege(call, battle));
   }
-  // PENDING: the results of league battles, clan-war duels and sieges, and their paths
 }
 
 std::optional<std::string> Find(Call& call, BattleType type, const std::string& battleId) {

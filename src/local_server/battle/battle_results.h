@@ -5,6 +5,7 @@
 #include "local_server/call.h"
 
 namespace qx {
+struct ClanWarDefender;
 struct LibBattle;
 struct PlayerInfo;
 struct StatisticData;
@@ -24,15 +25,19 @@ struct FinishedBattle {
   const LibBattle& lib;
   bool friend_ = false;
   bool noReward = false;
+  // In a siege: every defender is beaten.
   bool creatorWon = false;
   int wave = 0;
   Participant creator;
-  Participant joiner;
+  Participant joiner;                    // in a siege, the besieged player, who does not play
+  List<Ref<ClanWarDefender>> defenders;  // of a siege, as the battle has left them
 };
 
 namespace BattleResults {
 
-// Fails for a battle id that is settled already.
+// Pays what the game data gives for the battle's type, and stores the result. Friend battles and
+// those without reward pay nothing, but their results tell the totals all the same. Fails for a
+// battle id that is settled already.
 void Settle(Call& call, const FinishedBattle& battle);
 
 // The result's JSON. Absent unless a battle of that type has been settled under the id.

@@ -9,6 +9,7 @@
 #include "data/meta/lib_leagues.h"
 #include "data/player/player_info.h"
 #include "data/player/reward_profiles.h"
+#include "data/rest/clan_war_info.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/room_control.h"
 #include "engine/crypto/crypto.h"
@@ -326,8 +327,24 @@ class BattleRoom final : public RoomLogic {
                                  .creatorWon = _battle->outcome()->playerWon,
                                  .wave = contexts.progress.battleWave().wave,
                                  .creator = participant(_creator),
-                                 .joiner = participant(_joiner)});
+                                 .joiner = participant(_joiner),
+                                 .defenders = DefendersAfter(contexts)});
     call.Commit();
+  }
+
+  // A siege's defender is beaten once the board is clear after its boss.
+  List<Ref<ClanWarDefender>> DefendersAfter(Contexts& contexts) const {
+    auto after = List<Ref<ClanWarDefender>>::Empty();
+    const ProgressContext& progress = contexts.progress;
+    const int fought = progress.hasCurrentDefender() ? progress.currentDefender().value : 0;
+    for (int place = 0; place < _defenders.count(); ++place) {
+      const DefenderProfileData& defender = *_defenders[place];
+      after.push_back(
+          Share(ClanWarDefender{.id = defender.libId,
+                                .level = defender.level,
+                                .death = _battle->outcome()->playerWon || place < fought}));
+    }
+    return after;
   }
 
   void Close() {

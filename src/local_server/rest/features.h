@@ -14,10 +14,11 @@ void AddInboxRoutes(Routes& routes);
 void AddFriendsRoutes(Routes& routes);
 void AddClanRoutes(Routes& routes);
 void AddBattleRoutes(Routes& routes);
+void AddClanWarRoutes(Routes& routes);
 
 inline constexpr void (*kFeatures[])(Routes&) = {
     AddSettingsRoutes, AddSignInRoutes,  AddProfileRoutes, AddCurrencyRoutes, AddCosmeticsRoutes,
-    AddInboxRoutes,    AddFriendsRoutes, AddClanRoutes,    AddBattleRoutes,
+    AddInboxRoutes,    AddFriendsRoutes, AddClanRoutes,    AddBattleRoutes,   AddClanWarRoutes,
 };
 
 }  // namespace qx::local

@@ -19,7 +19,9 @@ class LobbyFilter::Parser {
   std::vector<Comparison> ReadAll() {
     std::vector<Comparison> comparisons;
     do {
-      Comparison& comparison = comparisons.emplace_back(ReadWord(), ReadOperator());
+      // Two statements: the order in which a call's arguments are read is not fixed.
+      std::string key = ReadWord();
+      Comparison& comparison = comparisons.emplace_back(std::move(key), ReadOperator());
       if (comparison.key.empty() || !comparison.op || !ReadValue(comparison)) {
         return {};
       }

@@ -1,11 +1,14 @@
 #include "local_server/rules/refresh.h"
 
 #include "data/battle/lib_globals.h"
+#include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_battle_pass.h"
 #include "data/meta/lib_leagues.h"
 #include "data/meta/lib_shop.h"
 #include "engine/time/cron.h"
+#include "local_server/rules/fire_boost.h"
+#include "local_server/rules/points_storage.h"
 
 namespace qx::local::Refresh {
 namespace {
@@ -45,6 +48,9 @@ std::int32_t MoveDatesOn(const Call& call, Account& account) {
   const int local = account.info->offset;
   RefreshData& dates = *account.refresh;
   moveOn(dates.dayRefresh, library.globals->dayRefreshCron, local, kDay);
+  if (due & kDay) {
+    FireBoost::ResetVideos(account);
+  }
   moveOn(dates.shopRefresh, library.shop->refreshCron, local, kShop);
   moveOn(dates.clanShopRefresh, library.shop->clanRefreshCron, local, kClanShop);
   moveOn(dates.battlePassQuestsRefresh, library.battlePass->questsRefreshCron, local,
@@ -68,6 +74,9 @@ void Start(Call& call, Account& account) {
 }
 
 void OrderDue(Call& call, Account& account) {
+  const LibCoop& coop = *call.library.coop;
+  PointsStorage::RefillDue(account.coop->keysTake, account.coopStorageDate, call.now,
+                           {.hours = coop.restoreHours, .count = coop.restoreCount});
   const std::int32_t due = MoveDatesOn(call, account);
   account.refreshOrders |= due;
   account.refreshOrdersAnnounced &= ~due;

@@ -18,7 +18,8 @@ enum Order : std::int32_t {
 
 // Sets the dates and the battle pass of a new account, which has nothing to renew.
 void Start(Call& call, Account& account);
-// Afterwards every date lies in the future.
+// Afterwards every date lies in the future. Also refills the co-op key storage, and a new day gives
+// the fire boosts their videos back.
 void OrderDue(Call& call, Account& account);
 
 // Asks the client, once, to read orders that it has not heard of.

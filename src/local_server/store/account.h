@@ -8,6 +8,13 @@
 
 namespace qx::local {
 
+// A member's part in the clan war of the member's clan.
+struct ClanWarEntry {
+  std::int64_t startDate = 0;  // Unix milliseconds: the war's first day
+  std::int32_t fuel = 0;       // used in this war
+};
+QX_JSON(ClanWarEntry, startDate, fuel);
+
 // What the profile load answers, and then what only the server knows. `towers` only ever grows at
 // its end, because the client's saved decks are positions in it.
 struct Account : SaveGetRes {
@@ -24,10 +31,22 @@ struct Account : SaveGetRes {
   std::int32_t refreshOrders = 0;
   std::int32_t refreshOrdersAnnounced = 0;
   std::int32_t refreshOrdersRead = 0;
+
+  // Rewarded videos that have switched on a fire boost since the day refresh.
+  std::int32_t pvpFireVideos = 0;
+  std::int32_t coopFireVideos = 0;
+  // Unix milliseconds: the start of the co-op key storage's refill period.
+  std::int64_t coopStorageDate = 0;
+
+  // PENDING: the paths that found and join clans, which keep the clan. Until then only the clan-war
+  // cheat enrols a player, in a clan of the player's own.
+  String clanId;
+  Ref<ClanWarEntry> clanWar;  // null outside a war
 };
 QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
-        refreshOrdersAnnounced, refreshOrdersRead);
+        refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
+        clanId, clanWar);
 
 }  // namespace qx::local

@@ -14,6 +14,7 @@ constexpr std::string_view kSteps[] = {
     " body TEXT NOT NULL, PRIMARY KEY (user_id, request_id))",
     "CREATE TABLE battle_results (battle_id TEXT PRIMARY KEY, type INTEGER NOT NULL,"
     " body TEXT NOT NULL)",
+    "CREATE TABLE clan_war_points (clan_id TEXT PRIMARY KEY, points INTEGER NOT NULL)",
 };
 
 }  // namespace

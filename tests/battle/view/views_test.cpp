@@ -1,7 +1,5 @@
-#include "battle/combat/monster_extension.h"
-#include "battle/core/tower_operations.h"
-#include "battle/net/client_battle_test.h"
-#include "battle/view/view.h"
+#include "battle/view/battle_views_test.h"
+#include "battle/view/deck_icons.h"
 #include "data/battle/battle_states.h"
 #include "data/battle/lib_board.h"
 #include "data/battle/lib_bullet.h"
@@ -9,40 +7,15 @@
 #include "data/battle/lib_special_cell.h"
 #include "data/battle/lib_tower.h"
 #include "data/player/battle_side.h"
+#include "data/rest/clan_war_info.h"
+#include "engine/assets/template_library.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
 
 namespace qx {
 namespace {
-
-class BattleViewsTest : public ClientBattleTest {
- protected:
-  void SetUp() override {
-    ClientBattleTest::SetUp();
-    StartBattle(library->globals->firstTutorialBattleId);
-    AwaitState(GameState::WAIT);
-    Await([] { return global().loading().value == LoadingState::NONE; });
-  }
-
-  void Frames(int count = 2) {
-    Await([&] { return count-- == 0; });
-  }
-  GameEntity& BuildTower(Vec2Int cell, int kind, std::uint16_t tier, bool player = true) {
-    const auto& deck = player ? contexts().progress.deckProgressPlayer().towers
-                              : contexts().progress.deckProgressEnemy().towers;
-    return ProgressExtension::BuildTowerBase(contexts(), ++_nid, cell, *deck[kind], tier, player);
-  }
-  GameEntity& SpawnMonster(float distance = 0, bool player = true, int id = 1) {
-    return MonsterExtension::CreateMonster(contexts(), ++_nid, library->GetMonster(id), 100, 100,
-                                           player, false, distance, 0);
-  }
-  static Node& NodeOf(const GameEntity& entity) { return entity.view().value->node(); }
-  static bool Shows(const Node& view, std::string_view part) {
-    return view.Find(part)->activeInTree();
-  }
-
- private:
-  int _nid = 1000;
-};
 
 TEST_F(BattleViewsTest, ATowerShowsItsTierAndIsLiftedWhileDragged) {
   GameEntity& tower = BuildTower({1, 1}, 0, 2);
@@ -78,7 +51,9 @@ TEST_F(BattleViewsTest, AMonstersViewFollowsItAndServesTheNextOneAfresh) {
   monster.ReplaceHealth(50, 100, 100);
   monster.ReplaceMonsterEffectState(MonsterEffectState::AURA_ANTI_CRIT);
   monster.ReplaceAuraSourceDistance(0.5f);
+  monster.ReplaceDefenderSummonTrigger(1);
   Frames();
+  EXPECT_TRUE(Shows(view, "summoning"));
   const auto& aura = *view.Find("auraAnticrit")->GetInChildren<SpriteRenderer>();
   EXPECT_EQ(view.position().xy(), Vec2(3, 4));
   EXPECT_TRUE(Shows(view, "hpObject") && Shows(view, "auraAnticrit"));
@@ -91,7 +66,7 @@ TEST_F(BattleViewsTest, AMonstersViewFollowsItAndServesTheNextOneAfresh) {
   const GameEntity& next = SpawnMonster();
   Frames();
   ASSERT_EQ(&NodeOf(next), &view);
-  EXPECT_FALSE(Shows(view, "hpObject") || Shows(view, "auraAnticrit"));
+  EXPECT_FALSE(Shows(view, "hpObject") || Shows(view, "auraAnticrit") || Shows(view, "summoning"));
   EXPECT_FLOAT_EQ(aura.color().a, 1);
 }
 
@@ -127,6 +102,158 @@ TEST_F(BattleViewsTest, EveryRecordOfTheLibraryNamesAView) {
   expectViews(library->bullets);
   expectViews(library->pathObjects);
   expectViews(library->specialCells);
+}
+
+TEST_F(BattleViewsTest, ATowerAimsAtItsTargetWhileItHasOne) {
+  GameEntity& tower = BuildTower({1, 1}, 0, 0);
+  ASSERT_TRUE(tower.hasTrackTarget());
+  Frames();
+  Node& view = NodeOf(tower);
+  const Node& marker = *view.Find("aimMarker");
+  EXPECT_FALSE(Shows(view, "aim"));
+
+  const Vec3 base = view.Find("aimLine")->position();
+  tower.ReplaceTowerLastTarget(7, 0);
+  tower.ReplaceTrackTarget({0, 2}, 0.5f);
+  Frames(1);
+  EXPECT_TRUE(Shows(view, "aim"));
+  const float share =
+      Distance(marker.position(), base) / Distance(view.position() + Vec3{0, 2, -0.5f}, base);
+  EXPECT_GT(share, 0.1f);
+  EXPECT_LT(share, 0.9f);
+  EXPECT_GT(view.Find("aimLine")->Require<LineRenderer>().points[1].magnitude(), 0);
+
+  tower.ReplaceTowerLastTarget(-1, 0);
+  Frames(1);
+  EXPECT_FALSE(Shows(view, "aim"));
+}
+
+TEST_F(BattleViewsTest, AMonsterDressesForTheHolidayOfItsBattle) {
+  contexts().game.ReplaceHolidayGame(HolidayType::HALLOWEEN);
+  GameEntity& dressed = SpawnMonster();
+  Frames();
+  Node& view = NodeOf(dressed);
+  EXPECT_TRUE(Shows(view, "hatHalloween"));
+  EXPECT_FALSE(Shows(view, "hatNewYear") || Shows(view, "heartValentine"));
+
+  dressed.SetDestroyed(true);
+  contexts().game.ReplaceHolidayGame(HolidayType::NONE);
+  Frames();
+  SpawnMonster();
+  Frames();
+  EXPECT_FALSE(Shows(view, "hatHalloween"));
+}
+
+TEST_F(BattleViewsTest, AMonsterWearsTheSkinOfTheBossThatIsDue) {
+  const auto monster = library->GetMonster(1);
+  monster->skinAssets = {
+      MakeRef<LibMonsterSkin>(LibMonsterSkin{.bossID = 11, .asset = "MonsterKingGloop"})};
+  contexts().progress.ReplaceNextBoss(11, false);
+  const GameEntity& skinned = SpawnMonster();
+  Frames();
+  contexts().progress.ReplaceNextBoss(12, false);
+  const GameEntity& plain = SpawnMonster();
+  Frames();
+  EXPECT_EQ(NodeOf(skinned).name(), "MonsterKingGloop");
+  EXPECT_EQ(NodeOf(plain).name(), std::string(monster->assetBundleId));
+}
+
+// A tower with the charges of the Cronos skill, which the library gives none of.
+class CronosViewsTest : public BattleViewsTest {
+ protected:
+  void Prepare() override {
+    Service<TemplateLibrary>().AddText("TowerCronosTest.xml", R"(
+      <TowerView sprite="tower_ember" chargableEffectView="charges">
+        <TowerChargableEffectView name="charges" behaviour="Animator">
+          <tierObjects animator="." charges="c0 c1 c2"/>
+          <Node name="c0"/><Node name="c1"/><Node name="c2"/>
+        </TowerChargableEffectView>
+      </TowerView>)");
+    for (const int id : library->globals->defaultDeck) {
+      library->GetTower(id)->assetBundleId = "TowerCronosTest";
+    }
+  }
+};
+
+TEST_F(CronosViewsTest, EachSideShowsItsOwnCharges) {
+  contexts().progress.ReplacePlayerCronosCharges(1);
+  GameEntity& player = BuildTower({1, 1}, 0, 0);
+  GameEntity& enemy = BuildTower({1, 1}, 0, 0, false);
+  Frames();
+  EXPECT_TRUE(Shows(NodeOf(player), "c1"));
+  EXPECT_TRUE(Shows(NodeOf(enemy), "c0"));
+
+  contexts().progress.ReplacePlayerCronosCharges(5);
+  contexts().progress.ReplaceEnemyCronosCharges(2);
+  Frames(1);
+  EXPECT_TRUE(Shows(NodeOf(player), "c2") && !Shows(NodeOf(player), "c1"));
+  EXPECT_TRUE(Shows(NodeOf(enemy), "c2"));
+
+  // Once gone, the view no longer follows the side.
+  Node& view = NodeOf(player);
+  player.SetDestroyed(true);
+  Frames();
+  contexts().progress.ReplacePlayerCronosCharges(0);
+  Frames(1);
+  EXPECT_TRUE(view.Find("c2")->activeSelf());
+}
+
+class DeckIconsTest : public BattleViewsTest {
+ protected:
+  Node& Icon() {
+    Service<TemplateLibrary>().AddText("EnemyTowerTest.xml", R"(
+      <Canvas>
+        <EnemyTowerView name="view" effects="spark">
+          <Image name="towerIcon" size="100"/>
+          <Text name="levelText" style="small"/>
+          <Button name="infoButton" size="100"/>
+          <UiEffectTimed name="spark" active="false"/>
+        </EnemyTowerView>
+        <DefenderAttackView name="defender">
+          <Image name="defenderImage" size="80"/><Image name="crossImage" size="80"/>
+        </DefenderAttackView>
+      </Canvas>)");
+    return Service<TemplateLibrary>().Get("EnemyTowerTest").Instantiate(*global().game().root);
+  }
+};
+
+TEST_F(DeckIconsTest, AnEnemysTowerShowsItsGradeAndItsEffectsUntilItGoes) {
+  Node& icon = Icon();
+  ProgressEntity& kind = *ContextsExtensions::GetEntityWithId(
+      contexts().progress, contexts().progress.deckProgressEnemy().towers[0]->entityID);
+  std::vector<std::string> asked;
+  const std::size_t othersListening = kind.listeners().size();  // the battle screen's own icons
+  auto& view = icon.Find("view")->Require<EnemyTowerView>();
+  view.Init(contexts(), kind.id().value,
+            [&](const Ref<LibTower>& tower) { asked.push_back(tower->assetBundleId); });
+  Frames(1);
+  const auto level = [&] { return icon.Find("levelText")->Require<Label>().text(); };
+  EXPECT_EQ(level(), "Lv. 1");
+
+  kind.ReplaceGrade(static_cast<std::int16_t>(library->globals->gradeCosts.size()));
+  kind.ReplaceTowerIconEffectTrigger(0);
+  Frames(1);
+  EXPECT_EQ(level(), "MAX");
+  EXPECT_TRUE(icon.Find("spark")->activeSelf());
+  kind.ReplaceTowerIconEffectTrigger(4);  // none such
+  icon.Find("infoButton")->Require<Button>().onClick.Emit();
+  EXPECT_EQ(asked, std::vector<std::string>{kind.towerProgress().profile->lib->assetBundleId});
+
+  icon.Destroy();
+  Frames(1);
+  EXPECT_EQ(kind.listeners().size(), othersListening);
+}
+
+TEST_F(DeckIconsTest, ADefendersSlotShowsWhetherItIsBeaten) {
+  Node& icon = Icon();
+  auto& view = icon.Find("defender")->Require<DefenderAttackView>();
+  const auto shows = [&](std::string_view part) { return icon.Find(part)->activeSelf(); };
+  view.Init(MakeRef<ClanWarDefender>(ClanWarDefender{.id = 2}));
+  EXPECT_TRUE(shows("defenderImage") && !shows("crossImage"));
+  view.Init(MakeRef<ClanWarDefender>(ClanWarDefender{.id = 2, .death = true}));
+  EXPECT_TRUE(shows("defenderImage") && shows("crossImage"));
+  view.Init(nullptr);
+  EXPECT_FALSE(shows("defenderImage") || shows("crossImage"));
 }
 
 }  // namespace

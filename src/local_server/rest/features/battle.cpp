@@ -1,8 +1,14 @@
+#include "data/battle/lib_modes.h"
+#include "data/battle/library_data.h"
+#include "data/rest/clan_war.h"
 #include "data/rest/coop.h"
+#include "data/rest/leagues.h"
 #include "data/rest/pvp.h"
 #include "local_server/battle/battle_results.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/fire_boost.h"
+#include "local_server/rules/points_storage.h"
 
 namespace qx::local {
 namespace {
@@ -21,11 +27,33 @@ void AddResultRoute(Routes& routes) {
   routes.Add<Endpoint>(GetResult<Endpoint, kType>);
 }
 
+// After a rewarded video, which the server takes on trust.
+template <class Endpoint, BattleType kMode>
+typename Endpoint::Response ActivateFire(Call& call, Account& account,
+                                         const typename Endpoint::Request&) {
+  return {.result = FireBoost::Activate(call.library, account, kMode)};
+}
+
+// The client refills the storage as time passes.
+PvpAddBpPointsTakeRes ChangePointsTaken(Call& call, Account& account,
+                                        const PvpAddBpPointsTakeReq& request) {
+  std::int32_t& taken = account.pvp->bpPointsTake;
+  taken = PointsStorage::Change(taken, call.library.pvp->maxBpPoints, request.count);
+  return {.bpPointsTake = taken};
+}
+
 }  // namespace
 
 void AddBattleRoutes(Routes& routes) {
   AddResultRoute<endpoint::PvpBattleResult, BattleType::PVP>(routes);
   AddResultRoute<endpoint::CoopBattleResult, BattleType::COOP>(routes);
+  AddResultRoute<endpoint::LeaguesBattleResult, BattleType::LEAGUES>(routes);
+  AddResultRoute<endpoint::ClanWarDuelBattleResult, BattleType::CLAN_WAR_DUEL>(routes);
+  AddResultRoute<endpoint::ClanWarSiegeBattleResult, BattleType::CLAN_WAR_SIEGE>(routes);
+  routes.Add<endpoint::PvpFireActivate>(ActivateFire<endpoint::PvpFireActivate, BattleType::PVP>);
+  routes.Add<endpoint::CoopFireActivate>(
+      ActivateFire<endpoint::CoopFireActivate, BattleType::COOP>);
+  routes.Add<endpoint::PvpAddBpPointsTake>(ChangePointsTaken);
 }
 
 }  // namespace qx::local

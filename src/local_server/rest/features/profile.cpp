@@ -1,5 +1,7 @@
 #include "data/rest/profile.h"
 
+#include <algorithm>
+
 #include "data/rest/account.h"
 #include "data/rest/battle_pass.h"
 #include "local_server/rest/features.h"
@@ -8,6 +10,26 @@
 
 namespace qx::local {
 namespace {
+
+// What the name field of the game accepts, and what fits on a battle's player panel.
+constexpr std::size_t kLongestName = 16;
+
+bool IsAcceptableName(std::string_view name) {
+  const auto isLetterOrDigit = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  return !name.empty() && name.size() <= kLongestName &&
+         std::all_of(name.begin(), name.end(), isLetterOrDigit);
+}
+
+// A name that does not fit is answered with false, and the old one stays.
+ChangeNameRes ChangeName(Call&, Account& account, const ChangeNameReq& request) {
+  if (!IsAcceptableName(request.name)) {
+    return {.change = false};
+  }
+  account.name = request.name;
+  return {.change = true};
+}
 
 SaveGetRes GetSave(Call&, Account& account, const SaveGetReq&) {
   return account;
@@ -42,6 +64,7 @@ BattlePassGetRes GetBattlePass(Call&, Account& account, const BattlePassGetReq&)
 }  // namespace
 
 void AddProfileRoutes(Routes& routes) {
+  routes.Add<endpoint::ChangeName>(ChangeName);
   routes.Add<endpoint::GetSave>(GetSave);
   routes.Add<endpoint::SetSaveData>(SetSave);
   routes.Add<endpoint::ResetProgress>(ResetProgress, Access::CheatsOnly);

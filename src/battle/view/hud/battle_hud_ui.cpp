@@ -1,0 +1,417 @@
+#include "battle/view/hud/battle_hud_ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/core/network_extension.h"
+#include "battle/core/rules.h"
+#include "battle/view/deck_icons.h"
+#include "battle/view/hud/boss_info_popup.h"
+#include "battle/view/hud/boss_select_ui.h"
+#include "battle/view/hud/emoji_popup.h"
+#include "battle/view/hud/emoji_show.h"
+#include "battle/view/hud/hud_formulas.h"
+#include "battle/view/hud/menu_popup.h"
+#include "battle/view/hud/siege_views.h"
+#include "battle/view/hud/tower_power_up_button.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/battle/lib_battle.h"
+#include "data/battle/lib_modes.h"
+#include "data/battle/lib_monster.h"
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_cosmetics.h"
+#include "data/player/player_info.h"
+#include "data/wire/inputs.h"
+#include "data/wire/room_control.h"
+#include "ecs/contexts.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "platform/sprites_asset.h"
+#include "ui/framework/localization_text.h"
+#include "ui/framework/sound_manager.h"
+#include "ui/framework/ui_effects.h"
+
+namespace qx {
+namespace {
+
+constexpr float kWheelDelay = 0.2f;
+
+Sprite RankIcon(int rank) {
+  return SpritesAsset::GetSprite(Format("icon_rank_{0:00}", rank));
+}
+
+// An id that the library does not know leaves the image as it is.
+template <class Record>
+void ShowLibraryIcon(Image& image, const Ref<Record>& record) {
+  if (record) {
+    image.SetSprite(SpritesAsset::GetSprite(record->icon));
+  }
+}
+
+}  // namespace
+
+void BattleHealthItem::BindFields(FieldBinder& fields) {
+  QX_BIND(fields, container, full, empty);
+}
+
+QX_BEHAVIOUR(BattleHudUI);
+QX_FIELDS(BattleHudUI, Behaviour, buildButton, buildCostText, towerPowerUpButtons,
+          towerPowerUpFrefab, usualTopPanel, siegeTopPanel, enemyTowerViews, enemyTowerViewFrefab,
+          vitalPowerText, battleTimeText, battleTimeObject, playerHealthContainer,
+          playerHealthItems, enemyHealthContainer, enemyHealthItems, pvpNextBossObj,
+          pvpNextBossText, pvpNextBossIcon, coopNextBossObj, coopNextBossText, coopNextBossIcon,
+          pvpContainer, coopContainer, waveText, keyCountText, playerNameText, enemyNameText,
+          playerRankImage, enemyRankImage, playerAvatar, enemyAvatar, playerAvatarFrame,
+          enemyAvatarFrame, playerFlag, enemyFlag, emojiButton, emojiPopup, playerEmojiShow,
+          enemyEmojiShow, bossMusic, bossSelectUI, bossKillCountText, bossInfoPopup, pvpBossButton,
+          coopBossButton, menuPopup, menuButton, pingLamp, pingText, uiEffectShow);
+
+void BattleHudUI::OnCreate() {
+  buildButton->onClick.Connect(this, &BattleHudUI::OnBuild);
+  emojiButton->onClick.Connect(this, &BattleHudUI::OnEmoji);
+  pvpBossButton->onClick.Connect(this, &BattleHudUI::OnBossInfo);
+  coopBossButton->onClick.Connect(this, &BattleHudUI::OnBossInfo);
+  menuButton->onClick.Connect(this, &BattleHudUI::OnMenu);
+}
+
+void BattleHudUI::Init(Contexts& contexts) {
+  _contexts = &contexts;
+  _boss = false;
+  ProgressContext& progress = contexts.progress;
+  CreatePowerUpButtons(progress);
+  CreateEnemyTowerViews(progress);
+
+  FillCard({*playerNameText, *playerRankImage, *playerAvatar, *playerAvatarFrame, *playerFlag},
+           *progress.playerInfo().value);
+  const bool alone = contexts.game.isSinglePlayer();
+  ShowEnemyCard(!alone);
+  if (!alone) {
+    FillCard({*enemyNameText, *enemyRankImage, *enemyAvatar, *enemyAvatarFrame, *enemyFlag},
+             *progress.enemyInfo().value);
+  }
+  if (progress.hasSiege()) {
+    usualTopPanel->SetActive(false);
+    siegeTopPanel->SetActive(true);
+    siegeTopPanel->Init();
+  }
+  ShowByBattleType(progress.initBattle().battle->type);
+  Listen(progress, contexts.global);
+}
+
+void BattleHudUI::CreatePowerUpButtons(const ProgressContext& progress) {
+  towerPowerUpButtons->DestroyChildren();
+  const auto& towers = progress.deckProgressPlayer().towers;
+  for (int i = 0; i < towers.count(); ++i) {
+    TowerPowerUpButton& button = towerPowerUpFrefab.Instantiate(*towerPowerUpButtons);
+    button.Init(contexts(), towers[i]->entityID);
+    button.node().SetName(towerPowerUpFrefab.key() + std::to_string(i + 1));
+  }
+}
+
+// The enemy sits across the board, so its deck reads from the other end.
+void BattleHudUI::CreateEnemyTowerViews(const ProgressContext& progress) {
+  enemyTowerViews->DestroyChildren();
+  if (!progress.hasDeckProgressEnemy()) {
+    return;
+  }
+  const auto& towers = progress.deckProgressEnemy().towers;
+  for (int i = towers.count() - 1; i >= 0; --i) {
+    EnemyTowerView& view = enemyTowerViewFrefab.Instantiate(*enemyTowerViews);
+    const Handle<RectTransform> place(view.node().Get<RectTransform>());
+    view.Init(contexts(), towers[i]->entityID, [place](const Ref<LibTower>& tower) {
+      if (place) {
+        ShowTowerInfo(*tower, *place);
+      }
+    });
+  }
+}
+
+// PENDING: the collection's `TowerInfoPopup`; until then a bubble tells what the tower does.
+void BattleHudUI::ShowTowerInfo(const LibTower& tower, const RectTransform& place) {
+  SharedUI().bubble->Init(tower.description, place);
+}
+
+void BattleHudUI::FillCard(const PlayerCard& card, const PlayerInfo& info) const {
+  const LibraryData& library = Rules::Library(contexts());
+  card.name.SetText(info.name);
+  // A rank below the first, as of a bot without one, has no badge.
+  card.rank.SetActive(info.rank >= 1);
+  if (info.rank >= 1) {
+    card.rank.SetSprite(RankIcon(info.rank));
+  }
+  ShowLibraryIcon(card.avatar, library.GetAvatar(info.avatar));
+  ShowLibraryIcon(card.frame, library.GetAvatarFrame(info.avatarFrame));
+  ShowLibraryIcon(card.flag, library.GetFlag(info.flag));
+}
+
+void BattleHudUI::ShowEnemyCard(bool shown) {
+  enemyNameText->SetActive(shown);
+  enemyAvatar->SetActive(shown);
+  enemyFlag->SetActive(shown);
+  enemyRankImage->SetActive(shown);
+}
+
+void BattleHudUI::ShowByBattleType(BattleType type) {
+  const bool pvpLike = IsPvpLike(type);
+  playerHealthContainer->SetActive(pvpLike);
+  enemyHealthContainer->SetActive(pvpLike);
+  pvpContainer->SetActive(pvpLike);
+  pvpNextBossObj->SetActive(false);
+  coopNextBossObj->SetActive(false);
+  coopContainer->SetActive(type == BattleType::COOP);
+}
+
+void BattleHudUI::Listen(ProgressContext& progress, GlobalContext& global) {
+  _listening = true;
+  progress.playerVitalPowerEntity()->AddPlayerVitalPowerListener(this);
+  OnPlayerVitalPower(*progress.playerVitalPowerEntity(), progress.playerVitalPower().value);
+  progress.playerBuildCostEntity()->AddPlayerBuildCostListener(this);
+  OnPlayerBuildCost(*progress.playerBuildCostEntity(), progress.playerBuildCost().value);
+  const BattleWaveComponent& wave = progress.battleWave();
+  progress.battleWaveEntity()->AddBattleWaveListener(this);
+  OnBattleWave(*progress.battleWaveEntity(), wave.totalTime, wave.waveIndex, wave.spawnIndex,
+               wave.waveTime, wave.wave, wave.vp, wave.incHpStep, wave.startHp, wave.bossIndex,
+               wave.boss);
+  progress.playerHealthEntity()->AddPlayerHealthListener(this);
+  OnPlayerHealth(*progress.playerHealthEntity(), progress.playerHealth().current,
+                 progress.playerHealth().max);
+  progress.enemyHealthEntity()->AddEnemyHealthListener(this);
+  OnEnemyHealth(*progress.enemyHealthEntity(), progress.enemyHealth().current,
+                progress.enemyHealth().max);
+  progress.nextBossEntity()->AddNextBossListener(this);
+  OnNextBoss(*progress.nextBossEntity(), progress.nextBoss().value, progress.nextBoss().animation);
+  // A bubble plays only on a change.
+  progress.playerEmojiShowEntity()->AddPlayerEmojiShowListener(this);
+  progress.enemyEmojiShowEntity()->AddEnemyEmojiShowListener(this);
+  progress.playerBossKillEntity()->AddPlayerBossKillListener(this);
+  OnPlayerBossKill(*progress.playerBossKillEntity(), progress.playerBossKill().value);
+  progress.battleUiEffectsEntity()->AddBattleUiEffectsListener(this);
+  uiEffectShow->ShowEffect(PlayerUiEffectTrigger::NONE);
+  global.pingEntity()->AddPingListener(this);
+  progress.battleTimeEntity()->AddBattleTimeListener(this);
+}
+
+void BattleHudUI::OnDestroy() {
+  if (_listening) {
+    Unlisten();
+  }
+}
+
+// The battle may have ended, and taken its components along, before the scene goes.
+#define QX_HUD_LEAVE(context, Name, name)                                     \
+  if (context.has##Name() && context.name##Entity()->has##Name##Listener()) { \
+    context.name##Entity()->Remove##Name##Listener(this);                     \
+  }
+
+void BattleHudUI::Unlisten() {
+  _listening = false;
+  ProgressContext& progress = contexts().progress;
+  QX_HUD_LEAVE(progress, PlayerVitalPower, playerVitalPower)
+  QX_HUD_LEAVE(progress, PlayerBuildCost, playerBuildCost)
+  QX_HUD_LEAVE(progress, BattleWave, battleWave)
+  QX_HUD_LEAVE(progress, PlayerHealth, playerHealth)
+  QX_HUD_LEAVE(progress, EnemyHealth, enemyHealth)
+  QX_HUD_LEAVE(progress, NextBoss, nextBoss)
+  QX_HUD_LEAVE(progress, PlayerEmojiShow, playerEmojiShow)
+  QX_HUD_LEAVE(progress, EnemyEmojiShow, enemyEmojiShow)
+  QX_HUD_LEAVE(progress, PlayerBossKill, playerBossKill)
+  QX_HUD_LEAVE(progress, BattleUiEffects, battleUiEffects)
+  QX_HUD_LEAVE(progress, BattleTime, battleTime)
+  GlobalContext& global = contexts().global;
+  QX_HUD_LEAVE(global, Ping, ping)
+}
+
+#undef QX_HUD_LEAVE
+
+void BattleHudUI::OnPlayerVitalPower(ProgressEntity&, int value) {
+  vitalPowerText->SetNumber(value);
+  ShowBuildCostColor();
+}
+
+// Also on a change of the price, which the vital power alone would leave in the wrong colour.
+void BattleHudUI::OnPlayerBuildCost(ProgressEntity&, int value) {
+  buildCostText->SetText(std::to_string(value));
+  ShowBuildCostColor();
+}
+
+void BattleHudUI::ShowBuildCostColor() {
+  const ProgressContext& progress = contexts().progress;
+  if (!progress.hasPlayerVitalPower() || !progress.hasPlayerBuildCost()) {
+    return;
+  }
+  const bool affordable = progress.playerVitalPower().value >= progress.playerBuildCost().value;
+  buildCostText->SetColor(affordable ? HudFormulas::kAffordable : HudFormulas::kShort);
+}
+
+void BattleHudUI::OnBattleWave(ProgressEntity&, float, int waveIndex, int, float waveTime, int wave,
+                               int, float, float, int, bool boss) {
+  const ProgressContext& progress = contexts().progress;
+  battleTimeObject->SetActive(!progress.hasBattleWaitMonsters() ||
+                              !progress.battleWaitMonsters().value);
+  // The board is set up after the screen, from the same battle.
+  if (progress.hasInitBattle()) {
+    const LibBattle& battle = Rules::Battle(contexts());
+    if (IsPvpLike(battle.type)) {
+      battleTimeText->SetText(HudFormulas::WaveTimeLeft(battle, waveIndex, waveTime));
+    } else if (battle.type == BattleType::COOP) {
+      ShowCoopWave(wave);
+    }
+  }
+  FollowBossMusic(boss);
+}
+
+// The cap is the PvP one in co-op too.
+void BattleHudUI::ShowCoopWave(int wave) {
+  waveText->Set("str_wave_battle", wave);
+  const LibraryData& library = Rules::Library(contexts());
+  const int earned = HudFormulas::CoopWavePoints(library.coop->waveBpPoints, wave);
+  const ProfileContext& profile = contexts().profile;
+  const int taken = profile.hasPvpBpPointsTake() ? profile.pvpBpPointsTake().value : 0;
+  keyCountText->SetNumber(std::min(library.pvp->maxBpPoints - taken, earned));
+}
+
+void BattleHudUI::FollowBossMusic(bool boss) {
+  if (boss == _boss) {
+    return;
+  }
+  if (boss) {
+    SoundManager::Instance().PlayBattleMusic(bossMusic);
+  } else {
+    SoundManager::Instance().StopBattleMusic(true, true, true);
+  }
+  _boss = boss;
+}
+
+void BattleHudUI::OnBattleTime(ProgressEntity&, float value) {
+  const ProgressContext& progress = contexts().progress;
+  if (!progress.hasInitBattle() || !progress.hasBattleWave()) {
+    return;
+  }
+  const LibBattle& battle = Rules::Battle(contexts());
+  if (IsPvpLike(battle.type)) {
+    const BattleWaveComponent& wave = progress.battleWave();
+    const float duration = battle.WaveAt(wave.waveIndex).duration;
+    const float since = std::max(0.0f, value - wave.totalTime);
+    const float waveTime = std::min(duration, wave.waveTime + since);
+    battleTimeText->SetText(HudFormulas::WaveTimeLeft(battle, wave.waveIndex, waveTime));
+  }
+}
+
+void BattleHudUI::OnPlayerHealth(ProgressEntity&, int current, int max) {
+  ShowHealth(playerHealthItems, current, max);
+}
+
+void BattleHudUI::OnEnemyHealth(ProgressEntity&, int current, int max) {
+  ShowHealth(enemyHealthItems, current, max);
+}
+
+void BattleHudUI::ShowHealth(const List<BattleHealthItem>& items, int current, int max) {
+  for (int i = 0; i < items.count(); ++i) {
+    items[i].container->SetActive(i < max);
+    items[i].full->SetActive(i < current);
+    items[i].empty->SetActive(i >= current);
+  }
+}
+
+void BattleHudUI::OnNextBoss(ProgressEntity&, int value, bool animation) {
+  const BattleType type = contexts().progress.initBattle().battle->type;
+  if (type == BattleType::CLAN_WAR_SIEGE || value == -1) {
+    return;
+  }
+  const Ref<LibMonster> boss = Rules::Library(contexts()).GetMonster(value);
+  if (!boss) {
+    return;
+  }
+  if (!IsPvpLike(type)) {
+    ShowBoss(*coopNextBossObj, *coopNextBossText, *coopNextBossIcon, *boss);
+  } else if (!animation) {
+    ShowBoss(*pvpNextBossObj, *pvpNextBossText, *pvpNextBossIcon, *boss);
+  } else {
+    pvpNextBossObj->SetActive(false);
+    _bossDelay.Kill();
+    _bossDelay = Tweens::Timer(this, kWheelDelay, [this, value] { AnnounceBoss(value); });
+  }
+}
+
+void BattleHudUI::ShowBoss(Node& badge, LocalizationText& title, Image& icon,
+                           const LibMonster& boss) {
+  badge.SetActive(true);
+  title.Set(boss.title);
+  icon.SetSprite(SpritesAsset::GetSprite(boss.icon));
+}
+
+// The wheel shows the server's draw; then this client is ready for the boss. A battle that has
+// ended meanwhile is past waiting for anything.
+void BattleHudUI::AnnounceBoss(int bossId) {
+  bossSelectUI->Init(contexts(), bossId, WhileAlive([this, bossId] {
+                       const Ref<LibMonster> boss = Rules::Library(contexts()).GetMonster(bossId);
+                       if (boss) {
+                         ShowBoss(*pvpNextBossObj, *pvpNextBossText, *pvpNextBossIcon, *boss);
+                       }
+                       GlobalContext& global = contexts().global;
+                       switch (global.gameState().value) {
+                         case GameState::RESULT:
+                         case GameState::WIN:
+                         case GameState::LOOSE:
+                         case GameState::END:
+                           return;
+                         default:
+                           break;
+                       }
+                       global.ReplaceGameState(GameState::WAIT);
+                       NetworkExtension::SendCommand(contexts(),
+                                                     NBattleCommandData{NBattleCommand::READY});
+                     }));
+}
+
+void BattleHudUI::OnPlayerBossKill(ProgressEntity&, int value) {
+  bossKillCountText->SetText("x" + std::to_string(value));
+}
+
+void BattleHudUI::OnPlayerEmojiShow(ProgressEntity&, int value) {
+  playerEmojiShow->Show(contexts(), value);
+}
+
+void BattleHudUI::OnEnemyEmojiShow(ProgressEntity&, int value) {
+  enemyEmojiShow->Show(contexts(), value);
+}
+
+void BattleHudUI::OnBattleUiEffects(ProgressEntity&, PlayerUiEffectTrigger trigger) {
+  uiEffectShow->ShowEffect(trigger);
+}
+
+// Before the first measurement there is no mean to show.
+void BattleHudUI::OnPing(GlobalEntity&, float, double, int, const List<double>& pings) {
+  const std::optional<double> mean = HudFormulas::PingMean(pings);
+  pingLamp->SetActive(mean.has_value());
+  pingText->SetActive(mean.has_value());
+  if (!mean) {
+    return;
+  }
+  pingText->SetNumber(static_cast<long long>(std::floor(static_cast<float>(*mean))));
+  const Color color = HudFormulas::PingColor(*mean);
+  pingLamp->SetColor(color);
+  pingText->SetColor(color);
+}
+
+// The server decides whether there is room and vital power for it.
+void BattleHudUI::OnBuild() {
+  NetworkExtension::SendCommand(contexts(), InputTowerBuildData{});
+}
+
+void BattleHudUI::OnEmoji() {
+  emojiPopup->Init(contexts());
+}
+
+void BattleHudUI::OnBossInfo() {
+  bossInfoPopup->Init(contexts());
+}
+
+void BattleHudUI::OnMenu() {
+  menuPopup->Init(contexts());
+}
+
+}  // namespace qx

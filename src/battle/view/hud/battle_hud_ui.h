@@ -1,0 +1,164 @@
+// The head-up display of a battle: both sides' health, the player's vital power and the price of
+// the next build, the wave timer or the co-op wave, the next boss, both players' cards, the deck's
+// grade-up buttons, the enemy's deck, the emoji bubbles and the ping. It keeps no battle state: it
+// redraws on the progress context's changes and turns taps into commands for the server.
+#pragma once
+
+#include "ecs/global/global_context.h"
+#include "ecs/progress/progress_context.h"
+#include "engine/scene/behaviour.h"
+#include "engine/tween/tween.h"
+#include "ui/framework/sound.h"
+
+namespace qx {
+
+class BossInfoPopup;
+class BossSelectUI;
+class Button;
+class EmojiPopup;
+class EmojiShow;
+class EnemyTowerView;
+class Image;
+class Label;
+class LocalizationText;
+class MenuPopup;
+class RectTransform;
+class SiegePlayerInfo;
+class TowerPowerUpButton;
+class UiEffectShow;
+enum class BattleType : std::int32_t;
+struct Contexts;
+struct LibBattle;
+struct LibMonster;
+struct PlayerInfo;
+struct LibTower;
+
+// One health point of one side.
+struct BattleHealthItem {
+  void BindFields(FieldBinder& fields);
+  Handle<Node> container, full, empty;
+};
+
+class BattleHudUI : public Behaviour,
+                    public IPlayerVitalPowerListener,
+                    public IPlayerBuildCostListener,
+                    public IBattleWaveListener,
+                    public IPlayerHealthListener,
+                    public IEnemyHealthListener,
+                    public INextBossListener,
+                    public IPlayerEmojiShowListener,
+                    public IEnemyEmojiShowListener,
+                    public IPlayerBossKillListener,
+                    public IPingListener,
+                    public IBattleUiEffectsListener,
+                    public IBattleTimeListener {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+  void Init(Contexts& contexts);
+
+  void OnPlayerVitalPower(ProgressEntity& entity, int value) override;
+  void OnPlayerBuildCost(ProgressEntity& entity, int value) override;
+  void OnBattleWave(ProgressEntity& entity, float totalTime, int waveIndex, int spawnIndex,
+                    float waveTime, int wave, int vp, float incHpStep, float startHp, int bossIndex,
+                    bool boss) override;
+  void OnPlayerHealth(ProgressEntity& entity, int current, int max) override;
+  void OnEnemyHealth(ProgressEntity& entity, int current, int max) override;
+  void OnNextBoss(ProgressEntity& entity, int value, bool animation) override;
+  void OnPlayerEmojiShow(ProgressEntity& entity, int value) override;
+  void OnEnemyEmojiShow(ProgressEntity& entity, int value) override;
+  void OnPlayerBossKill(ProgressEntity& entity, int value) override;
+  void OnPing(GlobalEntity& entity, float delay, double total, int count,
+              const List<double>& pings) override;
+  void OnBattleUiEffects(ProgressEntity& entity, PlayerUiEffectTrigger trigger) override;
+  // The server names the wave's time only when a wave begins; between those the battle's clock
+  // moves the timer on.
+  void OnBattleTime(ProgressEntity& entity, float value) override;
+
+  void OnBuild();
+  void OnEmoji();
+  void OnBossInfo();
+  void OnMenu();
+
+  MenuPopup& menu() const { return *menuPopup; }
+
+  Handle<Button> buildButton;
+  Handle<Label> buildCostText;
+  Handle<Node> towerPowerUpButtons;
+  Prefab<TowerPowerUpButton> towerPowerUpFrefab;
+  Handle<Node> usualTopPanel;
+  Handle<SiegePlayerInfo> siegeTopPanel;
+  Handle<Node> enemyTowerViews;
+  Prefab<EnemyTowerView> enemyTowerViewFrefab;
+  Handle<Label> vitalPowerText;
+  Handle<Label> battleTimeText;
+  Handle<Node> battleTimeObject;
+  Handle<Node> playerHealthContainer;
+  List<BattleHealthItem> playerHealthItems;
+  Handle<Node> enemyHealthContainer;
+  List<BattleHealthItem> enemyHealthItems;
+  Handle<Node> pvpNextBossObj;
+  Handle<LocalizationText> pvpNextBossText;
+  Handle<Image> pvpNextBossIcon;
+  Handle<Node> coopNextBossObj;
+  Handle<LocalizationText> coopNextBossText;
+  Handle<Image> coopNextBossIcon;
+  Handle<Node> pvpContainer;
+  Handle<Node> coopContainer;
+  Handle<LocalizationText> waveText;
+  Handle<Label> keyCountText;
+  Handle<Label> playerNameText, enemyNameText;
+  Handle<Image> playerRankImage, enemyRankImage;
+  Handle<Image> playerAvatar, enemyAvatar;
+  Handle<Image> playerAvatarFrame, enemyAvatarFrame;
+  Handle<Image> playerFlag, enemyFlag;
+  Handle<Button> emojiButton;
+  Handle<EmojiPopup> emojiPopup;
+  Handle<EmojiShow> playerEmojiShow, enemyEmojiShow;
+  Prefab<Sound> bossMusic;
+  Handle<BossSelectUI> bossSelectUI;
+  Handle<Label> bossKillCountText;
+  Handle<BossInfoPopup> bossInfoPopup;
+  Handle<Button> pvpBossButton, coopBossButton;
+  Handle<MenuPopup> menuPopup;
+  Handle<Button> menuButton;
+  Handle<Image> pingLamp;
+  Handle<Label> pingText;
+  Handle<UiEffectShow> uiEffectShow;
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  struct PlayerCard {
+    Label& name;
+    Image& rank;
+    Image& avatar;
+    Image& frame;
+    Image& flag;
+  };
+
+  void CreatePowerUpButtons(const ProgressContext& progress);
+  void CreateEnemyTowerViews(const ProgressContext& progress);
+  void FillCard(const PlayerCard& card, const PlayerInfo& info) const;
+  void ShowEnemyCard(bool shown);
+  void ShowByBattleType(BattleType type);
+  void Listen(ProgressContext& progress, GlobalContext& global);
+  void Unlisten();
+  void ShowBuildCostColor();
+  void ShowCoopWave(int wave);
+  void FollowBossMusic(bool boss);
+  static void ShowHealth(const List<BattleHealthItem>& items, int current, int max);
+  void ShowBoss(Node& badge, LocalizationText& title, Image& icon, const LibMonster& boss);
+  void AnnounceBoss(int bossId);
+  static void ShowTowerInfo(const LibTower& tower, const RectTransform& place);
+  Contexts& contexts() const { return *_contexts; }
+
+  Contexts* _contexts = nullptr;
+  bool _boss = false;
+  bool _listening = false;
+  Tween _bossDelay;
+};
+
+}  // namespace qx

@@ -1,0 +1,76 @@
+#include "battle/view/hud/menu_popup.h"
+
+#include "battle/core/network_extension.h"
+#include "battle/core/rules.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/battle/lib_battle.h"
+#include "data/save/options_save_data.h"
+#include "data/wire/packets.h"
+#include "data/wire/service_commands.h"
+#include "engine/ui/button.h"
+#include "profile/profile_extension.h"
+#include "ui/framework/controls.h"
+#include "ui/framework/sound_manager.h"
+#include "ui/menu/tutorial_system.h"
+
+namespace qx {
+namespace {
+
+// The level of music or sound that a switch sets.
+float Level(bool on) {
+  return on ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(MenuPopup);
+QX_FIELDS(MenuPopup, PopupController, _closeButton, _surrenderButton, _musicToggle, _soundToggle);
+
+void MenuPopup::OnCreate() {
+  _closeButton->onClick.Connect(this, &MenuPopup::OnClose);
+  _surrenderButton->onClick.Connect(this, &MenuPopup::OnSurrender);
+  _musicToggle->onValueChanged.Connect(this, &MenuPopup::OnMusic);
+  _soundToggle->onValueChanged.Connect(this, &MenuPopup::OnSound);
+}
+
+void MenuPopup::Init(Contexts& contexts) {
+  PopupController::Init(contexts);
+  _surrenderButton->SetActive(!TutorialSystem::IsTutorial() &&
+                              IsPvpLike(Rules::Battle(contexts).type));
+  const OptionsSaveData& options = *contexts.profile.options().value;
+  _musicToggle->SetIsOn(options.musicLevel > 0);
+  _soundToggle->SetIsOn(options.soundLevel > 0);
+  Show();
+}
+
+// The outcome comes back from the server like any other end of a battle.
+void MenuPopup::OnSurrender() {
+  Contexts& shared = Contexts::sharedInstance();
+  SharedUI().dialog->Init(
+      {},
+      [&shared] {
+        if (shared.progress.hasPlayerHealth()) {
+          NetworkExtension::SendCommand(
+              shared, MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
+        }
+      },
+      {}, "str_surrender_title", "str_surrender_body", "str_no", "str_yes", false);
+}
+
+void MenuPopup::OnMusic(bool on) {
+  contexts().profile.options().value->musicLevel = Level(on);
+  SoundManager::Instance().OnMusicVolume();
+  ProfileExtension::Save(contexts());
+}
+
+// Each sound reads the level as it starts.
+void MenuPopup::OnSound(bool on) {
+  contexts().profile.options().value->soundLevel = Level(on);
+  ProfileExtension::Save(contexts());
+}
+
+void MenuPopup::OnClose() {
+  Hide({}, true, true, 0);
+}
+
+}  // namespace qx

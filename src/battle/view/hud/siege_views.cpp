@@ -1,0 +1,71 @@
+#include "battle/view/hud/siege_views.h"
+
+#include "battle/core/rules.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_cosmetics.h"
+#include "data/player/player_info.h"
+#include "data/rest/clan_emblem.h"
+#include "ecs/contexts.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "platform/sprites_asset.h"
+
+namespace qx {
+namespace {
+
+constexpr std::string_view kUnknownClan = "UnKnownClan";
+constexpr std::string_view kUnknownUser = "UnknownUser";
+
+template <class Record>
+void ShowLibraryIcon(const OptionalHandle<Image>& image, const Ref<Record>& record) {
+  if (image && record) {
+    image->SetSprite(SpritesAsset::GetSprite(record->icon));
+  }
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(SiegePlayerInfo);
+QX_FIELDS(SiegePlayerInfo, Behaviour, _clanNameText, _avatar, _avatarFrame, _playerNameText);
+
+void SiegePlayerInfo::Init() {
+  const Contexts& contexts = Contexts::sharedInstance();
+  if (!contexts.progress.hasSiege()) {
+    return;
+  }
+  const PlayerInfo& attacked = *contexts.progress.siege().attackedUserInfo;
+  _clanNameText->SetText(attacked.clan ? std::string_view(attacked.clan->name) : kUnknownClan);
+  const LibraryData& library = Rules::Library(contexts);
+  ShowLibraryIcon(_avatar, library.GetAvatar(attacked.avatar));
+  ShowLibraryIcon(_avatarFrame, library.GetAvatarFrame(attacked.avatarFrame));
+  _playerNameText->SetText(attacked.name.empty() ? kUnknownUser : std::string_view(attacked.name));
+}
+
+QX_BEHAVIOUR(SiegeStateView);
+QX_FIELDS(SiegeStateView, Behaviour, _skulls);
+
+// The first redraw waits for the first change.
+void SiegeStateView::OnStart() {
+  ProgressContext& progress = Contexts::sharedInstance().progress;
+  if (progress.hasSiege() && progress.hasCurrentDefender()) {
+    progress.currentDefenderEntity()->AddCurrentDefenderListener(this);
+    _listening = true;
+  }
+}
+
+void SiegeStateView::OnCurrentDefender(ProgressEntity&, int value) {
+  const int remaining = Contexts::sharedInstance().progress.siege().defenders.count() - value;
+  for (int i = 0; i < _skulls.count(); ++i) {
+    _skulls[i]->SetActive(i < remaining);
+  }
+}
+
+void SiegeStateView::OnDestroy() {
+  ProgressContext& progress = Contexts::sharedInstance().progress;
+  if (_listening && progress.hasCurrentDefender() &&
+      progress.currentDefenderEntity()->hasCurrentDefenderListener()) {
+    progress.currentDefenderEntity()->RemoveCurrentDefenderListener(this);
+  }
+}
+
+}  // namespace qx

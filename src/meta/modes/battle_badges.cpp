@@ -1,0 +1,133 @@
+#include "meta/modes/battle_badges.h"
+
+#include "data/battle/lib_modes.h"
+#include "data/meta/lib_battle_pass.h"
+#include "data/meta/lib_daily_rewards.h"
+#include "data/player/reward_profiles.h"
+#include "data/rest/inbox.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+
+namespace qx::BattleBadges {
+namespace {
+
+int CoopChests(const Contexts& contexts) {
+  const int cost = LibraryOf(contexts).coop->chestKeysCost;
+  return cost > 0 ? contexts.profile.coopKeys().value / cost : 0;
+}
+
+int Quests(const ProfileContext& profile) {
+  const QuestsComponent& quests = profile.quests();
+  int count = 0;
+  for (const auto* list : {&quests.dailyQuests, &quests.mainLineQuests, &quests.battlePassQuests}) {
+    for (const Ref<QuestProfile>& quest : *list) {
+      count += quest && quest->CanTake();
+    }
+  }
+  return count;
+}
+
+bool Takeable(const ProfileContext& profile, const Ref<LibCurrency>& reward) {
+  return reward && !ProfileExtension::ExistCurrency(profile, *reward);
+}
+
+int BattlePassRewards(const ProfileContext& profile, const LibBattlePassSeason& season) {
+  const BattlePassRewardsComponent& taken = profile.battlePassRewards();
+  const bool bought = profile.battlePassActive().value;
+  const int levels = std::min(profile.battlePassLevel().value, season.rewards.count());
+  int count = 0;
+  for (int level = 0; level < levels; ++level) {
+    const LibBattlePassReward& reward = *season.rewards[level];
+    count += !taken.free.Contains(level) && Takeable(profile, reward.free);
+    count += bought && !taken.payed.Contains(level) && Takeable(profile, reward.payed);
+  }
+  return count;
+}
+
+// Infinity chests are offered only beyond the season's last level.
+int InfinityChests(const ProfileContext& profile, const LibBattlePassSeason& season) {
+  if (!season.infinityReward || season.infinityChestPrice <= 0 ||
+      profile.battlePassLevel().value < season.rewards.count()) {
+    return 0;
+  }
+  const int affordable = profile.battlePassPoints().value / season.infinityChestPrice;
+  if (season.infinityChestLimit == -1) {
+    return affordable;
+  }
+  return std::max(
+      0, std::min(season.infinityChestLimit - profile.battlePassChestLimit().value, affordable));
+}
+
+int Inbox(const GlobalContext& global) {
+  int count = 0;
+  for (const Ref<InboxItem>& item : global.inbox().items) {
+    const bool rewarded = item->reward || !item->rewards.empty();
+    count += !item->readed || (rewarded && !item->taked);
+  }
+  return count;
+}
+
+int Calendar(const Contexts& contexts, DateTime now) {
+  const int taken = contexts.profile.dailyRewardsTaked().value.count();
+  const int days = LibraryOf(contexts).dailyRewards->rewards.count();
+  return contexts.profile.dailyRewardsDates().date < now && taken != days;
+}
+
+int RankRewards(const Contexts& contexts) {
+  const LibPvP& pvp = *LibraryOf(contexts).pvp;
+  const ProfileContext& profile = contexts.profile;
+  const PvpRewardsComponent& taken = profile.pvpRewards();
+  const int passes = profile.pvpPass().value;
+  int count = 0;
+  for (int step = 0; step < pvp.pointsRewards.count(); ++step) {
+    const LibPvPPointsReward& reward = *pvp.pointsRewards[step];
+    if (reward.points > profile.rankPoints().value) {
+      break;
+    }
+    count += !taken.normal.Contains(step);
+    if (passes >= 1 && !taken.payed.Contains(step)) {
+      const bool allPasses = passes >= pvp.pvpPasses.count();
+      count += allPasses || reward.points < pvp.pvpPasses[passes]->fromPoints;
+    }
+  }
+  return count;
+}
+
+int DailyBonus(const ProfileContext& profile) {
+  int count = 0;
+  for (const Ref<DailyBonusProfile>& bonus : profile.dailyBonuses().items) {
+    if (bonus->lib) {
+      count += bonus->lib->priceVideo.count() - bonus->step;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+BattleBadgeCounts Count(const Contexts& contexts, DateTime now) {
+  const ProfileContext& profile = contexts.profile;
+  BattleBadgeCounts counts{.coopChests = CoopChests(contexts), .quests = Quests(profile)};
+  const Ref<LibBattlePass>& pass = LibraryOf(contexts).battlePass;
+  if (const auto season = pass ? pass->GetSeason(profile.battlePassSeason().value) : nullptr) {
+    counts.battlePass = BattlePassRewards(profile, *season);
+    counts.infinityChests = InfinityChests(profile, *season);
+  }
+  counts.inbox = Inbox(contexts.global);
+  counts.friendInvites = profile.friendsInvites().invites.count();
+  counts.calendar = Calendar(contexts, now);
+  counts.rankRewards = RankRewards(contexts);
+  counts.dailyBonus = DailyBonus(profile);
+  return counts;
+}
+
+}  // namespace qx::BattleBadges
+
+namespace qx {
+
+int BattleBadgeCounts::Total() const {
+  return coopChests + quests + battlePass + infinityChests + inbox + friendInvites + calendar +
+         rankRewards + dailyBonus;
+}
+
+}  // namespace qx

@@ -1,0 +1,40 @@
+// What the battle tab counts on its badges: everything that the player may take now.
+#pragma once
+
+#include "ecs/global/global_states.h"
+#include "engine/time/date_time.h"
+
+namespace qx {
+
+struct Contexts;
+
+// The badge bits that the battle tab recounts for.
+inline constexpr BadgeRefreshType kBattleBadgeBits =
+    BadgeRefreshType::COOP | BadgeRefreshType::PVP | BadgeRefreshType::QUESTS |
+    BadgeRefreshType::BATTLE_PASS | BadgeRefreshType::ADS | BadgeRefreshType::INBOX |
+    BadgeRefreshType::DAILY_REWARDS | BadgeRefreshType::FRIENDS | BadgeRefreshType::DAILY_BONUS;
+
+struct BattleBadgeCounts {
+  int coopChests = 0;
+  int quests = 0;
+  int battlePass = 0;
+  int infinityChests = 0;
+  int inbox = 0;
+  int friendInvites = 0;
+  int calendar = 0;
+  int rankRewards = 0;
+  int dailyBonus = 0;
+
+  // The battle tab's own badge.
+  int Total() const;
+  // The side menu's, which holds the inbox and the friends.
+  int MenuButtons() const { return inbox + friendInvites; }
+};
+
+namespace BattleBadges {
+
+// `now` is the server's time.
+BattleBadgeCounts Count(const Contexts& contexts, DateTime now);
+
+}  // namespace BattleBadges
+}  // namespace qx

@@ -1,0 +1,129 @@
+// The battle tab of the main menu: the player's card, clan and PvP rank, the choice of mode, the
+// fire boost, and the button that starts a PvP or co-op battle with the wait popup over it.
+#pragma once
+
+#include "ecs/global/global_context.h"
+#include "ecs/network/network_context.h"
+#include "ecs/profile/profile_context.h"
+#include "engine/tween/tween.h"
+#include "ui/framework/sound.h"
+#include "ui/menu/menu_base_ui.h"
+
+namespace qx {
+
+class Animator;
+class BattleWaitHintPopup;
+class Button;
+class ClanEmblemView;
+class Image;
+class Label;
+class ProfilePopup;
+class ProgressView;
+class RegimeSelectionPopup;
+struct LibPvP;
+
+// The filling of a rank's bar.
+struct RankBar {
+  float current = 0;
+  float max = 0;
+};
+
+class BattleMenuUI : public MenuBaseUI,
+                     public ICurrentAvatarListener,
+                     public ICurrentAvatarFrameListener,
+                     public IPlayerNameListener,
+                     public IRankListener,
+                     public IRankPointsListener,
+                     public IPvpFireBoostListener,
+                     public IPvpFireUseListener,
+                     public ICoopFireBoostListener,
+                     public ICoopFireUseListener,
+                     public IConnectedListener,
+                     public IPvpBpPointsTakeListener,
+                     public IClanCurrentInfoListener,
+                     public IMenuBattleTypeListener {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+  void Init(Contexts& contexts) override;
+  void Refresh() override;
+  void UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefreshType type) override;
+
+  void OnCurrentAvatar(ProfileEntity& entity, int value) override;
+  void OnCurrentAvatarFrame(ProfileEntity& entity, int value) override;
+  void OnPlayerName(GlobalEntity& entity, const String& value) override;
+  void OnRank(ProfileEntity& entity, int value) override;
+  void OnRankPoints(ProfileEntity& entity, int value) override;
+  void OnPvpFireBoost(ProfileEntity& entity, bool value) override;
+  void OnPvpFireUse(ProfileEntity& entity, int value) override;
+  void OnCoopFireBoost(ProfileEntity& entity, bool value) override;
+  void OnCoopFireUse(ProfileEntity& entity, int value) override;
+  void OnConnected(NetworkEntity&, bool) override {}
+  void OnPvpBpPointsTake(ProfileEntity& entity, int value) override;
+  void OnClanCurrentInfo(ProfileEntity& entity, const Ref<ClanFullInfo>& value) override;
+  void OnMenuBattleType(ProfileEntity& entity, MenuBattleType value) override;
+
+  // Matchmaking, with a bot for the first battles.
+  void OnPvP();
+  void OnCoop();
+
+  // The rank that a number of points reaches: 1 below the first threshold.
+  static int GetCurRank(const LibPvP& pvp, int rankPointsValue);
+  // The bar of a rank: the points past its threshold out of its width; full at the top rank.
+  static RankBar RankBarOf(const LibPvP& pvp, int rank, int points);
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnCoopClan();
+  void OnFire();
+  void OnRegime();
+  void OnProfile();
+
+  void RefreshFireButtons();
+  void RefreshPvpFire(bool fire, int useCount);
+  void RefreshCoopFire(bool fire, int useCount);
+  void ShowClan(const Ref<ClanFullInfo>& info);
+  void ShowRankIcon(int rank);
+  void ShowRankPoints(int rank, int points);
+  Routine BeginRankPointsAnim();
+  void RankAnimation();
+  Routine BeginAnimBpPointsTakeDelayed();
+  void StartMatchmakingMusic() const;
+  Action CancelSearch() const;
+
+  Prefab<Sound> _matchmakingMusic;
+  Handle<Image> _rankImage;
+  OptionalHandle<BadgeView> _rankRewardsBadge;
+  Handle<Label> _rankPointsText;
+  Handle<ProgressView> _rankPointsProgress;
+  Handle<Button> _regimeButton;
+  Handle<Button> _pvpButton, _coopButton, _coopClanButton, _fireButton;
+  Handle<Node> _pvpFireActiveObject, _coopFireActiveObject, _coopClanFireActiveObject;
+  Handle<Node> _fireActiveObject;
+  OptionalHandle<Animator> _pvpFireActiveAnimation, _coopFireActiveAnimation;
+  OptionalHandle<Animator> _coopClanFireActiveAnimation, _fireActiveAnimation;
+  Handle<RegimeSelectionPopup> _regimeSelectionPopup;
+  Handle<ProgressView> _storageProgressView;
+  Handle<BattleWaitHintPopup> _battleWaitHintPopup;
+  Handle<Image> _playerAvatar, _playerAvatarFrame;
+  Handle<Label> _playerName;
+  Handle<Button> _profileButton;
+  Handle<ProfilePopup> _profilePopup;
+  Handle<Label> _clanName;
+  Handle<Node> _notInClanObject, _clanObject;
+  Handle<ClanEmblemView> _clanEmblem;
+  // PENDING: the deck selector, the co-op key chest, the battle-pass and quests panels, the rank
+  // track and the side buttons (side menu, inbox, ratings, calendar, first-buy bonus, holiday
+  // shops, daily bonus, cheats), each with the step that brings its popup
+
+  Contexts* _contexts = nullptr;
+  int _shownRank = 0;
+  Tween _rankTween;
+  Tween _rankPulse;
+};
+
+}  // namespace qx

@@ -1,0 +1,216 @@
+#include "meta/modes/regime_selection_popup.h"
+
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/meta/lib_battle_pass.h"
+#include "data/meta/lib_clan.h"
+#include "data/save/menu_battle_type.h"
+#include "engine/text/format.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+#include "ui/framework/localization_text.h"
+
+namespace qx {
+namespace {
+
+constexpr float kPercent = 100;
+
+// The texts take the fractions as percentages.
+float Shown(float fraction) {
+  return fraction * kPercent;
+}
+
+void ShowChip(Label& bonus, bool shown) {
+  // A bonus stands beside its icon in a chip of its own, which shows and hides with it.
+  bonus.node().parent()->SetActive(shown);
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(RegimeSelectionPopup);
+QX_FIELDS(RegimeSelectionPopup, PopupController, _backButton, _pvpButton, _pvpBonusInfoButton,
+          _coopButton, _coopBonusInfoButton, _coopClanButton, _coopClanBonusInfoButton,
+          _pvpSelection, _coopSelection, _coopClanSelection, _bpPvPNotActive, _bpCoopNotActive,
+          _bpCoopClanNotActive, _bpPvPGoldBonus, _bpPvPRankPointsBonus, _bpCoopGoldBonus,
+          _bpCoopClanGoldBonus, _cpCoopNotActive, _cpCoopClanNotActive, _cpCoopGoldBonus,
+          _cpCoopClanGoldBonus, _cpCoopClanOpGoldBonus, _clanGoldBonus);
+
+std::string RegimeSelectionPopup::Percent(float fraction) {
+  return Format("+{0}%", Shown(fraction));
+}
+
+ModeBonusInfo RegimeSelectionPopup::ComposeBonusInfo(const LibBattlePassSeason* season,
+                                                     const LibClan& clan, bool passActive,
+                                                     bool passPlus, bool clanPremium) {
+  ModeBonusInfo info{.clanCoop =
+                         Localize("str_mode_bonus_clan_coop_txt", Shown(clan.clanCoopGoldBonus))};
+  const bool pass = passActive && season;
+  if (pass) {
+    info.clanCoop += "\n";
+    const float gold = Shown(passPlus ? season->plusGoldBonus : season->goldBonus);
+    if (passPlus) {
+      info.pvp += Localize("str_mode_bonus_pvp_sp_plus_txt", gold, Shown(season->plusCupsBonus));
+      info.coop += Localize("str_mode_bonus_sp_plus_txt", gold);
+      info.clanCoop += Localize("str_mode_bonus_sp_plus_txt", gold);
+    } else {
+      info.pvp += Localize("str_mode_bonus_sp_txt", gold);
+      info.coop += Localize("str_mode_bonus_sp_txt", gold);
+      info.clanCoop += Localize("str_mode_bonus_sp_txt", gold);
+    }
+  }
+  if (clanPremium) {
+    if (pass) {
+      info.coop += "\n";
+    }
+    info.clanCoop += "\n";
+    const float self = Shown(clan.premiumCoopSelfGoldBonus);
+    info.coop += Localize("str_mode_bonus_clan_booster_txt", self);
+    info.clanCoop += Localize("str_mode_bonus_clan_booster_clan_coop_txt", self,
+                              Shown(clan.premiumCoopOpponentGoldBonus));
+    return info;
+  }
+  if (!pass) {
+    info.pvp = info.coop = Localize("str_mode_bonus_empty_txt");
+  }
+  return info;
+}
+
+void RegimeSelectionPopup::OnCreate() {
+  _backButton->onClick.Connect(this, &RegimeSelectionPopup::OnClose);
+  _pvpButton->onClick.Connect(this, &RegimeSelectionPopup::OnPvP);
+  _coopButton->onClick.Connect(this, &RegimeSelectionPopup::OnCoop);
+  _coopClanButton->onClick.Connect(this, &RegimeSelectionPopup::OnCoopClan);
+  _pvpBonusInfoButton->onClick.Connect(this,
+                                       [this] { ShowBonusInfo(_info.pvp, *_pvpBonusInfoButton); });
+  _coopBonusInfoButton->onClick.Connect(
+      this, [this] { ShowBonusInfo(_info.coop, *_coopBonusInfoButton); });
+  _coopClanBonusInfoButton->onClick.Connect(
+      this, [this] { ShowBonusInfo(_info.clanCoop, *_coopClanBonusInfoButton); });
+}
+
+void RegimeSelectionPopup::Init(Contexts& contexts) {
+  PopupController::Init(contexts);
+  _clanGoldBonus->SetText(Percent(LibraryOf(contexts).clan->clanCoopGoldBonus));
+  ShowSelection();
+  Show();
+}
+
+void RegimeSelectionPopup::OnEnable() {
+  PopupController::OnEnable();
+  ProfileContext& profile = contexts().profile;
+  profile.battlePassActiveEntity()->AddBattlePassActiveListener(this);
+  profile.clanPremiumEntity()->AddClanPremiumListener(this);
+  RefreshBattlePassBonus(false);
+  RefreshClanPremiumBonus(false);
+  RefreshBonusInfo();
+}
+
+void RegimeSelectionPopup::OnDisable() {
+  PopupController::OnDisable();
+  ProfileContext& profile = contexts().profile;
+  profile.battlePassActiveEntity()->RemoveBattlePassActiveListener(this);
+  profile.clanPremiumEntity()->RemoveClanPremiumListener(this);
+}
+
+void RegimeSelectionPopup::ShowSelection() {
+  const MenuBattleType mode = contexts().profile.menuBattleType().value;
+  _pvpSelection->SetActive(mode == MenuBattleType::PVP);
+  _coopSelection->SetActive(mode == MenuBattleType::COOP);
+  _coopClanSelection->SetActive(mode == MenuBattleType::COOP_CLAN);
+}
+
+void RegimeSelectionPopup::OnPvP() {
+  contexts().profile.ReplaceMenuBattleType(MenuBattleType::PVP);
+  OnClose();
+}
+
+void RegimeSelectionPopup::OnCoop() {
+  contexts().profile.ReplaceMenuBattleType(MenuBattleType::COOP);
+  OnClose();
+}
+
+void RegimeSelectionPopup::OnCoopClan() {
+  if (!contexts().profile.clanCurrent().clanId.isNull()) {
+    contexts().profile.ReplaceMenuBattleType(MenuBattleType::COOP_CLAN);
+  } else {
+    contexts().global.ReplaceMoveToClan(false, false);
+  }
+  OnClose();
+}
+
+void RegimeSelectionPopup::OnClose() {
+  Dismiss();
+}
+
+void RegimeSelectionPopup::ShowBonusInfo(const std::string& text, const Button& at) const {
+  SharedUI().bubble->Init(text, at.transform());
+}
+
+void RegimeSelectionPopup::OnBattlePassActive(ProfileEntity&, bool) {
+  RefreshBattlePassBonus(true);
+}
+
+void RegimeSelectionPopup::OnClanPremium(ProfileEntity&, DateTime) {
+  RefreshClanPremiumBonus(true);
+}
+
+const LibBattlePassSeason* RegimeSelectionPopup::Season() const {
+  const Ref<LibBattlePass>& pass = LibraryOf(contexts()).battlePass;
+  const Ref<LibBattlePassSeason> season =
+      pass ? pass->GetSeason(contexts().profile.battlePassSeason().value) : nullptr;
+  return season.get();
+}
+
+void RegimeSelectionPopup::RefreshBattlePassBonus(bool refreshInfo) {
+  const ProfileContext& profile = contexts().profile;
+  const LibBattlePassSeason* season = Season();
+  const bool active = profile.battlePassActive().value && season;
+  const bool plus = profile.battlePassPlus().value;
+  _bpPvPNotActive->SetActive(!active);
+  _bpCoopNotActive->SetActive(!active);
+  _bpCoopClanNotActive->SetActive(!active);
+  ShowChip(*_bpPvPGoldBonus, active);
+  ShowChip(*_bpCoopGoldBonus, active);
+  ShowChip(*_bpCoopClanGoldBonus, active);
+  ShowChip(*_bpPvPRankPointsBonus, active && plus);
+  if (active) {
+    const std::string gold = Percent(plus ? season->plusGoldBonus : season->goldBonus);
+    if (plus) {
+      _bpPvPRankPointsBonus->SetText(Percent(season->plusCupsBonus));
+    }
+    _bpPvPGoldBonus->SetText(gold);
+    _bpCoopGoldBonus->SetText(gold);
+    _bpCoopClanGoldBonus->SetText(gold);
+  }
+  if (refreshInfo) {
+    RefreshBonusInfo();
+  }
+}
+
+void RegimeSelectionPopup::RefreshClanPremiumBonus(bool refreshInfo) {
+  const bool premium = ProfileExtension::IsClanPremium(contexts().profile);
+  _cpCoopNotActive->SetActive(!premium);
+  _cpCoopClanNotActive->SetActive(!premium);
+  ShowChip(*_cpCoopGoldBonus, premium);
+  ShowChip(*_cpCoopClanGoldBonus, premium);
+  ShowChip(*_cpCoopClanOpGoldBonus, premium);
+  if (premium) {
+    const LibClan& clan = *LibraryOf(contexts()).clan;
+    _cpCoopGoldBonus->SetText(Percent(clan.premiumCoopSelfGoldBonus));
+    _cpCoopClanGoldBonus->SetText(Percent(clan.premiumCoopSelfGoldBonus));
+    _cpCoopClanOpGoldBonus->SetText(Percent(clan.premiumCoopOpponentGoldBonus));
+  }
+  if (refreshInfo) {
+    RefreshBonusInfo();
+  }
+}
+
+void RegimeSelectionPopup::RefreshBonusInfo() {
+  const ProfileContext& profile = contexts().profile;
+  _info =
+      ComposeBonusInfo(Season(), *LibraryOf(contexts()).clan, profile.battlePassActive().value,
+                       profile.battlePassPlus().value, ProfileExtension::IsClanPremium(profile));
+}
+
+}  // namespace qx

@@ -1,0 +1,218 @@
+#include "ui/menu/main_menu_ui.h"
+
+#include "battle/net/network_controller.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/battle/battle_type.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/pager.h"
+#include "engine/ui/toggle.h"
+#include "meta/shop/shop_extension.h"
+#include "profile/profile_extension.h"
+#include "ui/framework/back_handler.h"
+#include "ui/framework/format_utils.h"
+#include "ui/framework/particle_attractor.h"
+#include "ui/framework/sound_manager.h"
+#include "ui/framework/status_views.h"
+#include "ui/menu/menu_base_ui.h"
+
+namespace qx {
+namespace {
+
+int IndexOf(MainMenuTab tab) {
+  return static_cast<int>(tab);
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(MainMenuUI);
+QX_FIELDS(MainMenuUI, Widget, _pager, _tabButtons, _tabBadges, _pages, _goldButton, _crystalButton,
+          _goldText, _crystalText, _goldAttractor, _crystalAttractor, _gearAttractor,
+          _bpPointsAttractor, _towerAttractor, _keysAttractor, _cupAttractor, _defenderAttractor,
+          _music);
+
+MainMenuTab MainMenuUI::FirstTab(std::optional<BattleType> lastBattle) {
+  switch (lastBattle.value_or(BattleType::PVP)) {
+    case BattleType::CLAN_WAR_SIEGE:
+    case BattleType::CLAN_WAR_DUEL:
+      return MainMenuTab::Clans;
+    case BattleType::LEAGUES:
+      return MainMenuTab::Leagues;
+    default:
+      return MainMenuTab::Battle;
+  }
+}
+
+void MainMenuUI::OnCreate() {
+  _contexts = &Contexts::sharedInstance();
+  GlobalContext& global = _contexts->global;
+  ProfileContext& profile = _contexts->profile;
+  profile.goldEntity()->AddGoldListener(this);
+  profile.crystalEntity()->AddCrystalListener(this);
+  _goldText->SetText(FormatUtils::ShortNumber(profile.gold().value));
+  _crystalText->SetText(FormatUtils::ShortNumber(profile.crystal().value));
+  global.badgeRefreshEntity()->AddBadgeRefreshListener(this);
+  global.moveToShopEntity()->AddMoveToShopListener(this);
+  global.moveToClanEntity()->AddMoveToClanListener(this);
+  RegisterAttractors();
+
+  for (int tab = 0; tab < _tabButtons.count(); ++tab) {
+    _tabButtons[tab]->onValueChanged.Connect(this, [this, tab](bool on) {
+      if (on) {
+        SwitchPanel(static_cast<MainMenuTab>(tab));
+      }
+    });
+  }
+  _pager->onPageChanging.Connect(this,
+                                 [this](int page) { SwitchPanel(static_cast<MainMenuTab>(page)); });
+  _goldButton->onClick.Connect(this, [this] { OnCurrency(/*gold=*/true); });
+  _crystalButton->onClick.Connect(this, [this] { OnCurrency(/*gold=*/false); });
+
+  for (const Handle<MenuBaseUI>& page : _pages) {
+    page->Init(*_contexts);
+  }
+  ChooseFirstTab();
+  RefreshBadge(BadgeRefreshType::ALL);
+  SoundManager::Instance().PlayMusic(_music);
+}
+
+void MainMenuUI::OnDestroy() {
+  ProfileContext& profile = _contexts->profile;
+  // A relogin may have rebuilt the profile, and with it the lists of listeners.
+  if (profile.hasGold() && profile.goldEntity()->hasGoldListener()) {
+    profile.goldEntity()->RemoveGoldListener(this);
+  }
+  if (profile.hasCrystal() && profile.crystalEntity()->hasCrystalListener()) {
+    profile.crystalEntity()->RemoveCrystalListener(this);
+  }
+  GlobalContext& global = _contexts->global;
+  global.badgeRefreshEntity()->RemoveBadgeRefreshListener(this);
+  global.moveToShopEntity()->RemoveMoveToShopListener(this);
+  global.moveToClanEntity()->RemoveMoveToClanListener(this);
+  global.ReplaceParticleAttractors({}, {}, {}, {}, {}, {}, {}, {});
+}
+
+void MainMenuUI::RegisterAttractors() {
+  _contexts->global.ReplaceParticleAttractors(_goldAttractor, _crystalAttractor, _gearAttractor,
+                                              _bpPointsAttractor, _towerAttractor, _keysAttractor,
+                                              _cupAttractor, _defenderAttractor);
+}
+
+void MainMenuUI::ChooseFirstTab() {
+  const GlobalContext& global = _contexts->global;
+  const MainMenuTab tab = FirstTab(
+      global.hasLastBattleType() ? std::optional(global.lastBattleType().value) : std::nullopt);
+  _pager->JumpTo(IndexOf(tab));
+  Show(tab);
+}
+
+// The tabs
+
+void MainMenuUI::SwitchPanel(MainMenuTab tab) {
+  if (tab == _tab) {
+    return;
+  }
+  if (_tab == MainMenuTab::Clans) {
+    const Handle<MainMenuUI> self = this;
+    LeaveClanBattleFirst(
+        [self, tab] {
+          if (self) {
+            self->Show(tab);
+          }
+        },
+        [self] {
+          if (self) {
+            self->Show(MainMenuTab::Clans);
+          }
+        });
+  } else {
+    Show(tab);
+  }
+}
+
+void MainMenuUI::Show(MainMenuTab tab) {
+  if (tab == MainMenuTab::Shop && _tab != MainMenuTab::Shop &&
+      ShopExtension::WatchedDisplayOffers(*_contexts)) {
+    ProfileExtension::Save(*_contexts);
+  }
+  // PENDING: the shop scrolls to its top when its tab is chosen
+  _tab = tab;
+  _contexts->global.ReplaceMainMenuTab(tab);
+  for (int page = 0; page < _pages.count(); ++page) {
+    _pages[page]->OnActive(page == IndexOf(tab));
+  }
+  _pages[IndexOf(tab)]->Refresh();
+  if (_pager->page() != IndexOf(tab)) {
+    _pager->SlideTo(IndexOf(tab));
+  }
+  _tabButtons[IndexOf(tab)]->SetOnSilently(true);
+}
+
+void MainMenuUI::OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) {
+  RefreshBadge(value);
+}
+
+void MainMenuUI::RefreshBadge(BadgeRefreshType type) {
+  for (int tab = 0; tab < _pages.count(); ++tab) {
+    if (_tabButtons[tab]->node().activeInTree()) {
+      _pages[tab]->UpdateBadge(*_contexts, _tabBadges[tab].get(), type);
+    }
+  }
+}
+
+// Requests of other screens
+
+void MainMenuUI::OnMoveToShop(GlobalEntity&, bool, bool, bool, bool) {
+  SwitchPanel(MainMenuTab::Shop);
+  // PENDING: the shop scrolls to the section of the first flag that is set
+  BackController::Instance().BackToScene(SceneState::MAIN_MENU);
+}
+
+void MainMenuUI::OnMoveToClan(GlobalEntity&, bool, bool) {
+  SwitchPanel(MainMenuTab::Clans);
+  // PENDING: the clan chat opens the battle invitation that the flags ask for
+}
+
+// The counters
+
+void MainMenuUI::OnGold(ProfileEntity&, int value) {
+  _goldText->SetText(FormatUtils::ShortNumber(value));
+}
+
+void MainMenuUI::OnCrystal(ProfileEntity&, int value) {
+  _crystalText->SetText(FormatUtils::ShortNumber(value));
+}
+
+void MainMenuUI::OnCurrency(bool gold) {
+  LeaveClanBattleFirst(
+      [global = &_contexts->global, gold] {
+        global->ReplaceMoveToShop(gold, !gold, /*clan=*/false, /*gears=*/false);
+      },
+      {});
+}
+
+// A clan battle room that the player opened from the chat
+
+bool MainMenuUI::isClanBattlePending() const {
+  const ClanBattleRoomIdComponent& room = _contexts->network.clanBattleRoomId();
+  return !room.roomId.isNull() && !room.leave;
+}
+
+void MainMenuUI::LeaveClanBattleFirst(Action then, Action declined) {
+  if (!isClanBattlePending()) {
+    return then();
+  }
+  const Handle<NetworkController> network = _contexts->network.networkController().value;
+  SharedUI().dialog->Init(
+      declined,
+      [network, then] {
+        if (network) {
+          network->LeaveRoom(/*stopSearch=*/true);
+        }
+        Invoke(then);
+      },
+      declined, "str_leave_clan_battle_header", "str_leave_clan_battle_body", "str_no", "str_yes",
+      /*isClose=*/false);
+}
+
+}  // namespace qx

@@ -1,0 +1,178 @@
+#include "battle/core/effects.h"
+
+#include "battle/view/battle_views_test.h"
+#include "battle/view/effects/effect.h"
+#include "engine/render/world_text.h"
+#include "engine/scene/stage.h"
+#include "platform/asset_manager.h"
+#include "ui/framework/sound_manager.h"
+
+namespace qx {
+namespace {
+
+class BattleEffectsTest : public BattleViewsTest {
+ protected:
+  void SetUp() override {
+    BattleViewsTest::SetUp();
+    SoundManager::Instance().StartRoutine(global().assets().value->LoadSounds());
+    Frames(1);
+    global().ReplaceGameState(GameState::BATTLE);
+  }
+
+  static GameEntity& Request(int effect, const GameEntity* target, Vec2 pos = {}) {
+    return *EffectExtension::CreateEffect(contexts(), effect, target ? target->id().value : kNoId,
+                                          pos, Color::Rgb(0x7ee87a));
+  }
+  static int MaxCount(int effect) {
+    return Prefab<Effect>(global().assets().value->GetEffectPrefab(effect))->maxCount;
+  }
+  static std::vector<Effect*> EffectsBelow(const GameEntity& entity) {
+    std::vector<Effect*> effects = NodeOf(entity).GetAllInChildren<Effect>();
+    std::erase_if(effects, [](const Effect* effect) { return !effect->node().activeInTree(); });
+    return effects;
+  }
+  static const WorldText& TextOf(const Effect& effect) {
+    return *effect.node().GetInChildren<WorldText>();
+  }
+};
+
+TEST_F(BattleEffectsTest, TextsAreCappedPerTemplateAndEachShowsItsNumber) {
+  GameEntity& monster = SpawnMonster();
+  Frames();
+  const int cap = MaxCount(EffectHashes::TextEffect);
+  for (int i = 0; i <= cap; ++i) {
+    Request(EffectHashes::TextEffect, &monster).AddDamage(1500);
+  }
+  GameEntity& crit =
+      *EffectExtension::CreateEffect(contexts(), EffectHashes::TextEffect, kNoId, {});
+  crit.AddDamage(1500);
+  crit.SetCrit(true);
+  Frames(1);
+  EXPECT_EQ(Effect::LiveCount(EffectHashes::TextEffect), cap);
+  EXPECT_EQ(EffectsBelow(monster).size(), static_cast<std::size_t>(cap));
+  EXPECT_EQ(TextOf(*EffectsBelow(monster)[0]).text(), "1.50 K");
+  EXPECT_TRUE(contexts().game.GetGroup(GameMatcher::AllOf(GameMatcher::Effect)).empty());
+
+  // A plain number lives half a second, and then there is room again.
+  Await([] { return Effect::LiveCount(EffectHashes::TextEffect) == 0; });
+  Request(EffectHashes::TextEffect, &monster).AddDamage(2);
+  GameEntity& crit2 = Request(EffectHashes::TextEffect, &monster);
+  crit2.AddDamage(1500);
+  crit2.SetCrit(true);
+  Request(EffectHashes::VpAddEffect, &monster).AddVp(5);
+  Frames(1);
+  const auto shown = EffectsBelow(monster);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(TextOf(*shown[0]).text(), "2");
+  EXPECT_EQ(TextOf(*shown[0]).color().WithAlpha(1), Color::Rgb(0x7ee87a));
+  EXPECT_EQ(TextOf(*shown[1]).color().WithAlpha(1), Color(1, 0, 0, 1));
+  EXPECT_EQ(TextOf(*shown[2]).text(), "+5");
+
+  driver().Wait(0.7f);
+  ASSERT_EQ(EffectsBelow(monster).size(), 1u);
+  EXPECT_EQ(TextOf(*EffectsBelow(monster)[0]).text(), "1.50 K");
+  EXPECT_NEAR(TextOf(*EffectsBelow(monster)[0]).node().parent()->localScale().x, 1.8f, 0.2f);
+}
+
+TEST_F(BattleEffectsTest, AnEffectNeedsItsTargetsViewAndABattle) {
+  GameEntity& tower = BuildTower({1, 1}, 0, 0);
+  GameEntity& unseen = contexts().game.CreateEntity();
+  Frames();
+  Request(StringHash("HitEmber"), &unseen);
+  Request(StringHash("HitEmber"), &tower, {0.2f, 0.3f});
+  // Made in the frame of its request, a view comes too late for it.
+  Request(StringHash("HitEmber"), &BuildTower({2, 1}, 0, 0));
+  Frames(1);
+  EXPECT_EQ(Effect::LiveCount(StringHash("HitEmber")), 1);
+  ASSERT_EQ(EffectsBelow(tower).size(), 1u);
+  EXPECT_EQ(EffectsBelow(tower)[0]->node().localPosition(), Vec3(0.2f, 0.3f, 0));
+
+  global().ReplaceGameState(GameState::WAIT);
+  Request(StringHash("HitEmber"), &tower);
+  SoundExtension::PlaySound(contexts(), "hit_fire");
+  Frames(1);
+  EXPECT_EQ(EffectsBelow(tower).size(), 1u);
+  EXPECT_EQ(SoundManager::Instance().GetSoundTime(StringHash("hit_fire")), 0);
+  EXPECT_TRUE(contexts().game.GetGroup(GameMatcher::AllOf(GameMatcher::Sound)).empty());
+}
+
+TEST_F(BattleEffectsTest, BattleSoundsPlayAlsoFromTheirEffects) {
+  SoundExtension::PlaySound(contexts(), "hit_fire");
+  Request(EffectHashes::CommandPostRocketAttack, nullptr);
+  Frames(2);
+  EXPECT_GT(SoundManager::Instance().GetSoundTime(StringHash("hit_fire")), 0);
+  EXPECT_GT(SoundManager::Instance().GetSoundTime(StringHash("explosion")), 0);
+  EXPECT_TRUE(contexts().game.GetGroup(GameMatcher::AllOf(GameMatcher::Sound)).empty());
+}
+
+TEST_F(BattleEffectsTest, ARotationLinkedEffectSitsOnAMonstersTurningPart) {
+  GameEntity& monster = SpawnMonster();
+  GameEntity& tower = BuildTower({1, 1}, 0, 0);
+  Frames();
+  EffectExtension::CreateEffectWithRotationLinked(contexts(), StringHash("BossDash"),
+                                                  monster.id().value, {0.5f, 0.5f});
+  EffectExtension::CreateEffectWithRotationLinked(contexts(), StringHash("BossDash"),
+                                                  tower.id().value, {0.5f, 0.5f});
+  Frames(1);
+  ASSERT_EQ(EffectsBelow(monster).size(), 1u);
+  EXPECT_EQ(EffectsBelow(monster)[0]->node().localPosition(), Vec3());
+  ASSERT_EQ(EffectsBelow(tower).size(), 1u);
+  EXPECT_EQ(EffectsBelow(tower)[0]->node().localPosition(), Vec3(0.5f, 0.5f, 0));
+}
+
+TEST_F(BattleEffectsTest, AMonstersEffectsLeaveWithItAndItsPoolServesAfresh) {
+  GameEntity& monster = SpawnMonster();
+  Frames();
+  Node& view = NodeOf(monster);
+  Request(StringHash("BossHeal"), &monster);
+  GameEntity& slow = Request(StringHash("BossDash"), &monster);
+  slow.AddEffectTimeScale(0.25f);  // four seconds
+  Frames(1);
+  ASSERT_EQ(EffectsBelow(monster).size(), 2u);
+
+  monster.SetDestroyed(true);
+  Frames();
+  const GameEntity& next = SpawnMonster();
+  Frames();
+  ASSERT_EQ(&NodeOf(next), &view);
+  EXPECT_TRUE(EffectsBelow(next).empty());
+  EXPECT_EQ(Effect::LiveCount(StringHash("BossHeal")), 0);
+
+  // The dash's copy comes back without the pace of its last use.
+  Request(StringHash("BossDash"), &next);
+  Frames(1);
+  ASSERT_EQ(EffectsBelow(next).size(), 1u);
+  driver().Wait(1.2f);
+  EXPECT_TRUE(EffectsBelow(next).empty());
+}
+
+TEST_F(BattleEffectsTest, AFlightEndsAtItsGoalAndABurstWithItsSparks) {
+  GameEntity& flight = Request(EffectHashes::CronosProjectile, nullptr, {-2, -2});
+  flight.AddToPosition({2, 1});
+  Request(EffectHashes::SmokePuff, nullptr, {1, 1});
+  Frames(1);
+  Node& root = *global().game().root;
+  const auto shown = [&root](int effect) {
+    for (Effect* found : root.GetAllInChildren<Effect>()) {
+      if (found->node().activeInTree() && StringHash(found->node().name()) == effect) {
+        return found;
+      }
+    }
+    return static_cast<Effect*>(nullptr);
+  };
+  const Effect* projectile = shown(EffectHashes::CronosProjectile);
+  ASSERT_NE(projectile, nullptr);
+  Node& move = *projectile->node().Find("move");
+  EXPECT_NEAR(Distance(move.position().xy(), Vec2(-2, -2)), 0, 0.3f);
+  driver().Wait(0.44f);
+  EXPECT_NEAR(Distance(move.position().xy(), Vec2(2, 1)), 0, 0.3f);
+  EXPECT_NE(shown(EffectHashes::SmokePuff), nullptr);
+
+  driver().Wait(1.5f);
+  EXPECT_EQ(shown(EffectHashes::CronosProjectile), nullptr);
+  EXPECT_EQ(shown(EffectHashes::SmokePuff), nullptr);
+  EXPECT_EQ(Effect::LiveCount(EffectHashes::SmokePuff), 0);
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,100 @@
+// The main menu's tabs, counters and the requests of other screens.
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/battle/battle_type.h"
+#include "menu_test.h"
+#include "ui/framework/format_utils.h"
+#include "ui/menu/main_menu_ui.h"
+
+namespace qx {
+namespace {
+
+class MainMenuTest : public MenuTest {
+ protected:
+  static MainMenuTab tab() { return global().mainMenuTab().value; }
+};
+
+TEST(MainMenuTabs, TheLastBattleChoosesTheFirstTab) {
+  const std::pair<std::optional<BattleType>, MainMenuTab> cases[] = {
+      {std::nullopt, MainMenuTab::Battle},
+      {BattleType::PVP, MainMenuTab::Battle},
+      {BattleType::COOP, MainMenuTab::Battle},
+      {BattleType::LEAGUES, MainMenuTab::Leagues},
+      {BattleType::CLAN_WAR_SIEGE, MainMenuTab::Clans},
+      {BattleType::CLAN_WAR_DUEL, MainMenuTab::Clans},
+  };
+  for (const auto& [battle, tab] : cases) {
+    EXPECT_EQ(MainMenuUI::FirstTab(battle), tab);
+  }
+}
+
+TEST_F(MainMenuTest, OpensOnTheBattleTabAndSwitchesByTapAndSwipe) {
+  EnterMenu();
+  EXPECT_EQ(tab(), MainMenuTab::Battle);
+  driver().Tap("shopTab");
+  driver().Expect("shopPage", "Shop");
+  EXPECT_EQ(tab(), MainMenuTab::Shop);
+  driver().Scroll("pages", 600);
+  driver().Expect("deckPage", "Deck");
+  EXPECT_EQ(tab(), MainMenuTab::Deck);
+  driver().Until("deckTab/whenOn", Driver::kPatience);
+  driver().Absent("shopTab/whenOn", Driver::kPatience);
+}
+
+TEST_F(MainMenuTest, TheCountersFollowTheBalances) {
+  EnterMenu();
+  profile().ReplaceGold(12345);
+  profile().ReplaceCrystal(7);
+  driver().Expect("goldText", FormatUtils::ShortNumber(12345));
+  driver().Expect("crystalText", "7");
+}
+
+TEST_F(MainMenuTest, OtherScreensOpenTheShopAndTheClansTab) {
+  EnterMenu();
+  global().ReplaceMoveToClan(true, false);
+  driver().Expect("clansPage", "Clans");
+  EXPECT_EQ(tab(), MainMenuTab::Clans);
+  global().ReplaceMoveToShop(false, true, false, false);
+  driver().Expect("shopPage", "Shop");
+  EXPECT_EQ(tab(), MainMenuTab::Shop);
+}
+
+TEST_F(MainMenuTest, AWaitingClanBattleRoomIsLeftOnlyWhenThePlayerAgrees) {
+  EnterMenu();
+  driver().Tap("clansTab");
+  NetworkContext& network = contexts().network;
+  network.ReplaceClanBattleRoomId(BattleType::COOP, "clanCoop1", false);
+
+  driver().Tap("battleTab");
+  driver().Expect("DialogPopup/headerText", "Leave the clan battle?");
+  driver().Tap("DialogPopup/cancelButton");
+  driver().Absent("DialogPopup", Driver::kPatience);
+  EXPECT_EQ(tab(), MainMenuTab::Clans);
+  driver().Expect("clansPage", "Clans");
+  EXPECT_FALSE(network.clanBattleRoomId().leave);
+
+  driver().Tap("goldButton");
+  driver().Tap("DialogPopup/acceptButton");
+  driver().Expect("shopPage", "Shop");
+  EXPECT_TRUE(network.clanBattleRoomId().leave);
+  // Once left, the room asks no more.
+  driver().Tap("clansTab");
+  driver().Tap("battleTab");
+  EXPECT_EQ(tab(), MainMenuTab::Battle);
+}
+
+TEST_F(MainMenuTest, TheProfileCardAsksForANameOfLettersAndDigits) {
+  EnterMenu();
+  driver().Tap("profileButton");
+  driver().Tap("ProfilePopup/changeNameButton");
+  driver().Expect("InputPopup/headerText", "New name");
+  driver().ExpectBlocked("InputPopup/actionButton");
+  driver().Tap("InputPopup/inputField");
+  driver().Type("Maple 7!");
+  driver().Expect("InputPopup/inputField", "Maple7");
+  driver().Until("InputPopup/actionButton", Driver::kPatience);
+  driver().Back();
+  driver().Absent("InputPopup", Driver::kPatience);
+}
+
+}  // namespace
+}  // namespace qx

@@ -1,0 +1,40 @@
+// A player who has fought the first battle, in the main menu.
+#pragma once
+
+#include "core/client_test.h"
+#include "profile/profile_extension.h"
+
+namespace qx {
+
+class MenuTest : public ClientTest {
+ protected:
+  static ProfileContext& profile() { return contexts().profile; }
+
+  // Boots once to be signed up, marks the first battle as fought, and boots into the menu.
+  void EnterMenu() {
+    Boot();
+    profile().tutorial().pvpBattleNum = 1;
+    bool saved = false;
+    ProfileExtension::Save(contexts(), [&](bool done) { saved = done; });
+    Await([&] { return saved; });
+    Boot();
+    driver().Until("MainMenuUI", 30);
+    driver().Absent("LoadingUI", 30);
+  }
+
+  // Also one that is closed.
+  template <class T>
+  T& FindClosed() {
+    T* found = nullptr;
+    driver().root().Walk([&](Node& node) { found = found ? found : node.Get<T>(); });
+    Check(found, "No {} in the scenes", typeid(T).name());
+    return *found;
+  }
+
+  template <class T>
+  T& Find(std::string_view query) {
+    return driver().Until(query, Driver::kPatience).Require<T>();
+  }
+};
+
+}  // namespace qx
