@@ -169,37 +169,34 @@ TEST_F(NetworkFlowsTest, AResultThatComesAfterTheConnectionIsLostStillCounts) {
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
 }
 
-TEST_F(NetworkFlowsTest, CoopAndLeaguesFindNobodyAndPlayTheBot) {
-  BootPastTheFirstBattle();
-  LoseAgainstTheBot([] { network().StartCoopBattle({}, /*bot=*/false); }, GameState::LOOSE);
-  EXPECT_EQ(contexts().profile.tutorial().coopBattleNum, 1);
-  EXPECT_EQ(global().lastBattleType().value, BattleType::COOP);
-  LeaveResult();
-
-  LoseAgainstTheBot([] { network().StartLeaguesBattle({}, {}); }, GameState::RESULT);
-  // PENDING: the result, once the local server answers "/leagues/battleResult"
-  LeaveResult();
-}
-
-TEST_F(NetworkFlowsTest, ClanWarBattlesStartAndEnd) {
+// The first battle is against the bot already. Each of the others finds nobody, and the server
+// calls in a bot; the stored result comes back from the path of the battle's type.
+TEST_F(NetworkFlowsTest, EveryKindOfBattleEndsInItsResult) {
   BootPastTheFirstBattle();
   const LibraryData& library = LibraryOf(contexts());
   const auto idOf = [&](BattleType type) {
     return library.battles.Find([&](const auto& battle) { return battle->type == type; })->id;
   };
-  LoseAgainstTheBot([&] { network().StartDuelBattle(idOf(BattleType::CLAN_WAR_DUEL)); },
-                    GameState::RESULT);
-  // PENDING: the result, once the local server answers "/clanWar/duelBattleResult"
-  LeaveResult();
-
-  LoseAgainstTheBot(
-      [&] {
-        network().StartSiegeBattle(idOf(BattleType::CLAN_WAR_SIEGE), "", "",
-                                   {MakeRef<DefenderProfile>(library.defenders[0])}, false);
-      },
-      GameState::RESULT);
-  // PENDING: the result, once the local server answers "/clanWar/siegeBattleResult"
-  LeaveResult();
+  const auto pvpPlayer = [] {
+    return ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP);
+  };
+  const std::pair<const char*, std::function<void()>> starts[] = {
+      {"co-op", [] { network().StartCoopBattle({}, /*bot=*/false); }},
+      {"leagues", [] { network().StartLeaguesBattle({}, {}); }},
+      {"duel", [&] { network().StartDuelBattle(idOf(BattleType::CLAN_WAR_DUEL)); }},
+      {"siege",
+       [&] {
+         network().StartSiegeBattle(idOf(BattleType::CLAN_WAR_SIEGE), "", "",
+                                    {MakeRef<DefenderProfile>(library.defenders[0])}, false);
+       }},
+      {"training", [&] { network().StartTrainingFight(library.pvp->battleId, pvpPlayer(), true); }},
+  };
+  for (const auto& [name, start] : starts) {
+    SCOPED_TRACE(name);
+    LoseAgainstTheBot(start, GameState::LOOSE);
+    LeaveResult();
+  }
+  EXPECT_EQ(contexts().profile.tutorial().coopBattleNum, 1);
 }
 
 TEST_F(NetworkFlowsTest, AValidRegionChangeReconnectsThere) {
