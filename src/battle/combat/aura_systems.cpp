@@ -2,8 +2,20 @@
 
 #include "battle/combat/status_effects.h"
 #include "battle/core/rules.h"
+#include "battle/core/side.h"
 
 namespace qx {
+namespace {
+
+// Where an aura finds a monster: on its path. Its position also holds the offset at which a client
+// shows it, which each client draws for itself and the master does not.
+Vec2 PlaceOf(const Contexts& contexts, const GameEntity& monster) {
+  return monster.hasPathDistance()
+             ? Side::PathPoint(contexts, monster.isPlayer(), monster.pathDistance().value)
+             : monster.position().value;
+}
+
+}  // namespace
 
 AuraSystem::AuraSystem(Contexts& contexts, ComponentId<GameEntity> source,
                        ComponentId<GameEntity> mark, MonsterEffectState shownAs)
@@ -36,7 +48,7 @@ void AuraSystem::Spread(const Crowd& crowd) {
   }
   _emitters.clear();
   for (const GameEntity& source : crowd.sources) {
-    _emitters.push_back({source.position().value, AuraOf(source)});
+    _emitters.push_back({PlaceOf(_contexts, source), AuraOf(source)});
   }
   for (GameEntity& monster : crowd.monsters) {
     Update(monster, crowd.marked.Contains(monster));
@@ -47,8 +59,9 @@ void AuraSystem::Spread(const Crowd& crowd) {
 void AuraSystem::Update(GameEntity& monster, bool marked) {
   const Aura* first = nullptr;
   float lastDistance = 0;
+  const Vec2 place = PlaceOf(_contexts, monster);
   for (const Emitter& emitter : _emitters) {
-    const float distance = Distance(monster.position().value, emitter.position);
+    const float distance = Distance(place, emitter.position);
     if (distance <= emitter.aura.radius) {
       first = first ? first : &emitter.aura;
       lastDistance = distance;

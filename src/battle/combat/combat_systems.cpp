@@ -2,6 +2,7 @@
 
 #include "battle/combat/aura_systems.h"
 #include "battle/combat/bullet_systems.h"
+#include "battle/combat/held_events_system.h"
 #include "battle/combat/monster_logic_system.h"
 #include "battle/combat/monster_wave_system.h"
 #include "battle/combat/path_objects.h"
@@ -15,6 +16,7 @@ namespace qx {
 CombatSystems::CombatSystems(Contexts& contexts) {
   Add<MonsterWaveSystem>(contexts);
   Add<MonsterLogicSystem>(contexts);
+  Add<HeldEventsSystem>(contexts);
   Add<AuraAntiCritSystem>(contexts);
   Add<AuraInstakillImmunitySystem>(contexts);
   Add<AuraSpeedupSystem>(contexts);

@@ -139,6 +139,18 @@ std::pair<const NCommand, Applier> On(Result (*apply)(Contexts&, const Record&))
           }};
 }
 
+// For the events that the master makes after its monsters have walked, and that change how they
+// walk.
+template <class Record, class Result>
+std::pair<const NCommand, Applier> AfterTheStep(Result (*apply)(Contexts&, const Record&)) {
+  return {Record::kCommand, [apply](Contexts& contexts, Payload data, bool isCreator) {
+            contexts.game.heldEvents.push_back(
+                [&contexts, apply, record = Decode<Record>(contexts, data, isCreator)] {
+                  apply(contexts, record);
+                });
+          }};
+}
+
 // Null for a command that is no battle event.
 const Applier* FindApplier(NCommand cmd) {
   static const std::unordered_map<NCommand, Applier> kAppliers{
@@ -164,21 +176,21 @@ const Applier* FindApplier(NCommand cmd) {
       On<MonsterHealData>(MonsterExtension::MonsterHeal),
       On<MonsterClearData>(MonsterExtension::MonsterClear),
       On<MonsterDeathData>(MonsterExtension::MonsterDeath),
-      On<MonsterStunData>(Apply),
+      AfterTheStep<MonsterStunData>(Apply),
       On<MonsterPoisonData>(Apply),
-      On<MonsterFrostData>(Apply),
+      AfterTheStep<MonsterFrostData>(Apply),
       On<MonsterDefenseDownData>(Apply),
       On<MonsterInfectData>(Apply),
       On<MonsterBurningData>(Apply),
-      On<MonsterTeleportData>(Apply),
+      AfterTheStep<MonsterTeleportData>(Apply),
       On<MonstersSleepData>(SleepStoneExtensions::ApplyMassSleepNetwork),
       On<MonsterVpAbsorbeData>(TowerExtension::MonsterVpAbsorbe),
       On<MonsterLogicModificatorData>(MonsterExtension::ApplyLogicModificator),
       On<MonsterLogicStateParametersData>(MonsterExtension::ApplyMonsterLogicStateParameters),
 
       On<PathObjectCreateData>(PathObjectExtension::CreatePathObject),
-      On<PathObjectActivateData>(PathObjectExtension::PathObjectActivate),
-      On<PathObjectDestroyData>(PathObjectExtension::PathObjectDestroy),
+      AfterTheStep<PathObjectActivateData>(PathObjectExtension::PathObjectActivate),
+      AfterTheStep<PathObjectDestroyData>(PathObjectExtension::PathObjectDestroy),
       On<SpecialCellCreateData>(SpecialCellsExtension::CreateSpecialCellNetwork),
       On<SpecialCellDestroyData>(SpecialCellsExtension::DestroySpecialCellNetwork),
       On<ChangeFieldPositionData>(FieldExtension::ChangeFieldPosition),
@@ -224,6 +236,7 @@ bool BattleEventDispatcher::OnPacket(NCommand cmd, Payload data) {
     return true;
   }
   if (cmd == NCommand::BATTLE_RESTORE) {
+    _contexts.game.heldEvents.clear();
     BattleExtension::BattleRestoreLoad(
         _contexts, MPSerializer::Deserialize<BattleRestoreData>(data), _isCreator);
     return true;

@@ -222,9 +222,12 @@ void NetworkController::EndBattle(const String& battleId) {
   using namespace ProfileBattleExtension;
   const auto to = [contexts = _contexts](auto handler) {
     return [contexts, handler](const auto& result) {
-      // A lost connection may have closed the battle, whose state the handlers need.
-      if (contexts->global.gameState().value == GameState::RESULT) {
-        handler(*contexts, result);
+      // A lost connection may have taken the player out of the battle before the answer came. The
+      // result counts all the same, but it shows no window there.
+      const GameState state = contexts->global.gameState().value;
+      handler(*contexts, result);
+      if (state != GameState::RESULT) {
+        contexts->global.ReplaceGameState(state);
       }
     };
   };

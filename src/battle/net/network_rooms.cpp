@@ -274,9 +274,17 @@ void NetworkController::RememberRoom(std::string_view name) const {
 }
 
 Routine NetworkController::TryRestore() {
-  co_await Until([this] { return _contexts->global.sceneState().value == SceneState::MAIN_MENU; });
+  const auto isNew = [this] { return _contexts->profile.tutorial().pvpBattleNum == 0; };
+  // A new player who lost the connection on the way to the first battle has no menu to go back to,
+  // only the start-up's loading screen.
+  const bool lostFirstBattle =
+      isNew() && _lbattle && _contexts->global.sceneState().value == SceneState::NONE;
+  if (!lostFirstBattle) {
+    co_await Until(
+        [this] { return _contexts->global.sceneState().value == SceneState::MAIN_MENU; });
+  }
   const LibraryData& library = LibraryOf(*_contexts);
-  if (_contexts->profile.tutorial().pvpBattleNum == 0) {
+  if (isNew()) {
     StartBotBattle(library.globals->firstTutorialBattleId,
                    ProfileExtension::GetPlayerInfo(*_contexts, BattleType::PVP), /*mirror=*/false);
     co_return;

@@ -1,6 +1,9 @@
 // Everything on the board of the running battle: towers, monsters, bullets, effects and the rest.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "ecs/game/battle_components.h"
 #include "ecs/game/monster_components.h"
 #include "ecs/game/shot_components.h"
@@ -12,7 +15,10 @@ namespace qx {
 
 #define QX_CONTEXT(Suffix) Game##Suffix
 #define QX_TABLE "ecs/game/game_table.inc"
-#define QX_CONTEXT_MEMBERS List<DefenderSummon> summons;
+// `heldEvents`: on a client, the server's events that wait for this frame's monster step.
+#define QX_CONTEXT_MEMBERS      \
+  List<DefenderSummon> summons; \
+  std::vector<std::function<void()>> heldEvents;
 #include "engine/ecs/declare_context.inc"
 
 }  // namespace qx

@@ -129,19 +129,39 @@ TEST_F(MonsterEffectsTest, AnAuraKeepsItsFirstStrengthAndItsSide) {
   GameEntity& other = Spawn(kMonster, false);
   weak.AddAuraAntiCritSource(0.5f, 2);
   strong.AddAuraAntiCritSource(0.8f, 2);
-  weak.ReplacePosition({0, 0});
-  strong.ReplacePosition({3, 0});
-  other.ReplacePosition({0, 0});
+  weak.ReplacePathDistance(5);
+  strong.ReplacePathDistance(8);
+  // Across the board from the weak one, within its radius.
+  other.ReplacePathDistance(5);
   const struct {
-    float x, multiplier;
-  } way[] = {{-2, 0.5f}, {1.5f, 0.5f}, {4, 0.5f}, {9, 0}, {5, 0.8f}};
+    float distance, multiplier;
+  } way[] = {{3, 0.5f}, {6.5f, 0.5f}, {9, 0.5f}, {0.5f, 0}, {10, 0.8f}};
   for (const auto& step : way) {
-    walker.ReplacePosition({step.x, 0});
+    walker.ReplacePathDistance(step.distance);
     Run(system, 1);
     EXPECT_EQ(walker.hasAuraAntiCrit() ? walker.auraAntiCrit().multiplier : 0, step.multiplier);
     EXPECT_EQ(Shows(walker, AURA_ANTI_CRIT), step.multiplier > 0);
   }
   EXPECT_FALSE(other.hasAuraAntiCrit());
+}
+
+// A client shows each monster a little off its path, at an offset that it draws for itself.
+TEST_F(MonsterEffectsTest, AnAuraReachesAsFarOnEveryPeer) {
+  Start();
+  AuraSpeedupSystem system(contexts);
+  GameEntity& source = Spawn();
+  GameEntity& walker = Spawn();
+  source.AddAuraSpeedupSource(2, 1.5f);
+  source.ReplacePathDistance(3);
+  source.ReplaceMoveDelta({0, 0.1f});
+  walker.ReplacePathDistance(1);
+  walker.ReplaceMoveDelta({-0.1f, -0.1f});
+  for (GameEntity* monster : {&source, &walker}) {
+    monster->ReplacePosition(Side::PathPoint(contexts, true, monster->pathDistance().value) +
+                             monster->moveDelta().value);
+  }
+  Run(system, 1);
+  EXPECT_TRUE(walker.hasAuraSpeedup());
 }
 
 TEST_F(MonsterEffectsTest, ALimitedLifeEndsWithoutAReward) {

@@ -1,11 +1,13 @@
 #include "battle/net/battle_event_dispatcher.h"
 
+#include "battle/combat/combat_systems.h"
 #include "battle/core/battle_fixture.h"
 #include "battle/core/master_battle.h"
 #include "battle/core/towers.h"
 #include "battle/restore/battle_restore.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/battle_events.h"
+#include "data/wire/monster_events.h"
 #include "data/wire/room_control.h"
 #include "data/wire/tower_events.h"
 #include "support/expect_error.h"
@@ -101,6 +103,33 @@ TEST_F(BattleEventDispatcherTest, AJoinerTakesTheSnapshotBeforeItsSceneIsUp) {
   EXPECT_EQ(TowerExtension::GetTowers(contexts, false).count(), 1);
   EXPECT_EQ(Side::Monsters(contexts, true).GetEntities().count(), 1);
   EXPECT_EQ(progress.battleTime().value, 1);
+}
+
+// The master stuns a monster after it has walked, so the stun costs the client's monster no step of
+// the frame in which it arrives.
+TEST_F(BattleEventDispatcherTest, AStunStopsAMonsterAfterTheStepOfItsFrame) {
+  constexpr int kNid = 500;
+  library->globals->syncDivide = 1;
+  CombatSystems systems(contexts);
+  float time = 0;
+  const auto frame = [&](List<Ref<PacketData>> packets) {
+    packets.push_back(ToPacket(BattleSyncData{time += 0.5f}));
+    Receive(std::move(packets));
+    BattleClock::Advance(contexts, 0);
+    systems.Execute();
+    systems.Cleanup();
+    EndFrame();
+    return Rules::FindByNid(contexts, kNid)->pathDistance().value;
+  };
+  EXPECT_EQ(frame({ToPacket(MonsterSpawnData{.nid = kNid,
+                                             .monsterLibId = kMonster,
+                                             .player = true,
+                                             .health = 100,
+                                             .baseHealth = 100})}),
+            0.5f);
+  EXPECT_EQ(frame({ToPacket(MonsterStunData{kNid, 0.75f})}), 1);
+  EXPECT_EQ(frame({}), 1);
+  EXPECT_EQ(frame({}), 1.5f);
 }
 
 }  // namespace

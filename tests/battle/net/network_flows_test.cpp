@@ -1,0 +1,453 @@
+// The network controller of the real client against the local server, over real sockets: the ways
+// into a battle, out of it, and back after a loss.
+#include "battle/core/network_extension.h"
+#include "battle/core/side.h"
+#include "battle/net/network_controller.h"
+#include "battle/net/tcp_rooms_client.h"
+#include "battle/restore/battle_restore.h"
+#include "core/client_test.h"
+#include "data/battle/battle_type.h"
+#include "data/battle/lib_battle.h"
+#include "data/battle/lib_globals.h"
+#include "data/battle/lib_modes.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_servers.h"
+#include "data/player/player_info.h"
+#include "data/player/tower_profile.h"
+#include "data/restore/battle_restore_data.h"
+#include "data/wire/battle_events.h"
+#include "data/wire/room_control.h"
+#include "data/wire/service_commands.h"
+#include "engine/storage/settings.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+
+namespace qx {
+namespace {
+
+// The rooms service over TCP, which keeps the last snapshot that the server has sent.
+class SnapshotKeeper final : public RoomsService, private RoomsListener {
+ public:
+  explicit SnapshotKeeper(const Clock& clock) : _rooms(clock) { _rooms.SetListener(this); }
+  ~SnapshotKeeper() override { _rooms.SetListener(nullptr); }
+
+  // Null until one has come, and again once it has been taken.
+  Ref<BattleRestoreData> TakeSnapshot() { return std::exchange(_snapshot, nullptr); }
+
+  void SetListener(RoomsListener* listener) override { _listener = listener; }
+  void Poll() override { _rooms.Poll(); }
+  RoomsState state() const override { return _rooms.state(); }
+  const std::string& roomName() const override { return _rooms.roomName(); }
+  void PingRegions(std::vector<RoomsRegion> regions) override {
+    _rooms.PingRegions(std::move(regions));
+  }
+  void Connect(const RoomsLogin& login) override { _rooms.Connect(login); }
+  void Reconnect() override { _rooms.Reconnect(); }
+  void Disconnect() override { _rooms.Disconnect(); }
+  void CreateRoom(const std::string& name, const RoomOptions& options) override {
+    _rooms.CreateRoom(name, options);
+  }
+  void JoinRoom(const std::string& name) override { _rooms.JoinRoom(name); }
+  void RejoinRoom(const std::string& name) override { _rooms.RejoinRoom(name); }
+  void JoinRandomRoom(const std::string& filter) override { _rooms.JoinRandomRoom(filter); }
+  void LeaveRoom() override { _rooms.LeaveRoom(); }
+  void QueueEvent(std::uint8_t code, Bytes payload) override {
+    _rooms.QueueEvent(code, std::move(payload));
+  }
+  void Flush() override { _rooms.Flush(); }
+
+ private:
+  void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override {
+    _listener->OnRegionsPinged(regions);
+  }
+  void OnEnteredLobby() override { _listener->OnEnteredLobby(); }
+  void OnDisconnected(DisconnectCause cause) override { _listener->OnDisconnected(cause); }
+  void OnCreatedRoom() override { _listener->OnCreatedRoom(); }
+  void OnJoinedRoom() override { _listener->OnJoinedRoom(); }
+  void OnCreateRoomFailed(RoomRefusal reason, const std::string& message) override {
+    _listener->OnCreateRoomFailed(reason, message);
+  }
+  void OnJoinRoomFailed(RoomRefusal reason, const std::string& message) override {
+    _listener->OnJoinRoomFailed(reason, message);
+  }
+  void OnJoinRandomFailed(RoomRefusal reason, const std::string& message) override {
+    _listener->OnJoinRandomFailed(reason, message);
+  }
+  void OnPlayerEnteredRoom(const std::string& userId) override {
+    _listener->OnPlayerEnteredRoom(userId);
+  }
+  void OnErrorInfo(const std::string& text) override { _listener->OnErrorInfo(text); }
+  void OnEvent(std::uint8_t code, ByteView payload) override {
+    _listener->OnEvent(code, payload);
+    const Ref<PacketsData> batch = MPSerializer::Deserialize<PacketsData>(payload);
+    for (const Ref<PacketData>& packet : batch ? batch->packets : List<Ref<PacketData>>{}) {
+      if (packet->cmd == NCommand::BATTLE_RESTORE) {
+        _snapshot = MPSerializer::Deserialize<BattleRestoreData>(packet->data.items());
+      }
+    }
+  }
+
+  TcpRoomsClient _rooms;
+  RoomsListener* _listener = nullptr;
+  Ref<BattleRestoreData> _snapshot;
+};
+
+// What a client takes over from a snapshot: all but the bullets, which it does not restore.
+Bytes Essentials(FieldRestoreData field) {
+  field.bullets = nullptr;
+  return MPSerializer::Serialize(field);
+}
+
+class NetworkFlowsTest : public ClientTest {
+ protected:
+  NetworkFlowsTest() { playsBattles = true; }
+
+  static NetworkController& network() { return *contexts().network.networkController().value; }
+  static RoomsService& rooms() { return Service<RoomsService>(); }
+  static GameState state() { return global().gameState().value; }
+  void AwaitState(GameState awaited) {
+    Await([awaited] { return state() == awaited; });
+  }
+  static void Surrender() {
+    NetworkExtension::SendCommand(
+        contexts(), MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
+  }
+  // Outlives the game, which calls it to the end.
+  std::unique_ptr<SnapshotKeeper> keeper;
+
+  void AwaitMenu() {
+    Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+  }
+  // Leaves the battle's end for the menu, as its window would.
+  void LeaveResult() {
+    global().ReplaceGameState(GameState::END);
+    AwaitMenu();
+    Await([] { return global().waiting().value == WaitingSource::NONE; });
+  }
+  // The first battle, which is lost, and on to the menu.
+  void BootPastTheFirstBattle() {
+    Boot();
+    AwaitState(GameState::BATTLE);
+    Surrender();
+    AwaitState(GameState::LOOSE);
+    LeaveResult();
+  }
+  // Fights the battle that `start` asks for against the bot that the server calls in, and gives up.
+  void LoseAgainstTheBot(const std::function<void()>& start, GameState result) {
+    start();
+    AwaitState(GameState::BATTLE);
+    EXPECT_EQ(contexts().network.networkBattleMode().value, NetworkBattleMode::BOT);
+    Surrender();
+    AwaitState(result);
+    EXPECT_EQ(Service<Settings>().GetString("room"), "");
+  }
+};
+
+TEST_F(NetworkFlowsTest, ANewPlayerWhoseConnectionDropsBeforeTheFirstBattleIsAskedAgain) {
+  Boot();
+  ASSERT_EQ(global().sceneState().value, SceneState::NONE);
+  rooms().Disconnect();
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(global().sceneState().value, SceneState::BATTLE);
+  EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
+}
+
+TEST_F(NetworkFlowsTest, AResultThatComesAfterTheConnectionIsLostStillCounts) {
+  Boot();
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  AwaitState(GameState::RESULT);
+  // What the end of the connection does, before the answer to the result request is read.
+  global().ReplaceGameState(GameState::DISCONNECT);
+  rooms().Disconnect();
+  Await([] { return contexts().profile.tutorial().pvpBattleNum == 1; });
+  Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+  EXPECT_EQ(state(), GameState::NONE);
+
+  Boot();
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
+  Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+}
+
+// The first battle is against the bot already. Each of the others finds nobody, and the server
+// calls in a bot; the stored result comes back from the path of the battle's type.
+TEST_F(NetworkFlowsTest, EveryKindOfBattleEndsInItsResult) {
+  BootPastTheFirstBattle();
+  const LibraryData& library = LibraryOf(contexts());
+  const auto idOf = [&](BattleType type) {
+    return library.battles.Find([&](const auto& battle) { return battle->type == type; })->id;
+  };
+  const auto pvpPlayer = [] {
+    return ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP);
+  };
+  const std::pair<const char*, std::function<void()>> starts[] = {
+      {"co-op", [] { network().StartCoopBattle({}, /*bot=*/false); }},
+      {"leagues", [] { network().StartLeaguesBattle({}, {}); }},
+      {"duel", [&] { network().StartDuelBattle(idOf(BattleType::CLAN_WAR_DUEL)); }},
+      {"siege",
+       [&] {
+         network().StartSiegeBattle(idOf(BattleType::CLAN_WAR_SIEGE), "", "",
+                                    {MakeRef<DefenderProfile>(library.defenders[0])}, false);
+       }},
+      {"training", [&] { network().StartTrainingFight(library.pvp->battleId, pvpPlayer(), true); }},
+  };
+  for (const auto& [name, start] : starts) {
+    SCOPED_TRACE(name);
+    LoseAgainstTheBot(start, GameState::LOOSE);
+    LeaveResult();
+  }
+  EXPECT_EQ(contexts().profile.tutorial().coopBattleNum, 1);
+}
+
+TEST_F(NetworkFlowsTest, AValidRegionChangeReconnectsThere) {
+  BootPastTheFirstBattle();
+  ASSERT_TRUE(network().ChangeRegion("local"));
+  Await([] { return !contexts().network.connected().value; });
+  Await([] { return contexts().network.connected().value; });
+  EXPECT_EQ(network().Region, "local");
+  EXPECT_EQ(Service<Settings>().GetString("region"), "local");
+  EXPECT_FALSE(network().ChangeRegion("moon"));
+  EXPECT_EQ(Service<Settings>().GetString("region"), "local");
+  EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
+}
+
+// Takes the player's seat in a room and then says nothing, as a connection that has died unnoticed.
+struct StaleConnection : RoomsListener {
+  StaleConnection(const Clock& clock, const RoomsLogin& login, const std::string& room)
+      : rooms(clock) {
+    rooms.SetListener(this);
+    rooms.Connect(login);
+    this->room = room;
+  }
+  ~StaleConnection() override { rooms.SetListener(nullptr); }
+
+  void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
+  void OnEnteredLobby() override { rooms.RejoinRoom(room); }
+  void OnDisconnected(DisconnectCause) override {}
+  void OnCreatedRoom() override {}
+  void OnJoinedRoom() override { seated = true; }
+  void OnCreateRoomFailed(RoomRefusal, const std::string&) override {}
+  void OnJoinRoomFailed(RoomRefusal, const std::string&) override {}
+  void OnJoinRandomFailed(RoomRefusal, const std::string&) override {}
+  void OnPlayerEnteredRoom(const std::string&) override {}
+  void OnEvent(std::uint8_t, ByteView) override {}
+  void OnErrorInfo(const std::string&) override {}
+
+  TcpRoomsClient rooms;
+  std::string room;
+  bool seated = false;
+};
+
+TEST_F(NetworkFlowsTest, ARejoinIsTriedAgainWhileTheOldConnectionStands) {
+  BootPastTheFirstBattle();
+  network().StartTrainingFight(LibraryOf(contexts()).pvp->battleId,
+                               ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP), true);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  game().app().SetPaused(true);
+  StaleConnection stale(driver().clock(),
+                        {.host = network().Server->host,
+                         .userId = std::string(RestOf(contexts()).UserId),
+                         .version = network().Version()},
+                        Service<Settings>().GetString("room"));
+  Await([&] {
+    stale.rooms.Poll();
+    stale.rooms.Flush();
+    return stale.seated;
+  });
+
+  game().app().SetPaused(false);
+  AwaitEvent("Battle restore");
+  // The service drops the silent connection after its time, and only then lets the player in.
+  driver().Wait(10);
+  EXPECT_NE(state(), GameState::BATTLE);
+  EXPECT_TRUE(HasFlag(global().waiting().value, WaitingSource::ROOM));
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(network().NBattleId, battleId);
+}
+
+// Another player, who looks for a PvP room and plays in it without lifting a finger.
+struct Rival : RoomsListener {
+  Rival(const Clock& clock, const RoomsLogin& login, const LibraryData& library) : rooms(clock) {
+    rooms.SetListener(this);
+    rooms.Connect(login);
+    info.userId = login.userId;
+    info.name = "Rival";
+    info.boardId = library.globals->defaultBoard;
+    info.deckProfile = MakeRef<DeckProfile>();
+    for (const int id : library.globals->defaultDeck) {
+      info.deckProfile->towers.push_back(MakeRef<TowerProfile>(library.GetTower(id)));
+    }
+  }
+  ~Rival() override { rooms.SetListener(nullptr); }
+
+  void Poll() {
+    rooms.Poll();
+    rooms.Flush();
+  }
+  template <class Record>
+  void Say(const Record& record) {
+    rooms.QueueEvent(static_cast<std::uint8_t>(Record::kCommand), MPSerializer::Serialize(record));
+  }
+
+  void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
+  void OnEnteredLobby() override { inLobby = true; }
+  void OnDisconnected(DisconnectCause) override { inLobby = false; }
+  // A friend's room, by its name with the version.
+  void Host(const std::string& name, int battleId) {
+    hosted = battleId;
+    rooms.CreateRoom(name, {.seats = 2, .seatKeptMs = 120'000, .roomKeptMs = 60'000});
+  }
+
+  void OnCreatedRoom() override {
+    Say(RoomInitData{.visible = false, .open = true, .battleId = hosted, .friend_ = true});
+  }
+  void OnJoinedRoom() override {
+    if (hosted == 0) {
+      Say(BattleConnectData{});
+    }
+  }
+  void OnCreateRoomFailed(RoomRefusal reason, const std::string&) override {
+    ADD_FAILURE() << "create refused " << static_cast<int>(reason);
+  }
+  void OnJoinRoomFailed(RoomRefusal reason, const std::string&) override {
+    ADD_FAILURE() << "join refused " << static_cast<int>(reason);
+  }
+  void OnJoinRandomFailed(RoomRefusal, const std::string&) override {}
+  void OnPlayerEnteredRoom(const std::string&) override {}
+  void OnErrorInfo(const std::string&) override {}
+  void OnEvent(std::uint8_t, ByteView payload) override {
+    const Ref<PacketsData> batch = MPSerializer::Deserialize<PacketsData>(payload);
+    ASSERT_TRUE(batch);
+    for (const Ref<PacketData>& packet : batch->packets) {
+      isSetUp |= packet->cmd == NCommand::ROOM_INIT;
+      if (packet->cmd == NCommand::BATTLE_CONNECT || packet->cmd == NCommand::ROOM_INIT) {
+        Say(*info.SaveData());
+        Say(NBattleCommandData{NBattleCommand::START});
+      } else if (packet->cmd == NCommand::BATTLE_START) {
+        start = MPSerializer::Deserialize<BattleStartData>(packet->data.items());
+        Say(NBattleCommandData{NBattleCommand::READY});
+      } else if (packet->cmd == NCommand::BATTLE_END) {
+        hasEnded = true;
+      }
+    }
+  }
+
+  TcpRoomsClient rooms;
+  PlayerInfo info;
+  int hosted = 0;
+  bool isSetUp = false;  // the room is open to the friend
+  bool inLobby = false;
+  Ref<BattleStartData> start;
+  bool hasEnded = false;
+};
+
+TEST_F(NetworkFlowsTest, TwoPlayersMeetInPvp) {
+  BootPastTheFirstBattle();
+  Rival rival(driver().clock(),
+              {.host = network().Server->host, .userId = "rival", .version = network().Version()},
+              LibraryOf(contexts()));
+  const auto stepping = [&](const std::function<bool()>& done) {
+    return [&rival, done] {
+      rival.Poll();
+      return done();
+    };
+  };
+  Await(stepping([&] { return rival.inLobby; }));
+
+  network().StartPvPBattle({}, /*bot=*/false);
+  Await(stepping([] { return contexts().network.roomState().value == RoomState::CREATED; }));
+  rival.rooms.JoinRandomRoom(fmt::format("C0 == {} AND C5 == '{}'",
+                                         LibraryOf(contexts()).pvp->battleId, network().Version()));
+  Await(stepping([] { return state() == GameState::BATTLE; }));
+  ASSERT_TRUE(rival.start);
+  EXPECT_EQ(rival.start->creator, RestOf(contexts()).UserId);
+  EXPECT_EQ(contexts().network.networkBattleMode().value, NetworkBattleMode::OPPONENT);
+  EXPECT_TRUE(Present(contexts().profile.pvpLastOpponents().value).Contains("rival"));
+
+  Surrender();
+  Await(stepping([] { return state() == GameState::LOOSE; }));
+  EXPECT_TRUE(rival.hasEnded);
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
+  LeaveResult();
+}
+
+// The creator's own side of the snapshot, since the client created the room.
+TEST_F(NetworkFlowsTest, ACutAndAPauseInMidBattleRejoinToTheServersBattle) {
+  BeforeStart([this](Game& game) {
+    keeper = std::make_unique<SnapshotKeeper>(game.app().stage().Get<Clock>());
+    game.app().stage().Provide<RoomsService>(*keeper);
+  });
+  BootPastTheFirstBattle();
+  network().StartTrainingFight(LibraryOf(contexts()).pvp->battleId,
+                               ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP), true);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  const auto expectTheServersBattle = [&] {
+    Ref<BattleRestoreData> snapshot;
+    Await([&] { return (snapshot = keeper->TakeSnapshot()) != nullptr; });
+    const Ref<BattleRestoreData> own = BattleExtension::BattleRestoreSave(contexts());
+    EXPECT_EQ(Essentials(*own->player), Essentials(*snapshot->player));
+    EXPECT_EQ(Essentials(*own->enemy), Essentials(*snapshot->enemy));
+    EXPECT_EQ(own->waveData->totalTime, snapshot->waveData->totalTime);
+    AwaitState(GameState::BATTLE);
+    EXPECT_EQ(network().NBattleId, battleId);
+  };
+
+  driver().Wait(3);
+  keeper->Disconnect();
+  expectTheServersBattle();
+
+  driver().Wait(3);
+  game().app().SetPaused(true);
+  driver().Wait(2);
+  game().app().SetPaused(false);
+  expectTheServersBattle();
+  EXPECT_GT(Side::Monsters(contexts(), true).GetEntities().count(), 0);
+}
+
+TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {
+  BootPastTheFirstBattle();
+  const int battleId = LibraryOf(contexts()).pvp->battleId;
+  const auto player = [] { return ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP); };
+  for (const bool clientHosts : {true, false}) {
+    SCOPED_TRACE(clientHosts ? "the client hosts" : "the friend hosts");
+    Rival friend_(
+        driver().clock(),
+        {.host = network().Server->host, .userId = "friend", .version = network().Version()},
+        LibraryOf(contexts()));
+    const auto stepping = [&](const std::function<bool()>& done) {
+      return [&friend_, done] {
+        friend_.Poll();
+        return done();
+      };
+    };
+    Await(stepping([&] { return friend_.inLobby; }));
+    const std::string code = clientHosts ? "pvp1234567" : "pvp7654321";
+    if (clientHosts) {
+      network().CreateBattle(
+          {.roomName = code, .battleId = battleId, .player = player(), .friend_ = true});
+      Await(stepping([] { return contexts().network.roomState().value == RoomState::CREATED; }));
+      friend_.rooms.JoinRoom(code + "_" + network().Version());
+    } else {
+      friend_.Host(code + "_" + network().Version(), battleId);
+      Await(stepping([&] { return friend_.isSetUp; }));
+      network().JoinBattle(
+          {.roomName = code, .battleId = battleId, .player = player(), .onFail = [] {
+             ADD_FAILURE() << "the join failed";
+           }});
+    }
+    Await(stepping([] { return state() == GameState::BATTLE; }));
+    ASSERT_TRUE(friend_.start);
+    EXPECT_EQ(friend_.start->creator, clientHosts ? RestOf(contexts()).UserId : "friend");
+    EXPECT_FALSE(Present(contexts().profile.pvpLastOpponents().value).Contains("friend"));
+
+    Surrender();
+    Await(stepping([] { return state() == GameState::LOOSE; }));
+    EXPECT_TRUE(friend_.hasEnded);
+    LeaveResult();
+  }
+}
+
+}  // namespace
+}  // namespace qx

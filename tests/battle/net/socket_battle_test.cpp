@@ -1,0 +1,303 @@
+// A master's battle in a room of the local rooms service, followed by the clients of the room's
+// creator and of the joiner over loopback TCP. Each client's inputs go to the server as commands,
+// which the server applies as its battle rooms do; after every batch both clients must show the
+// master's battle.
+#include <list>
+
+#include "battle/net/same_battle.h"
+#include "battle/net/tcp_rooms_client.h"
+#include "battle/restore/battle_restore.h"
+#include "data/restore/battle_restore_data.h"
+#include "data/wire/inputs.h"
+#include "engine/time/clock.h"
+#include "local_server/battle/battle_inputs.h"
+#include "local_server/rooms/rooms_server.h"
+
+namespace qx {
+namespace {
+
+constexpr float kTick = 0.125f;
+constexpr int kTicks = 280;
+constexpr char kRoom[] = "battle_1_DEV";
+constexpr char kCreator[] = "creator";
+constexpr char kJoiner[] = "joiner";
+constexpr std::uint8_t kPackets = static_cast<std::uint8_t>(NCommand::PACKETS);
+constexpr double kPatienceSeconds = 5;
+
+// Takes the members' inputs to the master battle, as the server's battle rooms do.
+class MasterRoom : public local::RoomLogic {
+ public:
+  MasterRoom(MasterBattle& battle, int& inputs) : _battle(battle), _inputs(inputs) {}
+
+  void OnMemberJoined(const std::string&) override {}
+  void OnMemberRejoined(const std::string&) override {}
+  void OnMemberAway(const std::string&, local::AwayReason) override {}
+  void OnMemberLeft(const std::string&) override {}
+  void OnEvent(const std::string& userId, std::uint8_t code, ByteView payload) override {
+    ++_inputs;
+    local::ApplyInput({_battle, _speed, userId == kCreator}, static_cast<NCommand>(code), payload,
+                      /*mayCheat=*/false);
+  }
+  void Tick(DateTime) override {}
+
+ private:
+  MasterBattle& _battle;
+  int& _inputs;
+  local::BattleSpeed _speed;
+};
+
+// A client's battle that hears its events through the rooms service and says its inputs there.
+struct SocketClient : RoomsListener {
+  SocketClient(const Clock& clock, bool isCreator) : isCreator(isCreator), rooms(clock) {
+    rooms.SetListener(this);
+    NewBattle();
+  }
+  ~SocketClient() override { rooms.SetListener(nullptr); }
+
+  const char* userId() const { return isCreator ? kCreator : kJoiner; }
+  bool isPlaying() const { return inRoom && peer; }
+
+  // A client that has been away builds its battle anew, as from a rejoin's battle start.
+  FollowingClient& NewBattle() {
+    peer = std::make_unique<FollowingClient>(isCreator);
+    peer->contexts.network.eventSink = [this](std::uint8_t code, Bytes record) {
+      rooms.QueueEvent(code, std::move(record));
+      ++said;
+    };
+    return *peer;
+  }
+
+  template <class Record>
+  void Say(const Record& record) {
+    NetworkExtension::SendCommand(peer->contexts, record);
+  }
+
+  void Drop() {
+    inRoom = false;
+    inLobby = false;
+    isDropping = true;
+    rooms.Disconnect();
+  }
+
+  void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
+  void OnEnteredLobby() override { inLobby = true; }
+  void OnDisconnected(DisconnectCause cause) override {
+    if (!std::exchange(isDropping, false)) {
+      ADD_FAILURE() << "disconnected: " << EnumName(cause);
+    }
+  }
+  void OnCreatedRoom() override {}
+  void OnJoinedRoom() override { inRoom = true; }
+  void OnCreateRoomFailed(RoomRefusal reason, const std::string&) override {
+    ADD_FAILURE() << "create refused " << static_cast<int>(reason);
+  }
+  void OnJoinRoomFailed(RoomRefusal reason, const std::string&) override {
+    ADD_FAILURE() << "join refused " << static_cast<int>(reason);
+  }
+  void OnJoinRandomFailed(RoomRefusal, const std::string&) override {}
+  void OnPlayerEnteredRoom(const std::string&) override {}
+  void OnEvent(std::uint8_t code, ByteView payload) override {
+    if (code == kPackets) {
+      batches.push_back(payload.ToBytes());
+    }
+  }
+  void OnErrorInfo(const std::string& text) override { ADD_FAILURE() << text; }
+
+  bool isCreator;
+  std::unique_ptr<FollowingClient> peer;
+  TcpRoomsClient rooms;
+  bool isDropping = false;
+  bool inLobby = false;
+  bool inRoom = false;
+  int said = 0;
+  std::list<Bytes> batches;
+};
+
+class SocketBattleTest : public SameBattleFixture {
+ protected:
+  SocketBattleTest() { DealTwoPlayerDecks(); }
+
+  void Step() {
+    server.Poll();
+    for (SocketClient& client : clients) {
+      client.rooms.Poll();
+      client.rooms.Flush();
+    }
+  }
+
+  template <class Condition>
+  void StepUntil(Condition done, std::string_view what) {
+    const double deadline = MonotonicSeconds() + kPatienceSeconds;
+    while (!done() && MonotonicSeconds() < deadline) {
+      Step();
+    }
+    ASSERT_TRUE(done()) << "waited in vain for " << what;
+  }
+
+  void EnterRoom() {
+    for (SocketClient& client : clients) {
+      client.rooms.Connect({server.host(), client.userId(), "Nick", "1_DEV"});
+      StepUntil([&] { return client.inLobby; }, "the lobby");
+      if (client.isCreator) {
+        client.rooms.CreateRoom(
+            kRoom, {.seats = 2, .open = true, .seatKeptMs = 120'000, .roomKeptMs = 60'000});
+      } else {
+        client.rooms.JoinRoom(kRoom);
+      }
+      StepUntil([&] { return client.inRoom; }, "the room");
+    }
+  }
+
+  // A merge, and now and then a build or a grade-up, as a player would ask for them.
+  void MakeAnyInput(SocketClient& client) {
+    const Contexts& own = client.peer->contexts;
+    const auto anyTower = [&] {
+      const GameEntity* tower =
+          Rules::FindById(own, Side::Field(own, true)[random.Pick(FieldExtension::kCells)]);
+      return tower ? tower->networkId().value : kNoId;
+    };
+    if (const int from = anyTower(), to = anyTower(); from != kNoId && to != kNoId) {
+      client.Say(InputTowerMergeData{from, to});
+    }
+    if (const int choice = random.Range(0, 6); choice < 2) {
+      client.Say(InputTowerBuildData{});
+    } else if (choice == 2) {
+      client.Say(InputTowerGradeUpData{
+          static_cast<std::uint16_t>(random.Pick(Side::Deck(own, true))->libTower->id)});
+    }
+  }
+
+  // How a client is away for a while: its connection cut, or the whole client ended and started
+  // anew.
+  struct Absence {
+    bool isCreator;
+    int fromTick;
+    int ticks;
+    bool restarts;
+  };
+
+  void Leave(const Absence& absence) {
+    SocketClient& client = Client(absence.isCreator);
+    if (!absence.restarts) {
+      client.Drop();
+      return;
+    }
+    clients.remove_if([&](const SocketClient& it) { return &it == &client; });
+  }
+
+  // Back in the room, the client takes the snapshot that the server would send, and the master
+  // sends what a snapshot lacks.
+  void Return(const Absence& absence, MasterBattle& master) {
+    const auto find = [&] {
+      return std::ranges::find(clients, absence.isCreator, &SocketClient::isCreator);
+    };
+    if (find() == clients.end()) {
+      SocketClient& client = clients.emplace_back(clock, absence.isCreator);
+      client.rooms.Connect({server.host(), client.userId(), "Nick", "1_DEV"});
+    } else {
+      find()->rooms.Reconnect();
+    }
+    SocketClient& client = *find();
+    StepUntil([&] { return client.inLobby; }, "the lobby");
+    client.rooms.RejoinRoom(kRoom);
+    StepUntil([&] { return client.inRoom; }, "the room again");
+    StartClient(client.NewBattle().contexts, client.isCreator);
+    const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(master.contexts());
+    room->Send(client.userId(), kPackets,
+               MPSerializer::Serialize(PacketsData{{MPSerializer::ToPacket(*snapshot)}}));
+    StepUntil([&] { return !client.batches.empty(); }, "the snapshot");
+    client.peer->dispatcher.OnBatch(client.batches.front());
+    client.batches.pop_front();
+    ExpectSameBattle(master.contexts(), *client.peer);
+    master.SendCronosCharges();
+  }
+
+  SocketClient& Client(bool isCreator) {
+    return *std::ranges::find(clients, isCreator, &SocketClient::isCreator);
+  }
+
+  void Play(BattleType type, std::vector<Absence> absences = {}) {
+    battle->type = type;
+    KeepDriftingMonstersOnThePath(kTicks * kTick);
+    library->globals->syncDivide = 1;
+    for (const bool isCreator : {true, false}) {
+      StartClient(clients.emplace_back(clock, isCreator).peer->contexts, isCreator);
+    }
+    PacketsData batch;
+    MasterBattle master(library, {setup, random.NextBits()}, [&](std::uint8_t cmd, Bytes data) {
+      batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
+    });
+    masterBattle = &master;
+    EnterRoom();
+    for (int tick = 0; tick < kTicks && !master.outcome() && !HasFailure(); ++tick) {
+      SCOPED_TRACE(fmt::format("tick {}", tick));
+      for (const Absence& absence : absences) {
+        if (tick == absence.fromTick) {
+          Leave(absence);
+        } else if (tick == absence.fromTick + absence.ticks) {
+          Return(absence, master);
+        }
+      }
+      int said = 0;
+      for (SocketClient& client : clients) {
+        if (client.isPlaying()) {
+          MakeAnyInput(client);
+          said += std::exchange(client.said, 0);
+        }
+      }
+      StepUntil([&] { return inputs == said; }, "the inputs");
+      inputs = 0;
+      if (master.isHeld()) {
+        batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+        master.Resume();
+      }
+      master.Tick(kTick);
+      room->SendToAll(kPackets, MPSerializer::Serialize(std::exchange(batch, {})));
+      for (SocketClient& client : clients) {
+        if (!client.isPlaying()) {
+          continue;
+        }
+        StepUntil([&] { return !client.batches.empty(); }, "the batch");
+        client.peer->dispatcher.OnBatch(client.batches.front());
+        client.batches.pop_front();
+        client.peer->PlayFrame(kTick);
+        ExpectSameBattle(master.contexts(), *client.peer);
+      }
+    }
+    EXPECT_GT(Side::Statistic(master.contexts(), true).build, 0);
+    EXPECT_GT(Side::Statistic(master.contexts(), false).build, 0);
+    EXPECT_GT(Side::Statistic(master.contexts(), true).damage, 0);
+    for (const Absence& absence : absences) {
+      EXPECT_TRUE(Client(absence.isCreator).isPlaying()) << "the battle ended too soon";
+    }
+  }
+
+  ManualClock clock;
+  MasterBattle* masterBattle = nullptr;
+  local::Room* room = nullptr;
+  int inputs = 0;
+  local::RoomsServer server{clock, [this](local::Room& created) {
+                              room = &created;
+                              return std::make_unique<MasterRoom>(*masterBattle, inputs);
+                            }};
+  std::list<SocketClient> clients;
+};
+
+TEST_P(SocketBattleTest, Pvp) {
+  Play(BattleType::PVP);
+}
+
+TEST_P(SocketBattleTest, Coop) {
+  Play(BattleType::COOP);
+}
+
+// The creator's connection is cut, and later the joiner's client ends and starts again.
+TEST_P(SocketBattleTest, ClientsThatWereAwayGoOnWithTheMastersBattle) {
+  Play(BattleType::PVP, {{.isCreator = true, .fromTick = 60, .ticks = 30, .restarts = false},
+                         {.isCreator = false, .fromTick = 120, .ticks = 40, .restarts = true}});
+}
+
+INSTANTIATE_TEST_SUITE_P(, SocketBattleTest, testing::Range(0, kTwoPlayerBattles));
+
+}  // namespace
+}  // namespace qx
