@@ -11,16 +11,23 @@
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
+#include "data/config/game_config.h"
 #include "data/meta/lib_servers.h"
 #include "data/player/player_info.h"
 #include "data/player/tower_profile.h"
+#include "data/rest/account.h"
+#include "data/rest/endpoints.h"
+#include "data/rest/rest_cipher.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/battle_events.h"
 #include "data/wire/room_control.h"
 #include "data/wire/service_commands.h"
+#include "engine/net/http_client.h"
+#include "engine/serial/json.h"
 #include "engine/storage/settings.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "server/rest_controller.h"
 
 namespace qx {
 namespace {
@@ -114,6 +121,33 @@ class NetworkFlowsTest : public ClientTest {
   }
   // Outlives the game, which calls it to the end.
   std::unique_ptr<SnapshotKeeper> keeper;
+
+  // Another account of the same server, signed in as its own client would be.
+  RoomsLogin SignInAnother(const std::string& accessToken) {
+    const RestCipher cipher(Service<GameConfig>());
+    PVantorAuthReq request{.accessToken = accessToken, .version = "1"};
+    request.requestId = 1;
+    const Ref<HttpTransfer> transfer = Service<HttpClient>().Send({
+        .method = HttpMethod::Post,
+        .url = RestOf(contexts()).Server->url + std::string(endpoint::PVantorAuth::kPath),
+        .headers = {{"Session", RestController::kNoSession}, {"Content-Type", "application/bin"}},
+        .body = cipher.Encrypt(Json::Write(request)),
+    });
+    Await([&] { return transfer->isDone(); });
+    const auto login = Json::Read<PVantorAuthRes>(cipher.Decrypt(transfer->body).value());
+    return {.host = network().Server->host,
+            .userId = login->userId,
+            .version = network().Version(),
+            .session = login->session};
+  }
+  // What the client's own login gives.
+  static RoomsLogin OwnLogin() {
+    const RestController& rest = RestOf(contexts());
+    return {.host = network().Server->host,
+            .userId = std::string(rest.UserId),
+            .version = network().Version(),
+            .session = std::string(rest.Session)};
+  }
 
   void AwaitMenu() {
     Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
@@ -245,11 +279,7 @@ TEST_F(NetworkFlowsTest, ARejoinIsTriedAgainWhileTheOldConnectionStands) {
   AwaitState(GameState::BATTLE);
   const String battleId = network().NBattleId;
   game().app().SetPaused(true);
-  StaleConnection stale(driver().clock(),
-                        {.host = network().Server->host,
-                         .userId = std::string(RestOf(contexts()).UserId),
-                         .version = network().Version()},
-                        Service<Settings>().GetString("room"));
+  StaleConnection stale(driver().clock(), OwnLogin(), Service<Settings>().GetString("room"));
   Await([&] {
     stale.rooms.Poll();
     stale.rooms.Flush();
@@ -296,7 +326,11 @@ struct Rival : RoomsListener {
   // A friend's room, by its name with the version.
   void Host(const std::string& name, int battleId) {
     hosted = battleId;
-    rooms.CreateRoom(name, {.seats = 2, .seatKeptMs = 120'000, .roomKeptMs = 60'000});
+    // As every client's room, it names its battle.
+    rooms.CreateRoom(name, {.seats = 2,
+                            .seatKeptMs = 120'000,
+                            .roomKeptMs = 60'000,
+                            .properties = {Share(RoomProperty{"C0", std::to_string(battleId)})}});
   }
 
   void OnCreatedRoom() override {
@@ -344,9 +378,8 @@ struct Rival : RoomsListener {
 
 TEST_F(NetworkFlowsTest, TwoPlayersMeetInPvp) {
   BootPastTheFirstBattle();
-  Rival rival(driver().clock(),
-              {.host = network().Server->host, .userId = "rival", .version = network().Version()},
-              LibraryOf(contexts()));
+  const RoomsLogin login = SignInAnother("rival");
+  Rival rival(driver().clock(), login, LibraryOf(contexts()));
   const auto stepping = [&](const std::function<bool()>& done) {
     return [&rival, done] {
       rival.Poll();
@@ -363,7 +396,7 @@ TEST_F(NetworkFlowsTest, TwoPlayersMeetInPvp) {
   ASSERT_TRUE(rival.start);
   EXPECT_EQ(rival.start->creator, RestOf(contexts()).UserId);
   EXPECT_EQ(contexts().network.networkBattleMode().value, NetworkBattleMode::OPPONENT);
-  EXPECT_TRUE(Present(contexts().profile.pvpLastOpponents().value).Contains("rival"));
+  EXPECT_TRUE(Present(contexts().profile.pvpLastOpponents().value).Contains(login.userId));
 
   Surrender();
   Await(stepping([] { return state() == GameState::LOOSE; }));
@@ -412,10 +445,8 @@ TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {
   const auto player = [] { return ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP); };
   for (const bool clientHosts : {true, false}) {
     SCOPED_TRACE(clientHosts ? "the client hosts" : "the friend hosts");
-    Rival friend_(
-        driver().clock(),
-        {.host = network().Server->host, .userId = "friend", .version = network().Version()},
-        LibraryOf(contexts()));
+    const RoomsLogin friendLogin = SignInAnother("friend");
+    Rival friend_(driver().clock(), friendLogin, LibraryOf(contexts()));
     const auto stepping = [&](const std::function<bool()>& done) {
       return [&friend_, done] {
         friend_.Poll();
@@ -439,8 +470,8 @@ TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {
     }
     Await(stepping([] { return state() == GameState::BATTLE; }));
     ASSERT_TRUE(friend_.start);
-    EXPECT_EQ(friend_.start->creator, clientHosts ? RestOf(contexts()).UserId : "friend");
-    EXPECT_FALSE(Present(contexts().profile.pvpLastOpponents().value).Contains("friend"));
+    EXPECT_EQ(friend_.start->creator, clientHosts ? RestOf(contexts()).UserId : friendLogin.userId);
+    EXPECT_FALSE(Present(contexts().profile.pvpLastOpponents().value).Contains(friendLogin.userId));
 
     Surrender();
     Await(stepping([] { return state() == GameState::LOOSE; }));

@@ -21,6 +21,8 @@ constexpr int kTicks = 280;
 constexpr char kRoom[] = "battle_1_DEV";
 constexpr char kCreator[] = "creator";
 constexpr char kJoiner[] = "joiner";
+// The service here takes this one session of both users.
+constexpr char kSession[] = "session";
 constexpr std::uint8_t kPackets = static_cast<std::uint8_t>(NCommand::PACKETS);
 constexpr double kPatienceSeconds = 5;
 
@@ -136,7 +138,7 @@ class SocketBattleTest : public SameBattleFixture {
 
   void EnterRoom() {
     for (SocketClient& client : clients) {
-      client.rooms.Connect({server.host(), client.userId(), "Nick", "1_DEV"});
+      client.rooms.Connect({server.host(), client.userId(), "Nick", "1_DEV", kSession});
       StepUntil([&] { return client.inLobby; }, "the lobby");
       if (client.isCreator) {
         client.rooms.CreateRoom(
@@ -193,7 +195,7 @@ class SocketBattleTest : public SameBattleFixture {
     };
     if (find() == clients.end()) {
       SocketClient& client = clients.emplace_back(clock, absence.isCreator);
-      client.rooms.Connect({server.host(), client.userId(), "Nick", "1_DEV"});
+      client.rooms.Connect({server.host(), client.userId(), "Nick", "1_DEV", kSession});
     } else {
       find()->rooms.Reconnect();
     }
@@ -276,10 +278,12 @@ class SocketBattleTest : public SameBattleFixture {
   MasterBattle* masterBattle = nullptr;
   local::Room* room = nullptr;
   int inputs = 0;
-  local::RoomsServer server{clock, [this](local::Room& created) {
-                              room = &created;
-                              return std::make_unique<MasterRoom>(*masterBattle, inputs);
-                            }};
+  local::RoomsServer server{
+      clock, [](const std::string&, const std::string& session) { return session == kSession; },
+      [this](local::Room& created) {
+        room = &created;
+        return std::make_unique<MasterRoom>(*masterBattle, inputs);
+      }};
   std::list<SocketClient> clients;
 };
 
