@@ -3,7 +3,9 @@
 #include "data/battle/lib_modes.h"
 #include "data/meta/lib_battle_pass.h"
 #include "data/meta/lib_clan.h"
+#include "data/meta/lib_currency.h"
 #include "data/rest/clan_info.h"
+#include "data/rest/inbox.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -174,6 +176,32 @@ TEST_F(BattleMenuTest, BadgesCountWhatMayBeTaken) {
 
   profile().ReplaceCoopKeys(library.coop->chestKeysCost * 2 + 1);
   EXPECT_EQ(count().coopChests, 2);
+
+  // A read message counts only while its single reward waits; a reward list does not call.
+  struct Message {
+    bool readed, taked, reward, rewards;
+    int counted;
+  };
+  const Message messages[] = {
+      {false, false, false, false, 1}, {true, false, false, false, 0},
+      {true, false, true, false, 1},   {true, true, true, false, 0},
+      {true, false, false, true, 0},   {false, false, false, true, 1},
+      {true, false, true, true, 1},
+  };
+  for (const Message& message : messages) {
+    const auto item = MakeRef<InboxItem>();
+    item->readed = message.readed;
+    item->taked = message.taked;
+    if (message.reward) {
+      item->reward = MakeCurrency(CurrencyType::GOLD, 100);
+    }
+    if (message.rewards) {
+      item->rewards = {MakeCurrency(CurrencyType::CRYSTAL, 5)};
+    }
+    global().ReplaceInbox({item});
+    EXPECT_EQ(count().inbox, message.counted)
+        << message.readed << message.taked << message.reward << message.rewards;
+  }
 
   // Bits that the battle tab does not count leave its badge alone.
   BadgeView& badge = Find<BadgeView>("battleBadge");
