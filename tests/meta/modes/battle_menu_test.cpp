@@ -5,6 +5,7 @@
 #include "data/meta/lib_clan.h"
 #include "data/meta/lib_currency.h"
 #include "data/rest/clan_info.h"
+#include "data/rest/clan_role.h"
 #include "data/rest/inbox.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/ui/button.h"
@@ -283,6 +284,42 @@ TEST_F(BattleMenuTest, TheModePopupShowsTheChoiceAndTheBonuses) {
   driver().Tap("RegimeSelectionPopup/coopButton");
   driver().Absent("RegimeSelectionPopup", Driver::kPatience);
   EXPECT_EQ(profile().menuBattleType().value, MenuBattleType::COOP);
+}
+
+TEST_F(BattleMenuTest, TheModePopupsOffersShowWhetherTheyAreOnAndLeadOnlyWhereTheyWork) {
+  EnterMenu();
+  driver().Tap("regimeButton");
+  driver().Until("battlePassActivateText", Driver::kPatience);
+  driver().Until("clanPremiumActivateText", Driver::kPatience);
+  driver().Absent("battlePassActive", Driver::kPatience);
+  driver().Absent("clanPremiumActive", Driver::kPatience);
+  // The pass has nowhere to lead yet; without a clan the premium leads to one.
+  driver().Absent("battlePassButton", Driver::kPatience);
+  driver().Until("clanPremiumButton", Driver::kPatience);
+
+  profile().ReplaceBattlePassActive(true);
+  profile().ReplaceClanPremium(TimeUtils::ServerNow() + TimeSpan::FromHours(1));
+  driver().Until("battlePassActive", Driver::kPatience);
+  driver().Until("clanPremiumActive", Driver::kPatience);
+  driver().Absent("battlePassActivateText", Driver::kPatience);
+  driver().Absent("clanPremiumActivateText", Driver::kPatience);
+  driver().Absent("battlePassButton", Driver::kPatience);
+  driver().Absent("clanPremiumButton", Driver::kPatience);
+
+  profile().ReplaceClanPremium(DateTime());
+  driver().Tap("clanPremiumButton");
+  driver().Expect("clansPage", "Clans");
+  EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
+  EXPECT_EQ(profile().menuBattleType().value, MenuBattleType::PVP);
+  driver().Back();
+  driver().Absent("RegimeSelectionPopup", Driver::kPatience);
+
+  // In a clan the premium is bought, which comes later: no button until then.
+  profile().ReplaceClanCurrent("clan1", ClanRoleType::MEMBER, TimeUtils::ServerNow());
+  driver().Tap("battleTab");
+  driver().Tap("regimeButton");
+  driver().Until("clanPremiumActivateText", Driver::kPatience);
+  driver().Absent("clanPremiumButton", Driver::kPatience);
 }
 
 }  // namespace
