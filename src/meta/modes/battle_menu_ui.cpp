@@ -31,7 +31,7 @@
 namespace qx {
 namespace {
 
-constexpr char kFireClip[] = "burn";
+constexpr char kFireClip[] = "animation3";
 constexpr float kCupDelay = 0.5f;
 constexpr float kCountUpDelay = 1.5f;
 constexpr float kCountUpSeconds = 1;

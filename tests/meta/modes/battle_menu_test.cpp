@@ -8,6 +8,7 @@
 #include "data/rest/clan_role.h"
 #include "data/rest/inbox.h"
 #include "data/save/menu_battle_type.h"
+#include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -105,6 +106,11 @@ TEST_F(BattleMenuTest, TheFireButtonFollowsTheChosenModesCounters) {
   driver().Until("coopClanButton/coopClanFireActiveObject", Driver::kPatience);
   driver().Until("fireButton/fireActiveObject", Driver::kPatience);
   EXPECT_TRUE(fire.interactable());
+  for (const char* flame : {"coopClanFireActiveObject/flame", "fireActiveObject/flame"}) {
+    const Animator& animator = Find<Animator>(flame);
+    EXPECT_EQ(animator.current(0), "animation3") << flame;
+    EXPECT_TRUE(animator.isPlaying(0)) << flame;
+  }
   driver().Absent("pvpButton", Driver::kPatience);
 }
 
