@@ -144,6 +144,20 @@ TEST_F(BattleMenuTest, TheClanBlockShowsTheEmblemsLayersThatAreSet) {
   driver().Until("clanEmblem/back", Driver::kPatience);
   driver().Absent("clanEmblem/front", Driver::kPatience);
 
+  // Parts that a record lacks leave nothing of the clan before on screen.
+  const auto withoutEmblem = MakeRef<ClanFullInfo>();
+  withoutEmblem->info = MakeRef<ClanInfo>();
+  withoutEmblem->info->name = "Lone Pines";
+  profile().ReplaceClanCurrentInfo(withoutEmblem);
+  driver().Expect("clanObject/clanName", "Lone Pines");
+  driver().Absent("clanEmblem/back", Driver::kPatience);
+  profile().ReplaceClanCurrentInfo(info);
+  driver().Until("clanEmblem/back", Driver::kPatience);
+  profile().ReplaceClanCurrentInfo(MakeRef<ClanFullInfo>());
+  driver().Absent("clanEmblem/back", Driver::kPatience);
+  EXPECT_EQ(Find<Label>("clanObject/clanName").text(), "");
+  driver().Until("clanObject", Driver::kPatience);
+
   profile().ReplaceClanCurrentInfo(nullptr);
   driver().Until("notInClanObject", Driver::kPatience);
   driver().Absent("clanObject", Driver::kPatience);
