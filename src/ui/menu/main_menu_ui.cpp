@@ -183,10 +183,12 @@ void MainMenuUI::RefreshBadge(BadgeRefreshType type) {
 
 // Requests of other screens
 
+// What stood open closes first: the switch may ask about a clan battle room, and that question
+// must stay.
 void MainMenuUI::OnMoveToShop(GlobalEntity&, bool, bool, bool, bool) {
+  BackController::Instance().BackToScene(SceneState::MAIN_MENU);
   SwitchPanel(MainMenuTab::Shop);
   // PENDING: the shop scrolls to the section of the first flag that is set
-  BackController::Instance().BackToScene(SceneState::MAIN_MENU);
 }
 
 void MainMenuUI::OnMoveToClan(GlobalEntity&, bool, bool) {

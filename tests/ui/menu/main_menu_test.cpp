@@ -3,6 +3,7 @@
 #include "data/battle/battle_type.h"
 #include "engine/ui/rect_transform.h"
 #include "menu_test.h"
+#include "profile/profile_popup.h"
 #include "ui/framework/format_utils.h"
 #include "ui/menu/main_menu_ui.h"
 
@@ -99,6 +100,24 @@ TEST_F(MainMenuTest, AWaitingClanBattleRoomIsLeftOnlyWhenThePlayerAgrees) {
   driver().Tap("clansTab");
   driver().Tap("battleTab");
   EXPECT_EQ(tab(), MainMenuTab::Battle);
+}
+
+TEST_F(MainMenuTest, AShopRequestClosesWhatStoodOpenButKeepsTheClanRoomQuestion) {
+  EnterMenu();
+  driver().Tap("clansTab");
+  contexts().network.ReplaceClanBattleRoomId(BattleType::COOP, "clanCoop1", false);
+  FindClosed<ProfilePopup>().Init(contexts());
+  driver().Until("ProfilePopup", Driver::kPatience);
+
+  global().ReplaceMoveToShop(true, false, false, false);
+  driver().Absent("ProfilePopup", Driver::kPatience);
+  driver().Expect("DialogPopup/headerText", "Leave the clan battle?");
+  driver().Wait(1);
+  driver().Expect("DialogPopup/headerText", "Leave the clan battle?");
+  EXPECT_EQ(tab(), MainMenuTab::Clans);
+  driver().Tap("DialogPopup/acceptButton");
+  driver().Expect("shopPage", "Shop");
+  EXPECT_EQ(tab(), MainMenuTab::Shop);
 }
 
 TEST_F(MainMenuTest, TheProfileCardAsksForANameOfLettersAndDigits) {
