@@ -58,11 +58,11 @@ int InfinityChests(const ProfileContext& profile, const LibBattlePassSeason& sea
       0, std::min(season.infinityChestLimit - profile.battlePassChestLimit().value, affordable));
 }
 
+// A read message still counts while its single reward waits; one with a reward list does not.
 int Inbox(const GlobalContext& global) {
   int count = 0;
   for (const Ref<InboxItem>& item : global.inbox().items) {
-    const bool rewarded = item->reward || !item->rewards.empty();
-    count += !item->readed || (rewarded && !item->taked);
+    count += !item->readed || (item->reward && !item->taked);
   }
   return count;
 }

@@ -27,8 +27,6 @@ struct BattleBadgeCounts {
 
   // The battle tab's own badge.
   int Total() const;
-  // The side menu's, which holds the inbox and the friends.
-  int MenuButtons() const { return inbox + friendInvites; }
 };
 
 namespace BattleBadges {

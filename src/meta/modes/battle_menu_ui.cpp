@@ -5,6 +5,7 @@
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_modes.h"
 #include "data/meta/lib_cosmetics.h"
+#include "data/rest/clan_emblem.h"
 #include "data/rest/clan_info.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/anim/animator.h"
@@ -31,7 +32,9 @@
 namespace qx {
 namespace {
 
-constexpr char kFireClip[] = "burn";
+constexpr char kFireClip[] = "animation3";
+constexpr ClanEmblem kNoEmblem{
+    .back = kNoEmblemLayer, .middle = kNoEmblemLayer, .front = kNoEmblemLayer};
 constexpr float kCupDelay = 0.5f;
 constexpr float kCountUpDelay = 1.5f;
 constexpr float kCountUpSeconds = 1;
@@ -189,16 +192,17 @@ void BattleMenuUI::OnClanCurrentInfo(ProfileEntity&, const Ref<ClanFullInfo>& va
   ShowClan(value);
 }
 
-void BattleMenuUI::ShowClan(const Ref<ClanFullInfo>& info) {
-  const bool inClan = bool(info);
+void BattleMenuUI::ShowClan(const Ref<ClanFullInfo>& clan) {
+  const bool inClan = bool(clan);
   _clanObject->SetActive(inClan);
   _notInClanObject->SetActive(!inClan);
-  if (inClan && info->info) {
-    _clanName->SetText(info->info->name);
-    if (info->info->emblem) {
-      _clanEmblem->Init(*_contexts, *info->info->emblem);
-    }
+  if (!inClan) {
+    return;
   }
+  // What the record lacks is cleared, so that nothing of the clan shown before stays.
+  const Ref<ClanInfo>& info = clan->info;
+  _clanName->SetText(info ? info->name : String());
+  _clanEmblem->Init(*_contexts, info && info->emblem ? *info->emblem : kNoEmblem);
 }
 
 void BattleMenuUI::OnProfile() {

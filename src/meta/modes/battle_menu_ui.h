@@ -86,7 +86,7 @@ class BattleMenuUI : public MenuBaseUI,
   void RefreshFireButtons();
   void RefreshPvpFire(bool fire, int useCount);
   void RefreshCoopFire(bool fire, int useCount);
-  void ShowClan(const Ref<ClanFullInfo>& info);
+  void ShowClan(const Ref<ClanFullInfo>& clan);
   void ShowRankIcon(int rank);
   void ShowRankPoints(int rank, int points);
   Routine BeginRankPointsAnim();

@@ -31,10 +31,12 @@ void ShowChip(Label& bonus, bool shown) {
 QX_BEHAVIOUR(RegimeSelectionPopup);
 QX_FIELDS(RegimeSelectionPopup, PopupController, _backButton, _pvpButton, _pvpBonusInfoButton,
           _coopButton, _coopBonusInfoButton, _coopClanButton, _coopClanBonusInfoButton,
-          _pvpSelection, _coopSelection, _coopClanSelection, _bpPvPNotActive, _bpCoopNotActive,
-          _bpCoopClanNotActive, _bpPvPGoldBonus, _bpPvPRankPointsBonus, _bpCoopGoldBonus,
-          _bpCoopClanGoldBonus, _cpCoopNotActive, _cpCoopClanNotActive, _cpCoopGoldBonus,
-          _cpCoopClanGoldBonus, _cpCoopClanOpGoldBonus, _clanGoldBonus);
+          _battlePassButton, _pvpSelection, _coopSelection, _coopClanSelection,
+          _battlePassActivateText, _battlePassActive, _clanPremiumButton, _clanPremiumActivateText,
+          _clanPremiumActive, _bpPvPNotActive, _bpCoopNotActive, _bpCoopClanNotActive,
+          _bpPvPGoldBonus, _bpPvPRankPointsBonus, _bpCoopGoldBonus, _bpCoopClanGoldBonus,
+          _cpCoopNotActive, _cpCoopClanNotActive, _cpCoopGoldBonus, _cpCoopClanGoldBonus,
+          _cpCoopClanOpGoldBonus, _clanGoldBonus);
 
 std::string RegimeSelectionPopup::Percent(float fraction) {
   return Format("+{0}%", Shown(fraction));
@@ -81,6 +83,8 @@ void RegimeSelectionPopup::OnCreate() {
   _pvpButton->onClick.Connect(this, &RegimeSelectionPopup::OnPvP);
   _coopButton->onClick.Connect(this, &RegimeSelectionPopup::OnCoop);
   _coopClanButton->onClick.Connect(this, &RegimeSelectionPopup::OnCoopClan);
+  _battlePassButton->onClick.Connect(this, &RegimeSelectionPopup::OnBattlePass);
+  _clanPremiumButton->onClick.Connect(this, [this] { OnClanPremium(); });
   _pvpBonusInfoButton->onClick.Connect(this,
                                        [this] { ShowBonusInfo(_info.pvp, *_pvpBonusInfoButton); });
   _coopBonusInfoButton->onClick.Connect(
@@ -131,12 +135,34 @@ void RegimeSelectionPopup::OnCoop() {
 }
 
 void RegimeSelectionPopup::OnCoopClan() {
-  if (!contexts().profile.clanCurrent().clanId.isNull()) {
+  if (inClan()) {
     contexts().profile.ReplaceMenuBattleType(MenuBattleType::COOP_CLAN);
   } else {
     contexts().global.ReplaceMoveToClan(false, false);
   }
   OnClose();
+}
+
+bool RegimeSelectionPopup::inClan() const {
+  return !contexts().profile.clanCurrent().clanId.isNull();
+}
+
+void RegimeSelectionPopup::OnBattlePass() {
+  if (contexts().profile.battlePassActive().value) {
+    return;
+  }
+  // PENDING: the battle-pass purchase popup
+}
+
+void RegimeSelectionPopup::OnClanPremium() {
+  if (ProfileExtension::IsClanPremium(contexts().profile)) {
+    return;
+  }
+  if (inClan()) {
+    // PENDING: the clan premium purchase popup
+    return;
+  }
+  contexts().global.ReplaceMoveToClan(false, false);
 }
 
 void RegimeSelectionPopup::OnClose() {
@@ -167,6 +193,10 @@ void RegimeSelectionPopup::RefreshBattlePassBonus(bool refreshInfo) {
   const LibBattlePassSeason* season = Season();
   const bool active = profile.battlePassActive().value && season;
   const bool plus = profile.battlePassPlus().value;
+  _battlePassActivateText->SetActive(!active);
+  _battlePassActive->SetActive(active);
+  // Shown while not bought, once the purchase popup comes: bought, it does nothing.
+  _battlePassButton->node().SetActive(false);
   _bpPvPNotActive->SetActive(!active);
   _bpCoopNotActive->SetActive(!active);
   _bpCoopClanNotActive->SetActive(!active);
@@ -190,6 +220,10 @@ void RegimeSelectionPopup::RefreshBattlePassBonus(bool refreshInfo) {
 
 void RegimeSelectionPopup::RefreshClanPremiumBonus(bool refreshInfo) {
   const bool premium = ProfileExtension::IsClanPremium(contexts().profile);
+  _clanPremiumActivateText->SetActive(!premium);
+  _clanPremiumActive->SetActive(premium);
+  // Without a clan it leads to the clans tab; in one, it waits for the purchase popup.
+  _clanPremiumButton->node().SetActive(!premium && !inClan());
   _cpCoopNotActive->SetActive(!premium);
   _cpCoopClanNotActive->SetActive(!premium);
   ShowChip(*_cpCoopGoldBonus, premium);

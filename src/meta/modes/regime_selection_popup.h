@@ -45,6 +45,8 @@ class RegimeSelectionPopup : public PopupController,
   void OnPvP();
   void OnCoop();
   void OnCoopClan();
+  void OnBattlePass();
+  void OnClanPremium();
   void OnClose();
   void ShowBonusInfo(const std::string& text, const Button& at) const;
   void ShowSelection();
@@ -52,18 +54,22 @@ class RegimeSelectionPopup : public PopupController,
   void RefreshClanPremiumBonus(bool refreshInfo);
   void RefreshBonusInfo();
   const LibBattlePassSeason* Season() const;
+  bool inClan() const;
 
   Handle<Button> _backButton;
   Handle<Button> _pvpButton, _pvpBonusInfoButton;
   Handle<Button> _coopButton, _coopBonusInfoButton;
   Handle<Button> _coopClanButton, _coopClanBonusInfoButton;
+  Handle<Button> _battlePassButton;
   Handle<Node> _pvpSelection, _coopSelection, _coopClanSelection;
+  Handle<Node> _battlePassActivateText, _battlePassActive;
+  Handle<Button> _clanPremiumButton;
+  Handle<Node> _clanPremiumActivateText, _clanPremiumActive;
   Handle<Node> _bpPvPNotActive, _bpCoopNotActive, _bpCoopClanNotActive;
   Handle<Label> _bpPvPGoldBonus, _bpPvPRankPointsBonus, _bpCoopGoldBonus, _bpCoopClanGoldBonus;
   Handle<Node> _cpCoopNotActive, _cpCoopClanNotActive;
   Handle<Label> _cpCoopGoldBonus, _cpCoopClanGoldBonus, _cpCoopClanOpGoldBonus;
   Handle<Label> _clanGoldBonus;
-  // PENDING: the battle pass and clan premium offers, with their purchase popups
 
   ModeBonusInfo _info;
 };

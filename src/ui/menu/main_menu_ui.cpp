@@ -2,6 +2,7 @@
 
 #include "battle/net/network_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/global_extension.h"
 #include "data/battle/battle_type.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -63,8 +64,12 @@ void MainMenuUI::OnCreate() {
       }
     });
   }
-  _pager->onPageChanging.Connect(this,
-                                 [this](int page) { SwitchPanel(static_cast<MainMenuTab>(page)); });
+  // Every switch after the first choice goes through here, by drag, by tab or by code.
+  _pager->onPageChanging.Connect(this, [this](int page) {
+    BlockWhileSliding(_tab != MainMenuTab::None);
+    SwitchPanel(static_cast<MainMenuTab>(page));
+  });
+  _pager->onPageChanged.Connect(this, [this](int page) { StartRoutine(UnblockAfterSlide(page)); });
   _goldButton->onClick.Connect(this, [this] { OnCurrency(/*gold=*/true); });
   _crystalButton->onClick.Connect(this, [this] { OnCurrency(/*gold=*/false); });
 
@@ -77,6 +82,7 @@ void MainMenuUI::OnCreate() {
 }
 
 void MainMenuUI::OnDestroy() {
+  BlockWhileSliding(false);
   ProfileContext& profile = _contexts->profile;
   // A relogin may have rebuilt the profile, and with it the lists of listeners.
   if (profile.hasGold() && profile.goldEntity()->hasGoldListener()) {
@@ -148,6 +154,21 @@ void MainMenuUI::Show(MainMenuTab tab) {
   _tabButtons[IndexOf(tab)]->SetOnSilently(true);
 }
 
+// A tap while the pages slide would land on whatever button passes under it.
+void MainMenuUI::BlockWhileSliding(bool blocked) {
+  if (std::exchange(_sliding, blocked) != blocked) {
+    GlobalExtension::SetBlocker(_contexts->global, BlockerSource::MENU_SCROLL, blocked);
+  }
+}
+
+Routine MainMenuUI::UnblockAfterSlide(int page) {
+  co_await EndOfFrame();
+  // A slide to another page that began meanwhile unblocks when it comes to rest.
+  if (_pager->page() == page) {
+    BlockWhileSliding(false);
+  }
+}
+
 void MainMenuUI::OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) {
   RefreshBadge(value);
 }
@@ -162,10 +183,12 @@ void MainMenuUI::RefreshBadge(BadgeRefreshType type) {
 
 // Requests of other screens
 
+// What stood open closes first: the switch may ask about a clan battle room, and that question
+// must stay.
 void MainMenuUI::OnMoveToShop(GlobalEntity&, bool, bool, bool, bool) {
+  BackController::Instance().BackToScene(SceneState::MAIN_MENU);
   SwitchPanel(MainMenuTab::Shop);
   // PENDING: the shop scrolls to the section of the first flag that is set
-  BackController::Instance().BackToScene(SceneState::MAIN_MENU);
 }
 
 void MainMenuUI::OnMoveToClan(GlobalEntity&, bool, bool) {

@@ -51,6 +51,8 @@ class MainMenuUI : public Widget,
   void ChooseFirstTab();
   void RefreshBadge(BadgeRefreshType type);
   void Show(MainMenuTab tab);
+  void BlockWhileSliding(bool blocked);
+  Routine UnblockAfterSlide(int page);
   void OnCurrency(bool gold);
   // Runs `then` at once, or after the player agreed to leave the clan battle room.
   void LeaveClanBattleFirst(Action then, Action declined);
@@ -71,6 +73,7 @@ class MainMenuUI : public Widget,
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;
+  bool _sliding = false;
 };
 
 }  // namespace qx

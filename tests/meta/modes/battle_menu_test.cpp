@@ -3,8 +3,12 @@
 #include "data/battle/lib_modes.h"
 #include "data/meta/lib_battle_pass.h"
 #include "data/meta/lib_clan.h"
+#include "data/meta/lib_currency.h"
 #include "data/rest/clan_info.h"
+#include "data/rest/clan_role.h"
+#include "data/rest/inbox.h"
 #include "data/save/menu_battle_type.h"
+#include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -102,6 +106,11 @@ TEST_F(BattleMenuTest, TheFireButtonFollowsTheChosenModesCounters) {
   driver().Until("coopClanButton/coopClanFireActiveObject", Driver::kPatience);
   driver().Until("fireButton/fireActiveObject", Driver::kPatience);
   EXPECT_TRUE(fire.interactable());
+  for (const char* flame : {"coopClanFireActiveObject/flame", "fireActiveObject/flame"}) {
+    const Animator& animator = Find<Animator>(flame);
+    EXPECT_EQ(animator.current(0), "animation3") << flame;
+    EXPECT_TRUE(animator.isPlaying(0)) << flame;
+  }
   driver().Absent("pvpButton", Driver::kPatience);
 }
 
@@ -134,6 +143,20 @@ TEST_F(BattleMenuTest, TheClanBlockShowsTheEmblemsLayersThatAreSet) {
   profile().ReplaceClanCurrentInfo(info);
   driver().Until("clanEmblem/back", Driver::kPatience);
   driver().Absent("clanEmblem/front", Driver::kPatience);
+
+  // Parts that a record lacks leave nothing of the clan before on screen.
+  const auto withoutEmblem = MakeRef<ClanFullInfo>();
+  withoutEmblem->info = MakeRef<ClanInfo>();
+  withoutEmblem->info->name = "Lone Pines";
+  profile().ReplaceClanCurrentInfo(withoutEmblem);
+  driver().Expect("clanObject/clanName", "Lone Pines");
+  driver().Absent("clanEmblem/back", Driver::kPatience);
+  profile().ReplaceClanCurrentInfo(info);
+  driver().Until("clanEmblem/back", Driver::kPatience);
+  profile().ReplaceClanCurrentInfo(MakeRef<ClanFullInfo>());
+  driver().Absent("clanEmblem/back", Driver::kPatience);
+  EXPECT_EQ(Find<Label>("clanObject/clanName").text(), "");
+  driver().Until("clanObject", Driver::kPatience);
 
   profile().ReplaceClanCurrentInfo(nullptr);
   driver().Until("notInClanObject", Driver::kPatience);
@@ -174,6 +197,32 @@ TEST_F(BattleMenuTest, BadgesCountWhatMayBeTaken) {
 
   profile().ReplaceCoopKeys(library.coop->chestKeysCost * 2 + 1);
   EXPECT_EQ(count().coopChests, 2);
+
+  // A read message counts only while its single reward waits; a reward list does not call.
+  struct Message {
+    bool readed, taked, reward, rewards;
+    int counted;
+  };
+  const Message messages[] = {
+      {false, false, false, false, 1}, {true, false, false, false, 0},
+      {true, false, true, false, 1},   {true, true, true, false, 0},
+      {true, false, false, true, 0},   {false, false, false, true, 1},
+      {true, false, true, true, 1},
+  };
+  for (const Message& message : messages) {
+    const auto item = MakeRef<InboxItem>();
+    item->readed = message.readed;
+    item->taked = message.taked;
+    if (message.reward) {
+      item->reward = MakeCurrency(CurrencyType::GOLD, 100);
+    }
+    if (message.rewards) {
+      item->rewards = {MakeCurrency(CurrencyType::CRYSTAL, 5)};
+    }
+    global().ReplaceInbox({item});
+    EXPECT_EQ(count().inbox, message.counted)
+        << message.readed << message.taked << message.reward << message.rewards;
+  }
 
   // Bits that the battle tab does not count leave its badge alone.
   BadgeView& badge = Find<BadgeView>("battleBadge");
@@ -255,6 +304,42 @@ TEST_F(BattleMenuTest, TheModePopupShowsTheChoiceAndTheBonuses) {
   driver().Tap("RegimeSelectionPopup/coopButton");
   driver().Absent("RegimeSelectionPopup", Driver::kPatience);
   EXPECT_EQ(profile().menuBattleType().value, MenuBattleType::COOP);
+}
+
+TEST_F(BattleMenuTest, TheModePopupsOffersShowWhetherTheyAreOnAndLeadOnlyWhereTheyWork) {
+  EnterMenu();
+  driver().Tap("regimeButton");
+  driver().Until("battlePassActivateText", Driver::kPatience);
+  driver().Until("clanPremiumActivateText", Driver::kPatience);
+  driver().Absent("battlePassActive", Driver::kPatience);
+  driver().Absent("clanPremiumActive", Driver::kPatience);
+  // The pass has nowhere to lead yet; without a clan the premium leads to one.
+  driver().Absent("battlePassButton", Driver::kPatience);
+  driver().Until("clanPremiumButton", Driver::kPatience);
+
+  profile().ReplaceBattlePassActive(true);
+  profile().ReplaceClanPremium(TimeUtils::ServerNow() + TimeSpan::FromHours(1));
+  driver().Until("battlePassActive", Driver::kPatience);
+  driver().Until("clanPremiumActive", Driver::kPatience);
+  driver().Absent("battlePassActivateText", Driver::kPatience);
+  driver().Absent("clanPremiumActivateText", Driver::kPatience);
+  driver().Absent("battlePassButton", Driver::kPatience);
+  driver().Absent("clanPremiumButton", Driver::kPatience);
+
+  profile().ReplaceClanPremium(DateTime());
+  driver().Tap("clanPremiumButton");
+  driver().Expect("clansPage", "Clans");
+  EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
+  EXPECT_EQ(profile().menuBattleType().value, MenuBattleType::PVP);
+  driver().Back();
+  driver().Absent("RegimeSelectionPopup", Driver::kPatience);
+
+  // In a clan the premium is bought, which comes later: no button until then.
+  profile().ReplaceClanCurrent("clan1", ClanRoleType::MEMBER, TimeUtils::ServerNow());
+  driver().Tap("battleTab");
+  driver().Tap("regimeButton");
+  driver().Until("clanPremiumActivateText", Driver::kPatience);
+  driver().Absent("clanPremiumButton", Driver::kPatience);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The main menu's tabs, counters and the requests of other screens.
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/battle_type.h"
+#include "engine/ui/rect_transform.h"
 #include "menu_test.h"
+#include "profile/profile_popup.h"
 #include "ui/framework/format_utils.h"
 #include "ui/menu/main_menu_ui.h"
 
@@ -38,6 +40,24 @@ TEST_F(MainMenuTest, OpensOnTheBattleTabAndSwitchesByTapAndSwipe) {
   EXPECT_EQ(tab(), MainMenuTab::Deck);
   driver().Until("deckTab/whenOn", Driver::kPatience);
   driver().Absent("shopTab/whenOn", Driver::kPatience);
+}
+
+TEST_F(MainMenuTest, ATapWhileThePagesSlideReachesNoPageButton) {
+  EnterMenu();
+  const Vec2 regime = Find<RectTransform>("regimeButton").screenRect().center();
+  driver().Tap("shopTab");
+  driver().Expect("shopPage", "Shop");
+  driver().Wait(1);
+
+  // Nearly back in place, the button is under the finger before the slide has ended.
+  driver().Tap("battleTab");
+  driver().Wait(0.15f);
+  driver().TapAt(regime);
+  driver().Wait(0.5f);
+  driver().Absent("RegimeSelectionPopup", 0);
+  EXPECT_EQ(global().eventSystemBlocker().value, BlockerSource::NONE);
+  driver().Tap("regimeButton");
+  driver().Until("RegimeSelectionPopup", Driver::kPatience);
 }
 
 TEST_F(MainMenuTest, TheCountersFollowTheBalances) {
@@ -80,6 +100,24 @@ TEST_F(MainMenuTest, AWaitingClanBattleRoomIsLeftOnlyWhenThePlayerAgrees) {
   driver().Tap("clansTab");
   driver().Tap("battleTab");
   EXPECT_EQ(tab(), MainMenuTab::Battle);
+}
+
+TEST_F(MainMenuTest, AShopRequestClosesWhatStoodOpenButKeepsTheClanRoomQuestion) {
+  EnterMenu();
+  driver().Tap("clansTab");
+  contexts().network.ReplaceClanBattleRoomId(BattleType::COOP, "clanCoop1", false);
+  FindClosed<ProfilePopup>().Init(contexts());
+  driver().Until("ProfilePopup", Driver::kPatience);
+
+  global().ReplaceMoveToShop(true, false, false, false);
+  driver().Absent("ProfilePopup", Driver::kPatience);
+  driver().Expect("DialogPopup/headerText", "Leave the clan battle?");
+  driver().Wait(1);
+  driver().Expect("DialogPopup/headerText", "Leave the clan battle?");
+  EXPECT_EQ(tab(), MainMenuTab::Clans);
+  driver().Tap("DialogPopup/acceptButton");
+  driver().Expect("shopPage", "Shop");
+  EXPECT_EQ(tab(), MainMenuTab::Shop);
 }
 
 TEST_F(MainMenuTest, TheProfileCardAsksForANameOfLettersAndDigits) {
