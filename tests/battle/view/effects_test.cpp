@@ -1,5 +1,7 @@
 #include "battle/core/effects.h"
 
+#include <set>
+
 #include "battle/view/battle_views_test.h"
 #include "battle/view/effects/effect.h"
 #include "engine/render/world_text.h"
@@ -29,6 +31,14 @@ class BattleEffectsTest : public BattleViewsTest {
   static std::vector<Effect*> EffectsBelow(const GameEntity& entity) {
     std::vector<Effect*> effects = NodeOf(entity).GetAllInChildren<Effect>();
     std::erase_if(effects, [](const Effect* effect) { return !effect->node().activeInTree(); });
+    return effects;
+  }
+  // The copies of `effect` that show on the board itself.
+  static std::vector<Effect*> OnBoard(int effect) {
+    std::vector<Effect*> effects = global().game().root->GetAllInChildren<Effect>();
+    std::erase_if(effects, [effect](const Effect* found) {
+      return !found->node().activeInTree() || StringHash(found->node().name()) != effect;
+    });
     return effects;
   }
   static const WorldText& TextOf(const Effect& effect) {
@@ -151,27 +161,37 @@ TEST_F(BattleEffectsTest, AFlightEndsAtItsGoalAndABurstWithItsSparks) {
   flight.AddToPosition({2, 1});
   Request(EffectHashes::SmokePuff, nullptr, {1, 1});
   Frames(1);
-  Node& root = *global().game().root;
-  const auto shown = [&root](int effect) {
-    for (Effect* found : root.GetAllInChildren<Effect>()) {
-      if (found->node().activeInTree() && StringHash(found->node().name()) == effect) {
-        return found;
-      }
-    }
-    return static_cast<Effect*>(nullptr);
-  };
-  const Effect* projectile = shown(EffectHashes::CronosProjectile);
-  ASSERT_NE(projectile, nullptr);
-  Node& move = *projectile->node().Find("move");
+  const auto projectile = OnBoard(EffectHashes::CronosProjectile);
+  ASSERT_EQ(projectile.size(), 1u);
+  Node& move = *projectile[0]->node().Find("move");
   EXPECT_NEAR(Distance(move.position().xy(), Vec2(-2, -2)), 0, 0.3f);
   driver().Wait(0.44f);
   EXPECT_NEAR(Distance(move.position().xy(), Vec2(2, 1)), 0, 0.3f);
-  EXPECT_NE(shown(EffectHashes::SmokePuff), nullptr);
+  EXPECT_EQ(OnBoard(EffectHashes::SmokePuff).size(), 1u);
 
   driver().Wait(1.5f);
-  EXPECT_EQ(shown(EffectHashes::CronosProjectile), nullptr);
-  EXPECT_EQ(shown(EffectHashes::SmokePuff), nullptr);
+  EXPECT_TRUE(OnBoard(EffectHashes::CronosProjectile).empty());
+  EXPECT_TRUE(OnBoard(EffectHashes::SmokePuff).empty());
   EXPECT_EQ(Effect::LiveCount(EffectHashes::SmokePuff), 0);
+}
+
+TEST_F(BattleEffectsTest, ASoundersWaveShowsOnlyTheRingOfItsTier) {
+  // Tiers beyond the rings take the widest.
+  for (const std::uint16_t tier : {0, 3, 9}) {
+    Request(EffectHashes::SounderSkillFX, nullptr).AddTier(tier);
+  }
+  Frames(1);
+  const auto waves = OnBoard(EffectHashes::SounderSkillFX);
+  ASSERT_EQ(waves.size(), 3u);
+  std::multiset<std::string> rings;
+  for (const Effect* wave : waves) {
+    for (const auto& ring : wave->node().Find("rings")->children()) {
+      if (ring->activeInTree()) {
+        rings.insert(ring->name());
+      }
+    }
+  }
+  EXPECT_EQ(rings, (std::multiset<std::string>{"ring1", "ring4", "ring7"}));
 }
 
 }  // namespace
