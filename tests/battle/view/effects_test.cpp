@@ -84,6 +84,33 @@ TEST_F(BattleEffectsTest, TextsAreCappedPerTemplateAndEachShowsItsNumber) {
   EXPECT_NEAR(TextOf(*EffectsBelow(monster)[0]).node().parent()->localScale().x, 1.8f, 0.2f);
 }
 
+// The numbers that leave with their monster come back with none of their last use's timing.
+TEST_F(BattleEffectsTest, ANumberTakenBackEarlyLivesItsFullTimeWhenItServesAgain) {
+  GameEntity& monster = SpawnMonster();
+  Frames();
+  const int cap = MaxCount(EffectHashes::TextEffect);
+  for (int i = 0; i < cap; ++i) {
+    Request(EffectHashes::TextEffect, &monster).AddDamage(7);
+  }
+  Frames(1);
+  driver().Wait(0.1f);
+  monster.SetDestroyed(true);
+  Frames();
+  ASSERT_EQ(Effect::LiveCount(EffectHashes::TextEffect), 0);
+
+  GameEntity& crit = Request(EffectHashes::TextEffect, nullptr);
+  crit.AddDamage(1500);
+  crit.SetCrit(true);
+  Frames(1);
+  driver().Wait(0.75f);
+  const auto shown = OnBoard(EffectHashes::TextEffect);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(TextOf(*shown[0]).color(), Color(1, 0, 0, 1));
+  EXPECT_GT(TextOf(*shown[0]).node().parent()->localScale().x, 1.5f);
+  driver().Wait(0.4f);
+  EXPECT_TRUE(OnBoard(EffectHashes::TextEffect).empty());
+}
+
 TEST_F(BattleEffectsTest, AnEffectNeedsItsTargetsViewAndABattle) {
   GameEntity& tower = BuildTower({1, 1}, 0, 0);
   GameEntity& unseen = contexts().game.CreateEntity();

@@ -43,14 +43,18 @@ void EffectText::OnCreate() {
   _critTween2 = FadeTween(1, 0, _critDuration - kFadeSeconds, &EffectText::SetTextAlpha);
   _tween3 = FadeTween(0, 1, 0, &EffectText::SetIconAlpha);
   _tween4 = FadeTween(1, 0, _duration - kFadeSeconds, &EffectText::SetIconAlpha);
-  for (const Tween& tween : {_moveX, _moveZ, _textScale, _critTextScale, _tween1, _tween2,
-                             _critTween2, _tween3, _tween4}) {
+  for (const Tween& tween : AllTweens()) {
     tween.Complete();
   }
   // Only now, or completing them above would have sent it back.
   for (const Tween& tween : {_textScale, _critTextScale}) {
     tween.OnComplete([this] { ReturnToPool(); });
   }
+}
+
+std::array<Tween, 9> EffectText::AllTweens() const {
+  return {_moveX,  _moveZ,      _textScale, _critTextScale, _tween1,
+          _tween2, _critTween2, _tween3,    _tween4};
 }
 
 Tween EffectText::GrowTween(float to, float seconds) {
@@ -124,9 +128,16 @@ void EffectText::Fly(float height) {
   _moveZ.Restart();
 }
 
+// Taken back early, as with the view that carried it: its last use must not end the next one.
+void EffectText::OnDisable() {
+  Effect::OnDisable();
+  for (const Tween& tween : AllTweens()) {
+    tween.Pause();
+  }
+}
+
 void EffectText::Clear() {
-  for (const Tween& tween : {_moveX, _moveZ, _textScale, _critTextScale, _tween1, _tween2,
-                             _critTween2, _tween3, _tween4}) {
+  for (const Tween& tween : AllTweens()) {
     tween.Kill();
   }
 }

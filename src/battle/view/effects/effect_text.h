@@ -1,6 +1,8 @@
 // A number that rises from where something was hit or healed, or from where vital power was won.
 #pragma once
 
+#include <array>
+
 #include "battle/view/effects/effect.h"
 
 namespace qx {
@@ -16,9 +18,11 @@ class EffectText : public Effect {
 
  protected:
   void OnCreate() override;
+  void OnDisable() override;
 
  private:
   static std::string TextOf(const GameEntity& entity);
+  std::array<Tween, 9> AllTweens() const;
   void SetTextAlpha(float alpha);
   void SetIconAlpha(float alpha);
   Tween FadeTween(float from, float to, float delay, void (EffectText::*set)(float));
