@@ -4,6 +4,7 @@
 
 #include "battle/view/battle_views_test.h"
 #include "battle/view/effects/effect.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/scene/stage.h"
 #include "platform/asset_manager.h"
@@ -109,6 +110,21 @@ TEST_F(BattleEffectsTest, ANumberTakenBackEarlyLivesItsFullTimeWhenItServesAgain
   EXPECT_GT(TextOf(*shown[0]).node().parent()->localScale().x, 1.5f);
   driver().Wait(0.4f);
   EXPECT_TRUE(OnBoard(EffectHashes::TextEffect).empty());
+}
+
+TEST_F(BattleEffectsTest, TheIconsOfVitalPowerAndSkullsFadeInInTheirColours) {
+  const std::pair<int, Color> icons[] = {{EffectHashes::VpAddEffect, Color::Rgb(0x5fe3ff)},
+                                         {EffectHashes::SkullAddEffect, Color::Rgb(0xff5f62)}};
+  for (const auto& [effect, color] : icons) {
+    Request(effect, nullptr).AddVp(5);
+  }
+  Frames(1);
+  driver().Wait(0.2f);
+  for (const auto& [effect, color] : icons) {
+    const auto shown = OnBoard(effect);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->node().Find("icon")->Require<SpriteRenderer>().color(), color);
+  }
 }
 
 TEST_F(BattleEffectsTest, AnEffectNeedsItsTargetsViewAndABattle) {

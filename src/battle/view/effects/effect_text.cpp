@@ -18,7 +18,7 @@ constexpr Vec2 kRise{0.25f, 0.3f};
 
 QX_BEHAVIOUR(EffectText);
 QX_FIELDS(EffectText, Effect, _duration, _critDuration, _critScale, _critColor, _critBold, _xRandom,
-          _textTransform, _text, _icon);
+          _textTransform, _text, _icon, _icolor);
 
 void EffectText::OnCreate() {
   Effect::OnCreate();

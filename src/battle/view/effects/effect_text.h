@@ -38,10 +38,10 @@ class EffectText : public Effect {
   Handle<Node> _textTransform;
   Handle<WorldText> _text;
   OptionalHandle<SpriteRenderer> _icon;
+  Color _icolor = Color::White().WithAlpha(0);  // the icon's, as it starts to fade in
 
   Tween _moveX, _moveZ, _textScale, _critTextScale, _tween1, _tween2, _critTween2, _tween3, _tween4;
   Vec2 _xFromTo, _zFromTo;
-  Color _icolor = Color::White().WithAlpha(0);
 };
 
 }  // namespace qx
