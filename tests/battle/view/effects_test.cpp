@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <gmock/gmock.h>
+
 #include "battle/view/battle_views_test.h"
 #include "battle/view/effects/effect.h"
 #include "engine/render/sprite_renderer.h"
@@ -12,6 +14,8 @@
 
 namespace qx {
 namespace {
+
+using testing::UnorderedElementsAre;
 
 class BattleEffectsTest : public BattleViewsTest {
  protected:
@@ -81,7 +85,7 @@ TEST_F(BattleEffectsTest, TextsAreCappedPerTemplateAndEachShowsItsNumber) {
 
   driver().Wait(0.7f);
   ASSERT_EQ(EffectsBelow(monster).size(), 1u);
-  EXPECT_EQ(TextOf(*EffectsBelow(monster)[0]).text(), "1.50 K");
+  EXPECT_EQ(TextOf(*EffectsBelow(monster)[0]).text(), "<b>1.50 K</b>");
   EXPECT_NEAR(TextOf(*EffectsBelow(monster)[0]).node().parent()->localScale().x, 1.8f, 0.2f);
 }
 
@@ -110,6 +114,24 @@ TEST_F(BattleEffectsTest, ANumberTakenBackEarlyLivesItsFullTimeWhenItServesAgain
   EXPECT_GT(TextOf(*shown[0]).node().parent()->localScale().x, 1.5f);
   driver().Wait(0.4f);
   EXPECT_TRUE(OnBoard(EffectHashes::TextEffect).empty());
+}
+
+TEST_F(BattleEffectsTest, OnlyCriticalNumbersAreBold) {
+  Request(EffectHashes::TextEffect, nullptr).AddDamage(120);
+  GameEntity& crit = Request(EffectHashes::TextEffect, nullptr);
+  crit.AddDamage(120);
+  crit.SetCrit(true);
+  Request(EffectHashes::VpAddEffect, nullptr).AddVp(5);
+  Frames(1);
+  std::vector<std::string> texts;
+  for (const int effect : {EffectHashes::TextEffect, EffectHashes::VpAddEffect}) {
+    for (const Effect* shown : OnBoard(effect)) {
+      // Only the markup makes one bold.
+      EXPECT_FALSE(TextOf(*shown).bold());
+      texts.push_back(TextOf(*shown).text());
+    }
+  }
+  EXPECT_THAT(texts, UnorderedElementsAre("120", "<b>120</b>", "+5"));
 }
 
 TEST_F(BattleEffectsTest, TheIconsOfVitalPowerAndSkullsFadeInInTheirColours) {

@@ -82,9 +82,10 @@ void EffectText::SetIconAlpha(float alpha) {
   }
 }
 
-std::string EffectText::TextOf(const GameEntity& entity) {
+std::string EffectText::TextOf(const GameEntity& entity) const {
   if (entity.hasDamage()) {
-    return FormatUtils::ShortNumber(entity.damage().value);
+    std::string number = FormatUtils::ShortNumber(entity.damage().value);
+    return entity.isCrit() && _critBold ? "<b>" + number + "</b>" : number;
   }
   if (entity.hasVp()) {
     return Format("+{0}", entity.vp().value);
@@ -98,7 +99,6 @@ void EffectText::Init(GameEntity& entity) {
   if (std::string text = TextOf(entity); !text.empty() || entity.hasDamage()) {
     _text->SetText(std::move(text));
   }
-  // A world text is always bold, so `critBold` changes nothing here.
   Fly(entity.hasHeight() ? entity.height().value : 0);
   const Color color = entity.effect().color;
   _text->SetColor(crit ? _critColor : color.WithAlpha(0));

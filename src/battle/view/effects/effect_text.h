@@ -21,7 +21,7 @@ class EffectText : public Effect {
   void OnDisable() override;
 
  private:
-  static std::string TextOf(const GameEntity& entity);
+  std::string TextOf(const GameEntity& entity) const;
   std::array<Tween, 9> AllTweens() const;
   void SetTextAlpha(float alpha);
   void SetIconAlpha(float alpha);
