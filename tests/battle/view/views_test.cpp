@@ -30,6 +30,7 @@ TEST_F(BattleViewsTest, ATowerShowsItsTierAndIsLiftedWhileDragged) {
   EXPECT_EQ(view.position().z, -3);
   EXPECT_EQ(view.Require<SortingGroup>().layer, SortingLayer::Drag);
   EXPECT_TRUE(Shows(view, "selectorGO"));
+  EXPECT_FLOAT_EQ(view.Find("selectorGO")->Require<SpriteRenderer>().color().a, 0.95f);
 
   tower.SetDestroyed(true);
   Frames();
