@@ -162,12 +162,13 @@ Routine AssetManager::LoadPrefabsViewAsync(Behaviour& host, ContentKeys ids,
 }
 
 Template AssetManager::GetPrefabView(const String& id) const {
-  if (id.isBlank()) {
-    return {};
-  }
-  const auto found = _tempViewsList.find(id);
-  Check(found != _tempViewsList.end(), "The view {} was not loaded for this scene", id.c_str());
-  return found->second;
+  Check(id.isBlank() || _tempViewsList.contains(id), "The view {} was not loaded for this scene",
+        id.c_str());
+  return FindPrefabView(id);
+}
+
+Template AssetManager::FindPrefabView(const String& id) const {
+  return id.isBlank() ? Template() : ValueOrNone(_tempViewsList, id);
 }
 
 Routine AssetManager::InstantiatePrefabAsync(String key, Handle<Node> parent,

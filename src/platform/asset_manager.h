@@ -56,6 +56,8 @@ class AssetManager : public Tracked {
   Routine LoadPrefabsViewAsync(Behaviour& host, ContentKeys ids, TemplateCallback onLoaded);
   // None for a blank id or a failed load. An id that was never loaded is an error.
   Template GetPrefabView(const String& id) const;
+  // The same, but none also for an id that was never loaded.
+  Template FindPrefabView(const String& id) const;
   void ReleaseTemporaryObjects() { _tempViewsList.clear(); }
 
   // `onCreated` gets the new node, or null. Nothing happens for a blank key.

@@ -32,6 +32,14 @@ void TowerTierView::SetColorAndLayer(Color color, Color towerColor, SortingLayer
 QX_BEHAVIOUR(TowerStand);
 QX_FIELDS(TowerStand, Behaviour, _selectorGO);
 
+// A little see-through, so that the field shows under the outline.
+void TowerStand::OnCreate() {
+  Behaviour::OnCreate();
+  if (Renderer* outline = _selectorGO->Get<Renderer>()) {
+    outline->SetColor(outline->color().WithAlpha(kOutlineAlpha));
+  }
+}
+
 QX_BEHAVIOUR(TierDependTowerEffect);
 QX_FIELDS(TierDependTowerEffect, Behaviour, _tiers);
 

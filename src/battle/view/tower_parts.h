@@ -26,11 +26,17 @@ class TowerTierView : public Behaviour {
   Sprite _starOff;
 };
 
+// The merge outline, shown while the tower is dragged or may take the dragged one.
 class TowerStand : public Behaviour {
  public:
+  static constexpr float kOutlineAlpha = 0.95f;
+
   void BindFields(FieldBinder& fields) override;
   void Select() { _selectorGO->SetActive(true); }
   void Unselect() { _selectorGO->SetActive(false); }
+
+ protected:
+  void OnCreate() override;
 
  private:
   Handle<Node> _selectorGO;

@@ -33,15 +33,16 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
  private:
   bool Filter(const GameEntity& entity) const override { return (entity.*_isOfKind)(); }
 
+  // Without the battle's root, or without a template loaded for it, an entity stays unseen.
   void Execute(GameEntity& entity) override {
     VisibilitySystems::ReleaseView(entity);
-    if (entity.isVisible() && _global.hasGame()) {
+    if (entity.isVisible() && _global.hasGame() && _global.game().root) {
       Spawn(entity, *_global.game().root);
     }
   }
 
   void Spawn(GameEntity& entity, Node& root) const {
-    const Prefab<View> source = _global.assets().value->GetPrefabView(_templateKey(entity));
+    const Prefab<View> source = _global.assets().value->FindPrefabView(_templateKey(entity));
     if (source) {
       View& view = root.stage().pools().Spawn(source, root, Vec3{});
       view.Link(entity);

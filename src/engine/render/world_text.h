@@ -15,6 +15,7 @@ class WorldText : public Renderer {
 
   const std::string& text() const { return _text; }
   void SetText(std::string text);
+  bool bold() const { return _bold; }
 
   float fontSize = 0.3f;  // world units
   Color outline = Color::Rgb(0x0b1230);

@@ -1,7 +1,12 @@
 #include "battle/core/effects.h"
 
+#include <set>
+
+#include <gmock/gmock.h>
+
 #include "battle/view/battle_views_test.h"
 #include "battle/view/effects/effect.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/scene/stage.h"
 #include "platform/asset_manager.h"
@@ -9,6 +14,8 @@
 
 namespace qx {
 namespace {
+
+using testing::UnorderedElementsAre;
 
 class BattleEffectsTest : public BattleViewsTest {
  protected:
@@ -29,6 +36,14 @@ class BattleEffectsTest : public BattleViewsTest {
   static std::vector<Effect*> EffectsBelow(const GameEntity& entity) {
     std::vector<Effect*> effects = NodeOf(entity).GetAllInChildren<Effect>();
     std::erase_if(effects, [](const Effect* effect) { return !effect->node().activeInTree(); });
+    return effects;
+  }
+  // The copies of `effect` that show on the board itself.
+  static std::vector<Effect*> OnBoard(int effect) {
+    std::vector<Effect*> effects = global().game().root->GetAllInChildren<Effect>();
+    std::erase_if(effects, [effect](const Effect* found) {
+      return !found->node().activeInTree() || StringHash(found->node().name()) != effect;
+    });
     return effects;
   }
   static const WorldText& TextOf(const Effect& effect) {
@@ -70,8 +85,68 @@ TEST_F(BattleEffectsTest, TextsAreCappedPerTemplateAndEachShowsItsNumber) {
 
   driver().Wait(0.7f);
   ASSERT_EQ(EffectsBelow(monster).size(), 1u);
-  EXPECT_EQ(TextOf(*EffectsBelow(monster)[0]).text(), "1.50 K");
+  EXPECT_EQ(TextOf(*EffectsBelow(monster)[0]).text(), "<b>1.50 K</b>");
   EXPECT_NEAR(TextOf(*EffectsBelow(monster)[0]).node().parent()->localScale().x, 1.8f, 0.2f);
+}
+
+// The numbers that leave with their monster come back with none of their last use's timing.
+TEST_F(BattleEffectsTest, ANumberTakenBackEarlyLivesItsFullTimeWhenItServesAgain) {
+  GameEntity& monster = SpawnMonster();
+  Frames();
+  const int cap = MaxCount(EffectHashes::TextEffect);
+  for (int i = 0; i < cap; ++i) {
+    Request(EffectHashes::TextEffect, &monster).AddDamage(7);
+  }
+  Frames(1);
+  driver().Wait(0.1f);
+  monster.SetDestroyed(true);
+  Frames();
+  ASSERT_EQ(Effect::LiveCount(EffectHashes::TextEffect), 0);
+
+  GameEntity& crit = Request(EffectHashes::TextEffect, nullptr);
+  crit.AddDamage(1500);
+  crit.SetCrit(true);
+  Frames(1);
+  driver().Wait(0.75f);
+  const auto shown = OnBoard(EffectHashes::TextEffect);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(TextOf(*shown[0]).color(), Color(1, 0, 0, 1));
+  EXPECT_GT(TextOf(*shown[0]).node().parent()->localScale().x, 1.5f);
+  driver().Wait(0.4f);
+  EXPECT_TRUE(OnBoard(EffectHashes::TextEffect).empty());
+}
+
+TEST_F(BattleEffectsTest, OnlyCriticalNumbersAreBold) {
+  Request(EffectHashes::TextEffect, nullptr).AddDamage(120);
+  GameEntity& crit = Request(EffectHashes::TextEffect, nullptr);
+  crit.AddDamage(120);
+  crit.SetCrit(true);
+  Request(EffectHashes::VpAddEffect, nullptr).AddVp(5);
+  Frames(1);
+  std::vector<std::string> texts;
+  for (const int effect : {EffectHashes::TextEffect, EffectHashes::VpAddEffect}) {
+    for (const Effect* shown : OnBoard(effect)) {
+      // Only the markup makes one bold.
+      EXPECT_FALSE(TextOf(*shown).bold());
+      texts.push_back(TextOf(*shown).text());
+    }
+  }
+  EXPECT_THAT(texts, UnorderedElementsAre("120", "<b>120</b>", "+5"));
+}
+
+TEST_F(BattleEffectsTest, TheIconsOfVitalPowerAndSkullsFadeInInTheirColours) {
+  const std::pair<int, Color> icons[] = {{EffectHashes::VpAddEffect, Color::Rgb(0x5fe3ff)},
+                                         {EffectHashes::SkullAddEffect, Color::Rgb(0xff5f62)}};
+  for (const auto& [effect, color] : icons) {
+    Request(effect, nullptr).AddVp(5);
+  }
+  Frames(1);
+  driver().Wait(0.2f);
+  for (const auto& [effect, color] : icons) {
+    const auto shown = OnBoard(effect);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->node().Find("icon")->Require<SpriteRenderer>().color(), color);
+  }
 }
 
 TEST_F(BattleEffectsTest, AnEffectNeedsItsTargetsViewAndABattle) {
@@ -151,27 +226,37 @@ TEST_F(BattleEffectsTest, AFlightEndsAtItsGoalAndABurstWithItsSparks) {
   flight.AddToPosition({2, 1});
   Request(EffectHashes::SmokePuff, nullptr, {1, 1});
   Frames(1);
-  Node& root = *global().game().root;
-  const auto shown = [&root](int effect) {
-    for (Effect* found : root.GetAllInChildren<Effect>()) {
-      if (found->node().activeInTree() && StringHash(found->node().name()) == effect) {
-        return found;
-      }
-    }
-    return static_cast<Effect*>(nullptr);
-  };
-  const Effect* projectile = shown(EffectHashes::CronosProjectile);
-  ASSERT_NE(projectile, nullptr);
-  Node& move = *projectile->node().Find("move");
+  const auto projectile = OnBoard(EffectHashes::CronosProjectile);
+  ASSERT_EQ(projectile.size(), 1u);
+  Node& move = *projectile[0]->node().Find("move");
   EXPECT_NEAR(Distance(move.position().xy(), Vec2(-2, -2)), 0, 0.3f);
   driver().Wait(0.44f);
   EXPECT_NEAR(Distance(move.position().xy(), Vec2(2, 1)), 0, 0.3f);
-  EXPECT_NE(shown(EffectHashes::SmokePuff), nullptr);
+  EXPECT_EQ(OnBoard(EffectHashes::SmokePuff).size(), 1u);
 
   driver().Wait(1.5f);
-  EXPECT_EQ(shown(EffectHashes::CronosProjectile), nullptr);
-  EXPECT_EQ(shown(EffectHashes::SmokePuff), nullptr);
+  EXPECT_TRUE(OnBoard(EffectHashes::CronosProjectile).empty());
+  EXPECT_TRUE(OnBoard(EffectHashes::SmokePuff).empty());
   EXPECT_EQ(Effect::LiveCount(EffectHashes::SmokePuff), 0);
+}
+
+TEST_F(BattleEffectsTest, ASoundersWaveShowsOnlyTheRingOfItsTier) {
+  // Tiers beyond the rings take the widest.
+  for (const std::uint16_t tier : {0, 3, 9}) {
+    Request(EffectHashes::SounderSkillFX, nullptr).AddTier(tier);
+  }
+  Frames(1);
+  const auto waves = OnBoard(EffectHashes::SounderSkillFX);
+  ASSERT_EQ(waves.size(), 3u);
+  std::multiset<std::string> rings;
+  for (const Effect* wave : waves) {
+    for (const auto& ring : wave->node().Find("rings")->children()) {
+      if (ring->activeInTree()) {
+        rings.insert(ring->name());
+      }
+    }
+  }
+  EXPECT_EQ(rings, (std::multiset<std::string>{"ring1", "ring4", "ring7"}));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST_F(BattleViewsTest, ATowerShowsItsTierAndIsLiftedWhileDragged) {
   EXPECT_EQ(view.position().z, -3);
   EXPECT_EQ(view.Require<SortingGroup>().layer, SortingLayer::Drag);
   EXPECT_TRUE(Shows(view, "selectorGO"));
+  EXPECT_FLOAT_EQ(view.Find("selectorGO")->Require<SpriteRenderer>().color().a, 0.95f);
 
   tower.SetDestroyed(true);
   Frames();
@@ -102,6 +103,25 @@ TEST_F(BattleViewsTest, EveryRecordOfTheLibraryNamesAView) {
   expectViews(library->bullets);
   expectViews(library->pathObjects);
   expectViews(library->specialCells);
+}
+
+// Neither says a word of it: the test fails on any error that is logged.
+TEST_F(BattleViewsTest, WithoutItsTemplateOrTheBattlesRootAnEntityStaysUnseen) {
+  library->GetMonster(1)->assetBundleId = "MonsterNotLoadedHere";
+  const GameEntity& unloaded = SpawnMonster();
+  Frames();
+  EXPECT_FALSE(unloaded.hasView());
+
+  const Handle<Node> root = global().game().root;
+  Node& gone = root->CreateChild("gone");
+  global().ReplaceGame(&gone);
+  gone.Destroy();
+  Frames(1);
+  ASSERT_FALSE(global().game().root);
+  const GameEntity& unrooted = BuildTower({1, 1}, 0, 0);
+  Frames();
+  EXPECT_FALSE(unrooted.hasView());
+  global().ReplaceGame(root);
 }
 
 TEST_F(BattleViewsTest, ATowerAimsAtItsTargetWhileItHasOne) {

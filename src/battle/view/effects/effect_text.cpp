@@ -18,7 +18,7 @@ constexpr Vec2 kRise{0.25f, 0.3f};
 
 QX_BEHAVIOUR(EffectText);
 QX_FIELDS(EffectText, Effect, _duration, _critDuration, _critScale, _critColor, _critBold, _xRandom,
-          _textTransform, _text, _icon);
+          _textTransform, _text, _icon, _icolor);
 
 void EffectText::OnCreate() {
   Effect::OnCreate();
@@ -43,14 +43,18 @@ void EffectText::OnCreate() {
   _critTween2 = FadeTween(1, 0, _critDuration - kFadeSeconds, &EffectText::SetTextAlpha);
   _tween3 = FadeTween(0, 1, 0, &EffectText::SetIconAlpha);
   _tween4 = FadeTween(1, 0, _duration - kFadeSeconds, &EffectText::SetIconAlpha);
-  for (const Tween& tween : {_moveX, _moveZ, _textScale, _critTextScale, _tween1, _tween2,
-                             _critTween2, _tween3, _tween4}) {
+  for (const Tween& tween : AllTweens()) {
     tween.Complete();
   }
   // Only now, or completing them above would have sent it back.
   for (const Tween& tween : {_textScale, _critTextScale}) {
     tween.OnComplete([this] { ReturnToPool(); });
   }
+}
+
+std::array<Tween, 9> EffectText::AllTweens() const {
+  return {_moveX,  _moveZ,      _textScale, _critTextScale, _tween1,
+          _tween2, _critTween2, _tween3,    _tween4};
 }
 
 Tween EffectText::GrowTween(float to, float seconds) {
@@ -78,9 +82,10 @@ void EffectText::SetIconAlpha(float alpha) {
   }
 }
 
-std::string EffectText::TextOf(const GameEntity& entity) {
+std::string EffectText::TextOf(const GameEntity& entity) const {
   if (entity.hasDamage()) {
-    return FormatUtils::ShortNumber(entity.damage().value);
+    std::string number = FormatUtils::ShortNumber(entity.damage().value);
+    return entity.isCrit() && _critBold ? "<b>" + number + "</b>" : number;
   }
   if (entity.hasVp()) {
     return Format("+{0}", entity.vp().value);
@@ -94,7 +99,6 @@ void EffectText::Init(GameEntity& entity) {
   if (std::string text = TextOf(entity); !text.empty() || entity.hasDamage()) {
     _text->SetText(std::move(text));
   }
-  // A world text is always bold, so `critBold` changes nothing here.
   Fly(entity.hasHeight() ? entity.height().value : 0);
   const Color color = entity.effect().color;
   _text->SetColor(crit ? _critColor : color.WithAlpha(0));
@@ -124,9 +128,16 @@ void EffectText::Fly(float height) {
   _moveZ.Restart();
 }
 
+// Taken back early, as with the view that carried it: its last use must not end the next one.
+void EffectText::OnDisable() {
+  Effect::OnDisable();
+  for (const Tween& tween : AllTweens()) {
+    tween.Pause();
+  }
+}
+
 void EffectText::Clear() {
-  for (const Tween& tween : {_moveX, _moveZ, _textScale, _critTextScale, _tween1, _tween2,
-                             _critTween2, _tween3, _tween4}) {
+  for (const Tween& tween : AllTweens()) {
     tween.Kill();
   }
 }

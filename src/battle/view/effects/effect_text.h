@@ -1,6 +1,8 @@
 // A number that rises from where something was hit or healed, or from where vital power was won.
 #pragma once
 
+#include <array>
+
 #include "battle/view/effects/effect.h"
 
 namespace qx {
@@ -16,9 +18,11 @@ class EffectText : public Effect {
 
  protected:
   void OnCreate() override;
+  void OnDisable() override;
 
  private:
-  static std::string TextOf(const GameEntity& entity);
+  std::string TextOf(const GameEntity& entity) const;
+  std::array<Tween, 9> AllTweens() const;
   void SetTextAlpha(float alpha);
   void SetIconAlpha(float alpha);
   Tween FadeTween(float from, float to, float delay, void (EffectText::*set)(float));
@@ -34,10 +38,10 @@ class EffectText : public Effect {
   Handle<Node> _textTransform;
   Handle<WorldText> _text;
   OptionalHandle<SpriteRenderer> _icon;
+  Color _icolor = Color::White().WithAlpha(0);  // the icon's, as it starts to fade in
 
   Tween _moveX, _moveZ, _textScale, _critTextScale, _tween1, _tween2, _critTween2, _tween3, _tween4;
   Vec2 _xFromTo, _zFromTo;
-  Color _icolor = Color::White().WithAlpha(0);
 };
 
 }  // namespace qx
