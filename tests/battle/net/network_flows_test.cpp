@@ -1,6 +1,5 @@
 // The network controller of the real client against the local server, over real sockets: the ways
 // into a battle, out of it, and back after a loss.
-#include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/net/network_controller.h"
 #include "battle/net/tcp_rooms_client.h"
@@ -20,6 +19,7 @@
 #include "data/rest/rest_cipher.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/battle_events.h"
+#include "data/wire/mp_serializer.h"
 #include "data/wire/room_control.h"
 #include "data/wire/service_commands.h"
 #include "engine/net/http_client.h"
@@ -116,8 +116,7 @@ class NetworkFlowsTest : public ClientTest {
     Await([awaited] { return state() == awaited; });
   }
   static void Surrender() {
-    NetworkExtension::SendCommand(
-        contexts(), MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
+    network().SendServiceCommand(NServiceCommand::LOOSE, ServiceLooseData{});
   }
   // Outlives the game, which calls it to the end.
   std::unique_ptr<SnapshotKeeper> keeper;
