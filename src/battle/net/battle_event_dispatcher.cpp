@@ -237,8 +237,8 @@ bool BattleEventDispatcher::OnPacket(NCommand cmd, Payload data) {
   }
   if (cmd == NCommand::BATTLE_RESTORE) {
     _contexts.game.heldEvents.clear();
-    BattleExtension::BattleRestoreLoad(
-        _contexts, MPSerializer::Deserialize<BattleRestoreData>(data), _isCreator);
+    BattleExtension::BattleRestoreLoad(_contexts, BattleExtension::BattleRestoreRead(data),
+                                       _isCreator);
     return true;
   }
   const Applier* apply = FindApplier(cmd);

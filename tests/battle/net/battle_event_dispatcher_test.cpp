@@ -1,6 +1,7 @@
 #include "battle/net/battle_event_dispatcher.h"
 
 #include "battle/combat/combat_systems.h"
+#include "battle/combat/monster_extension.h"
 #include "battle/core/battle_fixture.h"
 #include "battle/core/master_battle.h"
 #include "battle/core/towers.h"
@@ -103,6 +104,32 @@ TEST_F(BattleEventDispatcherTest, AJoinerTakesTheSnapshotBeforeItsSceneIsUp) {
   EXPECT_EQ(TowerExtension::GetTowers(contexts, false).count(), 1);
   EXPECT_EQ(Side::Monsters(contexts, true).GetEntities().count(), 1);
   EXPECT_EQ(progress.battleTime().value, 1);
+}
+
+TEST_F(BattleEventDispatcherTest, ASnapshotTowerThatDoesNotDecodeCostsOnlyItself) {
+  FieldRestoreData field{.health = 3};
+  for (const int nid : {10, 11, 12}) {
+    field.towers.push_back(
+        Share(TowerRestoreData{.nid = nid, .libId = 1, .fieldPos = {nid - 10, 0}}));
+  }
+  field.monsters = {Share(MonsterRestoreData{.nid = 20, .libId = kMonster, .maxHealth = 9})};
+  Bytes snapshot =
+      MPSerializer::Serialize(BattleRestoreData{.player = Share(field),
+                                                .waveData = MakeRef<BattleWaveData>(),
+                                                .waveMulData = MakeRef<BattleWaveMulData>()});
+  // The second tower's network id, the first of its 27 members, becomes a boolean.
+  const Bytes tower = MPSerializer::Serialize(field.towers[1]);
+  constexpr std::size_t kFirstMember = 3;
+  ASSERT_EQ(tower[kFirstMember], 11);
+  std::ranges::search(snapshot, tower).begin()[kFirstMember] = 0xc2;
+
+  const ExpectError errors("Battle snapshot: MessagePack at player.towers[1].nid");
+  Receive({Share(PacketData{NCommand::BATTLE_RESTORE, snapshot})});
+  EXPECT_EQ(errors.count(), 1);
+  EXPECT_TRUE(TowerExtension::FindTower(contexts, 10));
+  EXPECT_FALSE(Rules::FindByNid(contexts, 11));
+  EXPECT_TRUE(TowerExtension::FindTower(contexts, 12));
+  EXPECT_TRUE(MonsterExtension::FindMonster(contexts, 20));
 }
 
 // The master stuns a monster after it has walked, so the stun costs the client's monster no step of
