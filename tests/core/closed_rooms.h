@@ -34,7 +34,7 @@ class ClosedRooms : public RoomsService {
     _state = RoomsState::Connecting;
     _answers.push_back([this] {
       _state = reachable ? RoomsState::Connected : RoomsState::Disconnected;
-      reachable ? _listener->OnEnteredLobby()
+      reachable ? _listener->OnConnectedToMaster()
                 : _listener->OnDisconnected(DisconnectCause::Unreachable);
     });
   }

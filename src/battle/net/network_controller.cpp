@@ -189,7 +189,7 @@ void NetworkController::Reconnect() {
   }
 }
 
-void NetworkController::OnEnteredLobby() {
+void NetworkController::OnConnectedToMaster() {
   _fullReconnect = false;
   _connectCount = 0;
   _leaving = false;

@@ -109,7 +109,7 @@ class NetworkController : public Behaviour, private RoomsListener {
  private:
   // network_controller.cpp
   void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override;
-  void OnEnteredLobby() override;
+  void OnConnectedToMaster() override;
   void OnDisconnected(DisconnectCause cause) override;
   void OnErrorInfo(const std::string& text) override;
   void Raise(NCommand code, Bytes payload);
@@ -176,7 +176,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   Ref<PlayerInfo> _attackedUser;
   List<Ref<DefenderProfile>> _defenders;
   bool _roomCreate = false;
-  bool _leaving = false;  // from leaving a room until the lobby is reached
+  bool _leaving = false;  // from leaving a room until the master server is reached
 
   RoutineHandle _leaguesRoutine;
   RoutineHandle _restoreRoutine;

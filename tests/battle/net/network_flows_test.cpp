@@ -67,7 +67,7 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
   void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override {
     _listener->OnRegionsPinged(regions);
   }
-  void OnEnteredLobby() override { _listener->OnEnteredLobby(); }
+  void OnConnectedToMaster() override { _listener->OnConnectedToMaster(); }
   void OnDisconnected(DisconnectCause cause) override { _listener->OnDisconnected(cause); }
   void OnCreatedRoom() override { _listener->OnCreatedRoom(); }
   void OnJoinedRoom() override { _listener->OnJoinedRoom(); }
@@ -255,7 +255,7 @@ struct StaleConnection : RoomsListener {
   ~StaleConnection() override { rooms.SetListener(nullptr); }
 
   void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
-  void OnEnteredLobby() override { rooms.RejoinRoom(room); }
+  void OnConnectedToMaster() override { rooms.RejoinRoom(room); }
   void OnDisconnected(DisconnectCause) override {}
   void OnCreatedRoom() override {}
   void OnJoinedRoom() override { seated = true; }
@@ -320,7 +320,7 @@ struct Rival : RoomsListener {
   }
 
   void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
-  void OnEnteredLobby() override { inLobby = true; }
+  void OnConnectedToMaster() override { inLobby = true; }
   void OnDisconnected(DisconnectCause) override { inLobby = false; }
   // A friend's room, by its name with the version.
   void Host(const std::string& name, int battleId) {
