@@ -12,6 +12,7 @@
 #include "data/wire/room_control.h"
 #include "data/wire/tower_events.h"
 #include "support/expect_error.h"
+#include "support/hex.h"
 
 namespace qx {
 namespace {
@@ -86,6 +87,14 @@ TEST_F(BattleEventDispatcherTest, WhatIsGarbledOrImpossibleIsSkipped) {
   ASSERT_EQ(TowerExtension::GetTowers(contexts, true).count(), 1);
   EXPECT_TRUE(TowerExtension::FindTower(contexts, 3));
   EXPECT_EQ(progress.syncTime().delta, 1);
+
+  // A batch whose first command is numbered 256.
+  Bytes batch = FromHex("919292cd0100c400");
+  const Bytes health = MPSerializer::Serialize(ToPacket(PlayerHealthData{2, true}));
+  batch.insert(batch.end(), health.begin(), health.end());
+  dispatcher.OnBatch(batch);
+  EXPECT_EQ(errors.count(), 8);
+  EXPECT_EQ(Side::Health(contexts, true), 2);
 }
 
 TEST_F(BattleEventDispatcherTest, AJoinerTakesTheSnapshotBeforeItsSceneIsUp) {
