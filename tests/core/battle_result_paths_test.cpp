@@ -1,4 +1,3 @@
-#include "battle/core/network_extension.h"
 #include "battle/net/network_controller.h"
 #include "core/client_test.h"
 #include "data/battle/battle_type.h"
@@ -22,8 +21,7 @@ class BattleResultPaths : public ClientTest {
   }
   // Surrenders, and waits for the answer to the result call of the battle's type.
   void LoseAndReturn() {
-    NetworkExtension::SendCommand(
-        contexts(), MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
+    network().SendServiceCommand(NServiceCommand::LOOSE, ServiceLooseData{});
     AwaitState(GameState::LOOSE);
   }
   void BackToTheMenu() {

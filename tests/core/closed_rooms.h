@@ -34,7 +34,7 @@ class ClosedRooms : public RoomsService {
     _state = RoomsState::Connecting;
     _answers.push_back([this] {
       _state = reachable ? RoomsState::Connected : RoomsState::Disconnected;
-      reachable ? _listener->OnEnteredLobby()
+      reachable ? _listener->OnConnectedToMaster()
                 : _listener->OnDisconnected(DisconnectCause::Unreachable);
     });
   }
@@ -55,11 +55,19 @@ class ClosedRooms : public RoomsService {
   void JoinRandomRoom(const std::string&) override { Refuse(); }
 
   void LeaveRoom() override {}
-  void QueueEvent(std::uint8_t, Bytes) override {}
-  void Flush() override {}
+  void QueueEvent(std::uint8_t code, Bytes payload) override {
+    _queued.emplace_back(code, std::move(payload));
+  }
+  void Flush() override {
+    for (auto& event : std::exchange(_queued, {})) {
+      flushed.push_back(std::move(event));
+    }
+  }
 
   bool reachable = true;
   int attempts = 0;
+  // The events that the client has sent, by their codes.
+  std::vector<std::pair<std::uint8_t, Bytes>> flushed;
 
  private:
   void Refuse() {
@@ -69,6 +77,7 @@ class ClosedRooms : public RoomsService {
   RoomsListener* _listener = nullptr;
   RoomsState _state = RoomsState::Disconnected;
   std::vector<std::function<void()>> _answers;
+  std::vector<std::pair<std::uint8_t, Bytes>> _queued;
   const std::string _noRoom;
 };
 

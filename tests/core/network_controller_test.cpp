@@ -1,6 +1,5 @@
 #include "battle/net/network_controller.h"
 
-#include "battle/core/network_extension.h"
 #include "battle/net/room_filters.h"
 #include "core/client_test.h"
 #include "data/battle/battle_type.h"
@@ -9,6 +8,7 @@
 #include "engine/storage/settings.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "support/hex.h"
 
 namespace qx {
 namespace {
@@ -29,8 +29,7 @@ TEST_F(NetworkTest, TheFirstBattleEndsInAResultAndTheNextSurvivesAPause) {
   Await([] { return global().ping().count > 0; });
   EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
 
-  NetworkExtension::SendCommand(
-      contexts(), MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
+  network().SendServiceCommand(NServiceCommand::LOOSE, ServiceLooseData{});
   AwaitState(GameState::LOOSE);
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
 
@@ -54,6 +53,20 @@ TEST_F(NetworkTest, TheFirstBattleEndsInAResultAndTheNextSurvivesAPause) {
   Await([] { return global().waiting().value == WaitingSource::NONE; });
   EXPECT_EQ(Service<Settings>().GetString("room"), "");
   EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+}
+
+TEST_F(NetworkTest, AServiceCommandLeavesInItsEnvelopeAtTheFramesEnd) {
+  Boot();
+  closedRooms.flushed.clear();
+  network().SendServiceCommand(NServiceCommand::TIME_SCALE, ServiceTimeScaleData{5});
+  network().SendServiceCommand(NServiceCommand::LOOSE, ServiceLooseData{});
+  EXPECT_TRUE(closedRooms.flushed.empty());
+  Await([this] { return !closedRooms.flushed.empty(); });
+  ASSERT_EQ(closedRooms.flushed.size(), 2u);
+  constexpr std::uint8_t kInputService = 95;
+  EXPECT_EQ(closedRooms.flushed[0].first, kInputService);
+  EXPECT_EQ(ToHex(closedRooms.flushed[0].second), "9205c40691ca40a00000");
+  EXPECT_EQ(ToHex(closedRooms.flushed[1].second), "9207c40190");
 }
 
 TEST_F(NetworkTest, AsksThePlayerAfterFourFailedAttempts) {

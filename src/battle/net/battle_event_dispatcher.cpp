@@ -26,6 +26,7 @@
 #include "data/wire/monster_events.h"
 #include "data/wire/room_control.h"
 #include "data/wire/tower_events.h"
+#include "engine/serial/msgpack.h"
 
 namespace qx {
 namespace {
@@ -212,8 +213,12 @@ const Applier* FindApplier(NCommand cmd) {
 }  // namespace
 
 void BattleEventDispatcher::OnBatch(Payload batch, const CommandHandler& onOther) {
+  static const std::string kPlace = TypeName(typeid(BattleEventDispatcher));
   List<Ref<PacketData>> packets;
-  Guarded(typeid(*this), [&] { packets = MPSerializer::Deserialize<PacketsData>(batch)->packets; });
+  // A command whose envelope is garbled is left out like one whose record is.
+  Guarded(kPlace, [&] {
+    packets = MsgPack::Read<PacketsData>(batch, {.skipBadEntriesAs = kPlace})->packets;
+  });
   for (const Ref<PacketData>& packet : packets) {
     Guarded(typeid(*this), [&] {
       if (!OnPacket(packet->cmd, packet->data.items()) && onOther) {
@@ -237,8 +242,8 @@ bool BattleEventDispatcher::OnPacket(NCommand cmd, Payload data) {
   }
   if (cmd == NCommand::BATTLE_RESTORE) {
     _contexts.game.heldEvents.clear();
-    BattleExtension::BattleRestoreLoad(
-        _contexts, MPSerializer::Deserialize<BattleRestoreData>(data), _isCreator);
+    BattleExtension::BattleRestoreLoad(_contexts, BattleExtension::BattleRestoreRead(data),
+                                       _isCreator);
     return true;
   }
   const Applier* apply = FindApplier(cmd);

@@ -24,8 +24,6 @@
 namespace qx {
 namespace {
 
-using NetworkExtension::SendCommand;
-
 constexpr int kTutorialPvpBattles = 2;
 constexpr int kTutorialCoopBattles = 1;
 constexpr int kOpponentsRemembered = 2;
@@ -83,7 +81,7 @@ void NetworkController::OnPacket(NCommand cmd, std::span<const std::uint8_t> dat
 }
 
 void NetworkController::SendBattleCommand(NBattleCommand command) {
-  SendCommand(*_contexts, NBattleCommandData{command});
+  NetworkExtension::SendCommand(*_contexts, NBattleCommandData{command});
 }
 
 void NetworkController::SendRoomInit() {
@@ -104,12 +102,12 @@ void NetworkController::SendRoomInit() {
     init.battleNum = played.coopBattleNum;
     init.tutorial |= init.battleNum < kTutorialCoopBattles;
   }
-  SendCommand(*_contexts, init);
+  NetworkExtension::SendCommand(*_contexts, init);
 }
 
 void NetworkController::IntroducePlayer() {
   RememberRoom(_rooms->roomName());
-  SendCommand(*_contexts, *_request.player->SaveData());
+  NetworkExtension::SendCommand(*_contexts, *_request.player->SaveData());
 }
 
 void NetworkController::SetUpCreatedRoom() {
@@ -125,7 +123,8 @@ void NetworkController::SetUpCreatedRoom() {
 }
 
 void NetworkController::SendBuffsData() {
-  SendCommand(*_contexts, PlayerBuffsData{ProfileExtension::ActiveClanWarBuffs(*_contexts)});
+  NetworkExtension::SendCommand(*_contexts,
+                                PlayerBuffsData{ProfileExtension::ActiveClanWarBuffs(*_contexts)});
 }
 
 void NetworkController::BattleBot() {
@@ -138,16 +137,16 @@ void NetworkController::BattleBot() {
         ProfileExtension::GenerateBotInfo(*_contexts, *_request.player, _lbattle->type)->SaveData();
   }
   _contexts->network.ReplaceNetworkBattleMode(NetworkBattleMode::BOT);
-  _contexts->network.eventSink(static_cast<std::uint8_t>(NCommand::BATTLE_BOT),
-                               MPSerializer::Serialize(bot));
+  SendCommand(NCommand::BATTLE_BOT, bot);
 }
 
 void NetworkController::BattleSiege() {
   const auto defenders =
       Where(_defenders, [](const Ref<DefenderProfile>& defender) { return bool(defender); });
   _contexts->network.ReplaceNetworkBattleMode(NetworkBattleMode::BOT);
-  SendCommand(*_contexts, ClanWarSiegeBattleData{_attackedUser->SaveData(),
-                                                 DefendersExtension::GetDefendersData(defenders)});
+  NetworkExtension::SendCommand(
+      *_contexts, ClanWarSiegeBattleData{_attackedUser->SaveData(),
+                                         DefendersExtension::GetDefendersData(defenders)});
 }
 
 void NetworkController::TakeAttackedUser(std::string_view clanId, std::string_view userId) {

@@ -74,6 +74,13 @@ void NetworkController::Init(Contexts& contexts) {
   };
 }
 
+// Through the network context's sink, which the rules send by too.
+void NetworkController::Raise(NCommand code, Bytes payload) {
+  if (_contexts && _contexts->network.eventSink) {
+    _contexts->network.eventSink(static_cast<std::uint8_t>(code), std::move(payload));
+  }
+}
+
 bool NetworkController::isConnected() const {
   return _contexts && _contexts->network.connected().value;
 }
@@ -182,7 +189,7 @@ void NetworkController::Reconnect() {
   }
 }
 
-void NetworkController::OnEnteredLobby() {
+void NetworkController::OnConnectedToMaster() {
   _fullReconnect = false;
   _connectCount = 0;
   _leaving = false;

@@ -6,14 +6,13 @@
 #include <memory>
 
 #include "battle/net/rooms_service.h"
+#include "data/wire/mp_serializer.h"
 #include "ecs/network/network_components.h"
 #include "engine/scene/behaviour.h"
 
 namespace qx {
 
 class BattleEventDispatcher;
-enum class NBattleCommand : std::int32_t;
-enum class NCommand : std::uint8_t;
 struct BattleStartData;
 struct Contexts;
 struct DefenderProfile;
@@ -80,6 +79,20 @@ class NetworkController : public Behaviour, private RoomsListener {
   // Also gives up a room that is still being sought.
   void LeaveRoom(bool stopSearch);
 
+  // Commands to the room, by the same way as the rules' own: nothing goes while disconnected, nor
+  // later, and what a frame sends leaves together at its end.
+
+  // For a record that travels under another number than its own.
+  template <class Record>
+  void SendCommand(NCommand code, const Record& record) {
+    Raise(code, MPSerializer::Serialize(record));
+  }
+  // To the battle server itself: surrender, and the cheats where it allows them.
+  template <class Payload>
+  void SendServiceCommand(NServiceCommand command, const Payload& payload) {
+    SendCommand(NCommand::INPUT_SERVICE, MPSerializer::ToServicePacket(command, payload));
+  }
+
   String NBattleId;  // the server's id of the running battle
   // The stored region and its entry of the server list. `ChangeRegion` changes them.
   String Region;
@@ -96,9 +109,10 @@ class NetworkController : public Behaviour, private RoomsListener {
  private:
   // network_controller.cpp
   void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override;
-  void OnEnteredLobby() override;
+  void OnConnectedToMaster() override;
   void OnDisconnected(DisconnectCause cause) override;
   void OnErrorInfo(const std::string& text) override;
+  void Raise(NCommand code, Bytes payload);
   bool isConnected() const;
   bool mayConnect() const { return _connectable && !_forceDisconnect; }
   Ref<LibPhotonServer> FindServer(std::string_view code) const;
@@ -162,7 +176,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   Ref<PlayerInfo> _attackedUser;
   List<Ref<DefenderProfile>> _defenders;
   bool _roomCreate = false;
-  bool _leaving = false;  // from leaving a room until the lobby is reached
+  bool _leaving = false;  // from leaving a room until the master server is reached
 
   RoutineHandle _leaguesRoutine;
   RoutineHandle _restoreRoutine;

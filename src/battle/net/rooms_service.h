@@ -39,10 +39,11 @@ class RoomsListener {
  public:
   virtual ~RoomsListener() = default;
 
-  // In the order in which they were given.
+  // In the order in which they were given, each with its ping: the list and the result together.
   virtual void OnRegionsPinged(const std::vector<RoomsRegion>& regions) = 0;
-  // Connected and in no room: after connecting, and after leaving a room.
-  virtual void OnEnteredLobby() = 0;
+  // Connected and in no room, on the region's master server (no kin of a battle's master): after
+  // connecting, and after leaving a room.
+  virtual void OnConnectedToMaster() = 0;
   // Also when an attempt fails, and after `Disconnect`.
   virtual void OnDisconnected(DisconnectCause cause) = 0;
 

@@ -216,7 +216,7 @@ void TcpRoomsClient::Receive(const RoomsMessage& message) {
       return;
     case Kind::IN_LOBBY:
       _state = RoomsState::Connected;
-      return Tell(&RoomsListener::OnEnteredLobby);
+      return Tell(&RoomsListener::OnConnectedToMaster);
     case Kind::JOINED: {
       const auto joined = message.As<Joined>();
       _roomName = joined.room;

@@ -17,6 +17,7 @@
 #include "data/battle/lib_monster.h"
 #include "data/battle/library_data.h"
 #include "engine/math/scalar.h"
+#include "engine/serial/msgpack.h"
 
 namespace qx::BattleExtension {
 namespace {
@@ -292,6 +293,10 @@ void LoadFields(Contexts& contexts, const BattleRestoreData& data, bool isCreato
 }
 
 }  // namespace
+
+Ref<BattleRestoreData> BattleRestoreRead(std::span<const std::uint8_t> bytes) {
+  return MsgPack::Read<BattleRestoreData>(bytes, {.skipBadEntriesAs = kPlace});
+}
 
 void BattleRestoreLoad(Contexts& contexts, const Ref<BattleRestoreData>& data, bool isCreator) {
   if (!data) {

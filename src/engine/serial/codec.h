@@ -68,6 +68,9 @@ class Path {
   void Enter(std::string_view key) { Push({key.data(), key.size()}); }
   void Enter(std::size_t index) { Push({nullptr, index}); }
   void Leave() { --_depth; }
+  // Back out of what a failure left open.
+  std::size_t depth() const { return _depth; }
+  void Unwind(std::size_t depth) { _depth = depth; }
 
   [[noreturn]] void Fail(std::string_view problem) const;
 

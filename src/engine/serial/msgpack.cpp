@@ -49,7 +49,8 @@ constexpr Family kExtension{"an extension", 0, 0, kExt8, 1};
 
 class Reader {
  public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : _rest(bytes) {}
+  Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
+      : _rest(bytes), _options(options) {}
 
   void Read(const TypeInfo& type, void* value) {
     if (type.kind == Kind::Retired) {
@@ -93,7 +94,11 @@ class Reader {
       case Kind::List: {
         const std::size_t count = ReadCount(code);
         void* first = type.create(value, count);
-        ReadItems(count, [&](std::size_t i) { Read(*type.item, ItemAt(type, first, i)); });
+        if (SkipsBadEntries(type)) {
+          ReadEntries(type, value, first, count);
+        } else {
+          ReadItems(count, [&](std::size_t i) { Read(*type.item, ItemAt(type, first, i)); });
+        }
         break;
       }
       case Kind::Nullable:
@@ -122,6 +127,37 @@ class Reader {
     }
     _announced -= count - key;
     Skip(count - key);
+  }
+
+  bool SkipsBadEntries(const TypeInfo& list) const {
+    const TypeInfo& item = *list.item;
+    return !_options.skipBadEntriesAs.empty() && !_inEntry && item.kind == Kind::Nullable &&
+           item.item->kind == Kind::Record;
+  }
+
+  // A bad entry is passed over by its shape, and taken out once all are read.
+  void ReadEntries(const TypeInfo& list, void* value, void* first, std::size_t count) {
+    std::vector<std::size_t> bad;
+    _inEntry = true;
+    ReadItems(count, [&](std::size_t i) {
+      const auto start = _rest;
+      const std::size_t announced = _announced;
+      const std::size_t depth = _path.depth();
+      try {
+        Read(*list.item, ItemAt(list, first, i));
+      } catch (const Error& error) {
+        _rest = start;
+        _announced = announced;
+        _path.Unwind(depth);
+        Skip();
+        LogFailure(_options.skipBadEntriesAs, error);
+        bad.push_back(i);
+      }
+    });
+    _inEntry = false;
+    for (auto entry = bad.rbegin(); entry != bad.rend(); ++entry) {
+      list.removeAt(value, *entry);
+    }
   }
 
   template <class ReadItem>
@@ -260,6 +296,8 @@ class Reader {
   // The elements of all open arrays that have not begun yet.
   std::size_t _announced = 0;
   Path _path{"MessagePack"};
+  const ReadOptions& _options;
+  bool _inEntry = false;  // of a list whose bad entries are skipped
 };
 
 class Writer {
@@ -380,8 +418,9 @@ class Writer {
 
 }  // namespace
 
-void ReadValue(std::span<const std::uint8_t> bytes, const TypeInfo& type, void* value) {
-  Reader(bytes).Read(type, value);
+void ReadValue(std::span<const std::uint8_t> bytes, const TypeInfo& type, void* value,
+               const ReadOptions& options) {
+  Reader(bytes, options).Read(type, value);
 }
 
 Bytes WriteValue(const TypeInfo& type, const void* value) {

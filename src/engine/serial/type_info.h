@@ -71,6 +71,8 @@ struct TypeInfo {
   Contents (*contents)(const void* value) = nullptr;
   void* (*create)(void* value, std::size_t count) = nullptr;
   void (*makeNull)(void* value) = nullptr;
+  // Of a list.
+  void (*removeAt)(void* value, std::size_t index) = nullptr;
 };
 
 struct MemberSample {
@@ -117,6 +119,9 @@ struct Holder<List<T>> {
     T* first = items.data();
     *static_cast<List<T>*>(value) = std::move(items);
     return first;
+  }
+  static void RemoveAt(void* value, std::size_t index) {
+    static_cast<List<T>*>(value)->RemoveAt(static_cast<int>(index));
   }
 };
 
@@ -191,6 +196,9 @@ constexpr TypeInfo Describe() {
     type.contents = Holder<T>::Get;
     type.create = Holder<T>::Create;
     type.makeNull = [](void* value) { *static_cast<T*>(value) = T(); };
+    if constexpr (kKind == Kind::List) {
+      type.removeAt = Holder<T>::RemoveAt;
+    }
   } else if constexpr (kKind == Kind::Record || kKind == Kind::Vector || kKind == Kind::IntVector) {
     type.members = MembersOf<Format, T>;
   }

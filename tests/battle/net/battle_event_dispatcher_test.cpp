@@ -1,6 +1,7 @@
 #include "battle/net/battle_event_dispatcher.h"
 
 #include "battle/combat/combat_systems.h"
+#include "battle/combat/monster_extension.h"
 #include "battle/core/battle_fixture.h"
 #include "battle/core/master_battle.h"
 #include "battle/core/towers.h"
@@ -11,6 +12,7 @@
 #include "data/wire/room_control.h"
 #include "data/wire/tower_events.h"
 #include "support/expect_error.h"
+#include "support/hex.h"
 
 namespace qx {
 namespace {
@@ -85,6 +87,14 @@ TEST_F(BattleEventDispatcherTest, WhatIsGarbledOrImpossibleIsSkipped) {
   ASSERT_EQ(TowerExtension::GetTowers(contexts, true).count(), 1);
   EXPECT_TRUE(TowerExtension::FindTower(contexts, 3));
   EXPECT_EQ(progress.syncTime().delta, 1);
+
+  // A batch whose first command is numbered 256.
+  Bytes batch = FromHex("919292cd0100c400");
+  const Bytes health = MPSerializer::Serialize(ToPacket(PlayerHealthData{2, true}));
+  batch.insert(batch.end(), health.begin(), health.end());
+  dispatcher.OnBatch(batch);
+  EXPECT_EQ(errors.count(), 8);
+  EXPECT_EQ(Side::Health(contexts, true), 2);
 }
 
 TEST_F(BattleEventDispatcherTest, AJoinerTakesTheSnapshotBeforeItsSceneIsUp) {
@@ -103,6 +113,32 @@ TEST_F(BattleEventDispatcherTest, AJoinerTakesTheSnapshotBeforeItsSceneIsUp) {
   EXPECT_EQ(TowerExtension::GetTowers(contexts, false).count(), 1);
   EXPECT_EQ(Side::Monsters(contexts, true).GetEntities().count(), 1);
   EXPECT_EQ(progress.battleTime().value, 1);
+}
+
+TEST_F(BattleEventDispatcherTest, ASnapshotTowerThatDoesNotDecodeCostsOnlyItself) {
+  FieldRestoreData field{.health = 3};
+  for (const int nid : {10, 11, 12}) {
+    field.towers.push_back(
+        Share(TowerRestoreData{.nid = nid, .libId = 1, .fieldPos = {nid - 10, 0}}));
+  }
+  field.monsters = {Share(MonsterRestoreData{.nid = 20, .libId = kMonster, .maxHealth = 9})};
+  Bytes snapshot =
+      MPSerializer::Serialize(BattleRestoreData{.player = Share(field),
+                                                .waveData = MakeRef<BattleWaveData>(),
+                                                .waveMulData = MakeRef<BattleWaveMulData>()});
+  // The second tower's network id, the first of its 27 members, becomes a boolean.
+  const Bytes tower = MPSerializer::Serialize(field.towers[1]);
+  constexpr std::size_t kFirstMember = 3;
+  ASSERT_EQ(tower[kFirstMember], 11);
+  std::ranges::search(snapshot, tower).begin()[kFirstMember] = 0xc2;
+
+  const ExpectError errors("Battle snapshot: MessagePack at player.towers[1].nid");
+  Receive({Share(PacketData{NCommand::BATTLE_RESTORE, snapshot})});
+  EXPECT_EQ(errors.count(), 1);
+  EXPECT_TRUE(TowerExtension::FindTower(contexts, 10));
+  EXPECT_FALSE(Rules::FindByNid(contexts, 11));
+  EXPECT_TRUE(TowerExtension::FindTower(contexts, 12));
+  EXPECT_TRUE(MonsterExtension::FindMonster(contexts, 20));
 }
 
 // The master stuns a monster after it has walked, so the stun costs the client's monster no step of

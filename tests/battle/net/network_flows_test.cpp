@@ -1,6 +1,5 @@
 // The network controller of the real client against the local server, over real sockets: the ways
 // into a battle, out of it, and back after a loss.
-#include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/net/network_controller.h"
 #include "battle/net/tcp_rooms_client.h"
@@ -20,6 +19,7 @@
 #include "data/rest/rest_cipher.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/battle_events.h"
+#include "data/wire/mp_serializer.h"
 #include "data/wire/room_control.h"
 #include "data/wire/service_commands.h"
 #include "engine/net/http_client.h"
@@ -67,7 +67,7 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
   void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override {
     _listener->OnRegionsPinged(regions);
   }
-  void OnEnteredLobby() override { _listener->OnEnteredLobby(); }
+  void OnConnectedToMaster() override { _listener->OnConnectedToMaster(); }
   void OnDisconnected(DisconnectCause cause) override { _listener->OnDisconnected(cause); }
   void OnCreatedRoom() override { _listener->OnCreatedRoom(); }
   void OnJoinedRoom() override { _listener->OnJoinedRoom(); }
@@ -116,8 +116,7 @@ class NetworkFlowsTest : public ClientTest {
     Await([awaited] { return state() == awaited; });
   }
   static void Surrender() {
-    NetworkExtension::SendCommand(
-        contexts(), MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
+    network().SendServiceCommand(NServiceCommand::LOOSE, ServiceLooseData{});
   }
   // Outlives the game, which calls it to the end.
   std::unique_ptr<SnapshotKeeper> keeper;
@@ -256,7 +255,7 @@ struct StaleConnection : RoomsListener {
   ~StaleConnection() override { rooms.SetListener(nullptr); }
 
   void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
-  void OnEnteredLobby() override { rooms.RejoinRoom(room); }
+  void OnConnectedToMaster() override { rooms.RejoinRoom(room); }
   void OnDisconnected(DisconnectCause) override {}
   void OnCreatedRoom() override {}
   void OnJoinedRoom() override { seated = true; }
@@ -321,7 +320,7 @@ struct Rival : RoomsListener {
   }
 
   void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
-  void OnEnteredLobby() override { inLobby = true; }
+  void OnConnectedToMaster() override { inLobby = true; }
   void OnDisconnected(DisconnectCause) override { inLobby = false; }
   // A friend's room, by its name with the version.
   void Host(const std::string& name, int battleId) {

@@ -71,7 +71,7 @@ struct Guest : RoomsListener {
   void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override {
     heard.push_back("best " + std::ranges::min(regions, {}, &RoomsRegion::pingMs).code);
   }
-  void OnEnteredLobby() override { heard.push_back("lobby"); }
+  void OnConnectedToMaster() override { heard.push_back("lobby"); }
   void OnDisconnected(DisconnectCause cause) override { heard.push_back(EnumName(cause)); }
   void OnCreatedRoom() override { heard.push_back("created"); }
   void OnJoinedRoom() override { heard.push_back("in " + rooms.roomName()); }

@@ -82,7 +82,7 @@ struct SocketClient : RoomsListener {
   }
 
   void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
-  void OnEnteredLobby() override { inLobby = true; }
+  void OnConnectedToMaster() override { inLobby = true; }
   void OnDisconnected(DisconnectCause cause) override {
     if (!std::exchange(isDropping, false)) {
       ADD_FAILURE() << "disconnected: " << EnumName(cause);

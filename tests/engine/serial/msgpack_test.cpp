@@ -3,6 +3,7 @@
 #include "engine/serial/msgpack.h"
 
 #include "engine/serial/samples.h"
+#include "support/expect_error.h"
 #include "support/hex.h"
 
 namespace qx::samples {
@@ -130,6 +131,35 @@ TEST(MsgPack, RefusesTruncationForgedCountsAndEndlessNesting) {
   deep += "c0";
   EXPECT_THAT([&] { Read<Tree>(deep); }, FailsWith("nested too deeply"));
   EXPECT_TRUE(Read<Empty>(deep));
+}
+
+// The second child's id is a text, and so is the third one's child's.
+TEST(MsgPack, CanLeaveOutTheEntriesThatDoNotDecode) {
+  const std::string tree =
+      "9400c00594"
+      "9401c00590"
+      "94a161c00590"
+      "9403c00591"
+      "94a162c00590"
+      "9404c00590";
+  const MsgPack::ReadOptions options{.skipBadEntriesAs = "Sample"};
+  EXPECT_THAT([&] { Read<Tree>(tree); }, FailsWith("children[1].id: expected an integer"));
+  {
+    const ExpectError errors("Sample: MessagePack");
+    EXPECT_EQ(ToHex(MsgPack::Write(MsgPack::Read<Tree>(FromHex(tree), options))),
+              "9400c00592"
+              "9401c00590"
+              "9404c00590");
+    EXPECT_EQ(errors.count(), 2);
+  }
+  // An entry whose end is lost leaves nothing to go on from.
+  EXPECT_THAT(
+      [&] {
+        MsgPack::Read<Tree>(FromHex("9400c00592"
+                                    "94a161c005"),
+                            options);
+      },
+      FailsWith("the bytes end"));
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "battle/view/hud/menu_popup.h"
 
-#include "battle/core/network_extension.h"
 #include "battle/core/rules.h"
+#include "battle/net/network_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/lib_battle.h"
 #include "data/save/options_save_data.h"
-#include "data/wire/packets.h"
 #include "data/wire/service_commands.h"
 #include "engine/ui/button.h"
 #include "profile/profile_extension.h"
@@ -50,8 +49,8 @@ void MenuPopup::OnSurrender() {
       {},
       [&shared] {
         if (shared.progress.hasPlayerHealth()) {
-          NetworkExtension::SendCommand(
-              shared, MPSerializer::ToServicePacket(NServiceCommand::LOOSE, ServiceLooseData{}));
+          shared.network.networkController().value->SendServiceCommand(NServiceCommand::LOOSE,
+                                                                       ServiceLooseData{});
         }
       },
       {}, "str_surrender_title", "str_surrender_body", "str_no", "str_yes", false);
