@@ -253,6 +253,10 @@ class BattleRoom final : public RoomLogic {
       }
       seat->buffs = BattleEntry::HeldBuffs(seat->buffs, account);
     }
+    if (_joiner.userId.empty() && _lib->type != BattleType::CLAN_WAR_SIEGE) {
+      BattleEntry::FitBot(*_joiner.info, *_creator.info, creator, _lib->type, *_backend.library,
+                          _backend.random);
+    }
   }
 
   MasterBattleSetup Setup() const {
