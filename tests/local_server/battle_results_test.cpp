@@ -80,6 +80,37 @@ TEST_F(ResultBattles, ALeagueWinMovesRankAndLeagueOnceAndReadsTheSameForEverybod
   EXPECT_THROW(AskResult<endpoint::PvpBattleResult>(me->player, battleId), Error);
 }
 
+TEST_F(ResultBattles, OnlyAnUnlistedRoomIsAFriendBattleAndOnlyAClosedBotRoomPaysNothing) {
+  struct Case {
+    bool visible;
+    bool open;
+    bool friend_;
+    bool noReward;
+    bool isFriend;
+    bool isNoReward;
+  };
+  const Case cases[] = {
+      {true, true, true, true, false, false},    // listed for random joins: neither
+      {false, false, true, false, true, false},  // unlisted
+      {true, false, false, true, false, true},   // closed against the bot, as training
+      {true, false, true, false, false, false},  // closed, but listed
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(testing::Message() << each.visible << each.open << each.friend_ << each.noReward);
+    Enter(fmt::format("player {}{}{}{}", each.visible, each.open, each.friend_, each.noReward));
+    const int gold = Load(me->player).currency->gold;
+    StartAgainstBot(kPvpBattle, {.visible = each.visible,
+                                 .open = each.open,
+                                 .friend_ = each.friend_,
+                                 .noReward = each.noReward});
+    Say(NServiceCommand::WIN, ServiceWinData{});
+    const PvpBattleResult result = PvpResult();
+    EXPECT_EQ(result.friend_, each.isFriend);
+    EXPECT_EQ(result.noReward, each.isNoReward);
+    EXPECT_EQ(Load(me->player).currency->gold > gold, !each.isFriend && !each.isNoReward);
+  }
+}
+
 TEST_F(ResultBattles, AFireBoostPaysOneBattleAndTheStorageRefillsAsTheClientSays) {
   EXPECT_TRUE(Ask<endpoint::PvpFireActivate>(me->player).result);
   EXPECT_TRUE(Ask<endpoint::PvpFireActivate>(me->player).result);

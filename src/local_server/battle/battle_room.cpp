@@ -173,6 +173,11 @@ class BattleRoom final : public RoomLogic {
     Check(creator.isNull() || creator == _creator.userId, "the room {} names another creator",
           _room.name());
     _init = init;
+    // A friend battle is one that random joins cannot find, and only a battle against the bot in a
+    // closed room, as training is, may pay nothing: else a creator could deny an opponent the
+    // reward.
+    _init->friend_ = init.friend_ && !init.visible;
+    _init->noReward = init.noReward && !init.open;
     _room.SetListed(init.visible);
     _room.SetOpen(init.open);
     Queue(_creator, RoomInitResData{});
