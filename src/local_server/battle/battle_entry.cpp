@@ -52,7 +52,9 @@ int BattlesPlayed(const Account& account, BattleType type) {
       return std::max(saved.pvpBattleNum,
                       account.pvp ? account.pvp->wins + account.pvp->defeats : 0);
     case BattleType::COOP:
-      return saved.coopBattleNum;
+      // An account from before the count has at least its best wave to show.
+      return std::max({saved.coopBattleNum, account.coopBattles,
+                       account.coop && account.coop->bestWave > 0 ? 1 : 0});
     default:
       return 0;
   }

@@ -228,6 +228,7 @@ void PayForWaves(Call& call, const FinishedBattle& battle, Payee& payee, Payee& 
   const LibraryData& library = call.library;
   const LibCoop& lib = *library.coop;
   Account& account = payee.account();
+  ++account.coopBattles;
   const auto goldAt = [&](int wave) { return RowAt(lib.waveGolds, &LibCoopWaveGold::wave, wave); };
   int keys = 0;
   for (int wave = 1; wave <= battle.wave; ++wave) {
