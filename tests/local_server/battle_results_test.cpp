@@ -1,6 +1,10 @@
 #include "battle_server.h"
+#include "data/battle/lib_modes.h"
+#include "data/battle/library_data.h"
+#include "data/battle/library_manager.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/leagues.h"
+#include "support/packed_content.h"
 
 namespace qx::local {
 namespace {
@@ -111,7 +115,7 @@ TEST_F(ResultBattles, OnlyAnUnlistedRoomIsAFriendBattleAndOnlyAClosedBotRoomPays
   }
 }
 
-TEST_F(ResultBattles, AFireBoostPaysOneBattleAndTheStorageRefillsAsTheClientSays) {
+TEST_F(ResultBattles, AFireBoostPaysOneBattleAndTheStorageRefillsAsTheClientSaysAndTimeAllows) {
   EXPECT_TRUE(Ask<endpoint::PvpFireActivate>(me->player).result);
   EXPECT_TRUE(Ask<endpoint::PvpFireActivate>(me->player).result);
   EXPECT_TRUE(Load(me->player).pvp->fire);
@@ -130,9 +134,17 @@ TEST_F(ResultBattles, AFireBoostPaysOneBattleAndTheStorageRefillsAsTheClientSays
   const auto change = [&](int count) {
     return Ask<endpoint::PvpAddBpPointsTake>(me->player, {.count = count}).bpPointsTake;
   };
-  EXPECT_EQ(change(-1), taken - 1);
+  // The refill period began with the battle, and has not passed yet.
+  EXPECT_EQ(change(-taken), taken);
+  const Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+  const LibPvP& pvp = *library->pvp;
+  ASSERT_GE(pvp.restoreCount, taken);
+  clock.Advance(TimeSpan{pvp.restoreHours * kTicksPerHour});
   EXPECT_EQ(change(-taken), 0);
   EXPECT_EQ(Load(me->player).pvp->bpPointsTake, 0);
+  // Full again, the next period begins now.
+  EXPECT_EQ(change(3), 3);
+  EXPECT_EQ(change(-3), 3);
 }
 
 TEST_F(ResultBattles, WhenBothSidesFallInOneTickTheCreatorWinsAtEqualDamage) {

@@ -42,8 +42,12 @@ Row RowAt(const List<Ref<Row>>& rows, std::int32_t Row::* from, int value) {
 // A participant's account, as one result pays into it.
 class Payee {
  public:
-  Payee(Call& call, const Participant& participant, BattleResult& result)
-      : _call(call), _stored(call.FindAccount(participant.userId)), _result(result) {
+  Payee(Call& call, const FinishedBattle& battle, const Participant& participant,
+        BattleResult& result)
+      : _call(call),
+        _stored(call.FindAccount(participant.userId)),
+        _result(result),
+        _battleStart(battle.startDate) {
     const PlayerInfo& info = participant.info;
     _standIn.currency = MakeRef<SaveCurrency>();
     _standIn.coop = MakeRef<SaveCoop>();
@@ -59,7 +63,11 @@ class Payee {
   Account& account() { return _stored ? *_stored : _standIn; }
   Account* stored() { return _stored; }
 
+  // A draw from a full storage begins its refill period, at the battle's start as on the client.
   int DrawPassPoints(int wanted) {
+    if (account().pvp->bpPointsTake == 0) {
+      account().pvpStorageDate = _battleStart;
+    }
     return PointsStorage::Draw(account().pvp->bpPointsTake, _call.library.pvp->maxBpPoints, wanted);
   }
 
@@ -81,6 +89,7 @@ class Payee {
   Account* _stored;
   Account _standIn;
   BattleResult& _result;
+  std::int64_t _battleStart;
 };
 
 // The statistics of those who play: in a siege only the attacker.
@@ -201,8 +210,8 @@ Result SettlePvpLike(Call& call, const FinishedBattle& battle) {
   const Participant& won = battle.creatorWon ? battle.creator : battle.joiner;
   const Participant& lost = battle.creatorWon ? battle.joiner : battle.creator;
   auto result = Describe<Result>(battle, {&battle.creator, &battle.joiner});
-  Payee winner(call, won, result);
-  Payee loser(call, lost, result);
+  Payee winner(call, battle, won, result);
+  Payee loser(call, battle, lost, result);
   std::remove_cvref_t<decltype(*result.win)> win;
   std::remove_cvref_t<decltype(*result.loose)> loose;
   if (PaysRewards(battle)) {
@@ -272,8 +281,8 @@ void PayForWaves(Call& call, const FinishedBattle& battle, Payee& payee, Payee& 
 CoopBattleResult SettleCoop(Call& call, const FinishedBattle& battle) {
   auto result = Describe<CoopBattleResult>(battle, {&battle.creator, &battle.joiner});
   result.wave = battle.wave;
-  Payee creator(call, battle.creator, result);
-  Payee joiner(call, battle.joiner, result);
+  Payee creator(call, battle, battle.creator, result);
+  Payee joiner(call, battle, battle.joiner, result);
   const auto settle = [&](const Participant& participant, Payee& payee, Payee& partner) {
     const Ref<CoopUserInfo> user = participant.info.ToCUI();
     if (!battle.noReward) {

@@ -221,6 +221,7 @@ class BattleRoom final : public RoomLogic {
       return;
     }
     Admit();
+    _startDate = _backend.clock.UnixMilliseconds();
     _battle = std::make_unique<MasterBattle>(
         _backend.library, Setup(), [this](std::uint8_t code, Bytes record) {
           Broadcast(Share(PacketData{static_cast<NCommand>(code), std::move(record)}));
@@ -388,6 +389,7 @@ class BattleRoom final : public RoomLogic {
     };
     Call call(_backend);
     BattleResults::Settle(call, {.battleId = _battleId,
+                                 .startDate = _startDate,
                                  .lib = *_lib,
                                  .friend_ = _init->friend_,
                                  .noReward = _init->noReward,
@@ -481,6 +483,7 @@ class BattleRoom final : public RoomLogic {
   int _battleNum = 0;
 
   std::unique_ptr<MasterBattle> _battle;
+  std::int64_t _startDate = 0;  // Unix milliseconds
   BattleSpeed _speed;
   bool _isSettled = false;
 
