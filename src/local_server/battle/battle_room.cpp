@@ -328,10 +328,17 @@ class BattleRoom final : public RoomLogic {
       }
     }
     _battle->Resume();
-    if (anyRestored) {
+    _chargesAreDue |= anyRestored;
+    SendChargesWhenDue();
+    Flush();
+  }
+
+  // A seat that a snapshot brought back learns the Cronos charges once it plays. Not while the
+  // battle speaks, so that they follow what it is saying.
+  void SendChargesWhenDue() {
+    if (std::exchange(_chargesAreDue, false)) {
       _battle->SendCronosCharges();
     }
-    Flush();
   }
 
   // READY, then what the seat would have dropped before it. True when a snapshot brought it back.
@@ -352,6 +359,7 @@ class BattleRoom final : public RoomLogic {
     for (; _unplayed >= kStepSeconds && Rules::IsRunning(_battle->contexts());
          _unplayed -= kStepSeconds) {
       _battle->Tick(_speed.isPaused ? 0 : kStepSeconds);
+      SendChargesWhenDue();
       Flush();
     }
     if (_battle->isHeld()) {  // for a boss
@@ -444,7 +452,7 @@ class BattleRoom final : public RoomLogic {
     for (Seat* seat : _seats) {
       if (isWaiting(*seat) && seat->afterReady.size() >= kMostHeldPackets) {
         // It is told, so that what it has missed fits into one message.
-        Release(*seat);
+        _chargesAreDue |= Release(*seat);
         seat->batch.packets.push_back(packet);
       } else if (isWaiting(*seat)) {
         seat->afterReady.push_back(packet);
@@ -486,6 +494,7 @@ class BattleRoom final : public RoomLogic {
   std::int64_t _startDate = 0;  // Unix milliseconds
   BattleSpeed _speed;
   bool _isSettled = false;
+  bool _chargesAreDue = false;
 
   DateTime _lastPoll;
   // In seconds: for an opponent or for READY, and what the next steps have yet to play.
