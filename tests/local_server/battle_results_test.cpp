@@ -183,10 +183,10 @@ TEST_F(ClanWarBattles, ADuelScoresForTheWinnersClanOnce) {
   EXPECT_EQ(war.clans[0]->users[0]->fuel, 1);
 }
 
-TEST_F(ClanWarBattles, ASiegeEndsWhenEitherSideFallsAndScoresForTheBeatenDefenders) {
+// The besieged player and the defenders are the attacker's word, so a siege scores nothing yet.
+TEST_F(ClanWarBattles, ASiegeEndsWhenEitherSideFallsAndTellsTheBeatenDefendersButScoresNothing) {
   const List<Ref<DefenderProfileData>> defenders = {Share(DefenderProfileData{1, 2}),
                                                     Share(DefenderProfileData{2, 1})};
-  int scored = 0;
   for (const NServiceCommand fall :
        {NServiceCommand::HEALTH_SET_PLAYER, NServiceCommand::HEALTH_SET_ENEMY}) {
     SCOPED_TRACE(static_cast<int>(fall));
@@ -202,10 +202,10 @@ TEST_F(ClanWarBattles, ASiegeEndsWhenEitherSideFallsAndScoresForTheBeatenDefende
     EXPECT_EQ(result.defenders[1]->id, 2);
     EXPECT_EQ(result.defenders[0]->death, won);
     EXPECT_EQ(result.defenders[1]->death, won);
-    EXPECT_EQ(result.points > 0, won);
+    EXPECT_EQ(result.points, 0);
     EXPECT_EQ(result.userStatistics.count(), 1);
-    scored += result.points;
-    EXPECT_EQ(ClanWarState().clans[0]->points, scored);
+    EXPECT_EQ(ClanWarState().clans[0]->points, 0);
+    EXPECT_EQ(ClanWarState().clans[0]->users[0]->fuel, 0);
   }
 }
 

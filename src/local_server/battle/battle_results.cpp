@@ -315,19 +315,15 @@ ClanWarDuelBattleResult SettleDuel(Call& call, const FinishedBattle& battle) {
 }
 
 // Each beaten defender scores, and beating them all scores again.
-ClanWarSiegeBattleResult SettleSiege(Call& call, const FinishedBattle& battle) {
-  const LibClanWar& war = *call.library.clan->war;
+ClanWarSiegeBattleResult SettleSiege(Call&, const FinishedBattle& battle) {
   auto result = Describe<ClanWarSiegeBattleResult>(battle, {&battle.creator});
   result.user = battle.creator.info.ToCWUI();
   result.attackedUser = battle.joiner.info.ToCWUI();
   result.defenders = battle.defenders;
-  const int beaten = static_cast<int>(std::ranges::count_if(
-      battle.defenders, [](const Ref<ClanWarDefender>& defender) { return defender->death; }));
-  if (PaysRewards(battle)) {
-    result.points = ClanWarScore::Fight(
-        call, battle.creator.userId,
-        beaten * war.siegeBossPoints + (battle.creatorWon ? war.siegePoints : 0));
-  }
+  // PENDING: the besieged account's defenders. Until the server keeps them, the besieged player and
+  // the defenders are what the attacker's client says, so a siege scores no clan-war points and
+  // uses no fuel.
+  result.points = 0;
   return result;
 }
 
