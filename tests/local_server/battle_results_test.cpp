@@ -1,6 +1,10 @@
 #include "battle_server.h"
+#include "data/battle/lib_modes.h"
+#include "data/battle/library_data.h"
+#include "data/battle/library_manager.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/leagues.h"
+#include "support/packed_content.h"
 
 namespace qx::local {
 namespace {
@@ -80,7 +84,38 @@ TEST_F(ResultBattles, ALeagueWinMovesRankAndLeagueOnceAndReadsTheSameForEverybod
   EXPECT_THROW(AskResult<endpoint::PvpBattleResult>(me->player, battleId), Error);
 }
 
-TEST_F(ResultBattles, AFireBoostPaysOneBattleAndTheStorageRefillsAsTheClientSays) {
+TEST_F(ResultBattles, OnlyAnUnlistedRoomIsAFriendBattleAndOnlyAClosedBotRoomPaysNothing) {
+  struct Case {
+    bool visible;
+    bool open;
+    bool friend_;
+    bool noReward;
+    bool isFriend;
+    bool isNoReward;
+  };
+  const Case cases[] = {
+      {true, true, true, true, false, false},    // listed for random joins: neither
+      {false, false, true, false, true, false},  // unlisted
+      {true, false, false, true, false, true},   // closed against the bot, as training
+      {true, false, true, false, false, false},  // closed, but listed
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(testing::Message() << each.visible << each.open << each.friend_ << each.noReward);
+    Enter(fmt::format("player {}{}{}{}", each.visible, each.open, each.friend_, each.noReward));
+    const int gold = Load(me->player).currency->gold;
+    StartAgainstBot(kPvpBattle, {.visible = each.visible,
+                                 .open = each.open,
+                                 .friend_ = each.friend_,
+                                 .noReward = each.noReward});
+    Say(NServiceCommand::WIN, ServiceWinData{});
+    const PvpBattleResult result = PvpResult();
+    EXPECT_EQ(result.friend_, each.isFriend);
+    EXPECT_EQ(result.noReward, each.isNoReward);
+    EXPECT_EQ(Load(me->player).currency->gold > gold, !each.isFriend && !each.isNoReward);
+  }
+}
+
+TEST_F(ResultBattles, AFireBoostPaysOneBattleAndTheStorageRefillsAsTheClientSaysAndTimeAllows) {
   EXPECT_TRUE(Ask<endpoint::PvpFireActivate>(me->player).result);
   EXPECT_TRUE(Ask<endpoint::PvpFireActivate>(me->player).result);
   EXPECT_TRUE(Load(me->player).pvp->fire);
@@ -99,9 +134,17 @@ TEST_F(ResultBattles, AFireBoostPaysOneBattleAndTheStorageRefillsAsTheClientSays
   const auto change = [&](int count) {
     return Ask<endpoint::PvpAddBpPointsTake>(me->player, {.count = count}).bpPointsTake;
   };
-  EXPECT_EQ(change(-1), taken - 1);
+  // The refill period began with the battle, and has not passed yet.
+  EXPECT_EQ(change(-taken), taken);
+  const Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+  const LibPvP& pvp = *library->pvp;
+  ASSERT_GE(pvp.restoreCount, taken);
+  clock.Advance(TimeSpan{pvp.restoreHours * kTicksPerHour});
   EXPECT_EQ(change(-taken), 0);
   EXPECT_EQ(Load(me->player).pvp->bpPointsTake, 0);
+  // Full again, the next period begins now.
+  EXPECT_EQ(change(3), 3);
+  EXPECT_EQ(change(-3), 3);
 }
 
 TEST_F(ResultBattles, WhenBothSidesFallInOneTickTheCreatorWinsAtEqualDamage) {
@@ -140,10 +183,10 @@ TEST_F(ClanWarBattles, ADuelScoresForTheWinnersClanOnce) {
   EXPECT_EQ(war.clans[0]->users[0]->fuel, 1);
 }
 
-TEST_F(ClanWarBattles, ASiegeEndsWhenEitherSideFallsAndScoresForTheBeatenDefenders) {
+// The besieged player and the defenders are the attacker's word, so a siege scores nothing yet.
+TEST_F(ClanWarBattles, ASiegeEndsWhenEitherSideFallsAndTellsTheBeatenDefendersButScoresNothing) {
   const List<Ref<DefenderProfileData>> defenders = {Share(DefenderProfileData{1, 2}),
                                                     Share(DefenderProfileData{2, 1})};
-  int scored = 0;
   for (const NServiceCommand fall :
        {NServiceCommand::HEALTH_SET_PLAYER, NServiceCommand::HEALTH_SET_ENEMY}) {
     SCOPED_TRACE(static_cast<int>(fall));
@@ -159,10 +202,10 @@ TEST_F(ClanWarBattles, ASiegeEndsWhenEitherSideFallsAndScoresForTheBeatenDefende
     EXPECT_EQ(result.defenders[1]->id, 2);
     EXPECT_EQ(result.defenders[0]->death, won);
     EXPECT_EQ(result.defenders[1]->death, won);
-    EXPECT_EQ(result.points > 0, won);
+    EXPECT_EQ(result.points, 0);
     EXPECT_EQ(result.userStatistics.count(), 1);
-    scored += result.points;
-    EXPECT_EQ(ClanWarState().clans[0]->points, scored);
+    EXPECT_EQ(ClanWarState().clans[0]->points, 0);
+    EXPECT_EQ(ClanWarState().clans[0]->users[0]->fuel, 0);
   }
 }
 

@@ -49,6 +49,34 @@ TEST(PointsStorageTest, EachFullPeriodGivesBackItsCountAndAPartPeriodCarriesOver
   EXPECT_EQ(PointsStorage::RefillDue(taken, since, kNow, {.hours = 0, .count = 3}), 0);
 }
 
+TEST(PointsStorageTest, ARefillThatIsAskedForTakesNoMoreThanTheTimeAllows) {
+  struct Case {
+    int taken;
+    int asked;
+    std::int64_t since;
+    int given;
+    std::int64_t sinceAfter;
+  };
+  const Case cases[] = {
+      {10, 3, kNow - 9 * kHour, 3, kNow - 5 * kHour},   // one of two periods does it
+      {10, 4, kNow - 9 * kHour, 4, kNow - kHour},       // both
+      {10, 9, kNow - 9 * kHour, 6, kNow - kHour},       // more than two periods give
+      {10, 10, kNow - 4 * kHour, 0, kNow - 4 * kHour},  // a period that ends now has not passed
+      {5, 9, kNow - 9 * kHour, 5, kNow},                // all that is taken: full again
+      {0, 9, kNow - 9 * kHour, 0, kNow - 9 * kHour},    // nothing taken
+      {5, 9, kNow + kHour, 0, kNow + kHour},            // a date ahead of the clock
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(testing::Message() << each.taken << " taken, " << each.asked << " asked");
+    std::int32_t taken = each.taken;
+    std::int64_t since = each.since;
+    EXPECT_EQ(PointsStorage::RefillAsked(taken, since, kNow, {.hours = 4, .count = 3}, each.asked),
+              each.given);
+    EXPECT_EQ(taken, each.taken - each.given);
+    EXPECT_EQ(since, each.sinceAfter);
+  }
+}
+
 TEST(PointsStorageTest, DrawsAndChangesStayBetweenFullAndEmpty) {
   struct Case {
     int taken;

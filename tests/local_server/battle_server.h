@@ -41,6 +41,11 @@ inline PlayerInfoData Beginner() {
 // What a client asks for. That it plays a tutorial is only its wish.
 struct Wish {
   bool tutorial = false;
+  // What ROOM_INIT says of the room; a closed room is a bot room from the start.
+  bool visible = true;
+  bool open = true;
+  bool friend_ = false;
+  bool noReward = false;
   PlayerInfoData info = Beginner();
   List<std::int32_t> buffs;
 };
@@ -171,11 +176,13 @@ class BattleServer : public ServerTest {
 
   void OpenRoom(int battleId, const Wish& wish = {}) {
     CreateRoom(battleId);
-    Say(RoomInitData{.visible = true,
-                     .open = true,
+    Say(RoomInitData{.visible = wish.visible,
+                     .open = wish.open,
                      .battleId = battleId,
                      .tutorial = wish.tutorial,
-                     .battleNum = 9});
+                     .battleNum = 9,
+                     .friend_ = wish.friend_,
+                     .noReward = wish.noReward});
     Await(ROOM_INIT);
     Say(wish.info);
     if (!wish.buffs.empty()) {
@@ -187,7 +194,9 @@ class BattleServer : public ServerTest {
   // Up to the start, before READY.
   BattleStartData MeetBot(int battleId, const Wish& wish = {}) {
     OpenRoom(battleId, wish);
-    Await(BATTLE_BOT);
+    if (wish.open) {
+      Await(BATTLE_BOT);
+    }
     Say(BATTLE_BOT, MPSerializer::Serialize(Beginner()));
     Say(NBattleCommandData{NBattleCommand::START});
     const auto start = Await<BattleStartData>();

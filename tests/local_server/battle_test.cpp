@@ -199,6 +199,21 @@ TEST_F(BattleServer, ASaveThatForgetsThePaidBattlesMakesNobodyABeginnerAgain) {
   }
 }
 
+TEST_F(BattleServer, ASaveThatForgetsThePaidCoopBattlesMakesNobodyACoopBeginnerAgain) {
+  // The save is never written here, and so counts no battle. A tutorial room keeps a deck of towers
+  // that are not owned, such as tower 6.
+  Wish wish;
+  wish.info.towers.push_back(Share(TowerProfileData{6, 1}));
+  for (int battle = 0; battle < 2; ++battle) {
+    const auto start = StartAgainstBot(kCoopBattle, wish);
+    const bool keepsTower6 = start.playerInfo->towers.Find(
+                                 [](const auto& tower) { return tower->libId == 6; }) != nullptr;
+    EXPECT_EQ(keepsTower6, battle == 0) << battle;
+    Await<BattleEndData>();
+    me->link->Send(RoomsProtocol::Leave{});
+  }
+}
+
 TEST_F(BattleServer, ADeckHoldsOnlyTheCollectionAndABuffOnlyWhatTheAccountHolds) {
   const auto towers = [](std::initializer_list<std::pair<int, int>> pairs) {
     auto list = List<Ref<TowerProfileData>>::Empty();

@@ -1,11 +1,14 @@
 #include "local_server/battle/battle_entry.h"
 
+#include "data/battle/lib_bot.h"
 #include "data/battle/lib_globals.h"
+#include "data/battle/lib_modes.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
 #include "data/player/deck_profile.h"
 #include "data/save/save_data.h"
 #include "engine/base/log.h"
+#include "engine/math/random.h"
 #include "engine/serial/msgpack.h"
 #include "local_server/store/account.h"
 
@@ -15,6 +18,10 @@ namespace {
 constexpr int kTutorialPvpBattles = 2;
 constexpr int kTutorialCoopBattles = 1;
 constexpr float kCritTolerance = 1.0001f;
+// In the creator's first PvP battles the client's bot plays the creator's own deck.
+constexpr int kMirroredBattles = 2;
+// The league that the client gives every bot.
+constexpr int kBotLeague = 1;
 
 // The counts that the client keeps in its save, which the server stores but does not write.
 TutorialSaveData SavedTutorial(const Account& account) {
@@ -45,7 +52,9 @@ int BattlesPlayed(const Account& account, BattleType type) {
       return std::max(saved.pvpBattleNum,
                       account.pvp ? account.pvp->wins + account.pvp->defeats : 0);
     case BattleType::COOP:
-      return saved.coopBattleNum;
+      // An account from before the count has at least its best wave to show.
+      return std::max({saved.coopBattleNum, account.coopBattles,
+                       account.coop && account.coop->bestWave > 0 ? 1 : 0});
     default:
       return 0;
   }
@@ -109,6 +118,110 @@ void FitCritDamage(PlayerInfoData& info, const Account& account, const LibraryDa
     Log::Info("The crit damage of {} is cut from {} to {}", account.userId().c_str(),
               info.critDamage, most);
     info.critDamage = most;
+  }
+}
+
+namespace {
+
+// The nearest entry stands in for a rank beyond the table, as on the client.
+template <class T>
+const T& AtRank(const List<T>& table, int rank) {
+  Check(!table.empty(), "the bot's table for rank {} is empty", rank);
+  return table[std::clamp(rank - 1, 0, table.count() - 1)];
+}
+
+// Within [min, max]; NaN reads as `min`.
+float ClampFloat(float value, float min, float max) {
+  return value >= min ? std::min(value, max) : min;
+}
+
+// The levels that the gen gives a tower of the rarity, both inclusive.
+std::pair<int, int> BotLevels(const LibBotGen& gen, const LibTower& tower) {
+  const int rarity = static_cast<int>(tower.rarity);
+  if (!gen.towerRarityLevelMin.hasIndex(rarity) || !gen.towerRarityLevelMax.hasIndex(rarity)) {
+    return {tower.startLevel, tower.startLevel};
+  }
+  return {std::max(tower.startLevel, gen.towerRarityLevelMin[rarity]),
+          std::max(tower.startLevel, gen.towerRarityLevelMax[rarity])};
+}
+
+std::vector<int> SortedIds(const List<Ref<TowerProfileData>>& towers) {
+  std::vector<int> ids;
+  for (const Ref<TowerProfileData>& tower : towers) {
+    ids.push_back(tower ? tower->libId : -1);
+  }
+  std::ranges::sort(ids);
+  return ids;
+}
+
+// One of the gen's setups in any order, with its levels clamped; false for another deck.
+bool FitSetupDeck(List<Ref<TowerProfileData>>& towers, const LibBotGen& gen,
+                  const LibraryData& library) {
+  const std::vector<int> ids = SortedIds(towers);
+  const bool isSetup = std::ranges::any_of(gen.setups, [&](const List<std::uint16_t>& setup) {
+    std::vector<int> setupIds(setup.begin(), setup.end());
+    std::ranges::sort(setupIds);
+    return setupIds == ids;
+  });
+  if (!isSetup || towers.isNull()) {
+    return false;
+  }
+  for (Ref<TowerProfileData>& tower : towers) {
+    const Ref<LibTower> lib = library.GetTower(tower->libId);
+    if (!lib) {
+      return false;
+    }
+    const auto [low, high] = BotLevels(gen, *lib);
+    tower = Share(TowerProfileData{
+        tower->libId, static_cast<std::uint16_t>(std::clamp<int>(tower->level, low, high))});
+  }
+  return true;
+}
+
+// As the client makes a bot's deck: a setup, each tower at a level of its rarity's range, shuffled.
+List<Ref<TowerProfileData>> MakeBotDeck(const LibBotGen& gen, const LibraryData& library,
+                                        Random& random) {
+  auto towers = List<Ref<TowerProfileData>>::Empty();
+  if (gen.setups.empty()) {
+    return towers;
+  }
+  for (const std::uint16_t id : random.Pick(gen.setups)) {
+    const Ref<LibTower> lib = library.GetTower(id);
+    Check(lib != nullptr, "the bot's setup names the unknown tower {}", id);
+    const auto [low, high] = BotLevels(gen, *lib);
+    towers.push_back(
+        Share(TowerProfileData{id, static_cast<std::uint16_t>(random.Range(low, high + 1))}));
+  }
+  random.Shuffle(towers);
+  return towers;
+}
+
+}  // namespace
+
+void FitBot(PlayerInfoData& bot, const PlayerInfoData& creator, const Account& account,
+            BattleType type, const LibraryData& library, Random& random) {
+  const bool coop = type == BattleType::COOP;
+  const LibBot& lib = *library.bot;
+  const int creatorRank = account.pvp ? account.pvp->rank : 1;
+  const LibBotRankGen& ranks = *AtRank(coop ? lib.coopRankGens : lib.pvpRankGens, creatorRank);
+  bot.rank = std::clamp(bot.rank, ranks.min, std::max(ranks.min, ranks.max));
+  const List<std::int32_t>& ratings = library.pvp->rankRatings;
+  const int lowest = AtRank(ratings, bot.rank);
+  bot.rankPoints =
+      std::clamp(bot.rankPoints, lowest, std::max(lowest, AtRank(ratings, bot.rank + 1) - 1));
+  bot.streak = 0;
+  bot.fire = false;
+  bot.league = kBotLeague;
+  bot.leaguePoints = 0;
+
+  const LibBotGen& gen = *AtRank(coop ? lib.coopGens : lib.pvpGens, bot.rank);
+  bot.critDamage = ClampFloat(bot.critDamage, gen.critDamageMin, gen.critDamageMax);
+  const bool mayMirror = BattlesPlayed(account, BattleType::PVP) < kMirroredBattles;
+  if (mayMirror && SortedIds(bot.towers) == SortedIds(creator.towers)) {
+    bot.towers = creator.towers;
+  } else if (!FitSetupDeck(bot.towers, gen, library)) {
+    Log::Info("The bot of {} gets a deck of the game data's", account.userId().c_str());
+    bot.towers = mayMirror ? creator.towers : MakeBotDeck(gen, library, random);
   }
 }
 

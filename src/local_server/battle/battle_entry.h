@@ -6,8 +6,9 @@
 #include "data/wire/player_info_data.h"
 
 namespace qx {
+class Random;
 struct LibraryData;
-}
+}  // namespace qx
 
 namespace qx::local {
 
@@ -28,6 +29,13 @@ void FitDeck(PlayerInfoData& info, const Account& account, const LibraryData& li
 
 // No more crit damage than the collection's upgrades give.
 void FitCritDamage(PlayerInfoData& info, const Account& account, const LibraryData& library);
+
+// Keeps the bot that the creator's client made within what the game data lets it make for the
+// creator: rank and rank points, crit damage, and a deck that is one of the rank's setups, or in
+// the creator's first PvP battles the creator's own. What falls outside is clamped, or made anew
+// from the same data with `random`. An honest bot passes unchanged.
+void FitBot(PlayerInfoData& bot, const PlayerInfoData& creator, const Account& account,
+            BattleType type, const LibraryData& library, Random& random);
 
 // Those of `buffs` that the account has running.
 List<int> HeldBuffs(const List<int>& buffs, const Account& account);

@@ -42,8 +42,12 @@ Row RowAt(const List<Ref<Row>>& rows, std::int32_t Row::* from, int value) {
 // A participant's account, as one result pays into it.
 class Payee {
  public:
-  Payee(Call& call, const Participant& participant, BattleResult& result)
-      : _call(call), _stored(call.FindAccount(participant.userId)), _result(result) {
+  Payee(Call& call, const FinishedBattle& battle, const Participant& participant,
+        BattleResult& result)
+      : _call(call),
+        _stored(call.FindAccount(participant.userId)),
+        _result(result),
+        _battleStart(battle.startDate) {
     const PlayerInfo& info = participant.info;
     _standIn.currency = MakeRef<SaveCurrency>();
     _standIn.coop = MakeRef<SaveCoop>();
@@ -59,7 +63,11 @@ class Payee {
   Account& account() { return _stored ? *_stored : _standIn; }
   Account* stored() { return _stored; }
 
+  // A draw from a full storage begins its refill period, at the battle's start as on the client.
   int DrawPassPoints(int wanted) {
+    if (account().pvp->bpPointsTake == 0) {
+      account().pvpStorageDate = _battleStart;
+    }
     return PointsStorage::Draw(account().pvp->bpPointsTake, _call.library.pvp->maxBpPoints, wanted);
   }
 
@@ -81,6 +89,7 @@ class Payee {
   Account* _stored;
   Account _standIn;
   BattleResult& _result;
+  std::int64_t _battleStart;
 };
 
 // The statistics of those who play: in a siege only the attacker.
@@ -201,8 +210,8 @@ Result SettlePvpLike(Call& call, const FinishedBattle& battle) {
   const Participant& won = battle.creatorWon ? battle.creator : battle.joiner;
   const Participant& lost = battle.creatorWon ? battle.joiner : battle.creator;
   auto result = Describe<Result>(battle, {&battle.creator, &battle.joiner});
-  Payee winner(call, won, result);
-  Payee loser(call, lost, result);
+  Payee winner(call, battle, won, result);
+  Payee loser(call, battle, lost, result);
   std::remove_cvref_t<decltype(*result.win)> win;
   std::remove_cvref_t<decltype(*result.loose)> loose;
   if (PaysRewards(battle)) {
@@ -228,6 +237,7 @@ void PayForWaves(Call& call, const FinishedBattle& battle, Payee& payee, Payee& 
   const LibraryData& library = call.library;
   const LibCoop& lib = *library.coop;
   Account& account = payee.account();
+  ++account.coopBattles;
   const auto goldAt = [&](int wave) { return RowAt(lib.waveGolds, &LibCoopWaveGold::wave, wave); };
   int keys = 0;
   for (int wave = 1; wave <= battle.wave; ++wave) {
@@ -271,8 +281,8 @@ void PayForWaves(Call& call, const FinishedBattle& battle, Payee& payee, Payee& 
 CoopBattleResult SettleCoop(Call& call, const FinishedBattle& battle) {
   auto result = Describe<CoopBattleResult>(battle, {&battle.creator, &battle.joiner});
   result.wave = battle.wave;
-  Payee creator(call, battle.creator, result);
-  Payee joiner(call, battle.joiner, result);
+  Payee creator(call, battle, battle.creator, result);
+  Payee joiner(call, battle, battle.joiner, result);
   const auto settle = [&](const Participant& participant, Payee& payee, Payee& partner) {
     const Ref<CoopUserInfo> user = participant.info.ToCUI();
     if (!battle.noReward) {
@@ -305,19 +315,15 @@ ClanWarDuelBattleResult SettleDuel(Call& call, const FinishedBattle& battle) {
 }
 
 // Each beaten defender scores, and beating them all scores again.
-ClanWarSiegeBattleResult SettleSiege(Call& call, const FinishedBattle& battle) {
-  const LibClanWar& war = *call.library.clan->war;
+ClanWarSiegeBattleResult SettleSiege(Call&, const FinishedBattle& battle) {
   auto result = Describe<ClanWarSiegeBattleResult>(battle, {&battle.creator});
   result.user = battle.creator.info.ToCWUI();
   result.attackedUser = battle.joiner.info.ToCWUI();
   result.defenders = battle.defenders;
-  const int beaten = static_cast<int>(std::ranges::count_if(
-      battle.defenders, [](const Ref<ClanWarDefender>& defender) { return defender->death; }));
-  if (PaysRewards(battle)) {
-    result.points = ClanWarScore::Fight(
-        call, battle.creator.userId,
-        beaten * war.siegeBossPoints + (battle.creatorWon ? war.siegePoints : 0));
-  }
+  // PENDING: the besieged account's defenders. Until the server keeps them, the besieged player and
+  // the defenders are what the attacker's client says, so a siege scores no clan-war points and
+  // uses no fuel.
+  result.points = 0;
   return result;
 }
 

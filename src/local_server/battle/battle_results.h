@@ -22,6 +22,7 @@ struct Participant {
 
 struct FinishedBattle {
   std::string battleId;
+  std::int64_t startDate = 0;  // Unix milliseconds
   const LibBattle& lib;
   bool friend_ = false;
   bool noReward = false;

@@ -173,6 +173,11 @@ class BattleRoom final : public RoomLogic {
     Check(creator.isNull() || creator == _creator.userId, "the room {} names another creator",
           _room.name());
     _init = init;
+    // A friend battle is one that random joins cannot find, and only a battle against the bot in a
+    // closed room, as training is, may pay nothing: else a creator could deny an opponent the
+    // reward.
+    _init->friend_ = init.friend_ && !init.visible;
+    _init->noReward = init.noReward && !init.open;
     _room.SetListed(init.visible);
     _room.SetOpen(init.open);
     Queue(_creator, RoomInitResData{});
@@ -216,6 +221,7 @@ class BattleRoom final : public RoomLogic {
       return;
     }
     Admit();
+    _startDate = _backend.clock.UnixMilliseconds();
     _battle = std::make_unique<MasterBattle>(
         _backend.library, Setup(), [this](std::uint8_t code, Bytes record) {
           Broadcast(Share(PacketData{static_cast<NCommand>(code), std::move(record)}));
@@ -252,6 +258,10 @@ class BattleRoom final : public RoomLogic {
         BattleEntry::FitCritDamage(*seat->info, account, *_backend.library);
       }
       seat->buffs = BattleEntry::HeldBuffs(seat->buffs, account);
+    }
+    if (_joiner.userId.empty() && _lib->type != BattleType::CLAN_WAR_SIEGE) {
+      BattleEntry::FitBot(*_joiner.info, *_creator.info, creator, _lib->type, *_backend.library,
+                          _backend.random);
     }
   }
 
@@ -318,10 +328,17 @@ class BattleRoom final : public RoomLogic {
       }
     }
     _battle->Resume();
-    if (anyRestored) {
+    _chargesAreDue |= anyRestored;
+    SendChargesWhenDue();
+    Flush();
+  }
+
+  // A seat that a snapshot brought back learns the Cronos charges once it plays. Not while the
+  // battle speaks, so that they follow what it is saying.
+  void SendChargesWhenDue() {
+    if (std::exchange(_chargesAreDue, false)) {
       _battle->SendCronosCharges();
     }
-    Flush();
   }
 
   // READY, then what the seat would have dropped before it. True when a snapshot brought it back.
@@ -342,6 +359,7 @@ class BattleRoom final : public RoomLogic {
     for (; _unplayed >= kStepSeconds && Rules::IsRunning(_battle->contexts());
          _unplayed -= kStepSeconds) {
       _battle->Tick(_speed.isPaused ? 0 : kStepSeconds);
+      SendChargesWhenDue();
       Flush();
     }
     if (_battle->isHeld()) {  // for a boss
@@ -379,6 +397,7 @@ class BattleRoom final : public RoomLogic {
     };
     Call call(_backend);
     BattleResults::Settle(call, {.battleId = _battleId,
+                                 .startDate = _startDate,
                                  .lib = *_lib,
                                  .friend_ = _init->friend_,
                                  .noReward = _init->noReward,
@@ -433,7 +452,7 @@ class BattleRoom final : public RoomLogic {
     for (Seat* seat : _seats) {
       if (isWaiting(*seat) && seat->afterReady.size() >= kMostHeldPackets) {
         // It is told, so that what it has missed fits into one message.
-        Release(*seat);
+        _chargesAreDue |= Release(*seat);
         seat->batch.packets.push_back(packet);
       } else if (isWaiting(*seat)) {
         seat->afterReady.push_back(packet);
@@ -472,8 +491,10 @@ class BattleRoom final : public RoomLogic {
   int _battleNum = 0;
 
   std::unique_ptr<MasterBattle> _battle;
+  std::int64_t _startDate = 0;  // Unix milliseconds
   BattleSpeed _speed;
   bool _isSettled = false;
+  bool _chargesAreDue = false;
 
   DateTime _lastPoll;
   // In seconds: for an opponent or for READY, and what the next steps have yet to play.

@@ -23,16 +23,23 @@ std::int32_t Change(std::int32_t taken, int capacity, int change) {
 }
 
 int RefillDue(std::int32_t& taken, std::int64_t& since, std::int64_t now, Refill refill) {
-  if (taken < 1 || refill.hours <= 0) {
+  return RefillAsked(taken, since, now, refill, taken);
+}
+
+int RefillAsked(std::int32_t& taken, std::int64_t& since, std::int64_t now, Refill refill,
+                std::int64_t asked) {
+  if (taken < 1 || refill.hours <= 0 || asked < 1) {
     return 0;
   }
   const std::int64_t period = refill.hours * kMillisecondsPerHour;
+  const std::int64_t count = std::max(refill.count, 0);
   // A period that ends exactly now has not passed yet.
   const std::int64_t passed = now > since ? (now - since - 1) / period : 0;
-  const std::int64_t wanted = passed * std::max(refill.count, 0);
-  const int given = static_cast<int>(std::min<std::int64_t>(wanted, taken));
+  const int given = static_cast<int>(std::min({passed * count, std::int64_t{taken}, asked}));
+  // All the periods that have passed, unless fewer give what is asked.
+  const std::int64_t used = given < asked ? passed : (given + count - 1) / count;
   taken -= given;
-  since = taken == 0 ? now : since + passed * period;
+  since = taken == 0 ? now : since + used * period;
   return given;
 }
 

@@ -1,6 +1,7 @@
 // The storages that battles draw from: battle-pass points and co-op keys. Each counts what has been
 // taken out of it, so 0 is full, and refills by a number of units for each period that has passed.
-// The client refills the points storage and tells the server; the server refills the keys storage.
+// The client refills the points storage and tells the server, which lets it give back no more than
+// the periods allow; the server refills the keys storage.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,10 @@ struct Refill {
 // them; a part of a period carries over. Once nothing is taken, `since` becomes `now`. Gives the
 // number given back.
 int RefillDue(std::int32_t& taken, std::int64_t& since, std::int64_t now, Refill refill);
+
+// As `RefillDue`, but gives back no more than `asked`, and moves `since` on only by the periods
+// that this uses.
+int RefillAsked(std::int32_t& taken, std::int64_t& since, std::int64_t now, Refill refill,
+                std::int64_t asked);
 
 }  // namespace qx::local::PointsStorage

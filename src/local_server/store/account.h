@@ -37,6 +37,11 @@ struct Account : SaveGetRes {
   std::int32_t coopFireVideos = 0;
   // Unix milliseconds: the start of the co-op key storage's refill period.
   std::int64_t coopStorageDate = 0;
+  // Unix milliseconds: the start of the pass-points storage's refill period, which the client's
+  // refills may not outrun.
+  std::int64_t pvpStorageDate = 0;
+  // Co-op results paid, which a save that forgets them cannot undo.
+  std::int32_t coopBattles = 0;
 
   // PENDING: the paths that found and join clans, which keep the clan. Until then only the clan-war
   // cheat enrols a player, in a clan of the player's own.
@@ -47,6 +52,6 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
         refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
-        clanId, clanWar);
+        pvpStorageDate, coopBattles, clanId, clanWar);
 
 }  // namespace qx::local

@@ -4,6 +4,7 @@
 #include "data/rest/coop.h"
 #include "data/rest/leagues.h"
 #include "data/rest/pvp.h"
+#include "engine/base/log.h"
 #include "local_server/battle/battle_results.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
@@ -34,11 +35,22 @@ typename Endpoint::Response ActivateFire(Call& call, Account& account,
   return {.result = FireBoost::Activate(call.library, account, kMode)};
 }
 
-// The client refills the storage as time passes.
+// The client refills the storage as time passes, and no faster.
 PvpAddBpPointsTakeRes ChangePointsTaken(Call& call, Account& account,
                                         const PvpAddBpPointsTakeReq& request) {
+  const LibPvP& lib = *call.library.pvp;
   std::int32_t& taken = account.pvp->bpPointsTake;
-  taken = PointsStorage::Change(taken, call.library.pvp->maxBpPoints, request.count);
+  if (request.count >= 0) {
+    taken = PointsStorage::Change(taken, lib.maxBpPoints, request.count);
+    return {.bpPointsTake = taken};
+  }
+  const std::int64_t asked = -std::int64_t{request.count};
+  const int given = PointsStorage::RefillAsked(taken, account.pvpStorageDate, call.now,
+                                               {lib.restoreHours, lib.restoreCount}, asked);
+  if (given < asked) {
+    Log::Info("{} asks to give back {} pass points, of which the time allows {}",
+              account.userId().c_str(), asked, given);
+  }
   return {.bpPointsTake = taken};
 }
 
