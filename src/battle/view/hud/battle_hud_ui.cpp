@@ -322,10 +322,13 @@ void BattleHudUI::OnNextBoss(ProgressEntity&, int value, bool animation) {
     return;
   }
   const Ref<LibMonster> boss = Rules::Library(contexts()).GetMonster(value);
-  if (!boss) {
+  if (!boss && !animation) {
     return;
   }
-  if (!IsPvpLike(type)) {
+  if (!boss) {
+    // Not ours to show, but the server still waits for the wheel's READY.
+    AnnounceBoss(value);
+  } else if (!IsPvpLike(type)) {
     ShowBoss(*coopNextBossObj, *coopNextBossText, *coopNextBossIcon, *boss);
   } else if (!animation) {
     ShowBoss(*pvpNextBossObj, *pvpNextBossText, *pvpNextBossIcon, *boss);
@@ -351,15 +354,11 @@ void BattleHudUI::AnnounceBoss(int bossId) {
                        if (boss) {
                          ShowBoss(*pvpNextBossObj, *pvpNextBossText, *pvpNextBossIcon, *boss);
                        }
+                       // Only the announcement waits for the wheel: a battle that has ended,
+                       // a connection that was lost and a return to the menu are past it.
                        GlobalContext& global = contexts().global;
-                       switch (global.gameState().value) {
-                         case GameState::RESULT:
-                         case GameState::WIN:
-                         case GameState::LOOSE:
-                         case GameState::END:
-                           return;
-                         default:
-                           break;
+                       if (global.gameState().value != GameState::ANIMATION) {
+                         return;
                        }
                        global.ReplaceGameState(GameState::WAIT);
                        NetworkExtension::SendCommand(contexts(),

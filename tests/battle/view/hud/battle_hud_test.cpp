@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kPvpBattleId = 1;
 constexpr int kCoopBattleId = 2;
+// No monster of the game data has it.
+constexpr int kUnknownMonster = 60000;
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
@@ -226,15 +228,30 @@ TEST_F(BattleHudTest, TheBossWheelStopsOnTheDrawnBossAndThenReportsReady) {
             SpritesAsset::GetSprite(library->GetMonster(boss)->icon));
 }
 
-TEST_F(BattleHudTest, ABattleThatEndsDuringTheSpinIsNotReportedReady) {
+// An end during the spin, or the way back to the menu after a lost connection, is past the boss.
+TEST_F(BattleHudTest, WhatHappensDuringTheSpinIsNotOverwrittenByTheWheel) {
+  Enter(kPvpBattleId);
+  for (const GameState meanwhile : {GameState::RESULT, GameState::NONE}) {
+    SCOPED_TRACE(static_cast<int>(meanwhile));
+    global().ReplaceGameState(GameState::ANIMATION);
+    contexts().progress.ReplaceNextBoss(contexts().progress.initBattle().battle->bosses[0], true);
+    driver().Until("BossSelectUI", 1);
+    global().ReplaceGameState(meanwhile);
+    driver().Absent("BossSelectUI", 9);
+    EXPECT_NE(global().gameState().value, GameState::WAIT);
+    EXPECT_TRUE(Sent<NBattleCommandData>().empty());
+  }
+}
+
+TEST_F(BattleHudTest, ABossThatTheGameDataLacksIsStillAnsweredWithReady) {
   Enter(kPvpBattleId);
   global().ReplaceGameState(GameState::ANIMATION);
-  contexts().progress.ReplaceNextBoss(contexts().progress.initBattle().battle->bosses[0], true);
-  driver().Until("BossSelectUI", 1);
-  global().ReplaceGameState(GameState::WIN);
-  driver().Absent("BossSelectUI", 9);
-  EXPECT_EQ(global().gameState().value, GameState::WIN);
-  EXPECT_TRUE(Sent<NBattleCommandData>().empty());
+  contexts().progress.ReplaceNextBoss(kUnknownMonster, true);
+  driver().Wait(0.1f);
+  EXPECT_EQ(global().gameState().value, GameState::WAIT);
+  const auto sent = Sent<NBattleCommandData>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].command, NBattleCommand::READY);
 }
 
 TEST_F(BattleHudTest, TheBackKeyAsksToSurrenderAndOnlyYesSendsIt) {
