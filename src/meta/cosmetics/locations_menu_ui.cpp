@@ -56,25 +56,27 @@ void LocationButton::Clicked() {
     if (contexts.profile.currentBoard().value != _board->id) {
       _menu->SetNewBoard(_board->id);
     }
-  } else if (_board->caseAchive == ItemCaseGetType::CONDITION || !_board->price) {
-    SharedUI().bubble->Init(_board->unlockDescription, transform());
-  } else if (_buying) {
     return;
-  } else if (!ProfileExtension::EnoughCurrency(contexts.profile, *_board->price)) {
-    AskToVisitShop(contexts, _board->price->type);
-  } else {
-    // PENDING: the shop's buy popup, which shows the price with its currency's picture
-    const Handle<LocationButton> self = this;
-    SharedUI().dialog->Init(
-        {},
-        [self] {
-          if (self) {
-            self->Buy();
-          }
-        },
-        {}, Localize(_board->title), Localize("str_board_buy_body", PriceText(*_board->price)),
-        "str_cancel", "str_board_buy", /*isClose=*/true);
   }
+  if (_board->caseAchive == ItemCaseGetType::CONDITION || !_board->price) {
+    SharedUI().bubble->Init(_board->unlockDescription, transform());
+    return;
+  }
+  if (!ProfileExtension::EnoughCurrency(contexts.profile, *_board->price)) {
+    AskToVisitShop(contexts, _board->price->type);
+    return;
+  }
+  // PENDING: the shop's buy popup, which shows the price with its currency's picture
+  const Handle<LocationButton> self = this;
+  SharedUI().dialog->Init(
+      {},
+      [self] {
+        if (self) {
+          self->Buy();
+        }
+      },
+      {}, Localize(_board->title), Localize("str_board_buy_body", PriceText(*_board->price)),
+      "str_cancel", "str_board_buy", /*isClose=*/true);
 }
 
 // The balance may have fallen while the question stood, and the answer may come after the

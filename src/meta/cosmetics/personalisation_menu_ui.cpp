@@ -1,5 +1,7 @@
 #include "meta/cosmetics/personalisation_menu_ui.h"
 
+#include <type_traits>
+
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
 #include "data/battle/library_data.h"
@@ -16,52 +18,45 @@ namespace {
 using enum PersonalisationKind;
 
 // Every kind holds the same pair of lists.
-struct OwnedLists {
-  List<int>& unlocked;
-  List<int>& news;
-};
-
-OwnedLists OwnedOf(ProfileContext& profile, PersonalisationKind kind) {
+template <class Profile>
+auto OwnedOf(Profile& profile, PersonalisationKind kind) {
+  using Ids = std::conditional_t<std::is_const_v<Profile>, const List<int>, List<int>>;
+  struct Owned {
+    Ids& unlocked;
+    Ids& news;
+  };
   switch (kind) {
     case AVATAR:
-      return {profile.avatars().unlocked, profile.avatars().news};
+      return Owned{profile.avatars().unlocked, profile.avatars().news};
     case AVATAR_FRAME:
-      return {profile.avatarFrames().unlocked, profile.avatarFrames().news};
+      return Owned{profile.avatarFrames().unlocked, profile.avatarFrames().news};
     case FLAG:
-      return {profile.flags().unlocked, profile.flags().news};
+      return Owned{profile.flags().unlocked, profile.flags().news};
   }
   Fail("No personalisation kind {}", static_cast<int>(kind));
 }
 
-OwnedLists OwnedOf(const ProfileContext& profile, PersonalisationKind kind) {
-  return OwnedOf(const_cast<ProfileContext&>(profile), kind);
-}
-
 template <class Lib>
-PersonalisationItem ItemOf(const Lib& lib) {
-  return {.id = lib.id, .icon = lib.icon, .title = lib.title, .description = lib.description};
-}
-
-// The library's items of a kind, each with whether it stays unlisted until owned.
-template <class Lib>
-List<std::pair<PersonalisationItem, bool>> Listed(const List<Ref<Lib>>& records) {
-  List<std::pair<PersonalisationItem, bool>> items =
-      List<std::pair<PersonalisationItem, bool>>::Empty();
+List<PersonalisationItem> ItemsOf(const List<Ref<Lib>>& records) {
+  List<PersonalisationItem> items = List<PersonalisationItem>::Empty();
   for (const Ref<Lib>& lib : records) {
-    items.push_back({ItemOf(*lib), lib->hide});
+    items.push_back({.id = lib->id,
+                     .icon = lib->icon,
+                     .title = lib->title,
+                     .description = lib->description,
+                     .hide = lib->hide});
   }
   return items;
 }
 
-List<std::pair<PersonalisationItem, bool>> LibraryItems(const LibraryData& library,
-                                                        PersonalisationKind kind) {
+List<PersonalisationItem> LibraryItems(const LibraryData& library, PersonalisationKind kind) {
   switch (kind) {
     case AVATAR:
-      return Listed(library.avatars);
+      return ItemsOf(library.avatars);
     case AVATAR_FRAME:
-      return Listed(library.avatarFrames);
+      return ItemsOf(library.avatarFrames);
     case FLAG:
-      return Listed(library.flags);
+      return ItemsOf(library.flags);
   }
   Fail("No personalisation kind {}", static_cast<int>(kind));
 }
@@ -156,20 +151,19 @@ QX_FIELDS(PersonalisationMenuUi, MenuBaseUI, _sections, _previewAvatar, _preview
 List<PersonalisationItem> PersonalisationMenuUi::ItemsToShow(const ProfileContext& profile,
                                                              const LibraryData& library,
                                                              PersonalisationKind kind) {
-  const auto all = LibraryItems(library, kind);
-  const auto find = [&](int id) {
-    return all.FindIndex([id](const auto& each) { return each.first.id == id; });
-  };
-  List<PersonalisationItem> items = List<PersonalisationItem>::Empty();
+  const List<PersonalisationItem> all = LibraryItems(library, kind);
   const List<int>& owned = OwnedOf(profile, kind).unlocked;
+  List<PersonalisationItem> items = List<PersonalisationItem>::Empty();
   for (const int id : owned) {
     // The library is expected to know every owned item; one that it lost is not listed.
-    if (const int index = find(id); index >= 0) {
-      items.push_back(all[index].first);
+    const int index =
+        all.FindIndex([id](const PersonalisationItem& each) { return each.id == id; });
+    if (index >= 0) {
+      items.push_back(all[index]);
     }
   }
-  for (const auto& [item, hide] : all) {
-    if (!hide && !owned.Contains(item.id)) {
+  for (const PersonalisationItem& item : all) {
+    if (!item.hide && !owned.Contains(item.id)) {
       items.push_back(item);
     }
   }

@@ -22,6 +22,7 @@ struct PersonalisationItem {
   int icon = 0;
   int title = 0;
   int description = 0;  // where it comes from
+  bool hide = false;    // unlisted until owned
 };
 
 // One item: the templates `AvatarButton`, `AvatarFrameButton` and `FlagButton`.
