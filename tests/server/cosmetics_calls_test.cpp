@@ -76,5 +76,25 @@ TEST_F(CosmeticsCallsTest, APurchaseAnsweredWithoutUnlockOnlyChangesTheBalance) 
   driver().Until("LocationButton[1]/price", Driver::kPatience);
 }
 
+TEST_F(CosmeticsCallsTest, OnlyANewEmojiIsToldAsSeen) {
+  EnterMenu();
+  bool granted = false;
+  rest().CurrencyAdd(MakeCurrency(CurrencyType::EMOJI, 1, 9), "test", false,
+                     [&](const Ref<CurrencyRes>& answer) {
+                       ProfileExtension::UpdateCurrency(contexts(), answer);
+                       granted = true;
+                     });
+  Await([&] { return granted; });
+  driver().Tap("deckTab");
+  driver().Tap("emotionsToggle");
+  driver().Tap("CollectionEmojiButton[0]");
+  driver().Tap("CollectionEmojiButton[8]");
+  driver().Tap("CollectionEmojiButton[8]");
+  Await([] { return contexts().profile.emojis().news.empty(); });
+  driver().Tap("CollectionEmojiButton[8]");
+  driver().Wait(0.5f);
+  EXPECT_THAT(proxy.Requests("/emojis/unnew"), ElementsAre(HasSubstr(R"("emojiId":9)")));
+}
+
 }  // namespace
 }  // namespace qx

@@ -64,15 +64,17 @@ void EmojiButtonPanel::OnTap() {
     return;
   }
   _menu->Pick(id());
-  if (!contexts.profile.emojis().news.Contains(id())) {
+  if (_telling || !contexts.profile.emojis().news.Contains(id())) {
     return;
   }
+  _telling = true;
   Contexts* shared = &contexts;
   const Handle<EmojiButtonPanel> self = this;
   RestOf(contexts).EmojisUnnew(id(), [shared, self, id = id()] {
     shared->profile.emojis().news.Remove(id);
     GlobalExtension::RefreshBadges(shared->global, BadgeRefreshType::EMOJI);
     if (self) {
+      self->_telling = false;
       self->Refresh();
     }
   });

@@ -40,6 +40,7 @@ class EmojiButtonPanel : public Widget {
 
   Handle<EmotionsMenuUi> _menu;
   Ref<LibEmoji> _emoji;
+  bool _telling = false;  // the server has not answered that it is seen yet
 };
 
 // A collection with its emojis: the template `EmojiCollection`.
