@@ -86,6 +86,20 @@ void ChestOpenInfoPopup::Init(Contexts& contexts, Ref<ChestOpenResult> result, A
   _closing = false;
   _animate = false;
 
+  CreateSlots(library);
+
+  Tweens::Kill(&_chestIcon->node());
+  Tweens::Kill(&_rewardCanvasGroup->node());
+  Tweens::Kill(&*_rewardsCanvasGroup);
+  Tweens::Kill(&*_rewardCanvasGroup);
+  RectOf(_chestIcon->node()).SetAnchoredPosition(kChestRest);
+  _rewardsCanvasGroup->SetAlpha(0);
+  _rewardCanvasGroup->SetAlpha(0);
+  _nextButton->SetInteractable(true);
+  Show();
+}
+
+void ChestOpenInfoPopup::CreateSlots(const LibraryData& library) {
   _index = -1;
   _rewards.clear();
   for (const auto& line : {_rewardsGridLine1, _rewardsGridLine2, _rewardsGridLine3}) {
@@ -104,16 +118,6 @@ void ChestOpenInfoPopup::Init(Contexts& contexts, Ref<ChestOpenResult> result, A
   for (const auto& line : {_rewardsGridLine1, _rewardsGridLine2, _rewardsGridLine3}) {
     line->SetLocalScale(lineScale);
   }
-
-  Tweens::Kill(&_chestIcon->node());
-  Tweens::Kill(&_rewardCanvasGroup->node());
-  Tweens::Kill(&*_rewardsCanvasGroup);
-  Tweens::Kill(&*_rewardCanvasGroup);
-  RectOf(_chestIcon->node()).SetAnchoredPosition(kChestRest);
-  _rewardsCanvasGroup->SetAlpha(0);
-  _rewardCanvasGroup->SetAlpha(0);
-  _nextButton->SetInteractable(true);
-  Show();
 }
 
 void ChestOpenInfoPopup::CreateEmptyReward(int i, int lcount) {
@@ -146,6 +150,7 @@ void ChestOpenInfoPopup::OnNext() {
 void ChestOpenInfoPopup::Close() {
   _closing = true;
   OnEvent();
+  Tweens::Kill(&*_rewardCanvasGroup);
   Tweens::Fade(*_rewardCanvasGroup, 0, kFade);
   _chestIcon->Play(kOpened, /*loop=*/true);
   Tweens::Kill(&_chestIcon->node());

@@ -23,6 +23,7 @@ class UnlockedTowerItem;
 struct ChestOpenResult;
 struct ChestSlotReward;
 struct LibChest;
+struct LibraryData;
 
 class ChestOpenInfoPopup : public PopupController {
  public:
@@ -47,6 +48,8 @@ class ChestOpenInfoPopup : public PopupController {
   void OnCreate() override;
 
  private:
+  // One empty slot for each reward, over as many lines as they need.
+  void CreateSlots(const LibraryData& library);
   void CreateEmptyReward(int i, int lcount);
   void InitCurrentReward(const ChestSlotReward& reward);
   void ShowUnit(RarityType rarity, int title, int count, bool isNew);
