@@ -8,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/pager.h"
 #include "engine/ui/toggle.h"
+#include "meta/rewards/rewards_take_popup.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/profile_extension.h"
 #include "ui/framework/back_handler.h"
@@ -30,7 +31,7 @@ QX_BEHAVIOUR(MainMenuUI);
 QX_FIELDS(MainMenuUI, Widget, _pager, _tabButtons, _tabBadges, _pages, _goldButton, _crystalButton,
           _goldText, _crystalText, _goldAttractor, _crystalAttractor, _gearAttractor,
           _bpPointsAttractor, _towerAttractor, _keysAttractor, _cupAttractor, _defenderAttractor,
-          _music);
+          _music, _rewardsTakePopup);
 
 MainMenuTab MainMenuUI::FirstTab(std::optional<BattleType> lastBattle) {
   switch (lastBattle.value_or(BattleType::PVP)) {
@@ -56,6 +57,7 @@ void MainMenuUI::OnCreate() {
   global.moveToShopEntity()->AddMoveToShopListener(this);
   global.moveToClanEntity()->AddMoveToClanListener(this);
   RegisterAttractors();
+  global.ReplaceRewardsTakePopup(_rewardsTakePopup);
 
   for (int tab = 0; tab < _tabButtons.count(); ++tab) {
     _tabButtons[tab]->onValueChanged.Connect(this, [this, tab](bool on) {
@@ -96,6 +98,9 @@ void MainMenuUI::OnDestroy() {
   global.moveToShopEntity()->RemoveMoveToShopListener(this);
   global.moveToClanEntity()->RemoveMoveToClanListener(this);
   global.ReplaceParticleAttractors({}, {}, {}, {}, {}, {}, {}, {});
+  if (global.hasRewardsTakePopup()) {
+    global.RemoveRewardsTakePopup();
+  }
 }
 
 void MainMenuUI::RegisterAttractors() {

@@ -16,6 +16,7 @@ class Label;
 class MenuBaseUI;
 class Pager;
 class ParticleAttractorBhv;
+class RewardsTakePopup;
 class Toggle;
 struct Contexts;
 enum class BattleType : std::int32_t;
@@ -67,6 +68,7 @@ class MainMenuUI : public Widget,
   Handle<ParticleAttractorBhv> _goldAttractor, _crystalAttractor, _gearAttractor;
   Handle<ParticleAttractorBhv> _bpPointsAttractor, _towerAttractor, _keysAttractor;
   Handle<ParticleAttractorBhv> _cupAttractor, _defenderAttractor;
+  Handle<RewardsTakePopup> _rewardsTakePopup;
   Prefab<Sound> _music;
   // PENDING: the support chest, the rewards popup, the friends-battle wait popup, the what's-new
   // popup and the special offers, each with the step that brings its popup
