@@ -154,6 +154,16 @@ TEST_F(DropChances, TowersComeFromTheFixedListElseTheUnlocksElseAll) {
   EXPECT_EQ(rows[1].ids, Shown(COMMON, UnlockedAt(1)));
   EXPECT_NE(TowersDropDisplay::Rows(*library, chest, 6)[0].ids, rows[0].ids);
 
+  // A tower that the game does not show yet is left out.
+  const int hidden = rows[1].ids[0];
+  for (Ref<LibTower>& tower : library->towers) {
+    if (tower->id == hidden) {
+      tower = Share(*tower);
+      tower->show = false;
+    }
+  }
+  EXPECT_FALSE(TowersDropDisplay::Rows(*library, chest, 1)[1].ids.Contains(hidden));
+
   std::vector<int> fixed;
   for (const auto& tower : library->towers) {
     fixed.insert(fixed.begin(), tower->id);

@@ -14,7 +14,9 @@
 #include "data/rest/inbox.h"
 #include "data/rest/pvp.h"
 #include "data/rest/shop.h"
+#include "engine/assets/template_library.h"
 #include "engine/serial/json.h"
+#include "meta/rewards/chest_clan_war_reward.h"
 #include "profile/profile_support.h"
 #include "server/faulty_proxy.h"
 #include "ui/menu/main_menu_ui.h"
@@ -211,6 +213,27 @@ TEST_F(ChestPopupTest, ThreeDefeatsBringTheSupportChestForAVideo) {
   Boot();
   driver().Wait(1);
   driver().Absent("ChestInfoPopup", 1);
+}
+
+TEST_F(ChestPopupTest, AClanWarChestShowsItsCountAsAskedAndTellsItsTap) {
+  EnterMenu();
+  Node& canvas = driver().Until("menuCanvas", 1);
+  ChestClanWarReward& reward = Service<TemplateLibrary>()
+                                   .Get("ClanWarChest")
+                                   .Instantiate(canvas)
+                                   .Require<ChestClanWarReward>();
+  const Ref<LibChest> chest = LibraryOf(contexts()).chests[1];
+  Ref<LibChest> tapped;
+  const auto tap = [&](const Ref<LibChest>& each) { tapped = each; };
+  reward.Init(contexts(), chest, 1, /*showCount=*/false, /*showAfter1=*/true, tap);
+  driver().Wait(0.1f);
+  driver().Absent("ChestClanWarReward/countText", 1);
+  reward.Init(contexts(), chest, 1, /*showCount=*/true, /*showAfter1=*/false, tap);
+  driver().Expect("ChestClanWarReward/countText", "x1");
+  reward.Init(contexts(), chest, 3, /*showCount=*/false, /*showAfter1=*/true, tap);
+  driver().Expect("ChestClanWarReward/countText", "x3");
+  driver().Tap("ChestClanWarReward/button");
+  EXPECT_EQ(tapped, chest);
 }
 
 }  // namespace
