@@ -72,7 +72,8 @@ void TowerInfoPopup::OnCreate() {
     _useButton->onClick.Connect(this, &TowerInfoPopup::OnUse);
   }
   if (_battleUi) {
-    // The enemy's tower: neither previews nor the player's own crit damage mean anything here.
+    // The enemy's tower: neither buttons, previews nor the player's own crit damage belong here.
+    _buttons->SetActive(false);
     if (_holds) {
       _holds->SetActive(false);
     }
@@ -355,7 +356,7 @@ void TowerInfoPopup::RefreshLevelHold() {
 
 void TowerInfoPopup::OnHoldButton(bool nextLevel, int grade, bool nextTier) {
   RefreshParameters(shownLevel(), nextLevel, grade, nextTier);
-  if (!_critDamageText) {
+  if (!_critDamageText || _battleUi) {
     return;
   }
   const float crit = contexts().profile.critDamage().value;
