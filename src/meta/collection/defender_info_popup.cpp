@@ -77,7 +77,9 @@ void DefenderInfoPopup::Init(Contexts& contexts, Ref<LibDefender> lib) {
   ShowTexts(*_lib);
   _unlockDescriptionPanel->SetActive(false);
   _buttons->SetActive(false);
-  _openDescriptionText->Set(_lib->openDescription);
+  if (_lib->openDescription != 0) {
+    _openDescriptionText->Set(_lib->openDescription);
+  }
   _openDescriptionPanel->SetActive(_lib->openDescription != 0);
   CreateParameters(*_lib);
   Refresh(false);

@@ -175,9 +175,11 @@ void TowerInfoPopup::ShowLibraryPanels(const LibTower& tower) {
     _unlockRankImage->SetSprite(
         SpritesAsset::GetSprite(Format("icon_rank_{0:00}", unlocks[unlock]->rank)));
   }
-  _openDescriptionText->Set(tower.openDescription);
-  _openDescriptionPanel->SetActive(tower.openDescription != 0 &&
-                                   !_unlockDescriptionPanel->activeSelf());
+  const bool described = tower.openDescription != 0 && !_unlockDescriptionPanel->activeSelf();
+  if (described) {
+    _openDescriptionText->Set(tower.openDescription);
+  }
+  _openDescriptionPanel->SetActive(described);
 }
 
 void TowerInfoPopup::CreateParameters(const LibTower& tower) {
