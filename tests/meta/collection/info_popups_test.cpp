@@ -205,13 +205,47 @@ TEST_F(InfoPopupTest, TheHoldButtonsPreviewTheNextLevelGradeAndTier) {
     expectAttack(hold("tierHold"), attack(ember()->level, 0, 1));
   }
   EXPECT_EQ(Differences(node), 0);  // released
+
+  // Without the pieces a tap that gets through anyway sends nothing.
+  const int gold = profile().gold().value;
+  const int level = ember()->level;
+  In<Button>(node, "updradeButton").onClick.Emit();
+  driver().Wait(0.5f);
+  EXPECT_FALSE(driver().FindAll("DialogPopup").size());
+  EXPECT_EQ(profile().gold().value, gold);
+  EXPECT_EQ(ember()->level, level);
+}
+
+TEST_F(InfoPopupTest, TheUseButtonClosesThePopupAndThenAsksOnce) {
+  int uses = 0;
+  auto& popup = Open<TowerInfoPopup>("TowerInfo");
+  popup.Init(contexts(), ember(), [] {}, [&] { ++uses; });
+  driver().Wait(0.3f);
+  Button& use = In<Button>(popup.node(), "useButton");
+  EXPECT_TRUE(use.node().activeSelf());
+  use.onClick.Emit();
+  use.onClick.Emit();
+  driver().Wait(0.5f);
+  EXPECT_FALSE(popup.isOpen());
+  EXPECT_EQ(uses, 1);
+
+  // Without an action there is no use button, and without an upgrade action no buttons at all.
+  popup.Init(contexts(), ember(), [] {}, {});
+  driver().Wait(0.3f);
+  EXPECT_FALSE(use.node().activeSelf());
+  popup.Init(contexts(), ember(), {}, {});
+  driver().Wait(0.3f);
+  EXPECT_FALSE(Named(popup.node(), "buttons").activeSelf());
 }
 
 TEST_F(InfoPopupTest, AnUpgradeIsPaidOnceAndPulsesTheChangedRows) {
   const Ref<TowerProfile> tower = ember();
   const LibUpgradeTower& step = FirstStep(*tower->lib);
-  Credit(TOWER, step.pieceCosts, 1);
-  Credit(GOLD, step.goldCost * 3);
+  const LibUpgradeTower& after =
+      *library().globals->upgradeTowers[static_cast<int>(tower->lib->rarity)][1];
+  // Enough for two levels, so that only the popup can keep a second tap from buying the second.
+  Credit(TOWER, step.pieceCosts + after.pieceCosts, 1);
+  Credit(GOLD, step.goldCost + after.goldCost);
   const int gold = profile().gold().value;
   const int level = tower->level;
 
@@ -235,7 +269,7 @@ TEST_F(InfoPopupTest, AnUpgradeIsPaidOnceAndPulsesTheChangedRows) {
   EXPECT_EQ(upgrades, 1);
   EXPECT_EQ(tower->level, level + 1);
   EXPECT_EQ(profile().gold().value, gold - step.goldCost);
-  EXPECT_EQ(Differences(node), 0);  // no pieces for the level after
+  EXPECT_GT(Differences(node), 0);  // the pieces suffice for the level after
 }
 
 TEST_F(InfoPopupTest, TooLittleGoldAsksAndCostsNothing) {
