@@ -112,13 +112,14 @@ TEST_F(BattleHudTest, AnEnemyTowerOpensItsInfoWithTheGradeThatTheEnemyHasReached
   const LibTower& tower = *enemy.back()->libTower;
   const float base = tower.attack->ForTower(tower.startLevel, tower.startLevel, 0, 0);
   const float graded = tower.attack->ForTower(tower.startLevel, tower.startLevel, 2, 0);
+  ASSERT_NE(base, graded);
   bool shown = false;
   popup.Walk([&](Node& node) {
     if (const auto* row = node.Get<StatParameterItem>()) {
       shown = shown || row->valueText().find("<color=#00FF00>") != std::string::npos;
     }
   });
-  EXPECT_EQ(shown, base != graded);
+  EXPECT_TRUE(shown);
   EXPECT_FALSE(popup.Find("buttons")->activeInTree());
   EXPECT_FALSE(popup.Find("holds")->activeInTree());
 }
