@@ -22,7 +22,7 @@ class EnemyTowerView : public Behaviour,
 
   void BindFields(FieldBinder& fields) override;
   // Once. `id` is the `Id` of the kind's progress entity.
-  // PENDING: the battle interface, whose `showInfo` opens its `TowerInfoPopup`
+  // `showInfo` opens the battle's tower info popup.
   void Init(Contexts& contexts, int id, InfoRequest showInfo);
 
   void OnGrade(ProgressEntity& entity, std::int16_t grade) override;

@@ -16,11 +16,12 @@ void AddClanRoutes(Routes& routes);
 void AddBattleRoutes(Routes& routes);
 void AddClanWarRoutes(Routes& routes);
 void AddChestRoutes(Routes& routes);
+void AddCollectionRoutes(Routes& routes);
 
 inline constexpr void (*kFeatures[])(Routes&) = {
     AddSettingsRoutes,  AddSignInRoutes,  AddProfileRoutes, AddCurrencyRoutes,
     AddCosmeticsRoutes, AddInboxRoutes,   AddFriendsRoutes, AddClanRoutes,
-    AddBattleRoutes,    AddClanWarRoutes, AddChestRoutes,
+    AddBattleRoutes,    AddClanWarRoutes, AddChestRoutes,   AddCollectionRoutes,
 };
 
 }  // namespace qx::local

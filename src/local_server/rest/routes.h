@@ -4,6 +4,7 @@
 //   routes.Add<endpoint::CurrencyGet>(Get);
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <string>
@@ -47,10 +48,11 @@ struct Route {
 
 class Routes {
  public:
-  // For a player who is signed in.
-  template <class Endpoint>
-  void Add(typename Endpoint::Response (*handler)(Call&, Account&,
-                                                  const typename Endpoint::Request&),
+  // For a player who is signed in. A handler that answers a `Ref` may answer null.
+  template <class Endpoint, class Answer>
+    requires std::same_as<Answer, typename Endpoint::Response> ||
+             std::same_as<Answer, Ref<typename Endpoint::Response>>
+  void Add(Answer (*handler)(Call&, Account&, const typename Endpoint::Request&),
            Access access = Access::Everyone) {
     Add(Endpoint::kPath,
         {true, access, [handler](Call& call, Account* account, std::string_view json) {

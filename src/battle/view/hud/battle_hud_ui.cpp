@@ -14,7 +14,6 @@
 #include "battle/view/hud/menu_popup.h"
 #include "battle/view/hud/siege_views.h"
 #include "battle/view/hud/tower_power_up_button.h"
-#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/lib_monster.h"
@@ -29,6 +28,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "meta/collection/tower_info_popup.h"
 #include "platform/sprites_asset.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/sound_manager.h"
@@ -67,7 +67,7 @@ QX_FIELDS(BattleHudUI, Behaviour, buildButton, buildCostText, towerPowerUpButton
           playerRankImage, enemyRankImage, playerAvatar, enemyAvatar, playerAvatarFrame,
           enemyAvatarFrame, playerFlag, enemyFlag, emojiButton, emojiPopup, playerEmojiShow,
           enemyEmojiShow, bossMusic, bossSelectUI, bossKillCountText, bossInfoPopup, pvpBossButton,
-          coopBossButton, menuPopup, menuButton, pingLamp, pingText, uiEffectShow);
+          coopBossButton, menuPopup, menuButton, pingLamp, pingText, uiEffectShow, towerInfoPopup);
 
 void BattleHudUI::OnCreate() {
   buildButton->onClick.Connect(this, &BattleHudUI::OnBuild);
@@ -120,18 +120,13 @@ void BattleHudUI::CreateEnemyTowerViews(const ProgressContext& progress) {
   const auto& towers = progress.deckProgressEnemy().towers;
   for (int i = towers.count() - 1; i >= 0; --i) {
     EnemyTowerView& view = enemyTowerViewFrefab.Instantiate(*enemyTowerViews);
-    const Handle<RectTransform> place(view.node().Get<RectTransform>());
-    view.Init(contexts(), towers[i]->entityID, [place](const Ref<LibTower>& tower) {
-      if (place) {
-        ShowTowerInfo(*tower, *place);
-      }
-    });
+    view.Init(contexts(), towers[i]->entityID,
+              [popup = towerInfoPopup, all = &contexts()](const Ref<LibTower>& tower) {
+                if (popup) {
+                  popup->Init(*all, tower);
+                }
+              });
   }
-}
-
-// PENDING: the collection's `TowerInfoPopup`; until then a bubble tells what the tower does.
-void BattleHudUI::ShowTowerInfo(const LibTower& tower, const RectTransform& place) {
-  SharedUI().bubble->Init(tower.description, place);
 }
 
 void BattleHudUI::FillCard(const PlayerCard& card, const PlayerInfo& info) const {

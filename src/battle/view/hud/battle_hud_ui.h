@@ -24,6 +24,7 @@ class LocalizationText;
 class MenuPopup;
 class RectTransform;
 class SiegePlayerInfo;
+class TowerInfoPopup;
 class TowerPowerUpButton;
 class UiEffectShow;
 enum class BattleType : std::int32_t;
@@ -121,6 +122,7 @@ class BattleHudUI : public Behaviour,
   Handle<BossInfoPopup> bossInfoPopup;
   Handle<Button> pvpBossButton, coopBossButton;
   Handle<MenuPopup> menuPopup;
+  Handle<TowerInfoPopup> towerInfoPopup;  // of the enemy's towers
   Handle<Button> menuButton;
   Handle<Image> pingLamp;
   Handle<Label> pingText;
@@ -152,7 +154,6 @@ class BattleHudUI : public Behaviour,
   static void ShowHealth(const List<BattleHealthItem>& items, int current, int max);
   void ShowBoss(Node& badge, LocalizationText& title, Image& icon, const LibMonster& boss);
   void AnnounceBoss(int bossId);
-  static void ShowTowerInfo(const LibTower& tower, const RectTransform& place);
   Contexts& contexts() const { return *_contexts; }
 
   Contexts* _contexts = nullptr;

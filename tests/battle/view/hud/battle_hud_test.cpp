@@ -23,7 +23,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "meta/collection/stat_parameter_item.h"
 #include "platform/sprites_asset.h"
+#include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
 
 namespace qx {
@@ -95,6 +97,33 @@ TEST_F(BattleHudTest, EachDeckTowerHasAGradeButtonAndTheEnemysDeckReadsBackwards
   ASSERT_EQ(views.childCount(), enemy.count());
   EXPECT_EQ(views.child(0).Find("towerIcon")->Require<Image>().sprite(),
             SpritesAsset::GetSprite(enemy.back()->libTower->icon));
+}
+
+TEST_F(BattleHudTest, AnEnemyTowerOpensItsInfoWithTheGradeThatTheEnemyHasReached) {
+  Enter(kPvpBattleId);
+  ProgressContext& progress = contexts().progress;
+  const auto& enemy = progress.deckProgressEnemy().towers;
+  ContextsExtensions::GetEntityWithId(progress, enemy.back()->entityID)->ReplaceGrade(2);
+  Frames();
+  // The first view shows the last tower of the enemy's deck.
+  Find("enemyTowerViews").child(0).Require<Button>().onClick.Emit();
+  Frames(10);
+  Node& popup = Find("towerInfoPopup");
+  EXPECT_EQ(popup.Find("titleText")->Require<LocalizationText>().Component().text(),
+            Localize(enemy.back()->libTower->title));
+  const LibTower& tower = *enemy.back()->libTower;
+  const float base = tower.attack->ForTower(tower.startLevel, tower.startLevel, 0, 0);
+  const float graded = tower.attack->ForTower(tower.startLevel, tower.startLevel, 2, 0);
+  ASSERT_NE(base, graded);
+  bool shown = false;
+  popup.Walk([&](Node& node) {
+    if (const auto* row = node.Get<StatParameterItem>()) {
+      shown = shown || row->valueText().find("<color=#00FF00>") != std::string::npos;
+    }
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(popup.Find("buttons")->activeInTree());
+  EXPECT_FALSE(popup.Find("holds")->activeInTree());
 }
 
 TEST_F(BattleHudTest, HealthPointsShowTheMaximumAndWhatIsLeft) {
