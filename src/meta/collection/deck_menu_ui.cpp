@@ -189,9 +189,9 @@ void DeckMenuUI::RefreshTowers() {
     } else if (IsReleased(*lib, testTowers)) {
       LockedTowerItem& card = UseCard(_lockedItems, counts.locked++, _lockedTowerPrefab.key() + id);
       card.Init(*_contexts, lib, WhileAlive([this, lib] {
-                  _towerInfoPopup->Init(*_contexts, lib);
-                  OnUnselectSelectors();
-                }),
+        _towerInfoPopup->Init(*_contexts, lib);
+        OnUnselectSelectors();
+      }),
                 /*battleUi=*/false);
     }
   }
@@ -210,16 +210,16 @@ void DeckMenuUI::RefreshDefenders() {
     const std::string id = std::to_string(lib->id);
     const int index = owned.FindIndex([&](const auto& it) { return it->lib == lib; });
     if (index >= 0) {
-      InitDefenderSelect(UseCard(_defenderUnlockedItems, counts.owned++,
-                                 _defenderUnlockedPrefab.key() + id),
-                         owned[index]);
+      InitDefenderSelect(
+          UseCard(_defenderUnlockedItems, counts.owned++, _defenderUnlockedPrefab.key() + id),
+          owned[index]);
     } else if (IsReleased(*lib, testDefenders)) {
       DefenderLockedDeckItem& card =
           UseCard(_defenderLockedItems, counts.locked++, _defenderLockedPrefab.key() + id);
       card.Init(*_contexts, lib, WhileAlive([this, lib] {
-                  _defenderInfoPopup->Init(*_contexts, lib);
-                  OnUnselectSelectors();
-                }));
+        _defenderInfoPopup->Init(*_contexts, lib);
+        OnUnselectSelectors();
+      }));
     }
   }
   HideFrom(_defenderLockedItems, counts.locked);
@@ -236,20 +236,20 @@ void DeckMenuUI::InitUnlockedTap(UnlockedTowerItem& card, const Ref<TowerProfile
   const Action use = WhileAlive([this, profile] { UseTower(profile); });
   const Action info = WhileAlive([this, cardHandle, profile, use] {
     _towerInfoPopup->Init(*_contexts, profile, WhileAlive([this, cardHandle, profile] {
-                            _deckSelectController->Refresh(_contexts->profile.currentDeck().value);
-                            if (cardHandle) {
-                              InitUnlockedTap(*cardHandle, profile);
-                            }
-                          }),
+      _deckSelectController->Refresh(_contexts->profile.currentDeck().value);
+      if (cardHandle) {
+        InitUnlockedTap(*cardHandle, profile);
+      }
+    }),
                           use);
   });
   card.Init(*_contexts, profile, WhileAlive([this, cardHandle, profile, info, use] {
-              if (!cardHandle) {
-                return;
-              }
-              _towerSelect->node().SetPosition(cardHandle->node().position());
-              _towerSelect->Init(*_contexts, profile, info, use);
-            }));
+    if (!cardHandle) {
+      return;
+    }
+    _towerSelect->node().SetPosition(cardHandle->node().position());
+    _towerSelect->Init(*_contexts, profile, info, use);
+  }));
 }
 
 void DeckMenuUI::InitDefenderSelect(DefenderUnlockedDeckItem& card,
@@ -257,21 +257,21 @@ void DeckMenuUI::InitDefenderSelect(DefenderUnlockedDeckItem& card,
   const Handle<DefenderUnlockedDeckItem> cardHandle(&card);
   const Action info = WhileAlive([this, cardHandle, defender] {
     _defenderInfoPopup->Init(*_contexts, defender, WhileAlive([this, cardHandle, defender] {
-                               if (cardHandle) {
-                                 InitDefenderSelect(*cardHandle, defender);
-                               }
-                               OnUnselectSelectors();
-                             }),
+      if (cardHandle) {
+        InitDefenderSelect(*cardHandle, defender);
+      }
+      OnUnselectSelectors();
+    }),
                              /*onMoveToShop=*/{});
   });
   card.Init(*_contexts, defender, WhileAlive([this, cardHandle, defender, info] {
-              if (!cardHandle) {
-                return;
-              }
-              OnUnselectSelectors();
-              _defenderSelect->node().SetPosition(cardHandle->node().position());
-              _defenderSelect->Init(*_contexts, defender, info, /*onUseButtonClick=*/{});
-            }));
+    if (!cardHandle) {
+      return;
+    }
+    OnUnselectSelectors();
+    _defenderSelect->node().SetPosition(cardHandle->node().position());
+    _defenderSelect->Init(*_contexts, defender, info, /*onUseButtonClick=*/{});
+  }));
 }
 
 // The deck

@@ -51,9 +51,8 @@ void DeckSelectController::OnCreate() {
     _contexts = &Contexts::sharedInstance();
   }
   if (_copyDeckButton && _copyDeckController) {
-    _copyDeckButton->onClick.Connect(this, [this] {
-      _copyDeckController->Init(*_contexts, _copyDeckButton->transform());
-    });
+    _copyDeckButton->onClick.Connect(
+        this, [this] { _copyDeckController->Init(*_contexts, _copyDeckButton->transform()); });
   }
 }
 
@@ -94,13 +93,14 @@ void DeckSelectController::Init(Contexts& contexts, TowerAction onTap, DeckActio
   }
   for (int i = 0; i < decks.count() && i < _deckSelectToggles.count(); ++i) {
     CreateDeckSelectToggle(i, WhileAlive([this, i] {
-      // The deck of this moment: a profile load keeps the deck objects, but may add decks.
-      const Ref<DeckProfile> deck = _contexts->profile.decks().decks[i];
-      RefreshTowers(deck);
-      if (DeckAction run = _onDeck) {
-        run(deck);
-      }
-    }));
+                             // The deck of this moment: a profile load keeps the deck objects, but
+                             // may add decks.
+                             const Ref<DeckProfile> deck = _contexts->profile.decks().decks[i];
+                             RefreshTowers(deck);
+                             if (DeckAction run = _onDeck) {
+                               run(deck);
+                             }
+                           }));
   }
 }
 

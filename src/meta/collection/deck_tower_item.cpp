@@ -66,7 +66,9 @@ void DeckTowerItem::Init(Contexts& contexts, int id, int level, Action action) {
   _profile = nullptr;
   _level = level;
   _filledById = true;
-  const Ref<LibTower> lib = LibraryOf(contexts).GetTower(id);
+  // The gallery shows results without game data.
+  const Ref<LibTower> lib =
+      contexts.global.hasLibrary() ? LibraryOf(contexts).GetTower(id) : nullptr;
   _icon->SetActive(lib != nullptr);
   if (lib) {
     _levelText->SetColor(LibraryOf(contexts).globals->RarityColor(lib->rarity));

@@ -28,8 +28,8 @@ Ref<DefenderProfile> OwnedDefender(const Contexts& contexts, int id) {
     return nullptr;
   }
   const auto& owned = profile.defenders().defenders;
-  const int index =
-      owned.FindIndex([id](const auto& defender) { return defender->lib && defender->lib->id == id; });
+  const int index = owned.FindIndex(
+      [id](const auto& defender) { return defender->lib && defender->lib->id == id; });
   return index >= 0 ? owned[index] : nullptr;
 }
 

@@ -22,8 +22,8 @@ class DefenderSlotView : public Behaviour {
   void BindFields(FieldBinder& fields) override;
   // `hide` shows a hidden defender, crossed when it is beaten. With `my` the level is that of the
   // player's own defender of the kind, when the player has one.
-  void Init(Contexts& contexts, Ref<ClanWarDefender> clanWarDefender, int index, bool hide,
-            bool my, ClickAction onClick);
+  void Init(Contexts& contexts, Ref<ClanWarDefender> clanWarDefender, int index, bool hide, bool my,
+            ClickAction onClick);
 
   const Ref<ClanWarDefender>& defender() const { return _clanWarDefender; }
 

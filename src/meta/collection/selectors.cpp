@@ -44,8 +44,7 @@ void TowerSelect::OnCreate() {
   _useButton->onClick.Connect(this, &TowerSelect::OnUse);
 }
 
-void TowerSelect::Init(Contexts& contexts, Ref<TowerProfile> profile, Action onInfo,
-                       Action onUse) {
+void TowerSelect::Init(Contexts& contexts, Ref<TowerProfile> profile, Action onInfo, Action onUse) {
   SetActive(true);
   _contexts = &contexts;
   _profile = std::move(profile);
