@@ -208,7 +208,8 @@ void DeckMenuUI::RefreshDefenders() {
   ListCounts counts;
   for (const Ref<LibDefender>& lib : library().defenders) {
     const std::string id = std::to_string(lib->id);
-    const int index = owned.FindIndex([&](const auto& it) { return it->lib == lib; });
+    const int index =
+        owned.FindIndex([&](const auto& it) { return it->lib && it->lib->id == lib->id; });
     if (index >= 0) {
       InitDefenderSelect(
           UseCard(_defenderUnlockedItems, counts.owned++, _defenderUnlockedPrefab.key() + id),
