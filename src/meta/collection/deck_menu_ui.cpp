@@ -30,13 +30,21 @@ namespace {
 
 constexpr float kPercent = 100;
 
-// Fills the cards of one list in library order: the owned ones first in their list, those that
-// the player may see in the other, and nothing for the hidden ones.
+// How many cards of a list's two parts are in use: the owned items, and those that the player
+// sees without owning them.
 struct ListCounts {
   int owned = 0;
   int locked = 0;
   int seen() const { return owned + locked; }
 };
+
+template <class Card>
+Card& UseCard(const List<Handle<Card>>& cards, int index, const Prefab<Card>& prefab, int id) {
+  Card& card = *cards[index];
+  card.SetActive(true);
+  card.node().SetName(prefab.key() + std::to_string(id));
+  return card;
+}
 
 template <class Card>
 void HideFrom(const List<Handle<Card>>& cards, int first) {
@@ -45,12 +53,29 @@ void HideFrom(const List<Handle<Card>>& cards, int first) {
   }
 }
 
-template <class Card>
-Card& UseCard(const List<Handle<Card>>& cards, int index, const std::string& name) {
-  Card& card = *cards[index];
-  card.SetActive(true);
-  card.node().SetName(name);
-  return card;
+// Walks the library in its order, which is the order on screen: an owned item fills the next owned
+// card, one that the player may see the next locked card, and a hidden one none. The cards left
+// over are hidden.
+template <class Lib, class Owned, class OwnedCard, class LockedCard, class FillOwned,
+          class FillLocked>
+ListCounts FillList(const List<Ref<Lib>>& libs, const List<Ref<Owned>>& owned, bool testMode,
+                    const List<Handle<OwnedCard>>& ownedCards, const Prefab<OwnedCard>& ownedPrefab,
+                    const List<Handle<LockedCard>>& lockedCards,
+                    const Prefab<LockedCard>& lockedPrefab, const FillOwned& fillOwned,
+                    const FillLocked& fillLocked) {
+  ListCounts counts;
+  for (const Ref<Lib>& lib : libs) {
+    const int index =
+        owned.FindIndex([&](const auto& it) { return it->lib && it->lib->id == lib->id; });
+    if (index >= 0) {
+      fillOwned(UseCard(ownedCards, counts.owned++, ownedPrefab, lib->id), owned[index]);
+    } else if (IsReleased(*lib, testMode)) {
+      fillLocked(UseCard(lockedCards, counts.locked++, lockedPrefab, lib->id), lib);
+    }
+  }
+  HideFrom(lockedCards, counts.locked);
+  HideFrom(ownedCards, counts.owned);
+  return counts;
 }
 
 }  // namespace
@@ -179,52 +204,38 @@ void DeckMenuUI::InitDefenders() {
 }
 
 void DeckMenuUI::RefreshTowers() {
-  const bool testTowers = _contexts->global.testTowers().value;
-  ListCounts counts;
-  for (const Ref<LibTower>& lib : library().towers) {
-    const std::string id = std::to_string(lib->id);
-    if (const Ref<TowerProfile> owned = ProfileExtension::OwnedTower(_contexts->profile, lib->id)) {
-      InitUnlockedTap(UseCard(_unlockedItems, counts.owned++, _unlockedTowerPrefab.key() + id),
-                      owned);
-    } else if (IsReleased(*lib, testTowers)) {
-      LockedTowerItem& card = UseCard(_lockedItems, counts.locked++, _lockedTowerPrefab.key() + id);
-      card.Init(*_contexts, lib, WhileAlive([this, lib] {
-        _towerInfoPopup->Init(*_contexts, lib);
-        OnUnselectSelectors();
-      }),
-                /*battleUi=*/false);
-    }
-  }
-  HideFrom(_lockedItems, counts.locked);
-  HideFrom(_unlockedItems, counts.owned);
+  const ListCounts counts = FillList(
+      library().towers, _contexts->profile.towers().towers, _contexts->global.testTowers().value,
+      _unlockedItems, _unlockedTowerPrefab, _lockedItems, _lockedTowerPrefab,
+      [this](UnlockedTowerItem& card, const Ref<TowerProfile>& owned) {
+        InitUnlockedTap(card, owned);
+      },
+      [this](LockedTowerItem& card, const Ref<LibTower>& lib) {
+        card.Init(*_contexts, lib, WhileAlive([this, lib] {
+          _towerInfoPopup->Init(*_contexts, lib);
+          OnUnselectSelectors();
+        }),
+                  /*battleUi=*/false);
+      });
   _lockedTowersHeader->SetActive(counts.locked > 0);
   _lockedTowersObject->SetActive(counts.locked > 0);
   _towersCountText->SetText(Localize("str_found", counts.owned, counts.seen()));
 }
 
 void DeckMenuUI::RefreshDefenders() {
-  const bool testDefenders = _contexts->global.testDefenders().value;
-  const List<Ref<DefenderProfile>>& owned = _contexts->profile.defenders().defenders;
-  ListCounts counts;
-  for (const Ref<LibDefender>& lib : library().defenders) {
-    const std::string id = std::to_string(lib->id);
-    const int index =
-        owned.FindIndex([&](const auto& it) { return it->lib && it->lib->id == lib->id; });
-    if (index >= 0) {
-      InitDefenderSelect(
-          UseCard(_defenderUnlockedItems, counts.owned++, _defenderUnlockedPrefab.key() + id),
-          owned[index]);
-    } else if (IsReleased(*lib, testDefenders)) {
-      DefenderLockedDeckItem& card =
-          UseCard(_defenderLockedItems, counts.locked++, _defenderLockedPrefab.key() + id);
-      card.Init(*_contexts, lib, WhileAlive([this, lib] {
-        _defenderInfoPopup->Init(*_contexts, lib);
-        OnUnselectSelectors();
-      }));
-    }
-  }
-  HideFrom(_defenderLockedItems, counts.locked);
-  HideFrom(_defenderUnlockedItems, counts.owned);
+  const ListCounts counts = FillList(
+      library().defenders, _contexts->profile.defenders().defenders,
+      _contexts->global.testDefenders().value, _defenderUnlockedItems, _defenderUnlockedPrefab,
+      _defenderLockedItems, _defenderLockedPrefab,
+      [this](DefenderUnlockedDeckItem& card, const Ref<DefenderProfile>& owned) {
+        InitDefenderSelect(card, owned);
+      },
+      [this](DefenderLockedDeckItem& card, const Ref<LibDefender>& lib) {
+        card.Init(*_contexts, lib, WhileAlive([this, lib] {
+          _defenderInfoPopup->Init(*_contexts, lib);
+          OnUnselectSelectors();
+        }));
+      });
   _lockedDefendersHeader->SetActive(counts.locked > 0);
   _lockedDefendersObject->SetActive(counts.locked > 0);
   _unlockedDefendersObject->SetActive(counts.owned > 0);
