@@ -11,6 +11,7 @@
 #include "engine/math/scalar.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "meta/collection/collection_cards.h"
 #include "meta/collection/deck_select_controller.h"
@@ -76,6 +77,16 @@ ListCounts FillList(const List<Ref<Lib>>& libs, const List<Ref<Owned>>& owned, b
   HideFrom(lockedCards, counts.locked);
   HideFrom(ownedCards, counts.owned);
   return counts;
+}
+
+// Centres a selector on a card, but keeps it within the list's width.
+void PlaceOn(Widget& selector, const Node& card, const RectTransform& bounds) {
+  selector.node().SetPosition(card.position());
+  const Rect inside = bounds.screenRect();
+  const Rect rect = selector.transform().screenRect();
+  const float shift = std::max(inside.x - rect.x, 0.0f) +
+                      std::min(inside.x + inside.width - (rect.x + rect.width), 0.0f);
+  selector.node().SetPosition(card.position() + Vec3{shift, 0, 0});
 }
 
 }  // namespace
@@ -259,7 +270,7 @@ void DeckMenuUI::InitUnlockedTap(UnlockedTowerItem& card, const Ref<TowerProfile
     if (!cardHandle) {
       return;
     }
-    _towerSelect->node().SetPosition(cardHandle->node().position());
+    PlaceOn(*_towerSelect, cardHandle->node(), _scrollRect->viewport());
     _towerSelect->Init(*_contexts, profile, info, use);
   }));
 }
@@ -281,7 +292,7 @@ void DeckMenuUI::InitDefenderSelect(DefenderUnlockedDeckItem& card,
       return;
     }
     OnUnselectSelectors();
-    _defenderSelect->node().SetPosition(cardHandle->node().position());
+    PlaceOn(*_defenderSelect, cardHandle->node(), _scrollRect->viewport());
     _defenderSelect->Init(*_contexts, defender, info, /*onUseButtonClick=*/{});
   }));
 }

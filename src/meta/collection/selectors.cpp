@@ -35,7 +35,7 @@ void ShowUpgrade(Button& upgradeButton, Button& infoButton, Label& costText, boo
 }  // namespace
 
 QX_BEHAVIOUR(TowerSelect);
-QX_FIELDS(TowerSelect, Behaviour, _upgradeButton, _infoButton, _useButton, _costText, _tower,
+QX_FIELDS(TowerSelect, Widget, _upgradeButton, _infoButton, _useButton, _costText, _tower,
           _nameText);
 
 void TowerSelect::OnCreate() {
@@ -70,7 +70,7 @@ void TowerSelect::OnUse() {
 }
 
 QX_BEHAVIOUR(DefenderSelect);
-QX_FIELDS(DefenderSelect, Behaviour, _infoButton, _upgradeButton, _useButton, _defenderUnlocked,
+QX_FIELDS(DefenderSelect, Widget, _infoButton, _upgradeButton, _useButton, _defenderUnlocked,
           _defenderLocked, _costText);
 
 void DefenderSelect::OnCreate() {

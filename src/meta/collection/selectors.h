@@ -3,7 +3,7 @@
 // open the info popup, where the upgrade itself happens.
 #pragma once
 
-#include "engine/scene/behaviour.h"
+#include "engine/ui/widget.h"
 
 namespace qx {
 
@@ -18,7 +18,7 @@ struct DefenderProfile;
 struct LibDefender;
 struct TowerProfile;
 
-class TowerSelect : public Behaviour {
+class TowerSelect : public Widget {
  public:
   void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts, Ref<TowerProfile> profile, Action onInfo, Action onUse);
@@ -40,7 +40,7 @@ class TowerSelect : public Behaviour {
   Action _onInfo, _onUse;
 };
 
-class DefenderSelect : public Behaviour {
+class DefenderSelect : public Widget {
  public:
   void BindFields(FieldBinder& fields) override;
   // An owned defender.
