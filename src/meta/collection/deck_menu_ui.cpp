@@ -234,6 +234,7 @@ void DeckMenuUI::RefreshTowers() {
 }
 
 void DeckMenuUI::RefreshDefenders() {
+  OnUnselectSelectors();  // as a refresh of the towers does, card by card
   const ListCounts counts = FillList(
       library().defenders, _contexts->profile.defenders().defenders,
       _contexts->global.testDefenders().value, _defenderUnlockedItems, _defenderUnlockedPrefab,

@@ -1,5 +1,6 @@
 // The deck page: its lists and cards, the selectors, use mode, copying and choosing decks, and the
 // battle tab's picker.
+#include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
 #include "data/player/deck_profile.h"
@@ -118,6 +119,27 @@ TEST_F(DeckMenuTest, TheSelectorOffersAnUpgradeOnlyWithThePiecesBelowTheTopLevel
   EXPECT_TRUE(Shows("towerSelect/infoButton"));
   driver().Tap("towerUnselectButton");
   EXPECT_FALSE(Shows("towerSelect"));
+}
+
+TEST_F(DeckMenuTest, AnOwnedDefenderShowsTheGoldOfItsNextLevel) {
+  OpenDeckPage();
+  const LibGlobals& globals = *library().globals;
+  const Ref<LibDefender> lib = library().defenders[0];
+  auto defender = MakeRef<DefenderProfile>(lib);
+  defender->pieces = globals.GetDefenderPieceCost(*defender);
+  profile().defenders().defenders.push_back(defender);
+  page().RefreshDefenders();
+  driver().Expect("defendersCountText", "Found: 1/" + std::to_string(library().defenders.count()));
+  const std::string card = "DefenderCard" + std::to_string(lib->id);
+  driver().Tap(card);
+  EXPECT_TRUE(Shows("defenderSelect/upgradeButton") && !Shows("defenderSelect/infoButton"));
+  driver().Expect("defenderSelect/costText", std::to_string(globals.GetDefenderGoldCost(1)));
+  EXPECT_TRUE(Shows("defenderSelect/defenderUnlocked") && !Shows("defenderSelect/defenderLocked"));
+
+  defender->level = lib->maxLevel;
+  page().RefreshDefenders();
+  driver().Tap(card);
+  EXPECT_TRUE(Shows("defenderSelect/infoButton") && !Shows("defenderSelect/upgradeButton"));
 }
 
 TEST_F(DeckMenuTest, UseModePutsATowerIntoTheCurrentDeckAndSaves) {
