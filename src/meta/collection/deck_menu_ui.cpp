@@ -258,43 +258,42 @@ void DeckMenuUI::InitUnlockedTap(UnlockedTowerItem& card, const Ref<TowerProfile
   OnUnselectSelectors();
   const Handle<UnlockedTowerItem> cardHandle(&card);
   const Action use = WhileAlive([this, profile] { UseTower(profile); });
-  const Action info = WhileAlive([this, cardHandle, profile, use] {
-    _towerInfoPopup->Init(*_contexts, profile, WhileAlive([this, cardHandle, profile] {
-      _deckSelectController->Refresh(_contexts->profile.currentDeck().value);
-      if (cardHandle) {
-        InitUnlockedTap(*cardHandle, profile);
-      }
-    }),
-                          use);
+  // After an upgrade: the new level in the deck and on the card.
+  const Action upgraded = WhileAlive([this, cardHandle, profile] {
+    _deckSelectController->Refresh(_contexts->profile.currentDeck().value);
+    if (cardHandle) {
+      InitUnlockedTap(*cardHandle, profile);
+    }
+  });
+  const Action info = WhileAlive([this, profile, upgraded, use] {
+    _towerInfoPopup->Init(*_contexts, profile, upgraded, use);
   });
   card.Init(*_contexts, profile, WhileAlive([this, cardHandle, profile, info, use] {
-    if (!cardHandle) {
-      return;
+    if (cardHandle) {
+      PlaceOn(*_towerSelect, cardHandle->node(), _scrollRect->viewport());
+      _towerSelect->Init(*_contexts, profile, info, use);
     }
-    PlaceOn(*_towerSelect, cardHandle->node(), _scrollRect->viewport());
-    _towerSelect->Init(*_contexts, profile, info, use);
   }));
 }
 
 void DeckMenuUI::InitDefenderSelect(DefenderUnlockedDeckItem& card,
                                     const Ref<DefenderProfile>& defender) {
   const Handle<DefenderUnlockedDeckItem> cardHandle(&card);
-  const Action info = WhileAlive([this, cardHandle, defender] {
-    _defenderInfoPopup->Init(*_contexts, defender, WhileAlive([this, cardHandle, defender] {
-      if (cardHandle) {
-        InitDefenderSelect(*cardHandle, defender);
-      }
-      OnUnselectSelectors();
-    }),
-                             /*onMoveToShop=*/{});
-  });
-  card.Init(*_contexts, defender, WhileAlive([this, cardHandle, defender, info] {
-    if (!cardHandle) {
-      return;
+  const Action upgraded = WhileAlive([this, cardHandle, defender] {
+    if (cardHandle) {
+      InitDefenderSelect(*cardHandle, defender);
     }
     OnUnselectSelectors();
-    PlaceOn(*_defenderSelect, cardHandle->node(), _scrollRect->viewport());
-    _defenderSelect->Init(*_contexts, defender, info, /*onUseButtonClick=*/{});
+  });
+  const Action info = WhileAlive([this, defender, upgraded] {
+    _defenderInfoPopup->Init(*_contexts, defender, upgraded, /*onMoveToShop=*/{});
+  });
+  card.Init(*_contexts, defender, WhileAlive([this, cardHandle, defender, info] {
+    if (cardHandle) {
+      OnUnselectSelectors();
+      PlaceOn(*_defenderSelect, cardHandle->node(), _scrollRect->viewport());
+      _defenderSelect->Init(*_contexts, defender, info, /*onUseButtonClick=*/{});
+    }
   }));
 }
 
