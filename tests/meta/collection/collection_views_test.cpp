@@ -96,6 +96,16 @@ TEST_F(CollectionViewsTest, ThePickerShowsAtMostItsSlotsAndHidesThoseBeyondTheDe
   picker.RefreshTowers(MakeRef<DeckProfile>(List<Ref<TowerProfile>>{owned[0], owned[1]}));
   driver().Step();
   EXPECT_EQ(driver().FindAll("picker/DeckTowerItem").size(), 2u);
+
+  // Another player's deck, by id and level.
+  Ref<TowerInfo> chosen;
+  const auto other = Info(library->towers[6]->id, 9);
+  picker.InitTowers(contexts(), {Info(library->towers[5]->id, 8), other},
+                    [&](const Ref<TowerInfo>& tower) { chosen = tower; });
+  driver().Step();
+  driver().Expect("picker/DeckTower" + std::to_string(other->id), "Lv. 9");
+  driver().Tap("picker/DeckTower" + std::to_string(other->id));
+  EXPECT_EQ(chosen, other);
 }
 
 TEST_F(CollectionViewsTest, AClanWarSlotIsEmptyHiddenOrShowsItsLevel) {
