@@ -32,6 +32,16 @@ foreach(script ${journeys})
                    ${PROJECT_BINARY_DIR}/journeys/${name})
 endforeach()
 
+# Several clients on one quorvex-server, in real time.
+file(GLOB together_folders CONFIGURE_DEPENDS LIST_DIRECTORIES true tests/together/*)
+foreach(folder ${together_folders})
+  get_filename_component(name ${folder} NAME)
+  add_test(NAME journey.${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/run_together $<TARGET_FILE:quorvex-drive>
+                   $<TARGET_FILE:quorvex-server> ${folder} ${PROJECT_BINARY_DIR}/journeys/${name})
+  set_tests_properties(journey.${name} PROPERTIES TIMEOUT 600)
+endforeach()
+
 add_test(NAME window
          COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 1280x1200x24"
                  ${PROJECT_SOURCE_DIR}/tests/check_window $<TARGET_FILE:quorvex>

@@ -18,6 +18,9 @@ constexpr char kPreviewScene[] = "Preview";
 // In real seconds. After that the frames go on, and the request meets its own time-out.
 constexpr double kLongestAnswer = 10;
 constexpr float kPollSeconds = 0.001f;
+// In real time a frame gives the local server this long to answer what is in flight, as a remote
+// server's answer would have come while the frame was drawn.
+constexpr double kAnswerSlice = 0.004;
 
 std::unique_ptr<GameConfig> LoadConfig(const GameOptions& options) {
   auto config = std::make_unique<GameConfig>(GameConfig::Load(options.configFile));
@@ -92,7 +95,18 @@ void Game::StartLocalServer(std::uint64_t seed) {
       local::ServerOptions{
           .dataDir = _dataDir + "/server", .contentFolder = _app.contentFolder(), .seed = seed});
   _config->SetServerListUrl(_server->serverListUrl());
-  _app.onStep.Connect(&_app.stage().root(), [this] { _server->Poll(); });
+  _app.onStep.Connect(&_app.stage().root(), [this] { AnswerBriefly(); });
+}
+
+// Without it every request would wait a few frames: one to be sent, one to be read, one for the
+// answer to come back.
+void Game::AnswerBriefly() {
+  HttpClient& http = _app.stage().Get<HttpClient>();
+  const double deadline = MonotonicSeconds() + kAnswerSlice;
+  do {
+    _server->Poll();
+    http.Poll();
+  } while (http.inFlight() > 0 && MonotonicSeconds() < deadline);
 }
 
 void Game::Step() {

@@ -60,6 +60,7 @@ class Game {
 
   void StartLocalServer(std::uint64_t seed);
   void AwaitAnswers();
+  void AnswerBriefly();
 
   // They end in the reverse order: `_ui` clears the stage while all the services still exist.
   std::unique_ptr<GameConfig> _config;

@@ -5,6 +5,8 @@
 #include "ecs/contexts.h"
 #include "engine/text/text.h"
 #include "engine/ui/label.h"
+#include "launch/chest_open_sample.h"
+#include "meta/rewards/chest_open_info_popup.h"
 #include "ui/framework/currency_views.h"
 #include "ui/framework/dynamic_scroll.h"
 #include "ui/framework/localization_text.h"
@@ -46,7 +48,7 @@ class FloorScroll : public DynamicScroll<int, FloorRow> {};
 class PopupGallery : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override {
-    QX_BIND(fields, _answerText, _floors, _timer, _attractor);
+    QX_BIND(fields, _answerText, _floors, _timer, _attractor, _chestOpen);
   }
 
  protected:
@@ -124,6 +126,10 @@ class PopupGallery : public Behaviour {
     On("openWaiting", [this] { StartRoutine(Wait()); });
     On("openDownload", [this] { StartRoutine(Download()); });
     On("earnGold", [this] { _attractor->Burst(ButtonNamed("earnGold").node().position()); });
+    On("openChest", [this] {
+      Contexts& contexts = Contexts::sharedInstance();
+      _chestOpen->Init(contexts, PrepareSampleChestOpen(contexts), Note("chest opened"));
+    });
   }
 
   static Routine Wait() {
@@ -150,6 +156,7 @@ class PopupGallery : public Behaviour {
   Handle<FloorScroll> _floors;
   Handle<RefreshTimerView> _timer;
   Handle<ParticleAttractorBhv> _attractor;
+  Handle<ChestOpenInfoPopup> _chestOpen;
 };
 
 QX_BEHAVIOUR(FloorRow);

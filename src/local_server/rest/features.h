@@ -15,10 +15,12 @@ void AddFriendsRoutes(Routes& routes);
 void AddClanRoutes(Routes& routes);
 void AddBattleRoutes(Routes& routes);
 void AddClanWarRoutes(Routes& routes);
+void AddChestRoutes(Routes& routes);
 
 inline constexpr void (*kFeatures[])(Routes&) = {
-    AddSettingsRoutes, AddSignInRoutes,  AddProfileRoutes, AddCurrencyRoutes, AddCosmeticsRoutes,
-    AddInboxRoutes,    AddFriendsRoutes, AddClanRoutes,    AddBattleRoutes,   AddClanWarRoutes,
+    AddSettingsRoutes,  AddSignInRoutes,  AddProfileRoutes, AddCurrencyRoutes,
+    AddCosmeticsRoutes, AddInboxRoutes,   AddFriendsRoutes, AddClanRoutes,
+    AddBattleRoutes,    AddClanWarRoutes, AddChestRoutes,
 };
 
 }  // namespace qx::local

@@ -1,5 +1,8 @@
 #include "local_server/rules/chest_roll.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
@@ -18,19 +21,22 @@ struct Candidate {
 
 class ChestRoll {
  public:
-  ChestRoll(Call& call, const Account& account, bool test)
-      : _library(call.library), _random(call.random), _account(account), _test(test) {}
+  ChestRoll(const LibraryData& library, Random& random, const Account& account, bool test)
+      : _library(library), _random(random), _account(account), _test(test) {}
 
   std::vector<LibCurrency> Roll(const LibChest& chest) {
     using enum CurrencyType;
     _drops = {{AtRank(chest.gold, chest.goldRank), GOLD},
               {AtRank(chest.crystal, chest.crystalRank), CRYSTAL}};
-    const auto towers = Candidates(
-        _library.towers, chest.fixedTowers.empty() ? UnlockedTowers() : chest.fixedTowers);
+    const auto towers =
+        Candidates(_library.towers,
+                   chest.fixedTowers.empty() ? UnlockedTowers() : std::optional(chest.fixedTowers));
     for (const auto& rule : chest.towers) {
       RollUnits(TOWER, *rule, towers);
     }
-    const auto defenders = Candidates(_library.defenders, chest.fixedDefenders);
+    const auto defenders = Candidates(
+        _library.defenders,
+        chest.fixedDefenders.empty() ? std::nullopt : std::optional(chest.fixedDefenders));
     for (const auto& rule : chest.defenders) {
       RollUnits(DEFENDER, *rule, defenders);
     }
@@ -48,7 +54,11 @@ class ChestRoll {
            (byRank.empty() ? 0 : byRank[std::clamp(_account.pvp->rank, 1, byRank.count()) - 1]);
   }
 
-  List<std::uint16_t> UnlockedTowers() const {
+  // None when the game data has no unlocks, which leaves all towers.
+  std::optional<List<std::uint16_t>> UnlockedTowers() const {
+    if (_library.globals->towerUnlocks.empty()) {
+      return std::nullopt;
+    }
     List<std::uint16_t> ids;
     for (const auto& unlock : _library.globals->towerUnlocks) {
       if (unlock->rank <= _account.pvp->rank) {
@@ -58,14 +68,14 @@ class ChestRoll {
     return ids;
   }
 
-  // An empty pool stands for all units.
+  // No pool stands for all units.
   template <class Unit>
   std::vector<Candidate> Candidates(const List<Ref<Unit>>& units,
-                                    const List<std::uint16_t>& pool) const {
+                                    const std::optional<List<std::uint16_t>>& pool) const {
     std::vector<Candidate> candidates;
     for (const Ref<Unit>& unit : units) {
       if ((unit->test ? _test : unit->show) && unit->dropCoef > 0 &&
-          (pool.empty() || pool.Contains(unit->id))) {
+          (!pool || pool->Contains(unit->id))) {
         candidates.push_back({unit->id, unit->rarity, unit->dropCoef});
       }
     }
@@ -121,9 +131,9 @@ class ChestRoll {
 
 }  // namespace
 
-std::vector<LibCurrency> RollChest(Call& call, const Account& account, const LibChest& chest,
-                                   bool test) {
-  return ChestRoll(call, account, test).Roll(chest);
+std::vector<LibCurrency> RollChest(const LibraryData& library, Random& random,
+                                   const Account& account, const LibChest& chest, bool test) {
+  return ChestRoll(library, random, account, test).Roll(chest);
 }
 
 }  // namespace qx::local

@@ -171,7 +171,7 @@ Ref<ChestOpenResult> OpenChests(Call& call, Account& account, const LibCurrency&
   result.count = std::max(amount.value, 1);
   std::map<std::pair<CurrencyType, int>, int> units;
   for (int opened = 0; opened < result.count; ++opened) {
-    for (const LibCurrency& drop : RollChest(call, account, *chest, test)) {
+    for (const LibCurrency& drop : RollChest(call.library, call.random, account, *chest, test)) {
       if (drop.type == TOWER || drop.type == DEFENDER) {
         Raise(units[{drop.type, drop.id}], drop.value);
       } else {
@@ -251,6 +251,11 @@ CurrencyRes Charge(Account& account, const LibCurrency& price) {
     *balance -= price.value;
   }
   return {.change = covered, .currency = Outcome(account, price, false)};
+}
+
+Ref<LibCurrency> Balance(Account& account, CurrencyType type) {
+  const std::int32_t* balance = BalanceOf(account, type);
+  return balance ? MakeCurrency(type, *balance) : nullptr;
 }
 
 }  // namespace qx::local::Wallet

@@ -13,4 +13,7 @@ CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, bool
 // Gold, crystals, gear or keys, when the balance covers them.
 CurrencyRes Charge(Account& account, const LibCurrency& price);
 
+// The balance of gold, crystals, gear or keys; null for a kind that has none.
+Ref<LibCurrency> Balance(Account& account, CurrencyType type);
+
 }  // namespace qx::local::Wallet

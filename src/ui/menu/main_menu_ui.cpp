@@ -4,12 +4,18 @@
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
 #include "data/battle/battle_type.h"
+#include "data/battle/lib_globals.h"
+#include "data/battle/library_data.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pager.h"
 #include "engine/ui/toggle.h"
+#include "meta/rewards/chest_info_popup.h"
+#include "meta/rewards/rewards_take_popup.h"
 #include "meta/shop/shop_extension.h"
+#include "platform/ads_manager.h"
 #include "profile/profile_extension.h"
+#include "profile/profile_support.h"
 #include "ui/framework/back_handler.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/particle_attractor.h"
@@ -19,6 +25,9 @@
 
 namespace qx {
 namespace {
+
+// PvP defeats after which the support chest is offered.
+constexpr int kSupportChestDefeats = 3;
 
 int IndexOf(MainMenuTab tab) {
   return static_cast<int>(tab);
@@ -30,7 +39,7 @@ QX_BEHAVIOUR(MainMenuUI);
 QX_FIELDS(MainMenuUI, Widget, _pager, _tabButtons, _tabBadges, _pages, _goldButton, _crystalButton,
           _goldText, _crystalText, _goldAttractor, _crystalAttractor, _gearAttractor,
           _bpPointsAttractor, _towerAttractor, _keysAttractor, _cupAttractor, _defenderAttractor,
-          _music);
+          _music, _rewardsTakePopup, _chestInfoPopup);
 
 MainMenuTab MainMenuUI::FirstTab(std::optional<BattleType> lastBattle) {
   switch (lastBattle.value_or(BattleType::PVP)) {
@@ -56,6 +65,7 @@ void MainMenuUI::OnCreate() {
   global.moveToShopEntity()->AddMoveToShopListener(this);
   global.moveToClanEntity()->AddMoveToClanListener(this);
   RegisterAttractors();
+  global.ReplaceRewardsTakePopup(_rewardsTakePopup);
 
   for (int tab = 0; tab < _tabButtons.count(); ++tab) {
     _tabButtons[tab]->onValueChanged.Connect(this, [this, tab](bool on) {
@@ -79,6 +89,7 @@ void MainMenuUI::OnCreate() {
   ChooseFirstTab();
   RefreshBadge(BadgeRefreshType::ALL);
   SoundManager::Instance().PlayMusic(_music);
+  OfferSupportChest();
 }
 
 void MainMenuUI::OnDestroy() {
@@ -96,12 +107,29 @@ void MainMenuUI::OnDestroy() {
   global.moveToShopEntity()->RemoveMoveToShopListener(this);
   global.moveToClanEntity()->RemoveMoveToClanListener(this);
   global.ReplaceParticleAttractors({}, {}, {}, {}, {}, {}, {}, {});
+  if (global.hasRewardsTakePopup()) {
+    global.RemoveRewardsTakePopup();
+  }
 }
 
 void MainMenuUI::RegisterAttractors() {
   _contexts->global.ReplaceParticleAttractors(_goldAttractor, _crystalAttractor, _gearAttractor,
                                               _bpPointsAttractor, _towerAttractor, _keysAttractor,
                                               _cupAttractor, _defenderAttractor);
+}
+
+// The count starts again whatever the player then does in the popup.
+void MainMenuUI::OfferSupportChest() {
+  ProfileContext& profile = _contexts->profile;
+  const AdsManager* ads = AdsManager::FindInstance();
+  if (profile.pvpSupportChest().value < kSupportChestDefeats || !ads || !ads->IsLoaded()) {
+    return;
+  }
+  _chestInfoPopup->Init(*_contexts, LibraryOf(*_contexts).globals->supportChest, /*count=*/1,
+                        ChestSource::SUPPORT, /*price=*/nullptr, /*svalue=*/0, /*buttons=*/true,
+                        /*close=*/true);
+  profile.ReplacePvpSupportChest(0);
+  ProfileExtension::Save(*_contexts);
 }
 
 void MainMenuUI::ChooseFirstTab() {

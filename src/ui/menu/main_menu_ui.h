@@ -12,10 +12,12 @@ namespace qx {
 
 class BadgeView;
 class Button;
+class ChestInfoPopup;
 class Label;
 class MenuBaseUI;
 class Pager;
 class ParticleAttractorBhv;
+class RewardsTakePopup;
 class Toggle;
 struct Contexts;
 enum class BattleType : std::int32_t;
@@ -49,6 +51,8 @@ class MainMenuUI : public Widget,
  private:
   void RegisterAttractors();
   void ChooseFirstTab();
+  // After a run of PvP defeats, once, when a video can be shown.
+  void OfferSupportChest();
   void RefreshBadge(BadgeRefreshType type);
   void Show(MainMenuTab tab);
   void BlockWhileSliding(bool blocked);
@@ -67,9 +71,11 @@ class MainMenuUI : public Widget,
   Handle<ParticleAttractorBhv> _goldAttractor, _crystalAttractor, _gearAttractor;
   Handle<ParticleAttractorBhv> _bpPointsAttractor, _towerAttractor, _keysAttractor;
   Handle<ParticleAttractorBhv> _cupAttractor, _defenderAttractor;
+  Handle<RewardsTakePopup> _rewardsTakePopup;
   Prefab<Sound> _music;
-  // PENDING: the support chest, the rewards popup, the friends-battle wait popup, the what's-new
-  // popup and the special offers, each with the step that brings its popup
+  Handle<ChestInfoPopup> _chestInfoPopup;
+  // PENDING: the rewards popup, the friends-battle wait popup, the what's-new popup and the special
+  // offers, each with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;

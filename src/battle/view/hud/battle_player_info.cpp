@@ -14,12 +14,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
+#include "social/leagues/league_view.h"
 #include "ui/framework/localization_text.h"
+#include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
 namespace {
 
 constexpr float kPercent = 100;
+constexpr ClanEmblem kNoEmblem{
+    .back = kNoEmblemLayer, .middle = kNoEmblemLayer, .front = kNoEmblemLayer};
 
 std::uint16_t Narrow(std::int32_t value) {
   return static_cast<std::uint16_t>(value);
@@ -44,8 +48,8 @@ std::string RatingLine(int rankPoints, int delta) {
 
 QX_BEHAVIOUR(BattlePlayerInfo);
 QX_FIELDS(BattlePlayerInfo, Behaviour, _avatarImage, _avatarFrameImage, _playerWin, _nameText,
-          _levelText, _clanNameText, _rankObject, _rankText, _rankImage, _statContainer,
-          _ratingText, _critText, _winRateText);
+          _levelText, _clanNameText, _clanEmblem, _rankObject, _rankText, _rankImage, _leagueObject,
+          _leagueView, _statContainer, _ratingText, _critText, _winRateText);
 
 void BattlePlayerInfo::Init(const PvpUserInfo& info, int delta, bool rating, bool league) {
   Init(static_cast<const BattleUserInfo&>(info), delta, rating, league);
@@ -93,7 +97,9 @@ void BattlePlayerInfo::ShowAvatar(std::uint16_t avatar) {
 
 void BattlePlayerInfo::FillInfo(std::string_view name, std::uint16_t avatar,
                                 std::uint16_t avatarFrame, std::uint16_t level,
-                                const Ref<ClanShortInfo>& clan, int rank, bool isLeague, int, int) {
+                                const Ref<ClanShortInfo>& clan, int rank, bool isLeague, int league,
+                                int leaguePoints) {
+  Contexts& contexts = Contexts::sharedInstance();
   ShowAvatar(avatar);
   const Ref<LibAvatarFrame> frame =
       Rules::Library(Contexts::sharedInstance()).GetAvatarFrame(avatarFrame);
@@ -101,16 +107,28 @@ void BattlePlayerInfo::FillInfo(std::string_view name, std::uint16_t avatar,
     _avatarFrameImage->SetSprite(SpritesAsset::GetSprite(frame->icon));
   }
   _nameText->SetText(name);
-  if (_clanNameText) {
-    _clanNameText->SetText(clan ? std::string(clan->name) : Localize("str_not_in_clan"));
+  if (_clanEmblem) {
+    _clanEmblem->SetActive(clan != nullptr);
+    if (clan) {
+      _clanEmblem->Init(contexts, clan->emblem ? *clan->emblem : kNoEmblem);
+    }
+    if (_clanNameText) {
+      _clanNameText->SetText(clan ? std::string(clan->name) : Localize("str_not_in_clan"));
+    }
   }
   _rankObject->SetActive(!isLeague && rank >= 1);
+  if (_leagueView && _leagueObject) {
+    _leagueObject->SetActive(isLeague);
+  }
   if (rank >= 1) {
     _rankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", rank)));
     if (_rankText) {
       _rankText->SetActive(true);
       _rankText->SetNumber(rank);
     }
+  }
+  if (isLeague && _leagueView) {
+    _leagueView->Init(contexts, league, leaguePoints);
   }
   if (_levelText) {
     _levelText->SetNumber(level);

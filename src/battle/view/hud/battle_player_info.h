@@ -7,8 +7,10 @@
 
 namespace qx {
 
+class ClanEmblemView;
 class Image;
 class Label;
+class LeagueView;
 struct BattleUserInfo;
 struct ClanShortInfo;
 struct ClanWarBattleUserInfo;
@@ -44,12 +46,15 @@ class BattlePlayerInfo : public Behaviour {
   Handle<Node> _playerWin;
   Handle<Label> _nameText;
   OptionalHandle<Label> _levelText;
-  // PENDING: the clans' `ClanEmblemView` beside `clanNameText`, and the leagues' `LeagueView` in
-  // `leagueObject`; until then neither is shown
+  // The clan's name shows only beside its emblem.
   OptionalHandle<Label> _clanNameText;
+  OptionalHandle<ClanEmblemView> _clanEmblem;
   Handle<Node> _rankObject;
   OptionalHandle<Label> _rankText;
   Handle<Image> _rankImage;
+  // A league battle shows the league in the place of the rank.
+  OptionalHandle<Node> _leagueObject;
+  OptionalHandle<LeagueView> _leagueView;
   Handle<Node> _statContainer;
   OptionalHandle<Label> _ratingText, _critText, _winRateText;
 };

@@ -80,9 +80,9 @@ void BossSelectUI::BuildSpinAnimation(int index, Action onComplete) {
                         Invoke(onComplete);
                       });
   // The wheel starts fast and slows to its normal speed over the first part of the spin.
-  SetAnimationsTimeScale(timeScale);
+  SetAnimaationsTimeScale(timeScale);
   _speedTween = Tweens::Value(this, timeScale, 1, duration / timeScale, [this](float value) {
-                  SetAnimationsTimeScale(value);
+                  SetAnimaationsTimeScale(value);
                 }).SetEase(Ease::OutQuad);
 }
 
@@ -92,7 +92,7 @@ void BossSelectUI::InitPlayAnimations(float finalEulerAngle) {
   sectorAnimation->node().SetLocalAngle(-finalEulerAngle);
 }
 
-void BossSelectUI::SetAnimationsTimeScale(float value) {
+void BossSelectUI::SetAnimaationsTimeScale(float value) {
   _spinnerTween.SetTimeScale(value);
   for (const BossItem& item : bossItems) {
     item.frameAnimation->speed = value;

@@ -32,7 +32,7 @@ class BossSelectUI : public PopupController {
   void FillBossFrames(const LibBattle& libBattle);
   void BuildSpinAnimation(int index, Action onComplete);
   void InitPlayAnimations(float finalEulerAngle);
-  void SetAnimationsTimeScale(float value);
+  void SetAnimaationsTimeScale(float value);
   void PlayOnSelectedItem(int index);
   void PlayFinal(int index);
 

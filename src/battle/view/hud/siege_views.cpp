@@ -6,9 +6,12 @@
 #include "data/player/player_info.h"
 #include "data/rest/clan_emblem.h"
 #include "ecs/contexts.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "platform/sprites_asset.h"
+#include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
 namespace {
@@ -26,19 +29,32 @@ void ShowLibraryIcon(const OptionalHandle<Image>& image, const Ref<Record>& reco
 }  // namespace
 
 QX_BEHAVIOUR(SiegePlayerInfo);
-QX_FIELDS(SiegePlayerInfo, Behaviour, _clanNameText, _avatar, _avatarFrame, _playerNameText);
+QX_FIELDS(SiegePlayerInfo, Behaviour, _clanEmblem, _clanNameText, _avatar, _avatarFrame,
+          _playerNameText);
 
 void SiegePlayerInfo::Init() {
-  const Contexts& contexts = Contexts::sharedInstance();
+  Contexts& contexts = Contexts::sharedInstance();
   if (!contexts.progress.hasSiege()) {
     return;
   }
   const PlayerInfo& attacked = *contexts.progress.siege().attackedUserInfo;
+  _clanEmblem->SetActive(attacked.clan != nullptr);
+  if (attacked.clan && attacked.clan->emblem) {
+    _clanEmblem->Init(contexts, *attacked.clan->emblem);
+  }
   _clanNameText->SetText(attacked.clan ? std::string_view(attacked.clan->name) : kUnknownClan);
   const LibraryData& library = Rules::Library(contexts);
   ShowLibraryIcon(_avatar, library.GetAvatar(attacked.avatar));
   ShowLibraryIcon(_avatarFrame, library.GetAvatarFrame(attacked.avatarFrame));
   _playerNameText->SetText(attacked.name.empty() ? kUnknownUser : std::string_view(attacked.name));
+  // The panel is measured by what it shows at once, not at the frame's end.
+  const Canvas* canvas = node().GetInParents<Canvas>();
+  while (canvas && !canvas->isRoot()) {
+    canvas = canvas->node().parent()->GetInParents<Canvas>();
+  }
+  if (canvas) {
+    RectTransform::Of(canvas->node())->RebuildLayout();
+  }
 }
 
 QX_BEHAVIOUR(SiegeStateView);

@@ -7,6 +7,7 @@
 
 namespace qx {
 
+class ClanEmblemView;
 class Image;
 class Label;
 
@@ -17,7 +18,7 @@ class SiegePlayerInfo : public Behaviour {
   void Init();
 
  private:
-  // PENDING: the clans' `ClanEmblemView`, which shows the clan's emblem beside its name
+  Handle<ClanEmblemView> _clanEmblem;
   Handle<Label> _clanNameText;
   OptionalHandle<Image> _avatar;
   OptionalHandle<Image> _avatarFrame;

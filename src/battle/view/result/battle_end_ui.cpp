@@ -22,10 +22,13 @@ using namespace BattleResultReading;
 
 QX_BEHAVIOUR(BattleEndUI);
 QX_FIELDS(BattleEndUI, PopupController, _leaguesBackground, _resultView, _rewardsView,
-          _continueButton, _detailsButton, _shareButton, _detailsTint, _sound);
+          _continueButton, _detailsButton, _shareButton, _revengeButton, _detailsTint, _sound);
 
 void BattleEndUI::OnCreate() {
   _continueButton->onClick.Connect(this, &BattleEndUI::OnContinue);
+  if (_revengeButton) {
+    _revengeButton->onClick.Connect(this, &BattleEndUI::OnRevenge);
+  }
   _detailsButton->onClick.Connect(this, &BattleEndUI::OnDetails);
   _shareButton->onClick.Connect(this, &BattleEndUI::OnShareClick);
 }

@@ -59,6 +59,8 @@ class BattleEndUI : public PopupController {
   void InitButtons();
   void OnContinue();
   void OnDetails();
+  // A rematch is not offered: the scene shows no such button.
+  void OnRevenge() {}
   void ToRewards();
   void OnShareClick();
   void Share();
@@ -67,6 +69,7 @@ class BattleEndUI : public PopupController {
   Handle<BattleResultViewUI> _resultView;
   Handle<BattleRewardsPanel> _rewardsView;
   Handle<Button> _continueButton, _detailsButton, _shareButton;
+  OptionalHandle<Button> _revengeButton;
   Handle<Node> _detailsTint;
   Prefab<Sound> _sound;
 

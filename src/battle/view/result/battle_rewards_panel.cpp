@@ -62,7 +62,7 @@ void RewardLinePanel::ShowForce(RewardElement element) {
   LabelOf(element).node().SetActive(true);
 }
 
-void RewardLinePanel::SetCounter(int value) {
+void RewardLinePanel::Counter(int value) {
   if (_counterText) {
     _counterText->SetText(value == 0 ? "" : std::to_string(value));
   }
@@ -94,7 +94,7 @@ void RewardLinePanel::CleanUp() {
        {RANK_POINTS, GOLD, BP_POINTS, KEYS, CRYSTALS, CLAN_WAR_POINTS}) {
     shown |= LabelOf(element).node().activeSelf();
   }
-  SetActive(shown);
+  SetEnabled(shown);
 }
 
 QX_BEHAVIOUR(BattleRewardsPanel);
@@ -162,29 +162,29 @@ void BattleRewardsPanel::InitVersus(const Result& result, bool win) {
     SetTotal(*_totalCrystal, w.fireCrystalDelta, w.fireCrystalDelta != 0);
     const int bp = w.bpPointsDelta + w.fireBpPointsDelta;
     SetTotal(*_totalBpPoints, bp, bp != 0);
-    _rewardsForStreak->SetCounter(w.streak);
-    _rewardsForBattle->Set(RANK_POINTS, w.pointsDelta);
-    _rewardsForBattle->Set(GOLD, w.goldDelta);
-    _rewardsForBattle->Set(BP_POINTS, w.bpPointsDelta);
-    _rewardsForStreak->Set(RANK_POINTS, w.streakPointsDelta);
-    _rewardsForStreak->Set(GOLD, w.streakGoldDelta);
-    _rewardsForBP->Set(RANK_POINTS, w.bpbonusPointsDelta);
-    _rewardsForBP->Set(GOLD, w.bpbonusGoldDelta);
-    _rewardsForFire->Set(GOLD, w.fireGoldDelta);
-    _rewardsForFire->Set(CRYSTALS, w.fireCrystalDelta);
-    _rewardsForFire->Set(BP_POINTS, w.fireBpPointsDelta);
+    _rewardsForStreak->Counter(w.streak);
+    _rewardsForBattle->RankPoints(w.pointsDelta);
+    _rewardsForBattle->Gold(w.goldDelta);
+    _rewardsForBattle->BpPoints(w.bpPointsDelta);
+    _rewardsForStreak->RankPoints(w.streakPointsDelta);
+    _rewardsForStreak->Gold(w.streakGoldDelta);
+    _rewardsForBP->RankPoints(w.bpbonusPointsDelta);
+    _rewardsForBP->Gold(w.bpbonusGoldDelta);
+    _rewardsForFire->Gold(w.fireGoldDelta);
+    _rewardsForFire->Crystals(w.fireCrystalDelta);
+    _rewardsForFire->BpPoints(w.fireBpPointsDelta);
   } else {
     const auto& l = *result.loose;
     SetTotal(*_totalPoint, l.pointsDelta, /*shown=*/true);
     SetTotal(*_totalGold, l.fireGoldDelta, l.fireGoldDelta != 0);
     SetTotal(*_totalCrystal, l.fireCrystalDelta, l.fireCrystalDelta != 0);
     SetTotal(*_totalBpPoints, l.fireBpPointsDelta, l.fireBpPointsDelta != 0);
-    _rewardsForStreak->SetCounter(l.streak);
-    _rewardsForBattle->Set(RANK_POINTS, l.pointsDelta);
-    _rewardsForBattle->ShowForce(RANK_POINTS);
-    _rewardsForFire->Set(GOLD, l.fireGoldDelta);
-    _rewardsForFire->Set(CRYSTALS, l.fireCrystalDelta);
-    _rewardsForFire->Set(BP_POINTS, l.fireBpPointsDelta);
+    _rewardsForStreak->Counter(l.streak);
+    _rewardsForBattle->RankPoints(l.pointsDelta);
+    _rewardsForBattle->ShowRankPointsForceForce();
+    _rewardsForFire->Gold(l.fireGoldDelta);
+    _rewardsForFire->Crystals(l.fireCrystalDelta);
+    _rewardsForFire->BpPoints(l.fireBpPointsDelta);
   }
   CleanUp();
 }
@@ -196,14 +196,14 @@ void BattleRewardsPanel::InitCoop(const CoopBattleResult& coopResult, const Stri
   _backgroundBottom->SetSprite(_coopBottomSprite);
   const CoopUserInfo& own = *CoopUser(coopResult, userId);
   _coopWave->Set("str_wave", coopResult.wave);
-  _rewardsForBattle->Set(BP_POINTS, own.bpPointsDelta);
-  _rewardsForBattle->Set(GOLD, own.goldWaveDelta);
-  _rewardsForBP->Set(GOLD, own.goldBpbonusDelta);
-  _rewardsForFire->Set(BP_POINTS, own.bpPointsFireDelta);
-  _rewardsForFire->Set(GOLD, own.goldFireDelta);
-  _rewardsForFire->Set(CRYSTALS, own.crystalFireDelta);
-  _rewardsForPremium->Set(GOLD, own.goldPremiumDelta);
-  _rewardsForClan->Set(GOLD, own.goldClanBonusDelta);
+  _rewardsForBattle->BpPoints(own.bpPointsDelta);
+  _rewardsForBattle->Gold(own.goldWaveDelta);
+  _rewardsForBP->Gold(own.goldBpbonusDelta);
+  _rewardsForFire->BpPoints(own.bpPointsFireDelta);
+  _rewardsForFire->Gold(own.goldFireDelta);
+  _rewardsForFire->Crystals(own.crystalFireDelta);
+  _rewardsForPremium->Gold(own.goldPremiumDelta);
+  _rewardsForClan->Gold(own.goldClanBonusDelta);
   const int bp = own.bpPointsDelta + own.bpPointsFireDelta;
   SetTotal(*_totalBpPoints, bp, bp > 0);
   SetTotal(*_totalGold, own.goldDelta, own.goldDelta != 0);
@@ -215,8 +215,8 @@ void BattleRewardsPanel::InitDuels(const ClanWarDuelBattleResult& cwdResult, boo
   ClearTotal();
   SetOutcome(win);
   const int points = win ? cwdResult.winnerPoints : cwdResult.looserPoints;
-  _rewardsForBattle->Set(CLAN_WAR_POINTS, points);
-  _rewardsForBattle->ShowForce(CLAN_WAR_POINTS);
+  _rewardsForBattle->ClanWarPoints(points);
+  _rewardsForBattle->ShowClanWarPointsForce();
   SetTotal(*_totalClanPoints, points, /*shown=*/true);
   CleanUp();
 }
@@ -224,8 +224,8 @@ void BattleRewardsPanel::InitDuels(const ClanWarDuelBattleResult& cwdResult, boo
 void BattleRewardsPanel::InitSiege(const ClanWarSiegeBattleResult& result) {
   ClearTotal();
   SetOutcome(SiegeWon(result));
-  _rewardsForBattle->Set(CLAN_WAR_POINTS, result.points);
-  _rewardsForBattle->ShowForce(CLAN_WAR_POINTS);
+  _rewardsForBattle->ClanWarPoints(result.points);
+  _rewardsForBattle->ShowClanWarPointsForce();
   SetTotal(*_totalClanPoints, result.points, /*shown=*/true);
   CleanUp();
 }

@@ -30,11 +30,20 @@ class RewardLinePanel : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
 
-  void Set(RewardElement element, int value);
-  // Shows the element whatever its value.
-  void ShowForce(RewardElement element);
+  // Each shows its element with the value's sign, and hides it at 0.
+  void RankPoints(int value) { Set(RewardElement::RANK_POINTS, value); }
+  void Gold(int value) { Set(RewardElement::GOLD, value); }
+  void Crystals(int value) { Set(RewardElement::CRYSTALS, value); }
+  void BpPoints(int value) { Set(RewardElement::BP_POINTS, value); }
+  void Keys(int value) { Set(RewardElement::KEYS, value); }
+  void ClanWarPoints(int value) { Set(RewardElement::CLAN_WAR_POINTS, value); }
   // The win streak beside the line; nothing for 0.
-  void SetCounter(int value);
+  void Counter(int value);
+  // These show their element whatever its value.
+  void ShowRankPointsForceForce() { ShowForce(RewardElement::RANK_POINTS); }
+  void ShowKeysForceForce() { ShowForce(RewardElement::KEYS); }
+  void ShowClanWarPointsForce() { ShowForce(RewardElement::CLAN_WAR_POINTS); }
+  void SetEnabled(bool enabled) { SetActive(enabled); }
   // Every element to 0.
   void Clear();
   // Hides the line when it shows no element.
@@ -44,6 +53,8 @@ class RewardLinePanel : public Behaviour {
   static std::string FormatValue(int value);
 
  private:
+  void Set(RewardElement element, int value);
+  void ShowForce(RewardElement element);
   Label& LabelOf(RewardElement element) const;
   void FillElement(Label& label, int value) const;
 

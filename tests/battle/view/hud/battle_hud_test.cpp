@@ -13,6 +13,7 @@
 #include "data/player/battle_side.h"
 #include "data/player/player_info.h"
 #include "data/player/tower_profile.h"
+#include "data/rest/clan_emblem.h"
 #include "data/rest/pvp.h"
 #include "data/wire/inputs.h"
 #include "data/wire/mp_serializer.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
+#include "ui/framework/status_views.h"
 
 namespace qx {
 namespace {
@@ -290,7 +292,9 @@ TEST_F(BattleHudTest, APlayerCardShowsRankRatingAndShares) {
       <Image name="playerWin" sprite="icon_crown" size="40"/>
       <Label name="nameText"/>
       <Label name="clanNameText"/>
+      <ClanEmblem name="clanEmblem"/>
       <Row name="rankObject"><Image name="rankImage" size="40"/><Label name="rankText"/></Row>
+      <Rect name="leagueObject"><LeagueBadge name="leagueView"/></Rect>
       <Column name="statContainer">
         <Label name="ratingText"/><Label name="critText"/><Label name="winRateText"/>
       </Column>
@@ -325,6 +329,24 @@ TEST_F(BattleHudTest, APlayerCardShowsRankRatingAndShares) {
   card.Init(info, 0, false, false);
   EXPECT_EQ(text("ratingText"), "1200");
   EXPECT_FALSE(card.node().Find("statContainer")->activeSelf());
+  EXPECT_FALSE(card.node().Find("clanEmblem")->activeSelf());
+  EXPECT_FALSE(card.node().Find("leagueObject")->activeSelf());
+
+  // A clanmate in a league battle: the emblem beside the clan's name, the league for the rank.
+  info.rank = 7;
+  info.clan = Share(ClanShortInfo{.clanId = "c1",
+                                  .name = "Gale",
+                                  .emblem = Share(ClanEmblem{.back = 0, .middle = 0, .front = 0})});
+  info.league = 2;
+  info.leaguePoints = 90;
+  card.Init(info, 0, false, true);
+  EXPECT_EQ(text("clanNameText"), "Gale");
+  EXPECT_TRUE(card.node().Find("clanEmblem")->activeSelf());
+  EXPECT_FALSE(card.node().Find("rankObject")->activeSelf());
+  ASSERT_TRUE(card.node().Find("leagueObject")->activeSelf());
+  EXPECT_EQ(card.node().Find("leagueObject")->Find("icon")->Require<Image>().sprite(),
+            SpritesAsset::GetSprite("icon_league_2"));
+  EXPECT_EQ(card.node().Find("pointsProgress")->Require<ProgressView>().count->text(), "90/150");
 }
 
 TEST_F(BattleHudTest, ASiegeShowsASkullForEachDefenderLeftAndNamesItsPlayer) {
@@ -344,6 +366,7 @@ TEST_F(BattleHudTest, ASiegeShowsASkullForEachDefenderLeftAndNamesItsPlayer) {
     return panel.Find(name)->Require<Label>().text();
   };
   EXPECT_EQ(label("clanNameText"), "UnKnownClan");
+  EXPECT_FALSE(panel.Find("clanEmblem")->activeSelf());
   EXPECT_EQ(label("siegePlayerName"), "UnknownUser");
 
   const Node& skulls = *panel.Find("skulls");

@@ -1,0 +1,41 @@
+#include "data/rest/chest.h"
+#include "local_server/rest/features.h"
+#include "local_server/rest/routes.h"
+#include "local_server/rules/wallet.h"
+
+namespace qx::local {
+namespace {
+
+// The price is that of one chest. A price that the balance does not cover opens nothing and costs
+// nothing; the answer then tells the balance as it stands. An unknown chest is refused.
+ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
+  const int count = std::max(request.count, 1);
+  ChestOpenRes answer;
+  if (request.price) {
+    const std::int64_t total = std::int64_t{request.price->value} * count;
+    Require(request.price->value >= 0 && total <= INT32_MAX);
+    const CurrencyRes paid = Wallet::Charge(
+        account, {.value = static_cast<std::int32_t>(total), .type = request.price->type});
+    answer.currency = paid.currency;
+    if (!paid.change) {
+      return answer;
+    }
+  }
+  const CurrencyRes opened = Wallet::Credit(
+      call, account, {.value = count, .type = CurrencyType::CHEST, .id = request.chestId},
+      request.test);
+  Require(opened.chestOpenResult != nullptr);
+  answer.result = opened.chestOpenResult;
+  if (request.price) {
+    answer.currency = Wallet::Balance(account, request.price->type);
+  }
+  return answer;
+}
+
+}  // namespace
+
+void AddChestRoutes(Routes& routes) {
+  routes.Add<endpoint::ChestOpen>(Open);
+}
+
+}  // namespace qx::local
