@@ -3,10 +3,15 @@
 // the info popups, the buy popup and the chest opening show them.
 #pragma once
 
+#include "data/battle/rarity_type.h"
 #include "engine/scene/behaviour.h"
 
 namespace qx {
 
+class Button;
+class Image;
+class Label;
+class ProgressView;
 struct Contexts;
 struct DefenderProfile;
 struct LibDefender;
@@ -15,29 +20,85 @@ struct TowerProfile;
 
 class UnlockedTowerItem : public Behaviour {
  public:
+  void BindFields(FieldBinder& fields) override;
   // `action` runs on a tap; none makes the card a plain picture.
   void Init(Contexts& contexts, Ref<TowerProfile> profile, Action action);
   void RefreshProgress();
-  // PENDING: the card's fields and look, with the deck menu
+
+  const Ref<TowerProfile>& profile() const { return _profile; }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  OptionalHandle<Button> _button;
+  Handle<Label> _levelText;
+  Handle<Image> _icon;
+  Handle<ProgressView> _progress;
+  Contexts* _contexts = nullptr;
+  Action _action;
+  Ref<TowerProfile> _profile;
 };
 
 class LockedTowerItem : public Behaviour {
  public:
+  void BindFields(FieldBinder& fields) override;
+  // The battleUi flag changes nothing; callers of the battle screens pass it.
   void Init(Contexts& contexts, Ref<LibTower> lib, Action action, bool battleUi);
-  // PENDING: the card's fields and look, with the deck menu
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  OptionalHandle<Button> _button;
+  Handle<Label> _levelText;
+  Handle<Image> _icon;
+  Contexts* _contexts = nullptr;
+  Action _action;
 };
 
 class DefenderUnlockedDeckItem : public Behaviour {
  public:
+  void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts, Ref<DefenderProfile> profile, Action action);
   void RefreshProgress();
-  // PENDING: the card's fields and look, with the deck menu
+
+  const Ref<DefenderProfile>& profile() const { return _profile; }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  OptionalHandle<Button> _button;
+  Handle<Label> _levelText;
+  OptionalHandle<Label> _nameText;
+  Handle<Image> _icon;
+  Handle<Image> _roundIcon;
+  Handle<ProgressView> _progress;
+  Contexts* _contexts = nullptr;
+  Action _action;
+  Ref<DefenderProfile> _profile;
 };
 
 class DefenderLockedDeckItem : public Behaviour {
  public:
+  void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts, Ref<LibDefender> lib, Action action);
-  // PENDING: the card's fields and look, with the deck menu
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  OptionalHandle<Button> _button;
+  Handle<Image> _icon;
+  Handle<Image> _roundIcon;
+  Handle<Label> _levelText;
+  Contexts* _contexts = nullptr;
+  Action _action;
 };
+
+// The level line of every tower and defender view: "str_class" with the level, in the colour of
+// the rarity.
+void ShowClass(Label& label, const Contexts& contexts, RarityType rarity, int level);
 
 }  // namespace qx

@@ -15,6 +15,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "meta/collection/deck_select_controller.h"
+#include "meta/collection/tower_info_popup.h"
 #include "meta/modes/battle_badges.h"
 #include "meta/modes/battle_wait_hint_popup.h"
 #include "meta/modes/regime_selection_popup.h"
@@ -68,7 +70,8 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _coopFireActiveAnimation, _coopClanFireActiveAnimation, _fireActiveAnimation,
           _regimeSelectionPopup, _storageProgressView, _battleWaitHintPopup, _playerAvatar,
           _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
-          _notInClanObject, _clanObject, _clanEmblem);
+          _notInClanObject, _clanObject, _clanEmblem, _towerTapSound, _deckSelectController,
+          _towerInfoPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -105,11 +108,13 @@ void BattleMenuUI::OnCreate() {
 
 void BattleMenuUI::Init(Contexts& contexts) {
   _contexts = &contexts;
+  InitDeckSelector();
   ShowClan(contexts.profile.clanCurrentInfo().value);
 }
 
 void BattleMenuUI::Refresh() {
   _contexts = &Contexts::sharedInstance();
+  RefreshDeck();
   RefreshFireButtons();
 }
 
@@ -127,6 +132,7 @@ void BattleMenuUI::OnEnable() {
   profile.menuBattleTypeEntity()->AddMenuBattleTypeListener(this);
   profile.currentAvatarFrameEntity()->AddCurrentAvatarFrameListener(this);
   profile.clanCurrentInfoEntity()->AddClanCurrentInfoListener(this);
+  profile.towersEntity()->AddTowersListener(this);
   ShowClan(profile.clanCurrentInfo().value);
   _contexts->global.playerNameEntity()->AddPlayerNameListener(this);
 
@@ -157,6 +163,7 @@ void BattleMenuUI::OnDisable() {
   profile.menuBattleTypeEntity()->RemoveMenuBattleTypeListener(this);
   profile.currentAvatarFrameEntity()->RemoveCurrentAvatarFrameListener(this);
   profile.clanCurrentInfoEntity()->RemoveClanCurrentInfoListener(this);
+  profile.towersEntity()->RemoveTowersListener(this);
   _contexts->global.playerNameEntity()->RemovePlayerNameListener(this);
   _contexts->network.connectedEntity()->RemoveConnectedListener(this);
 }
@@ -172,6 +179,28 @@ void BattleMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefres
     _rankRewardsBadge->Set(counts.rankRewards);
   }
   badge->Set(counts.Total());
+}
+
+// The deck
+
+void BattleMenuUI::InitDeckSelector() {
+  _deckSelectController->Init(*_contexts, WhileAlive([this](const Ref<TowerProfile>& tower) {
+    SoundManager::Instance().Play(_towerTapSound);
+    _towerInfoPopup->Init(*_contexts, tower, WhileAlive([this] { RefreshDeck(); }),
+                          /*onUse=*/{});
+  }),
+                              WhileAlive([this](const Ref<DeckProfile>& deck) {
+                                _contexts->profile.ReplaceCurrentDeck(deck);
+                                ProfileExtension::Save(*_contexts);
+                              }));
+}
+
+void BattleMenuUI::RefreshDeck() {
+  _deckSelectController->Refresh(_contexts->profile.currentDeck().value);
+}
+
+void BattleMenuUI::OnTowers(ProfileEntity&, const List<Ref<TowerProfile>>&) {
+  RefreshDeck();
 }
 
 // The player

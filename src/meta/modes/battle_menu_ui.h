@@ -15,11 +15,13 @@ class Animator;
 class BattleWaitHintPopup;
 class Button;
 class ClanEmblemView;
+class DeckSelectController;
 class Image;
 class Label;
 class ProfilePopup;
 class ProgressView;
 class RegimeSelectionPopup;
+class TowerInfoPopup;
 struct LibPvP;
 
 // The filling of a rank's bar.
@@ -41,7 +43,8 @@ class BattleMenuUI : public MenuBaseUI,
                      public IConnectedListener,
                      public IPvpBpPointsTakeListener,
                      public IClanCurrentInfoListener,
-                     public IMenuBattleTypeListener {
+                     public IMenuBattleTypeListener,
+                     public ITowersListener {
  public:
   void BindFields(FieldBinder& fields) override;
 
@@ -62,6 +65,7 @@ class BattleMenuUI : public MenuBaseUI,
   void OnPvpBpPointsTake(ProfileEntity& entity, int value) override;
   void OnClanCurrentInfo(ProfileEntity& entity, const Ref<ClanFullInfo>& value) override;
   void OnMenuBattleType(ProfileEntity& entity, MenuBattleType value) override;
+  void OnTowers(ProfileEntity& entity, const List<Ref<TowerProfile>>& towers) override;
 
   // Matchmaking, with a bot for the first battles.
   void OnPvP();
@@ -82,6 +86,8 @@ class BattleMenuUI : public MenuBaseUI,
   void OnFire();
   void OnRegime();
   void OnProfile();
+  void InitDeckSelector();
+  void RefreshDeck();
 
   void RefreshFireButtons();
   void RefreshPvpFire(bool fire, int useCount);
@@ -116,7 +122,10 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Label> _clanName;
   Handle<Node> _notInClanObject, _clanObject;
   Handle<ClanEmblemView> _clanEmblem;
-  // PENDING: the deck selector, the co-op key chest, the battle-pass and quests panels, the rank
+  Prefab<Sound> _towerTapSound;
+  Handle<DeckSelectController> _deckSelectController;
+  Handle<TowerInfoPopup> _towerInfoPopup;
+  // PENDING: the co-op key chest, the battle-pass and quests panels, the rank
   // track and the side buttons (side menu, inbox, ratings, calendar, first-buy bonus, holiday
   // shops, daily bonus, cheats), each with the step that brings its popup
 

@@ -1,9 +1,7 @@
 #include "battle/view/result/battle_result_player_panel.h"
 
-#include "battle/view/deck_icons.h"
 #include "battle/view/hud/battle_player_info.h"
 #include "battle/view/result/battle_result_statistic_ui.h"
-#include "battle/view/result/result_tower_tile.h"
 #include "data/battle/lib_buff.h"
 #include "data/battle/library_data.h"
 #include "data/player/user_statistic.h"
@@ -13,6 +11,8 @@
 #include "data/rest/pvp.h"
 #include "ecs/contexts.h"
 #include "engine/ui/image.h"
+#include "meta/collection/deck_tower_item.h"
+#include "meta/collection/defender_views.h"
 #include "platform/sprites_asset.h"
 
 namespace qx {
@@ -26,7 +26,8 @@ void BattleSiegePlayerDefendersUI::RefreshDefender(
   _defendersData = defendersInfo;
   SetActive(!defendersInfo.isNull());
   for (int i = 0; i < std::ssize(defendersInfo) && i < std::ssize(_defenders); ++i) {
-    _defenders[i]->Init(defendersInfo[i]);
+    _defenders[i]->Init(Contexts::sharedInstance(), defendersInfo[i], i, /*hide=*/true,
+                        /*my=*/false, /*onClick=*/{});
     _defenders[i]->SetActive(true);
   }
 }

@@ -9,9 +9,9 @@ namespace qx {
 
 class BattlePlayerInfo;
 class BattleResultPlayerStatisticUI;
-class DefenderAttackView;
+class DeckProgressViewUI;
+class DefenderSlotView;
 class Image;
-class ResultDeckRow;
 struct ClanWarBattleUserInfo;
 struct ClanWarDefender;
 struct CoopUserInfo;
@@ -19,7 +19,7 @@ struct PvpUserInfo;
 struct UserBuffs;
 struct UserStatistic;
 
-// The defenders that a siege met, with a cross on each one beaten.
+// The defenders that a siege met, hidden, with a cross on each one beaten.
 class BattleSiegePlayerDefendersUI : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
@@ -28,7 +28,7 @@ class BattleSiegePlayerDefendersUI : public Behaviour {
   void Clear();
 
  private:
-  List<Handle<DefenderAttackView>> _defenders;
+  List<Handle<DefenderSlotView>> _defenders;
   List<Ref<ClanWarDefender>> _defendersData;
 };
 
@@ -69,7 +69,7 @@ class BattleResultPlayerPanel : public Behaviour {
   Handle<BattleSiegePlayerDefendersUI> _defender;
   Handle<Node> _info;
   Handle<BattlePlayerInfo> _playerInfo;
-  Handle<ResultDeckRow> _deckController;
+  Handle<DeckProgressViewUI> _deckController;
   Handle<ResultBuffsRow> _buffsPanel;
 };
 

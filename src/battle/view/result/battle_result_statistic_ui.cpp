@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "battle/view/result/result_tower_tile.h"
 #include "data/player/tower_info.h"
 #include "data/player/user_statistic.h"
+#include "ecs/contexts.h"
 #include "engine/math/scalar.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/widget_tweens.h"
+#include "meta/collection/deck_tower_item.h"
 #include "ui/framework/format_utils.h"
 
 namespace qx {
@@ -32,7 +33,7 @@ QX_BEHAVIOUR(BattleTowerDamageStatisticUI);
 QX_FIELDS(BattleTowerDamageStatisticUI, Behaviour, _tower, _progress, _progressText);
 
 void BattleTowerDamageStatisticUI::Fill(int towerId, int level, float value, float max) {
-  _tower->Init(towerId, level);
+  _tower->Init(Contexts::sharedInstance(), towerId, level, /*action=*/{});
   _value = value;
   _endSliderValue = max > 0 ? Clamp01(value / max) : 0;
 }

@@ -9,7 +9,7 @@ namespace qx {
 
 class Image;
 class Label;
-class ResultTowerTile;
+class DeckTowerItem;
 struct TowerInfo;
 struct UserStatistic;
 
@@ -27,7 +27,7 @@ class BattleTowerDamageStatisticUI : public Behaviour {
   void OnEnable() override { ShowAnimate(); }
 
  private:
-  Handle<ResultTowerTile> _tower;
+  Handle<DeckTowerItem> _tower;
   Handle<Image> _progress;
   Handle<Label> _progressText;
   float _value = 0;

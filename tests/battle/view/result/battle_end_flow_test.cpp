@@ -152,7 +152,7 @@ TEST_F(BattleEndFlowTest, AClanMemberSharesAResultOnceAndNeverASiege) {
   AfterBattle(kSiegeBattle, /*win=*/false);
   EXPECT_TRUE(Shows("resultView/winHeader"));
   EXPECT_FALSE(Shows("BattleEndUI/shareButton"));
-  EXPECT_EQ(driver().FindAll("enemyPanel/DefenderAttackView").size(), 1u);
+  EXPECT_EQ(driver().FindAll("enemyPanel/DefenderSlotView").size(), 1u);
 }
 
 TEST_F(BattleEndFlowTest, WithoutABattleNothingOpens) {
