@@ -85,12 +85,9 @@ void RegimeSelectionPopup::OnCreate() {
   _coopClanButton->onClick.Connect(this, &RegimeSelectionPopup::OnCoopClan);
   _battlePassButton->onClick.Connect(this, &RegimeSelectionPopup::OnBattlePass);
   _clanPremiumButton->onClick.Connect(this, [this] { OnClanPremium(); });
-  _pvpBonusInfoButton->onClick.Connect(this,
-                                       [this] { ShowBonusInfo(_info.pvp, *_pvpBonusInfoButton); });
-  _coopBonusInfoButton->onClick.Connect(
-      this, [this] { ShowBonusInfo(_info.coop, *_coopBonusInfoButton); });
-  _coopClanBonusInfoButton->onClick.Connect(
-      this, [this] { ShowBonusInfo(_info.clanCoop, *_coopClanBonusInfoButton); });
+  _pvpBonusInfoButton->onClick.Connect(this, &RegimeSelectionPopup::OnPvPBonusInfo);
+  _coopBonusInfoButton->onClick.Connect(this, &RegimeSelectionPopup::OnCoopBonusInfo);
+  _coopClanBonusInfoButton->onClick.Connect(this, &RegimeSelectionPopup::OnCoopClanBonusInfo);
 }
 
 void RegimeSelectionPopup::Init(Contexts& contexts) {
@@ -167,6 +164,18 @@ void RegimeSelectionPopup::OnClanPremium() {
 
 void RegimeSelectionPopup::OnClose() {
   Dismiss();
+}
+
+void RegimeSelectionPopup::OnPvPBonusInfo() {
+  ShowBonusInfo(_info.pvp, *_pvpBonusInfoButton);
+}
+
+void RegimeSelectionPopup::OnCoopBonusInfo() {
+  ShowBonusInfo(_info.coop, *_coopBonusInfoButton);
+}
+
+void RegimeSelectionPopup::OnCoopClanBonusInfo() {
+  ShowBonusInfo(_info.clanCoop, *_coopClanBonusInfoButton);
 }
 
 void RegimeSelectionPopup::ShowBonusInfo(const std::string& text, const Button& at) const {

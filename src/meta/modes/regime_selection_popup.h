@@ -48,6 +48,9 @@ class RegimeSelectionPopup : public PopupController,
   void OnBattlePass();
   void OnClanPremium();
   void OnClose();
+  void OnPvPBonusInfo();
+  void OnCoopBonusInfo();
+  void OnCoopClanBonusInfo();
   void ShowBonusInfo(const std::string& text, const Button& at) const;
   void ShowSelection();
   void RefreshBattlePassBonus(bool refreshInfo);
