@@ -43,11 +43,11 @@ Ref<TowerProfileData> TowerProfile::SaveData() const {
 }
 
 bool TowerProfile::IsMaxLevel() const {
-  return level >= lib->maxLevel;
+  return level == lib->maxLevel;
 }
 
 bool TowerProfile::EnoughPieces(const LibraryData& ld) const {
-  return !IsMaxLevel() && pieces >= ld.globals->GetPieceCost(*lib, level);
+  return level < lib->maxLevel && pieces >= ld.globals->GetPieceCost(*lib, level);
 }
 
 DefenderProfile::DefenderProfile(const Ref<ClanWarDefender>& data, const LibraryData& ld) {
@@ -77,11 +77,11 @@ Ref<DefenderProfileData> DefenderProfile::SaveData() const {
 }
 
 bool DefenderProfile::IsMaxLevel() const {
-  return level >= lib->maxLevel;
+  return level == lib->maxLevel;
 }
 
 bool DefenderProfile::EnoughPieces(const LibraryData& ld) const {
-  return !IsMaxLevel() && pieces >= ld.globals->GetDefenderPieceCost(level);
+  return level < lib->maxLevel && pieces >= ld.globals->GetDefenderPieceCost(level);
 }
 
 }  // namespace qx

@@ -28,7 +28,7 @@ struct TowerProfile {
   void LoadData(const Ref<TowerProfileData>& data, const LibraryData& ld);
   Ref<TowerProfileData> SaveData() const;
 
-  // Also above the top level, where a library update can leave a tower.
+  // Exactly at the top level: one above it, where a library update can leave a tower, is not.
   bool IsMaxLevel() const;
   // For the next level; false when there is none.
   bool EnoughPieces(const LibraryData& ld) const;

@@ -63,6 +63,9 @@ TEST_F(PlayerTest, PiecesAreEnoughOnlyBelowTheTopLevel) {
   EXPECT_TRUE(enough(2, 4));
   EXPECT_FALSE(enough(3, 999));
   EXPECT_FALSE(enough(4, 999));
+  // The top level is exactly that: one above it, as a changed library can leave, is not.
+  EXPECT_TRUE(TowerProfile(Share(SaveTower{10, 3, 0}), ld).IsMaxLevel());
+  EXPECT_FALSE(TowerProfile(Share(SaveTower{10, 4, 0}), ld).IsMaxLevel());
 
   DefenderProfile defender(MakeRef<LibDefender>());
   defender.lib->maxLevel = 2;
