@@ -1,7 +1,9 @@
 #include "battle_server.h"
+#include "data/battle/lib_globals.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
+#include "data/rest/chest.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/leagues.h"
 #include "support/packed_content.h"
@@ -165,6 +167,28 @@ TEST_F(ResultBattles, ASurrenderedLeagueBattleIsLost) {
       AskResult<endpoint::LeaguesBattleResult>(me->player, Await<BattleEndData>().battleId);
   EXPECT_EQ(result.looser->userId, me->player.userId);
   EXPECT_EQ(Load(me->player).pvp->defeats, 1);
+}
+
+// Without the cheats: a surrender is the one service command that every room takes.
+TEST_F(BattleServer, ThreeRewardedDefeatsEarnOneFreeSupportChest) {
+  const Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+  const int support = library->globals->supportChest;
+  const auto openFree = [&](int chest) {
+    return Send<endpoint::ChestOpen>(me->player, {.chestId = chest, .count = 5});
+  };
+  Graduate();
+  for (int defeat = 0; defeat < 3; ++defeat) {
+    EXPECT_EQ(openFree(support).status, 400) << defeat;
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
+    me->link->Send(RoomsProtocol::Leave{});
+  }
+  EXPECT_EQ(openFree(support + 1).status, 400);
+  const HttpTransfer earned = openFree(support);
+  ASSERT_EQ(earned.result, HttpResult::Success);
+  EXPECT_EQ(Json::Read<ChestOpenRes>(earned.body)->result->count, 1);
+  EXPECT_EQ(openFree(support).status, 400);
 }
 
 TEST_F(ClanWarBattles, ADuelScoresForTheWinnersClanOnce) {

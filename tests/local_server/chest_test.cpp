@@ -199,9 +199,10 @@ TEST_F(ChestOpenTest, APaidChestChargesItsPriceAndTellsEveryListEvenEmpty) {
     EXPECT_NE(written.find(list), std::string::npos) << list;
   }
 
-  const ChestOpenRes free = Answer(Open(chest->id, nullptr));
-  EXPECT_TRUE(free.result);
-  EXPECT_FALSE(free.currency);
+  // Free is only a support chest that defeats have earned (the battle results' tests).
+  EXPECT_EQ(Open(chest->id, nullptr).status, 400);
+  EXPECT_EQ(Open(library->globals->supportChest, MakeCurrency(GOLD, 0)).status, 400);
+  EXPECT_EQ(Load(player).currency->gold, paid.result->gold);
 }
 
 TEST_F(ChestOpenTest, APriceThatCannotBePaidOrAnUnknownChestCostsNothing) {

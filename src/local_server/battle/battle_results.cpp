@@ -219,6 +219,9 @@ Result SettlePvpLike(Call& call, const FinishedBattle& battle) {
     const double surprise = 1 / (1 + std::pow(10, lead / std::max(lib.eloDiff, 1)));
     static_cast<PvpBattleResultWin&>(win) = PayWinner(call.library, winner, surprise);
     static_cast<PvpBattleResultLoose&>(loose) = PayLoser(lib, loser, surprise);
+    if constexpr (std::is_same_v<Result, PvpBattleResult>) {
+      ++loser.account().supportChestDefeats;
+    }
     if constexpr (requires { win.leaguePointsDelta; }) {
       win.leaguePointsDelta = LeagueStanding::Win(call.library, *winner.account().leagues);
       loose.leaguePointsDelta = LeagueStanding::Lose(call.library, *loser.account().leagues);

@@ -42,6 +42,8 @@ struct Account : SaveGetRes {
   std::int64_t pvpStorageDate = 0;
   // Co-op results paid, which a save that forgets them cannot undo.
   std::int32_t coopBattles = 0;
+  // Rewarded PvP defeats since the last free support chest, which they earn.
+  std::int32_t supportChestDefeats = 0;
 
   // PENDING: the paths that found and join clans, which keep the clan. Until then only the clan-war
   // cheat enrols a player, in a clan of the player's own.
@@ -52,6 +54,6 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
         refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
-        pvpStorageDate, coopBattles, clanId, clanWar);
+        pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanWar);
 
 }  // namespace qx::local

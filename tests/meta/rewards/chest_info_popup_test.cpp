@@ -30,6 +30,9 @@ using testing::HasSubstr;
 class ChestPopupTest : public MenuTest {
  protected:
   ChestPopupTest() {
+    // Free chests other than an earned support chest are the cheats' (the server's own tests hold
+    // that rule).
+    options.cheats = true;
     BeforeStart([this](Game& game) {
       GameConfig& config = game.app().stage().Get<GameConfig>();
       const GameConfig server = config;

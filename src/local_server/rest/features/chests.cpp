@@ -1,4 +1,7 @@
+#include "data/battle/lib_globals.h"
+#include "data/battle/library_data.h"
 #include "data/rest/chest.h"
+#include "local_server/backend.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/wallet.h"
@@ -6,10 +9,29 @@
 namespace qx::local {
 namespace {
 
+constexpr int kSupportChestDefeats = 3;
+
+// Free is only the support chest that three rewarded PvP defeats have earned; with the cheats on,
+// any chest.
+void RequireFreeOpening(const Call& call, Account& account, int chestId) {
+  if (call.backend.cheats) {
+    return;
+  }
+  // PENDING: the chests of the rating rewards, which are free too, once the ratings pay them
+  Require(chestId == call.library.globals->supportChest &&
+          account.supportChestDefeats >= kSupportChestDefeats);
+  account.supportChestDefeats = 0;
+}
+
 // The price is that of one chest. A price that the balance does not cover opens nothing and costs
-// nothing; the answer then tells the balance as it stands. An unknown chest is refused.
+// nothing; the answer then tells the balance as it stands. An unknown chest is refused, and so is
+// a free one that has not been earned.
 ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
-  const int count = std::max(request.count, 1);
+  const bool free = !request.price || request.price->value == 0;
+  if (free) {
+    RequireFreeOpening(call, account, request.chestId);
+  }
+  const int count = free ? 1 : std::max(request.count, 1);
   ChestOpenRes answer;
   if (request.price) {
     const std::int64_t total = std::int64_t{request.price->value} * count;
