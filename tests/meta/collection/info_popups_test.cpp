@@ -306,6 +306,10 @@ TEST_F(InfoPopupTest, ARefusedUpgradeChangesNothingAndIsNotCelebrated) {
   driver().Wait(0.3f);
 
   In<Button>(popup.node(), "updradeButton").onClick.Emit();
+  // The refusal has come back once nothing waits for the server any more.
+  driver().Wait(0.1f);
+  ASSERT_TRUE(driver().StepUntil([&] { return global().waiting().value == WaitingSource::NONE; },
+                                 Driver::kPatience));
   driver().Wait(1);
   EXPECT_FALSE(Animating());
   EXPECT_EQ(upgrades, 0);
