@@ -203,12 +203,21 @@ TEST_F(ShopTest, TheFirstBuyBonusFollowsTheFirstPurchaseOnce) {
 
 TEST_F(ShopTest, PassesAndPremiumArePaidForTheirOwner) {
   const int season = Load(player).battlePass->season;
+  ASSERT_NE(season, 0);
   Paid(IAPType::BATTLE_PASS, season);
   EXPECT_TRUE(Load(player).battlePass->active);
   EXPECT_FALSE(Load(player).battlePass->plus);
   Paid(IAPType::BATTLE_PASS_PLUS, season);
   EXPECT_TRUE(Load(player).battlePass->plus);
   EXPECT_EQ(Pay(IAPType::BATTLE_PASS, season + 1000).status, 400);
+  Player tester = SignIn("tester");
+  ASSERT_EQ(
+      Send<PaymentTest>(
+          tester, {.parameters = Share(PaymentParameters{
+                       .type = "BATTLE_PASS", .userId = tester.userId, .gameProductId = "0"})})
+          .result,
+      HttpResult::Success);
+  EXPECT_TRUE(Load(tester).battlePass->active);
 
   Paid(IAPType::PVP_PASS, 1);
   EXPECT_EQ(Load(player).pvp->pass, 1);

@@ -59,10 +59,10 @@ bool CreditOffer(Call& call, Account& target, std::int32_t offerId) {
   return true;
 }
 
-// Only the season that runs is sold.
+// Only the season that runs is sold. The developer tools buy it as season 0.
 bool ActivateBattlePass(Account& target, std::int32_t season, bool plus) {
   SaveBattlePass& pass = *target.battlePass;
-  if (pass.season != season) {
+  if (season != 0 && pass.season != season) {
     return false;
   }
   pass.active = true;
