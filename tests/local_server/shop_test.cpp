@@ -183,6 +183,37 @@ TEST_F(ShopTest, AnOfferIsCreditedWithItsPaymentChestsFirstAndToldOnce) {
   EXPECT_EQ(Totals(Balance()), Totals(after));
 }
 
+// An offer whose gold comes before a chest that holds gold too.
+class OfferOrderTest : public ShopTest {
+ protected:
+  OfferOrderTest() {
+    std::string document = ReadPackedFile("library.json");
+    const std::string crystals = R"("awards":[{"value":2400,"type":"CRYSTAL","id":0},)";
+    const std::size_t at = document.find(crystals);
+    Check(at != document.npos, "the offer is not in the game data");
+    document.replace(at, crystals.size(), R"("awards":[{"value":100,"type":"GOLD","id":0},)");
+    Files::Write(content.path() + "/library.json", ByteView(document));
+    contentFolder = content.path();
+    Restart();
+  }
+
+  TemporaryFolder content;
+};
+
+TEST_F(OfferOrderTest, TheAwardsAfterAChestTellTheNewestTotals) {
+  const int before = Balance().gold;
+  Paid(IAPType::OFFER, 10);
+  const int after = Balance().gold;
+  const auto awards = Ask<ShopGetOfferAwards>(player, {.offerId = 10}).awards;
+  ASSERT_EQ(awards.count(), 2);
+  ASSERT_TRUE(awards[1]->chestOpenResult);
+  const ChestOpenResult& chest = *awards[1]->chestOpenResult;
+  ASSERT_GT(chest.goldDelta, 0);
+  EXPECT_EQ(*awards[0]->currency, *MakeCurrency(GOLD, after));
+  EXPECT_EQ(chest.gold, before + chest.goldDelta);
+  EXPECT_EQ(after, before + chest.goldDelta + 100);
+}
+
 TEST_F(ShopTest, TheFirstBuyBonusFollowsTheFirstPurchaseOnce) {
   EXPECT_FALSE(Ask<ShopGetFirsBuyBonus>(player).firstBuyBonus);
   Paid(IAPType::CRYSTAL, 1);
