@@ -42,10 +42,34 @@ TEST_F(PushTest, TellsTheTimeAndAnnouncesARefreshOnce) {
   clock.Advance(TimeSpan::FromDays(1));
   EXPECT_EQ(NextPacket(), TimePacket("TIME"));
   EXPECT_EQ(NextPacket(), R"({"type":"VALUES_CHECK"})");
+  EXPECT_EQ(NextPacket(), R"({"type":"SHOP_REFRESH"})");
+  EXPECT_EQ(NextPacket(), R"({"type":"CLAN_SHOP_REFRESH"})");
   for (int i = 0; i < 2; ++i) {
     clock.Advance(TimeSpan::FromMinutes(1));
     EXPECT_EQ(NextPacket(), TimePacket("TIME"));
   }
+}
+
+TEST_F(PushTest, TheShopsAreRenewedByTheirOwnPacketsAtTheirDates) {
+  const RefreshData dates = *Load(player).refresh;
+  ASSERT_EQ(dates.shopRefresh, dates.clanShopRefresh);
+  Introduce();
+  clock.Set(DateTime::FromUnixMilliseconds(dates.shopRefresh).AddMinutes(-1));
+  EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+  clock.Advance(TimeSpan::FromMinutes(1));
+  EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+  EXPECT_EQ(NextPacket(), R"({"type":"VALUES_CHECK"})");  // the day's
+  EXPECT_EQ(NextPacket(), R"({"type":"SHOP_REFRESH"})");
+  EXPECT_EQ(NextPacket(), R"({"type":"CLAN_SHOP_REFRESH"})");
+
+  // The check that follows renews the day only, and the dates have moved on.
+  const CheckValuesRes values = Ask<endpoint::GetValues>(player);
+  EXPECT_TRUE(values.refresh);
+  EXPECT_FALSE(values.shopRefresh);
+  EXPECT_FALSE(values.clanShopRefresh);
+  EXPECT_GT(Ask<endpoint::GetRefreshData>(player).refresh->shopRefresh, dates.shopRefresh);
+  clock.Advance(TimeSpan::FromMinutes(1));
+  EXPECT_EQ(NextPacket(), TimePacket("TIME"));
 }
 
 TEST_F(PushTest, ASecondSignInEndsTheOldSessionWithoutTellingTheNewOne) {

@@ -4,8 +4,8 @@ namespace qx::local {
 
 void ServerTest::Restart() {
   server.reset();
-  server =
-      std::make_unique<LocalServer>(config, clock, ServerOptions{.dataDir = dataFolder.path()});
+  server = std::make_unique<LocalServer>(
+      config, clock, ServerOptions{.dataDir = dataFolder.path(), .contentFolder = contentFolder});
   servers = *Json::Read<LibServers>(Transfer({.url = server->serverListUrl()}).body);
 }
 

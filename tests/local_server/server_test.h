@@ -60,6 +60,7 @@ class ServerTest : public testing::Test {
   RestCipher cipher{config};
   ManualClock clock;
   TemporaryFolder dataFolder;
+  std::string contentFolder;  // of the game data; default: the packed one
   std::unique_ptr<LocalServer> server;
   LibServers servers;
 

@@ -8,6 +8,7 @@
 #include "data/save/save_data.h"
 #include "engine/base/log.h"
 #include "engine/device/device.h"
+#include "engine/serial/json.h"
 #include "engine/storage/settings.h"
 #include "engine/ui/canvas.h"
 #include "platform/ab_extension.h"
@@ -136,6 +137,10 @@ TEST_F(PlatformTest, EveryPurchaseGetsOneAnswerAndOnlyAConfirmedOneIsCredited) {
   EXPECT_THAT(credited, IsEmpty());
   EXPECT_EQ(buy(kProduct, confirm), kProduct);
   EXPECT_THAT(credited, ElementsAre("quorvex.crystals_2.499 type=CRYSTAL"));
+  const LocalPublisher::Order order{.properties = {{"type", "OFFER"}, {"gameProductId", "2"}}};
+  EXPECT_EQ(Json::Write(order.payment()),
+            R"({"type":"OFFER","userId":null,"targetUserId":null,"gameProductId":"2",)"
+            R"("gameVersion":null,"holiday":null})");
   serverFailure = "refused";
   EXPECT_EQ(buy(kProduct, confirm), "failed");
 }

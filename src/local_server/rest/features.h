@@ -17,11 +17,13 @@ void AddBattleRoutes(Routes& routes);
 void AddClanWarRoutes(Routes& routes);
 void AddChestRoutes(Routes& routes);
 void AddCollectionRoutes(Routes& routes);
+void AddShopRoutes(Routes& routes);
+void AddPromoRoutes(Routes& routes);
 
 inline constexpr void (*kFeatures[])(Routes&) = {
-    AddSettingsRoutes,  AddSignInRoutes,  AddProfileRoutes, AddCurrencyRoutes,
-    AddCosmeticsRoutes, AddInboxRoutes,   AddFriendsRoutes, AddClanRoutes,
-    AddBattleRoutes,    AddClanWarRoutes, AddChestRoutes,   AddCollectionRoutes,
+    AddSettingsRoutes, AddSignInRoutes,     AddProfileRoutes, AddCurrencyRoutes, AddCosmeticsRoutes,
+    AddInboxRoutes,    AddFriendsRoutes,    AddClanRoutes,    AddBattleRoutes,   AddClanWarRoutes,
+    AddChestRoutes,    AddCollectionRoutes, AddShopRoutes,    AddPromoRoutes,
 };
 
 }  // namespace qx::local

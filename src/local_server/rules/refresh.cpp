@@ -84,10 +84,21 @@ void OrderDue(Call& call, Account& account) {
 }
 
 void Announce(Call& call, Account& account) {
-  if (account.refreshOrders & ~account.refreshOrdersAnnounced) {
-    account.refreshOrdersAnnounced = account.refreshOrders;
+  const std::int32_t unheard = account.refreshOrders & ~account.refreshOrdersAnnounced;
+  constexpr std::int32_t kShops = kShop | kClanShop;
+  if (unheard & ~kShops) {
     call.Push(account.userId(), TcpPacketType::VALUES_CHECK);
   }
+  // A shop's renewal has a packet of its own, which is the whole order: a check that follows it
+  // must not renew the shop a second time.
+  for (const auto& [order, packet] : {std::pair{kShop, TcpPacketType::SHOP_REFRESH},
+                                      std::pair{kClanShop, TcpPacketType::CLAN_SHOP_REFRESH}}) {
+    if (unheard & order) {
+      call.Push(account.userId(), packet);
+      account.refreshOrders &= ~order;
+    }
+  }
+  account.refreshOrdersAnnounced = account.refreshOrders;
 }
 
 std::int32_t Read(Account& account) {

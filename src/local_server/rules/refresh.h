@@ -22,7 +22,8 @@ void Start(Call& call, Account& account);
 // the fire boosts their videos back.
 void OrderDue(Call& call, Account& account);
 
-// Asks the client, once, to read orders that it has not heard of.
+// Asks the client, once, to read orders that it has not heard of. The renewals of the shop and of
+// the clan shop are pushed as SHOP_REFRESH and CLAN_SHOP_REFRESH instead, which end their orders.
 void Announce(Call& call, Account& account);
 // The standing orders, for the client.
 std::int32_t Read(Account& account);

@@ -2,6 +2,7 @@
 // change of the schema: older accounts read it as its default.
 #pragma once
 
+#include "data/rest/currency.h"
 #include "data/rest/inbox.h"
 #include "data/rest/player_state.h"
 #include "data/rest/profile.h"
@@ -14,6 +15,13 @@ struct ClanWarEntry {
   std::int32_t fuel = 0;       // used in this war
 };
 QX_JSON(ClanWarEntry, startDate, fuel);
+
+// The awards of an offer that has been paid for, credited with the payment and told once.
+struct PaidOffer {
+  std::int32_t offerId = 0;
+  List<Ref<CurrencyRes>> awards;  // in the offer's order
+};
+QX_JSON(PaidOffer, offerId, awards);
 
 // What the profile load answers, and then what only the server knows. `towers` only ever grows at
 // its end, because the client's saved decks are positions in it.
@@ -49,11 +57,17 @@ struct Account : SaveGetRes {
   // cheat enrols a player, in a clan of the player's own.
   String clanId;
   Ref<ClanWarEntry> clanWar;  // null outside a war
+
+  // The crystal packs bought for real money at least once, whose next purchase is not doubled.
+  List<std::int32_t> crystalPacksBought = List<std::int32_t>::Empty();
+  List<Ref<PaidOffer>> paidOffers = List<Ref<PaidOffer>>::Empty();
+  List<String> promoCodes = List<String>::Empty();  // activated
 };
 QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
         refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
-        pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanWar);
+        pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanWar, crystalPacksBought,
+        paidOffers, promoCodes);
 
 }  // namespace qx::local

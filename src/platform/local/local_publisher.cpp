@@ -49,6 +49,19 @@ TextMap ToTextMap(const Json::Value& object) {
 
 }  // namespace
 
+PaymentParameters LocalPublisher::Order::payment() const {
+  const auto property = [this](std::string_view key) {
+    const std::string* value = properties.Find(key);
+    return value ? String(*value) : String();
+  };
+  return {.type = property("type"),
+          .userId = property("userId"),
+          .targetUserId = property("targetUserId"),
+          .gameProductId = property("gameProductId"),
+          .gameVersion = property("gameVersion"),
+          .holiday = property("holiday")};
+}
+
 template <class Record>
 void LocalPublisher::Send(std::string_view handler, const Record& record) {
   Later([this, handler, json = Json::Write(record)] { Invoke(_listener, handler, json); });

@@ -2,6 +2,7 @@
 // that asks for confirmation and charges nothing.
 #pragma once
 
+#include "data/rest/shop.h"
 #include "platform/local/stand_in.h"
 #include "platform/publisher/publisher_bridge.h"
 #include "platform/publisher/sdk_results.h"
@@ -19,9 +20,14 @@ class LocalPublisher : public StandIn, public PublisherBridge {
     std::string productId;
     std::string serverId;
     TextMap properties;
+
+    // What the game's server is told in "/payments/test": the purchase properties that the client
+    // gave. One that is missing stays absent.
+    PaymentParameters payment() const;
   };
   // Has the game's server credit the order, as the publisher's own would, and calls `done` once on
-  // the main thread.
+  // the main thread. The store tells the client of the purchase only after `done`, so the goods are
+  // there when the client asks the server for them.
   using Cashier = std::function<void(const Order&, std::function<void(Failure)> done)>;
 
   LocalPublisher(Stage& stage, Journal& journal, std::string dataDir)

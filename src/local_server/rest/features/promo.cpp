@@ -1,0 +1,61 @@
+#include "data/rest/promo.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/rest/shop.h"
+#include "local_server/rest/features.h"
+#include "local_server/rest/routes.h"
+#include "local_server/rules/promo_codes.h"
+#include "local_server/rules/purchase.h"
+#include "local_server/rules/wallet.h"
+
+namespace qx::local {
+namespace {
+
+std::string UpperCase(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+PromoCodeActivateRes Activate(Call& call, Account& account, const PromoCodeActivateReq& request) {
+  PromoCodeActivateRes answer{.rewards = List<Ref<CurrencyRes>>::Empty()};
+  const std::string typed = UpperCase(request.promocode);
+  const auto codes = PromoCodes();
+  const auto code = std::ranges::find(codes, std::string_view(typed), &PromoCode::code);
+  const auto result = [&](PromoCodeResult value) {
+    answer.resCode = static_cast<std::int32_t>(value);
+    return answer;
+  };
+  if (code == codes.end()) {
+    return result(PromoCodeResult::INVALID);
+  }
+  if (account.promoCodes.Contains(String(typed))) {
+    return result(PromoCodeResult::ALREADY_ACTIVATED);
+  }
+  if (code->expireDate != 0 && code->expireDate <= call.now) {
+    return result(PromoCodeResult::EXPIRED);
+  }
+  account.promoCodes.push_back(String(typed));
+  for (const LibCurrency& reward : code->rewards) {
+    answer.rewards.push_back(Share(Wallet::Credit(call, account, reward)));
+  }
+  return result(PromoCodeResult::ACTIVATED);
+}
+
+// The store's confirmation of a real-money order, which the publisher's store sends with the
+// buyer's session once the buyer has paid. It is credited before the store tells the client.
+CommandRes ConfirmPayment(Call& call, Account& account, const PaymentTestReq& request) {
+  Require(request.parameters != nullptr && request.parameters->userId == account.userId());
+  Require(Purchase::Credit(call, account, *request.parameters));
+  return kDone;
+}
+
+}  // namespace
+
+void AddPromoRoutes(Routes& routes) {
+  routes.Add<endpoint::PromoCodeActivate>(Activate);
+  routes.Add<endpoint::PaymentTest>(ConfirmPayment);
+}
+
+}  // namespace qx::local

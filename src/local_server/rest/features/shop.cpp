@@ -1,0 +1,97 @@
+#include "data/rest/shop.h"
+
+#include "data/battle/library_data.h"
+#include "data/meta/lib_shop.h"
+#include "local_server/rest/features.h"
+#include "local_server/rest/routes.h"
+#include "local_server/rules/purchase.h"
+#include "local_server/rules/wallet.h"
+
+namespace qx::local {
+namespace {
+
+using enum CurrencyType;
+
+// The client rolls its daily, clan and emotions shops itself, so the item is taken as named. A free
+// item has no price. A price that the balance does not cover, or goods that cannot be given (such
+// as an avatar already owned), cost nothing; the answer then tells the balance as it stands.
+ShopBuyRes Buy(Call& call, Account& account, const ShopBuyReq& request) {
+  Require(request.product != nullptr);
+  ShopBuyRes answer;
+  if (request.price) {
+    const CurrencyRes paid = Wallet::Charge(account, *request.price);
+    answer.priceCurrency = paid.currency;
+    if (!paid.change) {
+      return answer;
+    }
+  }
+  CurrencyRes gained = Wallet::Credit(call, account, *request.product, request.test);
+  if (!gained.change) {
+    if (request.price) {
+      answer.priceCurrency = Wallet::Credit(call, account, *request.price).currency;
+    }
+    return answer;
+  }
+  answer.change = true;
+  answer.addData = Share(std::move(gained));
+  if (request.price) {
+    answer.priceCurrency = Wallet::Balance(account, request.price->type);
+  }
+  return answer;
+}
+
+ShopChestBuyRes BuyChest(Call& call, Account& account, const ShopChestBuyReq& request) {
+  const auto& chests = call.library.shop->shopChests;
+  Require(chests.hasIndex(request.id));
+  const LibShopChest& chest = *chests[request.id];
+  ShopChestBuyRes answer;
+  if (chest.price) {
+    const CurrencyRes paid = Wallet::Charge(account, *chest.price);
+    answer.currency = paid.currency;
+    if (!paid.change) {
+      return answer;
+    }
+  }
+  const CurrencyRes opened =
+      Wallet::Credit(call, account, {.value = 1, .type = CHEST, .id = chest.chestId}, request.test);
+  Require(opened.chestOpenResult != nullptr);
+  answer.result = opened.chestOpenResult;
+  if (chest.price) {
+    answer.currency = Wallet::Balance(account, chest.price->type);
+  }
+  return answer;
+}
+
+ShopGoldBuyRes BuyGold(Call& call, Account& account, const ShopGoldBuyReq& request) {
+  const auto& packs = call.library.shop->shopGolds;
+  Require(packs.hasIndex(request.id));
+  const LibShopGold& pack = *packs[request.id];
+  const bool paid = Wallet::Charge(account, {.value = pack.crystalPrice, .type = CRYSTAL}).change;
+  if (paid) {
+    Wallet::Credit(call, account, {.value = pack.gold, .type = GOLD});
+  }
+  return {.change = paid, .gold = account.currency->gold, .crystal = account.currency->crystal};
+}
+
+// The awards were credited with the payment; they are told once.
+ShopGetOfferAwardsRes GetOfferAwards(Call&, Account& account,
+                                     const ShopGetOfferAwardsReq& request) {
+  return {.awards = Purchase::TakeOfferAwards(account, request.offerId)};
+}
+
+ShopGetFirstBuyBonusRes GetFirstBuyBonus(Call& call, Account& account,
+                                         const ShopGetFirstBuyBonusReq&) {
+  return Purchase::TakeFirstBuyBonus(call, account);
+}
+
+}  // namespace
+
+void AddShopRoutes(Routes& routes) {
+  routes.Add<endpoint::ShopBuy>(Buy);
+  routes.Add<endpoint::ShopChestBuy>(BuyChest);
+  routes.Add<endpoint::ShopGoldBuy>(BuyGold);
+  routes.Add<endpoint::ShopGetOfferAwards>(GetOfferAwards);
+  routes.Add<endpoint::ShopGetFirsBuyBonus>(GetFirstBuyBonus);
+}
+
+}  // namespace qx::local

@@ -1,0 +1,153 @@
+#include "local_server/rules/purchase.h"
+
+#include "data/battle/lib_modes.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_battle_pass.h"
+#include "data/meta/lib_clan.h"
+#include "data/meta/lib_offer.h"
+#include "data/meta/lib_shop.h"
+#include "engine/text/text.h"
+#include "local_server/rules/holiday.h"
+#include "local_server/rules/wallet.h"
+
+namespace qx::local::Purchase {
+namespace {
+
+using enum CurrencyType;
+
+bool CreditCrystals(Call& call, Account& target, std::int32_t packId, bool doubled) {
+  const Ref<LibShopCrystal> pack = call.library.shop->shopCrystals.Find(
+      [&](const Ref<LibShopCrystal>& each) { return each->id == packId; });
+  if (!pack) {
+    return false;
+  }
+  std::int64_t crystals = pack->crystal;
+  if (doubled && !target.crystalPacksBought.Contains(pack->id)) {
+    crystals *= 2;
+  }
+  if (Holiday::DoublesCrystals(Holiday::Running(call, target))) {
+    crystals *= 2;
+  }
+  if (!target.crystalPacksBought.Contains(pack->id)) {
+    target.crystalPacksBought.push_back(pack->id);
+  }
+  const auto value = static_cast<std::int32_t>(std::min<std::int64_t>(crystals, INT32_MAX));
+  return Wallet::Credit(call, target, {.value = value, .type = CRYSTAL}).change;
+}
+
+// A chest's result tells the balances after it, so the chests go first and the balances that the
+// other awards tell are the newest.
+bool CreditOffer(Call& call, Account& target, std::int32_t offerId) {
+  const Ref<LibOffer> offer = call.library.GetOffer(offerId);
+  if (!offer) {
+    return false;
+  }
+  const auto& awards = offer->awards;
+  std::vector<Ref<CurrencyRes>> credited(awards.count());
+  for (const bool chests : {true, false}) {
+    for (int index = 0; index < awards.count(); ++index) {
+      if ((awards[index]->type == CHEST) == chests) {
+        credited[index] = Share(Wallet::Credit(call, target, *awards[index]));
+      }
+    }
+  }
+  auto paid = Share(PaidOffer{.offerId = offerId, .awards = List<Ref<CurrencyRes>>::Empty()});
+  for (Ref<CurrencyRes>& award : credited) {
+    paid->awards.push_back(std::move(award));
+  }
+  target.paidOffers.push_back(paid);
+  return true;
+}
+
+// Only the season that runs is sold. The developer tools buy it as season 0.
+bool ActivateBattlePass(Account& target, std::int32_t season, bool plus) {
+  SaveBattlePass& pass = *target.battlePass;
+  if (season != 0 && pass.season != season) {
+    return false;
+  }
+  pass.active = true;
+  pass.plus = pass.plus || plus;
+  return true;
+}
+
+bool RaisePvpPass(const Call& call, Account& target, std::int32_t pass) {
+  if (pass < 1 || pass > call.library.pvp->pvpPasses.count()) {
+    return false;
+  }
+  target.pvp->pass = std::max(target.pvp->pass, pass);
+  return true;
+}
+
+void ExtendClanPremium(Call& call, Account& target) {
+  const std::int64_t minutes = call.library.clan->premiumMinutesDuration;
+  SaveClanPremium& premium = *target.clanPremium;
+  premium.endDate = std::max(premium.endDate, call.now) + minutes * 60'000;
+  call.Push(target.userId(), TcpPacketType::REFRESH_CLAN_PREMIUM);
+}
+
+}  // namespace
+
+bool Credit(Call& call, Account& buyer, const PaymentParameters& order) {
+  const std::optional<IAPType> type = ParseEnum<IAPType>(order.type);
+  const std::optional<std::int32_t> productId = Text::ParseInt(order.gameProductId);
+  const bool forBuyer = order.targetUserId.empty() || order.targetUserId == buyer.userId();
+  Account* target = forBuyer ? &buyer : call.FindAccount(order.targetUserId);
+  if (!type || !productId || !target) {
+    return false;
+  }
+  bool credited = false;
+  switch (*type) {
+    case IAPType::CRYSTAL:
+    case IAPType::CRYSTAL_X2:
+      credited = CreditCrystals(call, *target, *productId, *type == IAPType::CRYSTAL_X2);
+      break;
+    case IAPType::OFFER:
+      credited = CreditOffer(call, *target, *productId);
+      break;
+    case IAPType::BATTLE_PASS:
+    case IAPType::BATTLE_PASS_PLUS:
+      credited = ActivateBattlePass(*target, *productId, *type == IAPType::BATTLE_PASS_PLUS);
+      break;
+    case IAPType::PVP_PASS:
+      credited = RaisePvpPass(call, *target, *productId);
+      break;
+    case IAPType::CLAN_PREMIUM:
+      ExtendClanPremium(call, *target);
+      credited = true;
+      break;
+    case IAPType::NONE:
+      break;
+  }
+  if (credited) {
+    ++buyer.shop->purchaseCount;
+  }
+  return credited;
+}
+
+List<Ref<CurrencyRes>> TakeOfferAwards(Account& account, std::int32_t offerId) {
+  const int index = account.paidOffers.FindIndex(
+      [&](const Ref<PaidOffer>& paid) { return paid->offerId == offerId; });
+  if (index < 0) {
+    return List<Ref<CurrencyRes>>::Empty();
+  }
+  List<Ref<CurrencyRes>> awards = account.paidOffers[index]->awards;
+  account.paidOffers.RemoveAt(index);
+  return awards;
+}
+
+ShopGetFirstBuyBonusRes TakeFirstBuyBonus(Call& call, Account& account) {
+  ShopGetFirstBuyBonusRes answer{.awards = List<Ref<CurrencyRes>>::Empty()};
+  const Ref<LibShopFirstBuyBonus>& bonus = call.library.shop->firstBuyBonus;
+  SaveShop& shop = *account.shop;
+  if (!bonus || !bonus->active || shop.firstBuyBonus || shop.purchaseCount == 0) {
+    return answer;
+  }
+  shop.firstBuyBonus = true;
+  answer.firstBuyBonus = true;
+  for (const Ref<LibCurrency>& reward : bonus->currencies) {
+    answer.awards.push_back(Share(Wallet::Credit(call, account, *reward)));
+  }
+  return answer;
+}
+
+}  // namespace qx::local::Purchase

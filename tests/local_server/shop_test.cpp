@@ -1,0 +1,308 @@
+// The shop's paths, real-money payments and promo codes.
+#include "data/rest/shop.h"
+
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "data/battle/library_manager.h"
+#include "data/meta/lib_clan.h"
+#include "data/meta/lib_offer.h"
+#include "data/meta/lib_shop.h"
+#include "data/rest/currency.h"
+#include "data/rest/promo.h"
+#include "server_test.h"
+#include "support/packed_content.h"
+
+namespace qx::local {
+namespace {
+
+using enum CurrencyType;
+using namespace endpoint;
+
+class ShopTest : public ServerTest {
+ protected:
+  void Give(CurrencyType type, int value) {
+    Ask<CurrencyAdd>(player, {.currency = MakeCurrency(type, value)});
+  }
+  SaveCurrency Balance() { return *Load(player).currency; }
+  static auto Totals(const SaveCurrency& currency) {
+    return std::tuple(currency.gold, currency.crystal, currency.gear);
+  }
+
+  HttpTransfer Pay(IAPType type, int productId, std::string target = {}) {
+    return Send<PaymentTest>(player,
+                             {.parameters = Share(PaymentParameters{
+                                  .type = EnumName(type),
+                                  .userId = player.userId,
+                                  .targetUserId = target.empty() ? player.userId : String(target),
+                                  .gameProductId = std::to_string(productId),
+                                  .gameVersion = "1.0",
+                                  .holiday = "False"})});
+  }
+  void Paid(IAPType type, int productId) {
+    const HttpTransfer answer = Pay(type, productId);
+    ASSERT_EQ(answer.result, HttpResult::Success) << answer.status;
+  }
+
+  Player player = SignIn();
+  Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+};
+
+TEST_F(ShopTest, AnItemChargesItsPriceAndGivesItsGoods) {
+  const SaveCurrency before = Balance();
+  const ShopBuyRes bought =
+      Ask<ShopBuy>(player, {.price = MakeCurrency(GOLD, 100), .product = MakeCurrency(CRYSTAL, 5)});
+  EXPECT_TRUE(bought.change);
+  EXPECT_EQ(*bought.priceCurrency, *MakeCurrency(GOLD, before.gold - 100));
+  ASSERT_TRUE(bought.addData);
+  EXPECT_EQ(*bought.addData->currency, *MakeCurrency(CRYSTAL, before.crystal + 5));
+  EXPECT_EQ(Balance().gold, before.gold - 100);
+  EXPECT_EQ(Balance().crystal, before.crystal + 5);
+
+  // A free item has no price, and its answer tells none.
+  const ShopBuyRes free = Ask<ShopBuy>(player, {.product = MakeCurrency(GOLD, 100)});
+  EXPECT_TRUE(free.change);
+  EXPECT_FALSE(free.priceCurrency);
+  EXPECT_EQ(Balance().gold, before.gold);
+
+  const int tower = library->towers[0]->id;
+  const ShopBuyRes pieces = Ask<ShopBuy>(
+      player, {.price = MakeCurrency(GOLD, 10), .product = MakeCurrency(TOWER, 3, tower)});
+  ASSERT_TRUE(pieces.change && pieces.addData && pieces.addData->towerResult);
+  EXPECT_EQ(pieces.addData->towerResult->tower->id, tower);
+}
+
+TEST_F(ShopTest, WhatCannotBePaidOrGivenCostsNothing) {
+  const SaveCurrency before = Balance();
+  const ShopBuyRes tooDear = Ask<ShopBuy>(
+      player,
+      {.price = MakeCurrency(CRYSTAL, before.crystal + 1), .product = MakeCurrency(GOLD, 1000)});
+  EXPECT_FALSE(tooDear.change);
+  EXPECT_FALSE(tooDear.addData);
+  EXPECT_EQ(*tooDear.priceCurrency, *MakeCurrency(CRYSTAL, before.crystal));
+
+  const int avatar = Load(player).avatars->unlocked[0];
+  const ShopBuyRes owned = Ask<ShopBuy>(
+      player, {.price = MakeCurrency(GOLD, 50), .product = MakeCurrency(AVATAR, 1, avatar)});
+  EXPECT_FALSE(owned.change);
+  EXPECT_EQ(*owned.priceCurrency, *MakeCurrency(GOLD, before.gold));
+  EXPECT_EQ(Totals(Balance()), Totals(before));
+
+  const ShopChestBuyRes chest = Ask<ShopChestBuy>(player, {.id = 2});
+  EXPECT_FALSE(chest.result);
+  EXPECT_EQ(*chest.currency, *MakeCurrency(CRYSTAL, before.crystal));
+  const ShopGoldBuyRes gold = Ask<ShopGoldBuy>(player, {.id = 2});
+  EXPECT_FALSE(gold.change);
+  EXPECT_EQ(gold.gold, before.gold);
+  EXPECT_EQ(gold.crystal, before.crystal);
+  EXPECT_EQ(Totals(Balance()), Totals(before));
+
+  EXPECT_EQ(Send<ShopChestBuy>(player, {.id = 3}).status, 400);
+  EXPECT_EQ(Send<ShopGoldBuy>(player, {.id = -1}).status, 400);
+}
+
+TEST_F(ShopTest, ChestsAndGoldPacksAreNamedByTheirPositions) {
+  Give(CRYSTAL, 2000);
+  const SaveCurrency before = Balance();
+  const LibShopChest& shopChest = *library->shop->shopChests[1];
+  const ShopChestBuyRes chest = Ask<ShopChestBuy>(player, {.id = 1});
+  ASSERT_TRUE(chest.result);
+  EXPECT_EQ(chest.result->id, shopChest.chestId);
+  EXPECT_EQ(chest.currency->value,
+            before.crystal - shopChest.price->value + chest.result->crystalDelta);
+
+  const LibShopGold& pack = *library->shop->shopGolds[2];
+  const SaveCurrency afterChest = Balance();
+  const ShopGoldBuyRes gold = Ask<ShopGoldBuy>(player, {.id = 2});
+  EXPECT_TRUE(gold.change);
+  EXPECT_EQ(gold.gold, afterChest.gold + pack.gold);
+  EXPECT_EQ(gold.crystal, afterChest.crystal - pack.crystalPrice);
+  EXPECT_EQ(Balance().gold, gold.gold);
+}
+
+TEST_F(ShopTest, AReplayedRequestIsAnsweredAgainAndCreditsOnce) {
+  Give(CRYSTAL, 1000);
+  const SaveCurrency before = Balance();
+  ShopGoldBuyReq request;
+  request.requestId = 77;
+  const HttpTransfer first = Send<ShopGoldBuy>(player, request);
+  const HttpTransfer again = Send<ShopGoldBuy>(player, request);
+  EXPECT_EQ(first.body, again.body);
+  EXPECT_EQ(Balance().gold, before.gold + library->shop->shopGolds[0]->gold);
+
+  PaymentTestReq payment;
+  payment.requestId = 78;
+  payment.parameters = Share(PaymentParameters{.type = "CRYSTAL",
+                                               .userId = player.userId,
+                                               .targetUserId = player.userId,
+                                               .gameProductId = "1"});
+  Send<PaymentTest>(player, payment);
+  Send<PaymentTest>(player, payment);
+  EXPECT_EQ(Balance().crystal, before.crystal - library->shop->shopGolds[0]->crystalPrice +
+                                   library->shop->shopCrystals[0]->crystal);
+}
+
+TEST_F(ShopTest, ACrystalPackDoublesAtItsFirstPurchaseAndInCrystalHolidays) {
+  const auto crystalsFor = [&](IAPType type, int pack) {
+    const int before = Balance().crystal;
+    Paid(type, pack);
+    return Balance().crystal - before;
+  };
+  const int base = library->shop->shopCrystals[0]->crystal;  // id 1
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL_X2, 1), 2 * base);
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL_X2, 1), base);  // the first purchase is behind it
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 1), base);
+
+  clock.Set(DateTime(2026, 2, 12, 12));  // Valentine's
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 1), 2 * base);
+  const int second = library->shop->shopCrystals[1]->crystal;  // id 2
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL_X2, 2), 4 * second);
+  clock.Set(DateTime(2026, 10, 28, 12));  // Halloween doubles nothing
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 2), second);
+}
+
+TEST_F(ShopTest, AnOfferIsCreditedWithItsPaymentChestsFirstAndToldOnce) {
+  const Ref<LibOffer> offer = library->GetOffer(1);  // a chest, gold, crystals
+  ASSERT_EQ(offer->awards[0]->type, CHEST);
+  EXPECT_TRUE(Ask<ShopGetOfferAwards>(player, {.offerId = 1}).awards.empty());  // not paid
+
+  const SaveCurrency before = Balance();
+  Paid(IAPType::OFFER, 1);
+  const SaveCurrency after = Balance();
+  EXPECT_GE(after.gold, before.gold + offer->awards[1]->value);
+
+  const auto awards = Ask<ShopGetOfferAwards>(player, {.offerId = 1}).awards;
+  ASSERT_EQ(awards.count(), offer->awards.count());
+  ASSERT_TRUE(awards[0]->chestOpenResult);
+  EXPECT_EQ(awards[0]->chestOpenResult->count, offer->awards[0]->value);
+  // The later totals are the newest, whatever the chests held.
+  EXPECT_EQ(*awards[1]->currency, *MakeCurrency(GOLD, after.gold));
+  EXPECT_EQ(*awards[2]->currency, *MakeCurrency(CRYSTAL, after.crystal));
+  EXPECT_EQ(awards[0]->chestOpenResult->gold, after.gold - offer->awards[1]->value);
+
+  EXPECT_TRUE(Ask<ShopGetOfferAwards>(player, {.offerId = 1}).awards.empty());
+  EXPECT_EQ(Totals(Balance()), Totals(after));
+}
+
+// An offer whose gold comes before a chest that holds gold too.
+class OfferOrderTest : public ShopTest {
+ protected:
+  OfferOrderTest() {
+    std::string document = ReadPackedFile("library.json");
+    const std::string crystals = R"("awards":[{"value":2400,"type":"CRYSTAL","id":0},)";
+    const std::size_t at = document.find(crystals);
+    Check(at != document.npos, "the offer is not in the game data");
+    document.replace(at, crystals.size(), R"("awards":[{"value":100,"type":"GOLD","id":0},)");
+    Files::Write(content.path() + "/library.json", ByteView(document));
+    contentFolder = content.path();
+    Restart();
+  }
+
+  TemporaryFolder content;
+};
+
+TEST_F(OfferOrderTest, TheAwardsAfterAChestTellTheNewestTotals) {
+  const int before = Balance().gold;
+  Paid(IAPType::OFFER, 10);
+  const int after = Balance().gold;
+  const auto awards = Ask<ShopGetOfferAwards>(player, {.offerId = 10}).awards;
+  ASSERT_EQ(awards.count(), 2);
+  ASSERT_TRUE(awards[1]->chestOpenResult);
+  const ChestOpenResult& chest = *awards[1]->chestOpenResult;
+  ASSERT_GT(chest.goldDelta, 0);
+  EXPECT_EQ(*awards[0]->currency, *MakeCurrency(GOLD, after));
+  EXPECT_EQ(chest.gold, before + chest.goldDelta);
+  EXPECT_EQ(after, before + chest.goldDelta + 100);
+}
+
+TEST_F(ShopTest, TheFirstBuyBonusFollowsTheFirstPurchaseOnce) {
+  EXPECT_FALSE(Ask<ShopGetFirsBuyBonus>(player).firstBuyBonus);
+  Paid(IAPType::CRYSTAL, 1);
+  const SaveCurrency before = Balance();
+  const ShopGetFirstBuyBonusRes bonus = Ask<ShopGetFirsBuyBonus>(player);
+  EXPECT_TRUE(bonus.firstBuyBonus);
+  const auto& rewards = library->shop->firstBuyBonus->currencies;
+  ASSERT_EQ(bonus.awards.count(), rewards.count());
+  EXPECT_TRUE(bonus.awards[0]->chestOpenResult);
+  EXPECT_GE(Balance().gold, before.gold + 2000);
+  EXPECT_TRUE(Load(player).shop->firstBuyBonus);
+
+  const SaveCurrency granted = Balance();
+  Paid(IAPType::CRYSTAL, 2);
+  EXPECT_FALSE(Ask<ShopGetFirsBuyBonus>(player).firstBuyBonus);
+  EXPECT_EQ(Balance().gold, granted.gold);
+}
+
+TEST_F(ShopTest, PassesAndPremiumArePaidForTheirOwner) {
+  const int season = Load(player).battlePass->season;
+  ASSERT_NE(season, 0);
+  Paid(IAPType::BATTLE_PASS, season);
+  EXPECT_TRUE(Load(player).battlePass->active);
+  EXPECT_FALSE(Load(player).battlePass->plus);
+  Paid(IAPType::BATTLE_PASS_PLUS, season);
+  EXPECT_TRUE(Load(player).battlePass->plus);
+  EXPECT_EQ(Pay(IAPType::BATTLE_PASS, season + 1000).status, 400);
+  Player tester = SignIn("tester");
+  ASSERT_EQ(
+      Send<PaymentTest>(
+          tester, {.parameters = Share(PaymentParameters{
+                       .type = "BATTLE_PASS", .userId = tester.userId, .gameProductId = "0"})})
+          .result,
+      HttpResult::Success);
+  EXPECT_TRUE(Load(tester).battlePass->active);
+
+  Paid(IAPType::PVP_PASS, 1);
+  EXPECT_EQ(Load(player).pvp->pass, 1);
+  EXPECT_EQ(Pay(IAPType::PVP_PASS, 1000).status, 400);
+
+  Player friend_ = SignIn("second");
+  ASSERT_EQ(Pay(IAPType::CLAN_PREMIUM, 0, friend_.userId).result, HttpResult::Success);
+  EXPECT_EQ(
+      Load(friend_).clanPremium->endDate,
+      clock.UnixMilliseconds() + std::int64_t{library->clan->premiumMinutesDuration} * 60'000);
+  EXPECT_EQ(Load(player).clanPremium->endDate, 0);
+}
+
+TEST_F(ShopTest, APaymentThatNamesNoGoodsIsRefused) {
+  const SaveCurrency before = Balance();
+  EXPECT_EQ(Pay(IAPType::CRYSTAL, 999).status, 400);
+  EXPECT_EQ(Pay(IAPType::OFFER, 999).status, 400);
+  EXPECT_EQ(Pay(IAPType::NONE, 1).status, 400);
+  EXPECT_EQ(Pay(IAPType::CRYSTAL, 1, "nobody").status, 400);
+  // Another player cannot confirm an order in this one's name.
+  EXPECT_EQ(Send<PaymentTest>(
+                player, {.parameters = Share(PaymentParameters{
+                             .type = "CRYSTAL", .userId = "someone else", .gameProductId = "1"})})
+                .status,
+            400);
+  EXPECT_EQ(Totals(Balance()), Totals(before));
+  EXPECT_FALSE(Ask<ShopGetFirsBuyBonus>(player).firstBuyBonus);
+}
+
+TEST_F(ShopTest, APromoCodeWorksOnceForEachPlayer) {
+  const auto activate = [&](Player& who, const char* code) {
+    return Ask<PromoCodeActivate>(who, {.promocode = code});
+  };
+  const SaveCurrency before = Balance();
+  const PromoCodeActivateRes gift = activate(player, "QRVX-CHEST-GIFT-2026");
+  EXPECT_EQ(gift.resCode, 0);
+  ASSERT_EQ(gift.rewards.count(), 3);
+  EXPECT_TRUE(gift.rewards[1]->chestOpenResult);
+  EXPECT_GE(Balance().gold, before.gold + 500);
+
+  const SaveCurrency activated = Balance();
+  EXPECT_EQ(activate(player, "qrvx-chest-gift-2026").resCode, 3);
+  EXPECT_EQ(activate(player, "QRVX-NONE-SUCH-CODE1").resCode, 1);
+  EXPECT_TRUE(activate(player, "QRVX-NONE-SUCH-CODE1").rewards.empty());
+  EXPECT_EQ(Totals(Balance()), Totals(activated));
+
+  Player other = SignIn("second");
+  EXPECT_EQ(activate(other, "QRVX-CHEST-GIFT-2026").resCode, 0);
+
+  clock.Set(DateTime(2026, 2, 1));
+  EXPECT_EQ(activate(other, "QRVX-WINTR-GIFT-2025").resCode, 0);
+  clock.Set(DateTime(2026, 3, 2));
+  EXPECT_EQ(activate(player, "QRVX-WINTR-GIFT-2025").resCode, 2);
+}
+
+}  // namespace
+}  // namespace qx::local
