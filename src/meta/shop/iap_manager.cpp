@@ -1,5 +1,7 @@
 #include "meta/shop/iap_manager.h"
 
+#include <charconv>
+
 #include "core/global_extension.h"
 #include "data/meta/lib_offer.h"
 #include "data/meta/lib_servers.h"
@@ -8,7 +10,6 @@
 #include "ecs/contexts.h"
 #include "engine/base/log.h"
 #include "engine/base/version.h"
-#include "engine/text/text.h"
 #include "platform/analytics_manager.h"
 #include "platform/publisher/pvantor.h"
 #include "profile/profile_extension.h"
@@ -28,6 +29,13 @@ TextMap PurchaseProperties(const String& userId, const String& targetUserId, IAP
   properties.Set("gameVersion", std::string(AppVersion()));
   properties.Set("holiday", holiday ? "True" : "False");
   return properties;
+}
+
+// A price is money, not game arithmetic: 4.99 stays 4.99. Zero when it does not parse.
+double ParsePrice(const std::string& text) {
+  double price = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), price);
+  return error == std::errc() && end == text.data() + text.size() ? price : 0;
 }
 
 bool IsBattlePass(IAPType type) {
@@ -115,8 +123,8 @@ void IAPManager::LogRevenue(const std::string& productId) {
   if (!product) {
     return;
   }
-  const float price = Text::ParseFloat(product->price_value).value_or(0);
-  AnalyticsManager::LogRevenue(product->product_id, price, product->currency_code);
+  AnalyticsManager::LogRevenue(product->product_id, ParsePrice(product->price_value),
+                               product->currency_code);
 }
 
 void IAPManager::FinishPurchaseHandler(const struct PurchaseResult& purchaseResult) {
