@@ -4,15 +4,18 @@
 
 #include "data/battle/library_data.h"
 #include "data/config/game_config.h"
+#include "data/meta/lib_holiday.h"
 #include "data/meta/lib_offer.h"
 #include "data/meta/lib_shop.h"
 #include "data/rest/currency.h"
 #include "data/rest/shop.h"
+#include "engine/assets/template_library.h"
 #include "engine/base/log.h"
 #include "engine/serial/json.h"
 #include "engine/storage/files.h"
 #include "launch/game.h"
 #include "meta/shop/first_buy_bonus.h"
+#include "meta/shop/first_buy_bonus_popup.h"
 #include "platform/local/journal.h"
 #include "platform/local/local_platform.h"
 #include "platform/publisher/pvantor.h"
@@ -23,6 +26,7 @@
 namespace qx {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -265,6 +269,75 @@ TEST_F(IAPManagerTest, TheBonusIsAdvertisedWhileTheGameHasItAndThePlayerHasNot) 
   EXPECT_EQ(ShopExtension::CrystalPurchaseType(contexts(), pack), IAPType::CRYSTAL_X2);
   contexts().profile.ReplaceCrystalBuy({1, 4});
   EXPECT_EQ(ShopExtension::CrystalPurchaseType(contexts(), pack), IAPType::CRYSTAL);
+}
+
+TEST_F(IAPManagerTest, ThePopupSellsItsPackDoubledUntilBoughtAndInAHolidayLeadsToTheShop) {
+  EnterMenu();
+  OpenCashier();
+  Node& canvas = driver().Until("menuCanvas", 1);
+  auto& popup = Service<TemplateLibrary>()
+                    .Get("FirstBuyBonus")
+                    .Instantiate(canvas)
+                    .Require<FirstBuyBonusPopup>();
+  const auto open = [&] {
+    popup.Init(contexts());
+    driver().Wait(0.5f);
+  };
+
+  profile().ReplaceHoliday(HolidayType::HALLOWEEN);
+  open();
+  driver().Absent("FirstBuyBonusPopup/buyButton", 1);
+  driver().Tap("FirstBuyBonusPopup/goToButton");
+  driver().Absent("FirstBuyBonusPopup", Driver::kPatience);
+  // The menu moves to the shop in the next frame.
+  driver().Wait(0.5f);
+  EXPECT_TRUE(global().moveToShop().crystal);
+  EXPECT_FALSE(global().moveToShop().gold);
+
+  profile().ReplaceHoliday(HolidayType::NONE);
+  open();
+  driver().Absent("FirstBuyBonusPopup/goToButton", 1);
+  driver().Expect("FirstBuyBonusPopup/priceText", "$4.99");
+  driver().Expect("FirstBuyBonusPopup/crystalCount", "450");
+  driver().Until("FirstBuyBonusPopup/x2bonus", 1);
+  EXPECT_EQ(driver().FindAll("FirstBuyBonusPopup/rewardsGriid/RewardViewItem").size(), 3u);
+
+  // A purchase that fails leaves the popup open.
+  driver().Tap("FirstBuyBonusPopup/buyButton");
+  Answer(false);
+  driver().Wait(0.5f);
+  driver().Until("FirstBuyBonusPopup/buyButton", 1);
+
+  GrantBonusNext(true, 9999);
+  driver().Tap("FirstBuyBonusPopup/buyButton");
+  Answer(true);
+  driver().Absent("FirstBuyBonusPopup", Driver::kPatience);
+  Await([] { return profile().firstBuyBonus().value; });
+  EXPECT_THAT(profile().crystalBuy().value, Contains(2));
+  EXPECT_THAT(proxy.Requests("/currency/get"), Not(IsEmpty()));
+  EXPECT_THAT(proxy.Requests(kFirstBuyBonus), SizeIs(1));
+  driver().Tap("RewardsTakePopup/takeButton");
+
+  open();
+  driver().Absent("FirstBuyBonusPopup/x2bonus", 1);
+  library().GetSku(2)->androidSku = "quorvex.gone";
+  open();
+  driver().Expect("FirstBuyBonusPopup/priceText", "---");
+}
+
+TEST_F(IAPManagerTest, TheShopBlockShowsOnlyWhileTheBonusIsOpen) {
+  EnterMenu();
+  Node& canvas = driver().Until("menuCanvas", 1);
+  auto& block = Service<TemplateLibrary>()
+                    .Get("ShopFirstBuyBonus")
+                    .Instantiate(canvas)
+                    .Require<ShopFIrstBuyBonus>();
+  block.Init(contexts());
+  driver().Wait(0.1f);
+  EXPECT_EQ(driver().FindAll("ShopFIrstBuyBonus/rewardsGriid/RewardViewItem").size(), 3u);
+  profile().ReplaceFirstBuyBonus(true);
+  block.Init(contexts());
+  driver().Absent("ShopFIrstBuyBonus", 1);
 }
 
 }  // namespace
