@@ -8,6 +8,7 @@
 #include "data/rest/battle_pass.h"
 #include "data/save/save_data.h"
 #include "ecs/contexts.h"
+#include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/base/version.h"
 #include "platform/analytics_manager.h"
@@ -59,11 +60,13 @@ void IAPManager::Init(Contexts& contexts) {
 }
 
 void IAPManager::Purchase(int skuId, IAPType type, int productId, bool holiday, Result action) {
+  Check(_contexts != nullptr, "No purchase before the start-up has inited the store");
   Purchase(RestOf(*_contexts).UserId, skuId, type, productId, holiday, std::move(action));
 }
 
 void IAPManager::Purchase(const String& targetUserId, int skuId, IAPType type, int productId,
                           bool holiday, Result action) {
+  Check(_contexts != nullptr, "No purchase before the start-up has inited the store");
   if (isPending()) {
     Invoke(action, false);
     return;
