@@ -95,6 +95,8 @@ void Game::StartLocalServer(std::uint64_t seed) {
       local::ServerOptions{
           .dataDir = _dataDir + "/server", .contentFolder = _app.contentFolder(), .seed = seed});
   _config->SetServerListUrl(_server->serverListUrl());
+  // PENDING: the local server's crediting of store orders, given to the store with
+  // `_platform->publisher.SetCashier`; until then the store refuses every confirmed purchase
   _app.onStep.Connect(&_app.stage().root(), [this] { AnswerBriefly(); });
 }
 
