@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "local_server/local_server.h"
 #include "platform/local/local_platform.h"
+#include "server/rest_controller.h"
 
 namespace qx {
 namespace {
@@ -21,6 +22,18 @@ constexpr float kPollSeconds = 0.001f;
 // In real time a frame gives the local server this long to answer what is in flight, as a remote
 // server's answer would have come while the frame was drawn.
 constexpr double kAnswerSlice = 0.004;
+
+// The store has the game's server credit a confirmed order as a publisher's own would, in the
+// buyer's session, before it tells the client of the purchase.
+void Credit(const LocalPublisher::Order& order, std::function<void(Failure)> done) {
+  Contexts& contexts = Contexts::sharedInstance();
+  if (!contexts.network.hasRestController() || !contexts.network.restController().value) {
+    done("the game is not signed in");
+    return;
+  }
+  contexts.network.restController().value->PaymentTest(
+      Share(order.payment()), [done = std::move(done)] { done(std::nullopt); });
+}
 
 std::unique_ptr<GameConfig> LoadConfig(const GameOptions& options) {
   auto config = std::make_unique<GameConfig>(GameConfig::Load(options.configFile));
@@ -76,6 +89,7 @@ Game::Game(const GameOptions& options)
   if (_config->serverListUrl().empty()) {
     StartLocalServer(options.app.seed);
   }
+  _platform->publisher.SetCashier(&Credit);
   if (!options.link.empty()) {
     _platform->links.Open(options.link);
   }
@@ -95,8 +109,6 @@ void Game::StartLocalServer(std::uint64_t seed) {
       local::ServerOptions{
           .dataDir = _dataDir + "/server", .contentFolder = _app.contentFolder(), .seed = seed});
   _config->SetServerListUrl(_server->serverListUrl());
-  // PENDING: the local server's crediting of store orders, given to the store with
-  // `_platform->publisher.SetCashier`; until then the store refuses every confirmed purchase
   _app.onStep.Connect(&_app.stage().root(), [this] { AnswerBriefly(); });
 }
 

@@ -133,6 +133,18 @@ TEST_F(IAPManagerTest, OnePurchaseRunsAtATimeAndEachEndsOnceWithTheStoresAnswer)
   EXPECT_TRUE(results.back());
 }
 
+// The game's own cashier has the server credit the order before the store says yes.
+TEST_F(IAPManagerTest, TheGamesStoreHasTheServerCreditAConfirmedOrder) {
+  EnterMenu();
+  Buy(kCrystalSku, IAPType::CRYSTAL_X2, 2);
+  Answer(true);
+  EXPECT_THAT(results, ElementsAre(true));
+  const auto sent = proxy.Requests("/payments/test");
+  ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_THAT(sent[0], HasSubstr(R"("type":"CRYSTAL_X2")"));
+  EXPECT_FALSE(IsWaiting());
+}
+
 TEST_F(IAPManagerTest, WhatTheStoreDoesNotSellEndsAtOnceAndUnblocked) {
   EnterMenu();
   OpenCashier();
