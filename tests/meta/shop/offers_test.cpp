@@ -4,6 +4,8 @@
 #include "data/config/game_config.h"
 #include "data/meta/lib_offer.h"
 #include "data/rest/currency.h"
+#include "data/rest/shop.h"
+#include "engine/serial/json.h"
 #include "data/save/shop_save_data.h"
 #include "engine/assets/template_library.h"
 #include "engine/ui/button.h"
@@ -170,6 +172,9 @@ TEST_F(OffersTest, APurchasePlaysEachChestInTurnCreditsTheRestAndIsRecordedOnThe
   EXPECT_FALSE(card.node().Find("purchasedPanel")->activeSelf());
   EXPECT_EQ(profile().crystal().value, crystals);
 
+  // The first-buy bonus is the subject of its own tests.
+  proxy.Spoil("/shop/getFirstBuyBonus",
+              {.json = Json::Write(ShopGetFirstBuyBonusRes{.awards = {}})});
   Buy(card);
   Answer(true);
   EXPECT_TRUE(card.node().Find("purchasedPanel")->activeSelf());
@@ -193,6 +198,9 @@ TEST_F(OffersTest, APurchasePlaysEachChestInTurnCreditsTheRestAndIsRecordedOnThe
     driver().Wait(0.6f);
   }
   EXPECT_EQ(openings, 2);
+  // Then the first-buy bonus is asked for.
+  Await([&] { return !proxy.Requests("/shop/getFirstBuyBonus").empty(); });
+  driver().Wait(0.5f);
   const int total = profile().crystal().value;
   EXPECT_GE(total, crystals + 500);
   EXPECT_THAT(during, testing::Each(testing::Le(total - 500)));
