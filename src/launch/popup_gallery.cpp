@@ -2,11 +2,14 @@
 
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
+#include "data/save/shop_save_data.h"
 #include "ecs/contexts.h"
 #include "engine/text/text.h"
 #include "engine/ui/label.h"
 #include "launch/chest_open_sample.h"
 #include "meta/rewards/chest_open_info_popup.h"
+#include "meta/shop/offers_ui.h"
+#include "meta/shop/special_offer_popup.h"
 #include "ui/framework/currency_views.h"
 #include "ui/framework/dynamic_scroll.h"
 #include "ui/framework/localization_text.h"
@@ -22,6 +25,8 @@ constexpr int kFloors = 10'000;
 constexpr int kShortestName = 3;
 constexpr float kBusySeconds = 2;
 constexpr std::int64_t kMegabyte = 1 << 20;
+// The library's starter offer, a tower's and a special one.
+constexpr int kSampleOffers[] = {1, 101, 5};
 
 }  // namespace
 
@@ -48,7 +53,8 @@ class FloorScroll : public DynamicScroll<int, FloorRow> {};
 class PopupGallery : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override {
-    QX_BIND(fields, _answerText, _floors, _timer, _attractor, _chestOpen);
+    QX_BIND(fields, _answerText, _floors, _timer, _attractor, _chestOpen, _offersPopup, _offersRow,
+            _specialOffer);
   }
 
  protected:
@@ -130,6 +136,28 @@ class PopupGallery : public Behaviour {
       Contexts& contexts = Contexts::sharedInstance();
       _chestOpen->Init(contexts, PrepareSampleChestOpen(contexts), Note("chest opened"));
     });
+    On("openOffers", [this] {
+      Contexts& contexts = SampleOffers();
+      _offersPopup->Init(contexts);
+      _offersRow->Init(contexts);
+      _offersPopup->Show();
+    });
+    On("openSpecialOffer", [this] {
+      Contexts& contexts = SampleOffers();
+      _specialOffer->Init(contexts, contexts.profile.offersDisplay().offersToShow[0],
+                          Note("offer closed"));
+    });
+  }
+
+  // A starter offer, one of a tower and a special one, none of them seen yet.
+  static Contexts& SampleOffers() {
+    Contexts& contexts = Contexts::sharedInstance();
+    PrepareSampleChestOpen(contexts);
+    contexts.profile.ReplaceShopRefreshDate(TimeUtils::ServerNow().AddMinutes(600));
+    contexts.profile.ReplaceOffersDisplay({Share(OfferDisplayed{.id = kSampleOffers[0]}),
+                                           Share(OfferDisplayed{.id = kSampleOffers[1]}),
+                                           Share(OfferDisplayed{.id = kSampleOffers[2]})});
+    return contexts;
   }
 
   static Routine Wait() {
@@ -157,6 +185,9 @@ class PopupGallery : public Behaviour {
   Handle<RefreshTimerView> _timer;
   Handle<ParticleAttractorBhv> _attractor;
   Handle<ChestOpenInfoPopup> _chestOpen;
+  Handle<PopupController> _offersPopup;
+  Handle<OffersUi> _offersRow;
+  Handle<SpecialOfferPopup> _specialOffer;
 };
 
 QX_BEHAVIOUR(FloorRow);

@@ -81,8 +81,9 @@ void OfferRewardInfo::ShowChest(Contexts& contexts, const LibOffer& offer) {
   }
   _chestTitle->node().SetActive(false);
   _descriptionContainer->SetActive(true);
-  for (const ChestContentRow& row :
-       ChestInfoPopup::Contents(*chest, contexts.profile.rank().value)) {
+  // A preview without a player shows the first rank.
+  const int rank = contexts.profile.hasRank() ? contexts.profile.rank().value : 1;
+  for (const ChestContentRow& row : ChestInfoPopup::Contents(*chest, rank)) {
     CreateReward(*_guaranteedRewardsGrid, row.type, row.min, row.max);
   }
 }

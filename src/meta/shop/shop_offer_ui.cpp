@@ -128,26 +128,28 @@ void ShopOfferUi::InitAwards(const LibOffer& offer, Contexts& contexts) {
 }
 
 void ShopOfferUi::OnClick() {
-  if (!_offer) {
+  // Previews have no store.
+  IAPManager* store = IAPManager::FindInstance();
+  if (!_offer || !store) {
     return;
   }
   Contexts& contexts = *_contexts;
   const int offerId = _offer->id;
   const Handle<ChestOpenInfoPopup> display = _chestOpenInfoPopup;
   const Vec3 source = node().position();
-  IAPManager::Instance().Purchase(
-      _offer->skuId, IAPType::OFFER, offerId,
-      contexts.profile.hasHoliday() && contexts.profile.holiday().IsHoliday(),
-      [this, life = life(), &contexts, offerId, display, source](bool purchased) {
-        if (!purchased) {
-          return;
-        }
-        // The awards are taken even when the card is gone by the time the store answers.
-        OfferPurchase::TakeAwards(contexts, offerId, display, source);
-        if (!life.expired()) {
-          ShowPurchased(true);
-        }
-      });
+  store->Purchase(_offer->skuId, IAPType::OFFER, offerId,
+                  contexts.profile.hasHoliday() && contexts.profile.holiday().IsHoliday(),
+                  [this, life = life(), &contexts, offerId, display, source](bool purchased) {
+                    if (!purchased) {
+                      return;
+                    }
+                    // The awards are taken even when the card is gone by the time the store
+                    // answers.
+                    OfferPurchase::TakeAwards(contexts, offerId, display, source);
+                    if (!life.expired()) {
+                      ShowPurchased(true);
+                    }
+                  });
 }
 
 }  // namespace qx

@@ -80,24 +80,26 @@ void SpecialOfferPopup::FillAwards(const LibOffer& lib) {
 }
 
 void SpecialOfferPopup::OnClick() {
-  if (!_lib || isClosing()) {
+  // Previews have no store.
+  IAPManager* store = IAPManager::FindInstance();
+  if (!_lib || !store || isClosing()) {
     return;
   }
   Contexts& all = contexts();
   const int offerId = _offer->id;
   const Handle<ChestOpenInfoPopup> display = _chestOpenInfoPopup;
   const Vec3 source = node().position();
-  IAPManager::Instance().Purchase(
-      _lib->skuId, IAPType::OFFER, offerId,
-      all.profile.hasHoliday() && all.profile.holiday().IsHoliday(),
-      WhileAlive([this, &all, offerId, display, source](bool purchased) {
-        if (!purchased) {
-          return;
-        }
-        // The offer recorded is the one paid for, whatever the popup shows by the answer.
-        OfferPurchase::TakeAwards(all, offerId, display, source);
-        OnClose();
-      }));
+  store->Purchase(_lib->skuId, IAPType::OFFER, offerId,
+                  all.profile.hasHoliday() && all.profile.holiday().IsHoliday(),
+                  WhileAlive([this, &all, offerId, display, source](bool purchased) {
+                    if (!purchased) {
+                      return;
+                    }
+                    // The offer recorded is the one paid for, whatever the popup shows by the
+                    // answer.
+                    OfferPurchase::TakeAwards(all, offerId, display, source);
+                    OnClose();
+                  }));
 }
 
 void SpecialOfferPopup::OnClose() {
