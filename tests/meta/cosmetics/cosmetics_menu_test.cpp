@@ -109,7 +109,8 @@ TEST_F(CosmeticsMenuTest, EachChoiceChangesTheProfileAndIsKeptByTheServer) {
 
   driver().Tap("locationsToggle");
   driver().Tap(ButtonOf<LocationButton>("LocationButton", 1, board->id));
-  driver().Tap("DialogPopup/acceptButton");
+  driver().Expect("BuyPopup/priceText", std::to_string(board->price->value));
+  driver().Tap("BuyPopup/buyButton");
   Await([&] { return profile().boards().value.Contains(board->id); });
   EXPECT_EQ(profile().gold().value, gold - board->price->value);
   EXPECT_NE(profile().currentBoard().value, board->id);
