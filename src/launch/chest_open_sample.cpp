@@ -19,6 +19,13 @@ namespace {
 constexpr int kSampleChest = 3;
 constexpr int kSampleDefenders = 2;
 
+template <class Records>
+int FirstId(const Records& records) {
+  return records.empty() ? 0 : records.front()->id;
+}
+
+}  // namespace
+
 const LibraryData& EnsureLibrary(Contexts& contexts) {
   if (!contexts.global.hasLibrary()) {
     const std::string path = Service<App>().contentFolder() + "/library.json";
@@ -26,13 +33,6 @@ const LibraryData& EnsureLibrary(Contexts& contexts) {
   }
   return *contexts.global.library().library;
 }
-
-template <class Records>
-int FirstId(const Records& records) {
-  return records.empty() ? 0 : records.front()->id;
-}
-
-}  // namespace
 
 Ref<ChestOpenResult> PrepareSampleChestOpen(Contexts& contexts) {
   const LibraryData& library = EnsureLibrary(contexts);

@@ -8,8 +8,10 @@ namespace qx {
 
 struct ChestOpenResult;
 struct Contexts;
+struct LibraryData;
 
 // Loads the game data when the gallery has none yet.
+const LibraryData& EnsureLibrary(Contexts& contexts);
 Ref<ChestOpenResult> PrepareSampleChestOpen(Contexts& contexts);
 
 }  // namespace qx

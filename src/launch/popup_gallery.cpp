@@ -2,12 +2,21 @@
 
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
+#include "data/battle/lib_board.h"
+#include "data/battle/lib_buff.h"
+#include "data/battle/lib_defender.h"
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_cosmetics.h"
+#include "data/meta/lib_currency.h"
+#include "data/meta/lib_shop.h"
 #include "data/save/shop_save_data.h"
 #include "ecs/contexts.h"
 #include "engine/text/text.h"
 #include "engine/ui/label.h"
 #include "launch/chest_open_sample.h"
 #include "meta/rewards/chest_open_info_popup.h"
+#include "meta/shop/buy_popup.h"
 #include "meta/shop/offers_ui.h"
 #include "meta/shop/special_offer_popup.h"
 #include "ui/framework/currency_views.h"
@@ -147,6 +156,7 @@ class PopupGallery : public Behaviour {
       _specialOffer->Init(contexts, contexts.profile.offersDisplay().offersToShow[0],
                           Note("offer closed"));
     });
+    On("openBuy", [this] { OpenNextPurchase(); });
   }
 
   // A starter offer, one of a tower and a special one, none of them seen yet.
@@ -158,6 +168,31 @@ class PopupGallery : public Behaviour {
                                            Share(OfferDisplayed{.id = kSampleOffers[1]}),
                                            Share(OfferDisplayed{.id = kSampleOffers[2]})});
     return contexts;
+  }
+
+  // Each tap shows the next kind of item, then the one without an item.
+  void OpenNextPurchase() {
+    const LibraryData& library = EnsureLibrary(Contexts::sharedInstance());
+    const auto first = [](const auto& records) {
+      return records.empty() ? 0 : records.front()->id;
+    };
+    const Ref<LibCurrency> items[] = {
+        MakeCurrency(CurrencyType::TOWER, 12, first(library.towers)),
+        MakeCurrency(CurrencyType::DEFENDER, 1, first(library.defenders)),
+        MakeCurrency(CurrencyType::GOLD, 2500),
+        MakeCurrency(CurrencyType::BOARD, 1, first(library.boards)),
+        MakeCurrency(CurrencyType::EMOJI, 1, first(library.emojis)),
+        MakeCurrency(CurrencyType::GEAR, 5, library.shop ? first(library.shop->shopGears) : 0),
+        MakeCurrency(CurrencyType::BUFF, 24, first(library.buffs)),
+        nullptr,
+    };
+    const int index = _purchases++ % std::ssize(items);
+    const Ref<LibCurrency>& item = items[index];
+    const bool gold = item && item->type == CurrencyType::GOLD;
+    const LibCurrency price{.value = gold ? 50 : 1200,
+                            .type = gold ? CurrencyType::CRYSTAL : CurrencyType::GOLD};
+    SharedUI().buy->Init(Note(Format("bought {0}", index)), "str_buy",
+                         gold ? "str_buy_gold_body" : "str_buy_in_shop_body", price, item);
   }
 
   static Routine Wait() {
@@ -188,6 +223,7 @@ class PopupGallery : public Behaviour {
   Handle<PopupController> _offersPopup;
   Handle<OffersUi> _offersRow;
   Handle<SpecialOfferPopup> _specialOffer;
+  int _purchases = 0;
 };
 
 QX_BEHAVIOUR(FloorRow);

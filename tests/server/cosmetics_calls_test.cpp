@@ -69,7 +69,7 @@ TEST_F(CosmeticsCallsTest, APurchaseAnsweredWithoutUnlockOnlyChangesTheBalance) 
   driver().Tap("deckTab");
   driver().Tap("locationsToggle");
   driver().Tap("LocationButton[1]");
-  driver().Tap("DialogPopup/acceptButton");
+  driver().Tap("BuyPopup/buyButton");
   Await([] { return contexts().profile.gold().value == 123; });
   driver().Wait(0.5f);
   EXPECT_FALSE(contexts().profile.boards().value.Contains(board->id));

@@ -3,6 +3,7 @@
 #include "battle/view/result/battle_end_ui.h"
 #include "core/retry_prompt.h"
 #include "ecs/contexts.h"
+#include "meta/shop/buy_popup.h"
 #include "platform/asset_manager.h"
 
 namespace qx {
@@ -14,9 +15,9 @@ constexpr float kWaitingDelay = 1;
 }  // namespace
 
 QX_BEHAVIOUR(CommonUI);
-// PENDING: tutorialDialog, tutorialHighlight, buy and rateUs, each with its header here and its
-// node in common_ui.xml
-QX_FIELDS(CommonUI, Behaviour, bubble, technicalWorks, battleEnd);
+// PENDING: tutorialDialog, tutorialHighlight and rateUs, each with its header here and its node in
+// common_ui.xml
+QX_FIELDS(CommonUI, Behaviour, bubble, buy, technicalWorks, battleEnd);
 
 QX_BEHAVIOUR(BootstrapUI);
 QX_FIELDS(BootstrapUI, Behaviour, loading, waiting, download, dialog, info, errorInfo, disconnect,

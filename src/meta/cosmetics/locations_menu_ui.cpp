@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "meta/cosmetics/short_balance_question.h"
+#include "meta/shop/buy_popup.h"
 #include "platform/analytics_manager.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
@@ -66,17 +67,15 @@ void LocationButton::Clicked() {
     AskToVisitShop(contexts, _board->price->type);
     return;
   }
-  // PENDING: the shop's buy popup, which shows the price with its currency's picture
   const Handle<LocationButton> self = this;
-  SharedUI().dialog->Init(
-      {},
+  SharedUI().buy->Init(
       [self] {
         if (self) {
           self->Buy();
         }
       },
-      {}, Localize(_board->title), Localize("str_board_buy_body", PriceText(*_board->price)),
-      "str_cancel", "str_board_buy", /*isClose=*/true);
+      "str_buy", "str_buy_in_shop_body", *_board->price,
+      MakeCurrency(CurrencyType::BOARD, 1, _board->id));
 }
 
 // The balance may have fallen while the question stood, and the answer may come after the

@@ -13,6 +13,7 @@
 #include "meta/cosmetics/locations_menu_ui.h"
 #include "meta/cosmetics/personalisation_menu_ui.h"
 #include "profile/profile_support.h"
+#include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/menu_test.h"
 
@@ -109,7 +110,10 @@ TEST_F(CosmeticsMenuTest, EachChoiceChangesTheProfileAndIsKeptByTheServer) {
 
   driver().Tap("locationsToggle");
   driver().Tap(ButtonOf<LocationButton>("LocationButton", 1, board->id));
-  driver().Tap("DialogPopup/acceptButton");
+  driver().Expect("BuyPopup/headerText", "Confirm purchase");
+  driver().Expect("BuyPopup/boardName", Localize(board->title));
+  driver().Expect("BuyPopup/priceText", std::to_string(board->price->value));
+  driver().Tap("BuyPopup/buyButton");
   Await([&] { return profile().boards().value.Contains(board->id); });
   EXPECT_EQ(profile().gold().value, gold - board->price->value);
   EXPECT_NE(profile().currentBoard().value, board->id);

@@ -1,0 +1,240 @@
+#include "meta/shop/buy_popup.h"
+
+#include <fmt/format.h>
+
+#include "data/battle/lib_board.h"
+#include "data/battle/lib_buff.h"
+#include "data/battle/lib_defender.h"
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_cosmetics.h"
+#include "data/meta/lib_currency.h"
+#include "data/meta/lib_shop.h"
+#include "data/player/tower_profile.h"
+#include "ecs/contexts.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "meta/collection/collection_cards.h"
+#include "platform/sprites_asset.h"
+#include "profile/profile_support.h"
+#include "ui/framework/localization_text.h"
+
+namespace qx {
+namespace {
+
+constexpr float kPercent = 100;
+
+// A count of one says nothing.
+std::string PiecesText(int value) {
+  return value < 2 ? std::string() : "x" + std::to_string(value);
+}
+
+template <class Profile>
+Ref<Profile> OwnedWithId(const List<Ref<Profile>>& owned, int id) {
+  return owned.Find([id](const Ref<Profile>& each) { return each->lib && each->lib->id == id; });
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(BuyPopup);
+QX_FIELDS(BuyPopup, PopupController, _closeButton, _buyButton, _headerText, _bodyText, _priceText,
+          _priceIcon, _goldSprite, _crystalSprite, _bodyPanel, _towerInfo, _towerDescription,
+          _towerCount, _rarityImage, _raritySprites, _rarityText, _unlockedTowerItem,
+          _lockedTowerItem, _towerName, _goldPanel, _goldText, _boardPanel, _boardImage, _boardText,
+          _boardName, _emoji, _emojiView, _imageGear, _gearView, _gearTitle, _gearDescription,
+          _gearCountText, _defenderInfo, _defenderDescription, _defenderCount, _defenderRarityImage,
+          _defenderRarityText, _unlockedDefenderIem, _lockedDefenderItem, _defenderName, _buffView,
+          _nameBuff, _descriptionBuff, _buffPercent, _timeBuff, _buffImage);
+
+void BuyPopup::OnCreate() {
+  _buyButton->onClick.Connect(this, &BuyPopup::OnBuy);
+  _closeButton->onClick.Connect(this, &BuyPopup::OnClose);
+}
+
+void BuyPopup::Init(Action action, std::string_view headerStr, std::string_view bodyStr,
+                    const LibCurrency& price, Ref<LibCurrency> itemToBuy) {
+  _action = std::move(action);
+  PopupController::Init(Contexts::sharedInstance());
+  TurnAllOf();
+  _headerText->Set(headerStr);
+  _bodyText->Set(bodyStr);
+  if (!itemToBuy) {
+    _bodyPanel->SetActive(true);
+  } else {
+    _headerText->Set("str_confirm_purchase");
+    if (!ShowItem(*itemToBuy, bodyStr)) {
+      _bodyPanel->SetActive(true);
+    }
+  }
+  _priceText->SetText(std::to_string(price.value));
+  if (price.type == CurrencyType::CRYSTAL) {
+    _priceIcon->SetSprite(_crystalSprite);
+  } else if (price.type == CurrencyType::GOLD) {
+    _priceIcon->SetSprite(_goldSprite);
+  }
+  Show({}, /*delay=*/0, /*enable=*/true);
+}
+
+bool BuyPopup::ShowItem(const LibCurrency& item, std::string_view bodyStr) {
+  const LibraryData& library = LibraryOf(contexts());
+  switch (item.type) {
+    case CurrencyType::GOLD:
+      _goldText->SetText(Localize(bodyStr, item.value));
+      _goldPanel->SetActive(true);
+      return true;
+    case CurrencyType::EMOJI: {
+      const Ref<LibEmoji> emoji = library.GetEmoji(item.id);
+      if (!emoji) {
+        return false;
+      }
+      _emojiView->SetActive(true);
+      InitEmojiInfo(*emoji);
+      return true;
+    }
+    case CurrencyType::BOARD: {
+      const Ref<LibBoard> board = library.GetBoard(item.id);
+      if (!board) {
+        return false;
+      }
+      _boardImage->SetSprite(SpritesAsset::GetSprite(board->uiFullIcon));
+      _boardName->Set(board->title);
+      _boardText->Set("str_buy_board");
+      _boardPanel->SetActive(true);
+      return true;
+    }
+    case CurrencyType::TOWER: {
+      const Ref<LibTower> tower = library.GetTower(item.id);
+      if (!tower) {
+        return false;
+      }
+      _towerCount->SetText(PiecesText(item.value));
+      Ref<TowerProfile> owned = OwnedWithId(contexts().profile.towers().towers, item.id);
+      const bool unlocked = owned != nullptr;
+      InitTowerInfo(std::move(owned), tower, unlocked);
+      _towerInfo->SetActive(true);
+      return true;
+    }
+    case CurrencyType::DEFENDER: {
+      const Ref<LibDefender> defender = library.GetDefender(item.id);
+      if (!defender) {
+        return false;
+      }
+      _defenderCount->SetText(PiecesText(item.value));
+      Ref<DefenderProfile> owned = OwnedWithId(contexts().profile.defenders().defenders, item.id);
+      const bool unlocked = owned != nullptr;
+      InitDefenderInfo(std::move(owned), defender, unlocked);
+      _defenderInfo->SetActive(true);
+      return true;
+    }
+    case CurrencyType::GEAR: {
+      const Ref<LibShopGear> gear =
+          library.shop ? library.shop->shopGears.Find(
+                             [&](const Ref<LibShopGear>& each) { return each->id == item.id; })
+                       : nullptr;
+      if (!gear) {
+        return false;
+      }
+      _gearTitle->Set(gear->title);
+      _gearDescription->Set(gear->description);
+      _gearCountText->SetText("x" + std::to_string(item.value));
+      _imageGear->SetSprite(SpritesAsset::GetSprite(gear->icon));
+      _gearView->SetActive(true);
+      return true;
+    }
+    case CurrencyType::BUFF: {
+      const Ref<LibBuff> buff = library.GetBuff(item.id);
+      if (!buff) {
+        return false;
+      }
+      const std::string percent = PercentText(buff->value) + "%";
+      _nameBuff->Set(buff->title);
+      _descriptionBuff->Set(buff->description, percent);
+      _buffPercent->SetText("+" + percent);
+      _buffImage->SetSprite(SpritesAsset::GetSprite(buff->icon));
+      _timeBuff->SetText(std::to_string(item.value) + Localize("str_hours_short"));
+      _buffView->SetActive(true);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+std::string BuyPopup::PercentText(float value) {
+  const float percent = value * kPercent;
+  return fmt::format("{:.7g}", percent);
+}
+
+void BuyPopup::TurnAllOf() {
+  for (Node* view : {&*_towerInfo, &*_bodyPanel, &*_goldPanel, &*_emojiView, &*_boardPanel,
+                     &*_gearView, &*_defenderInfo, &*_buffView}) {
+    view->SetActive(false);
+  }
+}
+
+void BuyPopup::SetRarity(LocalizationText& text, Image& image, RarityType rarity) {
+  text.Set("str_" + Text::ToLower(EnumName(rarity)));
+  const int index = static_cast<int>(rarity);
+  if (_raritySprites.hasIndex(index)) {
+    image.SetSprite(_raritySprites[index]);
+  }
+}
+
+void BuyPopup::InitTowerInfo(Ref<TowerProfile> profile, const Ref<LibTower>& tower, bool unlocked) {
+  SetRarity(*_rarityText, *_rarityImage, tower->rarity);
+  // The cards are pictures here: a tap on them does nothing.
+  if (unlocked && profile) {
+    _unlockedTowerItem->SetActive(true);
+    _unlockedTowerItem->Init(contexts(), std::move(profile), [] {});
+    _lockedTowerItem->SetActive(false);
+  } else {
+    _lockedTowerItem->SetActive(true);
+    _lockedTowerItem->Init(contexts(), tower, [] {}, /*battleUi=*/false);
+    _unlockedTowerItem->SetActive(false);
+  }
+  _towerDescription->Set(tower->description);
+  _towerName->Set(tower->title);
+}
+
+void BuyPopup::InitDefenderInfo(Ref<DefenderProfile> profile, const Ref<LibDefender>& defender,
+                                bool unlocked) {
+  SetRarity(*_defenderRarityText, *_defenderRarityImage, defender->rarity);
+  if (unlocked && profile) {
+    _unlockedDefenderIem->SetActive(true);
+    _unlockedDefenderIem->Init(contexts(), std::move(profile), [] {});
+    _lockedDefenderItem->SetActive(false);
+  } else {
+    _lockedDefenderItem->SetActive(true);
+    _lockedDefenderItem->Init(contexts(), defender, [] {});
+    _unlockedDefenderIem->SetActive(false);
+  }
+  _defenderDescription->Set(defender->description);
+  _defenderName->Set(defender->title);
+}
+
+void BuyPopup::InitEmojiInfo(const LibEmoji& emoji) {
+  _emoji->SetSprite(SpritesAsset::GetSprite(std::string_view(emoji.animName)));
+}
+
+void BuyPopup::OnBuy() {
+  if (isClosing() || !isOpen()) {
+    return;
+  }
+  // The action of this purchase: a new request before the popup has gone does not change it.
+  Hide([action = _action] {
+    if (action) {
+      action();
+    }
+  });
+}
+
+void BuyPopup::OnClose() {
+  if (isClosing()) {
+    return;
+  }
+  Hide([] {});
+}
+
+}  // namespace qx
