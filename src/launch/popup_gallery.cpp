@@ -10,12 +10,15 @@
 #include "data/meta/lib_cosmetics.h"
 #include "data/meta/lib_currency.h"
 #include "data/meta/lib_shop.h"
+#include "data/save/shop_save_data.h"
 #include "ecs/contexts.h"
 #include "engine/text/text.h"
 #include "engine/ui/label.h"
 #include "launch/chest_open_sample.h"
 #include "meta/rewards/chest_open_info_popup.h"
 #include "meta/shop/buy_popup.h"
+#include "meta/shop/offers_ui.h"
+#include "meta/shop/special_offer_popup.h"
 #include "ui/framework/currency_views.h"
 #include "ui/framework/dynamic_scroll.h"
 #include "ui/framework/localization_text.h"
@@ -31,6 +34,8 @@ constexpr int kFloors = 10'000;
 constexpr int kShortestName = 3;
 constexpr float kBusySeconds = 2;
 constexpr std::int64_t kMegabyte = 1 << 20;
+// The library's starter offer, a tower's and a special one.
+constexpr int kSampleOffers[] = {1, 101, 5};
 
 }  // namespace
 
@@ -57,7 +62,8 @@ class FloorScroll : public DynamicScroll<int, FloorRow> {};
 class PopupGallery : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override {
-    QX_BIND(fields, _answerText, _floors, _timer, _attractor, _chestOpen);
+    QX_BIND(fields, _answerText, _floors, _timer, _attractor, _chestOpen, _offersPopup, _offersRow,
+            _specialOffer);
   }
 
  protected:
@@ -139,7 +145,29 @@ class PopupGallery : public Behaviour {
       Contexts& contexts = Contexts::sharedInstance();
       _chestOpen->Init(contexts, PrepareSampleChestOpen(contexts), Note("chest opened"));
     });
+    On("openOffers", [this] {
+      Contexts& contexts = SampleOffers();
+      _offersPopup->Init(contexts);
+      _offersRow->Init(contexts);
+      _offersPopup->Show();
+    });
+    On("openSpecialOffer", [this] {
+      Contexts& contexts = SampleOffers();
+      _specialOffer->Init(contexts, contexts.profile.offersDisplay().offersToShow[0],
+                          Note("offer closed"));
+    });
     On("openBuy", [this] { OpenNextPurchase(); });
+  }
+
+  // A starter offer, one of a tower and a special one, none of them seen yet.
+  static Contexts& SampleOffers() {
+    Contexts& contexts = Contexts::sharedInstance();
+    PrepareSampleChestOpen(contexts);
+    contexts.profile.ReplaceShopRefreshDate(TimeUtils::ServerNow().AddMinutes(600));
+    contexts.profile.ReplaceOffersDisplay({Share(OfferDisplayed{.id = kSampleOffers[0]}),
+                                           Share(OfferDisplayed{.id = kSampleOffers[1]}),
+                                           Share(OfferDisplayed{.id = kSampleOffers[2]})});
+    return contexts;
   }
 
   // Each tap shows the next kind of item, then the one without an item.
@@ -192,6 +220,9 @@ class PopupGallery : public Behaviour {
   Handle<RefreshTimerView> _timer;
   Handle<ParticleAttractorBhv> _attractor;
   Handle<ChestOpenInfoPopup> _chestOpen;
+  Handle<PopupController> _offersPopup;
+  Handle<OffersUi> _offersRow;
+  Handle<SpecialOfferPopup> _specialOffer;
   int _purchases = 0;
 };
 

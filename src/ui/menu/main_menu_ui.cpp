@@ -6,6 +6,7 @@
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/library_data.h"
+#include "data/meta/lib_offer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pager.h"
@@ -13,6 +14,7 @@
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/rewards_take_popup.h"
 #include "meta/shop/shop_extension.h"
+#include "meta/shop/special_offer_popup.h"
 #include "platform/ads_manager.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -28,6 +30,8 @@ namespace {
 
 // PvP defeats after which the support chest is offered.
 constexpr int kSupportChestDefeats = 3;
+// The PvP battles of the tutorial, after which the menu announces news and offers.
+constexpr int kTutorialPvpBattles = 2;
 
 int IndexOf(MainMenuTab tab) {
   return static_cast<int>(tab);
@@ -39,7 +43,7 @@ QX_BEHAVIOUR(MainMenuUI);
 QX_FIELDS(MainMenuUI, Widget, _pager, _tabButtons, _tabBadges, _pages, _goldButton, _crystalButton,
           _goldText, _crystalText, _goldAttractor, _crystalAttractor, _gearAttractor,
           _bpPointsAttractor, _towerAttractor, _keysAttractor, _cupAttractor, _defenderAttractor,
-          _music, _rewardsTakePopup, _chestInfoPopup);
+          _music, _rewardsTakePopup, _chestInfoPopup, _specialOfferPopup);
 
 MainMenuTab MainMenuUI::FirstTab(std::optional<BattleType> lastBattle) {
   switch (lastBattle.value_or(BattleType::PVP)) {
@@ -90,6 +94,11 @@ void MainMenuUI::OnCreate() {
   RefreshBadge(BadgeRefreshType::ALL);
   SoundManager::Instance().PlayMusic(_music);
   OfferSupportChest();
+  // PENDING: the what's-new popup, whose close then shows the offers. Meanwhile they follow the
+  // start itself, as when it has no page to show.
+  if (!global.hasLastBattleType() && profile.tutorial().pvpBattleNum >= kTutorialPvpBattles) {
+    ShowSpecialOffers();
+  }
 }
 
 void MainMenuUI::OnDestroy() {
@@ -130,6 +139,17 @@ void MainMenuUI::OfferSupportChest() {
                         /*close=*/true);
   profile.ReplacePvpSupportChest(0);
   ProfileExtension::Save(*_contexts);
+}
+
+void MainMenuUI::ShowSpecialOffers() {
+  const LibraryData& library = LibraryOf(*_contexts);
+  for (const Ref<OfferDisplayed>& offer : _contexts->profile.offersDisplay().offersToShow) {
+    const Ref<LibOffer> lib = offer ? library.GetOffer(offer->id) : nullptr;
+    if (lib && !offer->shown && !lib->alwaysDetails) {
+      _specialOfferPopup->Init(*_contexts, offer, WhileAlive([this] { ShowSpecialOffers(); }));
+      return;
+    }
+  }
 }
 
 void MainMenuUI::ChooseFirstTab() {

@@ -18,6 +18,7 @@ class MenuBaseUI;
 class Pager;
 class ParticleAttractorBhv;
 class RewardsTakePopup;
+class SpecialOfferPopup;
 class Toggle;
 struct Contexts;
 enum class BattleType : std::int32_t;
@@ -53,6 +54,8 @@ class MainMenuUI : public Widget,
   void ChooseFirstTab();
   // After a run of PvP defeats, once, when a video can be shown.
   void OfferSupportChest();
+  // The first offer not yet shown, unless it only ever shows its details; its close shows the next.
+  void ShowSpecialOffers();
   void RefreshBadge(BadgeRefreshType type);
   void Show(MainMenuTab tab);
   void BlockWhileSliding(bool blocked);
@@ -74,8 +77,9 @@ class MainMenuUI : public Widget,
   Handle<RewardsTakePopup> _rewardsTakePopup;
   Prefab<Sound> _music;
   Handle<ChestInfoPopup> _chestInfoPopup;
-  // PENDING: the rewards popup, the friends-battle wait popup, the what's-new popup and the special
-  // offers, each with the step that brings its popup
+  Handle<SpecialOfferPopup> _specialOfferPopup;
+  // PENDING: the rewards popup, the friends-battle wait popup and the what's-new popup, each with
+  // the step that brings its popup
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;

@@ -1,0 +1,44 @@
+// What an offer brings once the store has taken the money: the server has credited it already, and
+// the client fetches the awards, records the offer as bought, plays the opening of each chest in
+// turn and then credits the rest. Shared by the shop's offer cards and the special offer popup.
+#pragma once
+
+#include "data/meta/lib_currency.h"
+#include "engine/base/handle.h"
+#include "engine/base/list.h"
+#include "profile/profile_extension.h"
+
+namespace qx {
+
+class ChestOpenInfoPopup;
+struct Contexts;
+struct CurrencyRes;
+struct LibOffer;
+class ProfileContext;
+
+namespace OfferPurchase {
+
+using ProfileExtension::BurstSource;
+
+// The awards strip and the details side show these; other kinds have no place on an offer.
+bool IsShown(CurrencyType type);
+// The shown awards, towers first, then chests, then gold and crystals, each in library order.
+List<Ref<LibCurrency>> SortedAwards(const LibOffer& offer);
+
+// Marks every slot of `offerId` bought and adds it to the bought offers. Saving is the caller's.
+void RecordPurchased(ProfileContext& profile, int offerId);
+
+// After a successful store purchase. The offer is recorded and saved as soon as the awards come,
+// so that a quit during the chest openings cannot leave it on sale. Without a display the chests
+// are credited without their openings. `done` runs after the last award.
+void TakeAwards(Contexts& contexts, int offerId, Handle<ChestOpenInfoPopup> display,
+                BurstSource source, Action done = {});
+
+// Plays `chests` from `index` on, each credited just before its opening, then runs `after`.
+void OpenChestsAndThenElse(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
+                           List<Ref<CurrencyRes>> chests, int index, BurstSource source,
+                           Action after);
+
+}  // namespace OfferPurchase
+
+}  // namespace qx
