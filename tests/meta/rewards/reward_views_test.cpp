@@ -84,7 +84,8 @@ TEST_F(RewardViewsTest, EveryCurrencyKindShowsItsCountAndItsPicture) {
     }
   }
   view.Init(contexts(), LibCurrency{.value = 150, .type = CurrencyType::GOLD}, false, {});
-  EXPECT_EQ(TextOf(view.node(), "goldCountText"), "150");
+  // The cell shows one count: the gold panel has no label of its own.
+  EXPECT_EQ(TextOf(view.node(), "countText"), "150");
   EXPECT_TRUE(Shown(view.node(), "goldCrystalPanel"));
   view.Init(contexts(), LibCurrency{.value = 12, .type = CurrencyType::TOWER, .id = tower}, false,
             {});
