@@ -183,10 +183,12 @@ bool ShopExtension::WatchedDisplayOffers(Contexts& contexts) {
   for (const auto& slot : contexts.profile.offersDisplay().offersToShow) {
     if (slot && !slot->shown) {
       slot->shown = marked = true;
+      // An offer or store product that the game data lacks is still marked, and told without it.
       const auto offer = ld.GetOffer(slot->id);
-      AnalyticsManager::LogEvent(
-          "Offer shown",
-          {{"Name", offer->name}, {"Id", offer->id}, {"SKU", ld.GetSku(offer->skuId)->name}});
+      const auto sku = offer ? ld.GetSku(offer->skuId) : nullptr;
+      AnalyticsManager::LogEvent("Offer shown", {{"Name", offer ? offer->name : String("---")},
+                                                 {"Id", slot->id},
+                                                 {"SKU", sku ? sku->name : String("---")}});
     }
   }
   return marked;
