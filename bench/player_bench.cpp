@@ -1,4 +1,4 @@
-// What a player's session costs: how long a returning player waits for the menu, and whether the
+// What playing costs: how long a returning player waits for the menu, and whether the
 // client keeps memory from battle to battle. These need a process of their own, as scripts/bench
 // gives them: the heavy battle of the view benchmarks stays until the end.
 #include <filesystem>
@@ -88,6 +88,13 @@ class BattleSeries {
     _driver->Until("MainMenuUI", 30);
     _driver->Absent("LoadingUI", 30);
     Paint();
+    // The menu offers the support chest after three defeats, and offers now and then: declined.
+    for (const char* offer : {"ChestInfoPopup", "SpecialOfferPopup"}) {
+      if (!_driver->FindAll(offer).empty()) {
+        _driver->Tap(std::string(offer) + "/closeButton");
+        _driver->Absent(offer, Driver::kPatience);
+      }
+    }
   }
 
  private:
@@ -104,7 +111,7 @@ bool MenuIsUsable(Node& root) {
 
 // In real time, frame by frame as the game's own loop goes, each frame painted at 540x960; the
 // window and the process's own start are not counted.
-void SessionStartToMenu(benchmark::State& state) {
+void PlayerStartToMenu(benchmark::State& state) {
   BattleSeries series;
   series.Play(1);
   series.Quit();
@@ -126,9 +133,9 @@ void SessionStartToMenu(benchmark::State& state) {
     app.Step(App::kFrameSeconds);
   }
 }
-BENCHMARK(SessionStartToMenu)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(PlayerStartToMenu)->Unit(benchmark::kSecond)->Iterations(3);
 
-void SessionMemoryOverBattles(benchmark::State& state) {
+void PlayerMemoryOverBattles(benchmark::State& state) {
   for ([[maybe_unused]] auto round : state) {
     BattleSeries series;
     double early = 0;
@@ -144,7 +151,7 @@ void SessionMemoryOverBattles(benchmark::State& state) {
     state.counters["growth_pct"] = (late - early) / early * 100;
   }
 }
-BENCHMARK(SessionMemoryOverBattles)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(PlayerMemoryOverBattles)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qx
