@@ -232,26 +232,14 @@ void DefenderInfoPopup::OnUpgrade() {
     InfoPopupSteps::AskForGold(contexts(), Handle<PopupController>(this), _onMoveToShop);
     return;
   }
-  _upgrading = true;
-  const Handle<DefenderInfoPopup> self(this);
-  const Ref<DefenderProfile> profile = _profile;
-  ProfileExtension::Upgrade(contexts(), profile, [self, profile](bool success) {
-    if (self) {
-      self->OnUpgraded(profile, success);
-    }
-  });
+  InfoPopupSteps::SendUpgrade(contexts(), *this, _profile, _upgrading,
+                              &DefenderInfoPopup::OnUpgraded);
 }
 
-// A refused upgrade has changed nothing: it earns no celebration.
 void DefenderInfoPopup::OnUpgraded(const Ref<DefenderProfile>& profile, bool success) {
-  if (_profile != profile) {
-    return;
-  }
-  _upgrading = false;
-  Refresh(success);
-  if (success) {
-    const Action onUpgrade = _onUpgrade;
-    Invoke(onUpgrade);
+  if (_profile == profile) {
+    InfoPopupSteps::EndUpgrade(
+        _upgrading, success, [this](bool animated) { Refresh(animated); }, _onUpgrade);
   }
 }
 

@@ -48,4 +48,14 @@ void AskForGold(Contexts& contexts, Handle<PopupController> popup, Action before
       {}, "str_no_gold_title", "str_buy_in_shop_body", "str_no", "str_yes", true);
 }
 
+void EndUpgrade(bool& upgrading, bool success, const std::function<void(bool)>& refresh,
+                const Action& onUpgrade) {
+  upgrading = false;
+  refresh(success);
+  if (success) {
+    const Action told = onUpgrade;
+    Invoke(told);
+  }
+}
+
 }  // namespace qx::InfoPopupSteps

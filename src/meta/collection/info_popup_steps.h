@@ -4,6 +4,7 @@
 
 #include "engine/base/handle.h"
 #include "engine/base/types.h"
+#include "profile/profile_extension.h"
 
 namespace qx {
 
@@ -25,6 +26,25 @@ void Pulse(const Tracked* owner, Node& target, Node& window, Action action, floa
 
 // "Not enough gold": yes closes `popup`, runs `beforeShop` and opens the shop at its gold.
 void AskForGold(Contexts& contexts, Handle<PopupController> popup, Action beforeShop);
+
+// Asks the server for the next level of `profile`, which the popup has seen to be paid for.
+// `upgrading` holds until the answer, which reaches `answered` while the popup lives.
+template <class Popup, class Profile>
+void SendUpgrade(Contexts& contexts, Popup& popup, const Ref<Profile>& profile, bool& upgrading,
+                 void (Popup::*answered)(const Ref<Profile>&, bool)) {
+  upgrading = true;
+  const Handle<Popup> self(&popup);
+  ProfileExtension::Upgrade(contexts, profile, [self, profile, answered](bool success) {
+    if (self) {
+      ((*self).*answered)(profile, success);
+    }
+  });
+}
+
+// The answer, for a popup that still shows that profile: a refused upgrade has changed nothing
+// and earns no celebration, so it only refreshes; a done one also tells `onUpgrade`.
+void EndUpgrade(bool& upgrading, bool success, const std::function<void(bool)>& refresh,
+                const Action& onUpgrade);
 
 }  // namespace InfoPopupSteps
 }  // namespace qx

@@ -407,26 +407,13 @@ void TowerInfoPopup::OnUpgrade() {
     AskForGold();
     return;
   }
-  _upgrading = true;
-  const Handle<TowerInfoPopup> self(this);
-  const Ref<TowerProfile> profile = _profile;
-  ProfileExtension::Upgrade(contexts(), profile, [self, profile](bool success) {
-    if (self) {
-      self->OnUpgraded(profile, success);
-    }
-  });
+  InfoPopupSteps::SendUpgrade(contexts(), *this, _profile, _upgrading, &TowerInfoPopup::OnUpgraded);
 }
 
-// A refused upgrade has changed nothing: it earns no celebration.
 void TowerInfoPopup::OnUpgraded(const Ref<TowerProfile>& profile, bool success) {
-  if (_profile != profile) {
-    return;
-  }
-  _upgrading = false;
-  Refresh(success);
-  if (success) {
-    const Action onUpgrade = _onUpgrade;
-    Invoke(onUpgrade);
+  if (_profile == profile) {
+    InfoPopupSteps::EndUpgrade(
+        _upgrading, success, [this](bool animated) { Refresh(animated); }, _onUpgrade);
   }
 }
 

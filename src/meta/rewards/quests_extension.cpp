@@ -29,7 +29,7 @@ bool Holds(const Quests& quests, const LibQuest& node) {
 
 bool Meets(const ProfileContext& profile, const LibQuest& quest,
            const LibQuestSpecification& condition) {
-  switch (condition.specification_) {
+  switch (condition.requirement) {
     case QuestSpecifications::MIN_RANK:
       return profile.rank().value >= condition.value;
     case QuestSpecifications::MAX_RANK:
@@ -157,10 +157,10 @@ List<Ref<LibQuest>> GetSpecifiedQuests(const ProfileContext& profile, const Ref<
 }
 
 bool CheckQuestSpecification(const ProfileContext& profile, const LibQuest& quest) {
-  if (quest.specifications.empty()) {
+  if (quest.requirements.empty()) {
     return !quest.isGroup() || !quest.rewards.empty();
   }
-  return !AnyOf(quest.specifications,
+  return !AnyOf(quest.requirements,
                 [&](const auto& condition) { return !Meets(profile, quest, *condition); });
 }
 

@@ -103,8 +103,8 @@ bool QuestsSystem::CheckQuestChanges(QuestProfile& quest, const QuestValueCompon
 
 bool QuestsSystem::CanCountQuest(const QuestProfile& quest) const {
   return _contexts.profile.battlePassActive().value ||
-         !AnyOf(quest.lib->specifications, [](const auto& condition) {
-           return condition->specification_ == QuestSpecifications::BATTLE_PASS_BOUGHT;
+         !AnyOf(quest.lib->requirements, [](const auto& condition) {
+           return condition->requirement == QuestSpecifications::BATTLE_PASS_BOUGHT;
          });
 }
 

@@ -78,8 +78,8 @@ class MainMenuUI : public Widget,
   Prefab<Sound> _music;
   Handle<ChestInfoPopup> _chestInfoPopup;
   Handle<SpecialOfferPopup> _specialOfferPopup;
-  // PENDING: the rewards popup, the friends-battle wait popup and the what's-new popup, each with
-  // the step that brings its popup
+  // PENDING: the friends-battle wait popup and the what's-new popup, each with the step that brings
+  // its popup
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;

@@ -42,7 +42,7 @@ TEST(MetaRecords, AbsentKeysKeepTheirDefaults) {
   EXPECT_EQ(Json::Write(Json::Read<LibQuest>(R"({"valueType": 26})")),
             R"({"value":0,"id":0,"name":null,"text":0,"weight":0,"icon":0,)"
             R"("groupLogicType":"CHAINED","slotsCount":1,"valueType":"BUY_IN_APP","valueId":0,)"
-            R"("rewards":[],"specifications":[],"children":[]})");
+            R"("rewards":[],"requirements":[],"children":[]})");
   EXPECT_EQ(Json::Write(Json::Read<LibTutorial>(R"({"condition": {}})")),
             R"({"id":0,"name":null,"steps":[],)"
             R"("condition":{"type":"NEVER","parameters":null,"conditions":null},)"

@@ -17,7 +17,7 @@ void RequireFreeOpening(const Call& call, Account& account, int chestId) {
   if (call.backend.cheats) {
     return;
   }
-  // PENDING: the chests of the rating rewards, which are free too, once the ratings pay them
+  // PENDING: the ratings' reward paths, whose chests this opens free too once they pay them
   Require(chestId == call.library.globals->supportChest &&
           account.supportChestDefeats >= kSupportChestDefeats);
   account.supportChestDefeats = 0;
