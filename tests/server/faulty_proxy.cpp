@@ -1,11 +1,32 @@
 #include "server/faulty_proxy.h"
 
+#include <random>
+
 #include "data/config/game_config.h"
 #include "engine/net/http_client.h"
 #include "engine/text/text.h"
 
 namespace qx {
 namespace {
+
+// Below the range from which the system hands out ports for the asking: a port that is free now
+// is not taken meanwhile by a socket of another test that asks for any port.
+constexpr int kFirstPort = 20000;
+constexpr int kEndPort = 32000;
+
+int FreePort() {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<int> ports(kFirstPort, kEndPort - 1);
+  for (;;) {
+    const int port = ports(random);
+    try {
+      return TcpListener(port).port();
+    } catch (const Error&) {
+      continue;  // taken
+    }
+  }
+}
 
 constexpr std::string_view kEndOfHead = "\r\n\r\n";
 
@@ -59,7 +80,7 @@ struct FaultyProxy::Upstream {
   HttpClient http;
 };
 
-FaultyProxy::FaultyProxy() : _port(TcpListener().port()) {}
+FaultyProxy::FaultyProxy() : _port(FreePort()) {}
 
 std::string FaultyProxy::url() const {
   return fmt::format("http://127.0.0.1:{}", _port);
