@@ -1,0 +1,58 @@
+// The shop's emotions section: emojis and avatars not yet owned, each sold for gold or crystals.
+#pragma once
+
+#include "ecs/contexts.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/template.h"
+
+namespace qx {
+
+struct LibCurrency;
+struct LibEmoji;
+
+class ShopAvatarEmojiItem : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+  // `itemToBuy` is an EMOJI or an AVATAR; `libCurrency` its price.
+  void Init(Contexts& contexts, Ref<LibCurrency> itemToBuy, Ref<LibCurrency> libCurrency);
+  // Shows the item, and the bought mark once the player owns it.
+  void Refresh();
+  void OnClick();
+
+  bool bought() const { return _bought; }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Contexts* _contexts = nullptr;
+  Ref<LibCurrency> _itemToBuy;
+  Ref<LibCurrency> _libCurrency;
+  Ref<LibEmoji> _libEmoji;
+  bool _bought = false;
+};
+
+// Builds one item per entry of the profile's emotions shop, and again whenever that is replaced
+// while the section is enabled.
+class EmotionsShopUi : public Behaviour, public IEmotionsShopListener {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+  void Init(Contexts& contexts);
+  void CreateItems();
+  void OnEmotionsShop(ProfileEntity& entity,
+                      const List<Ref<EmotionsShopItemSaveData>>& emotions) override;
+
+  const List<Handle<ShopAvatarEmojiItem>>& items() const { return _items; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Contexts* _contexts = nullptr;
+  List<Handle<ShopAvatarEmojiItem>> _items;
+};
+
+}  // namespace qx
