@@ -123,6 +123,27 @@ void CountObtainedTower(Contexts& contexts, const CurrencyRes& added) {
   }
 }
 
+// Fills the views of a row in place while they match the slots one for one; otherwise, and when
+// asked to, builds the row anew. A renewal under other rules may bring another number of slots.
+template <class View>
+void FillSlots(Contexts& contexts, Node& container, const Prefab<View>& prefab,
+               List<Handle<View>>& views, const List<Ref<ShopDailyItemProfile>>& items,
+               const typename View::TapAction& onTap, bool inPlace) {
+  if (inPlace && views.count() == items.count()) {
+    for (int i = 0; i < items.count(); ++i) {
+      views[i]->Init(contexts, i + 1, items[i], onTap);
+    }
+    return;
+  }
+  views.clear();
+  container.DestroyChildren();
+  for (int i = 0; i < items.count(); ++i) {
+    View& view = prefab.Instantiate(container);
+    view.Init(contexts, i + 1, items[i], onTap);
+    views.push_back(&view);
+  }
+}
+
 int FreeUntakenSlots(const ProfileContext& profile) {
   int count = 0;
   for (const Ref<ShopDailyItemProfile>& item : profile.shopDailyItems().items) {
@@ -209,7 +230,7 @@ void ShopMenuUI::Init(Contexts& contexts) {
               WhileAlive(
                   [this](const Ref<LibShopChest>& chest, int id) { OnChestItemTap(chest, id); }));
   }
-  BuildDailyItems();
+  FillDailyItems(/*inPlace=*/false);
   _crystalItems.clear();
   _crystalsContainer->DestroyChildren();
   for (const Ref<LibShopCrystal>& pack : shop.shopCrystals) {
@@ -225,37 +246,23 @@ void ShopMenuUI::Init(Contexts& contexts) {
   for (int i = 0; i < shop.shopGears.count(); ++i) {
     _gearItemPrefab.Instantiate(*_gearsContainer).Init(contexts, shop.shopGears[i], i);
   }
-  BuildClanItems();
+  FillClanItems(/*inPlace=*/false);
   _battlePass->Init(contexts);
   _offersUi->Init(contexts);
 }
 
-void ShopMenuUI::BuildDailyItems() {
-  _dailyItems.clear();
-  _dailyItemsContainer->DestroyChildren();
-  const List<Ref<ShopDailyItemProfile>>& items = _contexts->profile.shopDailyItems().items;
-  for (int i = 0; i < items.count(); ++i) {
-    ShopDailyItem& item = _dailyItemPrefab.Instantiate(*_dailyItemsContainer);
-    item.Init(*_contexts, i + 1, items[i],
-              WhileAlive([this](ShopDailyItem& tapped) { OnDailyItemTap(tapped); }));
-    _dailyItems.push_back(&item);
-  }
+void ShopMenuUI::FillDailyItems(bool inPlace) {
+  FillSlots(*_contexts, *_dailyItemsContainer, _dailyItemPrefab, _dailyItems,
+            _contexts->profile.shopDailyItems().items,
+            WhileAlive([this](ShopDailyItem& tapped) { OnDailyItemTap(tapped); }), inPlace);
 }
 
-void ShopMenuUI::BuildClanItems() {
-  _clanItems.clear();
-  _clansContainer->DestroyChildren();
-  const List<Ref<ShopDailyItemProfile>>& items = _contexts->profile.clanDailyItems().items;
-  for (int i = 0; i < items.count(); ++i) {
-    ShopClanDailyItem& item = _clanDailyPrefab.Instantiate(*_clansContainer);
-    item.Init(*_contexts, i + 1, items[i],
-              WhileAlive([this](ShopClanDailyItem& tapped) { OnClanItemTap(tapped); }));
-    _clanItems.push_back(&item);
-  }
+void ShopMenuUI::FillClanItems(bool inPlace) {
+  FillSlots(*_contexts, *_clansContainer, _clanDailyPrefab, _clanItems,
+            _contexts->profile.clanDailyItems().items,
+            WhileAlive([this](ShopClanDailyItem& tapped) { OnClanItemTap(tapped); }), inPlace);
 }
 
-// The rows keep their views while the counts stay; a count that changed, as a renewal under other
-// rules may bring, builds the row again.
 void ShopMenuUI::Refresh() {
   _contexts = &Contexts::sharedInstance();
   Contexts& contexts = *_contexts;
@@ -263,24 +270,8 @@ void ShopMenuUI::Refresh() {
   _offersUi->Refresh();
   RefreshCrystals();
 
-  const List<Ref<ShopDailyItemProfile>>& daily = contexts.profile.shopDailyItems().items;
-  if (daily.count() == _dailyItems.count()) {
-    for (int i = 0; i < daily.count(); ++i) {
-      _dailyItems[i]->Init(contexts, i + 1, daily[i],
-                           WhileAlive([this](ShopDailyItem& tapped) { OnDailyItemTap(tapped); }));
-    }
-  } else {
-    BuildDailyItems();
-  }
-  const List<Ref<ShopDailyItemProfile>>& clan = contexts.profile.clanDailyItems().items;
-  if (clan.count() == _clanItems.count()) {
-    for (int i = 0; i < clan.count(); ++i) {
-      _clanItems[i]->Init(contexts, i + 1, clan[i],
-                          WhileAlive([this](ShopClanDailyItem& tapped) { OnClanItemTap(tapped); }));
-    }
-  } else {
-    BuildClanItems();
-  }
+  FillDailyItems(/*inPlace=*/true);
+  FillClanItems(/*inPlace=*/true);
   RefreshClanRefreshButtons();
   RefreshShopDailyItemsRefreshButton(contexts.profile.shopDailyItemsRefresh().value);
 }

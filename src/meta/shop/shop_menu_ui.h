@@ -62,8 +62,9 @@ class ShopMenuUI : public MenuBaseUI,
   // A slot of either shop, as the purchase flows need it after the view may have gone.
   struct Slot;
 
-  void BuildDailyItems();
-  void BuildClanItems();
+  // In place, or built anew when the counts differ.
+  void FillDailyItems(bool inPlace);
+  void FillClanItems(bool inPlace);
   void RefreshCrystals();
   void RefreshClanRefreshButtons();
   void OnSlotTap(const Slot& slot);

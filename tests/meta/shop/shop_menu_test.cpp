@@ -4,7 +4,6 @@
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
-#include "data/config/game_config.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_holiday.h"
 #include "data/meta/lib_quest.h"
@@ -16,7 +15,6 @@
 #include "meta/shop/shop_items.h"
 #include "meta/shop/shop_menu_ui.h"
 #include "profile/profile_support.h"
-#include "server/faulty_proxy.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/time_utils.h"
 #include "ui/menu/menu_test.h"
@@ -46,12 +44,7 @@ class ShopMenuTest : public MenuTest {
   ShopMenuTest() {
     // Free chests are the cheats' on the server.
     options.cheats = true;
-    BeforeStart([this](Game& game) {
-      GameConfig& config = game.app().stage().Get<GameConfig>();
-      const GameConfig server = config;
-      config.SetServerListUrl(proxy.url());
-      proxy.Open(server);
-    });
+    ConnectThrough(proxy);
   }
 
   static LibraryData& library() { return *global().library().library; }
