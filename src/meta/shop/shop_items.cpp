@@ -355,7 +355,7 @@ void ShopChestItem::OnTap() {
 
 QX_BEHAVIOUR(ShopBattlePass);
 QX_FIELDS(ShopBattlePass, Behaviour, _button, _priceText, _battlePassBuyPopup, _firstBuyBonusBadge,
-          _bpAnimation, _emojiObject, _emojiImage, _emojiAnimation);
+          _bpAnimation, _passImage, _emojiObject, _emojiImage, _emojiAnimation);
 
 void ShopBattlePass::OnCreate() {
   _contexts = &Contexts::sharedInstance();
@@ -389,6 +389,9 @@ void ShopBattlePass::Init(Contexts& contexts) {
       library.battlePass ? library.battlePass->GetSeason(profile.battlePassSeason().value)
                          : nullptr;
   const Ref<LibEmoji> emoji = season ? library.GetEmoji(season->emojiId) : nullptr;
+  if (_passImage && season) {
+    _passImage->SetSprite(SpritesAsset::GetSprite(season->iconFull));
+  }
   if (_bpAnimation) {
     _bpAnimation->Play(emoji ? kPassWithEmoji : kPassAlone, /*loop=*/true);
   }

@@ -147,6 +147,7 @@ class ShopBattlePass : public Behaviour, public IFirstBuyBonusListener {
   OptionalHandle<PopupController> _battlePassBuyPopup;
   Handle<Node> _firstBuyBonusBadge;
   OptionalHandle<Animator> _bpAnimation;
+  OptionalHandle<Image> _passImage;  // the season's picture
   Handle<Node> _emojiObject;
   Handle<Image> _emojiImage;
   OptionalHandle<Animator> _emojiAnimation;
