@@ -15,7 +15,7 @@ void HodidayData::BindFields(FieldBinder& fields) {
 
 QX_BEHAVIOUR(ShopHolidayPopup);
 QX_FIELDS(ShopHolidayPopup, PopupController, _holidaysData, _titleText, _descriptionText, _artImage,
-          _closeButton, _crystalsContainer, _crystalItemPrefab);
+          _endTimer, _closeButton, _crystalsContainer, _crystalItemPrefab);
 
 void ShopHolidayPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &ShopHolidayPopup::OnClose);
@@ -39,6 +39,10 @@ void ShopHolidayPopup::Init(Contexts& contexts) {
     _titleText->Set(looks->title);
     _descriptionText->Set(looks->description);
     _artImage->SetSprite(looks->art);
+  }
+  if (_endTimer) {
+    _endTimer->SetActive(profile.hasHolidayEndDate() && profile.hasHoliday() &&
+                         profile.holiday().IsHoliday());
   }
   _crystalItems.clear();
   _crystalsContainer->DestroyChildren();

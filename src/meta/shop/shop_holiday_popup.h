@@ -39,6 +39,7 @@ class ShopHolidayPopup : public PopupController {
   List<HodidayData> _holidaysData;
   Handle<LocalizationText> _titleText, _descriptionText;
   Handle<Image> _artImage;
+  OptionalHandle<Node> _endTimer;  // the time the holiday has left
   Handle<Button> _closeButton;
   Handle<Node> _crystalsContainer;
   Prefab<ShopCrystalItem> _crystalItemPrefab;

@@ -310,6 +310,7 @@ TEST_F(ShopItemsTest, TheHolidayShopShowsItsHolidayAndListsEveryPack) {
     EXPECT_EQ(Part(popup, "artImage").Require<Image>().sprite().name(), art);
     EXPECT_EQ(Part(popup, "titleText").Require<Label>().text(),
               Localize(popup.GetHodidayData(holiday)->title));
+    EXPECT_TRUE(Shown(popup, "endTimer"));
     // Filled again, not added to.
     EXPECT_EQ(Part(popup, "content").childCount(), shop().shopCrystals.count());
   }
