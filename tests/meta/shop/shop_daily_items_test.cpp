@@ -7,13 +7,10 @@
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
-#include "data/battle/library_manager.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_shop.h"
 #include "data/player/reward_profiles.h"
 #include "data/player/tower_profile.h"
-#include "engine/app/app.h"
-#include "engine/storage/files.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
@@ -34,9 +31,7 @@ class ShopSlotViewsTest : public PreviewTest {
  protected:
   void SetUp() override {
     PreviewTest::SetUp();
-    const std::string path = Service<App>().contentFolder() + "/library.json";
-    library = LibraryManager::Load(Files::TryRead(path));
-    global().ReplaceLibrary(library);
+    library = UsePackedLibrary();
     profile().ReplaceRank(20);
     profile().ReplaceTowers({});
     profile().ReplaceDefenders({});
