@@ -27,6 +27,18 @@ using enum CurrencyType;
 constexpr char kEmojiClip[] = "play";
 constexpr float kEmojiRest = 2.5f;  // seconds between two plays
 
+// Saved goods that the game data no longer has are left out until the next renewal.
+bool IsKnown(const LibraryData& library, const LibCurrency& product) {
+  switch (product.type) {
+    case EMOJI:
+      return library.GetEmoji(product.id) != nullptr;
+    case AVATAR:
+      return library.GetAvatar(product.id) != nullptr;
+    default:
+      return true;
+  }
+}
+
 Routine PlayAfter(Handle<Animator> animator, float seconds) {
   co_await Seconds(seconds);
   if (animator) {
@@ -171,7 +183,11 @@ void EmotionsShopUi::CreateItems() {
   if (!_contexts->profile.hasEmotionsShop()) {
     return;
   }
+  const LibraryData& library = LibraryOf(*_contexts);
   for (const Ref<EmotionsShopItemSaveData>& entry : _contexts->profile.emotionsShop().emotions) {
+    if (!entry->product || !entry->price || !IsKnown(library, *entry->product)) {
+      continue;
+    }
     ShopAvatarEmojiItem& item = _itemPrefab.Instantiate(*_itemsContainer);
     item.Init(*_contexts, entry->product, entry->price);
     _items.push_back(&item);

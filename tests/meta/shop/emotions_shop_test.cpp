@@ -153,8 +153,10 @@ TEST_F(EmotionsShopTest, TheSectionFollowsTheProfilesListWhileEnabledAndAnEmoteP
   driver().Wait(1);
   EXPECT_TRUE(emote.isPlaying());
 
+  // Goods that the game data no longer has are left out.
   const Handle<ShopAvatarEmojiItem> first = section.items()[0];
-  profile().ReplaceEmotionsShop({Entry(AVATAR, kAvatar, MakeCurrency(GOLD, 10))});
+  profile().ReplaceEmotionsShop(
+      {Entry(EMOJI, 9999, MakeCurrency(GOLD, 10)), Entry(AVATAR, kAvatar, MakeCurrency(GOLD, 10))});
   driver().Wait(0.1f);
   ASSERT_EQ(section.items().count(), 1);
   EXPECT_FALSE(first);
