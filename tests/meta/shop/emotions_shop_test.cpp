@@ -56,28 +56,39 @@ class EmotionsShopTest : public MenuTest {
 TEST_F(EmotionsShopTest, AnEmoteSellsOnceForItsPriceAndAShortBalanceLeadsToTheShop) {
   EnterMenu();
   const int price = crystals() + 50;
-  profile().ReplaceEmotionsShop({Entry(EMOJI, kEmoji, MakeCurrency(CRYSTAL, price))});
+  const int gold = profile().gold().value;
+  profile().ReplaceEmotionsShop({Entry(EMOJI, kEmoji, MakeCurrency(CRYSTAL, price)),
+                                 Entry(AVATAR, kAvatar, MakeCurrency(GOLD, gold + 1))});
   EmotionsShopUi& section = Section();
   section.Init(contexts());
-  ASSERT_EQ(section.items().count(), 1);
+  ASSERT_EQ(section.items().count(), 2);
   ShopAvatarEmojiItem& item = *section.items()[0];
   EXPECT_TRUE(item.node().Find("emojiView")->activeSelf());
   EXPECT_FALSE(Bought(item));
 
+  // Each currency's question leads to its section of the shop.
+  driver().Tap("ShopAvatarEmojiItem[1]");
+  driver().Expect("DialogPopup/headerText", "Not enough gold");
+  driver().Tap("DialogPopup/acceptButton");
+  Await([] { return global().mainMenuTab().value == MainMenuTab::Shop; });
+  EXPECT_TRUE(global().moveToShop().gold);
+  EXPECT_FALSE(global().moveToShop().crystal);
+  driver().Absent("DialogPopup", Driver::kPatience);
+
   const int before = crystals();
-  driver().Tap("ShopAvatarEmojiItem");
+  driver().Tap("ShopAvatarEmojiItem[0]");
   driver().Expect("DialogPopup/headerText", "Not enough crystals");
   driver().Expect("DialogPopup/bodyText", "Get more in the shop?");
   driver().Tap("DialogPopup/acceptButton");
-  Await([] { return global().mainMenuTab().value == MainMenuTab::Shop; });
+  Await([] { return global().moveToShop().crystal; });
   EXPECT_FALSE(global().moveToShop().gold);
-  EXPECT_TRUE(global().moveToShop().crystal);
   EXPECT_EQ(crystals(), before);
+  EXPECT_EQ(profile().gold().value, gold);
   EXPECT_FALSE(profile().emojis().unlocked.Contains(kEmoji));
 
   Grant(CRYSTAL, 100);
   const int paid = crystals();
-  driver().Tap("ShopAvatarEmojiItem");
+  driver().Tap("ShopAvatarEmojiItem[0]");
   driver().Expect("BuyPopup/headerText", "Confirm purchase");
   driver().Tap("BuyPopup/buyButton");
   Await([&] { return profile().emojis().unlocked.Contains(kEmoji); });
@@ -88,7 +99,7 @@ TEST_F(EmotionsShopTest, AnEmoteSellsOnceForItsPriceAndAShortBalanceLeadsToTheSh
               Contains(HasSubstr("Emoji buy | Emoji=" + id + ", Emoji id=" + id)));
 
   // Owned: a tap asks nothing.
-  driver().Tap("ShopAvatarEmojiItem");
+  driver().Tap("ShopAvatarEmojiItem[0]");
   driver().Wait(0.5f);
   driver().Absent("BuyPopup", 1);
   driver().Absent("DialogPopup", 1);
