@@ -22,8 +22,10 @@
 namespace qx {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsSupersetOf;
 using testing::SizeIs;
 
 Ref<ShopDailyItemProfile> Goods(CurrencyType type, int value, int id = 0,
@@ -110,6 +112,11 @@ TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
   ASSERT_THAT(sent, SizeIs(2));
   EXPECT_THAT(sent[0], HasSubstr(R"("source":"Shop daily item 1")"));
   EXPECT_THAT(sent[1], HasSubstr(R"("source":"Shop daily item 3")"));
+  EXPECT_THAT(
+      Sent("statistics event"),
+      IsSupersetOf(
+          {"Shop daily buy | Id=1, Product type=GOLD, Product id=0, Product value=100, FPS=60",
+           "Clan daily buy | Id=3, Product type=GOLD, Product id=0, Product value=50, FPS=60"}));
   // The clan slot does not count, and a taken slot does not sell again.
   driver().Expect("shopBadge", "1");
   driver().Tap("ShopDailyItem[0]");
@@ -273,6 +280,11 @@ TEST_F(ShopMenuTest, ABoughtDailyTowerCountsForTheQuests) {
   Confirm("/shop/buy");
   EXPECT_TRUE(daily()[0]->buy);
   EXPECT_EQ(quest->value, 1);
+  EXPECT_THAT(
+      Sent("statistics event"),
+      Contains(fmt::format("Shop daily buy | Id=1, Product type=TOWER, Product id={}, "
+                           "Product value=2, Price type=GOLD, Price id=0, Price value=10, FPS=60",
+                           tower->id)));
   driver().Tap("ShopClanDailyItem[0]");
   Confirm("/shop/buy");
   EXPECT_TRUE(clan()[0]->buy);
