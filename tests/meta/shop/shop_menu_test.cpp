@@ -43,11 +43,7 @@ Ref<LibShopClanRefresh> ClanRefresh(ShopClanRefreshType type, Ref<LibCurrency> p
 
 class ShopMenuTest : public MenuTest {
  protected:
-  ShopMenuTest() {
-    // Free chests are the cheats' on the server.
-    options.cheats = true;
-    ConnectThrough(proxy);
-  }
+  ShopMenuTest() { ConnectThrough(proxy); }
 
   static LibraryData& library() { return *global().library().library; }
   static List<Ref<ShopDailyItemProfile>>& daily() { return profile().shopDailyItems().items; }
@@ -213,28 +209,58 @@ TEST_F(ShopMenuTest, TheCrystalBannerTellsOfAHolidayOrOfAFirstPurchase) {
   }
 }
 
-TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceAndOnlyShowsWhatItHoldsOnceTaken) {
-  EnterMenu();
-  const int chest = library().chests[0]->id;
-  ShowShop({Goods(CurrencyType::CHEST, 1, chest, MakeCurrency(CurrencyType::CRYSTAL, 10))}, {});
-  driver().Tap("ShopDailyItem[0]");
-  driver().Until("ChestInfoPopup/openButton", Driver::kPatience);
-  driver().Expect("ChestInfoPopup/priceText", "10");
-  driver().Tap("ChestInfoPopup/openButton");
-  Await([&] { return !proxy.Requests("/chest/open").empty(); });
-  EXPECT_THAT(proxy.Requests("/chest/open")[0], HasSubstr(R"("value":10)"));
-  for (int tap = 0; tap < 20 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
-    driver().Tap("ChestOpenInfoPopup/nextButton");
-    driver().Wait(1);
+// The one that a daily slot gives away.
+int FreeDailyChest(const LibShop& shop) {
+  for (const Ref<LibShopSlot>& slot : shop.shopSlots) {
+    for (const Ref<LibShopItem>& item : slot->items) {
+      if (item->currency->type == CurrencyType::CHEST && item->price->value == 0) {
+        return item->currency->id;
+      }
+    }
   }
-  EXPECT_TRUE(daily()[0]->buy);
+  Fail("No daily slot gives a chest away");
+}
 
-  driver().Tap("ShopDailyItem[0]");
-  driver().Until("ChestInfoPopup/titleText", Driver::kPatience);
-  driver().Absent("ChestInfoPopup/buttonsContainer", 1);
-  driver().Back();
-  driver().Absent("ChestInfoPopup", Driver::kPatience);
-  EXPECT_THAT(proxy.Requests("/chest/open"), SizeIs(1));
+TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceOrFreeAndOnlyShowsWhatItHoldsOnceTaken) {
+  EnterMenu();
+  const int chest = FreeDailyChest(*library().shop);
+  ShowShop({Goods(CurrencyType::CHEST, 1, chest, MakeCurrency(CurrencyType::CRYSTAL, 10)),
+            Free(CurrencyType::CHEST, 1, chest)},
+           {});
+  struct Case {
+    int slot;
+    const char* price;  // none: free
+  };
+  const Case cases[] = {{0, "10"}, {1, nullptr}};
+  for (const Case& c : cases) {
+    const std::size_t opened = proxy.Requests("/chest/open").size();
+    const std::string card = "ShopDailyItem[" + std::to_string(c.slot) + "]";
+    driver().Tap(card);
+    driver().Until("ChestInfoPopup/openButton", Driver::kPatience);
+    if (c.price) {
+      driver().Expect("ChestInfoPopup/priceText", c.price);
+    } else {
+      driver().Absent("ChestInfoPopup/priceContainer", 1);
+    }
+    driver().Tap("ChestInfoPopup/openButton");
+    Await([&] { return proxy.Requests("/chest/open").size() > opened; });
+    for (int tap = 0; tap < 20 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
+      driver().Tap("ChestOpenInfoPopup/nextButton");
+      driver().Wait(1);
+    }
+    EXPECT_TRUE(daily()[c.slot]->buy) << c.slot;
+
+    // Taken, it only shows what it holds.
+    driver().Tap(card);
+    driver().Until("ChestInfoPopup/titleText", Driver::kPatience);
+    driver().Absent("ChestInfoPopup/buttonsContainer", 1);
+    driver().Back();
+    driver().Absent("ChestInfoPopup", Driver::kPatience);
+  }
+  const std::vector<std::string> sent = proxy.Requests("/chest/open");
+  ASSERT_THAT(sent, SizeIs(2));
+  EXPECT_THAT(sent[0], HasSubstr(R"("price":{"value":10,"type":"CRYSTAL")"));
+  EXPECT_THAT(sent[1], HasSubstr(R"("price":null)"));
 }
 
 TEST_F(ShopMenuTest, TheDailyRefreshForAVideoComesBackAfterItsHours) {
