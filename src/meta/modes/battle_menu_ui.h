@@ -18,6 +18,7 @@ class ClanEmblemView;
 class DeckSelectController;
 class Image;
 class Label;
+class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
 class RegimeSelectionPopup;
@@ -86,6 +87,7 @@ class BattleMenuUI : public MenuBaseUI,
   void OnFire();
   void OnRegime();
   void OnProfile();
+  void OnMenuButtons();
   void InitDeckSelector();
   void RefreshDeck();
 
@@ -125,9 +127,12 @@ class BattleMenuUI : public MenuBaseUI,
   Prefab<Sound> _towerTapSound;
   Handle<DeckSelectController> _deckSelectController;
   Handle<TowerInfoPopup> _towerInfoPopup;
-  // PENDING: the co-op key chest, the battle-pass and quests panels, the rank
-  // track and the side buttons (side menu, inbox, ratings, calendar, first-buy bonus, holiday
-  // shops, daily bonus, cheats), each with the step that brings its popup
+  Handle<Button> _menuButtonsButton;
+  OptionalHandle<BadgeView> _menuButtonsBadge;
+  Handle<MainMenuButtonsPopup> _menuButtonsPopup;
+  // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
+  // buttons (inbox, ratings, calendar, first-buy bonus, holiday shops, daily bonus, cheats), each
+  // with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;
