@@ -16,12 +16,14 @@ class BattleWaitHintPopup;
 class Button;
 class ClanEmblemView;
 class DeckSelectController;
+class FirstBuyBonusPopup;
 class Image;
 class Label;
 class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
 class RegimeSelectionPopup;
+class ShopHolidayPopup;
 class TowerInfoPopup;
 struct LibPvP;
 
@@ -45,7 +47,9 @@ class BattleMenuUI : public MenuBaseUI,
                      public IPvpBpPointsTakeListener,
                      public IClanCurrentInfoListener,
                      public IMenuBattleTypeListener,
-                     public ITowersListener {
+                     public ITowersListener,
+                     public IFirstBuyBonusListener,
+                     public IHolidayListener {
  public:
   void BindFields(FieldBinder& fields) override;
 
@@ -67,6 +71,8 @@ class BattleMenuUI : public MenuBaseUI,
   void OnClanCurrentInfo(ProfileEntity& entity, const Ref<ClanFullInfo>& value) override;
   void OnMenuBattleType(ProfileEntity& entity, MenuBattleType value) override;
   void OnTowers(ProfileEntity& entity, const List<Ref<TowerProfile>>& towers) override;
+  void OnFirstBuyBonus(ProfileEntity& entity, bool value) override;
+  void OnHoliday(ProfileEntity& entity, HolidayType value) override;
 
   // Matchmaking, with a bot for the first battles.
   void OnPvP();
@@ -88,6 +94,8 @@ class BattleMenuUI : public MenuBaseUI,
   void OnRegime();
   void OnProfile();
   void OnMenuButtons();
+  void OnFirstBuyBonusTap();
+  void OnHolidayTap();
   void InitDeckSelector();
   void RefreshDeck();
 
@@ -130,9 +138,17 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Button> _menuButtonsButton;
   OptionalHandle<BadgeView> _menuButtonsBadge;
   Handle<MainMenuButtonsPopup> _menuButtonsPopup;
+  Handle<Button> _firstBuyBonusButton;
+  Handle<Node> _firstBuyBonusObject;
+  Handle<Button> _valentineDayButton;
+  Handle<Node> _valentineDayObject;
+  Handle<Button> _crystalMadnessButton;
+  Handle<Node> _crystalMadnessObject;
+  Handle<FirstBuyBonusPopup> _firstBuyBonusPopup;
+  Handle<ShopHolidayPopup> _holidayPopup;
   // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
-  // buttons (inbox, ratings, calendar, first-buy bonus, holiday shops, daily bonus, cheats), each
-  // with the step that brings its popup
+  // buttons (inbox, ratings, calendar, daily bonus, cheats), each with the step that brings its
+  // popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;
