@@ -43,7 +43,7 @@ Ref<LibShopClanRefresh> ClanRefresh(ShopClanRefreshType type, Ref<LibCurrency> p
 
 class ShopMenuTest : public MenuTest {
  protected:
-  ShopMenuTest() { ConnectThrough(proxy); }
+  ShopMenuTest() { ThroughProxy(proxy); }
 
   static LibraryData& library() { return *global().library().library; }
   static List<Ref<ShopDailyItemProfile>>& daily() { return profile().shopDailyItems().items; }
