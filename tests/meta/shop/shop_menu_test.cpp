@@ -317,6 +317,32 @@ TEST_F(ShopMenuTest, ABoughtDailyTowerCountsForTheQuests) {
   EXPECT_EQ(quest->value, 1);
 }
 
+TEST_F(ShopMenuTest, ASlotBeyondTheBalanceAsksAndLeadsToItsCurrency) {
+  EnterMenu();
+  ShowShop({Goods(CurrencyType::GOLD, 100, 0, MakeCurrency(CurrencyType::CRYSTAL, 51))},
+           {Goods(CurrencyType::GEAR, 5, 0, MakeCurrency(CurrencyType::GOLD, 501))});
+  profile().ReplaceGold(500);
+  profile().ReplaceCrystal(50);
+  struct Case {
+    const char* card;
+    const char* header;
+    bool gold;
+  };
+  const Case cases[] = {{"ShopDailyItem[0]", "str_no_crystal_title", false},
+                        {"ShopClanDailyItem[0]", "str_no_gold_title", true}};
+  for (const Case& c : cases) {
+    driver().Tap(c.card);
+    driver().Expect("DialogPopup/headerText", Localize(c.header));
+    driver().Tap("DialogPopup/acceptButton");
+    driver().Absent("DialogPopup", Driver::kPatience);
+    EXPECT_EQ(global().moveToShop().gold, c.gold) << c.card;
+    EXPECT_EQ(global().moveToShop().crystal, !c.gold) << c.card;
+  }
+  EXPECT_TRUE(proxy.Requests("/shop/buy").empty());
+  EXPECT_FALSE(daily()[0]->buy);
+  EXPECT_FALSE(clan()[0]->buy);
+}
+
 // Under other rules a renewal may bring a different number of slots.
 TEST_F(ShopMenuTest, TheRowsAreBuiltAgainWhenTheirCountsChange) {
   const auto views = [this](std::string_view query) {
