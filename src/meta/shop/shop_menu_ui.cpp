@@ -159,9 +159,9 @@ QX_FIELDS(ShopMenuUI, MenuBaseUI, _chestsContainer, _shopChestItemPrefab, _cryst
           _crystalItemPrefab, _crystalsText, _crystalsBanner, _goldsContainer, _goldItemPrefab,
           _gearsContainer, _gearItemPrefab, _chestInfoPopup, _battlePass, _dailyItemsContainer,
           _dailyItemPrefab, _dailyItemsRefreshButton, _clanRefreshAds, _dailyItemsRefreshTimer,
-          _offersUi, _emotionsShopUi, _clansContainer, _clanDailyPrefab, _fIrstBuyBonus,
-          _deactivateObjects, _clanRefresh, _clanRefreshPrice, _goldSection, _crystalSection,
-          _clanSection, _gearsSection);
+          _offersSection, _offersUi, _emotionsShopUi, _clansContainer, _clanDailyPrefab,
+          _fIrstBuyBonus, _deactivateObjects, _clanRefresh, _clanRefreshPrice, _goldSection,
+          _crystalSection, _clanSection, _gearsSection);
 
 Node& ShopMenuUI::goldSection() const {
   return *_goldSection;
@@ -249,6 +249,11 @@ void ShopMenuUI::Init(Contexts& contexts) {
   FillClanItems(/*inPlace=*/false);
   _battlePass->Init(contexts);
   _offersUi->Init(contexts);
+  ShowOffersIfAny();
+}
+
+void ShopMenuUI::ShowOffersIfAny() {
+  _offersSection->SetActive(!_offersUi->offers().empty());
 }
 
 void ShopMenuUI::FillDailyItems(bool inPlace) {
@@ -268,6 +273,7 @@ void ShopMenuUI::Refresh() {
   Contexts& contexts = *_contexts;
   _battlePass->Init(contexts);
   _offersUi->Refresh();
+  ShowOffersIfAny();
   RefreshCrystals();
 
   FillDailyItems(/*inPlace=*/true);
