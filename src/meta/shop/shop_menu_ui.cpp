@@ -307,10 +307,10 @@ void ShopMenuUI::RefreshClanRefreshButtons() {
   const int done = _contexts->profile.clanShopRefresh().value;
   const List<Ref<LibShopClanRefresh>>& prices = LibraryOf(*_contexts).shop->clanRefreshPricesList;
   const Ref<LibShopClanRefresh> next = done >= 0 && done < prices.count() ? prices[done] : nullptr;
-  const bool paid = next && next->type == ShopClanRefreshType::PRICE;
+  const bool paid = next && next->type == ShopClanRefreshType::PRICE && next->currencyPrice;
   _clanRefresh->node().SetActive(paid);
   _clanRefreshAds->node().SetActive(next && next->type == ShopClanRefreshType::ADD);
-  if (paid && next->currencyPrice) {
+  if (paid) {
     _clanRefreshPrice->SetText(std::to_string(next->currencyPrice->value));
   }
 }
