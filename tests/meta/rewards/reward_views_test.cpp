@@ -59,9 +59,8 @@ TEST_F(RewardViewsTest, EveryCurrencyKindShowsItsCountAndItsPicture) {
       {CurrencyType::BP_POINTS, 0, 0, "", "bpPointsIcon"},
       {CurrencyType::AVATAR_FRAME, 1, library->avatarFrames.front()->id, nullptr, nullptr},
   };
-  const char* groups[] = {"goldObject", "crystalObject", "keyIcon",     "chestIcon",
-                          "chestName",  "emojiIcon",     "towerIcon",   "avatarIcon",
-                          "flagIcon",   "bpPointsIcon",  "topLeftCount"};
+  const char* groups[] = {"goldObject", "crystalObject", "keyIcon",    "chestIcon", "chestName",
+                          "emojiIcon",  "towerIcon",     "avatarIcon", "flagIcon",  "bpPointsIcon"};
   RewardViewItem& view = Make<RewardViewItem>("<RewardView/>");
   for (const Case& c : cases) {
     const std::string what = EnumName(c.type) + " " + std::to_string(c.value);
@@ -73,8 +72,7 @@ TEST_F(RewardViewsTest, EveryCurrencyKindShowsItsCountAndItsPicture) {
       const bool expected =
           (c.shown && std::string_view(group) == c.shown) ||
           (c.type == CurrencyType::CHEST && std::string_view(group) == "chestName") ||
-          (c.type == CurrencyType::CHEST && std::string_view(group) == "chestIcon") ||
-          (c.type == CurrencyType::TOWER && std::string_view(group) == "topLeftCount");
+          (c.type == CurrencyType::CHEST && std::string_view(group) == "chestIcon");
       EXPECT_EQ(Shown(view.node(), group), expected) << what << " " << group;
     }
   }
@@ -84,7 +82,9 @@ TEST_F(RewardViewsTest, EveryCurrencyKindShowsItsCountAndItsPicture) {
   EXPECT_TRUE(Shown(view.node(), "goldCrystalPanel"));
   view.Init(contexts(), LibCurrency{.value = 12, .type = CurrencyType::TOWER, .id = tower}, false,
             {});
-  EXPECT_EQ(TextOf(view.node(), "topLeftCount"), "x12");
+  // A tower's count too stands once, under its picture: the cell has no corner count.
+  EXPECT_EQ(TextOf(view.node(), "countText"), "x12");
+  EXPECT_EQ(view.node().Find("topLeftCount"), nullptr);
 }
 
 TEST_F(RewardViewsTest, ATowerTakesItsRarityColourOnlyWhenAsked) {
@@ -101,7 +101,6 @@ TEST_F(RewardViewsTest, ATowerTakesItsRarityColourOnlyWhenAsked) {
   view.Init(contexts(), LibCurrency{.value = 4, .type = CurrencyType::TOWER, .id = tower->id}, true,
             {});
   EXPECT_EQ(count.color(), Color::Rgb(0x203040));
-  EXPECT_EQ(view.node().Find("topLeftCount")->Require<Label>().color(), Color::Rgb(0x203040));
 }
 
 TEST_F(RewardViewsTest, AViewWithoutCountOrButtonStillWorksAndATapGivesItsReward) {
