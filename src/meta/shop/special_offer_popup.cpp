@@ -91,15 +91,17 @@ void SpecialOfferPopup::OnClick() {
   const Vec3 source = node().position();
   store->Purchase(_lib->skuId, IAPType::OFFER, offerId,
                   all.profile.hasHoliday() && all.profile.holiday().IsHoliday(),
-                  WhileAlive([this, &all, offerId, display, source](bool purchased) {
+                  [this, life = life(), &all, offerId, display, source](bool purchased) {
                     if (!purchased) {
                       return;
                     }
                     // The offer recorded is the one paid for, whatever the popup shows by the
-                    // answer.
+                    // answer, and even when the popup is gone by then.
                     OfferPurchase::TakeAwards(all, offerId, display, source);
-                    OnClose();
-                  }));
+                    if (!life.expired()) {
+                      OnClose();
+                    }
+                  });
 }
 
 void SpecialOfferPopup::OnClose() {
