@@ -64,7 +64,7 @@ void LocationButton::Clicked() {
     return;
   }
   if (!ProfileExtension::EnoughCurrency(contexts.profile, *_board->price)) {
-    AskToVisitShop(contexts, _board->price->type);
+    AskToBuyInShop(contexts, _board->price->type);
     return;
   }
   const Handle<LocationButton> self = this;
@@ -86,7 +86,7 @@ void LocationButton::Buy() {
     return;
   }
   if (!ProfileExtension::EnoughCurrency(contexts.profile, *_board->price)) {
-    AskToVisitShop(contexts, _board->price->type);
+    AskToBuyInShop(contexts, _board->price->type);
     return;
   }
   _buying = true;

@@ -29,15 +29,6 @@ Action MoveToShop(Contexts& contexts, CurrencyType currency) {
 
 }  // namespace
 
-void AskToVisitShop(Contexts& contexts, CurrencyType currency) {
-  const bool gold = currency == CurrencyType::GOLD;
-  SharedUI().dialog->Init({},
-                          MoveToShop(contexts, gold ? CurrencyType::GOLD : CurrencyType::CRYSTAL),
-                          {}, "str_cosmetics_short_header",
-                          gold ? "str_cosmetics_short_gold" : "str_cosmetics_short_crystal",
-                          "str_cancel", "str_cosmetics_to_shop", /*isClose=*/true);
-}
-
 void AskToBuyInShop(Contexts& contexts, CurrencyType currency) {
   SharedUI().dialog->Init(
       {}, MoveToShop(contexts, currency), {},

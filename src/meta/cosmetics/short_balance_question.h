@@ -13,9 +13,8 @@ enum class CurrencyType : std::int32_t;
 // "5000 gold", "400 crystals".
 std::string PriceText(const LibCurrency& price);
 
-// Its yes opens the shop at the gold or the crystals.
-void AskToVisitShop(Contexts& contexts, CurrencyType currency);
-// The same in the words of a purchase ("Not enough gold", "Not enough crystals").
+// Every purchase for gold or crystals asks it when the balance is short ("Not enough gold", "Not
+// enough crystals"); its yes opens the shop at the gold or the crystals.
 void AskToBuyInShop(Contexts& contexts, CurrencyType currency);
 
 }  // namespace qx

@@ -156,12 +156,16 @@ void IAPManager::Finish(bool res) {
 // The pass is the server's to change: it is fetched, not set from what was bought.
 void IAPManager::RefreshBattlePass() {
   RestOf(*_contexts).BattlePassGet([&contexts = *_contexts](const Ref<BattlePassGetRes>& res) {
+    if (!res->battlePass) {
+      Log::Error("The battle pass answer holds no pass");
+      return;
+    }
     const SaveBattlePass& pass = *res->battlePass;
     ProfileContext& profile = contexts.profile;
     ProfileExtension::PSetBattlePass(profile, pass.level, pass.points, pass.chestLimit,
                                      /*init=*/false);
     ProfileExtension::PSetBattlePassActive(profile, pass.active, pass.plus);
-    profile.ReplaceBattlePassSeason(pass.season);
+    ProfileExtension::PSetBattlePassSeason(profile, pass.season);
     profile.ReplaceBattlePassRewards(pass.rewardsFree, pass.rewardsPayed);
     profile.ReplaceBattlePassEndDate(TimeUtils::ToDateTime(pass.endDate));
     GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::BATTLE_PASS);

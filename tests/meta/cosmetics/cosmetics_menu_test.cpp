@@ -141,7 +141,7 @@ TEST_F(CosmeticsMenuTest, ABoardThatCannotBePaidCostsNothingAndOffersTheShop) {
   const int gold = profile().gold().value;
   OpenPage("locationsToggle");
   driver().Tap(ButtonOf<LocationButton>("LocationButton", 1, board->id));
-  driver().Expect("DialogPopup/headerText", "Not enough");
+  driver().Expect("DialogPopup/headerText", "Not enough gold");
   driver().Tap("DialogPopup/acceptButton");
   Await([] { return global().mainMenuTab().value == MainMenuTab::Shop; });
   EXPECT_EQ(profile().gold().value, gold);
