@@ -1,0 +1,201 @@
+// Every way a purchase can end leaves the player free to go on, with nothing lost or doubled: no
+// waiting screen or blocker stays, the tabs answer taps, and the balances shown are the server's,
+// as the next start reads them.
+#include "data/battle/lib_board.h"
+#include "data/battle/library_data.h"
+#include "data/config/game_config.h"
+#include "data/meta/lib_offer.h"
+#include "data/rest/shop.h"
+#include "data/save/shop_save_data.h"
+#include "engine/serial/json.h"
+#include "meta/cosmetics/locations_menu_ui.h"
+#include "meta/shop/iap_manager.h"
+#include "profile/profile_support.h"
+#include "server/faulty_proxy.h"
+#include "ui/menu/menu_test.h"
+
+namespace qx {
+namespace {
+
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr int kTreasury = 3;  // gold and crystals, no chest
+constexpr char kPayment[] = "/payments/test";
+constexpr char kAwards[] = "/shop/getOfferAwards";
+constexpr char kFirstBuyBonus[] = "/shop/getFirstBuyBonus";
+const Fault kLost{.status = Fault::kHangUp, .reachesServer = true};
+
+struct Balances {
+  int gold = 0;
+  int crystal = 0;
+
+  bool operator==(const Balances&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Balances& balances) {
+    return out << balances.gold << " gold, " << balances.crystal << " crystals";
+  }
+};
+
+class PurchaseEndingsTest : public MenuTest {
+ protected:
+  PurchaseEndingsTest() {
+    BeforeStart([this](Game& game) {
+      GameConfig& config = game.app().stage().Get<GameConfig>();
+      const GameConfig server = config;
+      config.SetServerListUrl(proxy.url());
+      proxy.Open(server);
+    });
+  }
+
+  static Balances Shown() { return {profile().gold().value, profile().crystal().value}; }
+  static const LibraryData& library() { return LibraryOf(contexts()); }
+
+  // No waiting screen or blocker is left, and the menu's tabs answer taps.
+  void ExpectFree() {
+    driver().Absent("WaitingUI", Driver::kPatience);
+    EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
+    EXPECT_EQ(global().eventSystemBlocker().value, BlockerSource::NONE);
+    EXPECT_FALSE(IAPManager::Instance().isPending());
+    driver().Tap("shopTab");
+    Await([] { return global().mainMenuTab().value == MainMenuTab::Shop; });
+    driver().Tap("battleTab");
+    Await([] { return global().mainMenuTab().value == MainMenuTab::Battle; });
+  }
+
+  // What the server keeps, as the next start reads it.
+  Balances AfterRestart() {
+    Boot();
+    driver().Until("MainMenuUI", 30);
+    driver().Absent("LoadingUI", 30);
+    return Shown();
+  }
+
+  // The main menu announces the offer at its start.
+  void Announce(int offer) {
+    profile().tutorial().pvpBattleNum = 2;
+    profile().offersDisplay().offersToShow = {Share(OfferDisplayed{.id = offer}), nullptr, nullptr};
+    bool saved = false;
+    ProfileExtension::Save(contexts(), [&](bool done) { saved = done; });
+    Await([&] { return saved; });
+    Boot();
+    driver().Until("SpecialOfferPopup/buyButton", 30);
+    // The first-buy bonus is the subject of its own tests.
+    proxy.Spoil(kFirstBuyBonus, {.json = Json::Write(ShopGetFirstBuyBonusRes{.awards = {}})});
+  }
+  void AnswerStore(bool confirm) {
+    driver().Expect("LocalStore", "*No money is charged.");
+    driver().Tap(confirm ? "LocalStore/acceptButton" : "LocalStore/cancelButton");
+  }
+  // The offer's own gold and crystals.
+  Balances WithOffer(Balances balances, int offerId) {
+    for (const Ref<LibCurrency>& award : library().GetOffer(offerId)->awards) {
+      (award->type == CurrencyType::GOLD ? balances.gold : balances.crystal) += award->value;
+    }
+    return balances;
+  }
+
+  FaultyProxy proxy;
+};
+
+TEST_F(PurchaseEndingsTest, ACancelledOrFailedStorePurchaseCostsAndCreditsNothing) {
+  EnterMenu();
+  Announce(kTreasury);
+  const Balances before = Shown();
+
+  driver().Tap("SpecialOfferPopup/buyButton");
+  AnswerStore(false);
+  driver().Absent("WaitingUI", Driver::kPatience);
+  driver().Until("SpecialOfferPopup/buyButton", 1);
+
+  // The store takes the order, but the game's server will not credit it, whether it says why or
+  // fails.
+  for (const Fault& refusal : {Fault{.status = 400, .json = R"({"status":1})"},
+                               Fault{.status = 500, .json = R"({"status":1})"}}) {
+    proxy.Spoil(kPayment, refusal);
+    driver().Tap("SpecialOfferPopup/buyButton");
+    AnswerStore(true);
+    driver().Absent("WaitingUI", Driver::kPatience);
+    driver().Absent("networkError", 0);
+    driver().Until("SpecialOfferPopup/buyButton", 1);
+  }
+  EXPECT_THAT(proxy.Requests(kPayment), SizeIs(2));
+  driver().Tap("SpecialOfferPopup/closeButton");
+  driver().Absent("SpecialOfferPopup", Driver::kPatience);
+
+  ExpectFree();
+  EXPECT_THAT(proxy.Requests(kAwards), IsEmpty());
+  EXPECT_THAT(profile().offersPurchased().purchased, IsEmpty());
+  EXPECT_EQ(Shown(), before);
+  EXPECT_EQ(AfterRestart(), before);
+}
+
+TEST_F(PurchaseEndingsTest, ALostAnswerIsAskedForAgainAndCreditedOnce) {
+  EnterMenu();
+  Announce(kTreasury);
+  const Balances expected = WithOffer(Shown(), kTreasury);
+
+  proxy.Spoil(kPayment, kLost);
+  proxy.Spoil(kAwards, kLost);
+  driver().Tap("SpecialOfferPopup/buyButton");
+  AnswerStore(true);
+  for (const char* path : {kPayment, kAwards}) {
+    driver().Until("networkError", 10);
+    EXPECT_THAT(proxy.Requests(path), SizeIs(1)) << path;
+    driver().Tap("networkError/actionButton");
+    Await([&] { return proxy.Requests(path).size() == 2; });
+  }
+  Await([&] { return Shown() == expected; });
+  driver().Absent("SpecialOfferPopup", Driver::kPatience);
+
+  ExpectFree();
+  EXPECT_EQ(profile().offersPurchased().purchased, List<int>{kTreasury});
+  EXPECT_EQ(AfterRestart(), expected);
+  EXPECT_EQ(profile().offersPurchased().purchased, List<int>{kTreasury});
+}
+
+TEST_F(PurchaseEndingsTest, ABoardBoughtForTooFewCrystalsOrWithALostAnswerIsPaidOnceOrNotAtAll) {
+  EnterMenu();
+  const Ref<LibBoard> board = library().boards.Find([](const Ref<LibBoard>& each) {
+    return each->price && each->price->type == CurrencyType::CRYSTAL && each->price->value > 0;
+  });
+  ASSERT_TRUE(board);
+  const Balances before = Shown();
+  ASSERT_LT(before.crystal, board->price->value);
+  const auto tapBoard = [&] {
+    driver().Tap("deckTab");
+    driver().Tap("locationsToggle");
+    ASSERT_EQ(Find<LocationButton>("LocationButton[2]").id(), board->id);
+    driver().Tap("LocationButton[2]");
+  };
+
+  tapBoard();
+  driver().Expect("DialogPopup/headerText", "Not enough*");
+  driver().Tap("DialogPopup/cancelButton");
+  driver().Absent("DialogPopup", Driver::kPatience);
+  ExpectFree();
+  EXPECT_EQ(AfterRestart(), before);
+  EXPECT_FALSE(profile().boards().value.Contains(board->id));
+
+  // With enough, the answer is lost on its way back.
+  bool granted = false;
+  RestOf(contexts())
+      .CurrencyAdd(MakeCurrency(CurrencyType::CRYSTAL, board->price->value), "test", false,
+                   [&](const Ref<CurrencyRes>& answer) {
+                     ProfileExtension::UpdateCurrency(contexts(), answer);
+                     granted = true;
+                   });
+  Await([&] { return granted; });
+  proxy.Spoil("/boards/buy", kLost);
+  tapBoard();
+  driver().Tap("BuyPopup/buyButton");
+  driver().Until("networkError", 10);
+  driver().Tap("networkError/actionButton");
+  Await([&] { return profile().boards().value.Contains(board->id); });
+  EXPECT_EQ(Shown(), before);
+  ExpectFree();
+  EXPECT_EQ(AfterRestart(), before);
+  EXPECT_TRUE(profile().boards().value.Contains(board->id));
+}
+
+}  // namespace
+}  // namespace qx
