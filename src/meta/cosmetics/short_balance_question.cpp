@@ -18,16 +18,30 @@ std::string PriceText(const LibCurrency& price) {
   }
 }
 
+namespace {
+
+Action MoveToShop(Contexts& contexts, CurrencyType currency) {
+  return [global = &contexts.global, currency] {
+    global->ReplaceMoveToShop(currency == CurrencyType::GOLD, currency == CurrencyType::CRYSTAL,
+                              /*newClan=*/false, /*newGears=*/false);
+  };
+}
+
+}  // namespace
+
 void AskToVisitShop(Contexts& contexts, CurrencyType currency) {
   const bool gold = currency == CurrencyType::GOLD;
+  SharedUI().dialog->Init({}, MoveToShop(contexts, gold ? currency : CurrencyType::CRYSTAL), {},
+                          "str_cosmetics_short_header",
+                          gold ? "str_cosmetics_short_gold" : "str_cosmetics_short_crystal",
+                          "str_cancel", "str_cosmetics_to_shop", /*isClose=*/true);
+}
+
+void AskToBuyInShop(Contexts& contexts, CurrencyType currency) {
   SharedUI().dialog->Init(
-      {},
-      [global = &contexts.global, gold] {
-        global->ReplaceMoveToShop(gold, !gold, /*newClan=*/false, /*newGears=*/false);
-      },
-      {}, "str_cosmetics_short_header",
-      gold ? "str_cosmetics_short_gold" : "str_cosmetics_short_crystal", "str_cancel",
-      "str_cosmetics_to_shop", /*isClose=*/true);
+      {}, MoveToShop(contexts, currency), {},
+      currency == CurrencyType::GOLD ? "str_no_gold_title" : "str_no_crystal_title",
+      "str_buy_in_shop_body", "str_no", "str_yes", /*isClose=*/true);
 }
 
 }  // namespace qx

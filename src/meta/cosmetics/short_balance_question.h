@@ -1,5 +1,5 @@
-// What the cosmetics screens say about prices: a price in words, and the question that offers the
-// shop when the balance is short of one.
+// What the cosmetics screens and the shop say about prices: a price in words, and the question that
+// offers the shop when the balance is short of one.
 #pragma once
 
 #include <string>
@@ -15,5 +15,7 @@ std::string PriceText(const LibCurrency& price);
 
 // Its yes opens the shop at the gold or the crystals.
 void AskToVisitShop(Contexts& contexts, CurrencyType currency);
+// The same in the words of a purchase ("Not enough gold", "Not enough crystals").
+void AskToBuyInShop(Contexts& contexts, CurrencyType currency);
 
 }  // namespace qx

@@ -5,6 +5,8 @@
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_modes.h"
 #include "data/meta/lib_cosmetics.h"
+#include "data/meta/lib_holiday.h"
+#include "data/meta/lib_shop.h"
 #include "data/rest/clan_emblem.h"
 #include "data/rest/clan_info.h"
 #include "data/save/menu_battle_type.h"
@@ -20,6 +22,9 @@
 #include "meta/modes/battle_badges.h"
 #include "meta/modes/battle_wait_hint_popup.h"
 #include "meta/modes/regime_selection_popup.h"
+#include "meta/shop/first_buy_bonus.h"
+#include "meta/shop/first_buy_bonus_popup.h"
+#include "meta/shop/shop_holiday_popup.h"
 #include "platform/ads_manager.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
@@ -71,7 +76,9 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _regimeSelectionPopup, _storageProgressView, _battleWaitHintPopup, _playerAvatar,
           _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
           _notInClanObject, _clanObject, _clanEmblem, _towerTapSound, _deckSelectController,
-          _towerInfoPopup);
+          _towerInfoPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
+          _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
+          _holidayPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -104,6 +111,9 @@ void BattleMenuUI::OnCreate() {
   _fireButton->onClick.Connect(this, &BattleMenuUI::OnFire);
   _regimeButton->onClick.Connect(this, &BattleMenuUI::OnRegime);
   _profileButton->onClick.Connect(this, &BattleMenuUI::OnProfile);
+  _firstBuyBonusButton->onClick.Connect(this, &BattleMenuUI::OnFirstBuyBonusTap);
+  _valentineDayButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
+  _crystalMadnessButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
 }
 
 void BattleMenuUI::Init(Contexts& contexts) {
@@ -128,6 +138,8 @@ void BattleMenuUI::OnEnable() {
   profile.pvpBpPointsTakeEntity()->AddPvpBpPointsTakeListener(this);
   profile.coopFireBoostEntity()->AddCoopFireBoostListener(this);
   profile.coopFireUseEntity()->AddCoopFireUseListener(this);
+  profile.firstBuyBonusEntity()->AddFirstBuyBonusListener(this);
+  profile.holidayEntity()->AddHolidayListener(this);
   profile.currentAvatarEntity()->AddCurrentAvatarListener(this);
   profile.menuBattleTypeEntity()->AddMenuBattleTypeListener(this);
   profile.currentAvatarFrameEntity()->AddCurrentAvatarFrameListener(this);
@@ -142,10 +154,12 @@ void BattleMenuUI::OnEnable() {
   OnPvpFireBoost(entity, profile.pvpFireBoost().value);
   OnPvpBpPointsTake(entity, profile.pvpBpPointsTake().value);
   OnCoopFireBoost(entity, profile.coopFireBoost().value);
+  OnFirstBuyBonus(entity, profile.firstBuyBonus().value);
   OnCurrentAvatar(entity, profile.currentAvatar().value);
   OnCurrentAvatarFrame(entity, profile.currentAvatarFrame().value);
   _playerName->SetText(_contexts->global.playerName().value);
   OnMenuBattleType(entity, profile.menuBattleType().value);
+  OnHoliday(entity, profile.holiday().value);
   _contexts->network.connectedEntity()->AddConnectedListener(this);
 }
 
@@ -159,6 +173,8 @@ void BattleMenuUI::OnDisable() {
   profile.pvpBpPointsTakeEntity()->RemovePvpBpPointsTakeListener(this);
   profile.coopFireBoostEntity()->RemoveCoopFireBoostListener(this);
   profile.coopFireUseEntity()->RemoveCoopFireUseListener(this);
+  profile.firstBuyBonusEntity()->RemoveFirstBuyBonusListener(this);
+  profile.holidayEntity()->RemoveHolidayListener(this);
   profile.currentAvatarEntity()->RemoveCurrentAvatarListener(this);
   profile.menuBattleTypeEntity()->RemoveMenuBattleTypeListener(this);
   profile.currentAvatarFrameEntity()->RemoveCurrentAvatarFrameListener(this);
@@ -236,6 +252,27 @@ void BattleMenuUI::ShowClan(const Ref<ClanFullInfo>& clan) {
 
 void BattleMenuUI::OnProfile() {
   _profilePopup->Init(*_contexts);
+}
+
+// The shop's side buttons
+
+void BattleMenuUI::OnFirstBuyBonus(ProfileEntity&, bool value) {
+  const Ref<LibShopFirstBuyBonus>& bonus = LibraryOf(*_contexts).shop->firstBuyBonus;
+  _firstBuyBonusObject->SetActive(bonus && bonus->active && !value);
+}
+
+void BattleMenuUI::OnFirstBuyBonusTap() {
+  _firstBuyBonusPopup->Init(*_contexts);
+}
+
+// Only the two holidays that double the crystal packs have a way into the holiday shop.
+void BattleMenuUI::OnHoliday(ProfileEntity&, HolidayType value) {
+  _valentineDayObject->SetActive(value == HolidayType::VALENTINE);
+  _crystalMadnessObject->SetActive(value == HolidayType::CRYSTAL_MADNESS);
+}
+
+void BattleMenuUI::OnHolidayTap() {
+  _holidayPopup->Init(*_contexts);
 }
 
 // The rank

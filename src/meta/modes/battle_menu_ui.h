@@ -16,11 +16,13 @@ class BattleWaitHintPopup;
 class Button;
 class ClanEmblemView;
 class DeckSelectController;
+class FirstBuyBonusPopup;
 class Image;
 class Label;
 class ProfilePopup;
 class ProgressView;
 class RegimeSelectionPopup;
+class ShopHolidayPopup;
 class TowerInfoPopup;
 struct LibPvP;
 
@@ -44,7 +46,9 @@ class BattleMenuUI : public MenuBaseUI,
                      public IPvpBpPointsTakeListener,
                      public IClanCurrentInfoListener,
                      public IMenuBattleTypeListener,
-                     public ITowersListener {
+                     public ITowersListener,
+                     public IFirstBuyBonusListener,
+                     public IHolidayListener {
  public:
   void BindFields(FieldBinder& fields) override;
 
@@ -66,6 +70,8 @@ class BattleMenuUI : public MenuBaseUI,
   void OnClanCurrentInfo(ProfileEntity& entity, const Ref<ClanFullInfo>& value) override;
   void OnMenuBattleType(ProfileEntity& entity, MenuBattleType value) override;
   void OnTowers(ProfileEntity& entity, const List<Ref<TowerProfile>>& towers) override;
+  void OnFirstBuyBonus(ProfileEntity& entity, bool value) override;
+  void OnHoliday(ProfileEntity& entity, HolidayType value) override;
 
   // Matchmaking, with a bot for the first battles.
   void OnPvP();
@@ -86,6 +92,8 @@ class BattleMenuUI : public MenuBaseUI,
   void OnFire();
   void OnRegime();
   void OnProfile();
+  void OnFirstBuyBonusTap();
+  void OnHolidayTap();
   void InitDeckSelector();
   void RefreshDeck();
 
@@ -125,9 +133,17 @@ class BattleMenuUI : public MenuBaseUI,
   Prefab<Sound> _towerTapSound;
   Handle<DeckSelectController> _deckSelectController;
   Handle<TowerInfoPopup> _towerInfoPopup;
+  Handle<Button> _firstBuyBonusButton;
+  Handle<Node> _firstBuyBonusObject;
+  Handle<Button> _valentineDayButton;
+  Handle<Node> _valentineDayObject;
+  Handle<Button> _crystalMadnessButton;
+  Handle<Node> _crystalMadnessObject;
+  Handle<FirstBuyBonusPopup> _firstBuyBonusPopup;
+  Handle<ShopHolidayPopup> _holidayPopup;
   // PENDING: the co-op key chest, the battle-pass and quests panels, the rank
-  // track and the side buttons (side menu, inbox, ratings, calendar, first-buy bonus, holiday
-  // shops, daily bonus, cheats), each with the step that brings its popup
+  // track and the side buttons (side menu, inbox, ratings, calendar, daily bonus, cheats), each
+  // with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;

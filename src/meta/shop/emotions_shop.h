@@ -7,8 +7,13 @@
 
 namespace qx {
 
+class Animator;
+class Button;
+class Image;
+class ShowCurrencyItem;
 struct LibCurrency;
 struct LibEmoji;
+struct ShopBuyRes;
 
 class ShopAvatarEmojiItem : public Behaviour {
  public:
@@ -26,6 +31,19 @@ class ShopAvatarEmojiItem : public Behaviour {
   void OnCreate() override;
 
  private:
+  void OnAnimComplete();
+  void Buy();
+  static void OnBought(Contexts& contexts, const Handle<ShopAvatarEmojiItem>& self,
+                       const ShopBuyRes& answer);
+
+  Handle<Button> _clickButton;
+  Handle<ShowCurrencyItem> _showCurrencyItem;
+  Handle<Image> _emojiImage;
+  Handle<Animator> _emojiAnimator;  // plays the emoji, which then rests a while
+  Handle<Node> _emojiView, _avatarView;
+  Handle<Image> _avatarImage;
+  Handle<Node> _boughtPanel;
+
   Contexts* _contexts = nullptr;
   Ref<LibCurrency> _itemToBuy;
   Ref<LibCurrency> _libCurrency;
@@ -51,8 +69,14 @@ class EmotionsShopUi : public Behaviour, public IEmotionsShopListener {
   void OnDisable() override;
 
  private:
+  void Listen(bool on);
+
+  Handle<Node> _itemsContainer;
+  Prefab<ShopAvatarEmojiItem> _itemPrefab;
+
   Contexts* _contexts = nullptr;
   List<Handle<ShopAvatarEmojiItem>> _items;
+  bool _listening = false;
 };
 
 }  // namespace qx

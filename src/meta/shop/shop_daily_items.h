@@ -9,6 +9,12 @@
 
 namespace qx {
 
+class Button;
+class Image;
+class Label;
+class LocalizationText;
+class ProgressView;
+struct LibCurrency;
 struct LibDefender;
 struct LibTower;
 struct ShopDailyItemProfile;
@@ -32,6 +38,17 @@ class ShopDailyItem : public Behaviour {
   void OnCreate() override;
 
  private:
+  void ShowGoods(const LibCurrency& product);
+
+  Handle<Button> _button;
+  Handle<Node> _goldIcon, _crystalIcon;
+  Handle<Image> _chestIcon, _towerIcon;
+  Handle<LocalizationText> _nameText;
+  Handle<Label> _priceText, _countText, _towerCountText;
+  Handle<Node> _priceGoldIcon, _priceCrystalIcon, _badge, _buyObject, _lockObject;
+  Handle<Image> _lockRankImage;
+  Handle<ProgressView> _progress;
+
   Contexts* _contexts = nullptr;
   int _id = 0;
   Ref<ShopDailyItemProfile> _dailyItem;
@@ -58,6 +75,18 @@ class ShopClanDailyItem : public Behaviour {
   void OnCreate() override;
 
  private:
+  void ShowGoods(const LibCurrency& product);
+
+  Handle<Button> _button;
+  Handle<Image> _buffIcon, _defenderIcon, _defenderRound;
+  Handle<Label> _defenderClass;
+  Handle<LocalizationText> _nameText;
+  Handle<Label> _priceText, _curencyCountText, _countText, _defenderCountText;
+  Handle<Node> _priceGoldIcon, _priceCrystalIcon, _badge, _buyObject;
+  Handle<ProgressView> _progress;
+  Handle<Node> _goldIcon, _gearIcon, _crystalIcon;
+  Handle<Image> _chestIcon;
+
   Contexts* _contexts = nullptr;
   int _id = 0;
   Ref<ShopDailyItemProfile> _dailyItem;

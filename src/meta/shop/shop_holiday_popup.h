@@ -3,9 +3,15 @@
 
 #include "data/meta/lib_holiday.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/template.h"
 #include "ui/framework/popup_controller.h"
 
 namespace qx {
+
+class Button;
+class Image;
+class LocalizationText;
+class ShopCrystalItem;
 
 // The looks of one holiday.
 struct HodidayData {
@@ -31,6 +37,13 @@ class ShopHolidayPopup : public PopupController {
 
  private:
   List<HodidayData> _holidaysData;
+  Handle<LocalizationText> _titleText, _descriptionText;
+  Handle<Image> _artImage;
+  OptionalHandle<Node> _endTimer;  // the time the holiday has left
+  Handle<Button> _closeButton;
+  Handle<Node> _crystalsContainer;
+  Prefab<ShopCrystalItem> _crystalItemPrefab;
+  List<Handle<ShopCrystalItem>> _crystalItems;
 };
 
 }  // namespace qx

@@ -5,10 +5,18 @@
 #include <functional>
 
 #include "ecs/contexts.h"
+#include "engine/math/vector.h"
 #include "engine/scene/behaviour.h"
 
 namespace qx {
 
+class Animator;
+class Button;
+class Image;
+class Label;
+class LocalizationText;
+class PopupController;
+struct LibCurrency;
 struct LibShopChest;
 struct LibShopCrystal;
 struct LibShopGear;
@@ -31,9 +39,21 @@ class ShopCrystalItem : public Behaviour, public IFirstBuyBonusListener {
   void OnDisable() override;
 
  private:
+  Handle<Button> _button;
+  Handle<LocalizationText> _nameText;
+  Handle<Image> _crystalIcon;
+  Handle<Label> _crystalText, _crystalBaseText, _priceText;
+  OptionalHandle<Node> _popular, _xBonus;
+  OptionalHandle<Label> _xBonusLabelText, _xBonusPanelText;
+  Handle<Node> _firstBuyBonusBadge;
+  List<Handle<Node>> _holidayObjects, _valentineObjects, _crystalMadnessObjects;
+  Color _normalColor = Color::White();
+  Color _holidayColor = Color::White();
+
   Contexts* _contexts = nullptr;
   Ref<LibShopCrystal> _item;
   bool _x2bonus = false;
+  bool _listening = false;
 };
 
 class ShopGoldItem : public Behaviour {
@@ -48,6 +68,12 @@ class ShopGoldItem : public Behaviour {
   void OnCreate() override;
 
  private:
+  void Buy();
+
+  Handle<Button> _button;
+  Handle<Image> _goldIcon;
+  Handle<Label> _crystalText, _goldText;
+
   Contexts* _contexts = nullptr;
   Ref<LibShopGold> _item;
   int _id = 0;
@@ -64,6 +90,13 @@ class ShopGearItem : public Behaviour {
   void OnCreate() override;
 
  private:
+  Ref<LibCurrency> Product() const;
+  void Buy();
+
+  Handle<Button> _button;
+  Handle<Image> _gearIcon;
+  Handle<Label> _crystalText, _gearText;
+
   Contexts* _contexts = nullptr;
   Ref<LibShopGear> _item;
   int _id = 0;
@@ -83,6 +116,11 @@ class ShopChestItem : public Behaviour {
   void OnCreate() override;
 
  private:
+  Handle<Button> _button;
+  Handle<Image> _chestIcon;
+  Handle<LocalizationText> _chestNameText;
+  Handle<Label> _chestPriceText;
+
   Contexts* _contexts = nullptr;
   Ref<LibShopChest> _shopChest;
   int _id = 0;
@@ -104,7 +142,18 @@ class ShopBattlePass : public Behaviour, public IFirstBuyBonusListener {
   void OnDisable() override;
 
  private:
+  Handle<Button> _button;
+  Handle<Label> _priceText;
+  OptionalHandle<PopupController> _battlePassBuyPopup;
+  Handle<Node> _firstBuyBonusBadge;
+  OptionalHandle<Animator> _bpAnimation;
+  OptionalHandle<Image> _passImage;  // the season's picture
+  Handle<Node> _emojiObject;
+  Handle<Image> _emojiImage;
+  OptionalHandle<Animator> _emojiAnimation;
+
   Contexts* _contexts = nullptr;
+  bool _listening = false;
 };
 
 }  // namespace qx

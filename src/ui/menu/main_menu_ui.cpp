@@ -10,10 +10,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pager.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/toggle.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/rewards_take_popup.h"
 #include "meta/shop/shop_extension.h"
+#include "meta/shop/shop_menu_ui.h"
 #include "meta/shop/special_offer_popup.h"
 #include "platform/ads_manager.h"
 #include "profile/profile_extension.h"
@@ -21,12 +23,16 @@
 #include "ui/framework/back_handler.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/particle_attractor.h"
+#include "ui/framework/scroll_utils.h"
 #include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/menu_base_ui.h"
 
 namespace qx {
 namespace {
+
+// How long the shop takes to bring a requested section into the middle.
+constexpr float kShopSectionScrollSeconds = 0.5f;
 
 // PvP defeats after which the support chest is offered.
 constexpr int kSupportChestDefeats = 3;
@@ -43,7 +49,7 @@ QX_BEHAVIOUR(MainMenuUI);
 QX_FIELDS(MainMenuUI, Widget, _pager, _tabButtons, _tabBadges, _pages, _goldButton, _crystalButton,
           _goldText, _crystalText, _goldAttractor, _crystalAttractor, _gearAttractor,
           _bpPointsAttractor, _towerAttractor, _keysAttractor, _cupAttractor, _defenderAttractor,
-          _music, _rewardsTakePopup, _chestInfoPopup, _specialOfferPopup);
+          _music, _rewardsTakePopup, _chestInfoPopup, _specialOfferPopup, _shopPage);
 
 MainMenuTab MainMenuUI::FirstTab(std::optional<BattleType> lastBattle) {
   switch (lastBattle.value_or(BattleType::PVP)) {
@@ -185,11 +191,15 @@ void MainMenuUI::SwitchPanel(MainMenuTab tab) {
 }
 
 void MainMenuUI::Show(MainMenuTab tab) {
-  if (tab == MainMenuTab::Shop && _tab != MainMenuTab::Shop &&
-      ShopExtension::WatchedDisplayOffers(*_contexts)) {
+  const bool toShop = tab == MainMenuTab::Shop && _tab != MainMenuTab::Shop;
+  if (toShop && ShopExtension::WatchedDisplayOffers(*_contexts)) {
     ProfileExtension::Save(*_contexts);
   }
-  // PENDING: the shop scrolls to its top when its tab is chosen
+  if (toShop) {
+    if (ScrollView* scroll = ScrollUtils::FindScrollInParents(_shopPage->goldSection())) {
+      scroll->SetVerticalPosition(1);
+    }
+  }
   _tab = tab;
   _contexts->global.ReplaceMainMenuTab(tab);
   for (int page = 0; page < _pages.count(); ++page) {
@@ -200,6 +210,11 @@ void MainMenuUI::Show(MainMenuTab tab) {
     _pager->SlideTo(IndexOf(tab));
   }
   _tabButtons[IndexOf(tab)]->SetOnSilently(true);
+  if (tab == MainMenuTab::Shop) {
+    ScrollToShopSection();
+  } else {
+    _shopSection = nullptr;
+  }
 }
 
 // A tap while the pages slide would land on whatever button passes under it.
@@ -233,10 +248,37 @@ void MainMenuUI::RefreshBadge(BadgeRefreshType type) {
 
 // What stood open closes first: the switch may ask about a clan battle room, and that question
 // must stay.
-void MainMenuUI::OnMoveToShop(GlobalEntity&, bool, bool, bool, bool) {
+void MainMenuUI::OnMoveToShop(GlobalEntity&, bool gold, bool crystal, bool clan, bool gears) {
   BackController::Instance().BackToScene(SceneState::MAIN_MENU);
+  _shopSection = ShopSectionFor(gold, crystal, clan, gears);
   SwitchPanel(MainMenuTab::Shop);
-  // PENDING: the shop scrolls to the section of the first flag that is set
+  // Already on the shop, the switch did nothing.
+  if (_tab == MainMenuTab::Shop) {
+    ScrollToShopSection();
+  }
+}
+
+Node* MainMenuUI::ShopSectionFor(bool gold, bool crystal, bool clan, bool gears) const {
+  const ShopMenuUI& shop = *_shopPage;
+  if (gold) {
+    return &shop.goldSection();
+  }
+  if (crystal) {
+    return &shop.crystalSection();
+  }
+  if (clan) {
+    return &shop.clanSection();
+  }
+  return gears ? &shop.gearsSection() : nullptr;
+}
+
+void MainMenuUI::ScrollToShopSection() {
+  Node* const section = std::exchange(_shopSection, nullptr).get();
+  ScrollView* const scroll = section ? ScrollUtils::FindScrollInParents(*section) : nullptr;
+  if (scroll) {
+    ScrollUtils::ScrollToCentral(*scroll, section->Require<RectTransform>(),
+                                 kShopSectionScrollSeconds);
+  }
 }
 
 void MainMenuUI::OnMoveToClan(GlobalEntity&, bool, bool) {

@@ -18,6 +18,7 @@ class MenuBaseUI;
 class Pager;
 class ParticleAttractorBhv;
 class RewardsTakePopup;
+class ShopMenuUI;
 class SpecialOfferPopup;
 class Toggle;
 struct Contexts;
@@ -58,6 +59,10 @@ class MainMenuUI : public Widget,
   void ShowSpecialOffers();
   void RefreshBadge(BadgeRefreshType type);
   void Show(MainMenuTab tab);
+  // The section of the first flag that is set, in the order gold, crystal, clan, gears; else none.
+  Node* ShopSectionFor(bool gold, bool crystal, bool clan, bool gears) const;
+  // Centres the section that a request named, once the shop is the chosen tab.
+  void ScrollToShopSection();
   void BlockWhileSliding(bool blocked);
   Routine UnblockAfterSlide(int page);
   void OnCurrency(bool gold);
@@ -78,11 +83,13 @@ class MainMenuUI : public Widget,
   Prefab<Sound> _music;
   Handle<ChestInfoPopup> _chestInfoPopup;
   Handle<SpecialOfferPopup> _specialOfferPopup;
+  Handle<ShopMenuUI> _shopPage;
   // PENDING: the friends-battle wait popup and the what's-new popup, each with the step that brings
   // its popup
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;
+  Handle<Node> _shopSection;
   bool _sliding = false;
 };
 

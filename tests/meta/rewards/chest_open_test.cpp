@@ -3,14 +3,11 @@
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
-#include "data/battle/library_manager.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/player/tower_profile.h"
 #include "data/rest/chest.h"
 #include "engine/anim/animator.h"
-#include "engine/app/app.h"
-#include "engine/storage/files.h"
 #include "engine/ui/label.h"
 #include "meta/rewards/chest_open_info_popup.h"
 #include "meta/rewards/chest_open_reward_item.h"
@@ -84,9 +81,7 @@ class ChestOpenTest : public PreviewTest {
  protected:
   void SetUp() override {
     PreviewTest::SetUp();
-    const std::string path = Service<App>().contentFolder() + "/library.json";
-    _library = LibraryManager::Load(Files::TryRead(path));
-    global().ReplaceLibrary(_library);
+    _library = UsePackedLibrary();
     results = std::make_unique<ChestResults>(*_library);
     popup = &Make<ChestOpenInfoPopup>("<ChestOpenInfo/>");
   }

@@ -1,12 +1,9 @@
 // A single reward of each kind, and the popup that hands several out.
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
-#include "data/battle/library_manager.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/rest/currency.h"
-#include "engine/app/app.h"
-#include "engine/storage/files.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "meta/rewards/reward_view_item.h"
@@ -20,9 +17,7 @@ class RewardViewsTest : public PreviewTest {
  protected:
   void SetUp() override {
     PreviewTest::SetUp();
-    const std::string path = Service<App>().contentFolder() + "/library.json";
-    library = LibraryManager::Load(Files::TryRead(path));
-    global().ReplaceLibrary(library);
+    library = UsePackedLibrary();
   }
 
   static std::string TextOf(const Node& view, std::string_view name) {

@@ -6,12 +6,9 @@
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
-#include "data/battle/library_manager.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/meta/lib_currency.h"
 #include "data/player/tower_profile.h"
-#include "engine/app/app.h"
-#include "engine/storage/files.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "meta/collection/collection_cards.h"
@@ -27,9 +24,7 @@ class BuyPopupTest : public PreviewTest {
  protected:
   void SetUp() override {
     PreviewTest::SetUp();
-    const std::string path = Service<App>().contentFolder() + "/library.json";
-    library = LibraryManager::Load(Files::TryRead(path));
-    global().ReplaceLibrary(library);
+    library = UsePackedLibrary();
     popup = &Make<BuyPopup>("<BuyWindow/>");
   }
 

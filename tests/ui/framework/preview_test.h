@@ -7,6 +7,8 @@
 
 namespace qx {
 
+struct LibraryData;
+
 class PreviewTest : public ClientTest {
  protected:
   void SetUp() override {
@@ -14,6 +16,9 @@ class PreviewTest : public ClientTest {
     Start();
     driver().Wait(0.1f);
   }
+
+  // The game data as the build packs it, made the library of the contexts.
+  static Ref<LibraryData> UsePackedLibrary();
 
   static Template Define(const std::string& key, std::string xml) {
     Service<TemplateLibrary>().AddText(key + ".xml", std::move(xml), "");

@@ -2,6 +2,7 @@
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/battle_type.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "menu_test.h"
 #include "profile/profile_popup.h"
 #include "ui/framework/format_utils.h"
@@ -9,6 +10,9 @@
 
 namespace qx {
 namespace {
+
+// The first section's title.
+constexpr char kShopShown[] = "Special offers";
 
 class MainMenuTest : public MenuTest {
  protected:
@@ -33,9 +37,11 @@ TEST_F(MainMenuTest, OpensOnTheBattleTabAndSwitchesByTapAndSwipe) {
   EnterMenu();
   EXPECT_EQ(tab(), MainMenuTab::Battle);
   driver().Tap("shopTab");
-  driver().Expect("shopPage", "Shop");
+  driver().Expect("shopPage", kShopShown);
   EXPECT_EQ(tab(), MainMenuTab::Shop);
-  driver().Scroll("pages", 600);
+  // The shop's own rows take sideways swipes, so the swipe starts on the battle tab.
+  driver().Tap("battleTab");
+  driver().Scroll("pages", -600);
   driver().Expect("deckPage", "Deck");
   EXPECT_EQ(tab(), MainMenuTab::Deck);
   driver().Until("deckTab/whenOn", Driver::kPatience);
@@ -46,7 +52,7 @@ TEST_F(MainMenuTest, ATapWhileThePagesSlideReachesNoPageButton) {
   EnterMenu();
   const Vec2 regime = Find<RectTransform>("regimeButton").screenRect().center();
   driver().Tap("shopTab");
-  driver().Expect("shopPage", "Shop");
+  driver().Expect("shopPage", kShopShown);
   driver().Wait(1);
 
   // Nearly back in place, the button is under the finger before the slide has ended.
@@ -74,8 +80,58 @@ TEST_F(MainMenuTest, OtherScreensOpenTheShopAndTheClansTab) {
   driver().Expect("clansPage", "Clans");
   EXPECT_EQ(tab(), MainMenuTab::Clans);
   global().ReplaceMoveToShop(false, true, false, false);
-  driver().Expect("shopPage", "Shop");
+  driver().Expect("shopPage", kShopShown);
   EXPECT_EQ(tab(), MainMenuTab::Shop);
+}
+
+TEST_F(MainMenuTest, TheShopOpensAtItsTopOrCentredOnTheSectionThatARequestNames) {
+  EnterMenu();
+  driver().Tap("shopTab");
+  const ScrollView& scroll = Find<ScrollView>("shopScroll");
+  driver().Scroll("shopScroll", 2500);
+  driver().Wait(1);
+  EXPECT_LT(scroll.normalizedPosition().y, 0.9f);
+  driver().Tap("battleTab");
+  driver().Tap("shopTab");
+  EXPECT_EQ(scroll.normalizedPosition().y, 1);
+
+  const std::string_view sections[] = {"goldSection", "crystalSection", "clanSection",
+                                       "gearsSection"};
+  const auto offCentre = [&](std::string_view section) {
+    const float middle = scroll.viewport().screenRect().center().y;
+    return std::abs(Find<RectTransform>(section).screenRect().center().y - middle);
+  };
+  struct Case {
+    bool gold, crystal, clan, gears;
+    MainMenuTab from;
+    std::string_view section;
+  };
+  const Case cases[] = {
+      {false, true, false, false, MainMenuTab::Battle, "crystalSection"},
+      {true, true, true, true, MainMenuTab::Shop, "goldSection"},
+      {false, false, true, true, MainMenuTab::Deck, "clanSection"},
+      {false, false, false, true, MainMenuTab::Shop, "gearsSection"},
+  };
+  for (const Case& c : cases) {
+    if (tab() != c.from) {
+      driver().Tap(c.from == MainMenuTab::Shop   ? "shopTab"
+                   : c.from == MainMenuTab::Deck ? "deckTab"
+                                                 : "battleTab");
+      driver().Wait(1);
+    }
+    global().ReplaceMoveToShop(c.gold, c.crystal, c.clan, c.gears);
+    driver().Wait(1);
+    EXPECT_EQ(tab(), MainMenuTab::Shop);
+    // Unless the list has reached its end.
+    if (scroll.normalizedPosition().y > 0.001f) {
+      EXPECT_LT(offCentre(c.section), 2) << c.section;
+    }
+    for (const std::string_view other : sections) {
+      if (other != c.section && offCentre(other) < 2) {
+        ADD_FAILURE() << other << " is centred instead of " << c.section;
+      }
+    }
+  }
 }
 
 TEST_F(MainMenuTest, AWaitingClanBattleRoomIsLeftOnlyWhenThePlayerAgrees) {
@@ -94,7 +150,7 @@ TEST_F(MainMenuTest, AWaitingClanBattleRoomIsLeftOnlyWhenThePlayerAgrees) {
 
   driver().Tap("goldButton");
   driver().Tap("DialogPopup/acceptButton");
-  driver().Expect("shopPage", "Shop");
+  driver().Expect("shopPage", kShopShown);
   EXPECT_TRUE(network.clanBattleRoomId().leave);
   // Once left, the room asks no more.
   driver().Tap("clansTab");
@@ -116,7 +172,7 @@ TEST_F(MainMenuTest, AShopRequestClosesWhatStoodOpenButKeepsTheClanRoomQuestion)
   driver().Expect("DialogPopup/headerText", "Leave the clan battle?");
   EXPECT_EQ(tab(), MainMenuTab::Clans);
   driver().Tap("DialogPopup/acceptButton");
-  driver().Expect("shopPage", "Shop");
+  driver().Expect("shopPage", kShopShown);
   EXPECT_EQ(tab(), MainMenuTab::Shop);
 }
 

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "core/client_test.h"
+#include "data/config/game_config.h"
+#include "launch/game.h"
 #include "profile/profile_extension.h"
+#include "server/faulty_proxy.h"
 
 namespace qx {
 
@@ -20,6 +23,16 @@ class MenuTest : public ClientTest {
     Boot();
     driver().Until("MainMenuUI", 30);
     driver().Absent("LoadingUI", 30);
+  }
+
+  // From the next start on, the client reaches the local server through the proxy.
+  void ConnectThrough(FaultyProxy& proxy) {
+    BeforeStart([&proxy](Game& game) {
+      GameConfig& config = game.app().stage().Get<GameConfig>();
+      const GameConfig server = config;
+      config.SetServerListUrl(proxy.url());
+      proxy.Open(server);
+    });
   }
 
   // Also one that is closed.

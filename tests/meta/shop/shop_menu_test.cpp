@@ -1,0 +1,312 @@
+// The shop tab: its badge, what its daily and clan slots do when tapped, the refreshes of both
+// shops, the crystal banner, and the rows that follow the profile's lists.
+#include "core/global_extension.h"
+#include "data/battle/lib_defender.h"
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_chest.h"
+#include "data/meta/lib_holiday.h"
+#include "data/meta/lib_quest.h"
+#include "data/meta/lib_shop.h"
+#include "data/player/reward_profiles.h"
+#include "engine/ui/label.h"
+#include "meta/shop/shop_daily_items.h"
+#include "meta/shop/shop_extension.h"
+#include "meta/shop/shop_items.h"
+#include "meta/shop/shop_menu_ui.h"
+#include "profile/profile_support.h"
+#include "ui/framework/localization_text.h"
+#include "ui/framework/time_utils.h"
+#include "ui/menu/menu_test.h"
+
+namespace qx {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::SizeIs;
+
+Ref<ShopDailyItemProfile> Goods(CurrencyType type, int value, int id = 0,
+                                Ref<LibCurrency> price = nullptr) {
+  return MakeRef<ShopDailyItemProfile>(MakeCurrency(type, value, id), std::move(price));
+}
+
+Ref<ShopDailyItemProfile> Free(CurrencyType type, int value, int id = 0) {
+  return Goods(type, value, id);
+}
+
+Ref<LibShopClanRefresh> ClanRefresh(ShopClanRefreshType type, Ref<LibCurrency> price = nullptr) {
+  return Share(LibShopClanRefresh{.currencyPrice = std::move(price), .type = type});
+}
+
+class ShopMenuTest : public MenuTest {
+ protected:
+  ShopMenuTest() {
+    // Free chests are the cheats' on the server.
+    options.cheats = true;
+    ConnectThrough(proxy);
+  }
+
+  static LibraryData& library() { return *global().library().library; }
+  static List<Ref<ShopDailyItemProfile>>& daily() { return profile().shopDailyItems().items; }
+  static List<Ref<ShopDailyItemProfile>>& clan() { return profile().clanDailyItems().items; }
+  ShopMenuUI& page() { return FindClosed<ShopMenuUI>(); }
+
+  // Opens the shop tab with these slots.
+  void ShowShop(List<Ref<ShopDailyItemProfile>> dailyItems,
+                List<Ref<ShopDailyItemProfile>> clanItems) {
+    daily() = std::move(dailyItems);
+    clan() = std::move(clanItems);
+    RaiseShopBadge();
+    driver().Tap("shopTab");
+    driver().Until("shopPage/dailySection", Driver::kPatience);
+  }
+
+  void RaiseShopBadge() {
+    GlobalExtension::RefreshBadges(global(), BadgeRefreshType::SHOP);
+    driver().Wait(0.1f);
+  }
+
+  static bool Shown(const ShopMenuUI& shop, std::string_view name) {
+    return shop.node().Find(name)->activeInTree();
+  }
+
+  // Confirms the buy popup and waits for the purchase's answer.
+  void Confirm(const std::string& path) {
+    const std::size_t before = proxy.Requests(path).size();
+    driver().Tap("BuyPopup/buyButton");
+    Await([&] { return proxy.Requests(path).size() > before; });
+    driver().Wait(0.5f);
+  }
+
+  void WatchVideo(std::string_view button) {
+    driver().Tap(button);
+    driver().Until("LocalVideo", Driver::kPatience);
+    driver().Absent("LocalVideo", 10);
+    driver().Wait(0.5f);
+  }
+
+  FaultyProxy proxy;
+};
+
+TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
+  EnterMenu();
+  const Ref<LibCurrency> price = MakeCurrency(CurrencyType::GOLD, 5);
+  ShowShop({Free(CurrencyType::GOLD, 100), Free(CurrencyType::CRYSTAL, 2),
+            Goods(CurrencyType::GOLD, 300, 0, price)},
+           {Goods(CurrencyType::GEAR, 5, 0, price), Goods(CurrencyType::GOLD, 70, 0, price),
+            Free(CurrencyType::GOLD, 50)});
+  driver().Expect("shopBadge", "2");
+
+  // A free slot is taken before the server's answer, under its number.
+  const int gold = profile().gold().value;
+  driver().Tap("ShopDailyItem[0]/button");
+  EXPECT_TRUE(daily()[0]->buy);
+  driver().Expect("shopBadge", "1");
+  driver().Tap("ShopClanDailyItem[2]/button");
+  EXPECT_TRUE(clan()[2]->buy);
+  Await([&] { return profile().gold().value == gold + 150; });
+  const std::vector<std::string> sent = proxy.Requests("/currency/add");
+  ASSERT_THAT(sent, SizeIs(2));
+  EXPECT_THAT(sent[0], HasSubstr(R"("source":"Shop daily item 1")"));
+  EXPECT_THAT(sent[1], HasSubstr(R"("source":"Shop daily item 3")"));
+  // The clan slot does not count, and a taken slot does not sell again.
+  driver().Expect("shopBadge", "1");
+  driver().Tap("ShopDailyItem[0]/button");
+  driver().Wait(0.5f);
+  EXPECT_THAT(proxy.Requests("/currency/add"), SizeIs(2));
+}
+
+TEST_F(ShopMenuTest, TheClanRefreshesFollowTheListOfOnePeriod) {
+  EnterMenu();
+  library().shop->clanRefreshPricesList = {
+      ClanRefresh(ShopClanRefreshType::ADD),
+      ClanRefresh(ShopClanRefreshType::PRICE, MakeCurrency(CurrencyType::CRYSTAL, 50))};
+  profile().ReplaceCrystal(50);
+  struct Case {
+    int count;
+    bool ad, paid;
+  };
+  const Case cases[] = {{0, true, false}, {1, false, true}, {2, false, false}, {5, false, false}};
+  for (const Case& c : cases) {
+    ShopExtension::SetClanRefreshCount(contexts(), c.count);
+    driver().Wait(0.1f);
+    EXPECT_EQ(Shown(page(), "clanRefreshAds"), c.ad) << c.count;
+    EXPECT_EQ(Shown(page(), "clanRefresh"), c.paid) << c.count;
+  }
+
+  // The video, then the price: each rolls the clan shop anew.
+  ShopExtension::SetClanRefreshCount(contexts(), 0);
+  driver().Tap("shopTab");
+  Ref<ShopDailyItemProfile> first = clan()[0];
+  WatchVideo("clanRefreshAds");
+  EXPECT_EQ(profile().clanShopRefresh().value, 1);
+  EXPECT_NE(clan()[0].get(), first.get());
+  driver().Expect("clanRefreshPrice", "50");
+
+  first = clan()[0];
+  driver().Tap("clanRefresh");
+  Confirm("/currency/minus");
+  EXPECT_THAT(proxy.Requests("/currency/minus")[0], HasSubstr(R"("source":"Clan Refresh")"));
+  EXPECT_EQ(profile().clanShopRefresh().value, 2);
+  EXPECT_EQ(profile().crystal().value, 0);
+  EXPECT_NE(clan()[0].get(), first.get());
+  driver().Absent("clanRefresh", 1);
+  driver().Absent("clanRefreshAds", 1);
+}
+
+TEST_F(ShopMenuTest, TheClanRefreshForAPriceAsksForCrystalsWhenShort) {
+  EnterMenu();
+  library().shop->clanRefreshPricesList = {
+      ClanRefresh(ShopClanRefreshType::PRICE, MakeCurrency(CurrencyType::CRYSTAL, 50))};
+  profile().ReplaceCrystal(49);
+  ShopExtension::SetClanRefreshCount(contexts(), 0);
+  driver().Tap("shopTab");
+  driver().Tap("clanRefresh");
+  driver().Expect("DialogPopup/headerText", Localize("str_no_crystal_title"));
+  driver().Tap("DialogPopup/acceptButton");
+  driver().Wait(1);
+  EXPECT_TRUE(global().moveToShop().crystal);
+  EXPECT_FALSE(global().moveToShop().gold);
+  EXPECT_TRUE(proxy.Requests("/currency/minus").empty());
+  EXPECT_EQ(profile().clanShopRefresh().value, 0);
+}
+
+TEST_F(ShopMenuTest, TheCrystalBannerTellsOfAHolidayOrOfAFirstPurchase) {
+  EnterMenu();
+  List<std::int32_t> all;
+  List<std::int32_t> allButOne;
+  for (const Ref<LibShopCrystal>& pack : library().shop->shopCrystals) {
+    if (!all.empty()) {
+      allButOne.push_back(pack->id);
+    }
+    all.push_back(pack->id);
+  }
+  struct Case {
+    HolidayType holiday;
+    List<std::int32_t> bought;
+    const char* banner;  // none: hidden
+  };
+  const Case cases[] = {
+      {HolidayType::HALLOWEEN, all, "str_shop_rubies_promo"},
+      {HolidayType::CRYSTAL_MADNESS, {}, "str_shop_rubies_promo"},
+      {HolidayType::NONE, allButOne, "str_shop_rubies_1st_buy"},
+      {HolidayType::NONE, all, nullptr},
+  };
+  for (const Case& c : cases) {
+    profile().ReplaceHoliday(c.holiday);
+    profile().ReplaceCrystalBuy(c.bought);
+    page().Refresh();
+    const std::string what = EnumName(c.holiday) + " " + std::to_string(c.bought.count());
+    ASSERT_EQ(Shown(page(), "crystalsBanner"), c.banner != nullptr) << what;
+    if (c.banner) {
+      EXPECT_EQ(page().node().Find("crystalsText")->Require<Label>().text(), Localize(c.banner))
+          << what;
+    }
+  }
+}
+
+TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceAndOnlyShowsWhatItHoldsOnceTaken) {
+  EnterMenu();
+  const int chest = library().chests[0]->id;
+  ShowShop({Goods(CurrencyType::CHEST, 1, chest, MakeCurrency(CurrencyType::CRYSTAL, 10))}, {});
+  driver().Tap("ShopDailyItem[0]/button");
+  driver().Until("ChestInfoPopup/openButton", Driver::kPatience);
+  driver().Expect("ChestInfoPopup/priceText", "10");
+  driver().Tap("ChestInfoPopup/openButton");
+  Await([&] { return !proxy.Requests("/chest/open").empty(); });
+  EXPECT_THAT(proxy.Requests("/chest/open")[0], HasSubstr(R"("value":10)"));
+  for (int tap = 0; tap < 20 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
+    driver().Tap("ChestOpenInfoPopup/nextButton");
+    driver().Wait(1);
+  }
+  EXPECT_TRUE(daily()[0]->buy);
+
+  driver().Tap("ShopDailyItem[0]/button");
+  driver().Until("ChestInfoPopup/titleText", Driver::kPatience);
+  driver().Absent("ChestInfoPopup/buttonsContainer", 1);
+  driver().Back();
+  driver().Absent("ChestInfoPopup", Driver::kPatience);
+  EXPECT_THAT(proxy.Requests("/chest/open"), SizeIs(1));
+}
+
+TEST_F(ShopMenuTest, TheDailyRefreshForAVideoComesBackAfterItsHours) {
+  EnterMenu();
+  library().shop->refreshButtonHours = 4;
+  driver().Tap("shopTab");
+  const Ref<ShopDailyItemProfile> first = daily()[0];
+  WatchVideo("dailyItemsRefreshButton");
+  EXPECT_NE(daily()[0].get(), first.get());
+  EXPECT_TRUE(profile().shopDailyItemsRefresh().value);
+  const double hours =
+      (profile().shopDailyItemsRefreshDate().value - TimeUtils::ServerNow()).totalHours();
+  EXPECT_NEAR(hours, 4, 0.01);
+  driver().Until("dailyItemsRefreshTimer", 1);
+  driver().Absent("dailyItemsRefreshButton", 1);
+
+  driver().clock().Advance(TimeSpan::FromHours(hours) - TimeSpan::FromMinutes(1));
+  driver().Wait(1);
+  driver().Absent("dailyItemsRefreshButton", 1);
+  driver().clock().Advance(TimeSpan::FromMinutes(2));
+  driver().Until("dailyItemsRefreshButton", Driver::kPatience);
+  driver().Absent("dailyItemsRefreshTimer", 1);
+  EXPECT_FALSE(profile().shopDailyItemsRefresh().value);
+}
+
+// A tower bought in the daily shop counts as an obtained unit of its rarity; a clan defender does
+// not.
+TEST_F(ShopMenuTest, ABoughtDailyTowerCountsForTheQuests) {
+  EnterMenu();
+  const Ref<LibTower> tower = library().towers[0];
+  const Ref<LibDefender> defender = library().defenders[0];
+  const auto counted = MakeRef<LibQuest>();
+  counted->valueType = QuestValueType::OBTAIN_UNIT;
+  counted->valueId = static_cast<int>(tower->rarity);
+  counted->value = 10;
+  const auto quest = MakeRef<QuestProfile>(counted);
+  profile().quests().dailyQuests.push_back(quest);
+  const Ref<LibCurrency> price = MakeCurrency(CurrencyType::GOLD, 10);
+  ShowShop({Goods(CurrencyType::TOWER, 2, tower->id, price)},
+           {Goods(CurrencyType::DEFENDER, 2, defender->id, price)});
+
+  driver().Tap("ShopDailyItem[0]/button");
+  Confirm("/shop/buy");
+  EXPECT_TRUE(daily()[0]->buy);
+  EXPECT_EQ(quest->value, 1);
+  driver().Tap("ShopClanDailyItem[0]/button");
+  Confirm("/shop/buy");
+  EXPECT_TRUE(clan()[0]->buy);
+  EXPECT_EQ(quest->value, 1);
+}
+
+// Under other rules a renewal may bring a different number of slots.
+TEST_F(ShopMenuTest, TheRowsAreBuiltAgainWhenTheirCountsChange) {
+  const auto views = [this](std::string_view query) {
+    std::vector<int> ids;
+    for (Node* node : driver().FindAll(query)) {
+      if (const ShopDailyItem* item = node->Get<ShopDailyItem>()) {
+        ids.push_back(item->SlotId());
+      } else if (const ShopClanDailyItem* clanItem = node->Get<ShopClanDailyItem>()) {
+        ids.push_back(clanItem->SlotId());
+      }
+    }
+    return ids;
+  };
+  EnterMenu();
+  ShowShop({Free(CurrencyType::GOLD, 1), Free(CurrencyType::GOLD, 2), Free(CurrencyType::GOLD, 3)},
+           {Free(CurrencyType::GOLD, 1), Free(CurrencyType::GOLD, 2), Free(CurrencyType::GOLD, 3)});
+  EXPECT_THAT(views("ShopDailyItem"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(views("ShopClanDailyItem"), ElementsAre(1, 2, 3));
+
+  daily() = {Free(CurrencyType::GOLD, 4)};
+  clan() = {Free(CurrencyType::GOLD, 5), Free(CurrencyType::GOLD, 6)};
+  RaiseShopBadge();
+  EXPECT_THAT(views("ShopDailyItem"), ElementsAre(1));
+  EXPECT_THAT(views("ShopClanDailyItem"), ElementsAre(1, 2));
+  const Node& row = *page().node().Find("clansContainer");
+  ASSERT_EQ(row.childCount(), 2);
+  EXPECT_EQ(row.child(1).Require<ShopClanDailyItem>().Profile().get(), clan()[1].get());
+}
+
+}  // namespace
+}  // namespace qx
