@@ -39,11 +39,15 @@ class EmotionsShopTest : public MenuTest {
     Await([&] { return done; });
   }
 
+  static constexpr char kSection[] = "testedEmotions";
+
   // After the events of what the test has changed.
   EmotionsShopUi& Section() {
     driver().Wait(0.1f);
     Node& canvas = driver().Until("menuCanvas", 1);
     auto& section = Service<TemplateLibrary>().Get("EmotionsShop").Instantiate(canvas);
+    // Apart from the shop tab's own section.
+    section.SetName(kSection);
     return section.Require<EmotionsShopUi>();
   }
 
@@ -67,7 +71,7 @@ TEST_F(EmotionsShopTest, AnEmoteSellsOnceForItsPriceAndAShortBalanceLeadsToTheSh
   EXPECT_FALSE(Bought(item));
 
   // Each currency's question leads to its section of the shop.
-  driver().Tap("ShopAvatarEmojiItem[1]");
+  driver().Tap(std::string(kSection) + "/ShopAvatarEmojiItem[1]");
   driver().Expect("DialogPopup/headerText", "Not enough gold");
   driver().Tap("DialogPopup/acceptButton");
   Await([] { return global().mainMenuTab().value == MainMenuTab::Shop; });
@@ -76,7 +80,7 @@ TEST_F(EmotionsShopTest, AnEmoteSellsOnceForItsPriceAndAShortBalanceLeadsToTheSh
   driver().Absent("DialogPopup", Driver::kPatience);
 
   const int before = crystals();
-  driver().Tap("ShopAvatarEmojiItem[0]");
+  driver().Tap(std::string(kSection) + "/ShopAvatarEmojiItem[0]");
   driver().Expect("DialogPopup/headerText", "Not enough crystals");
   driver().Expect("DialogPopup/bodyText", "Get more in the shop?");
   driver().Tap("DialogPopup/acceptButton");
@@ -88,7 +92,7 @@ TEST_F(EmotionsShopTest, AnEmoteSellsOnceForItsPriceAndAShortBalanceLeadsToTheSh
 
   Grant(CRYSTAL, 100);
   const int paid = crystals();
-  driver().Tap("ShopAvatarEmojiItem[0]");
+  driver().Tap(std::string(kSection) + "/ShopAvatarEmojiItem[0]");
   driver().Expect("BuyPopup/headerText", "Confirm purchase");
   driver().Tap("BuyPopup/buyButton");
   Await([&] { return profile().emojis().unlocked.Contains(kEmoji); });
@@ -99,7 +103,7 @@ TEST_F(EmotionsShopTest, AnEmoteSellsOnceForItsPriceAndAShortBalanceLeadsToTheSh
               Contains(HasSubstr("Emoji buy | Emoji=" + id + ", Emoji id=" + id)));
 
   // Owned: a tap asks nothing.
-  driver().Tap("ShopAvatarEmojiItem[0]");
+  driver().Tap(std::string(kSection) + "/ShopAvatarEmojiItem[0]");
   driver().Wait(0.5f);
   driver().Absent("BuyPopup", 1);
   driver().Absent("DialogPopup", 1);

@@ -100,10 +100,10 @@ TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
 
   // A free slot is taken before the server's answer, under its number.
   const int gold = profile().gold().value;
-  driver().Tap("ShopDailyItem[0]/button");
+  driver().Tap("ShopDailyItem[0]");
   EXPECT_TRUE(daily()[0]->buy);
   driver().Expect("shopBadge", "1");
-  driver().Tap("ShopClanDailyItem[2]/button");
+  driver().Tap("ShopClanDailyItem[2]");
   EXPECT_TRUE(clan()[2]->buy);
   Await([&] { return profile().gold().value == gold + 150; });
   const std::vector<std::string> sent = proxy.Requests("/currency/add");
@@ -112,7 +112,7 @@ TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
   EXPECT_THAT(sent[1], HasSubstr(R"("source":"Shop daily item 3")"));
   // The clan slot does not count, and a taken slot does not sell again.
   driver().Expect("shopBadge", "1");
-  driver().Tap("ShopDailyItem[0]/button");
+  driver().Tap("ShopDailyItem[0]");
   driver().Wait(0.5f);
   EXPECT_THAT(proxy.Requests("/currency/add"), SizeIs(2));
 }
@@ -210,7 +210,7 @@ TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceAndOnlyShowsWhatItHoldsOnceTaken
   EnterMenu();
   const int chest = library().chests[0]->id;
   ShowShop({Goods(CurrencyType::CHEST, 1, chest, MakeCurrency(CurrencyType::CRYSTAL, 10))}, {});
-  driver().Tap("ShopDailyItem[0]/button");
+  driver().Tap("ShopDailyItem[0]");
   driver().Until("ChestInfoPopup/openButton", Driver::kPatience);
   driver().Expect("ChestInfoPopup/priceText", "10");
   driver().Tap("ChestInfoPopup/openButton");
@@ -222,7 +222,7 @@ TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceAndOnlyShowsWhatItHoldsOnceTaken
   }
   EXPECT_TRUE(daily()[0]->buy);
 
-  driver().Tap("ShopDailyItem[0]/button");
+  driver().Tap("ShopDailyItem[0]");
   driver().Until("ChestInfoPopup/titleText", Driver::kPatience);
   driver().Absent("ChestInfoPopup/buttonsContainer", 1);
   driver().Back();
@@ -269,11 +269,11 @@ TEST_F(ShopMenuTest, ABoughtDailyTowerCountsForTheQuests) {
   ShowShop({Goods(CurrencyType::TOWER, 2, tower->id, price)},
            {Goods(CurrencyType::DEFENDER, 2, defender->id, price)});
 
-  driver().Tap("ShopDailyItem[0]/button");
+  driver().Tap("ShopDailyItem[0]");
   Confirm("/shop/buy");
   EXPECT_TRUE(daily()[0]->buy);
   EXPECT_EQ(quest->value, 1);
-  driver().Tap("ShopClanDailyItem[0]/button");
+  driver().Tap("ShopClanDailyItem[0]");
   Confirm("/shop/buy");
   EXPECT_TRUE(clan()[0]->buy);
   EXPECT_EQ(quest->value, 1);
