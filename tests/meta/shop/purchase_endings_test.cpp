@@ -5,6 +5,8 @@
 #include "data/battle/library_data.h"
 #include "data/config/game_config.h"
 #include "data/meta/lib_offer.h"
+#include "data/meta/lib_shop.h"
+#include "data/player/reward_profiles.h"
 #include "data/rest/shop.h"
 #include "data/save/shop_save_data.h"
 #include "engine/serial/json.h"
@@ -85,6 +87,34 @@ class PurchaseEndingsTest : public MenuTest {
   void AnswerStore(bool confirm) {
     driver().Expect("LocalStore", "*No money is charged.");
     driver().Tap(confirm ? "LocalStore/acceptButton" : "LocalStore/cancelButton");
+  }
+  void Grant(CurrencyType type, int value) {
+    bool granted = false;
+    RestOf(contexts())
+        .CurrencyAdd(MakeCurrency(type, value), "test", false, [&](const Ref<CurrencyRes>& answer) {
+          ProfileExtension::UpdateCurrency(contexts(), answer);
+          granted = true;
+        });
+    Await([&] { return granted; });
+  }
+  // The answer to the next request to `path` is lost after the server has acted on it; the retry
+  // gets the answer that the server keeps for it.
+  void LoseAnswerAndRetry(const std::string& path, const std::function<void()>& buy) {
+    proxy.Spoil(path, kLost);
+    const std::size_t before = proxy.Requests(path).size();
+    buy();
+    driver().Until("networkError", 10);
+    driver().Tap("networkError/actionButton");
+    Await([&] { return proxy.Requests(path).size() == before + 2; });
+    driver().Absent("networkError", Driver::kPatience);
+  }
+  void TapThroughChestOpening() {
+    driver().Until("ChestOpenInfoPopup/nextButton", 10);
+    for (int tap = 0; tap < 12 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
+      driver().Tap("ChestOpenInfoPopup/nextButton");
+      driver().Wait(1);
+    }
+    driver().Absent("ChestOpenInfoPopup", Driver::kPatience);
   }
   // The offer's own gold and crystals.
   Balances WithOffer(Balances balances, int offerId) {
@@ -195,6 +225,83 @@ TEST_F(PurchaseEndingsTest, ABoardBoughtForTooFewCrystalsOrWithALostAnswerIsPaid
   ExpectFree();
   EXPECT_EQ(AfterRestart(), before);
   EXPECT_TRUE(profile().boards().value.Contains(board->id));
+}
+
+TEST_F(PurchaseEndingsTest, OnTheShopPageEachPurchaseIsPaidOnceWhateverBecomesOfItsAnswer) {
+  EnterMenu();
+  const LibShop& shop = *library().shop;
+  driver().Tap("shopTab");
+  Balances expected = Shown();
+  ASSERT_LT(expected.crystal, shop.shopChests[0]->price->value);
+
+  // Too few crystals for a chest: the question, which the player declines.
+  driver().Tap("ShopChestItem[0]");
+  driver().Tap("ChestInfoPopup/openButton");
+  driver().Expect("DialogPopup/headerText", "Not enough crystals");
+  driver().Tap("DialogPopup/cancelButton");
+  driver().Tap("ChestInfoPopup/closeButton");
+  driver().Absent("ChestInfoPopup", Driver::kPatience);
+  ExpectFree();
+  driver().Tap("shopTab");
+
+  // A crystal pack: cancelled, refused, and then bought with the store's confirmation lost.
+  proxy.Spoil(kFirstBuyBonus, {.json = Json::Write(ShopGetFirstBuyBonusRes{.awards = {}})});
+  driver().Tap("ShopCrystalItem[0]");
+  AnswerStore(false);
+  proxy.Spoil(kPayment, {.status = 400, .json = R"({"status":1})"});
+  driver().Tap("ShopCrystalItem[0]");
+  AnswerStore(true);
+  driver().Absent("WaitingUI", Driver::kPatience);
+  EXPECT_EQ(Shown(), expected);
+  LoseAnswerAndRetry(kPayment, [&] {
+    driver().Tap("ShopCrystalItem[0]");
+    AnswerStore(true);
+  });
+  expected.crystal += 2 * shop.shopCrystals[0]->crystal;
+  Await([&] { return Shown() == expected; });
+  ExpectFree();
+  driver().Tap("shopTab");
+
+  // A daily item for gold, a gold pack and a chest, each with its answer lost.
+  const auto& daily = profile().shopDailyItems().items;
+  // Goods, not a chest, that are open at the player's rank.
+  const int forGold = daily.FindIndex([&, slot = 0](const auto& item) mutable {
+    return shop.shopSlots[slot++]->unlockRank <= profile().rank().value && item->price &&
+           item->product->type != CurrencyType::CHEST && item->price->type == CurrencyType::GOLD &&
+           item->price->value <= expected.gold;
+  });
+  ASSERT_GE(forGold, 0);
+  const Ref<ShopDailyItemProfile> item = daily[forGold];
+  LoseAnswerAndRetry("/shop/buy", [&] {
+    driver().Tap(fmt::format("ShopDailyItem[{}]", forGold));
+    driver().Tap("BuyPopup/buyButton");
+  });
+  expected.gold -= item->price->value;
+  Await([&] { return item->buy && Shown() == expected; });
+
+  LoseAnswerAndRetry("/shop/goldBuy", [&] {
+    driver().Tap("ShopGoldItem[0]");
+    driver().Tap("BuyPopup/buyButton");
+  });
+  expected.gold += shop.shopGolds[0]->gold;
+  expected.crystal -= shop.shopGolds[0]->crystalPrice;
+  Await([&] { return Shown() == expected; });
+
+  LoseAnswerAndRetry("/shop/chestBuy", [&] {
+    driver().Tap("ShopChestItem[0]");
+    driver().Tap("ChestInfoPopup/openButton");
+  });
+  TapThroughChestOpening();
+  expected.crystal -= shop.shopChests[0]->price->value;
+  Await([&] { return Shown().crystal == expected.crystal; });
+  // The chest's own gold is the server's roll.
+  EXPECT_GE(Shown().gold, expected.gold);
+
+  ExpectFree();
+  const Balances shown = Shown();
+  const int pack = shop.shopCrystals[0]->id;
+  EXPECT_EQ(AfterRestart(), shown);
+  EXPECT_EQ(profile().crystalBuy().value, List<int>{pack});
 }
 
 }  // namespace
