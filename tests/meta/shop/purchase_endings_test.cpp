@@ -3,7 +3,6 @@
 // as the next start reads them.
 #include "data/battle/lib_board.h"
 #include "data/battle/library_data.h"
-#include "data/config/game_config.h"
 #include "data/meta/lib_offer.h"
 #include "data/meta/lib_shop.h"
 #include "data/player/reward_profiles.h"
@@ -40,14 +39,7 @@ struct Balances {
 
 class PurchaseEndingsTest : public MenuTest {
  protected:
-  PurchaseEndingsTest() {
-    BeforeStart([this](Game& game) {
-      GameConfig& config = game.app().stage().Get<GameConfig>();
-      const GameConfig server = config;
-      config.SetServerListUrl(proxy.url());
-      proxy.Open(server);
-    });
-  }
+  PurchaseEndingsTest() { ConnectThrough(proxy); }
 
   static Balances Shown() { return {profile().gold().value, profile().crystal().value}; }
   static const LibraryData& library() { return LibraryOf(contexts()); }
@@ -87,15 +79,6 @@ class PurchaseEndingsTest : public MenuTest {
   void AnswerStore(bool confirm) {
     driver().Expect("LocalStore", "*No money is charged.");
     driver().Tap(confirm ? "LocalStore/acceptButton" : "LocalStore/cancelButton");
-  }
-  void Grant(CurrencyType type, int value) {
-    bool granted = false;
-    RestOf(contexts())
-        .CurrencyAdd(MakeCurrency(type, value), "test", false, [&](const Ref<CurrencyRes>& answer) {
-          ProfileExtension::UpdateCurrency(contexts(), answer);
-          granted = true;
-        });
-    Await([&] { return granted; });
   }
   // The answer to the next request to `path` is lost after the server has acted on it; the retry
   // gets the answer that the server keeps for it.
@@ -207,14 +190,7 @@ TEST_F(PurchaseEndingsTest, ABoardBoughtForTooFewCrystalsOrWithALostAnswerIsPaid
   EXPECT_FALSE(profile().boards().value.Contains(board->id));
 
   // With enough, the answer is lost on its way back.
-  bool granted = false;
-  RestOf(contexts())
-      .CurrencyAdd(MakeCurrency(CurrencyType::CRYSTAL, board->price->value), "test", false,
-                   [&](const Ref<CurrencyRes>& answer) {
-                     ProfileExtension::UpdateCurrency(contexts(), answer);
-                     granted = true;
-                   });
-  Await([&] { return granted; });
+  Grant(CurrencyType::CRYSTAL, board->price->value);
   proxy.Spoil("/boards/buy", kLost);
   tapBoard();
   driver().Tap("BuyPopup/buyButton");
