@@ -1,6 +1,7 @@
 // What comes out of a chest, and the path that opens one.
 #include "data/rest/chest.h"
 
+#include <algorithm>
 #include <map>
 
 #include "data/battle/lib_board.h"
@@ -11,6 +12,7 @@
 #include "data/battle/library_manager.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_cosmetics.h"
+#include "data/meta/lib_shop.h"
 #include "data/rest/currency.h"
 #include "engine/math/random.h"
 #include "local_server/rules/chest_roll.h"
@@ -199,10 +201,36 @@ TEST_F(ChestOpenTest, APaidChestChargesItsPriceAndTellsEveryListEvenEmpty) {
     EXPECT_NE(written.find(list), std::string::npos) << list;
   }
 
-  // Free is only a support chest that defeats have earned (the battle results' tests).
-  EXPECT_EQ(Open(chest->id, nullptr).status, 400);
+  // Free is only a support chest that defeats have earned (the battle results' tests), or one
+  // that the shop gives away.
   EXPECT_EQ(Open(library->globals->supportChest, MakeCurrency(GOLD, 0)).status, 400);
   EXPECT_EQ(Load(player).currency->gold, paid.result->gold);
+}
+
+TEST_F(ChestOpenTest, OfTheOtherChestsOnlyThoseThatTheShopGivesAwayOpenFree) {
+  // The chests of the daily and clan shops' slots, and whether one of them comes for nothing.
+  std::map<int, bool> inTheShop;
+  const LibShop& shop = *library->shop;
+  for (const auto* slots : {&shop.shopSlots, &shop.shopClans}) {
+    for (const Ref<LibShopSlot>& slot : *slots) {
+      for (const Ref<LibShopItem>& item : slot->items) {
+        if (item->currency && item->currency->type == CHEST) {
+          inTheShop[item->currency->id] |= !item->price || item->price->value == 0;
+        }
+      }
+    }
+  }
+  const auto given =
+      std::ranges::find_if(inTheShop, [](const auto& chest) { return chest.second; });
+  const auto sold =
+      std::ranges::find_if(inTheShop, [](const auto& chest) { return !chest.second; });
+  ASSERT_NE(given, inTheShop.end());
+  ASSERT_NE(sold, inTheShop.end());
+  EXPECT_EQ(Open(sold->first, nullptr).status, 400);
+  const ChestOpenRes free = Answer(Open(given->first, nullptr));
+  ASSERT_TRUE(free.result);
+  EXPECT_EQ(free.result->id, given->first);
+  EXPECT_EQ(free.result->count, 1);
 }
 
 TEST_F(ChestOpenTest, APriceThatCannotBePaidOrAnUnknownChestCostsNothing) {

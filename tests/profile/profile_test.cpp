@@ -247,6 +247,53 @@ TEST_F(ProfileTest, TheTowerOfferAvoidsTheLastOneAndThoseBought) {
   }
 }
 
+TEST_F(ProfileTest, TheSecondSlotPassesOverTheTowerSlotsOfferAndTheSpecialOneFollowsTheHoliday) {
+  const int tower = KnownTowers(profile())[0]->lib->id;
+  constexpr int kUnowned = 9999;
+  library().globals->towerUnlocks = {MakeRef<LibTowerUnlock>()};
+  library().globals->towerUnlocks[0]->id = tower;
+  auto& offers = global().library().library->offers;
+  const auto add = [&](int id, int towerId, bool noob, bool special) {
+    List<Ref<LibCurrency>> awards = {MakeCurrency(CurrencyType::GOLD, 100)};
+    if (towerId != 0) {
+      awards.push_back(MakeCurrency(CurrencyType::TOWER, 5, towerId));
+    }
+    offers.push_back(Share(LibOffer{.id = id,
+                                    .awards = awards,
+                                    .active = true,
+                                    .noob = noob,
+                                    .special = special,
+                                    .fromRank = 0,
+                                    .toRank = 99}));
+  };
+  offers.clear();
+  add(1, tower, false, false);     // the tower slot's only offer
+  add(2, 0, true, false);          // for beginners, bought
+  add(3, 0, false, true);          // special, outside holidays
+  add(4, 0, false, false);         // gold alone
+  add(5, kUnowned, false, false);  // a tower that the player lacks
+  profile().ReplaceOffersPurchased({2});
+  const auto slots = [&] {
+    std::vector<int> ids;
+    for (const auto& slot : profile().offersDisplay().offersToShow) {
+      ids.push_back(slot ? slot->id : 0);
+    }
+    return ids;
+  };
+
+  ASSERT_LE(profile().rank().value, 3);
+  ShopExtension::RefreshOffers(contexts());
+  EXPECT_THAT(slots(), testing::ElementsAre(1, 2, 3));
+  offers[1]->active = false;
+  for (int roll = 0; roll < 8; ++roll) {
+    ShopExtension::RefreshOffers(contexts(), /*force=*/true);
+    EXPECT_THAT(slots(), testing::ElementsAre(1, 4, 3));
+  }
+  profile().ReplaceHoliday(HolidayType::VALENTINE);
+  ShopExtension::RefreshOfferSpecial(contexts());
+  EXPECT_THAT(slots(), testing::ElementsAre(1, 4, 0));
+}
+
 TEST_F(ProfileTest, AHolidayRunsWhileItsEndComesBeforeItsNextStart) {
   const DateTime now = TimeUtils::ServerNow();
   const auto midnightIn = [&](int days) {

@@ -1,4 +1,5 @@
-// The promo codes that this server accepts, each once for each player.
+// The promo codes that this server accepts, each once for each player. They have the form that the
+// client's entry takes: four groups of five letters or digits, joined by "-".
 #pragma once
 
 #include <cstdint>

@@ -31,8 +31,9 @@ Action MoveToShop(Contexts& contexts, CurrencyType currency) {
 
 void AskToVisitShop(Contexts& contexts, CurrencyType currency) {
   const bool gold = currency == CurrencyType::GOLD;
-  SharedUI().dialog->Init({}, MoveToShop(contexts, gold ? currency : CurrencyType::CRYSTAL), {},
-                          "str_cosmetics_short_header",
+  SharedUI().dialog->Init({},
+                          MoveToShop(contexts, gold ? CurrencyType::GOLD : CurrencyType::CRYSTAL),
+                          {}, "str_cosmetics_short_header",
                           gold ? "str_cosmetics_short_gold" : "str_cosmetics_short_crystal",
                           "str_cancel", "str_cosmetics_to_shop", /*isClose=*/true);
 }

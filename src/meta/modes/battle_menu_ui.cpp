@@ -35,6 +35,7 @@
 #include "ui/framework/status_views.h"
 #include "ui/framework/time_utils.h"
 #include "ui/menu/clan_emblem_view.h"
+#include "ui/menu/main_menu_buttons_popup.h"
 
 namespace qx {
 namespace {
@@ -76,9 +77,9 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _regimeSelectionPopup, _storageProgressView, _battleWaitHintPopup, _playerAvatar,
           _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
           _notInClanObject, _clanObject, _clanEmblem, _towerTapSound, _deckSelectController,
-          _towerInfoPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
-          _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
-          _holidayPopup);
+          _towerInfoPopup, _menuButtonsButton, _menuButtonsBadge, _menuButtonsPopup,
+          _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton, _valentineDayObject,
+          _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup, _holidayPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -111,6 +112,7 @@ void BattleMenuUI::OnCreate() {
   _fireButton->onClick.Connect(this, &BattleMenuUI::OnFire);
   _regimeButton->onClick.Connect(this, &BattleMenuUI::OnRegime);
   _profileButton->onClick.Connect(this, &BattleMenuUI::OnProfile);
+  _menuButtonsButton->onClick.Connect(this, &BattleMenuUI::OnMenuButtons);
   _firstBuyBonusButton->onClick.Connect(this, &BattleMenuUI::OnFirstBuyBonusTap);
   _valentineDayButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
   _crystalMadnessButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
@@ -194,6 +196,9 @@ void BattleMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefres
   if (_rankRewardsBadge) {
     _rankRewardsBadge->Set(counts.rankRewards);
   }
+  if (_menuButtonsBadge) {
+    _menuButtonsBadge->Set(counts.inbox + counts.friendInvites);
+  }
   badge->Set(counts.Total());
 }
 
@@ -252,6 +257,10 @@ void BattleMenuUI::ShowClan(const Ref<ClanFullInfo>& clan) {
 
 void BattleMenuUI::OnProfile() {
   _profilePopup->Init(*_contexts);
+}
+
+void BattleMenuUI::OnMenuButtons() {
+  _menuButtonsPopup->Init(*_contexts);
 }
 
 // The shop's side buttons

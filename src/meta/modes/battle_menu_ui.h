@@ -19,6 +19,7 @@ class DeckSelectController;
 class FirstBuyBonusPopup;
 class Image;
 class Label;
+class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
 class RegimeSelectionPopup;
@@ -92,6 +93,7 @@ class BattleMenuUI : public MenuBaseUI,
   void OnFire();
   void OnRegime();
   void OnProfile();
+  void OnMenuButtons();
   void OnFirstBuyBonusTap();
   void OnHolidayTap();
   void InitDeckSelector();
@@ -133,6 +135,9 @@ class BattleMenuUI : public MenuBaseUI,
   Prefab<Sound> _towerTapSound;
   Handle<DeckSelectController> _deckSelectController;
   Handle<TowerInfoPopup> _towerInfoPopup;
+  Handle<Button> _menuButtonsButton;
+  OptionalHandle<BadgeView> _menuButtonsBadge;
+  Handle<MainMenuButtonsPopup> _menuButtonsPopup;
   Handle<Button> _firstBuyBonusButton;
   Handle<Node> _firstBuyBonusObject;
   Handle<Button> _valentineDayButton;
@@ -141,9 +146,9 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _crystalMadnessObject;
   Handle<FirstBuyBonusPopup> _firstBuyBonusPopup;
   Handle<ShopHolidayPopup> _holidayPopup;
-  // PENDING: the co-op key chest, the battle-pass and quests panels, the rank
-  // track and the side buttons (side menu, inbox, ratings, calendar, daily bonus, cheats), each
-  // with the step that brings its popup
+  // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
+  // buttons (inbox, ratings, calendar, daily bonus, cheats), each with the step that brings its
+  // popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;

@@ -4,7 +4,7 @@
 #include "data/meta/lib_offer.h"
 #include "data/rest/currency.h"
 #include "data/save/shop_save_data.h"
-#include "meta/rewards/chest_open_info_popup.h"
+#include "meta/rewards/reward_sequence.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -74,39 +74,18 @@ void TakeAwards(Contexts& contexts, int offerId, Handle<ChestOpenInfoPopup> disp
         }
         // The chests go first: the other answers carry later totals, which an older one must not
         // overwrite.
-        OpenChestsAndThenElse(contexts, display, std::move(chests), 0, source,
-                              [&contexts, awards, source, done = std::move(done)]() mutable {
-                                for (const Ref<CurrencyRes>& award : awards) {
-                                  if (award && !IsChest(award)) {
-                                    ProfileExtension::UpdateCurrency(contexts, award, source);
-                                  }
-                                }
-                                ProfileExtension::Save(contexts);
-                                ShopExtension::CheckFirstBuyBonus(contexts);
-                                Invoke(std::move(done));
-                              });
+        RewardSequence::Take(contexts, display, std::move(chests), source,
+                             [&contexts, awards, source, done = std::move(done)]() mutable {
+                               for (const Ref<CurrencyRes>& award : awards) {
+                                 if (award && !IsChest(award)) {
+                                   ProfileExtension::UpdateCurrency(contexts, award, source);
+                                 }
+                               }
+                               ProfileExtension::Save(contexts);
+                               ShopExtension::CheckFirstBuyBonus(contexts);
+                               Invoke(std::move(done));
+                             });
       });
-}
-
-void OpenChestsAndThenElse(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
-                           List<Ref<CurrencyRes>> chests, int index, BurstSource source,
-                           Action after) {
-  if (index >= chests.count()) {
-    Invoke(std::move(after));
-    return;
-  }
-  const Ref<CurrencyRes> chest = chests[index];
-  ProfileExtension::UpdateCurrency(contexts, chest, source);
-  Action next = [&contexts, display, chests = std::move(chests), index, source,
-                 after = std::move(after)]() mutable {
-    OpenChestsAndThenElse(contexts, display, std::move(chests), index + 1, source,
-                          std::move(after));
-  };
-  if (display && chest->chestOpenResult) {
-    display->Init(contexts, chest->chestOpenResult, std::move(next));
-  } else {
-    Invoke(std::move(next));
-  }
 }
 
 }  // namespace qx::OfferPurchase

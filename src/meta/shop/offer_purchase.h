@@ -34,11 +34,6 @@ void RecordPurchased(ProfileContext& profile, int offerId);
 void TakeAwards(Contexts& contexts, int offerId, Handle<ChestOpenInfoPopup> display,
                 BurstSource source, Action done = {});
 
-// Plays `chests` from `index` on, each credited just before its opening, then runs `after`.
-void OpenChestsAndThenElse(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
-                           List<Ref<CurrencyRes>> chests, int index, BurstSource source,
-                           Action after);
-
 }  // namespace OfferPurchase
 
 }  // namespace qx

@@ -31,44 +31,27 @@ bool AwardsTower(const LibOffer& offer, Predicate matches) {
   });
 }
 
-// One re-roll of any of the slots. It remembers the offers that it began with, to avoid them.
-class OfferRoll {
- public:
-  explicit OfferRoll(Contexts& contexts)
-      : _profile(contexts.profile),
-        _ld(LibraryOf(contexts)),
-        _rank(_profile.rank().value),
-        _prevOffers(_profile.offersDisplay().offersToShow) {
-    ShopExtension::CheckOffers(_profile);
-    GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::SHOP);
-  }
+// The slot entries as the running re-roll found them, and the candidates of the slot being
+// rolled, each a new entry. Re-rolls run on the main thread and do not nest.
+List<Ref<OfferDisplayed>> prevOffers;
+List<Ref<OfferDisplayed>> tmpList;
 
-  void RollTowerSlot() {
+// Which offers may fill each slot, for the profile as it stands.
+class OfferCandidates {
+ public:
+  explicit OfferCandidates(Contexts& contexts)
+      : _profile(contexts.profile), _ld(LibraryOf(contexts)), _rank(_profile.rank().value) {}
+
+  Offers TowerSlot() const {
     const int newest = TopUnlockRank();
     const auto isWanted = [&](int id) { return UnlockRank(id) == newest && !IsGrown(id); };
-    Fill(kTowerSlot, WithoutPrevious(Where(Regular(/*noob=*/false), [&](const auto& offer) {
-           return AwardsTower(*offer, isWanted) &&
-                  !_profile.offersPurchased().purchased.Contains(offer->id);
-         })));
-  }
-
-  void RollSecondSlot() { Fill(kSecondSlot, WithoutPrevious(SecondCandidates())); }
-
-  void RollSpecialSlot() {
-    Fill(kSpecialSlot, Where(_ld.offers, [&](const auto& offer) {
-           return offer->active && offer->special && offer->fromRank <= _rank &&
-                  _rank <= offer->toRank && offer->holiday == _profile.holiday().value;
-         }));
-  }
-
- private:
-  Offers Regular(bool noob) const {
-    return Where(_ld.offers, [noob](const auto& offer) {
-      return offer->active && !offer->special && offer->noob == noob;
+    return Where(Regular(/*noob=*/false), [&](const auto& offer) {
+      return AwardsTower(*offer, isWanted) &&
+             !_profile.offersPurchased().purchased.Contains(offer->id);
     });
   }
 
-  Offers SecondCandidates() const {
+  Offers SecondSlot() const {
     const auto first = _profile.offersDisplay().offersToShow[kTowerSlot];
     const Offers others = Where(Regular(/*noob=*/false), [&](const auto& offer) {
       return !first || offer->id != first->id;
@@ -98,23 +81,18 @@ class OfferRoll {
     });
   }
 
-  Offers WithoutPrevious(Offers candidates) const {
-    for (const auto& previous : _prevOffers) {
-      if (previous && candidates.count() > 1) {
-        candidates.Remove(_ld.GetOffer(previous->id));
-      }
-    }
-    return candidates;
+  Offers SpecialSlot() const {
+    return Where(_ld.offers, [&](const auto& offer) {
+      return offer->active && offer->special && offer->fromRank <= _rank &&
+             _rank <= offer->toRank && offer->holiday == _profile.holiday().value;
+    });
   }
 
-  // The same offer again keeps its marks.
-  void Fill(int position, const Offers& candidates) {
-    auto& slot = _profile.offersDisplay().offersToShow[position];
-    if (candidates.empty()) {
-      slot = nullptr;
-    } else if (const int id = Service<Random>().Pick(candidates)->id; !slot || slot->id != id) {
-      slot = Share(OfferDisplayed{.id = id});
-    }
+ private:
+  Offers Regular(bool noob) const {
+    return Where(_ld.offers, [noob](const auto& offer) {
+      return offer->active && !offer->special && offer->noob == noob;
+    });
   }
 
   int TopUnlockRank() const {
@@ -146,8 +124,52 @@ class OfferRoll {
   ProfileContext& _profile;
   const LibraryData& _ld;
   const int _rank;
-  const List<Ref<OfferDisplayed>> _prevOffers;
 };
+
+// Leaves out the offers that the slots held when the re-roll began, while others remain.
+void AvoidPrevious() {
+  for (const auto& previous : prevOffers) {
+    if (!previous || tmpList.count() <= 1) {
+      continue;
+    }
+    const int index =
+        tmpList.FindIndex([&](const auto& entry) { return entry->id == previous->id; });
+    if (index >= 0) {
+      tmpList.RemoveAt(index);
+    }
+  }
+}
+
+// The steps of every slot's re-roll around its own candidates. The same offer again keeps its
+// entry with its marks.
+void RollSlot(Contexts& contexts, int position, Offers (OfferCandidates::*candidates)() const,
+              bool avoidPrevious) {
+  ProfileContext& profile = contexts.profile;
+  ShopExtension::CheckOffers(profile);
+  tmpList.clear();
+  for (const auto& offer : (OfferCandidates(contexts).*candidates)()) {
+    tmpList.push_back(Share(OfferDisplayed{.id = offer->id}));
+  }
+  if (avoidPrevious) {
+    AvoidPrevious();
+  }
+  auto& slot = profile.offersDisplay().offersToShow[position];
+  if (tmpList.empty()) {
+    slot = nullptr;
+  } else if (const Ref<OfferDisplayed> picked = Service<Random>().Pick(tmpList);
+             !slot || slot->id != picked->id) {
+    slot = picked;
+  }
+  GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::SHOP);
+}
+
+// Keeps the slots as they stand for the re-rolls that `rolls` runs.
+template <class Rolls>
+void Reroll(Contexts& contexts, Rolls rolls) {
+  prevOffers = contexts.profile.offersDisplay().offersToShow;
+  rolls();
+  prevOffers.clear();
+}
 
 std::optional<DateTime> NextAfter(const String& expression, DateTime time) {
   const auto cron = Cron::Parse(expression);
@@ -160,21 +182,35 @@ void ShopExtension::CheckOffers(ProfileContext& profile) {
   profile.offersDisplay().offersToShow.resize(kOfferSlots);
 }
 
-void ShopExtension::RefreshOffers(Contexts& contexts) {
-  OfferRoll roll(contexts);
-  roll.RollTowerSlot();
-  roll.RollSecondSlot();
-  roll.RollSpecialSlot();
+void ShopExtension::RefreshOffers(Contexts& contexts, bool force) {
+  Reroll(contexts, [&] {
+    RefreshOfferSlot1(contexts, force);
+    RefreshOfferSlot2(contexts, force);
+    RefreshOfferSpecial(contexts, force);
+  });
 }
 
 void ShopExtension::RefreshOffersOnRank(Contexts& contexts) {
-  OfferRoll roll(contexts);
-  roll.RollTowerSlot();
-  roll.RollSpecialSlot();
+  Reroll(contexts, [&] {
+    RefreshOfferSlot1(contexts, /*force=*/false);
+    RefreshOfferSpecial(contexts, /*force=*/false);
+  });
 }
 
 void ShopExtension::RefreshOfferSpecial(Contexts& contexts) {
-  OfferRoll(contexts).RollSpecialSlot();
+  Reroll(contexts, [&] { RefreshOfferSpecial(contexts, /*force=*/false); });
+}
+
+void ShopExtension::RefreshOfferSlot1(Contexts& contexts, bool /*force*/) {
+  RollSlot(contexts, kTowerSlot, &OfferCandidates::TowerSlot, /*avoidPrevious=*/true);
+}
+
+void ShopExtension::RefreshOfferSlot2(Contexts& contexts, bool /*force*/) {
+  RollSlot(contexts, kSecondSlot, &OfferCandidates::SecondSlot, /*avoidPrevious=*/true);
+}
+
+void ShopExtension::RefreshOfferSpecial(Contexts& contexts, bool /*force*/) {
+  RollSlot(contexts, kSpecialSlot, &OfferCandidates::SpecialSlot, /*avoidPrevious=*/false);
 }
 
 bool ShopExtension::WatchedDisplayOffers(Contexts& contexts) {

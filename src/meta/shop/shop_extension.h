@@ -18,10 +18,17 @@ void SetClanRefreshCount(Contexts& contexts, int count);
 
 // Brings the list of offers to exactly `kOfferSlots` positions.
 void CheckOffers(ProfileContext& profile);
-// Rolls every slot; the tower and special slots; the special slot.
-void RefreshOffers(Contexts& contexts);
+// Rolls every slot; after a rank change the tower and special slots; after a holiday change the
+// special slot. Each re-roll avoids the offers that the slots held when it began, where it can.
+// `force` changes nothing.
+void RefreshOffers(Contexts& contexts, bool force = false);
 void RefreshOffersOnRank(Contexts& contexts);
 void RefreshOfferSpecial(Contexts& contexts);
+// The re-rolls of the tower slot, the second slot and the special slot, which the three above run.
+// On their own they have no offers to avoid.
+void RefreshOfferSlot1(Contexts& contexts, bool force);
+void RefreshOfferSlot2(Contexts& contexts, bool force);
+void RefreshOfferSpecial(Contexts& contexts, bool force);
 // Marks the offers as seen. False when all had been.
 bool WatchedDisplayOffers(Contexts& contexts);
 

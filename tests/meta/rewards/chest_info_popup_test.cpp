@@ -33,12 +33,7 @@ class ChestPopupTest : public MenuTest {
     // Free chests other than an earned support chest are the cheats' (the server's own tests hold
     // that rule).
     options.cheats = true;
-    BeforeStart([this](Game& game) {
-      GameConfig& config = game.app().stage().Get<GameConfig>();
-      const GameConfig server = config;
-      config.SetServerListUrl(proxy.url());
-      proxy.Open(server);
-    });
+    ThroughProxy(proxy);
   }
 
   ChestInfoPopup& popup() { return FindClosed<ChestInfoPopup>(); }

@@ -41,14 +41,7 @@ constexpr char kFirstBuyBonus[] = "/shop/getFirstBuyBonus";
 
 class IAPManagerTest : public MenuTest {
  protected:
-  IAPManagerTest() {
-    BeforeStart([this](Game& game) {
-      GameConfig& config = game.app().stage().Get<GameConfig>();
-      const GameConfig server = config;
-      config.SetServerListUrl(proxy.url());
-      proxy.Open(server);
-    });
-  }
+  IAPManagerTest() { ThroughProxy(proxy); }
 
   // The game's server as the store meets it: it takes or refuses each order.
   void OpenCashier() {

@@ -42,14 +42,7 @@ Ref<OfferDisplayed> Slot(int id) {
 
 class OffersTest : public MenuTest {
  protected:
-  OffersTest() {
-    BeforeStart([this](Game& game) {
-      GameConfig& config = game.app().stage().Get<GameConfig>();
-      const GameConfig server = config;
-      config.SetServerListUrl(proxy.url());
-      proxy.Open(server);
-    });
-  }
+  OffersTest() { ThroughProxy(proxy); }
 
   static List<Ref<OfferDisplayed>>& slots() { return profile().offersDisplay().offersToShow; }
   static LibraryData& library() { return *global().library().library; }

@@ -4,7 +4,6 @@
 #include "meta/shop/shop_items.h"
 
 #include "data/battle/library_data.h"
-#include "data/config/game_config.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_holiday.h"
 #include "data/meta/lib_shop.h"
@@ -15,7 +14,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "launch/game.h"
 #include "meta/shop/first_buy_bonus_popup.h"
 #include "meta/shop/iap_manager.h"
 #include "meta/shop/shop_holiday_popup.h"
@@ -37,14 +35,7 @@ constexpr char kFirstBuyBonus[] = "/shop/getFirstBuyBonus";
 
 class ShopItemsTest : public MenuTest {
  protected:
-  ShopItemsTest() {
-    BeforeStart([this](Game& game) {
-      GameConfig& config = game.app().stage().Get<GameConfig>();
-      const GameConfig server = config;
-      config.SetServerListUrl(proxy.url());
-      proxy.Open(server);
-    });
-  }
+  ShopItemsTest() { ThroughProxy(proxy); }
 
   static LibShop& shop() { return *global().library().library->shop; }
 

@@ -22,8 +22,10 @@
 namespace qx {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsSupersetOf;
 using testing::SizeIs;
 
 Ref<ShopDailyItemProfile> Goods(CurrencyType type, int value, int id = 0,
@@ -41,11 +43,7 @@ Ref<LibShopClanRefresh> ClanRefresh(ShopClanRefreshType type, Ref<LibCurrency> p
 
 class ShopMenuTest : public MenuTest {
  protected:
-  ShopMenuTest() {
-    // Free chests are the cheats' on the server.
-    options.cheats = true;
-    ConnectThrough(proxy);
-  }
+  ShopMenuTest() { ThroughProxy(proxy); }
 
   static LibraryData& library() { return *global().library().library; }
   static List<Ref<ShopDailyItemProfile>>& daily() { return profile().shopDailyItems().items; }
@@ -110,6 +108,11 @@ TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
   ASSERT_THAT(sent, SizeIs(2));
   EXPECT_THAT(sent[0], HasSubstr(R"("source":"Shop daily item 1")"));
   EXPECT_THAT(sent[1], HasSubstr(R"("source":"Shop daily item 3")"));
+  EXPECT_THAT(
+      Sent("statistics event"),
+      IsSupersetOf(
+          {"Shop daily buy | Id=1, Product type=GOLD, Product id=0, Product value=100, FPS=60",
+           "Clan daily buy | Id=3, Product type=GOLD, Product id=0, Product value=50, FPS=60"}));
   // The clan slot does not count, and a taken slot does not sell again.
   driver().Expect("shopBadge", "1");
   driver().Tap("ShopDailyItem[0]");
@@ -206,28 +209,58 @@ TEST_F(ShopMenuTest, TheCrystalBannerTellsOfAHolidayOrOfAFirstPurchase) {
   }
 }
 
-TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceAndOnlyShowsWhatItHoldsOnceTaken) {
-  EnterMenu();
-  const int chest = library().chests[0]->id;
-  ShowShop({Goods(CurrencyType::CHEST, 1, chest, MakeCurrency(CurrencyType::CRYSTAL, 10))}, {});
-  driver().Tap("ShopDailyItem[0]");
-  driver().Until("ChestInfoPopup/openButton", Driver::kPatience);
-  driver().Expect("ChestInfoPopup/priceText", "10");
-  driver().Tap("ChestInfoPopup/openButton");
-  Await([&] { return !proxy.Requests("/chest/open").empty(); });
-  EXPECT_THAT(proxy.Requests("/chest/open")[0], HasSubstr(R"("value":10)"));
-  for (int tap = 0; tap < 20 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
-    driver().Tap("ChestOpenInfoPopup/nextButton");
-    driver().Wait(1);
+// The one that a daily slot gives away.
+int FreeDailyChest(const LibShop& shop) {
+  for (const Ref<LibShopSlot>& slot : shop.shopSlots) {
+    for (const Ref<LibShopItem>& item : slot->items) {
+      if (item->currency->type == CurrencyType::CHEST && item->price->value == 0) {
+        return item->currency->id;
+      }
+    }
   }
-  EXPECT_TRUE(daily()[0]->buy);
+  Fail("No daily slot gives a chest away");
+}
 
-  driver().Tap("ShopDailyItem[0]");
-  driver().Until("ChestInfoPopup/titleText", Driver::kPatience);
-  driver().Absent("ChestInfoPopup/buttonsContainer", 1);
-  driver().Back();
-  driver().Absent("ChestInfoPopup", Driver::kPatience);
-  EXPECT_THAT(proxy.Requests("/chest/open"), SizeIs(1));
+TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceOrFreeAndOnlyShowsWhatItHoldsOnceTaken) {
+  EnterMenu();
+  const int chest = FreeDailyChest(*library().shop);
+  ShowShop({Goods(CurrencyType::CHEST, 1, chest, MakeCurrency(CurrencyType::CRYSTAL, 10)),
+            Free(CurrencyType::CHEST, 1, chest)},
+           {});
+  struct Case {
+    int slot;
+    const char* price;  // none: free
+  };
+  const Case cases[] = {{0, "10"}, {1, nullptr}};
+  for (const Case& c : cases) {
+    const std::size_t opened = proxy.Requests("/chest/open").size();
+    const std::string card = "ShopDailyItem[" + std::to_string(c.slot) + "]";
+    driver().Tap(card);
+    driver().Until("ChestInfoPopup/openButton", Driver::kPatience);
+    if (c.price) {
+      driver().Expect("ChestInfoPopup/priceText", c.price);
+    } else {
+      driver().Absent("ChestInfoPopup/priceContainer", 1);
+    }
+    driver().Tap("ChestInfoPopup/openButton");
+    Await([&] { return proxy.Requests("/chest/open").size() > opened; });
+    for (int tap = 0; tap < 20 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
+      driver().Tap("ChestOpenInfoPopup/nextButton");
+      driver().Wait(1);
+    }
+    EXPECT_TRUE(daily()[c.slot]->buy) << c.slot;
+
+    // Taken, it only shows what it holds.
+    driver().Tap(card);
+    driver().Until("ChestInfoPopup/titleText", Driver::kPatience);
+    driver().Absent("ChestInfoPopup/buttonsContainer", 1);
+    driver().Back();
+    driver().Absent("ChestInfoPopup", Driver::kPatience);
+  }
+  const std::vector<std::string> sent = proxy.Requests("/chest/open");
+  ASSERT_THAT(sent, SizeIs(2));
+  EXPECT_THAT(sent[0], HasSubstr(R"("price":{"value":10,"type":"CRYSTAL")"));
+  EXPECT_THAT(sent[1], HasSubstr(R"("price":null)"));
 }
 
 TEST_F(ShopMenuTest, TheDailyRefreshForAVideoComesBackAfterItsHours) {
@@ -273,10 +306,41 @@ TEST_F(ShopMenuTest, ABoughtDailyTowerCountsForTheQuests) {
   Confirm("/shop/buy");
   EXPECT_TRUE(daily()[0]->buy);
   EXPECT_EQ(quest->value, 1);
+  EXPECT_THAT(
+      Sent("statistics event"),
+      Contains(fmt::format("Shop daily buy | Id=1, Product type=TOWER, Product id={}, "
+                           "Product value=2, Price type=GOLD, Price id=0, Price value=10, FPS=60",
+                           tower->id)));
   driver().Tap("ShopClanDailyItem[0]");
   Confirm("/shop/buy");
   EXPECT_TRUE(clan()[0]->buy);
   EXPECT_EQ(quest->value, 1);
+}
+
+TEST_F(ShopMenuTest, ASlotBeyondTheBalanceAsksAndLeadsToItsCurrency) {
+  EnterMenu();
+  ShowShop({Goods(CurrencyType::GOLD, 100, 0, MakeCurrency(CurrencyType::CRYSTAL, 51))},
+           {Goods(CurrencyType::GEAR, 5, 0, MakeCurrency(CurrencyType::GOLD, 501))});
+  profile().ReplaceGold(500);
+  profile().ReplaceCrystal(50);
+  struct Case {
+    const char* card;
+    const char* header;
+    bool gold;
+  };
+  const Case cases[] = {{"ShopDailyItem[0]", "str_no_crystal_title", false},
+                        {"ShopClanDailyItem[0]", "str_no_gold_title", true}};
+  for (const Case& c : cases) {
+    driver().Tap(c.card);
+    driver().Expect("DialogPopup/headerText", Localize(c.header));
+    driver().Tap("DialogPopup/acceptButton");
+    driver().Absent("DialogPopup", Driver::kPatience);
+    EXPECT_EQ(global().moveToShop().gold, c.gold) << c.card;
+    EXPECT_EQ(global().moveToShop().crystal, !c.gold) << c.card;
+  }
+  EXPECT_TRUE(proxy.Requests("/shop/buy").empty());
+  EXPECT_FALSE(daily()[0]->buy);
+  EXPECT_FALSE(clan()[0]->buy);
 }
 
 // Under other rules a renewal may bring a different number of slots.

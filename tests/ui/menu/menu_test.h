@@ -28,8 +28,8 @@ class MenuTest : public ClientTest {
     driver().Absent("LoadingUI", 30);
   }
 
-  // From the next start on, the client reaches the local server through the proxy.
-  void ConnectThrough(FaultyProxy& proxy) {
+  // From the next start on, `proxy` stands between the client and its local server.
+  void ThroughProxy(FaultyProxy& proxy) {
     BeforeStart([&proxy](Game& game) {
       GameConfig& config = game.app().stage().Get<GameConfig>();
       const GameConfig server = config;

@@ -1,5 +1,6 @@
 #include "data/battle/lib_globals.h"
 #include "data/battle/library_data.h"
+#include "data/meta/lib_shop.h"
 #include "data/rest/chest.h"
 #include "local_server/backend.h"
 #include "local_server/rest/features.h"
@@ -11,10 +12,27 @@ namespace {
 
 constexpr int kSupportChestDefeats = 3;
 
-// Free is only the support chest that three rewarded PvP defeats have earned; with the cheats on,
-// any chest.
+// Whether a slot of the daily or the clan shop may hold the chest for nothing. The client rolls
+// those slots, and "/currency/add" takes its word for free goods as well.
+bool IsFreeInTheShop(const LibShop& shop, int chestId) {
+  for (const List<Ref<LibShopSlot>>* slots : {&shop.shopSlots, &shop.shopClans}) {
+    for (const Ref<LibShopSlot>& slot : *slots) {
+      for (const Ref<LibShopItem>& item : slot->items) {
+        const bool free = !item->price || item->price->value == 0;
+        if (free && item->type == ShopItemType::CURRENCY && item->currency &&
+            item->currency->type == CurrencyType::CHEST && item->currency->id == chestId) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// Free are the support chest that three rewarded PvP defeats have earned and a chest that the
+// shop gives away; with the cheats on, any chest.
 void RequireFreeOpening(const Call& call, Account& account, int chestId) {
-  if (call.backend.cheats) {
+  if (call.backend.cheats || (call.library.shop && IsFreeInTheShop(*call.library.shop, chestId))) {
     return;
   }
   // PENDING: the ratings' reward paths, whose chests this opens free too once they pay them

@@ -1,0 +1,36 @@
+#include "meta/rewards/reward_sequence.h"
+
+#include "data/rest/currency.h"
+#include "meta/rewards/chest_open_info_popup.h"
+
+namespace qx::RewardSequence {
+namespace {
+
+void TakeFrom(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
+              List<Ref<CurrencyRes>> rewards, int index, ProfileExtension::BurstSource source,
+              Action done) {
+  for (; index < rewards.count(); ++index) {
+    const Ref<CurrencyRes> reward = rewards[index];
+    ProfileExtension::UpdateCurrency(contexts, reward, source);
+    const bool isChest =
+        reward && reward->currency && reward->currency->type == CurrencyType::CHEST;
+    if (isChest && display && reward->chestOpenResult) {
+      Action next = [&contexts, display, rewards = std::move(rewards), index, source,
+                     done = std::move(done)]() mutable {
+        TakeFrom(contexts, display, std::move(rewards), index + 1, source, std::move(done));
+      };
+      display->Init(contexts, reward->chestOpenResult, std::move(next));
+      return;
+    }
+  }
+  Invoke(std::move(done));
+}
+
+}  // namespace
+
+void Take(Contexts& contexts, Handle<ChestOpenInfoPopup> display, List<Ref<CurrencyRes>> rewards,
+          ProfileExtension::BurstSource source, Action done) {
+  TakeFrom(contexts, std::move(display), std::move(rewards), 0, source, std::move(done));
+}
+
+}  // namespace qx::RewardSequence

@@ -1,0 +1,86 @@
+#include "ui/menu/main_menu_buttons_popup.h"
+
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/rest/promo.h"
+#include "engine/ui/button.h"
+#include "meta/rewards/chest_open_info_popup.h"
+#include "meta/rewards/reward_sequence.h"
+#include "platform/analytics_manager.h"
+#include "profile/profile_support.h"
+#include "server/rest_controller.h"
+#include "ui/menu/promo_code_text.h"
+
+namespace qx {
+namespace {
+
+constexpr char kPromoCodeTitle[] = "str_promo_code_title";
+
+// The message of a refused code; none for a result that this client does not know.
+const char* RefusalBody(std::int32_t resCode) {
+  switch (static_cast<PromoCodeResult>(resCode)) {
+    case PromoCodeResult::INVALID:
+      return "str_promo_code_invalid_body";
+    case PromoCodeResult::EXPIRED:
+      return "str_promo_code_expire_body";
+    case PromoCodeResult::ALREADY_ACTIVATED:
+      return "str_promo_code_already_activate_body";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(MainMenuButtonsPopup);
+QX_FIELDS(MainMenuButtonsPopup, PopupController, _closeButton, _promoCodeButton,
+          _chestOpenInfoPopup);
+
+void MainMenuButtonsPopup::OnCreate() {
+  _closeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnBack);
+  _promoCodeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnPromoCode);
+}
+
+void MainMenuButtonsPopup::Init(Contexts& contexts) {
+  PopupController::Init(contexts);
+  Show();
+}
+
+void MainMenuButtonsPopup::OnPromoCode() {
+  if (isClosing()) {
+    return;
+  }
+  Contexts& contexts = this->contexts();
+  // The answer may come after the menu is gone: it holds the contexts and a handle only.
+  const Handle<ChestOpenInfoPopup> display = _chestOpenInfoPopup;
+  const auto activate = [&contexts, display](const std::string& code) {
+    RestOf(contexts).PromoCodeActivate(
+        code, [&contexts, display, code](const Ref<PromoCodeActivateRes>& answer) {
+          OnPromoCodeAnswer(contexts, display, code, *answer);
+        });
+  };
+  Dismiss([activate] {
+    SharedUI().input->Init(activate, {}, kPromoCodeTitle, "str_promo_code_input_body",
+                           "str_activate", "str_promo_code_input_placeholder",
+                           InputField::ContentType::Standard, PromoCodeText::IsComplete,
+                           PromoCodeText::Format);
+  });
+}
+
+void MainMenuButtonsPopup::OnPromoCodeAnswer(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
+                                             const std::string& code,
+                                             const PromoCodeActivateRes& answer) {
+  if (answer.resCode == static_cast<std::int32_t>(PromoCodeResult::ACTIVATED)) {
+    AnalyticsManager::LogEvent("Promo code activate", {{"code", code}});
+    ShowRewards(contexts, std::move(display), answer.rewards);
+  } else if (const char* body = RefusalBody(answer.resCode)) {
+    SharedUI().info->Init({}, kPromoCodeTitle, body, "str_yes");
+  }
+}
+
+void MainMenuButtonsPopup::ShowRewards(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
+                                       List<Ref<CurrencyRes>> rewards) {
+  RewardSequence::Take(contexts, std::move(display), std::move(rewards), /*source=*/{},
+                       [&contexts] { ProfileExtension::Save(contexts); });
+}
+
+}  // namespace qx

@@ -1,0 +1,44 @@
+// The battle tab's side menu: the entries that lead away from battles. For now it holds the promo
+// code, which the server judges and whose rewards it credits.
+#pragma once
+
+#include "engine/base/handle.h"
+#include "engine/base/list.h"
+#include "ui/framework/popup_controller.h"
+
+namespace qx {
+
+class Button;
+class ChestOpenInfoPopup;
+struct CurrencyRes;
+struct PromoCodeActivateRes;
+
+class MainMenuButtonsPopup : public PopupController {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void Init(Contexts& contexts);
+  void OnBack() override { Dismiss(); }
+
+  // Closes the menu and asks for a code, which is sent once it has its whole form.
+  void OnPromoCode();
+
+  // What the server said of `code`: a message for a code that it refused, the rewards of one that
+  // it accepted, and nothing for a result that this client does not know.
+  static void OnPromoCodeAnswer(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
+                                const std::string& code, const PromoCodeActivateRes& answer);
+  // Credits `rewards` in their order; each chest opens on `display` before the next is credited.
+  // The profile is saved after the last.
+  static void ShowRewards(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
+                          List<Ref<CurrencyRes>> rewards);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Handle<Button> _closeButton, _promoCodeButton;
+  Handle<ChestOpenInfoPopup> _chestOpenInfoPopup;
+  // PENDING: the inbox (`OnInbox`, whose badge counts as the battle tab's), friends and settings
+  // entries, each with the step that brings its popup
+};
+
+}  // namespace qx
