@@ -39,7 +39,7 @@ struct Balances {
 
 class PurchaseEndingsTest : public MenuTest {
  protected:
-  PurchaseEndingsTest() { ConnectThrough(proxy); }
+  PurchaseEndingsTest() { ThroughProxy(proxy); }
 
   static Balances Shown() { return {profile().gold().value, profile().crystal().value}; }
   static const LibraryData& library() { return LibraryOf(contexts()); }
