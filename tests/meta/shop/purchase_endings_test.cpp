@@ -238,8 +238,16 @@ TEST_F(PurchaseEndingsTest, OnTheShopPageEachPurchaseIsPaidOnceWhateverBecomesOf
   ExpectFree();
   driver().Tap("shopTab");
 
-  // A daily item for gold, a gold pack and a chest, each with its answer lost.
+  // The free daily item, a daily item for gold, a gold pack and a chest, each with its answer
+  // lost.
   const auto& daily = profile().shopDailyItems().items;
+  const Ref<ShopDailyItemProfile> free = daily[0];
+  ASSERT_TRUE(!free->price && free->product->type == CurrencyType::GOLD);
+  LoseAnswerAndRetry("/currency/add", [&] { driver().Tap("ShopDailyItem[0]"); });
+  expected.gold += free->product->value;
+  Await([&] { return Shown() == expected; });
+  EXPECT_TRUE(free->buy);
+
   // Goods, not a chest, that are open at the player's rank.
   const int forGold = daily.FindIndex([&, slot = 0](const auto& item) mutable {
     return shop.shopSlots[slot++]->unlockRank <= profile().rank().value && item->price &&
