@@ -159,9 +159,9 @@ QX_FIELDS(ShopMenuUI, MenuBaseUI, _chestsContainer, _shopChestItemPrefab, _cryst
           _crystalItemPrefab, _crystalsText, _crystalsBanner, _goldsContainer, _goldItemPrefab,
           _gearsContainer, _gearItemPrefab, _chestInfoPopup, _battlePass, _dailyItemsContainer,
           _dailyItemPrefab, _dailyItemsRefreshButton, _clanRefreshAds, _dailyItemsRefreshTimer,
-          _offersUi, _emotionsShopUi, _clansContainer, _clanDailyPrefab, _fIrstBuyBonus,
-          _deactivateObjects, _clanRefresh, _clanRefreshPrice, _goldSection, _crystalSection,
-          _clanSection, _gearsSection);
+          _offersSection, _offersUi, _emotionsShopUi, _clansContainer, _clanDailyPrefab,
+          _fIrstBuyBonus, _deactivateObjects, _clanRefresh, _clanRefreshPrice, _goldSection,
+          _crystalSection, _clanSection, _gearsSection);
 
 Node& ShopMenuUI::goldSection() const {
   return *_goldSection;
@@ -249,6 +249,11 @@ void ShopMenuUI::Init(Contexts& contexts) {
   FillClanItems(/*inPlace=*/false);
   _battlePass->Init(contexts);
   _offersUi->Init(contexts);
+  ShowOffersIfAny();
+}
+
+void ShopMenuUI::ShowOffersIfAny() {
+  _offersSection->SetActive(!_offersUi->offers().empty());
 }
 
 void ShopMenuUI::FillDailyItems(bool inPlace) {
@@ -268,6 +273,7 @@ void ShopMenuUI::Refresh() {
   Contexts& contexts = *_contexts;
   _battlePass->Init(contexts);
   _offersUi->Refresh();
+  ShowOffersIfAny();
   RefreshCrystals();
 
   FillDailyItems(/*inPlace=*/true);
@@ -301,10 +307,10 @@ void ShopMenuUI::RefreshClanRefreshButtons() {
   const int done = _contexts->profile.clanShopRefresh().value;
   const List<Ref<LibShopClanRefresh>>& prices = LibraryOf(*_contexts).shop->clanRefreshPricesList;
   const Ref<LibShopClanRefresh> next = done >= 0 && done < prices.count() ? prices[done] : nullptr;
-  const bool paid = next && next->type == ShopClanRefreshType::PRICE;
+  const bool paid = next && next->type == ShopClanRefreshType::PRICE && next->currencyPrice;
   _clanRefresh->node().SetActive(paid);
   _clanRefreshAds->node().SetActive(next && next->type == ShopClanRefreshType::ADD);
-  if (paid && next->currencyPrice) {
+  if (paid) {
     _clanRefreshPrice->SetText(std::to_string(next->currencyPrice->value));
   }
 }

@@ -67,6 +67,7 @@ class ShopMenuUI : public MenuBaseUI,
   void FillClanItems(bool inPlace);
   void RefreshCrystals();
   void RefreshClanRefreshButtons();
+  void ShowOffersIfAny();
   void OnSlotTap(const Slot& slot);
   void BuyGoods(const Slot& slot);
   static void TakeFreeSlot(const Slot& slot);
@@ -91,6 +92,8 @@ class ShopMenuUI : public MenuBaseUI,
   Handle<Button> _clanRefreshAds;
   Handle<Node> _dailyItemsRefreshTimer;
   Handle<OffersUi> _offersUi;
+  // Its title and row, hidden while no slot holds an offer.
+  Handle<Node> _offersSection;
   Handle<EmotionsShopUi> _emotionsShopUi;
   Handle<Node> _clansContainer;
   Prefab<ShopClanDailyItem> _clanDailyPrefab;

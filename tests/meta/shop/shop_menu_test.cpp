@@ -9,6 +9,7 @@
 #include "data/meta/lib_quest.h"
 #include "data/meta/lib_shop.h"
 #include "data/player/reward_profiles.h"
+#include "data/save/shop_save_data.h"
 #include "engine/ui/label.h"
 #include "meta/shop/shop_daily_items.h"
 #include "meta/shop/shop_extension.h"
@@ -341,6 +342,19 @@ TEST_F(ShopMenuTest, ASlotBeyondTheBalanceAsksAndLeadsToItsCurrency) {
   EXPECT_TRUE(proxy.Requests("/shop/buy").empty());
   EXPECT_FALSE(daily()[0]->buy);
   EXPECT_FALSE(clan()[0]->buy);
+}
+
+TEST_F(ShopMenuTest, TheOffersHideWhileNoSlotHoldsOne) {
+  EnterMenu();
+  List<Ref<OfferDisplayed>>& slots = profile().offersDisplay().offersToShow;
+  const List<Ref<OfferDisplayed>> offers = slots;
+  ASSERT_FALSE(offers.empty());
+  slots = {nullptr, nullptr, nullptr};
+  RaiseShopBadge();
+  EXPECT_FALSE(Shown(page(), "offersSection"));
+  slots = offers;
+  RaiseShopBadge();
+  EXPECT_TRUE(Shown(page(), "offersSection"));
 }
 
 // Under other rules a renewal may bring a different number of slots.
