@@ -48,12 +48,13 @@ Driver::Driver(GameOptions options) : _options(std::move(options)), _random(_opt
   Restart();
 }
 
-void Driver::Restart() {
+void Driver::Restart(float hoursAway) {
   if (_game) {
     _game->app().Quit();
     Step();
     _game.reset();
   }
+  MoveClockOn(hoursAway);
   _game = std::make_unique<Game>(_options);
   Step();
 }
@@ -89,6 +90,21 @@ bool Driver::StepUntil(const std::function<bool()>& condition, float seconds) {
 
 void Driver::Wait(float seconds) {
   StepUntil([] { return false; }, seconds);
+}
+
+void Driver::PassHours(float hours) {
+  MoveClockOn(hours);
+  // Long enough for the server's next round to reach the client.
+  Wait(1);
+}
+
+void Driver::MoveClockOn(float hours) {
+  if (hours == 0) {
+    return;
+  }
+  Check(_options.app.clock == &_clock, "the clock runs by itself with a server list");
+  Check(hours > 0, "the clock does not run back");
+  _clock.Advance(TimeSpan::FromHours(hours));
 }
 
 void Driver::Send(InputEvent event) {

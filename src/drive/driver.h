@@ -34,6 +34,9 @@ class Driver {
 
   void Step();
   void Wait(float seconds);
+  // Moves the clock of the game and of its own server on at once, as if the app had been left
+  // running that long, and lets a second pass, in which the server tells the client what came due.
+  void PassHours(float hours);
   // Steps until the condition holds. False when it still does not after that long.
   bool StepUntil(const std::function<bool()>& condition, float seconds);
 
@@ -54,8 +57,9 @@ class Driver {
   // The node is shown, but covered or disabled.
   void ExpectBlocked(std::string_view query);
 
-  // Quits, and starts again on the same data folder and clock.
-  void Restart();
+  // Quits, and starts again on the same data folder and clock, after the app has been closed for
+  // that long.
+  void Restart(float hoursAway = 0);
   void Monkey(int actions);
   // Plays the running battle to its end through the battle screen: merges, builds and grades up.
   void Autoplay();
@@ -79,6 +83,7 @@ class Driver {
   bool Merge(const Contexts& contexts);
   bool SpendVitalPower(const Contexts& contexts);
   bool TapIfUsable(std::string_view query);
+  void MoveClockOn(float hours);
 
   GameOptions _options;
   TemporaryFolder _scratch;

@@ -90,6 +90,7 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"key", [&] { _driver.PressKey(ParseKey(arguments.Word())); }},
       {"back", [&] { _driver.Back(); }},
       {"wait", [&] { _driver.Wait(arguments.Number()); }},
+      {"hours", [&] { _driver.PassHours(arguments.Number()); }},
       {"tree",
        [&] {
          _print(
@@ -101,7 +102,7 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
        }},
       {"pause", [&] { _driver.game().app().SetPaused(true); }},
       {"resume", [&] { _driver.game().app().SetPaused(false); }},
-      {"restart", [&] { _driver.Restart(); }},
+      {"restart", [&] { _driver.Restart(arguments.NumberOr(0)); }},
       {"monkey", [&] { _driver.Monkey(static_cast<int>(arguments.Number())); }},
       {"autoplay", [&] { _driver.Autoplay(); }},
       {"allow",

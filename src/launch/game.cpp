@@ -32,7 +32,8 @@ void Credit(const LocalPublisher::Order& order, std::function<void(Failure)> don
     return;
   }
   contexts.network.restController().value->PaymentTest(
-      Share(order.payment()), [done = std::move(done)] { done(std::nullopt); });
+      Share(order.payment()), [done] { done(std::nullopt); },
+      [done] { done("the game's server refused the order"); });
 }
 
 std::unique_ptr<GameConfig> LoadConfig(const GameOptions& options) {

@@ -145,7 +145,9 @@ class RestController : public Behaviour {
                Answer<ShopBuyRes> done = {});
   void ShopGetOfferAwards(int offerId, Callback<const List<Ref<CurrencyRes>>&> done = {});
   void ShopGetFirsBuyBonus(Answer<ShopGetFirstBuyBonusRes> done = {});
-  void PaymentTest(Ref<PaymentParameters> parameters, Action done = {});
+  // The store's confirmation of an order: `done` once it is credited, `refused` when the server
+  // will not credit it, so that the store does not wait for good.
+  void PaymentTest(Ref<PaymentParameters> parameters, Action done, Action refused);
   void PromoCodeActivate(String promocode, Answer<PromoCodeActivateRes> done = {});
   void PromoWobbetReward(Answer<PromoWobbetRewardRes> done = {});
 
@@ -275,11 +277,11 @@ class RestController : public Behaviour {
 
   // The shared form of all operations, defined in `rest_post.h`. `PostUnread` ignores the body.
   template <class Endpoint>
-  void Post(typename Endpoint::Request request, Decoder decode);
+  void Post(typename Endpoint::Request request, Decoder decode, Action refused = {});
   template <class Endpoint>
   void PostData(typename Endpoint::Request request, Answer<typename Endpoint::Response> done);
   template <class Endpoint>
-  void PostUnread(typename Endpoint::Request request, Action done);
+  void PostUnread(typename Endpoint::Request request, Action done, Action refused = {});
   template <class Request>
   std::string Encode(Request& request);
 

@@ -127,8 +127,9 @@ void RestController::ShopGetFirsBuyBonus(Answer<ShopGetFirstBuyBonusRes> done) {
   PostData<endpoint::ShopGetFirsBuyBonus>({}, done);
 }
 
-void RestController::PaymentTest(Ref<PaymentParameters> parameters, Action done) {
-  PostUnread<endpoint::PaymentTest>({.parameters = parameters}, done);
+void RestController::PaymentTest(Ref<PaymentParameters> parameters, Action done, Action refused) {
+  PostUnread<endpoint::PaymentTest>({.parameters = parameters}, std::move(done),
+                                    std::move(refused));
 }
 
 void RestController::PromoCodeActivate(String promocode, Answer<PromoCodeActivateRes> done) {

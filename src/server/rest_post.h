@@ -27,11 +27,11 @@ std::string RestController::Encode(Request& request) {
 }
 
 template <class Endpoint>
-void RestController::Post(typename Endpoint::Request request, Decoder decode) {
+void RestController::Post(typename Endpoint::Request request, Decoder decode, Action refused) {
   Check(_transport != nullptr, "{} is called before the REST client's Init", Endpoint::kPath);
   std::string json = Encode(request);
-  _transport->Post(
-      {request.requestId, std::string(Endpoint::kPath), std::move(json), std::move(decode)});
+  _transport->Post({request.requestId, std::string(Endpoint::kPath), std::move(json),
+                    std::move(decode), std::move(refused)});
 }
 
 template <class Endpoint>
@@ -45,8 +45,8 @@ void RestController::PostData(typename Endpoint::Request request,
 }
 
 template <class Endpoint>
-void RestController::PostUnread(typename Endpoint::Request request, Action done) {
-  Post<Endpoint>(std::move(request), [done](const Bytes&) { return done; });
+void RestController::PostUnread(typename Endpoint::Request request, Action done, Action refused) {
+  Post<Endpoint>(std::move(request), [done](const Bytes&) { return done; }, std::move(refused));
 }
 
 // An answer's handler that hands some of its members on.

@@ -119,6 +119,9 @@ void RestTransport::OnProtocolError(const Ref<OpenCall>& call, const HttpTransfe
   if (refused && IsWrongSession(transfer.body)) {
     _calls.Remove(call);
     Rooms().WrongSession(cheats() ? call->path : "str_wrong_session_body");
+  } else if (call->refused) {
+    _calls.Remove(call);
+    Invoke(call->refused);
   } else if (!refused || IsAwaited(*call)) {
     ReportServerError(call, transfer.error);
   } else {

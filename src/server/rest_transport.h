@@ -19,6 +19,8 @@ struct RestCall {
   std::string json;
   // Decodes a decrypted answer, and gives what is to be done with it. Throws for a bad one.
   std::function<Action(const Bytes& answer)> decode;
+  // When set, the server's refusal ends the call with this, in the place of a retry or silence.
+  Action refused;
 };
 
 class RestTransport {

@@ -28,6 +28,7 @@ TEST_F(JourneyTest, CommandsFailWithTheirReason) {
   ExpectFailure("blocked music", "can be tapped");
   ExpectFailure("type hello", "no field has the focus");
   ExpectFailure("dance", "no such command");
+  ExpectFailure("hours -1", "does not run back");
   journey.Play("tap giftButton");
   ExpectFailure("tap music", "is covered by");
 }

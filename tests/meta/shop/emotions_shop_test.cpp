@@ -28,17 +28,6 @@ Ref<EmotionsShopItemSaveData> Entry(CurrencyType type, int id, Ref<LibCurrency> 
 
 class EmotionsShopTest : public MenuTest {
  protected:
-  // As a reward would come: through the server, and applied to the profile.
-  void Grant(CurrencyType type, int value) {
-    bool done = false;
-    RestOf(contexts())
-        .CurrencyAdd(MakeCurrency(type, value), "test", false, [&](const Ref<CurrencyRes>& answer) {
-          ProfileExtension::UpdateCurrency(contexts(), answer);
-          done = true;
-        });
-    Await([&] { return done; });
-  }
-
   static constexpr char kSection[] = "testedEmotions";
 
   // After the events of what the test has changed.

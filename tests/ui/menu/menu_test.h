@@ -3,9 +3,12 @@
 
 #include "core/client_test.h"
 #include "data/config/game_config.h"
+#include "data/rest/currency.h"
 #include "launch/game.h"
 #include "profile/profile_extension.h"
+#include "profile/profile_support.h"
 #include "server/faulty_proxy.h"
+#include "server/rest_controller.h"
 
 namespace qx {
 
@@ -33,6 +36,17 @@ class MenuTest : public ClientTest {
       config.SetServerListUrl(proxy.url());
       proxy.Open(server);
     });
+  }
+
+  // As a reward would come: through the server, and applied to the profile.
+  void Grant(CurrencyType type, int value) {
+    bool granted = false;
+    RestOf(contexts())
+        .CurrencyAdd(MakeCurrency(type, value), "test", false, [&](const Ref<CurrencyRes>& answer) {
+          ProfileExtension::UpdateCurrency(contexts(), answer);
+          granted = true;
+        });
+    Await([&] { return granted; });
   }
 
   // Also one that is closed.
