@@ -348,7 +348,7 @@ TEST_F(ShopItemsTest, TheBattleTabLeadsToTheHolidayShopOnlyInItsTwoHolidays) {
     }
   }
   driver().Tap("crystalMadnessButton");
-  driver().Expect("battleHolidayPopup/titleText", Localize("str_holiday_crystal_madness_title"));
+  driver().Expect("holidayPopup/titleText", Localize("str_holiday_crystal_madness_title"));
   driver().Back();
   driver().Absent("ShopHolidayPopup", 2);
 
