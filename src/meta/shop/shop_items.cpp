@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "meta/cosmetics/short_balance_question.h"
 #include "meta/shop/buy_popup.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
@@ -80,18 +81,6 @@ template <class View>
 ProfileExtension::BurstSource SourceOf(const Handle<View>& view) {
   return view ? ProfileExtension::BurstSource(view->node().position())
               : ProfileExtension::BurstSource();
-}
-
-// Gold and gear are paid in crystals: a short balance leads to the crystal packs.
-void AskForCrystals(Contexts& contexts) {
-  GlobalContext* const global = &contexts.global;
-  SharedUI().dialog->Init(
-      {},
-      [global] {
-        global->ReplaceMoveToShop(/*gold=*/false, /*crystal=*/true, /*clan=*/false,
-                                  /*gears=*/false);
-      },
-      {}, "str_no_crystal_title", "str_buy_in_shop_body", "str_no", "str_yes", /*isClose=*/true);
 }
 
 // 1, 2 or 4 times a pack's crystals.
@@ -225,7 +214,8 @@ void ShopGoldItem::OnTap() {
     return;
   }
   if (!ProfileExtension::EnoughCrystal(_contexts->profile, _item->crystalPrice)) {
-    AskForCrystals(*_contexts);
+    // Gold and gear are paid in crystals: a short balance leads to the crystal packs.
+    AskToBuyInShop(*_contexts, CurrencyType::CRYSTAL);
     return;
   }
   const Handle<ShopGoldItem> self = this;
@@ -284,7 +274,7 @@ void ShopGearItem::OnTap() {
     return;
   }
   if (!ProfileExtension::EnoughCurrency(_contexts->profile, *_item->price)) {
-    AskForCrystals(*_contexts);
+    AskToBuyInShop(*_contexts, CurrencyType::CRYSTAL);
     return;
   }
   const Handle<ShopGearItem> self = this;

@@ -14,6 +14,7 @@
 #include "data/rest/shop.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "meta/cosmetics/short_balance_question.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/shop/buy_popup.h"
 #include "meta/shop/emotions_shop.h"
@@ -95,17 +96,6 @@ SlotFlow FlowFor(CurrencyType product, bool daily) {
     default:
       return SlotFlow::NONE;
   }
-}
-
-// The question when the balance is short: its yes opens the shop at the named section.
-void AskToBuyInShop(Contexts& contexts, bool goldTitle, bool gold, bool crystal) {
-  SharedUI().dialog->Init(
-      {},
-      [global = &contexts.global, gold, crystal] {
-        global->ReplaceMoveToShop(gold, crystal, /*clan=*/false, /*gears=*/false);
-      },
-      {}, goldTitle ? "str_no_gold_title" : "str_no_crystal_title", "str_buy_in_shop_body",
-      "str_no", "str_yes", /*isClose=*/true);
 }
 
 void RaiseShopBadge(Contexts& contexts) {
@@ -381,9 +371,7 @@ void ShopMenuUI::BuyGoods(const Slot& slot) {
     return TakeFreeSlot(slot);
   }
   if (!ProfileExtension::EnoughCurrency(_contexts->profile, *item.price)) {
-    const CurrencyType currency = item.price->type;
-    return AskToBuyInShop(*_contexts, currency == CurrencyType::GOLD,
-                          currency == CurrencyType::GOLD, currency == CurrencyType::CRYSTAL);
+    return AskToBuyInShop(*_contexts, item.price->type);
   }
   SharedUI().buy->Init(
       [slot] {
@@ -466,7 +454,7 @@ void ShopMenuUI::OnClanItemsRefresh() {
   }
   const Ref<LibCurrency> price = prices[done]->currencyPrice;
   if (!ProfileExtension::EnoughCurrency(_contexts->profile, *price)) {
-    return AskToBuyInShop(*_contexts, /*goldTitle=*/false, /*gold=*/false, /*crystal=*/true);
+    return AskToBuyInShop(*_contexts, CurrencyType::CRYSTAL);
   }
   Contexts* const contexts = _contexts;
   const Handle<ShopMenuUI> self = this;
