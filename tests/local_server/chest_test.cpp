@@ -173,8 +173,8 @@ TEST_F(ChestRollTest, CosmeticsComeFromThePoolWithoutThoseOwned) {
 
 class ChestOpenTest : public ServerTest {
  protected:
-  HttpTransfer Open(int chestId, Ref<LibCurrency> price) {
-    return Send<endpoint::ChestOpen>(player, {.chestId = chestId, .count = 1, .price = price});
+  HttpTransfer Open(int chestId, Ref<LibCurrency> price, int count = 1) {
+    return Send<endpoint::ChestOpen>(player, {.chestId = chestId, .count = count, .price = price});
   }
   ChestOpenRes Answer(const HttpTransfer& transfer) {
     EXPECT_EQ(transfer.result, HttpResult::Success) << transfer.status;
@@ -231,6 +231,19 @@ TEST_F(ChestOpenTest, OfTheOtherChestsOnlyThoseThatTheShopGivesAwayOpenFree) {
   ASSERT_TRUE(free.result);
   EXPECT_EQ(free.result->id, given->first);
   EXPECT_EQ(free.result->count, 1);
+}
+
+// A slot of the shop sells two chests for one price: both open, and the price is paid once.
+TEST_F(ChestOpenTest, SeveralChestsOpenTogetherForTheirOnePrice) {
+  const Ref<LibChest> chest = library->chests[0];
+  const int gold = Load(player).currency->gold;
+  const ChestOpenRes paid = Answer(Open(chest->id, MakeCurrency(GOLD, 10), /*count=*/2));
+  ASSERT_TRUE(paid.result);
+  EXPECT_EQ(paid.result->count, 2);
+  EXPECT_EQ(paid.result->gold, gold - 10 + paid.result->goldDelta);
+  EXPECT_EQ(Open(chest->id, MakeCurrency(GOLD, 10), /*count=*/101).status, 400);
+  // Free ones open no more than the shop gives away at once; a support chest opens alone.
+  EXPECT_EQ(Open(library->globals->supportChest, nullptr, /*count=*/2).status, 400);
 }
 
 TEST_F(ChestOpenTest, APriceThatCannotBePaidOrAnUnknownChestCostsNothing) {

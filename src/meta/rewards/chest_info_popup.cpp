@@ -244,9 +244,9 @@ void ChestInfoPopup::Open(bool all) {
   const int chest = _chest;
   const Ref<LibCurrency> price = _price;
   const int count = all ? _count : 1;
-  const auto openByChestCall = [opening, price, chest, test](Action then = {}) {
+  const auto openByChestCall = [opening, price, chest, test](int chests, Action then = {}) {
     RestOf(*opening->contexts)
-        .ChestOpen(price, chest, /*count=*/1, test,
+        .ChestOpen(price, chest, chests, test,
                    [opening, then = std::move(then)](const Ref<ChestOpenRes>& answer) {
                      ApplyPurchase(*opening, *answer);
                      Invoke(then);
@@ -283,7 +283,7 @@ void ChestInfoPopup::Open(bool all) {
               if (!shown) {
                 return;
               }
-              openByChestCall(std::move(confirm));
+              openByChestCall(/*chests=*/1, std::move(confirm));
               ContextsIdExtensions::AddQuestValue(*contexts, QuestValueType::WATCH_ADS, 1,
                                                   kNoQuestItem);
             });
@@ -320,9 +320,13 @@ void ChestInfoPopup::Open(bool all) {
                 });
       };
       break;
+    // A shop slot sells its chests together for one price: all of them open at once, or the
+    // player would pay for several and get one.
     case ChestSource::OTHER:
+      request = [openByChestCall, chests = std::max(_count, 1)] { openByChestCall(chests); };
+      break;
     case ChestSource::RATING:
-      request = [openByChestCall] { openByChestCall(); };
+      request = [openByChestCall] { openByChestCall(/*chests=*/1); };
       break;
   }
   Dismiss(std::move(request));

@@ -222,10 +222,12 @@ int FreeDailyChest(const LibShop& shop) {
   Fail("No daily slot gives a chest away");
 }
 
+// The priced slot holds two chests for its one price: both open.
 TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceOrFreeAndOnlyShowsWhatItHoldsOnceTaken) {
   EnterMenu();
   const int chest = FreeDailyChest(*library().shop);
-  ShowShop({Goods(CurrencyType::CHEST, 1, chest, MakeCurrency(CurrencyType::CRYSTAL, 10)),
+  const int crystals = profile().crystal().value;
+  ShowShop({Goods(CurrencyType::CHEST, 2, chest, MakeCurrency(CurrencyType::CRYSTAL, 10)),
             Free(CurrencyType::CHEST, 1, chest)},
            {});
   struct Case {
@@ -260,8 +262,9 @@ TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceOrFreeAndOnlyShowsWhatItHoldsOnc
   }
   const std::vector<std::string> sent = proxy.Requests("/chest/open");
   ASSERT_THAT(sent, SizeIs(2));
-  EXPECT_THAT(sent[0], HasSubstr(R"("price":{"value":10,"type":"CRYSTAL")"));
-  EXPECT_THAT(sent[1], HasSubstr(R"("price":null)"));
+  EXPECT_THAT(sent[0], HasSubstr(R"("count":2,"price":{"value":10,"type":"CRYSTAL")"));
+  EXPECT_THAT(sent[1], HasSubstr(R"("count":1,"price":null)"));
+  EXPECT_EQ(profile().crystal().value, crystals - 10);
 }
 
 TEST_F(ShopMenuTest, TheDailyRefreshForAVideoComesBackAfterItsHours) {

@@ -11,51 +11,59 @@ namespace qx::local {
 namespace {
 
 constexpr int kSupportChestDefeats = 3;
+// More than any slot of the shop sells at once.
+constexpr int kMostChestsAtOnce = 100;
 
-// Whether a slot of the daily or the clan shop may hold the chest for nothing. The client rolls
-// those slots, and "/currency/add" takes its word for free goods as well.
-bool IsFreeInTheShop(const LibShop& shop, int chestId) {
+// The most of the chest that a slot of the daily or the clan shop gives away at once; 0 when no
+// slot may hold it for nothing. The client rolls those slots, and "/currency/add" takes its word
+// for free goods as well.
+int FreeInTheShop(const LibShop& shop, int chestId) {
+  int most = 0;
   for (const List<Ref<LibShopSlot>>* slots : {&shop.shopSlots, &shop.shopClans}) {
     for (const Ref<LibShopSlot>& slot : *slots) {
       for (const Ref<LibShopItem>& item : slot->items) {
         const bool free = !item->price || item->price->value == 0;
         if (free && item->type == ShopItemType::CURRENCY && item->currency &&
             item->currency->type == CurrencyType::CHEST && item->currency->id == chestId) {
-          return true;
+          most = std::max(most, item->currency->value);
         }
       }
     }
   }
-  return false;
+  return most;
 }
 
-// Free are the support chest that three rewarded PvP defeats have earned and a chest that the
-// shop gives away; with the cheats on, any chest.
-void RequireFreeOpening(const Call& call, Account& account, int chestId) {
-  if (call.backend.cheats || (call.library.shop && IsFreeInTheShop(*call.library.shop, chestId))) {
-    return;
+// Free are the support chest that three rewarded PvP defeats have earned and the chests that the
+// shop gives away; with the cheats on, any chests. Gives how many of those asked for open: one
+// support chest, and no more than a slot of the shop holds.
+int FreeOpening(const Call& call, Account& account, int chestId, int count) {
+  if (call.backend.cheats) {
+    return count;
+  }
+  if (const int most = call.library.shop ? FreeInTheShop(*call.library.shop, chestId) : 0) {
+    return std::min(count, most);
   }
   // PENDING: the ratings' reward paths, whose chests this opens free too once they pay them
   Require(chestId == call.library.globals->supportChest &&
           account.supportChestDefeats >= kSupportChestDefeats);
   account.supportChestDefeats = 0;
+  return 1;
 }
 
-// The price is that of one chest. A price that the balance does not cover opens nothing and costs
-// nothing; the answer then tells the balance as it stands. An unknown chest is refused, and so is
-// a free one that has not been earned.
+// The price is that of the whole opening: a slot of the shop sells its chests together. A price
+// that the balance does not cover opens nothing and costs nothing; the answer then tells the
+// balance as it stands. An unknown chest is refused, and so are free ones that have not been
+// earned.
 ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
-  const bool free = !request.price || request.price->value == 0;
-  if (free) {
-    RequireFreeOpening(call, account, request.chestId);
+  int count = std::max(request.count, 1);
+  Require(count <= kMostChestsAtOnce);
+  if (!request.price || request.price->value == 0) {
+    count = FreeOpening(call, account, request.chestId, count);
   }
-  const int count = free ? 1 : std::max(request.count, 1);
   ChestOpenRes answer;
   if (request.price) {
-    const std::int64_t total = std::int64_t{request.price->value} * count;
-    Require(request.price->value >= 0 && total <= INT32_MAX);
-    const CurrencyRes paid = Wallet::Charge(
-        account, {.value = static_cast<std::int32_t>(total), .type = request.price->type});
+    Require(request.price->value >= 0);
+    const CurrencyRes paid = Wallet::Charge(account, *request.price);
     answer.currency = paid.currency;
     if (!paid.change) {
       return answer;
