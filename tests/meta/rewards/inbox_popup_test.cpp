@@ -5,10 +5,10 @@
 
 #include "data/battle/library_data.h"
 #include "data/meta/lib_chest.h"
-#include "data/rest/chest.h"
 #include "data/rest/inbox.h"
 #include "engine/serial/json.h"
 #include "engine/ui/label.h"
+#include "meta/rewards/chest_results.h"
 #include "meta/rewards/inbox_item_button.h"
 #include "ui/menu/menu_test.h"
 
@@ -71,15 +71,7 @@ class InboxPopupTest : public MenuTest {
     driver().Absent("ChestOpenInfoPopup", Driver::kPatience);
   }
   Ref<ChestOpenResult> Result(int gold) {
-    ChestOpenResult result{.id = chest(), .count = 1, .goldDelta = 5, .gold = gold};
-    result.crystal = profile().crystal().value;
-    result.pieces = result.pieces.Empty();
-    result.towers = result.towers.Empty();
-    result.dpieces = result.dpieces.Empty();
-    result.defenders = result.defenders.Empty();
-    result.avatars = result.emojis = result.flags = result.avatarFrames =
-        List<std::int32_t>::Empty();
-    return Share(result);
+    return GoldChestResult(gold, chest(), profile().crystal().value);
   }
 
   FaultyProxy proxy;
