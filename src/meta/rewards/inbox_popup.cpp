@@ -160,10 +160,10 @@ void InboxPopup::OnTap(const LibCurrency& reward) {
                                });
     return;
   }
-  TakeSingle(item, reward);
+  TakeSingle(item);
 }
 
-void InboxPopup::TakeSingle(const Ref<InboxItem>& item, const LibCurrency&) {
+void InboxPopup::TakeSingle(const Ref<InboxItem>& item) {
   _taking.push_back(item);
   Contexts* const contexts = &this->contexts();
   const Handle<InboxPopup> self = this;

@@ -44,7 +44,7 @@ class InboxPopup : public PopupController {
   void ShowText(const InboxItem& item);
   void ShowRewards(const InboxItem& item);
   void AddRewardCell(const LibCurrency& reward, const InboxItem& item, bool top);
-  void TakeSingle(const Ref<InboxItem>& item, const LibCurrency& reward);
+  void TakeSingle(const Ref<InboxItem>& item);
   void ShowReward(const Ref<InboxItem>& item, List<Ref<CurrencyRes>> data);
   // After the server credited the message's rewards.
   void MarkTaken(const Ref<InboxItem>& item);
