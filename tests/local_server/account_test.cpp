@@ -39,7 +39,9 @@ TEST_F(ServerTest, ANewAccountIsReadyToPlay) {
   EXPECT_TRUE(save.data.isNull());
   EXPECT_FALSE(Ask<GetValues>(player).refresh);
   EXPECT_TRUE(Ask<ClanGetMyClanFullInfo>(player).clanId.isNull());
-  EXPECT_EQ(ByteView(Send<InboxGet>(player).body).text(), R"({"items":[]})");
+  const List<Ref<InboxItem>> inbox = Ask<InboxGet>(player).items;
+  ASSERT_EQ(inbox.count(), 1);
+  EXPECT_EQ(inbox[0]->id, "welcome");
   EXPECT_EQ(ByteView(Send<FriendsGetFriends>(player).body).text(),
             R"({"friends":[],"requests":[]})");
 }
@@ -158,7 +160,7 @@ TEST_F(ServerTest, ThePromotionMailComesOnce) {
   Player player = SignIn();
   EXPECT_TRUE(Ask<PromoWobbetReward>(player).reward);
   EXPECT_FALSE(Ask<PromoWobbetReward>(player).reward);
-  EXPECT_EQ(Ask<InboxGet>(player).items.count(), 1);
+  EXPECT_EQ(Ask<InboxGet>(player).items.count(), 2);
 }
 
 TEST_F(ServerTest, KeepsNoTokenInItsFiles) {

@@ -9,6 +9,8 @@ namespace qx::local {
 namespace {
 
 constexpr char kNoSaveVersion[] = "---";
+constexpr char kWelcomeMailId[] = "welcome";
+constexpr std::int32_t kWelcomeGold = 500;
 
 using Ids = List<std::int32_t>;
 
@@ -37,6 +39,22 @@ void GiveCollection(const LibraryData& library, Account& account) {
   account.defenders.clear();
 }
 
+List<Ref<LocalizationItem>> InEnglish(const char* text) {
+  return {Share(LocalizationItem{.lang = "english", .text = text})};
+}
+
+// Greets a new player with a gift, which the inbox hands out once.
+Ref<InboxItem> WelcomeMail(std::int64_t now) {
+  return Share(
+      InboxItem{.id = kWelcomeMailId,
+                .title = InEnglish("str_inbox_welcome_title"),
+                .body = InEnglish("str_inbox_welcome_body"),
+                .reward = Share(LibCurrency{.value = kWelcomeGold, .type = CurrencyType::GOLD}),
+                .values = List<String>{String(std::to_string(kWelcomeGold))},
+                .date = now,
+                .type = InboxItemType::MAILS});
+}
+
 }  // namespace
 
 void StartProgress(Call& call, Account& account) {
@@ -58,6 +76,7 @@ void StartProgress(Call& call, Account& account) {
   account.clanPremium = MakeRef<SaveClanPremium>();
   account.shop = MakeRef<SaveShop>();
   account.dataVersion = kNoSaveVersion;
+  account.inbox.push_back(WelcomeMail(call.now));
   Refresh::Start(call, account);
 }
 

@@ -5,6 +5,7 @@
 #include "data/meta/lib_daily_rewards.h"
 #include "data/player/reward_profiles.h"
 #include "data/rest/inbox.h"
+#include "meta/rewards/inbox_item_button.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 
@@ -58,15 +59,6 @@ int InfinityChests(const ProfileContext& profile, const LibBattlePassSeason& sea
       0, std::min(season.infinityChestLimit - profile.battlePassChestLimit().value, affordable));
 }
 
-// A read message still counts while its single reward waits; one with a reward list does not.
-int Inbox(const GlobalContext& global) {
-  int count = 0;
-  for (const Ref<InboxItem>& item : global.inbox().items) {
-    count += !item->readed || (item->reward && !item->taked);
-  }
-  return count;
-}
-
 int Calendar(const Contexts& contexts, DateTime now) {
   const int taken = contexts.profile.dailyRewardsTaked().value.count();
   const int days = LibraryOf(contexts).dailyRewards->rewards.count();
@@ -113,7 +105,7 @@ BattleBadgeCounts Count(const Contexts& contexts, DateTime now) {
     counts.battlePass = BattlePassRewards(profile, *season);
     counts.infinityChests = InfinityChests(profile, *season);
   }
-  counts.inbox = Inbox(contexts.global);
+  counts.inbox = UntakenInboxCount(contexts.global.inbox().items);
   counts.friendInvites = profile.friendsInvites().invites.count();
   counts.calendar = Calendar(contexts, now);
   counts.rankRewards = RankRewards(contexts);

@@ -22,6 +22,7 @@
 #include "meta/modes/battle_badges.h"
 #include "meta/modes/battle_wait_hint_popup.h"
 #include "meta/modes/regime_selection_popup.h"
+#include "meta/rewards/inbox_popup.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/first_buy_bonus_popup.h"
 #include "meta/shop/shop_holiday_popup.h"
@@ -77,9 +78,10 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _regimeSelectionPopup, _storageProgressView, _battleWaitHintPopup, _playerAvatar,
           _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
           _notInClanObject, _clanObject, _clanEmblem, _towerTapSound, _deckSelectController,
-          _towerInfoPopup, _menuButtonsButton, _menuButtonsBadge, _menuButtonsPopup,
-          _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton, _valentineDayObject,
-          _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup, _holidayPopup);
+          _towerInfoPopup, _menuButtonsButton, _menuButtonsBadge, _menuButtonsPopup, _inboxButton,
+          _inboxBadge, _inboxPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
+          _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
+          _holidayPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -113,6 +115,7 @@ void BattleMenuUI::OnCreate() {
   _regimeButton->onClick.Connect(this, &BattleMenuUI::OnRegime);
   _profileButton->onClick.Connect(this, &BattleMenuUI::OnProfile);
   _menuButtonsButton->onClick.Connect(this, &BattleMenuUI::OnMenuButtons);
+  _inboxButton->onClick.Connect(this, &BattleMenuUI::OnInbox);
   _firstBuyBonusButton->onClick.Connect(this, &BattleMenuUI::OnFirstBuyBonusTap);
   _valentineDayButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
   _crystalMadnessButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
@@ -199,6 +202,9 @@ void BattleMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefres
   if (_menuButtonsBadge) {
     _menuButtonsBadge->Set(counts.inbox + counts.friendInvites);
   }
+  if (_inboxBadge) {
+    _inboxBadge->Set(counts.inbox);
+  }
   badge->Set(counts.Total());
 }
 
@@ -261,6 +267,10 @@ void BattleMenuUI::OnProfile() {
 
 void BattleMenuUI::OnMenuButtons() {
   _menuButtonsPopup->Init(*_contexts);
+}
+
+void BattleMenuUI::OnInbox() {
+  _inboxPopup->Init(*_contexts);
 }
 
 // The shop's side buttons

@@ -18,6 +18,7 @@ class ClanEmblemView;
 class DeckSelectController;
 class FirstBuyBonusPopup;
 class Image;
+class InboxPopup;
 class Label;
 class MainMenuButtonsPopup;
 class ProfilePopup;
@@ -94,6 +95,7 @@ class BattleMenuUI : public MenuBaseUI,
   void OnRegime();
   void OnProfile();
   void OnMenuButtons();
+  void OnInbox();
   void OnFirstBuyBonusTap();
   void OnHolidayTap();
   void InitDeckSelector();
@@ -138,6 +140,9 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Button> _menuButtonsButton;
   OptionalHandle<BadgeView> _menuButtonsBadge;
   Handle<MainMenuButtonsPopup> _menuButtonsPopup;
+  Handle<Button> _inboxButton;
+  OptionalHandle<BadgeView> _inboxBadge;
+  Handle<InboxPopup> _inboxPopup;
   Handle<Button> _firstBuyBonusButton;
   Handle<Node> _firstBuyBonusObject;
   Handle<Button> _valentineDayButton;
@@ -147,7 +152,7 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<FirstBuyBonusPopup> _firstBuyBonusPopup;
   Handle<ShopHolidayPopup> _holidayPopup;
   // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
-  // buttons (inbox, ratings, calendar, daily bonus, cheats), each with the step that brings its
+  // buttons (ratings, calendar, daily bonus, cheats), each with the step that brings its
   // popup
 
   Contexts* _contexts = nullptr;

@@ -149,6 +149,9 @@ void ChestInfoPopup::Init(Contexts& contexts, int chest, int count, ChestSource 
   _source = source;
   _price = std::move(price);
   _svalue = svalue;
+  // The message shown now, so that the opening takes it whatever becomes of the list meanwhile.
+  const List<Ref<InboxItem>>& inbox = contexts.global.inbox().items;
+  _inboxItem = source == ChestSource::INBOX && inbox.hasIndex(svalue) ? inbox[svalue] : nullptr;
   _onOpen = std::move(onOpen);
   _onOpenEnd = std::move(onOpenEnd);
   towersDisplay->SetActive(false);
@@ -157,6 +160,13 @@ void ChestInfoPopup::Init(Contexts& contexts, int chest, int count, ChestSource 
   FillContents(*lib);
   FillButtons(buttons, close);
   Show();
+}
+
+void ChestInfoPopup::InitInbox(Contexts& contexts, Ref<InboxItem> item, int chest, int count,
+                               int index, bool buttons, Action onOpen) {
+  Init(contexts, chest, count, ChestSource::INBOX, nullptr, index, buttons, /*close=*/true,
+       std::move(onOpen));
+  _inboxItem = std::move(item);
 }
 
 void ChestInfoPopup::FillContents(const LibChest& chest) {
@@ -298,7 +308,8 @@ void ChestInfoPopup::Open(bool all) {
       };
       break;
     case ChestSource::INBOX: {
-      const Ref<InboxItem> item = contexts->global.inbox().items[_svalue];
+      Check(_inboxItem != nullptr, "No inbox message at {}", _svalue);
+      const Ref<InboxItem> item = _inboxItem;
       request = [opening, item, test] {
         RestOf(*opening->contexts)
             .InboxTakeReward(item->id, item->type, test,

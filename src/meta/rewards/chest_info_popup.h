@@ -20,6 +20,7 @@ class LocalizationText;
 class ScrollView;
 class TowersDropDisplay;
 struct ChestOpenResult;
+struct InboxItem;
 struct LibChest;
 struct LibCurrency;
 
@@ -50,6 +51,10 @@ class ChestInfoPopup : public PopupController {
   // opening display closes.
   void Init(Contexts& contexts, int chest, int count, ChestSource source, Ref<LibCurrency> price,
             int svalue, bool buttons, bool close, Action onOpen = {}, Action onOpenEnd = {});
+  // The chest of the message `item`, taken by the message's id and type: a push may replace the
+  // inbox list while the popup is open, so its position there may name another message by then.
+  void InitInbox(Contexts& contexts, Ref<InboxItem> item, int chest, int count, int index,
+                 bool buttons, Action onOpen);
 
   void OnOpen() { Open(/*all=*/false); }
   void OnOpenAll() { Open(/*all=*/true); }
@@ -94,6 +99,7 @@ class ChestInfoPopup : public PopupController {
   Ref<LibCurrency> _price;
   Action _onOpen, _onOpenEnd;
   int _svalue = 0;
+  Ref<InboxItem> _inboxItem;  // whose chest an INBOX opening takes
 };
 
 }  // namespace qx

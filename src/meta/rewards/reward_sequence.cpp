@@ -7,17 +7,17 @@ namespace qx::RewardSequence {
 namespace {
 
 void TakeFrom(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
-              List<Ref<CurrencyRes>> rewards, int index, ProfileExtension::BurstSource source,
-              Action done) {
+              List<Ref<CurrencyRes>> rewards, int index, SourceAt sourceAt, Action done) {
   for (; index < rewards.count(); ++index) {
     const Ref<CurrencyRes> reward = rewards[index];
-    ProfileExtension::UpdateCurrency(contexts, reward, source);
+    ProfileExtension::UpdateCurrency(contexts, reward, sourceAt(index));
     const bool isChest =
         reward && reward->currency && reward->currency->type == CurrencyType::CHEST;
     if (isChest && display && reward->chestOpenResult) {
-      Action next = [&contexts, display, rewards = std::move(rewards), index, source,
-                     done = std::move(done)]() mutable {
-        TakeFrom(contexts, display, std::move(rewards), index + 1, source, std::move(done));
+      Action next = [&contexts, display, rewards = std::move(rewards), index,
+                     sourceAt = std::move(sourceAt), done = std::move(done)]() mutable {
+        TakeFrom(contexts, display, std::move(rewards), index + 1, std::move(sourceAt),
+                 std::move(done));
       };
       display->Init(contexts, reward->chestOpenResult, std::move(next));
       return;
@@ -30,7 +30,15 @@ void TakeFrom(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
 
 void Take(Contexts& contexts, Handle<ChestOpenInfoPopup> display, List<Ref<CurrencyRes>> rewards,
           ProfileExtension::BurstSource source, Action done) {
-  TakeFrom(contexts, std::move(display), std::move(rewards), 0, source, std::move(done));
+  TakeEach(
+      contexts, std::move(display), std::move(rewards), [source](int) { return source; },
+      std::move(done));
+}
+
+void TakeEach(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
+              List<Ref<CurrencyRes>> rewards, SourceAt sourceAt, Action done) {
+  TakeFrom(contexts, std::move(display), std::move(rewards), 0, std::move(sourceAt),
+           std::move(done));
 }
 
 }  // namespace qx::RewardSequence

@@ -3,6 +3,8 @@
 // closed, so that a later total is never overwritten by an earlier one.
 #pragma once
 
+#include <functional>
+
 #include "engine/base/handle.h"
 #include "engine/base/list.h"
 #include "profile/profile_extension.h"
@@ -19,6 +21,11 @@ namespace RewardSequence {
 // `done` runs after the last reward. Saving is the caller's.
 void Take(Contexts& contexts, Handle<ChestOpenInfoPopup> display, List<Ref<CurrencyRes>> rewards,
           ProfileExtension::BurstSource source, Action done);
+
+// The same, each reward's effect starting where `sourceAt` says for its position.
+using SourceAt = std::function<ProfileExtension::BurstSource(int index)>;
+void TakeEach(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
+              List<Ref<CurrencyRes>> rewards, SourceAt sourceAt, Action done);
 
 }  // namespace RewardSequence
 }  // namespace qx

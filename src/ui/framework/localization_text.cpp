@@ -100,6 +100,11 @@ void LocalizationText::SetValues(FormatArgs values) {
   _stale = true;
 }
 
+void LocalizationText::ClearValues() {
+  _values.reset();
+  _stale = true;
+}
+
 void LocalizationText::Change(std::int32_t hash, String key) {
   if (hash != _hash || _stale) {
     _hash = hash;

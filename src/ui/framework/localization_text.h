@@ -53,6 +53,8 @@ class LocalizationText : public Behaviour, public ILanguageListener {
   void SetTextList(const List<Ref<LocalizationItem>>& items);
   // They show with the next key, also when that is the same one.
   void SetValues(FormatArgs values);
+  // Shows the next key without values, its placeholders as they are written.
+  void ClearValues();
 
   // For its colour and size.
   Label& Component() const;

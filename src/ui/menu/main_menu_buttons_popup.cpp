@@ -1,13 +1,17 @@
 #include "ui/menu/main_menu_buttons_popup.h"
 
 #include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/rest/inbox.h"
 #include "data/rest/promo.h"
 #include "engine/ui/button.h"
 #include "meta/rewards/chest_open_info_popup.h"
+#include "meta/rewards/inbox_item_button.h"
+#include "meta/rewards/inbox_popup.h"
 #include "meta/rewards/reward_sequence.h"
 #include "platform/analytics_manager.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "ui/framework/status_views.h"
 #include "ui/menu/promo_code_text.h"
 
 namespace qx {
@@ -33,16 +37,26 @@ const char* RefusalBody(std::int32_t resCode) {
 
 QX_BEHAVIOUR(MainMenuButtonsPopup);
 QX_FIELDS(MainMenuButtonsPopup, PopupController, _closeButton, _promoCodeButton,
-          _chestOpenInfoPopup);
+          _chestOpenInfoPopup, _inboxButton, _inboxBadge, _inboxPopup);
 
 void MainMenuButtonsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnBack);
   _promoCodeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnPromoCode);
+  _inboxButton->onClick.Connect(this, &MainMenuButtonsPopup::OnInbox);
 }
 
 void MainMenuButtonsPopup::Init(Contexts& contexts) {
   PopupController::Init(contexts);
+  _inboxBadge->Set(UntakenInboxCount(contexts.global.inbox().items));
   Show();
+}
+
+void MainMenuButtonsPopup::OnInbox() {
+  if (isClosing()) {
+    return;
+  }
+  _inboxPopup->Init(contexts());
+  Hide();
 }
 
 void MainMenuButtonsPopup::OnPromoCode() {

@@ -1,5 +1,5 @@
-// The battle tab's side menu: the entries that lead away from battles. For now it holds the promo
-// code, which the server judges and whose rewards it credits.
+// The battle tab's side menu: the entries that lead away from battles. For now it holds the inbox
+// and the promo code, which the server judges and whose rewards it credits.
 #pragma once
 
 #include "engine/base/handle.h"
@@ -8,8 +8,10 @@
 
 namespace qx {
 
+class BadgeView;
 class Button;
 class ChestOpenInfoPopup;
+class InboxPopup;
 struct CurrencyRes;
 struct PromoCodeActivateRes;
 
@@ -19,6 +21,8 @@ class MainMenuButtonsPopup : public PopupController {
   void Init(Contexts& contexts);
   void OnBack() override { Dismiss(); }
 
+  // Closes the menu and opens the inbox.
+  void OnInbox();
   // Closes the menu and asks for a code, which is sent once it has its whole form.
   void OnPromoCode();
 
@@ -37,8 +41,10 @@ class MainMenuButtonsPopup : public PopupController {
  private:
   Handle<Button> _closeButton, _promoCodeButton;
   Handle<ChestOpenInfoPopup> _chestOpenInfoPopup;
-  // PENDING: the inbox (`OnInbox`, whose badge counts as the battle tab's), friends and settings
-  // entries, each with the step that brings its popup
+  Handle<Button> _inboxButton;
+  Handle<BadgeView> _inboxBadge;
+  Handle<InboxPopup> _inboxPopup;
+  // PENDING: the friends and settings entries, each with the step that brings its popup
 };
 
 }  // namespace qx

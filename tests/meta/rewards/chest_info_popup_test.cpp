@@ -17,6 +17,7 @@
 #include "engine/assets/template_library.h"
 #include "engine/serial/json.h"
 #include "meta/rewards/chest_clan_war_reward.h"
+#include "meta/rewards/chest_results.h"
 #include "profile/profile_support.h"
 #include "server/faulty_proxy.h"
 #include "ui/menu/main_menu_ui.h"
@@ -67,16 +68,7 @@ class ChestPopupTest : public MenuTest {
     proxy.Spoil(path, {.json = Json::Write(answer)});
   }
 
-  static Ref<ChestOpenResult> Result(int gold) {
-    ChestOpenResult result{.id = 1, .count = 1, .goldDelta = 5, .gold = gold};
-    result.pieces = result.pieces.Empty();
-    result.towers = result.towers.Empty();
-    result.dpieces = result.dpieces.Empty();
-    result.defenders = result.defenders.Empty();
-    result.avatars = result.emojis = result.flags = result.avatarFrames =
-        List<std::int32_t>::Empty();
-    return Share(result);
-  }
+  static Ref<ChestOpenResult> Result(int gold) { return GoldChestResult(gold); }
 
   static constexpr int kMostTaps = 40;
 

@@ -1,0 +1,217 @@
+// The inbox in the menu: reading, taking a single reward once, taking a reward list with a chest's
+// opening between its entries, a chest taken by the shown message after the list was replaced,
+// and the server's text shown safely. The proxy answers the takes and tells what was sent.
+#include "meta/rewards/inbox_popup.h"
+
+#include "data/battle/library_data.h"
+#include "data/meta/lib_chest.h"
+#include "data/rest/inbox.h"
+#include "engine/serial/json.h"
+#include "engine/ui/label.h"
+#include "meta/rewards/chest_results.h"
+#include "meta/rewards/inbox_item_button.h"
+#include "ui/menu/menu_test.h"
+
+namespace qx {
+namespace {
+
+using testing::HasSubstr;
+using testing::SizeIs;
+
+constexpr char kTakeReward[] = "/inbox/takeReward";
+constexpr char kTakeRewards[] = "/inbox/takeRewards";
+constexpr char kMarkReaded[] = "/inbox/markReaded";
+
+List<Ref<LocalizationItem>> English(const char* text) {
+  return {Share(LocalizationItem{.lang = "english", .text = text})};
+}
+
+Ref<InboxItem> Message(const char* id, Ref<LibCurrency> reward = nullptr,
+                       List<Ref<LibCurrency>> rewards = nullptr) {
+  return Share(InboxItem{.id = id,
+                         .title = English(id),
+                         .body = English("A message"),
+                         .reward = std::move(reward),
+                         .rewards = std::move(rewards),
+                         .date = 1'700'000'000'000,
+                         .type = InboxItemType::MAILS});
+}
+
+Ref<CurrencyRes> Gained(CurrencyType type, int total) {
+  return Share(CurrencyRes{.change = true, .currency = MakeCurrency(type, total)});
+}
+
+class InboxPopupTest : public MenuTest {
+ protected:
+  InboxPopupTest() { ThroughProxy(proxy); }
+
+  void Open(List<Ref<InboxItem>> items) {
+    global().ReplaceInbox(std::move(items));
+    driver().Tap("BattleMenuUI/inboxButton");
+    driver().Until("InboxPopup/messageTitle", Driver::kPatience);
+    driver().Wait(0.5f);
+  }
+  InboxPopup& popup() { return FindClosed<InboxPopup>(); }
+  int chest() const { return LibraryOf(contexts()).chests[0]->id; }
+  std::string BodyText() { return Find<Label>("InboxPopup/messageBody").text(); }
+
+  template <class Answer>
+  void AnswerNext(const std::string& path, const Answer& answer) {
+    proxy.Spoil(path, {.json = Json::Write(answer)});
+  }
+  void AwaitAnswers() {
+    Await([&] { return global().waiting().value == WaitingSource::NONE; });
+    driver().Wait(0.5f);
+  }
+  void TapThroughOpening() {
+    for (int tap = 0; tap < 40 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
+      driver().Tap("ChestOpenInfoPopup/nextButton");
+      driver().Wait(1);
+    }
+    driver().Absent("ChestOpenInfoPopup", Driver::kPatience);
+  }
+  Ref<ChestOpenResult> Result(int gold) {
+    return GoldChestResult(gold, chest(), profile().crystal().value);
+  }
+
+  FaultyProxy proxy;
+};
+
+TEST_F(InboxPopupTest, OpeningReadsTheFirstMessageOnlyAndTheBadgeCountsWaitingGifts) {
+  EnterMenu();
+  const auto gold = MakeCurrency(CurrencyType::GOLD, 10);
+  const List<Ref<InboxItem>> items{Message("gift", gold), Message("list", nullptr, {gold}),
+                                   Message("news")};
+  EXPECT_EQ(UntakenInboxCount(items), 3);
+  Open(items);
+  EXPECT_TRUE(items[0]->readed);
+  EXPECT_FALSE(items[1]->readed);
+  EXPECT_THAT(proxy.Requests(kMarkReaded), SizeIs(1));
+  EXPECT_THAT(proxy.Requests(kMarkReaded).back(), HasSubstr(R"("id":"gift")"));
+  // A read message still counts while its single reward waits.
+  EXPECT_EQ(UntakenInboxCount(items), 3);
+
+  driver().Tap("InboxItemButton[1]");
+  driver().Wait(0.5f);
+  driver().Expect("InboxPopup/messageTitle", "list");
+  // Its reward list waits for the take button and no longer counts.
+  EXPECT_EQ(UntakenInboxCount(items), 2);
+  EXPECT_TRUE(popup().rewards()[0]);
+  driver().Tap("InboxItemButton[2]");
+  driver().Wait(0.5f);
+  EXPECT_EQ(UntakenInboxCount(items), 1);
+  EXPECT_THAT(proxy.Requests(kMarkReaded), SizeIs(3));
+  EXPECT_TRUE(driver().FindAll("InboxPopup/tekeButton").empty());
+  EXPECT_TRUE(driver().FindAll("InboxPopup/rewardsContainer").empty());
+}
+
+TEST_F(InboxPopupTest, ASingleGiftIsTakenOnceAndAnUnchangedAnswerStillMarksIt) {
+  EnterMenu();
+  for (const bool change : {true, false}) {
+    const int before = profile().gold().value;
+    const Ref<InboxItem> gift = Message("gift", MakeCurrency(CurrencyType::GOLD, 10));
+    Ref<CurrencyRes> answer = Gained(CurrencyType::GOLD, before + 10);
+    answer->change = change;
+    AnswerNext(kTakeReward, InboxRewardTakeRes{.data = answer});
+    Open({gift});
+    driver().Tap("InboxReward");
+    AwaitAnswers();
+    EXPECT_THAT(proxy.Requests(kTakeReward).back(),
+                HasSubstr(R"("id":"gift","type":"MAILS","test":false)"));
+    EXPECT_TRUE(gift->taked);
+    EXPECT_EQ(profile().gold().value, change ? before + 10 : before);
+    EXPECT_FALSE(driver().FindAll("InboxPopup/taked").empty());
+    EXPECT_FALSE(driver().FindAll("InboxItemButton/okObject").empty());
+    EXPECT_EQ(UntakenInboxCount({gift}), 0);
+
+    const std::size_t sent = proxy.Requests(kTakeReward).size();
+    driver().Tap("InboxReward");
+    AwaitAnswers();
+    EXPECT_EQ(proxy.Requests(kTakeReward).size(), sent);
+    driver().Back();
+    driver().Absent("InboxPopup", Driver::kPatience);
+  }
+}
+
+TEST_F(InboxPopupTest, TakingAllCreditsInOrderWithTheChestOpeningBetween) {
+  EnterMenu();
+  const Ref<InboxItem> mail =
+      Message("three", nullptr,
+              {MakeCurrency(CurrencyType::GOLD, 100), MakeCurrency(CurrencyType::CHEST, 1, chest()),
+               MakeCurrency(CurrencyType::CRYSTAL, 9)});
+  Ref<CurrencyRes> chestAnswer =
+      Share(CurrencyRes{.change = true,
+                        .currency = MakeCurrency(CurrencyType::CHEST, 1, chest()),
+                        .chestOpenResult = Result(4321)});
+  AnswerNext(kTakeRewards,
+             InboxRewardsTakeRes{.data = {Gained(CurrencyType::GOLD, 1234), chestAnswer,
+                                          Gained(CurrencyType::CRYSTAL, 77)}});
+  const int crystals = profile().crystal().value;
+  Open({mail});
+  driver().Tap("InboxPopup/tekeButton");
+  driver().Until("ChestOpenInfoPopup", Driver::kPatience);
+  EXPECT_THAT(proxy.Requests(kTakeRewards).back(), HasSubstr(R"("id":"three","type":"MAILS")"));
+  // The chest's result is in; the crystals wait for its opening to close.
+  EXPECT_EQ(profile().gold().value, 4321);
+  EXPECT_EQ(profile().crystal().value, crystals);
+  EXPECT_FALSE(mail->taked);
+
+  TapThroughOpening();
+  EXPECT_EQ(profile().crystal().value, 77);
+  EXPECT_TRUE(mail->taked);
+  EXPECT_TRUE(driver().FindAll("InboxPopup/tekeButton").empty());
+  EXPECT_THAT(driver().FindAll("InboxPopup/taked"), SizeIs(3));
+
+  // A chest of a taken message only shows what it holds.
+  driver().Tap("InboxReward[1]");
+  driver().Until("ChestInfoPopup", Driver::kPatience);
+  EXPECT_TRUE(driver().FindAll("ChestInfoPopup/openButton").empty());
+}
+
+TEST_F(InboxPopupTest, AChestIsTakenByTheShownMessageAfterTheListWasReplaced) {
+  EnterMenu();
+  const Ref<InboxItem> chestMail = Message("chest", MakeCurrency(CurrencyType::CHEST, 1, chest()));
+  chestMail->type = InboxItemType::NEWS;
+  Open({Message("first"), chestMail});
+  driver().Tap("InboxItemButton[1]");
+  driver().Wait(0.5f);
+  driver().Tap("InboxReward");
+  driver().Until("ChestInfoPopup/openButton", Driver::kPatience);
+  // A push reloads the inbox meanwhile: the chest's message is no longer at its position.
+  global().ReplaceInbox({Message("other"), Message("another")});
+  AnswerNext(kTakeReward,
+             InboxRewardTakeRes{.data = Share(CurrencyRes{.chestOpenResult = Result(5555)})});
+  driver().Tap("ChestInfoPopup/openButton");
+  AwaitAnswers();
+  TapThroughOpening();
+  EXPECT_THAT(proxy.Requests(kTakeReward).back(), HasSubstr(R"("id":"chest","type":"NEWS")"));
+  EXPECT_EQ(profile().gold().value, 5555);
+  EXPECT_TRUE(chestMail->taked);
+}
+
+TEST_F(InboxPopupTest, TheServersTextIsShownSafelyWhateverItsBraces) {
+  EnterMenu();
+  struct Case {
+    const char* body;
+    List<String> values;
+    const char* shown;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"Win {0} and {oops} {{ {5} }", List<String>{"3"}, "Win 3 and {oops} { {5} }"},
+           {"{", List<String>{"3"}, "{"},
+           {"Just {0} {", nullptr, "Just {0} {"},
+           // The values are texts, which a number's format leaves as they are.
+           {"{0:00} {1", List<String>{"7"}, "7 {1"},
+       }) {
+    const Ref<InboxItem> item = Message("text");
+    item->body = English(test.body);
+    item->values = test.values;
+    Open({item});
+    EXPECT_EQ(BodyText(), test.shown) << test.body;
+    driver().Back();
+    driver().Absent("InboxPopup", Driver::kPatience);
+  }
+}
+
+}  // namespace
+}  // namespace qx
