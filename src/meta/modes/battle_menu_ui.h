@@ -15,6 +15,8 @@ class Animator;
 class BattleWaitHintPopup;
 class Button;
 class ClanEmblemView;
+class DailyBonusPopup;
+class DailyRewardsPopup;
 class DeckSelectController;
 class FirstBuyBonusPopup;
 class Image;
@@ -49,7 +51,8 @@ class BattleMenuUI : public MenuBaseUI,
                      public IMenuBattleTypeListener,
                      public ITowersListener,
                      public IFirstBuyBonusListener,
-                     public IHolidayListener {
+                     public IHolidayListener,
+                     public IDailyRewardsTakedListener {
  public:
   void BindFields(FieldBinder& fields) override;
 
@@ -73,6 +76,7 @@ class BattleMenuUI : public MenuBaseUI,
   void OnTowers(ProfileEntity& entity, const List<Ref<TowerProfile>>& towers) override;
   void OnFirstBuyBonus(ProfileEntity& entity, bool value) override;
   void OnHoliday(ProfileEntity& entity, HolidayType value) override;
+  void OnDailyRewardsTaked(ProfileEntity& entity, const List<int>& value) override;
 
   // Matchmaking, with a bot for the first battles.
   void OnPvP();
@@ -96,6 +100,8 @@ class BattleMenuUI : public MenuBaseUI,
   void OnMenuButtons();
   void OnFirstBuyBonusTap();
   void OnHolidayTap();
+  void OnDailyBonusTap();
+  void OnCalendar();
   void InitDeckSelector();
   void RefreshDeck();
 
@@ -146,6 +152,13 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _crystalMadnessObject;
   Handle<FirstBuyBonusPopup> _firstBuyBonusPopup;
   Handle<ShopHolidayPopup> _holidayPopup;
+  Handle<Button> _dailyBonusButton;
+  OptionalHandle<BadgeView> _dailyBonusBadge;
+  Handle<DailyBonusPopup> _dailyBonusPopup;
+  Handle<Button> _calendarButton;
+  Handle<Node> _calendarObject;
+  OptionalHandle<BadgeView> _calendarBadge;
+  Handle<DailyRewardsPopup> _dailyRewardsPopup;
   // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
   // buttons (inbox, ratings, calendar, daily bonus, cheats), each with the step that brings its
   // popup
