@@ -19,11 +19,13 @@ void AddChestRoutes(Routes& routes);
 void AddCollectionRoutes(Routes& routes);
 void AddShopRoutes(Routes& routes);
 void AddPromoRoutes(Routes& routes);
+void AddDailyRewardsRoutes(Routes& routes);
 
 inline constexpr void (*kFeatures[])(Routes&) = {
-    AddSettingsRoutes, AddSignInRoutes,     AddProfileRoutes, AddCurrencyRoutes, AddCosmeticsRoutes,
-    AddInboxRoutes,    AddFriendsRoutes,    AddClanRoutes,    AddBattleRoutes,   AddClanWarRoutes,
-    AddChestRoutes,    AddCollectionRoutes, AddShopRoutes,    AddPromoRoutes,
+    AddSettingsRoutes,  AddSignInRoutes,  AddProfileRoutes,      AddCurrencyRoutes,
+    AddCosmeticsRoutes, AddInboxRoutes,   AddFriendsRoutes,      AddClanRoutes,
+    AddBattleRoutes,    AddClanWarRoutes, AddChestRoutes,        AddCollectionRoutes,
+    AddShopRoutes,      AddPromoRoutes,   AddDailyRewardsRoutes,
 };
 
 }  // namespace qx::local

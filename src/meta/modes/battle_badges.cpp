@@ -59,12 +59,6 @@ int InfinityChests(const ProfileContext& profile, const LibBattlePassSeason& sea
       0, std::min(season.infinityChestLimit - profile.battlePassChestLimit().value, affordable));
 }
 
-int Calendar(const Contexts& contexts, DateTime now) {
-  const int taken = contexts.profile.dailyRewardsTaked().value.count();
-  const int days = LibraryOf(contexts).dailyRewards->rewards.count();
-  return contexts.profile.dailyRewardsDates().date < now && taken != days;
-}
-
 int RankRewards(const Contexts& contexts) {
   const LibPvP& pvp = *LibraryOf(contexts).pvp;
   const ProfileContext& profile = contexts.profile;
@@ -96,6 +90,12 @@ int DailyBonus(const ProfileContext& profile) {
 }
 
 }  // namespace
+
+int Calendar(const Contexts& contexts, DateTime now) {
+  const int taken = contexts.profile.dailyRewardsTaked().value.count();
+  const int days = LibraryOf(contexts).dailyRewards->rewards.count();
+  return contexts.profile.dailyRewardsDates().date < now && taken != days;
+}
 
 BattleBadgeCounts Count(const Contexts& contexts, DateTime now) {
   const ProfileContext& profile = contexts.profile;

@@ -33,6 +33,8 @@ namespace BattleBadges {
 
 // `now` is the server's time.
 BattleBadgeCounts Count(const Contexts& contexts, DateTime now);
+// 1 while a day of the calendar is due at `now`.
+int Calendar(const Contexts& contexts, DateTime now);
 
 }  // namespace BattleBadges
 }  // namespace qx

@@ -5,6 +5,7 @@
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_modes.h"
 #include "data/meta/lib_cosmetics.h"
+#include "data/meta/lib_daily_rewards.h"
 #include "data/meta/lib_holiday.h"
 #include "data/meta/lib_shop.h"
 #include "data/rest/clan_emblem.h"
@@ -22,6 +23,8 @@
 #include "meta/modes/battle_badges.h"
 #include "meta/modes/battle_wait_hint_popup.h"
 #include "meta/modes/regime_selection_popup.h"
+#include "meta/rewards/daily_bonus_popup.h"
+#include "meta/rewards/daily_rewards_popup.h"
 #include "meta/rewards/inbox_popup.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/first_buy_bonus_popup.h"
@@ -81,7 +84,8 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _towerInfoPopup, _menuButtonsButton, _menuButtonsBadge, _menuButtonsPopup, _inboxButton,
           _inboxBadge, _inboxPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
-          _holidayPopup);
+          _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
+          _calendarObject, _calendarBadge, _dailyRewardsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -119,6 +123,8 @@ void BattleMenuUI::OnCreate() {
   _firstBuyBonusButton->onClick.Connect(this, &BattleMenuUI::OnFirstBuyBonusTap);
   _valentineDayButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
   _crystalMadnessButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
+  _dailyBonusButton->onClick.Connect(this, &BattleMenuUI::OnDailyBonusTap);
+  _calendarButton->onClick.Connect(this, &BattleMenuUI::OnCalendar);
 }
 
 void BattleMenuUI::Init(Contexts& contexts) {
@@ -150,6 +156,7 @@ void BattleMenuUI::OnEnable() {
   profile.currentAvatarFrameEntity()->AddCurrentAvatarFrameListener(this);
   profile.clanCurrentInfoEntity()->AddClanCurrentInfoListener(this);
   profile.towersEntity()->AddTowersListener(this);
+  profile.dailyRewardsTakedEntity()->AddDailyRewardsTakedListener(this);
   ShowClan(profile.clanCurrentInfo().value);
   _contexts->global.playerNameEntity()->AddPlayerNameListener(this);
 
@@ -158,6 +165,7 @@ void BattleMenuUI::OnEnable() {
   OnRankPoints(entity, profile.rankPoints().value);
   OnPvpFireBoost(entity, profile.pvpFireBoost().value);
   OnPvpBpPointsTake(entity, profile.pvpBpPointsTake().value);
+  OnDailyRewardsTaked(entity, profile.dailyRewardsTaked().value);
   OnCoopFireBoost(entity, profile.coopFireBoost().value);
   OnFirstBuyBonus(entity, profile.firstBuyBonus().value);
   OnCurrentAvatar(entity, profile.currentAvatar().value);
@@ -185,6 +193,7 @@ void BattleMenuUI::OnDisable() {
   profile.currentAvatarFrameEntity()->RemoveCurrentAvatarFrameListener(this);
   profile.clanCurrentInfoEntity()->RemoveClanCurrentInfoListener(this);
   profile.towersEntity()->RemoveTowersListener(this);
+  profile.dailyRewardsTakedEntity()->RemoveDailyRewardsTakedListener(this);
   _contexts->global.playerNameEntity()->RemovePlayerNameListener(this);
   _contexts->network.connectedEntity()->RemoveConnectedListener(this);
 }
@@ -204,6 +213,12 @@ void BattleMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefres
   }
   if (_inboxBadge) {
     _inboxBadge->Set(counts.inbox);
+  }
+  if (_dailyBonusBadge) {
+    _dailyBonusBadge->Set(counts.dailyBonus);
+  }
+  if (_calendarBadge) {
+    _calendarBadge->Set(BattleBadges::Calendar(contexts, TimeUtils::SyncNow()));
   }
   badge->Set(counts.Total());
 }
@@ -292,6 +307,21 @@ void BattleMenuUI::OnHoliday(ProfileEntity&, HolidayType value) {
 
 void BattleMenuUI::OnHolidayTap() {
   _holidayPopup->Init(*_contexts);
+}
+
+// The daily gifts
+
+void BattleMenuUI::OnDailyBonusTap() {
+  _dailyBonusPopup->Init(*_contexts);
+}
+
+// Shown until every day of the calendar is taken.
+void BattleMenuUI::OnDailyRewardsTaked(ProfileEntity&, const List<int>& value) {
+  _calendarObject->SetActive(value.count() < LibraryOf(*_contexts).dailyRewards->rewards.count());
+}
+
+void BattleMenuUI::OnCalendar() {
+  _dailyRewardsPopup->Init(*_contexts);
 }
 
 // The rank

@@ -15,6 +15,8 @@ class Animator;
 class BattleWaitHintPopup;
 class Button;
 class ClanEmblemView;
+class DailyBonusPopup;
+class DailyRewardsPopup;
 class DeckSelectController;
 class FirstBuyBonusPopup;
 class Image;
@@ -50,7 +52,8 @@ class BattleMenuUI : public MenuBaseUI,
                      public IMenuBattleTypeListener,
                      public ITowersListener,
                      public IFirstBuyBonusListener,
-                     public IHolidayListener {
+                     public IHolidayListener,
+                     public IDailyRewardsTakedListener {
  public:
   void BindFields(FieldBinder& fields) override;
 
@@ -74,6 +77,7 @@ class BattleMenuUI : public MenuBaseUI,
   void OnTowers(ProfileEntity& entity, const List<Ref<TowerProfile>>& towers) override;
   void OnFirstBuyBonus(ProfileEntity& entity, bool value) override;
   void OnHoliday(ProfileEntity& entity, HolidayType value) override;
+  void OnDailyRewardsTaked(ProfileEntity& entity, const List<int>& value) override;
 
   // Matchmaking, with a bot for the first battles.
   void OnPvP();
@@ -98,6 +102,8 @@ class BattleMenuUI : public MenuBaseUI,
   void OnInbox();
   void OnFirstBuyBonusTap();
   void OnHolidayTap();
+  void OnDailyBonusTap();
+  void OnCalendar();
   void InitDeckSelector();
   void RefreshDeck();
 
@@ -151,9 +157,15 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _crystalMadnessObject;
   Handle<FirstBuyBonusPopup> _firstBuyBonusPopup;
   Handle<ShopHolidayPopup> _holidayPopup;
+  Handle<Button> _dailyBonusButton;
+  OptionalHandle<BadgeView> _dailyBonusBadge;
+  Handle<DailyBonusPopup> _dailyBonusPopup;
+  Handle<Button> _calendarButton;
+  Handle<Node> _calendarObject;
+  OptionalHandle<BadgeView> _calendarBadge;
+  Handle<DailyRewardsPopup> _dailyRewardsPopup;
   // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
-  // buttons (ratings, calendar, daily bonus, cheats), each with the step that brings its
-  // popup
+  // buttons for the ratings and the cheats, each with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;

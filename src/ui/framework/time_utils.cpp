@@ -15,10 +15,22 @@ std::int64_t ToUnix(DateTime date) {
   return Service<Clock>().ToUtc(date).ToUnixMilliseconds();
 }
 
-DateTime ServerNow() {
+namespace {
+
+DateTime ChannelTime(DateTime (TcpController::*time)() const) {
   const NetworkContext& network = Contexts::sharedInstance().network;
-  return network.hasTcpController() ? network.tcpController().value->STime()
+  return network.hasTcpController() ? ((*network.tcpController().value).*time)()
                                     : Service<Clock>().Now();
+}
+
+}  // namespace
+
+DateTime ServerNow() {
+  return ChannelTime(&TcpController::STime);
+}
+
+DateTime SyncNow() {
+  return ChannelTime(&TcpController::SyncTime);
 }
 
 TimeSpan TimeLeft(DateTime date) {

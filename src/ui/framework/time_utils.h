@@ -11,6 +11,8 @@ std::int64_t ToUnix(DateTime date);
 
 // The server's clock as a local date; the device's, until the push channel is there.
 DateTime ServerNow();
+// The server's clock as last received, not advanced; the device's, until the push channel is there.
+DateTime SyncNow();
 // From the server's now to a local date; negative once that has passed. Unlike a difference of
 // local dates, it is right across a change of the clocks.
 TimeSpan TimeLeft(DateTime date);

@@ -20,13 +20,6 @@ class RewardViewsTest : public PreviewTest {
     library = UsePackedLibrary();
   }
 
-  static std::string TextOf(const Node& view, std::string_view name) {
-    return std::string(view.Find(name)->Require<Label>().text());
-  }
-  static bool Shown(const Node& view, std::string_view name) {
-    return view.Find(name)->activeInTree();
-  }
-
   Ref<LibraryData> library;
 };
 

@@ -4,6 +4,7 @@
 #include "core/client_test.h"
 #include "engine/assets/template_library.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
 
 namespace qx {
 
@@ -31,6 +32,14 @@ class PreviewTest : public ClientTest {
     Node& canvas = *game().app().stage().FindScene("Canvas");
     Node& made = Define("Sample" + std::to_string(++_made), std::move(xml)).Instantiate(canvas);
     return *Handle<T>(made.GetInChildren<T>());
+  }
+
+  // The text of the label `name` under `view`, and whether that part is shown.
+  static std::string TextOf(const Node& view, std::string_view name) {
+    return std::string(view.Find(name)->Require<Label>().text());
+  }
+  static bool Shown(const Node& view, std::string_view name) {
+    return view.Find(name)->activeInTree();
   }
 
  private:

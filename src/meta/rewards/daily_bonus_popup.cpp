@@ -1,0 +1,265 @@
+#include "meta/rewards/daily_bonus_popup.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "core/bootstrap_controller.h"
+#include "core/global_extension.h"
+#include "data/meta/lib_chest.h"
+#include "data/meta/lib_daily_rewards.h"
+#include "data/player/reward_profiles.h"
+#include "data/rest/currency.h"
+#include "engine/tween/ease.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "meta/rewards/chest_info_popup.h"
+#include "meta/rewards/chest_open_info_popup.h"
+#include "platform/ads_manager.h"
+#include "platform/sprites_asset.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+#include "ui/framework/localization_text.h"
+#include "ui/framework/status_views.h"
+
+namespace qx {
+namespace {
+
+using enum CurrencyType;
+
+constexpr char kRewardSource[] = "Daily bonus";
+
+int TakesPerDay(const DailyBonusProfile& bonus) {
+  return bonus.lib ? bonus.lib->priceVideo.count() : 0;
+}
+
+// The next take is free.
+bool NextIsFree(const DailyBonusProfile& bonus) {
+  return bonus.step < TakesPerDay(bonus) && !bonus.lib->priceVideo[bonus.step];
+}
+
+}  // namespace
+
+namespace DailyBonusRoll {
+
+int Amount(const LibDailyBonus& bonus, double t) {
+  const float eased = Evaluate(static_cast<Ease>(bonus.rewardEase), static_cast<float>(t));
+  const double span = static_cast<double>(bonus.maxCount) - bonus.minCount;
+  // The default rounding, to nearest, sends an exact half to the even neighbour.
+  const double amount = bonus.minCount + std::nearbyint((1.0 - eased) * span);
+  const double low = std::min(bonus.minCount, bonus.maxCount);
+  const double high = std::max(bonus.minCount, bonus.maxCount);
+  return static_cast<int>(std::clamp(amount, low, high));
+}
+
+double Draw() {
+  constexpr std::uint64_t kSteps = (std::uint64_t{1} << 53) - 1;
+  return static_cast<double>(Service<Random>().NextBits() >> 11) / static_cast<double>(kSteps);
+}
+
+}  // namespace DailyBonusRoll
+
+// An item
+
+QX_BEHAVIOUR(DailyBonusItem);
+QX_FIELDS(DailyBonusItem, Behaviour, _button, _goldIcon, _crystalIcon, _chestIcon, _nameText,
+          _priceText, _countText, _priceVideoIcon, _badge, _buyObject, _goldColor, _crystalColor);
+
+void DailyBonusItem::OnCreate() {
+  _button->onClick.Connect(this, &DailyBonusItem::OnTap);
+}
+
+void DailyBonusItem::Init(Contexts& contexts, Ref<DailyBonusProfile> dailyBonus, TapAction onTap) {
+  _contexts = &contexts;
+  _dailyBonus = std::move(dailyBonus);
+  _onTap = std::move(onTap);
+  const DailyBonusProfile& bonus = *_dailyBonus;
+  const int takes = TakesPerDay(bonus);
+  _buyObject->SetActive(bonus.step >= takes);
+  if (NextIsFree(bonus)) {
+    _priceText->SetText(Localize("str_free"));
+    _priceVideoIcon->SetActive(false);
+  } else {
+    const List<bool> videos = bonus.lib ? bonus.lib->priceVideo : List<bool>();
+    int ahead = 0;
+    int all = 0;
+    for (int i = 0; i < videos.count(); ++i) {
+      all += videos[i] ? 1 : 0;
+      ahead += videos[i] && i >= bonus.step ? 1 : 0;
+    }
+    _priceText->SetText(Format("{0}/{1}", ahead, all));
+    _priceVideoIcon->SetActive(true);
+  }
+  _badge->Set(std::max(takes - bonus.step, 0));
+  if (bonus.lib && bonus.lib->reward) {
+    ShowReward(*bonus.lib);
+  }
+}
+
+void DailyBonusItem::ShowReward(const LibDailyBonus& lib) {
+  const auto show = [&](bool gold, bool crystal, bool chest) {
+    _goldIcon->SetActive(gold);
+    _crystalIcon->SetActive(crystal);
+    _chestIcon->SetActive(chest);
+    _countText->SetActive(true);
+  };
+  const std::string range = Format("{0}~{1}", lib.minCount, lib.maxCount);
+  switch (lib.reward->type) {
+    case CHEST: {
+      show(false, false, true);
+      const Ref<LibChest> chest = LibraryOf(*_contexts).GetChest(lib.reward->id);
+      if (chest) {
+        _nameText->Set(chest->title);
+        _chestIcon->SetSprite(SpritesAsset::GetSprite(chest->icon));
+      }
+      _nameText->Component().SetColor(Color::White());
+      _countText->SetText(lib.minCount == lib.maxCount
+                              ? Format("x{0}", lib.minCount)
+                              : Format("x{0}~x{1}", lib.minCount, lib.maxCount));
+      break;
+    }
+    case CRYSTAL:
+      show(false, true, false);
+      _nameText->Set("str_crystals");
+      _nameText->Component().SetColor(_crystalColor);
+      _countText->SetText(range);
+      break;
+    case GOLD:
+      show(true, false, false);
+      _nameText->Set("str_gold");
+      _nameText->Component().SetColor(_goldColor);
+      _countText->SetText(range);
+      break;
+    default:
+      break;
+  }
+}
+
+void DailyBonusItem::OnTap() {
+  if (_onTap) {
+    _onTap(*this);
+  }
+}
+
+// The popup
+
+QX_BEHAVIOUR(DailyBonusPopup);
+QX_FIELDS(DailyBonusPopup, PopupController, _closeButton, _rewardsGrid, _rewardPrefab,
+          _chestInfoPopup, _chestOpenInfoPopup);
+
+void DailyBonusPopup::OnCreate() {
+  _closeButton->onClick.Connect(this, &DailyBonusPopup::OnClose);
+}
+
+void DailyBonusPopup::OnEnable() {
+  PopupController::OnEnable();
+  _listening = &contexts().global;
+  _listening->badgeRefreshEntity()->AddBadgeRefreshListener(this);
+}
+
+void DailyBonusPopup::OnDisable() {
+  PopupController::OnDisable();
+  if (GlobalContext* global = std::exchange(_listening, nullptr)) {
+    global->badgeRefreshEntity()->RemoveBadgeRefreshListener(this);
+  }
+}
+
+void DailyBonusPopup::Init(Contexts& contexts) {
+  PopupController::Init(contexts);
+  _rewardsGrid->DestroyChildren();
+  _items.clear();
+  for (const Ref<DailyBonusProfile>& bonus : contexts.profile.dailyBonuses().items) {
+    DailyBonusItem& item = _rewardPrefab.Instantiate(*_rewardsGrid);
+    item.Init(contexts, bonus, TapAction());
+    _items.push_back(&item);
+  }
+  Show();
+}
+
+void DailyBonusPopup::Refresh() {
+  const List<Ref<DailyBonusProfile>>& bonuses = contexts().profile.dailyBonuses().items;
+  for (int i = 0; i < bonuses.count() && i < _items.count(); ++i) {
+    if (DailyBonusItem* item = _items[i].get()) {
+      item->Init(contexts(), bonuses[i], TapAction());
+    }
+  }
+}
+
+DailyBonusItem::TapAction DailyBonusPopup::TapAction() {
+  return [self = Handle<DailyBonusPopup>(this)](DailyBonusItem& item) {
+    if (self) {
+      self->OnTap(item);
+    }
+  };
+}
+
+void DailyBonusPopup::OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) {
+  if (HasFlag(value, BadgeRefreshType::DAILY_BONUS)) {
+    Refresh();
+  }
+}
+
+void DailyBonusPopup::OnTap(DailyBonusItem& item) {
+  const Ref<DailyBonusProfile> bonus = item.Profile();
+  if (!bonus || !bonus->lib || !bonus->lib->reward) {
+    return;
+  }
+  const LibDailyBonus& lib = *bonus->lib;
+  if (bonus->step < TakesPerDay(*bonus)) {
+    if (NextIsFree(*bonus)) {
+      return GiveReward(item);
+    }
+    const Handle<DailyBonusItem> target = &item;
+    const Handle<DailyBonusPopup> self = this;
+    AdsBootstrapExtension::ShowAdsAsync(BootstrapController::Instance(), AdsPlace::DAILY_BONUS,
+                                        [self, target](bool rewarded, const Action& confirm) {
+                                          if (!rewarded || !self || !target) {
+                                            return;
+                                          }
+                                          self->GiveReward(*target);
+                                          Invoke(confirm);
+                                        });
+    return;
+  }
+  if (lib.reward->type == CHEST) {
+    _chestInfoPopup->Init(contexts(), lib.reward->id, lib.minCount, ChestSource::OTHER, nullptr,
+                          /*svalue=*/0, /*buttons=*/false, /*close=*/true);
+  }
+}
+
+void DailyBonusPopup::GiveReward(DailyBonusItem& item) {
+  const Ref<DailyBonusProfile> bonus = item.Profile();
+  // A video that ends after the day's last take has nothing left to give.
+  if (!bonus || bonus->step >= TakesPerDay(*bonus) || !bonus->lib->reward) {
+    return;
+  }
+  // Spent before the request: one that never succeeds is still a take of the day.
+  bonus->step += 1;
+  Contexts* const all = &contexts();
+  const Vec3 source = item.node().position();
+  const Handle<DailyBonusPopup> self = this;
+  ProfileExtension::Save(*all, [all, bonus, source, self](bool) {
+    GlobalExtension::RefreshBadges(all->global, BadgeRefreshType::DAILY_BONUS);
+    const LibDailyBonus& lib = *bonus->lib;
+    Ref<LibCurrency> reward = MakeRef<LibCurrency>(*lib.reward);
+    reward->value = DailyBonusRoll::Amount(lib, DailyBonusRoll::Draw());
+    const bool chest = reward->type == CHEST;
+    RestOf(*all).CurrencyAdd(reward, kRewardSource, all->global.testTowers().value,
+                             [all, chest, source, self](const Ref<CurrencyRes>& answer) {
+                               if (!answer || !answer->change) {
+                                 return;
+                               }
+                               if (!chest) {
+                                 ProfileExtension::UpdateCurrency(*all, answer->currency, source);
+                                 return;
+                               }
+                               ProfileExtension::UpdateCurrency(*all, answer);
+                               if (self && answer->chestOpenResult) {
+                                 self->_chestOpenInfoPopup->Init(*all, answer->chestOpenResult,
+                                                                 [] {});
+                               }
+                             });
+  });
+}
+
+}  // namespace qx

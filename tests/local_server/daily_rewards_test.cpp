@@ -1,0 +1,70 @@
+// The calendar of login rewards on the server: days in order, each once, one a day.
+#include "data/rest/daily_rewards.h"
+
+#include "data/battle/library_data.h"
+#include "data/battle/library_manager.h"
+#include "data/meta/lib_daily_rewards.h"
+#include "server_test.h"
+#include "support/packed_content.h"
+
+namespace qx::local {
+namespace {
+
+using namespace endpoint;
+
+class DailyRewardsTest : public ServerTest {
+ protected:
+  int TakeStatus(int index) {
+    return Send<DailyRewardsTakeReward>(player, {.index = index}).status;
+  }
+  // Two hours before the player's next midnight.
+  void ToLateEvening(int offsetHours) {
+    const DateTime local = clock.UtcNow().AddHours(offsetHours);
+    clock.Set(local.date().AddHours(22 - offsetHours));
+  }
+
+  Player player = SignIn();
+  Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+};
+
+TEST_F(DailyRewardsTest, ADayIsTakenOnceInOrderAndTheNextOneOpensAtTheLocalMidnight) {
+  const List<Ref<LibCurrency>>& rewards = library->dailyRewards->rewards;
+  ASSERT_GE(rewards.count(), 2);
+  ASSERT_EQ(rewards[0]->type, CurrencyType::GOLD);
+  ToLateEvening(0);
+  const int gold = Load(player).currency->gold;
+  EXPECT_EQ(TakeStatus(1), 400);  // not the next day
+  const DailyRewardsTakeRewardRes first = Ask<DailyRewardsTakeReward>(player, {.index = 0});
+  EXPECT_EQ(first.taked, List<std::int32_t>({0}));
+  EXPECT_EQ(first.takeDate, clock.UtcNow().ToUnixMilliseconds());
+  ASSERT_TRUE(first.data && first.data->currency);
+  EXPECT_EQ(first.data->currency->value, gold + rewards[0]->value);
+  EXPECT_EQ(Load(player).currency->gold, gold + rewards[0]->value);
+  // Neither again nor the next day before midnight, and nothing more is credited.
+  EXPECT_EQ(TakeStatus(0), 400);
+  clock.Advance(TimeSpan::FromHours(1.9));
+  EXPECT_EQ(TakeStatus(1), 400);
+  EXPECT_EQ(Load(player).currency->gold, gold + rewards[0]->value);
+  // Past midnight: a few minutes after it, not a day after the take.
+  clock.Advance(TimeSpan::FromHours(0.2));
+  const DailyRewardsTakeRewardRes second = Ask<DailyRewardsTakeReward>(player, {.index = 1});
+  EXPECT_EQ(second.taked, List<std::int32_t>({0, 1}));
+  EXPECT_EQ(Load(player).dailyRewards->taked, List<std::int32_t>({0, 1}));
+}
+
+TEST_F(DailyRewardsTest, TheDayFollowsThePlayersTimeZoneAndEndsWithTheCalendar) {
+  Player east = SignIn("east", 5);
+  const int days = library->dailyRewards->rewards.count();
+  ToLateEvening(5);
+  for (int day = 0; day < days; ++day) {
+    ASSERT_EQ(Send<DailyRewardsTakeReward>(east, {.index = day}).status, 200) << day;
+    EXPECT_EQ(Send<DailyRewardsTakeReward>(east, {.index = day}).status, 400) << day;
+    // Just past the player's midnight, which is hours before the one of UTC.
+    clock.Advance(TimeSpan::FromHours(day == 0 ? 2.1 : 24));
+  }
+  EXPECT_EQ(Send<DailyRewardsTakeReward>(east, {.index = days}).status, 400);
+  EXPECT_EQ(Load(east).dailyRewards->taked.count(), days);
+}
+
+}  // namespace
+}  // namespace qx::local
