@@ -194,14 +194,23 @@ void InboxPopup::OnTake() {
     return;
   }
   _taking.push_back(item);
+  Contexts* const contexts = &this->contexts();
   const Handle<InboxPopup> self = this;
-  RestOf(contexts())
-      .InboxTakeRewards(item->id, item->type, contexts().global.testTowers().value,
-                        [self, item](const Ref<InboxRewardsTakeRes>& answer) {
-                          if (self) {
-                            self->ShowReward(item, answer->data);
-                          }
-                        });
+  const Handle<ChestOpenInfoPopup> display = _chestOpenInfoPopup;
+  RestOf(*contexts).InboxTakeRewards(
+      item->id, item->type, contexts->global.testTowers().value,
+      [contexts, self, display, item](const Ref<InboxRewardsTakeRes>& answer) {
+        if (self) {
+          return self->ShowReward(item, answer->data);
+        }
+        // The server has given them: they are credited even when the popup is gone.
+        RewardSequence::TakeEach(
+            *contexts, display, answer->data, [](int) { return ProfileExtension::BurstSource(); },
+            [contexts, item] {
+              ProfileExtension::Save(*contexts);
+              item->taked = true;
+            });
+      });
 }
 
 // Entry by entry; a chest's opening is shown before the next entry is credited.
