@@ -40,12 +40,13 @@ TEST_F(DailyRewardsTest, ADayIsTakenOnceInOrderAndTheNextOneOpensAtTheLocalMidni
   ASSERT_TRUE(first.data && first.data->currency);
   EXPECT_EQ(first.data->currency->value, gold + rewards[0]->value);
   EXPECT_EQ(Load(player).currency->gold, gold + rewards[0]->value);
-  // Neither again nor the next day before midnight, and nothing more is credited.
+  // Neither again nor the next day before midnight, and nothing more is credited. Summer time may
+  // put the device's midnight an hour before the one of its standard offset.
   EXPECT_EQ(TakeStatus(0), 400);
-  clock.Advance(TimeSpan::FromHours(1.9));
+  clock.Advance(TimeSpan::FromHours(0.9));
   EXPECT_EQ(TakeStatus(1), 400);
   EXPECT_EQ(Load(player).currency->gold, gold + rewards[0]->value);
-  // Past midnight: a few minutes after it, not a day after the take.
+  // Past that midnight: a few minutes after it, not a day after the take.
   clock.Advance(TimeSpan::FromHours(0.2));
   const DailyRewardsTakeRewardRes second = Ask<DailyRewardsTakeReward>(player, {.index = 1});
   EXPECT_EQ(second.taked, List<std::int32_t>({0, 1}));

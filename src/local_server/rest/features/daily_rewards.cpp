@@ -16,6 +16,13 @@ std::int64_t NextMidnight(std::int64_t time, int offsetHours) {
   return local.date().AddDays(1).AddHours(-offsetHours).ToUnixMilliseconds();
 }
 
+// The player's next day begins at the first of the two midnights: the offset that the device tells
+// is its standard one in whole hours, and the game counts days by the device's own clock, which
+// summer time or a zone's half hour may put up to an hour ahead of it.
+std::int64_t NextDay(std::int64_t time, int offsetHours) {
+  return std::min(NextMidnight(time, offsetHours), NextMidnight(time, offsetHours + 1));
+}
+
 // The days of the calendar are taken in order, each once and one a day: the next one from the
 // player's midnight after the last take on. Any other day is refused and credits nothing.
 DailyRewardsTakeRewardRes Take(Call& call, Account& account,
@@ -30,7 +37,7 @@ DailyRewardsTakeRewardRes Take(Call& call, Account& account,
   Require(days.date <= call.now);
   days.taked.push_back(request.index);
   days.takeDate = call.now;
-  days.date = NextMidnight(call.now, account.info->offset);
+  days.date = NextDay(call.now, account.info->offset);
   const CurrencyRes credited = Wallet::Credit(call, account, *rewards[request.index], request.test);
   return {.taked = days.taked, .takeDate = days.takeDate, .data = Share(credited)};
 }
