@@ -204,7 +204,8 @@ void BattleMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefres
   }
   _contexts = &contexts;
   RefreshFireButtons();
-  const BattleBadgeCounts counts = BattleBadges::Count(contexts, TimeUtils::ServerNow());
+  // The calendar counts by the server's time as last told, as its popup does.
+  const BattleBadgeCounts counts = BattleBadges::Count(contexts, TimeUtils::SyncNow());
   if (_rankRewardsBadge) {
     _rankRewardsBadge->Set(counts.rankRewards);
   }
@@ -218,7 +219,7 @@ void BattleMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefres
     _dailyBonusBadge->Set(counts.dailyBonus);
   }
   if (_calendarBadge) {
-    _calendarBadge->Set(BattleBadges::Calendar(contexts, TimeUtils::SyncNow()));
+    _calendarBadge->Set(counts.calendar);
   }
   badge->Set(counts.Total());
 }
