@@ -45,9 +45,32 @@ void MainMenuButtonsPopup::OnCreate() {
   _inboxButton->onClick.Connect(this, &MainMenuButtonsPopup::OnInbox);
 }
 
+void MainMenuButtonsPopup::OnEnable() {
+  PopupController::OnEnable();
+  _listening = &contexts().global;
+  _listening->badgeRefreshEntity()->AddBadgeRefreshListener(this);
+}
+
+void MainMenuButtonsPopup::OnDisable() {
+  PopupController::OnDisable();
+  if (GlobalContext* global = std::exchange(_listening, nullptr)) {
+    global->badgeRefreshEntity()->RemoveBadgeRefreshListener(this);
+  }
+}
+
+void MainMenuButtonsPopup::OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) {
+  if (HasFlag(value, BadgeRefreshType::INBOX)) {
+    RefreshInboxBadge();
+  }
+}
+
+void MainMenuButtonsPopup::RefreshInboxBadge() {
+  _inboxBadge->Set(UntakenInboxCount(contexts().global.inbox().items));
+}
+
 void MainMenuButtonsPopup::Init(Contexts& contexts) {
   PopupController::Init(contexts);
-  _inboxBadge->Set(UntakenInboxCount(contexts.global.inbox().items));
+  RefreshInboxBadge();
   Show();
 }
 

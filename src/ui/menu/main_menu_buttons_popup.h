@@ -2,6 +2,7 @@
 // and the promo code, which the server judges and whose rewards it credits.
 #pragma once
 
+#include "ecs/global/global_context.h"
 #include "engine/base/handle.h"
 #include "engine/base/list.h"
 #include "ui/framework/popup_controller.h"
@@ -15,11 +16,14 @@ class InboxPopup;
 struct CurrencyRes;
 struct PromoCodeActivateRes;
 
-class MainMenuButtonsPopup : public PopupController {
+class MainMenuButtonsPopup : public PopupController, public IBadgeRefreshListener {
  public:
   void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts);
   void OnBack() override { Dismiss(); }
+
+  // Keeps the inbox's count while the menu is open.
+  void OnBadgeRefresh(GlobalEntity& entity, BadgeRefreshType value) override;
 
   // Closes the menu and opens the inbox.
   void OnInbox();
@@ -37,13 +41,18 @@ class MainMenuButtonsPopup : public PopupController {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  void RefreshInboxBadge();
+
   Handle<Button> _closeButton, _promoCodeButton;
   Handle<ChestOpenInfoPopup> _chestOpenInfoPopup;
   Handle<Button> _inboxButton;
   Handle<BadgeView> _inboxBadge;
   Handle<InboxPopup> _inboxPopup;
+  GlobalContext* _listening = nullptr;
   // PENDING: the friends and settings entries, each with the step that brings its popup
 };
 

@@ -3,6 +3,7 @@
 // and the server's text shown safely. The proxy answers the takes and tells what was sent.
 #include "meta/rewards/inbox_popup.h"
 
+#include "core/global_extension.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_chest.h"
 #include "data/rest/inbox.h"
@@ -103,6 +104,18 @@ TEST_F(InboxPopupTest, OpeningReadsTheFirstMessageOnlyAndTheBadgeCountsWaitingGi
   EXPECT_THAT(proxy.Requests(kMarkReaded), SizeIs(3));
   EXPECT_TRUE(driver().FindAll("InboxPopup/tekeButton").empty());
   EXPECT_TRUE(driver().FindAll("InboxPopup/rewardsContainer").empty());
+}
+
+// A message that arrives while the side menu stands open shows on its inbox entry at once.
+TEST_F(InboxPopupTest, TheSideMenusCountFollowsTheInboxWhileItIsOpen) {
+  EnterMenu();
+  global().ReplaceInbox({});
+  driver().Tap("BattleMenuUI/menuButtonsButton");
+  driver().Until("MainMenuButtonsPopup/inboxButton", Driver::kPatience);
+  driver().Absent("MainMenuButtonsPopup/inboxBadge", 1);
+  global().ReplaceInbox({Message("news")});
+  GlobalExtension::RefreshBadges(global(), BadgeRefreshType::INBOX);
+  driver().Expect("MainMenuButtonsPopup/inboxBadge", "1");
 }
 
 TEST_F(InboxPopupTest, ASingleGiftIsTakenOnceAndAnUnchangedAnswerStillMarksIt) {
