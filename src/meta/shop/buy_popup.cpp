@@ -36,6 +36,22 @@ Ref<Profile> OwnedWithId(const List<Ref<Profile>>& owned, int id) {
   return owned.Find([id](const Ref<Profile>& each) { return each->lib && each->lib->id == id; });
 }
 
+// A tower's or a defender's pieces, with its card as the player holds it, or as a new one. False
+// when the library has no such unit.
+template <class Lib, class Profile, class InitInfo>
+bool ShowUnit(const Ref<Lib>& lib, const LibCurrency& item, Label& count, Node& info,
+              const List<Ref<Profile>>& owned, InitInfo initInfo) {
+  if (!lib) {
+    return false;
+  }
+  count.SetText(PiecesText(item.value));
+  Ref<Profile> own = OwnedWithId(owned, item.id);
+  const bool unlocked = own != nullptr;
+  initInfo(std::move(own), lib, unlocked);
+  info.SetActive(true);
+  return true;
+}
+
 }  // namespace
 
 QX_BEHAVIOUR(BuyPopup);
@@ -104,30 +120,18 @@ bool BuyPopup::ShowItem(const LibCurrency& item, std::string_view bodyStr) {
       _boardPanel->SetActive(true);
       return true;
     }
-    case CurrencyType::TOWER: {
-      const Ref<LibTower> tower = library.GetTower(item.id);
-      if (!tower) {
-        return false;
-      }
-      _towerCount->SetText(PiecesText(item.value));
-      Ref<TowerProfile> owned = OwnedWithId(contexts().profile.towers().towers, item.id);
-      const bool unlocked = owned != nullptr;
-      InitTowerInfo(std::move(owned), tower, unlocked);
-      _towerInfo->SetActive(true);
-      return true;
-    }
-    case CurrencyType::DEFENDER: {
-      const Ref<LibDefender> defender = library.GetDefender(item.id);
-      if (!defender) {
-        return false;
-      }
-      _defenderCount->SetText(PiecesText(item.value));
-      Ref<DefenderProfile> owned = OwnedWithId(contexts().profile.defenders().defenders, item.id);
-      const bool unlocked = owned != nullptr;
-      InitDefenderInfo(std::move(owned), defender, unlocked);
-      _defenderInfo->SetActive(true);
-      return true;
-    }
+    case CurrencyType::TOWER:
+      return ShowUnit(library.GetTower(item.id), item, *_towerCount, *_towerInfo,
+                      contexts().profile.towers().towers,
+                      [this](auto owned, const auto& tower, bool unlocked) {
+                        InitTowerInfo(std::move(owned), tower, unlocked);
+                      });
+    case CurrencyType::DEFENDER:
+      return ShowUnit(library.GetDefender(item.id), item, *_defenderCount, *_defenderInfo,
+                      contexts().profile.defenders().defenders,
+                      [this](auto owned, const auto& defender, bool unlocked) {
+                        InitDefenderInfo(std::move(owned), defender, unlocked);
+                      });
     case CurrencyType::GEAR: {
       const Ref<LibShopGear> gear =
           library.shop ? library.shop->shopGears.Find(

@@ -6,6 +6,7 @@
 #include "data/save/shop_save_data.h"
 #include "meta/rewards/reward_sequence.h"
 #include "meta/shop/first_buy_bonus.h"
+#include "meta/shop/iap_manager.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 
@@ -86,6 +87,27 @@ void TakeAwards(Contexts& contexts, int offerId, Handle<ChestOpenInfoPopup> disp
                                Invoke(std::move(done));
                              });
       });
+}
+
+void Buy(Contexts& contexts, const LibOffer& offer, int offerId, Handle<ChestOpenInfoPopup> display,
+         BurstSource source, std::weak_ptr<const void> life, Action paid) {
+  IAPManager* store = IAPManager::FindInstance();
+  if (!store) {
+    return;
+  }
+  const bool holiday = contexts.profile.hasHoliday() && contexts.profile.holiday().IsHoliday();
+  store->Purchase(offer.skuId, IAPType::OFFER, offerId, holiday,
+                  [&contexts, offerId, display, source, life = std::move(life),
+                   paid = std::move(paid)](bool purchased) {
+                    if (!purchased) {
+                      return;
+                    }
+                    // The offer recorded is the one paid for, whatever its seller shows by now.
+                    TakeAwards(contexts, offerId, display, source);
+                    if (!life.expired()) {
+                      Invoke(paid);
+                    }
+                  });
 }
 
 }  // namespace qx::OfferPurchase

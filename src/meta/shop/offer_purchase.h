@@ -34,6 +34,12 @@ void RecordPurchased(ProfileContext& profile, int offerId);
 void TakeAwards(Contexts& contexts, int offerId, Handle<ChestOpenInfoPopup> display,
                 BurstSource source, Action done = {});
 
+// Sells the offer through the store, when there is one (previews have none), and takes its awards
+// once the store has taken the money, even when the seller is gone by then. `paid` runs after a
+// purchase only while the seller whose life it is still lives.
+void Buy(Contexts& contexts, const LibOffer& offer, int offerId, Handle<ChestOpenInfoPopup> display,
+         BurstSource source, std::weak_ptr<const void> life, Action paid);
+
 }  // namespace OfferPurchase
 
 }  // namespace qx

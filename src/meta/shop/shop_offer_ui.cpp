@@ -128,28 +128,11 @@ void ShopOfferUi::InitAwards(const LibOffer& offer, Contexts& contexts) {
 }
 
 void ShopOfferUi::OnClick() {
-  // Previews have no store.
-  IAPManager* store = IAPManager::FindInstance();
-  if (!_offer || !store) {
+  if (!_offer) {
     return;
   }
-  Contexts& contexts = *_contexts;
-  const int offerId = _offer->id;
-  const Handle<ChestOpenInfoPopup> display = _chestOpenInfoPopup;
-  const Vec3 source = node().position();
-  store->Purchase(_offer->skuId, IAPType::OFFER, offerId,
-                  contexts.profile.hasHoliday() && contexts.profile.holiday().IsHoliday(),
-                  [this, life = life(), &contexts, offerId, display, source](bool purchased) {
-                    if (!purchased) {
-                      return;
-                    }
-                    // The awards are taken even when the card is gone by the time the store
-                    // answers.
-                    OfferPurchase::TakeAwards(contexts, offerId, display, source);
-                    if (!life.expired()) {
-                      ShowPurchased(true);
-                    }
-                  });
+  OfferPurchase::Buy(*_contexts, *_offer, _offer->id, _chestOpenInfoPopup, node().position(),
+                     life(), [this] { ShowPurchased(true); });
 }
 
 }  // namespace qx

@@ -80,28 +80,11 @@ void SpecialOfferPopup::FillAwards(const LibOffer& lib) {
 }
 
 void SpecialOfferPopup::OnClick() {
-  // Previews have no store.
-  IAPManager* store = IAPManager::FindInstance();
-  if (!_lib || !store || isClosing()) {
+  if (!_lib || isClosing()) {
     return;
   }
-  Contexts& all = contexts();
-  const int offerId = _offer->id;
-  const Handle<ChestOpenInfoPopup> display = _chestOpenInfoPopup;
-  const Vec3 source = node().position();
-  store->Purchase(_lib->skuId, IAPType::OFFER, offerId,
-                  all.profile.hasHoliday() && all.profile.holiday().IsHoliday(),
-                  [this, life = life(), &all, offerId, display, source](bool purchased) {
-                    if (!purchased) {
-                      return;
-                    }
-                    // The offer recorded is the one paid for, whatever the popup shows by the
-                    // answer, and even when the popup is gone by then.
-                    OfferPurchase::TakeAwards(all, offerId, display, source);
-                    if (!life.expired()) {
-                      OnClose();
-                    }
-                  });
+  OfferPurchase::Buy(contexts(), *_lib, _offer->id, _chestOpenInfoPopup, node().position(), life(),
+                     [this] { OnClose(); });
 }
 
 void SpecialOfferPopup::OnClose() {
