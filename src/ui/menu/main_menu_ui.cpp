@@ -100,8 +100,8 @@ void MainMenuUI::OnCreate() {
   RefreshBadge(BadgeRefreshType::ALL);
   SoundManager::Instance().PlayMusic(_music);
   OfferSupportChest();
-  // PENDING: the what's-new popup, whose close then shows the offers. Meanwhile they follow the
-  // start itself, as when it has no page to show.
+  // With no what's-new page on show the offers follow the start itself; the what's-new popup, once
+  // it stands here, opens them when it closes.
   if (!global.hasLastBattleType() && profile.tutorial().pvpBattleNum >= kTutorialPvpBattles) {
     ShowSpecialOffers();
   }
