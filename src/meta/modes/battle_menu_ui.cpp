@@ -23,6 +23,8 @@
 #include "meta/modes/battle_badges.h"
 #include "meta/modes/battle_wait_hint_popup.h"
 #include "meta/modes/regime_selection_popup.h"
+#include "meta/ranks/coop_chest_ui.h"
+#include "meta/ranks/pvp_rewards_popup.h"
 #include "meta/rewards/daily_bonus_popup.h"
 #include "meta/rewards/daily_rewards_popup.h"
 #include "meta/rewards/inbox_popup.h"
@@ -73,7 +75,7 @@ void ShowFire(Node& object, Animator* animation, bool fire) {
 }  // namespace
 
 QX_BEHAVIOUR(BattleMenuUI);
-QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsBadge,
+QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankButton, _rankRewardsBadge,
           _rankPointsText, _rankPointsProgress, _regimeButton, _pvpButton, _coopButton,
           _coopClanButton, _fireButton, _pvpFireActiveObject, _coopFireActiveObject,
           _coopClanFireActiveObject, _fireActiveObject, _pvpFireActiveAnimation,
@@ -85,7 +87,7 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _inboxBadge, _inboxPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
-          _calendarObject, _calendarBadge, _dailyRewardsPopup);
+          _calendarObject, _calendarBadge, _dailyRewardsPopup, _coopChest, _pvpRewardsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -117,6 +119,7 @@ void BattleMenuUI::OnCreate() {
   _coopClanButton->onClick.Connect(this, &BattleMenuUI::OnCoopClan);
   _fireButton->onClick.Connect(this, &BattleMenuUI::OnFire);
   _regimeButton->onClick.Connect(this, &BattleMenuUI::OnRegime);
+  _rankButton->onClick.Connect(this, &BattleMenuUI::OnRankTap);
   _profileButton->onClick.Connect(this, &BattleMenuUI::OnProfile);
   _menuButtonsButton->onClick.Connect(this, &BattleMenuUI::OnMenuButtons);
   _inboxButton->onClick.Connect(this, &BattleMenuUI::OnInbox);
@@ -129,7 +132,9 @@ void BattleMenuUI::OnCreate() {
 
 void BattleMenuUI::Init(Contexts& contexts) {
   _contexts = &contexts;
+  _coopChest->Init(contexts);
   InitDeckSelector();
+  _pvpRewardsPopup->AwakeInit(contexts);
   ShowClan(contexts.profile.clanCurrentInfo().value);
 }
 
@@ -404,6 +409,10 @@ void BattleMenuUI::RankAnimation() {
             ProfileContext& profile = _contexts->profile;
             profile.ReplacePvpPrevRankPointsValue(profile.rankPoints().value);
           });
+}
+
+void BattleMenuUI::OnRankTap() {
+  _pvpRewardsPopup->Init(*_contexts);
 }
 
 // The battle-pass points storage

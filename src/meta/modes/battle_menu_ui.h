@@ -15,6 +15,7 @@ class Animator;
 class BattleWaitHintPopup;
 class Button;
 class ClanEmblemView;
+class CoopChestUI;
 class DailyBonusPopup;
 class DailyRewardsPopup;
 class DeckSelectController;
@@ -25,6 +26,7 @@ class Label;
 class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
+class PvpRewardsPopup;
 class RegimeSelectionPopup;
 class ShopHolidayPopup;
 class TowerInfoPopup;
@@ -95,6 +97,7 @@ class BattleMenuUI : public MenuBaseUI,
 
  private:
   void OnCoopClan();
+  void OnRankTap();
   void OnFire();
   void OnRegime();
   void OnProfile();
@@ -121,6 +124,7 @@ class BattleMenuUI : public MenuBaseUI,
 
   Prefab<Sound> _matchmakingMusic;
   Handle<Image> _rankImage;
+  Handle<Button> _rankButton;
   OptionalHandle<BadgeView> _rankRewardsBadge;
   Handle<Label> _rankPointsText;
   Handle<ProgressView> _rankPointsProgress;
@@ -164,8 +168,10 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _calendarObject;
   OptionalHandle<BadgeView> _calendarBadge;
   Handle<DailyRewardsPopup> _dailyRewardsPopup;
-  // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
-  // buttons for the ratings and the cheats, each with the step that brings its popup
+  Handle<CoopChestUI> _coopChest;
+  Handle<PvpRewardsPopup> _pvpRewardsPopup;
+  // PENDING: the battle-pass and quests panels and the side buttons for the ratings and the
+  // cheats, each with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;
