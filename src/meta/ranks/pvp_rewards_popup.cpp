@@ -333,7 +333,7 @@ void PvpRewardsPanel::OnScroll() {
     view.SetPosX(StepX(step));
     if (refill) {
       view.Init(*_contexts, step, pvp.pointsRewards[step], onTap);
-      view.node().SetName(Format("{}{}", _rewardPrefab->node().name(), step + 1));
+      view.node().SetName(_rewardPrefab->node().name() + std::to_string(step + 1));
     }
   }
 
