@@ -27,14 +27,13 @@ class RanksTest : public ServerTest {
     return Send<PvpTakeReward>(player, {.index = index, .payed = payed}).status;
   }
   void BuyPass(int pass) {
-    const HttpTransfer answer =
-        Send<PaymentTest>(player, {.parameters = Share(PaymentParameters{
-                                       .type = EnumName(IAPType::PVP_PASS),
-                                       .userId = player.userId,
-                                       .targetUserId = player.userId,
-                                       .gameProductId = std::to_string(pass),
-                                       .gameVersion = "1.0",
-                                       .holiday = "False"})});
+    const HttpTransfer answer = Send<PaymentTest>(
+        player, {.parameters = Share(PaymentParameters{.type = EnumName(IAPType::PVP_PASS),
+                                                       .userId = player.userId,
+                                                       .targetUserId = player.userId,
+                                                       .gameProductId = std::to_string(pass),
+                                                       .gameVersion = "1.0",
+                                                       .holiday = "False"})});
     ASSERT_EQ(answer.result, HttpResult::Success) << answer.status;
   }
 
