@@ -18,6 +18,7 @@
 #include "meta/ranks/pvp_rank_towers_bubble.h"
 #include "meta/ranks/rank_track.h"
 #include "meta/rewards/chest_info_popup.h"
+#include "meta/rewards/pvp_pass_panel.h"
 #include "meta/rewards/reward_view_item.h"
 #include "platform/analytics_manager.h"
 #include "platform/sprites_asset.h"
@@ -157,8 +158,8 @@ QX_BEHAVIOUR(PvpRewardsPanel);
 QX_FIELDS(PvpRewardsPanel, Behaviour, _contentTransform, _leftPadding, _rightPadding,
           _rankItemsCount, _rewardsContainer, _rewardPrefab, _currentText, _currentTransform,
           _fillTransform, _lockTransform, _scrollRect, _chestInfo, _rankItemPrefab,
-          _rankItemsContainer, _goldSound, _crystalSound, _chestSound, _towersBubble, _freePvpBacks,
-          _payedPvpBacks);
+          _rankItemsContainer, _goldSound, _crystalSound, _chestSound, _towersBubble, _tickets,
+          _freePvpBacks, _payedPvpBacks);
 
 void PvpRewardsPanel::OnCreate() {
   if (!_contexts) {
@@ -210,8 +211,24 @@ void PvpRewardsPanel::Init(Contexts& contexts) {
   // The page of the pass that holds the player's points shows in place; below the first pass none
   // does.
   _passIndex = RankTrack::PassAt(pvp, contexts.profile.rankPoints().value);
-  // PENDING: each pass page's Init with the pass and ScrollToPrevPass, then Show of the page at
-  // _passIndex and Hide of every other
+  const Handle<PvpRewardsPanel> self = this;
+  for (int index = 0; index < _tickets.count(); ++index) {
+    PvpPassPanel& ticket = *_tickets[index];
+    if (!pvp.pvpPasses.hasIndex(index)) {
+      ticket.node().SetActive(false);
+      continue;
+    }
+    ticket.Init(contexts, index, pvp.pvpPasses[index], [self] {
+      if (self) {
+        self->ScrollToPrevPass();
+      }
+    });
+    if (index == _passIndex) {
+      ticket.Show(index);
+    } else {
+      ticket.Hide(index);
+    }
+  }
 }
 
 void PvpRewardsPanel::Refresh() {
@@ -370,8 +387,12 @@ void PvpRewardsPanel::MoveTicket(int next) {
   if (next == _passIndex) {
     return;
   }
-  // PENDING: with a page shown, Hide(next) of the page at _passIndex and Show(_passIndex) of the
-  // page at next; with none shown (_passIndex -1), Show(next) of the page at next, in place
+  if (_tickets.hasIndex(_passIndex)) {
+    _tickets[_passIndex]->Hide(next);
+  }
+  if (_tickets.hasIndex(next)) {
+    _tickets[next]->Show(_tickets.hasIndex(_passIndex) ? _passIndex : next);
+  }
   _passIndex = next;
 }
 

@@ -16,6 +16,7 @@ class Button;
 class ChestInfoPopup;
 class Image;
 class Label;
+class PvpPassPanel;
 class PvpRankTowersBubble;
 class RectTransform;
 class RewardViewItem;
@@ -126,6 +127,7 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
   int passIndex() const { return _passIndex; }
   const List<Handle<PvpRewardItem>>& rewardItems() const { return _rewardItems; }
   const List<Handle<PvpRankItem>>& ranks() const { return _ranks; }
+  const List<Handle<PvpPassPanel>>& tickets() const { return _tickets; }
 
  protected:
   void OnCreate() override;
@@ -152,7 +154,8 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
   Handle<RectTransform> _rankItemsContainer;
   Prefab<Sound> _goldSound, _crystalSound, _chestSound;
   Handle<PvpRankTowersBubble> _towersBubble;
-  // PENDING: the pass pages, one for each pass, which the pager below the strip slides in and out
+  // The pass pages, one for each pass, which the pager below the strip slides in and out.
+  List<Handle<PvpPassPanel>> _tickets;
   List<PvpBack> _freePvpBacks, _payedPvpBacks;
 
   int _rewardItemsCount = 6;

@@ -15,6 +15,7 @@
 #include "meta/ranks/pvp_rewards_popup.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/chest_open_info_popup.h"
+#include "meta/rewards/pvp_pass_panel.h"
 #include "platform/sprites_asset.h"
 #include "ui/menu/menu_test.h"
 
@@ -177,9 +178,20 @@ TEST_F(RankTrackTest, BelowTheFirstPassNoPageShowsUntilTheFirstScrollShowsOneInP
   profile().ReplaceRankPoints(0);
   PvpRewardsPopup& popup = FindClosed<PvpRewardsPopup>();
   popup.AwakeInit(contexts());
+  const List<Handle<PvpPassPanel>>& pages = popup.panel().tickets();
+  ASSERT_EQ(pages.count(), lib->pvpPasses.count());
   EXPECT_EQ(popup.panel().passIndex(), -1);
-  Open();
-  EXPECT_EQ(popup.panel().passIndex(), 0);
+  for (const Handle<PvpPassPanel>& page : pages) {
+    EXPECT_FALSE(page->node().activeSelf()) << page->index();
+  }
+  popup.Init(contexts());
+  ASSERT_TRUE(driver().StepUntil([&] { return popup.panel().passIndex() == 0; }, 2));
+  // In place at once: nothing slides in from a page that was never shown.
+  EXPECT_TRUE(pages[0]->node().activeInTree());
+  EXPECT_FLOAT_EQ(RectTransform::Of(pages[0]->node())->anchoredPosition().x, 0);
+  for (int index = 1; index < pages.count(); ++index) {
+    EXPECT_FALSE(pages[index]->node().activeSelf()) << index;
+  }
 }
 
 TEST_F(RankTrackTest, ARankIconShowsTheTowersThatItsRankUnlocksInTheirOrder) {
