@@ -276,7 +276,9 @@ void PvpRewardsPanel::RefreshPosition(bool setPos) {
   const int lockFrom = passes < pvp.pvpPasses.count() ? pvp.pvpPasses[passes]->fromPoints
                                                       : pvp.pointsRewards.back()->points;
   const int f = RankTrack::LastStepAtOrBelow(pvp, lockFrom);
-  _lockTransform->SetWidth(std::max(content - d - StepX(f), 0.0f));
+  const float locked = std::max(content - d - StepX(f), 0.0f);
+  _lockTransform->SetWidth(locked);
+  _lockTransform->SetActive(locked > 0);
 
   SizeBacks(_payedPvpBacks, SizeBacks(_freePvpBacks, f));
 

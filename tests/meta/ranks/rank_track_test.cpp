@@ -161,7 +161,7 @@ TEST_F(RankTrackTest, AReachedRewardIsOpenOnItsFreeLineAndOnItsPaidOneWithThePas
   driver().Step();
   EXPECT_TRUE(item.canTakePayed());
   EXPECT_TRUE(Shown(item.node(), "payedReward/takeGlow"));
-  EXPECT_FLOAT_EQ(Find<RectTransform>("lockTransform").width(), 0);
+  EXPECT_FALSE(FindClosed<PvpRewardsPopup>().node().Find("lockTransform")->activeSelf());
 
   profile().ReplacePvpRewards(List<int>({0}), List<int>());
   Close();
