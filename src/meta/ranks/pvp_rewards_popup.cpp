@@ -465,7 +465,7 @@ void PvpRewardsPanel::ScrollToPrevPass() {
   const int last = RankTrack::LastStepAtOrBelow(pvp, pvp.pvpPasses[passes]->fromPoints);
   const int target = last >= 0 ? last - kStepsBeforeThePass : -1;
   _scrollRect->StopMovement();
-  Tweens::Kill(_contentTransform.get());
+  Tweens::Kill(&_contentTransform->node());
   Tweens::AnchoredMoveX(*_contentTransform, -StepX(target), kScrollToPassSeconds);
 }
 
