@@ -163,6 +163,14 @@ TEST_F(RankTrackTest, AReachedRewardIsOpenOnItsFreeLineAndOnItsPaidOneWithThePas
   EXPECT_TRUE(Shown(item.node(), "payedReward/takeGlow"));
   EXPECT_FALSE(FindClosed<PvpRewardsPopup>().node().Find("lockTransform")->activeSelf());
 
+  // A chest that is not reached yet only shows what it holds.
+  ASSERT_EQ(pvp().pointsRewards[2]->reward->type, CurrencyType::CHEST);
+  driver().Tap("PvpRewardStep3/normalReward");
+  driver().Until("ChestInfoPopup", 5);
+  driver().Absent("ChestInfoPopup/openButton", 1);
+  FindClosed<ChestInfoPopup>().OnClose();
+  driver().Absent("ChestInfoPopup", 5);
+
   profile().ReplacePvpRewards(List<int>({0}), List<int>());
   Close();
   Open();
