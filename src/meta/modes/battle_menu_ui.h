@@ -14,20 +14,24 @@ namespace qx {
 class Animator;
 class BattleWaitHintPopup;
 class Button;
+class ChooseBattlePopup;
 class ClanEmblemView;
 class DailyBonusPopup;
 class DailyRewardsPopup;
 class DeckSelectController;
 class FirstBuyBonusPopup;
+class FriendRoomPopup;
 class Image;
 class InboxPopup;
 class Label;
 class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
+class Random;
 class RegimeSelectionPopup;
 class ShopHolidayPopup;
 class TowerInfoPopup;
+struct FriendRoomKind;
 struct LibPvP;
 
 // The filling of a rank's bar.
@@ -83,6 +87,20 @@ class BattleMenuUI : public MenuBaseUI,
   void OnPvP();
   void OnCoop();
 
+  // Friend rooms, which two players meet in by a code of `kKeyLength` digits that one of them
+  // makes and the other types in (battle_menu_rooms.cpp).
+  static constexpr int kKeyLength = 7;
+  static bool ValidateKey(std::string_view key);
+  static std::string NewRoomCode(Random& random);
+  void OnPvPFriendsCreate();
+  void OnCoopFriendsCreate();
+  void OnPvPFriendsJoin();
+  void OnCoopFriendsJoin();
+  void OnPvPFriends();
+  void OnCoopFriends();
+  // Random, with a friend or with the clan, for the chosen mode.
+  void OnChooseBattle();
+
   // The rank that a number of points reaches: 1 below the first threshold.
   static int GetCurRank(const LibPvP& pvp, int rankPointsValue);
   // The bar of a rank: the points past its threshold out of its width; full at the top rank.
@@ -116,7 +134,12 @@ class BattleMenuUI : public MenuBaseUI,
   Routine BeginRankPointsAnim();
   void RankAnimation();
   Routine BeginAnimBpPointsTakeDelayed();
+  void CreateFriendRoom(const FriendRoomKind& kind);
+  void JoinFriendRoom(const FriendRoomKind& kind);
+  void JoinFriendRoomByKey(const FriendRoomKind& kind, const std::string& key);
+  void OpenFriends(const FriendRoomKind& kind);
   void StartMatchmakingMusic() const;
+  static void StopMatchmakingMusic();
   Action CancelSearch() const;
 
   Prefab<Sound> _matchmakingMusic;
@@ -164,6 +187,9 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _calendarObject;
   OptionalHandle<BadgeView> _calendarBadge;
   Handle<DailyRewardsPopup> _dailyRewardsPopup;
+  Handle<Button> _chooseBattleButton;
+  Handle<ChooseBattlePopup> _chooseBattlePopup;
+  Handle<FriendRoomPopup> _friendRoomPopup;
   // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
   // buttons for the ratings and the cheats, each with the step that brings its popup
 
