@@ -57,13 +57,15 @@ TEST_F(FriendRoomTest, AFriendJoinsByTheCodeAndTheBattleIsAFriendBattle) {
   EXPECT_EQ(JoinByName("coop0012345_1"), RoomRefusal::NO_SUCH_ROOM);
 
   EXPECT_EQ(JoinByName("pvp0012345_1"), std::nullopt);
-  Say(BattleConnectData{});
-  Await(BATTLE_CONNECT);
-  Say(Beginner());
-  Say(NBattleCommandData{NBattleCommand::START});
-  const auto start = Await<BattleStartData>();
-  EXPECT_EQ(start.creator, creator.player.userId);
-  EXPECT_EQ(start.enemyInfo->userId, me->player.userId);
+  StartAsJoiner(creator);
+  Say(NBattleCommandData{NBattleCommand::READY});
+  Await(BATTLE_COMMAND);
+  creator.link->Close();
+  Step();
+  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
+  const PvpBattleResult result = PvpResult();
+  EXPECT_TRUE(result.friend_);
+  EXPECT_EQ(result.winner->userId, me->player.userId);
 }
 
 TEST_F(FriendRoomTest, TheCreatorsCancelFreesTheRoomButDroppingOutKeepsIt) {

@@ -1,9 +1,13 @@
 // Friend rooms of the battle tab: the code, a code that finds no room, and the window that stays
 // usable over the room's waiting screen and goes without its action once the battle starts.
+#include "data/rest/clan_info.h"
+#include "data/rest/clan_role.h"
 #include "engine/math/random.h"
 #include "meta/modes/battle_menu_ui.h"
+#include "meta/modes/choose_battle_popup.h"
 #include "meta/modes/friend_room_popup.h"
 #include "ui/framework/back_handler.h"
+#include "ui/framework/time_utils.h"
 #include "ui/menu/menu_test.h"
 
 namespace qx {
@@ -85,6 +89,45 @@ TEST_F(FriendRoomTest, TheCodeStaysUsableOverTheRoomsWaitAndTheBattleClosesItWit
   driver().Tap("FriendRoomPopup/actionButton");
   driver().Absent("FriendRoomPopup", Driver::kPatience);
   EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(FriendRoomTest, TheChoiceOffersTheClanOnlyForCoopInAClan) {
+  EnterMenu();
+  ChooseBattlePopup& popup = FindClosed<ChooseBattlePopup>();
+  int random = 0;
+  int friends = 0;
+  const auto open = [&](bool coop) {
+    popup.Init(contexts(), coop, [&] { ++random; }, [&] { ++friends; });
+  };
+  open(/*coop=*/false);
+  driver().Expect("ChooseBattlePopup/headerText", "PvP battle");
+  driver().Absent("clanContainer", Driver::kPatience);
+  driver().Tap("ChooseBattlePopup/randomButton");
+  driver().Absent("ChooseBattlePopup", Driver::kPatience);
+  open(/*coop=*/true);
+  driver().Expect("ChooseBattlePopup/headerText", "Co-op battle");
+  driver().Absent("clanContainer", Driver::kPatience);
+  driver().Tap("ChooseBattlePopup/friendsButton");
+  driver().Absent("ChooseBattlePopup", Driver::kPatience);
+  EXPECT_EQ(std::pair(random, friends), std::pair(1, 1));
+
+  profile().ReplaceClanCurrent("clan1", ClanRoleType::MEMBER, TimeUtils::ServerNow());
+  const auto clan = MakeRef<ClanFullInfo>();
+  for (const bool online : {true, false, true}) {
+    clan->members.push_back(MakeRef<ClanMember>(ClanMember{.online = online}));
+  }
+  profile().ReplaceClanCurrentInfo(clan);
+  open(/*coop=*/false);
+  driver().Absent("clanContainer", Driver::kPatience);
+  open(/*coop=*/true);
+  driver().Expect("clanContainer/onlineClanText", "Online: 2");
+  // Without the clan premium only the clan co-op's own bonus counts.
+  driver().Expect("clanContainer/goldBonusText", "Gold +10%");
+  driver().Absent("clanContainer/premiumObject", Driver::kPatience);
+  driver().Tap("ChooseBattlePopup/clanButton");
+  driver().Absent("ChooseBattlePopup", Driver::kPatience);
+  driver().Expect("clansPage", "Clans");
+  EXPECT_EQ(std::pair(random, friends), std::pair(1, 1));
 }
 
 }  // namespace
