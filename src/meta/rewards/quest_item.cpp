@@ -71,7 +71,8 @@ std::string CurrencyName(int type) {
   return Text::Trim(single).empty() ? Localize(key + "s") : std::string(single);
 }
 
-void BurstAt(const Contexts& contexts, Handle<ParticleAttractorBhv> ParticleAttractorsComponent::* of,
+void BurstAt(const Contexts& contexts,
+             Handle<ParticleAttractorBhv> ParticleAttractorsComponent::* of,
              const ProfileExtension::BurstSource& source) {
   if (source && contexts.global.hasParticleAttractors()) {
     if (const auto& attractor = contexts.global.particleAttractors().*of) {
@@ -102,11 +103,10 @@ void Finish(const std::shared_ptr<QuestTake>& take) {
   EndTake(quest);
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::QUESTS);
   ProfileExtension::Save(contexts);
-  AnalyticsManager::LogEvent(
-      "Quest reward take",
-      {{"Id", quest.lib->id},
-       {"Name", quest.lib->name},
-       {"Quest_Type", kGroupNames[static_cast<int>(quest.QuestGroup)]}});
+  AnalyticsManager::LogEvent("Quest reward take",
+                             {{"Id", quest.lib->id},
+                              {"Name", quest.lib->name},
+                              {"Quest_Type", kGroupNames[static_cast<int>(quest.QuestGroup)]}});
   if (take->RowShowsQuest()) {
     Invoke(take->onTaken);
   }
@@ -231,17 +231,17 @@ void QuestItem::OnTake() {
   Takes().push_back(_quest.shared());
   _takeButton->SetInteractable(false);
   const Handle<QuestItem> self = this;
-  const auto take = std::make_shared<QuestTake>(QuestTake{
-      .contexts = _contexts,
-      .quest = _quest,
-      .row = self,
-      .rewardGrid = _rewardGrid.get(),
-      .onChestOpen = _onChestOpen,
-      .onTaken = [self] {
-        SetShown(self->_glowObject, false);
-        self->_takeButton->node().SetActive(false);
-        Invoke(self->_additionalOnTakeAction);
-      }});
+  const auto take =
+      std::make_shared<QuestTake>(QuestTake{.contexts = _contexts,
+                                            .quest = _quest,
+                                            .row = self,
+                                            .rewardGrid = _rewardGrid.get(),
+                                            .onChestOpen = _onChestOpen,
+                                            .onTaken = [self] {
+                                              SetShown(self->_glowObject, false);
+                                              self->_takeButton->node().SetActive(false);
+                                              Invoke(self->_additionalOnTakeAction);
+                                            }});
   Credit(take, 0);
 }
 
@@ -314,11 +314,11 @@ QuestValueType QuestItem::QuestType() const {
   return _quest->lib->valueType;
 }
 
-std::string QuestItem::PrintCounter(std::string_view value) const {
-  return Format("<b><color={0}>{1}</color></b>", counterColor, value);
+std::string QuestItem::PrintCounter(std::string_view value) {
+  return Format("<b><color={0}>{1}</color></b>", kCounterColor, value);
 }
 
-std::string QuestItem::PrintCounter(int value) const {
+std::string QuestItem::PrintCounter(int value) {
   return PrintCounter(Format("{0}", value));
 }
 
@@ -368,7 +368,8 @@ QX_BEHAVIOUR(PremiumQuestItem);
 QX_FIELDS(PremiumQuestItem, QuestItem, _progressLocker, _progressLockerText);
 
 bool PremiumQuestItem::IsLocked() {
-  if (!QuestsExtension::NeedsBattlePass(*_quest->lib) || _contexts->profile.battlePassActive().value) {
+  if (!QuestsExtension::NeedsBattlePass(*_quest->lib) ||
+      _contexts->profile.battlePassActive().value) {
     return false;
   }
   _progressLockerText->Set("str_quests_battle_pass_locked");

@@ -56,15 +56,16 @@ class QuestItem : public Behaviour {
   virtual bool IsIsPremiumPrefab() const { return false; }
   const Ref<QuestProfile>& quest() const { return _quest; }
 
-  std::string PrintCounter(std::string_view value) const;
-  std::string PrintCounter(int value) const;
+  // The counter as the text shows it: bold, in the counter's colour.
+  static std::string PrintCounter(std::string_view value);
+  static std::string PrintCounter(int value);
 
   // What fills the `{0}` of a quest's text, by its kind; none for the kinds that spell it out.
   static std::optional<std::string> TextArgument(const LibraryData& library, const LibQuest& quest);
   // Whether a take of the quest is asking the server for its rewards.
   static bool IsTaking(const QuestProfile& quest);
 
-  std::string counterColor = "#FAC629";
+  static constexpr std::string_view kCounterColor = "#FAC629";
 
  protected:
   void OnCreate() override;

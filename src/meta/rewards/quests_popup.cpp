@@ -115,8 +115,7 @@ void QuestsPopup::FillMainLine() {
   ClearGrid(*_questsGrid);
   _specialQuestsGrid->SetActive(false);
   _thatIsAllText->SetActive(false);
-  FillQuestsGreed(contexts().profile.quests().mainLineQuests, *_questsGrid,
-                  WhileAlive([this] {
+  FillQuestsGreed(contexts().profile.quests().mainLineQuests, *_questsGrid, WhileAlive([this] {
                     if (QuestsExtension::RefreshAchievements(contexts())) {
                       ProfileExtension::Save(contexts());
                       FillMainLine();
@@ -138,20 +137,20 @@ void QuestsPopup::FillQuestsGreed(const Quests& quests, Node& grid, const Action
     const Ref<QuestProfile>& quest = quests[i];
     QuestItem& row = GetOrCreateQuestItem(*quest);
     const Handle<QuestItem> target = &row;
-    row.Init(
-        contexts(), quest, WhileAlive([this](const Ref<ChestOpenResult>& result) { OpenChest(result); }),
-        WhileAlive([this, target, onTakeRewards] {
-          if (!target) {
-            return;
-          }
-          target->SlideOut(kSlideSeconds).OnComplete(WhileAlive([this, target, onTakeRewards] {
-            if (target) {
-              target->node().SetActive(false);
-            }
-            RefreshBadges();
-            Invoke(onTakeRewards);
-          }));
-        }));
+    row.Init(contexts(), quest,
+             WhileAlive([this](const Ref<ChestOpenResult>& result) { OpenChest(result); }),
+             WhileAlive([this, target, onTakeRewards] {
+               if (!target) {
+                 return;
+               }
+               target->SlideOut(kSlideSeconds).OnComplete(WhileAlive([this, target, onTakeRewards] {
+                 if (target) {
+                   target->node().SetActive(false);
+                 }
+                 RefreshBadges();
+                 Invoke(onTakeRewards);
+               }));
+             }));
     if (quest->lib->valueType == QuestValueType::WATCH_AD_NOW) {
       row.LinkAdAction(WhileAlive([this](QuestItem& item) { ShowAds(item); }));
     }
@@ -214,25 +213,24 @@ void QuestsPopup::OpenChest(const Ref<ChestOpenResult>& result) {
 void QuestsPopup::ShowAds(QuestItem&) {
   Contexts* const all = &contexts();
   const Handle<QuestsPopup> self = this;
-  AdsBootstrapExtension::ShowAdsAsync(
-      BootstrapController::Instance(), AdsPlace::QUEST_WATCH,
-      [all, self](bool rewarded, const Action& confirm) {
-        if (!rewarded) {
-          return;
-        }
-        ReportToQuests(all->profile, QuestValueType::WATCH_AD_NOW);
-        ReportToQuests(all->profile, QuestValueType::WATCH_ADS);
-        Invoke(confirm);
-        if (self) {
-          Tweens::Timer(self.get(), kRecountSeconds, [self] {
-            for (const Handle<QuestItem>& row : self->_questItems) {
-              if (row) {
-                row->Refresh();
-              }
-            }
-          });
-        }
-      });
+  AdsBootstrapExtension::ShowAdsAsync(BootstrapController::Instance(), AdsPlace::QUEST_WATCH,
+                                      [all, self](bool rewarded, const Action& confirm) {
+                                        if (!rewarded) {
+                                          return;
+                                        }
+                                        ReportToQuests(all->profile, QuestValueType::WATCH_AD_NOW);
+                                        ReportToQuests(all->profile, QuestValueType::WATCH_ADS);
+                                        Invoke(confirm);
+                                        if (self) {
+                                          Tweens::Timer(self.get(), kRecountSeconds, [self] {
+                                            for (const Handle<QuestItem>& row : self->_questItems) {
+                                              if (row) {
+                                                row->Refresh();
+                                              }
+                                            }
+                                          });
+                                        }
+                                      });
 }
 
 void QuestsPopup::OnQuestChanged() {
