@@ -31,6 +31,7 @@
 #include "server/rest_controller.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/optional_parts.h"
 #include "ui/framework/particle_attractor.h"
 #include "ui/framework/status_views.h"
 
@@ -138,19 +139,6 @@ void Credit(const std::shared_ptr<QuestTake>& take, int index) {
         }
         Credit(take, index + 1);
       });
-}
-
-template <class Element>
-void SetShown(const OptionalHandle<Element>& element, bool shown) {
-  if (element) {
-    element->node().SetActive(shown);
-  }
-}
-
-void SetShown(const OptionalHandle<Node>& element, bool shown) {
-  if (element) {
-    element->SetActive(shown);
-  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "data/meta/lib_quest.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/toggle.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/chest_open_info_popup.h"
@@ -31,7 +32,7 @@ QX_BEHAVIOUR(QuestsPopup);
 QX_FIELDS(QuestsPopup, PopupController, _closeButton, _chestOpenInfoPopup, _questsGrid,
           _questItemPrefab, _questItemPrefabPremium, _specialQuestsGrid, _chestInfoPopup,
           _timerView, _thatIsAllText, _mainLineBadge, _dayliesBadge, _seasonalBadge,
-          _mainLineToggle, _dailiesToggle, _seasonalToggle, _dialogPopup);
+          _mainLineToggle, _dailiesToggle, _seasonalToggle, _dialogPopup, _questsScroll);
 
 void QuestsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &QuestsPopup::OnClose);
@@ -89,6 +90,7 @@ void QuestsPopup::RefreshBadges() {
 }
 
 void QuestsPopup::FillDailies() {
+  ScrollToTop();
   ShowTimer(RefreshTimerType::DAY);
   RefreshSpecials();
   ClearGrid(*_questsGrid);
@@ -111,6 +113,7 @@ void QuestsPopup::RefreshSpecials() {
 }
 
 void QuestsPopup::FillMainLine() {
+  ScrollToTop();
   _timerView->node().SetActive(false);
   ClearGrid(*_questsGrid);
   _specialQuestsGrid->SetActive(false);
@@ -124,6 +127,7 @@ void QuestsPopup::FillMainLine() {
 }
 
 void QuestsPopup::FillSeasonalLine() {
+  ScrollToTop();
   _specialQuestsGrid->SetActive(false);
   ShowTimer(RefreshTimerType::BATTLE_PASS_QUESTS);
   ClearGrid(*_questsGrid);
@@ -183,6 +187,12 @@ void QuestsPopup::ClearGrid(Node& grid) {
     if (child->Get<QuestItem>()) {
       child->SetActive(false);
     }
+  }
+}
+
+void QuestsPopup::ScrollToTop() {
+  if (_questsScroll) {
+    _questsScroll->SetVerticalPosition(1);
   }
 }
 

@@ -16,6 +16,7 @@ class DialogPopup;
 class QuestItem;
 class QuorvexToggle;
 class RefreshTimerView;
+class ScrollView;
 class Toggle;
 struct ChestOpenResult;
 enum class RefreshTimerType : std::int32_t;
@@ -52,6 +53,8 @@ class QuestsPopup : public PopupController {
   void ClearGrid(Node& grid);
   void CollectRows(Node& grid);
   void ShowTimer(RefreshTimerType type);
+  // A tab opens at its top.
+  void ScrollToTop();
   void ShowThatIsAll(const Quests& shown);
   static Quests NotTaken(const Quests& quests);
 
@@ -66,6 +69,7 @@ class QuestsPopup : public PopupController {
   Handle<BadgeView> _mainLineBadge, _dayliesBadge, _seasonalBadge;
   Handle<QuorvexToggle> _mainLineToggle, _dailiesToggle, _seasonalToggle;
   OptionalHandle<DialogPopup> _dialogPopup;
+  OptionalHandle<ScrollView> _questsScroll;
 
   List<Handle<QuestItem>> _questItems;
 };
