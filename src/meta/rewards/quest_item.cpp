@@ -174,7 +174,10 @@ void QuestItem::Init(Contexts& contexts, Ref<QuestProfile> quest, ChestOpen onCh
   _takeButton->node().SetActive(canTake);
   _takeButton->SetInteractable(!IsTaking(state));
   SetShown(_glowObject, canTake);
-  SetShown(_changeForAdButton, false);
+  // The exchange is offered by `AllowToChange`; a quest locked meanwhile loses it.
+  if (state.Locked()) {
+    SetShown(_changeForAdButton, false);
+  }
 }
 
 void QuestItem::ShowIcon(const LibraryData& library, const LibQuest& lib) {

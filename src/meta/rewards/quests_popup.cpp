@@ -50,6 +50,12 @@ void QuestsPopup::OnCreate() {
 
 void QuestsPopup::Init(Contexts& contexts) {
   PopupController::Init(contexts);
+  const QuestsComponent& quests = contexts.profile.quests();
+  // A take that ended while the popup was closed left its quest in the main line.
+  if (AnyOf(quests.mainLineQuests, [](const auto& quest) { return quest->take; }) &&
+      QuestsExtension::RefreshAchievements(contexts)) {
+    ProfileExtension::Save(contexts);
+  }
   _questItems.clear();
   CollectRows(*_questsGrid);
   CollectRows(*_specialQuestsGrid);
@@ -58,7 +64,6 @@ void QuestsPopup::Init(Contexts& contexts) {
   if (!_dialogPopup) {
     _dialogPopup = SharedUI().dialog.get();
   }
-  const QuestsComponent& quests = contexts.profile.quests();
   _seasonalToggle->toggle->SetInteractable(!quests.battlePassQuests.empty());
   if (_seasonalToggle->IsOn()) {
     FillSeasonalLine();
@@ -118,7 +123,8 @@ void QuestsPopup::FillMainLine() {
   ClearGrid(*_questsGrid);
   _specialQuestsGrid->SetActive(false);
   _thatIsAllText->SetActive(false);
-  FillQuestsGreed(contexts().profile.quests().mainLineQuests, *_questsGrid, WhileAlive([this] {
+  FillQuestsGreed(NotTaken(contexts().profile.quests().mainLineQuests), *_questsGrid,
+                  WhileAlive([this] {
                     if (QuestsExtension::RefreshAchievements(contexts())) {
                       ProfileExtension::Save(contexts());
                       FillMainLine();

@@ -103,6 +103,61 @@ TEST_F(QuestsPopupTest, ATakeCreditsEachRewardOnceInTurnAndEndsWithoutItsRow) {
   EXPECT_TRUE(loaded->take);
 }
 
+// Its chest opens on the display; then a fresh ad chest quest stands in the taken one's place.
+TEST_F(QuestsPopupTest, TheAdChestIsOpenedAndItsQuestBeginsAgain) {
+  EnterMenu();
+  const Ref<QuestProfile> taken = quests().adsChestQuest;
+  MakeTakeable(*taken);
+  Open();
+  driver().Tap("QuestRowAdChest/takeButton");
+  driver().Until("ChestOpenInfoPopup", Driver::kPatience);
+  EXPECT_THAT(proxy.Requests(kCurrencyAdd).back(), HasSubstr(R"("type":"CHEST")"));
+  Await([&] { return taken->take; });
+  for (int tap = 0; tap < 40 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
+    driver().Tap("ChestOpenInfoPopup/nextButton");
+    driver().Wait(1);
+  }
+  driver().Absent("ChestOpenInfoPopup", Driver::kPatience);
+  ASSERT_NE(quests().adsChestQuest, taken);
+  driver().Expect("QuestRowAdChest/progress/count", Format("0/{0}", taken->lib->value));
+  driver().Absent("QuestRowAdChest/takeButton", 1);
+}
+
+// A watch-now video counts at once; an exchange puts another quest in the place of the old one,
+// which cannot be exchanged again. Both videos count for the ad chest.
+TEST_F(QuestsPopupTest, VideosCountAndAnExchangeSwapsAQuestOnce) {
+  EnterMenu();
+  const Ref<LibQuest> watch = LibraryOf(contexts()).quests->GetQuestWithId(1045);
+  ASSERT_TRUE(watch);
+  ASSERT_EQ(watch->valueType, WATCH_AD_NOW);
+  List<Ref<QuestProfile>>& dailies = quests().dailyQuests;
+  dailies.Remove(dailies.Find([&](const auto& daily) { return daily->lib->id == watch->id; }));
+  dailies[0] =
+      QuestsExtension::CreateQuestProfile(profile(), watch, QuestProfile::QuestInGameGroup::DAILY);
+  const Ref<QuestProfile> video = dailies[0];
+  const Ref<QuestProfile> old = dailies[1];
+  const int adChest = quests().adsChestQuest->value;
+  Open();
+  driver().Absent("QuestRow[0]/changeForAdButton", 1);
+  driver().Tap("QuestRow[0]/showAdsButton");
+  driver().Until("LocalVideo", Driver::kPatience);
+  driver().Absent("LocalVideo", 10);
+  driver().Until("QuestRow[0]/takeButton", Driver::kPatience);
+  EXPECT_EQ(video->value, 1);
+
+  driver().Tap("QuestRow[1]/changeForAdButton");
+  driver().Tap("DialogPopup/acceptButton");
+  driver().Until("LocalVideo", Driver::kPatience);
+  driver().Absent("LocalVideo", 10);
+  driver().Wait(1.5f);
+  const Ref<QuestProfile> exchanged = dailies[1];
+  EXPECT_NE(exchanged->lib->id, old->lib->id);
+  EXPECT_TRUE(exchanged->blockForChange);
+  EXPECT_EQ(RowOf(exchanged), &driver().Until("QuestRow[1]", 1).Require<QuestItem>());
+  driver().Absent("QuestRow[1]/changeForAdButton", 1);
+  EXPECT_EQ(quests().adsChestQuest->value, adChest + 2);
+}
+
 TEST_F(QuestsPopupTest, TheTextOfEachKindTakesItsArgument) {
   Boot();
   const LibraryData& library = LibraryOf(contexts());
