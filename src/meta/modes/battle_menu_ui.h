@@ -25,6 +25,7 @@ class Label;
 class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
+class QuestsPanel;
 class RegimeSelectionPopup;
 class ShopHolidayPopup;
 class TowerInfoPopup;
@@ -164,6 +165,7 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _calendarObject;
   OptionalHandle<BadgeView> _calendarBadge;
   Handle<DailyRewardsPopup> _dailyRewardsPopup;
+  Handle<QuestsPanel> _questsPanel;
   // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
   // buttons for the ratings and the cheats, each with the step that brings its popup
 
