@@ -20,7 +20,8 @@ int ProgressAfter(int progress, const QuestValueComponent& event) {
     case WIN_STREAK:
       return event.value < 1 ? 0 : progress + event.value;
     default:
-      return progress + event.value;
+      // A negative value lowers the progress, down to nothing.
+      return std::max(0, progress + event.value);
   }
 }
 
