@@ -27,6 +27,7 @@ class Label;
 class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
+class QuestsPanel;
 class Random;
 class RegimeSelectionPopup;
 class ShopHolidayPopup;
@@ -187,6 +188,7 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _calendarObject;
   OptionalHandle<BadgeView> _calendarBadge;
   Handle<DailyRewardsPopup> _dailyRewardsPopup;
+  Handle<QuestsPanel> _questsPanel;
   Handle<Button> _chooseBattleButton;
   Handle<ChooseBattlePopup> _chooseBattlePopup;
   Handle<FriendRoomPopup> _friendRoomPopup;
