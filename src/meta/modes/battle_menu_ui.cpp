@@ -22,6 +22,8 @@
 #include "meta/collection/tower_info_popup.h"
 #include "meta/modes/battle_badges.h"
 #include "meta/modes/battle_wait_hint_popup.h"
+#include "meta/modes/choose_battle_popup.h"
+#include "meta/modes/friend_room_popup.h"
 #include "meta/modes/regime_selection_popup.h"
 #include "meta/rewards/daily_bonus_popup.h"
 #include "meta/rewards/daily_rewards_popup.h"
@@ -55,10 +57,6 @@ constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr float kBpPointsDelay = 0.7f;
 
-void StopMatchmakingMusic() {
-  SoundManager::Instance().StopBattleMusic(/*unpause=*/true, /*fade=*/true, /*destroy=*/true);
-}
-
 template <class Cosmetic>
 Sprite IconOf(const Ref<Cosmetic>& cosmetic) {
   return SpritesAsset::GetSprite(cosmetic ? cosmetic->icon : 0);
@@ -86,7 +84,8 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _inboxBadge, _inboxPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
-          _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel);
+          _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel, _chooseBattleButton,
+          _chooseBattlePopup, _friendRoomPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -126,6 +125,7 @@ void BattleMenuUI::OnCreate() {
   _crystalMadnessButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
   _dailyBonusButton->onClick.Connect(this, &BattleMenuUI::OnDailyBonusTap);
   _calendarButton->onClick.Connect(this, &BattleMenuUI::OnCalendar);
+  _chooseBattleButton->onClick.Connect(this, &BattleMenuUI::OnChooseBattle);
 }
 
 void BattleMenuUI::Init(Contexts& contexts) {
@@ -525,6 +525,10 @@ void BattleMenuUI::OnFire() {
 }
 
 // Matchmaking
+
+void BattleMenuUI::StopMatchmakingMusic() {
+  SoundManager::Instance().StopBattleMusic(/*unpause=*/true, /*fade=*/true, /*destroy=*/true);
+}
 
 void BattleMenuUI::StartMatchmakingMusic() const {
   SoundManager& sounds = SoundManager::Instance();

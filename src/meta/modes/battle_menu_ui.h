@@ -14,11 +14,13 @@ namespace qx {
 class Animator;
 class BattleWaitHintPopup;
 class Button;
+class ChooseBattlePopup;
 class ClanEmblemView;
 class DailyBonusPopup;
 class DailyRewardsPopup;
 class DeckSelectController;
 class FirstBuyBonusPopup;
+class FriendRoomPopup;
 class Image;
 class InboxPopup;
 class Label;
@@ -26,9 +28,11 @@ class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
 class QuestsPanel;
+class Random;
 class RegimeSelectionPopup;
 class ShopHolidayPopup;
 class TowerInfoPopup;
+struct FriendRoomKind;
 struct LibPvP;
 
 // The filling of a rank's bar.
@@ -84,6 +88,20 @@ class BattleMenuUI : public MenuBaseUI,
   void OnPvP();
   void OnCoop();
 
+  // Friend rooms, which two players meet in by a code of `kKeyLength` digits that one of them
+  // makes and the other types in (battle_menu_rooms.cpp).
+  static constexpr int kKeyLength = 7;
+  static bool ValidateKey(std::string_view key);
+  static std::string NewRoomCode(Random& random);
+  void OnPvPFriendsCreate();
+  void OnCoopFriendsCreate();
+  void OnPvPFriendsJoin();
+  void OnCoopFriendsJoin();
+  void OnPvPFriends();
+  void OnCoopFriends();
+  // Random, with a friend or with the clan, for the chosen mode.
+  void OnChooseBattle();
+
   // The rank that a number of points reaches: 1 below the first threshold.
   static int GetCurRank(const LibPvP& pvp, int rankPointsValue);
   // The bar of a rank: the points past its threshold out of its width; full at the top rank.
@@ -117,7 +135,12 @@ class BattleMenuUI : public MenuBaseUI,
   Routine BeginRankPointsAnim();
   void RankAnimation();
   Routine BeginAnimBpPointsTakeDelayed();
+  void CreateFriendRoom(const FriendRoomKind& kind);
+  void JoinFriendRoom(const FriendRoomKind& kind);
+  void JoinFriendRoomByKey(const FriendRoomKind& kind, const std::string& key);
+  void OpenFriends(const FriendRoomKind& kind);
   void StartMatchmakingMusic() const;
+  static void StopMatchmakingMusic();
   Action CancelSearch() const;
 
   Prefab<Sound> _matchmakingMusic;
@@ -166,6 +189,9 @@ class BattleMenuUI : public MenuBaseUI,
   OptionalHandle<BadgeView> _calendarBadge;
   Handle<DailyRewardsPopup> _dailyRewardsPopup;
   Handle<QuestsPanel> _questsPanel;
+  Handle<Button> _chooseBattleButton;
+  Handle<ChooseBattlePopup> _chooseBattlePopup;
+  Handle<FriendRoomPopup> _friendRoomPopup;
   // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
   // buttons for the ratings and the cheats, each with the step that brings its popup
 
