@@ -23,6 +23,7 @@
 #include "meta/modes/battle_badges.h"
 #include "meta/modes/battle_wait_hint_popup.h"
 #include "meta/modes/regime_selection_popup.h"
+#include "meta/rewards/battle_pass_panel.h"
 #include "meta/rewards/daily_bonus_popup.h"
 #include "meta/rewards/daily_rewards_popup.h"
 #include "meta/rewards/inbox_popup.h"
@@ -78,8 +79,8 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _coopClanButton, _fireButton, _pvpFireActiveObject, _coopFireActiveObject,
           _coopClanFireActiveObject, _fireActiveObject, _pvpFireActiveAnimation,
           _coopFireActiveAnimation, _coopClanFireActiveAnimation, _fireActiveAnimation,
-          _regimeSelectionPopup, _storageProgressView, _battleWaitHintPopup, _playerAvatar,
-          _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
+          _regimeSelectionPopup, _battlePassPanel, _storageProgressView, _battleWaitHintPopup,
+          _playerAvatar, _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
           _notInClanObject, _clanObject, _clanEmblem, _towerTapSound, _deckSelectController,
           _towerInfoPopup, _menuButtonsButton, _menuButtonsBadge, _menuButtonsPopup, _inboxButton,
           _inboxBadge, _inboxPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
@@ -130,6 +131,7 @@ void BattleMenuUI::OnCreate() {
 void BattleMenuUI::Init(Contexts& contexts) {
   _contexts = &contexts;
   InitDeckSelector();
+  _battlePassPanel->Init(contexts);
   ShowClan(contexts.profile.clanCurrentInfo().value);
 }
 
