@@ -18,6 +18,7 @@ struct CurrencyRes;
 struct LibCurrency;
 struct LibDefender;
 struct LibTower;
+struct SaveBattlePass;
 struct SaveGetRes;
 
 namespace ProfileExtension {
@@ -68,6 +69,9 @@ void PSetBattlePassSeason(ProfileContext& profile, int season);
 void PSetBattlePassActive(ProfileContext& profile, bool active, bool plus);
 void PSetBattlePass(ProfileContext& profile, int level, int points, int chestLimit,
                     bool init = false);
+// All that the server tells of the pass but its bought flags: level, points, chest limit, season,
+// taken rewards and end date. A change of level counts for the quests.
+void PSetBattlePassProgress(ProfileContext& profile, const SaveBattlePass& pass);
 
 bool IsClanPremium(const ProfileContext& profile);
 // From 0 to 1.

@@ -1,4 +1,5 @@
 #include "data/meta/lib_currency.h"
+#include "data/rest/player_state.h"
 #include "engine/math/scalar.h"
 #include "meta/shop/shop_extension.h"
 #include "platform/analytics_manager.h"
@@ -173,6 +174,13 @@ void PSetBattlePass(ProfileContext& profile, int level, int points, int chestLim
   Mirror("Battle pass level", level);
   Mirror("Battle pass points", points);
   Mirror("Battle pass chest limit", chestLimit);
+}
+
+void PSetBattlePassProgress(ProfileContext& profile, const SaveBattlePass& pass) {
+  PSetBattlePass(profile, pass.level, pass.points, pass.chestLimit, /*init=*/false);
+  PSetBattlePassSeason(profile, pass.season);
+  profile.ReplaceBattlePassRewards(pass.rewardsFree, pass.rewardsPayed);
+  profile.ReplaceBattlePassEndDate(TimeUtils::ToDateTime(pass.endDate));
 }
 
 bool IsClanPremium(const ProfileContext& profile) {

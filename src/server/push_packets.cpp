@@ -11,6 +11,7 @@
 #include "data/rest/friends.h"
 #include "data/rest/profile.h"
 #include "ecs/contexts.h"
+#include "engine/base/log.h"
 #include "engine/serial/json.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/profile_extension.h"
@@ -77,16 +78,16 @@ void OnFriendRemoved(Contexts& contexts, const TcpFriendId& packet) {
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::FRIENDS);
 }
 
+// The new season's level, points, taken rewards and end date. The bought flags stay as they are
+// until the next purchase or profile load: the renewal of the seasonal quests, which a season's end
+// also orders, loads the profile.
 void OnBattlePassEnd(Contexts& contexts) {
   Rest(contexts).BattlePassGet([&contexts](const Ref<BattlePassGetRes>& res) {
-    const SaveBattlePass& pass = *res->battlePass;
-    ProfileContext& profile = contexts.profile;
-    ProfileExtension::PSetBattlePassActive(profile, pass.active, pass.plus);
-    ProfileExtension::PSetBattlePass(profile, pass.level, pass.points, pass.chestLimit,
-                                     /*init=*/false);
-    profile.ReplaceBattlePassSeason(pass.season);
-    profile.ReplaceBattlePassRewards(pass.rewardsFree, pass.rewardsPayed);
-    profile.ReplaceBattlePassEndDate(ToDateTime(pass.endDate));
+    if (!res->battlePass) {
+      Log::Error("The battle pass answer holds no pass");
+      return;
+    }
+    ProfileExtension::PSetBattlePassProgress(contexts.profile, *res->battlePass);
     Rest(contexts).ConfirmRefresh();
   });
 }

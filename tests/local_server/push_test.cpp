@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
+
 #include "data/push/tcp_packet.h"
+#include "data/rest/battle_pass.h"
+#include "data/rest/currency.h"
 #include "engine/net/framing.h"
 #include "engine/net/tcp.h"
 #include "server_test.h"
@@ -68,6 +72,40 @@ TEST_F(PushTest, TheShopsAreRenewedByTheirOwnPacketsAtTheirDates) {
   EXPECT_FALSE(values.shopRefresh);
   EXPECT_FALSE(values.clanShopRefresh);
   EXPECT_GT(Ask<endpoint::GetRefreshData>(player).refresh->shopRefresh, dates.shopRefresh);
+  clock.Advance(TimeSpan::FromMinutes(1));
+  EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+}
+
+TEST_F(PushTest, ASeasonsEndHasItsOwnPacketAndLeavesTheSeasonalQuestsToTheCheck) {
+  Ask<endpoint::CurrencyAdd>(player, {.currency = MakeCurrency(CurrencyType::BP_POINTS, 150)});
+  const SaveBattlePass before = *Load(player).battlePass;
+  ASSERT_GT(before.level, 0);
+  Introduce();
+  // What the move of the clock has ordered is read and confirmed.
+  clock.Set(DateTime::FromUnixMilliseconds(before.endDate).AddMinutes(-1));
+  Ask<endpoint::GetValues>(player);
+  Ask<endpoint::ConfirmRefresh>(player);
+  clock.Advance(TimeSpan::FromSeconds(10));
+  while (NextPacket() != TimePacket("TIME")) {
+  }
+  clock.Advance(TimeSpan::FromSeconds(50));
+  EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+  std::vector<std::string> packets;
+  for (std::string packet; (packet = NextPacket()) != R"({"type":"BATTLE_PASS_END"})";) {
+    packets.push_back(packet);
+  }
+  EXPECT_THAT(packets, testing::Contains(R"({"type":"VALUES_CHECK"})"));
+
+  const CheckValuesRes values = Ask<endpoint::GetValues>(player);
+  EXPECT_FALSE(values.battlePassRefresh);
+  EXPECT_TRUE(values.battlePassQuestsRefresh);
+  const SaveBattlePass pass = *Ask<endpoint::BattlePassGet>(player).battlePass;
+  EXPECT_NE(pass.season, before.season);
+  EXPECT_EQ(pass.level, 0);
+  EXPECT_EQ(pass.rewardsFree, List<std::int32_t>::Empty());
+  EXPECT_GT(pass.endDate, before.endDate);
+  Ask<endpoint::ConfirmRefresh>(player);
+  EXPECT_FALSE(Ask<endpoint::GetValues>(player).battlePassQuestsRefresh);
   clock.Advance(TimeSpan::FromMinutes(1));
   EXPECT_EQ(NextPacket(), TimePacket("TIME"));
 }

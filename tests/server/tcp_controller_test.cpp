@@ -139,7 +139,11 @@ TEST_F(PushChannelTest, NoticesFetchWhatHasChanged) {
     Push(fmt::format(R"({{"type":"{}"}})", type));
     EXPECT_THAT(proxy.Requests(path), SizeIs(before + 1)) << type;
   }
-  EXPECT_FALSE(profile.battlePassPlus().value);
+  // A season's end brings the new season's progress, but leaves the bought flags to the next
+  // purchase or profile load.
+  EXPECT_EQ(profile.battlePassSeason().value, 1);
+  EXPECT_EQ(profile.battlePassLevel().value, 1);
+  EXPECT_TRUE(profile.battlePassPlus().value);
 
   Push(R"({"type":"REMOVE_FRIEND","friendId":"a"})");
   Push(R"({"type":"ONLINE","friendId":"b","memberId":"b"})");

@@ -20,12 +20,13 @@ void AddCollectionRoutes(Routes& routes);
 void AddShopRoutes(Routes& routes);
 void AddPromoRoutes(Routes& routes);
 void AddDailyRewardsRoutes(Routes& routes);
+void AddBattlePassRoutes(Routes& routes);
 
 inline constexpr void (*kFeatures[])(Routes&) = {
     AddSettingsRoutes,  AddSignInRoutes,  AddProfileRoutes,      AddCurrencyRoutes,
     AddCosmeticsRoutes, AddInboxRoutes,   AddFriendsRoutes,      AddClanRoutes,
     AddBattleRoutes,    AddClanWarRoutes, AddChestRoutes,        AddCollectionRoutes,
-    AddShopRoutes,      AddPromoRoutes,   AddDailyRewardsRoutes,
+    AddShopRoutes,      AddPromoRoutes,   AddDailyRewardsRoutes, AddBattlePassRoutes,
 };
 
 }  // namespace qx::local

@@ -85,14 +85,16 @@ void OrderDue(Call& call, Account& account) {
 
 void Announce(Call& call, Account& account) {
   const std::int32_t unheard = account.refreshOrders & ~account.refreshOrdersAnnounced;
-  constexpr std::int32_t kShops = kShop | kClanShop;
-  if (unheard & ~kShops) {
+  constexpr std::int32_t kPushed = kShop | kClanShop | kBattlePass;
+  if (unheard & ~kPushed) {
     call.Push(account.userId(), TcpPacketType::VALUES_CHECK);
   }
-  // A shop's renewal has a packet of its own, which is the whole order: a check that follows it
-  // must not renew the shop a second time.
+  // A shop's renewal and a new season have packets of their own, each the whole order: a check
+  // that follows must not renew the shop a second time. The seasonal quests of a new season stay
+  // an order of the check, whose profile load gives them the new season's group.
   for (const auto& [order, packet] : {std::pair{kShop, TcpPacketType::SHOP_REFRESH},
-                                      std::pair{kClanShop, TcpPacketType::CLAN_SHOP_REFRESH}}) {
+                                      std::pair{kClanShop, TcpPacketType::CLAN_SHOP_REFRESH},
+                                      std::pair{kBattlePass, TcpPacketType::BATTLE_PASS_END}}) {
     if (unheard & order) {
       call.Push(account.userId(), packet);
       account.refreshOrders &= ~order;

@@ -23,7 +23,8 @@ void Start(Call& call, Account& account);
 void OrderDue(Call& call, Account& account);
 
 // Asks the client, once, to read orders that it has not heard of. The renewals of the shop and of
-// the clan shop are pushed as SHOP_REFRESH and CLAN_SHOP_REFRESH instead, which end their orders.
+// the clan shop and a new season of the battle pass are pushed as SHOP_REFRESH, CLAN_SHOP_REFRESH
+// and BATTLE_PASS_END instead, which end their orders.
 void Announce(Call& call, Account& account);
 // The standing orders, for the client.
 std::int32_t Read(Account& account);

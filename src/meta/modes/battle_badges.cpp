@@ -7,6 +7,7 @@
 #include "data/rest/inbox.h"
 #include "meta/rewards/battle_pass_progress.h"
 #include "meta/rewards/inbox_item_button.h"
+#include "meta/rewards/quests_extension.h"
 #include "profile/profile_support.h"
 
 namespace qx::BattleBadges {
@@ -19,13 +20,9 @@ int CoopChests(const Contexts& contexts) {
 
 int Quests(const ProfileContext& profile) {
   const QuestsComponent& quests = profile.quests();
-  int count = 0;
-  for (const auto* list : {&quests.dailyQuests, &quests.mainLineQuests, &quests.battlePassQuests}) {
-    for (const Ref<QuestProfile>& quest : *list) {
-      count += quest && quest->CanTake();
-    }
-  }
-  return count;
+  return QuestsExtension::CountTakeable(quests.dailyQuests) +
+         QuestsExtension::CountTakeable(quests.mainLineQuests) +
+         QuestsExtension::CountTakeable(quests.battlePassQuests);
 }
 
 int RankRewards(const Contexts& contexts) {

@@ -27,6 +27,7 @@
 #include "meta/rewards/daily_bonus_popup.h"
 #include "meta/rewards/daily_rewards_popup.h"
 #include "meta/rewards/inbox_popup.h"
+#include "meta/rewards/quests_panel.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/first_buy_bonus_popup.h"
 #include "meta/shop/shop_holiday_popup.h"
@@ -86,7 +87,7 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _inboxBadge, _inboxPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
-          _calendarObject, _calendarBadge, _dailyRewardsPopup);
+          _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -132,6 +133,7 @@ void BattleMenuUI::Init(Contexts& contexts) {
   _contexts = &contexts;
   InitDeckSelector();
   _battlePassPanel->Init(contexts);
+  _questsPanel->Init(contexts);
   ShowClan(contexts.profile.clanCurrentInfo().value);
 }
 

@@ -26,6 +26,7 @@ class Label;
 class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
+class QuestsPanel;
 class RegimeSelectionPopup;
 class ShopHolidayPopup;
 class TowerInfoPopup;
@@ -166,7 +167,8 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _calendarObject;
   OptionalHandle<BadgeView> _calendarBadge;
   Handle<DailyRewardsPopup> _dailyRewardsPopup;
-  // PENDING: the co-op key chest, the quests panel, the rank track and the side
+  Handle<QuestsPanel> _questsPanel;
+  // PENDING: the co-op key chest, the rank track and the side
   // buttons for the ratings and the cheats, each with the step that brings its popup
 
   Contexts* _contexts = nullptr;

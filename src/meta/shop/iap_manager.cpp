@@ -15,7 +15,6 @@
 #include "platform/publisher/pvantor.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
-#include "ui/framework/time_utils.h"
 
 namespace qx {
 namespace {
@@ -161,13 +160,8 @@ void IAPManager::RefreshBattlePass() {
       return;
     }
     const SaveBattlePass& pass = *res->battlePass;
-    ProfileContext& profile = contexts.profile;
-    ProfileExtension::PSetBattlePass(profile, pass.level, pass.points, pass.chestLimit,
-                                     /*init=*/false);
-    ProfileExtension::PSetBattlePassActive(profile, pass.active, pass.plus);
-    ProfileExtension::PSetBattlePassSeason(profile, pass.season);
-    profile.ReplaceBattlePassRewards(pass.rewardsFree, pass.rewardsPayed);
-    profile.ReplaceBattlePassEndDate(TimeUtils::ToDateTime(pass.endDate));
+    ProfileExtension::PSetBattlePassProgress(contexts.profile, pass);
+    ProfileExtension::PSetBattlePassActive(contexts.profile, pass.active, pass.plus);
     GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::BATTLE_PASS);
   });
 }

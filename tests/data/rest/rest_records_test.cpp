@@ -5,6 +5,7 @@
 #include "data/chat/chat_message.h"
 #include "data/push/tcp_packet.h"
 #include "data/rest/account.h"
+#include "data/rest/battle_pass.h"
 #include "data/rest/chat.h"
 #include "data/rest/clan.h"
 #include "data/rest/clan_war.h"
@@ -69,11 +70,30 @@ TEST(RestRecords, RequestsKeepTheirKeyOrder) {
   // The inherited `version` is not always the third key.
   EXPECT_EQ(Json::Write(BattlePassAddPointsReq{.points = 5}),
             R"({"requestId":0,"userId":null,"points":5,"version":null})");
+  EXPECT_EQ(Json::Write(BattlePassTakeRewardReq{.season = 2, .free = false, .index = 4}),
+            R"({"requestId":0,"userId":null,"version":null,"season":2,"free":false,"index":4,)"
+            R"("test":false})");
   EXPECT_EQ(Json::Write(ClanWarRepairByFuelReq{.clanId = "c"}),
             R"({"requestId":0,"userId":null,"clanId":"c","version":null})");
   EXPECT_EQ(Json::Write(PvpBattleStartReq{.friend_ = true}),
             R"({"requestId":0,"userId":null,"users":null,"friend":true,"noReward":false,)"
             R"("tutorial":false,"key":null,"libBattleId":0})");
+}
+
+TEST(RestRecords, ABattlePassAnswerSkipsWhatItLacks) {
+  const auto bought = Json::Read<BattlePassBuyLevelRes>(
+      R"({"crystal":5,"extra":{"a":[1,2]},"level":3,"points":7})");
+  EXPECT_EQ(bought->crystal, 5);
+  EXPECT_EQ(bought->level, 3);
+  EXPECT_EQ(bought->points, 7);
+  EXPECT_EQ(bought->chestLimit, 0);
+  const auto pass = Json::Read<BattlePassGetRes>(
+      R"({"battlePass":{"season":2,"endDate":1751328000000,"rewardsFree":[0,1]}})");
+  EXPECT_EQ(pass->battlePass->season, 2);
+  EXPECT_EQ(pass->battlePass->endDate, 1751328000000);
+  EXPECT_EQ(pass->battlePass->rewardsFree, List<std::int32_t>({0, 1}));
+  EXPECT_TRUE(pass->battlePass->rewardsPayed.isNull());
+  EXPECT_FALSE(Json::Read<BattlePassGetRes>(R"({"battlePass":null})")->battlePass);
 }
 
 TEST(RestRecords, ALeagueResultReadsTheMembersOfItsBases) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/rest/account.h"
-#include "data/rest/battle_pass.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/new_account.h"
@@ -57,10 +56,6 @@ GetRefreshDataRes GetRefreshData(Call&, Account& account, const GetRefreshDataRe
   return {account.refresh};
 }
 
-BattlePassGetRes GetBattlePass(Call&, Account& account, const BattlePassGetReq&) {
-  return {account.battlePass};
-}
-
 }  // namespace
 
 void AddProfileRoutes(Routes& routes) {
@@ -69,7 +64,6 @@ void AddProfileRoutes(Routes& routes) {
   routes.Add<endpoint::SetSaveData>(SetSave);
   routes.Add<endpoint::ResetProgress>(ResetProgress, Access::CheatsOnly);
   routes.Add<endpoint::GetRefreshData>(GetRefreshData);
-  routes.Add<endpoint::BattlePassGet>(GetBattlePass);
 }
 
 }  // namespace qx::local
