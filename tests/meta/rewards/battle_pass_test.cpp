@@ -3,11 +3,13 @@
 // after its row has gone, and the popup that sells the pass.
 #include "data/rest/battle_pass.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "data/battle/library_data.h"
 #include "data/meta/lib_battle_pass.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/template_library.h"
 #include "engine/serial/json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -16,10 +18,12 @@
 #include "meta/rewards/battle_pass_popup.h"
 #include "meta/rewards/battle_pass_progress.h"
 #include "meta/rewards/chest_info_popup.h"
+#include "meta/rewards/chest_results.h"
 #include "profile/profile_support.h"
 #include "server/faulty_proxy.h"
 #include "ui/framework/localization_text.h"
 #include "ui/menu/menu_test.h"
+#include "ui/menu/update_info_blocks.h"
 
 namespace qx {
 namespace {
@@ -31,6 +35,7 @@ using testing::SizeIs;
 
 constexpr char kTakeReward[] = "/battlePass/takeReward";
 constexpr char kBuyLevel[] = "/battlePass/buyLevel";
+constexpr char kTakeInfinity[] = "/battlePass/takeInfinityReward";
 
 class BattlePassTest : public MenuTest {
  protected:
@@ -318,6 +323,49 @@ TEST_F(BattlePassTest, ThePurchasePopupTellsBothEditionsAndShowsTheSeasonsEmoji)
   driver().Wait(0.1f);
   EXPECT_FALSE(Shown(view, "firstBuyBonusBadge1"));
   EXPECT_FALSE(Shown(view, "firstBuyBonusBadge2"));
+}
+
+TEST_F(BattlePassTest, InfinityChestsOpenFromTheLastLevelAndTheBlockCountsWhatIsLeft) {
+  const LibBattlePassSeason& pass = season();
+  const int last = levels();
+  SetPass(last, 2 * pass.infinityChestPrice, 3);
+  BattlePassPopup& popup = OpenPass();
+  EXPECT_EQ(TextOf(popup.node(), "infChestCountText"), "2");
+  EXPECT_EQ(TextOf(popup.node(), "infChestLimitText"),
+            Localize("str_battle_pass_chest_limit", 3, pass.infinityChestLimit));
+  proxy.Spoil(kTakeInfinity,
+              {.json = Json::Write(BattlePassTakeInfinityRewardRes{
+                   .result = GoldChestResult(profile().gold().value + 5, pass.infinityChest),
+                   .battlePassLevel = last,
+                   .battlePassPoints = pass.infinityChestPrice,
+                   .battlePassChestLimit = 4})});
+  driver().Tap("BattlePassPopup/infChestTakeButton");
+  driver().Tap("ChestInfoPopup/openButton");
+  Await([] { return profile().battlePassChestLimit().value == 4; });
+  driver().Until("ChestOpenInfoPopup", Driver::kPatience);
+  EXPECT_EQ(TextOf(popup.node(), "infChestCountText"), "1");
+  ASSERT_THAT(proxy.Requests(kTakeInfinity), SizeIs(1));
+  EXPECT_THAT(proxy.Requests(kTakeInfinity)[0],
+              HasSubstr(fmt::format(R"("season":{},"count":1)", pass.id)));
+}
+
+TEST_F(BattlePassTest, TheWhatsNewBlockOffersThePassOnlyToWhoHasNotBoughtIt) {
+  Node& canvas = driver().Until("menuCanvas", 1);
+  BattlePassButtonUpdateInfo& block = Service<TemplateLibrary>()
+                                          .Get("BattlePassUpdateBlock")
+                                          .Instantiate(canvas)
+                                          .Require<BattlePassButtonUpdateInfo>();
+  int taps = 0;
+  const auto count = [&taps](UpdateInfoBlockBase&, const Ref<LibUpdateBlockInfo>&) { ++taps; };
+  profile().ReplaceBattlePassActive(true);
+  block.Init(contexts(), nullptr, count);
+  EXPECT_FALSE(block.node().activeSelf());
+  profile().ReplaceBattlePassActive(false);
+  block.Init(contexts(), nullptr, count);
+  EXPECT_TRUE(block.node().activeSelf());
+  driver().Wait(0.1f);
+  block.node().Find("battlePassButton")->Require<Button>().onClick.Emit();
+  EXPECT_EQ(taps, 1);
 }
 
 }  // namespace
