@@ -59,9 +59,7 @@ void BattlePassBuyPopup::OnFirstBuyBonus(ProfileEntity&, bool) {
 }
 
 const LibBattlePassSeason& BattlePassBuyPopup::season() const {
-  const Ref<LibBattlePassSeason> current = BattlePassProgress::Season(contexts());
-  Check(current != nullptr, "The game data has no battle-pass season");
-  return *current;
+  return BattlePassProgress::RequireSeason(contexts());
 }
 
 void BattlePassBuyPopup::Init(Contexts& contexts, Action onBuy) {

@@ -209,9 +209,7 @@ void BattlePassPopup::OnBack() {
 }
 
 const LibBattlePassSeason& BattlePassPopup::season() const {
-  const Ref<LibBattlePassSeason> current = BattlePassProgress::Season(contexts());
-  Check(current != nullptr, "The game data has no battle-pass season");
-  return *current;
+  return BattlePassProgress::RequireSeason(contexts());
 }
 
 void BattlePassPopup::Init(Contexts& contexts, bool show) {

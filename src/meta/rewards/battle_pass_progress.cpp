@@ -13,6 +13,12 @@ Ref<LibBattlePassSeason> Season(const Contexts& contexts) {
   return pass ? pass->GetSeason(contexts.profile.battlePassSeason().value) : nullptr;
 }
 
+const LibBattlePassSeason& RequireSeason(const Contexts& contexts) {
+  const Ref<LibBattlePassSeason> season = Season(contexts);
+  Check(season != nullptr, "The game data has no battle-pass season");
+  return *season;
+}
+
 int ShownLevel(int level, const LibBattlePassSeason& season) {
   return std::min(level + 1, season.rewards.count());
 }

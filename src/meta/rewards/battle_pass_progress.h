@@ -22,6 +22,8 @@ namespace BattlePassProgress {
 
 // The profile's season; absent only when the game data has none.
 Ref<LibBattlePassSeason> Season(const Contexts& contexts);
+// The same for the screens of the pass, which need one.
+const LibBattlePassSeason& RequireSeason(const Contexts& contexts);
 
 // The level that is shown: the one worked on, and the last one once all are reached.
 int ShownLevel(int level, const LibBattlePassSeason& season);
