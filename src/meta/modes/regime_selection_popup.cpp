@@ -205,8 +205,8 @@ void RegimeSelectionPopup::RefreshBattlePassBonus(bool refreshInfo) {
   const bool plus = profile.battlePassPlus().value;
   _battlePassActivateText->SetActive(!active);
   _battlePassActive->SetActive(active);
-  // Shown while not bought, once the purchase popup comes: bought, it does nothing.
-  _battlePassButton->node().SetActive(false);
+  // Bought, it would do nothing.
+  _battlePassButton->node().SetActive(!active);
   _bpPvPNotActive->SetActive(!active);
   _bpCoopNotActive->SetActive(!active);
   _bpCoopClanNotActive->SetActive(!active);
