@@ -25,6 +25,7 @@
 #include "meta/modes/choose_battle_popup.h"
 #include "meta/modes/friend_room_popup.h"
 #include "meta/modes/regime_selection_popup.h"
+#include "meta/rewards/battle_pass_panel.h"
 #include "meta/rewards/daily_bonus_popup.h"
 #include "meta/rewards/daily_rewards_popup.h"
 #include "meta/rewards/inbox_popup.h"
@@ -77,8 +78,8 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _coopClanButton, _fireButton, _pvpFireActiveObject, _coopFireActiveObject,
           _coopClanFireActiveObject, _fireActiveObject, _pvpFireActiveAnimation,
           _coopFireActiveAnimation, _coopClanFireActiveAnimation, _fireActiveAnimation,
-          _regimeSelectionPopup, _storageProgressView, _battleWaitHintPopup, _playerAvatar,
-          _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
+          _regimeSelectionPopup, _battlePassPanel, _storageProgressView, _battleWaitHintPopup,
+          _playerAvatar, _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
           _notInClanObject, _clanObject, _clanEmblem, _towerTapSound, _deckSelectController,
           _towerInfoPopup, _menuButtonsButton, _menuButtonsBadge, _menuButtonsPopup, _inboxButton,
           _inboxBadge, _inboxPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
@@ -131,6 +132,7 @@ void BattleMenuUI::OnCreate() {
 void BattleMenuUI::Init(Contexts& contexts) {
   _contexts = &contexts;
   InitDeckSelector();
+  _battlePassPanel->Init(contexts);
   _questsPanel->Init(contexts);
   ShowClan(contexts.profile.clanCurrentInfo().value);
 }

@@ -12,6 +12,7 @@
 namespace qx {
 
 class Animator;
+class BattlePassPanel;
 class BattleWaitHintPopup;
 class Button;
 class ChooseBattlePopup;
@@ -155,6 +156,7 @@ class BattleMenuUI : public MenuBaseUI,
   OptionalHandle<Animator> _pvpFireActiveAnimation, _coopFireActiveAnimation;
   OptionalHandle<Animator> _coopClanFireActiveAnimation, _fireActiveAnimation;
   Handle<RegimeSelectionPopup> _regimeSelectionPopup;
+  Handle<BattlePassPanel> _battlePassPanel;
   Handle<ProgressView> _storageProgressView;
   Handle<BattleWaitHintPopup> _battleWaitHintPopup;
   Handle<Image> _playerAvatar, _playerAvatarFrame;
@@ -192,7 +194,7 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Button> _chooseBattleButton;
   Handle<ChooseBattlePopup> _chooseBattlePopup;
   Handle<FriendRoomPopup> _friendRoomPopup;
-  // PENDING: the co-op key chest, the battle-pass and quests panels, the rank track and the side
+  // PENDING: the co-op key chest, the rank track and the side
   // buttons for the ratings and the cheats, each with the step that brings its popup
 
   Contexts* _contexts = nullptr;
