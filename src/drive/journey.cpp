@@ -6,12 +6,15 @@
 
 #include "drive/node_query.h"
 #include "engine/scene/fields.h"
+#include "engine/storage/files.h"
 #include "engine/ui/attributes.h"
 
 namespace qx {
 namespace {
 
 constexpr float kUntilSeconds = 30;
+// How long `recall` waits for a note that another client is still to write.
+constexpr float kRecallSeconds = 30;
 constexpr std::string_view kBlanks = " \t\r";
 
 std::string_view Trimmed(std::string_view text) {
@@ -84,9 +87,11 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"absent", [&](Query node) { _driver.Absent(node, arguments.NumberOr(Driver::kPatience)); }},
       {"expect", [&](Query node) { _driver.Expect(node, arguments.Rest()); }},
       {"blocked", [&](Query node) { _driver.ExpectBlocked(node); }},
+      {"note", [&](Query node) { WriteNote(node, arguments.Word()); }},
   };
   const std::map<std::string_view, Action> others{
       {"type", [&] { _driver.Type(arguments.Rest()); }},
+      {"recall", [&] { RecallNote(arguments.Word()); }},
       {"key", [&] { _driver.PressKey(ParseKey(arguments.Word())); }},
       {"back", [&] { _driver.Back(); }},
       {"wait", [&] { _driver.Wait(arguments.Number()); }},
@@ -117,6 +122,24 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
     Check(others.contains(command), "there is no such command");
     others.at(command)();
   }
+}
+
+std::string Journey::NotePath(std::string_view file) const {
+  return (std::filesystem::path(_shotDir) / file).string();
+}
+
+// What one client reads off its screen, so that another can type it in.
+void Journey::WriteNote(std::string_view query, std::string_view file) {
+  const std::vector<std::string> texts = ShownTexts(_driver.Until(query, Driver::kPatience));
+  Check(!texts.empty(), "{} shows no text", query);
+  Files::Write(NotePath(file), texts.front());
+}
+
+void Journey::RecallNote(std::string_view file) {
+  const std::string path = NotePath(file);
+  Check(_driver.StepUntil([&] { return Files::Exists(path); }, kRecallSeconds),
+        "nobody wrote the note {}", path);
+  _driver.Type(Files::Read(path));
 }
 
 void Journey::Note(LogLevel level, std::string_view message) {

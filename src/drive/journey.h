@@ -30,6 +30,10 @@ class Journey {
 
   void Execute(std::string_view command, Arguments& arguments);
   void Note(LogLevel level, std::string_view message);
+  // A note is a file beside the pictures; in `tests/together` the clients' folders are siblings.
+  std::string NotePath(std::string_view file) const;
+  void WriteNote(std::string_view query, std::string_view file);
+  void RecallNote(std::string_view file);
   void RefuseLoggedErrors();
   void RefuseTextKeys();
 

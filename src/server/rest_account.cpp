@@ -1,5 +1,6 @@
 // The operations on the account, its save, its inbox and its cosmetics.
 #include "core/global_extension.h"
+#include "data/meta/lib_quest.h"
 #include "data/rest/account.h"
 #include "data/rest/cosmetics.h"
 #include "data/rest/inbox.h"
@@ -95,6 +96,8 @@ void RestController::ChangeName(String name, Callback<bool> done) {
     if (res->change) {
       Name = name;
       _contexts->global.ReplacePlayerName(name);
+      ContextsIdExtensions::AddQuestValue(*_contexts, QuestValueType::CHANGE_NICKNAME, 1,
+                                          kNoQuestItem);
     }
     Invoke(done, res->change);
   });

@@ -191,6 +191,19 @@ class BattleServer : public ServerTest {
     Say(NBattleCommandData{NBattleCommand::START});
   }
 
+  // A joiner's side once it is in the creator's room: up to the start, which the creator has
+  // begun, before READY.
+  BattleStartData StartAsJoiner(const Client& creator) {
+    Say(BattleConnectData{});
+    Await(BATTLE_CONNECT);
+    Say(Beginner());
+    Say(NBattleCommandData{NBattleCommand::START});
+    const auto start = Await<BattleStartData>();
+    EXPECT_EQ(start.creator, creator.player.userId);
+    EXPECT_EQ(start.enemyInfo->userId, me->player.userId);
+    return start;
+  }
+
   // Up to the start, before READY.
   BattleStartData MeetBot(int battleId, const Wish& wish = {}) {
     OpenRoom(battleId, wish);

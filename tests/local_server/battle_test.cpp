@@ -72,13 +72,7 @@ TEST_F(BattleServer, TwoPlayersStartTogetherAndTheOneWhoStaysAwayLoses) {
   CatchUp();
   Enter("second");
   me->link->Send(RoomsProtocol::JoinRandom{"C0 == 1"});
-  Say(BattleConnectData{});
-  Await(BATTLE_CONNECT);
-  Say(Beginner());
-  Say(NBattleCommandData{NBattleCommand::START});
-  const auto start = Await<BattleStartData>();
-  EXPECT_EQ(start.creator, creator.player.userId);
-  EXPECT_EQ(start.enemyInfo->userId, me->player.userId);
+  StartAsJoiner(creator);
 
   Say(NBattleCommandData{NBattleCommand::READY});
   CatchUp();

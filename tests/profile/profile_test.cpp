@@ -145,6 +145,8 @@ TEST_F(ProfileTest, QuestsCountTheirEventsOutsideOfBattles) {
                         {COOP_WAVE, {8, 8}, 10},
                         {TOWER_TIER, {4, 2}, 4},
                         {WIN_STREAK, {1, 1, -1, 1}, 1},
+                        // A negative value lowers the progress, never below nothing.
+                        {SPENT_CURRENCY, {3, -5, 2}, 2},
                         {PLAYER_RANK, {7}, profile().rank().value}};
   const SceneState scene = global().sceneState().value;
   for (const Case& c : cases) {

@@ -86,12 +86,20 @@ class BattleRoom final : public RoomLogic {
     }
   }
 
-  void OnMemberAway(const std::string& userId, AwayReason) override {
-    if (Seat* seat = FindSeat(userId)) {
-      seat->phase = Phase::Absent;
-      seat->batch = {};
-      seat->afterReady.clear();
-      _botIsAskedFor = false;
+  void OnMemberAway(const std::string& userId, AwayReason reason) override {
+    Seat* seat = FindSeat(userId);
+    if (!seat) {
+      return;
+    }
+    seat->phase = Phase::Absent;
+    seat->batch = {};
+    seat->afterReady.clear();
+    _botIsAskedFor = false;
+    // A creator who gives up before the battle frees the room: its name, a friend's code among
+    // them, finds nothing any more and may be taken again. One who only dropped out may come back.
+    if (seat == &_creator && reason == AwayReason::LeftRoom && !_battle) {
+      Close();
+      _room.EndOnceDeserted();
     }
   }
 

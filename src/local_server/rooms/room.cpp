@@ -85,7 +85,8 @@ bool Room::Deliver(const std::string& userId, const RoomsProtocol::Event& event)
 
 bool Room::Tick(DateTime now) {
   const bool isOver =
-      !isAnybodyPresent() && (now - _lastDeparture).totalMilliseconds() >= _options.roomKeptMs;
+      !isAnybodyPresent() &&
+      (_endsOnceDeserted || (now - _lastDeparture).totalMilliseconds() >= _options.roomKeptMs);
   for (auto member = _members.begin(); member != _members.end();) {
     const bool seatIsUp =
         !member->link && (now - member->awaySince).totalMilliseconds() >= _options.seatKeptMs;

@@ -58,6 +58,8 @@ class Room {
   // For the logic. A member who is away misses what is sent.
   void SetListed(bool listed) { _options.listed = listed; }
   void SetOpen(bool open) { _options.open = open; }
+  // Ends the room, and all its seats with it, as soon as nobody is present.
+  void EndOnceDeserted() { _endsOnceDeserted = true; }
   void Send(const std::string& userId, std::uint8_t code, ByteView payload);
   void SendToAll(std::uint8_t code, ByteView payload);
 
@@ -90,6 +92,7 @@ class Room {
   RoomOptions _options;
   std::vector<Member> _members;
   DateTime _lastDeparture;
+  bool _endsOnceDeserted = false;
   std::unique_ptr<RoomLogic> _logic;
 };
 

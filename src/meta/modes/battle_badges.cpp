@@ -5,8 +5,9 @@
 #include "data/meta/lib_daily_rewards.h"
 #include "data/player/reward_profiles.h"
 #include "data/rest/inbox.h"
+#include "meta/rewards/battle_pass_progress.h"
 #include "meta/rewards/inbox_item_button.h"
-#include "profile/profile_extension.h"
+#include "meta/rewards/quests_extension.h"
 #include "profile/profile_support.h"
 
 namespace qx::BattleBadges {
@@ -19,44 +20,9 @@ int CoopChests(const Contexts& contexts) {
 
 int Quests(const ProfileContext& profile) {
   const QuestsComponent& quests = profile.quests();
-  int count = 0;
-  for (const auto* list : {&quests.dailyQuests, &quests.mainLineQuests, &quests.battlePassQuests}) {
-    for (const Ref<QuestProfile>& quest : *list) {
-      count += quest && quest->CanTake();
-    }
-  }
-  return count;
-}
-
-bool Takeable(const ProfileContext& profile, const Ref<LibCurrency>& reward) {
-  return reward && !ProfileExtension::ExistCurrency(profile, *reward);
-}
-
-int BattlePassRewards(const ProfileContext& profile, const LibBattlePassSeason& season) {
-  const BattlePassRewardsComponent& taken = profile.battlePassRewards();
-  const bool bought = profile.battlePassActive().value;
-  const int levels = std::min(profile.battlePassLevel().value, season.rewards.count());
-  int count = 0;
-  for (int level = 0; level < levels; ++level) {
-    const LibBattlePassReward& reward = *season.rewards[level];
-    count += !taken.free.Contains(level) && Takeable(profile, reward.free);
-    count += bought && !taken.payed.Contains(level) && Takeable(profile, reward.payed);
-  }
-  return count;
-}
-
-// Infinity chests are offered only beyond the season's last level.
-int InfinityChests(const ProfileContext& profile, const LibBattlePassSeason& season) {
-  if (!season.infinityReward || season.infinityChestPrice <= 0 ||
-      profile.battlePassLevel().value < season.rewards.count()) {
-    return 0;
-  }
-  const int affordable = profile.battlePassPoints().value / season.infinityChestPrice;
-  if (season.infinityChestLimit == -1) {
-    return affordable;
-  }
-  return std::max(
-      0, std::min(season.infinityChestLimit - profile.battlePassChestLimit().value, affordable));
+  return QuestsExtension::CountTakeable(quests.dailyQuests) +
+         QuestsExtension::CountTakeable(quests.mainLineQuests) +
+         QuestsExtension::CountTakeable(quests.battlePassQuests);
 }
 
 int RankRewards(const Contexts& contexts) {
@@ -100,10 +66,9 @@ int Calendar(const Contexts& contexts, DateTime now) {
 BattleBadgeCounts Count(const Contexts& contexts, DateTime now) {
   const ProfileContext& profile = contexts.profile;
   BattleBadgeCounts counts{.coopChests = CoopChests(contexts), .quests = Quests(profile)};
-  const Ref<LibBattlePass>& pass = LibraryOf(contexts).battlePass;
-  if (const auto season = pass ? pass->GetSeason(profile.battlePassSeason().value) : nullptr) {
-    counts.battlePass = BattlePassRewards(profile, *season);
-    counts.infinityChests = InfinityChests(profile, *season);
+  if (const Ref<LibBattlePassSeason> season = BattlePassProgress::Season(contexts)) {
+    counts.battlePass = BattlePassProgress::LevelRewards(profile, *season);
+    counts.infinityChests = BattlePassProgress::InfinityChests(profile, *season);
   }
   counts.inbox = UntakenInboxCount(contexts.global.inbox().items);
   counts.friendInvites = profile.friendsInvites().invites.count();

@@ -22,12 +22,16 @@
 #include "meta/collection/tower_info_popup.h"
 #include "meta/modes/battle_badges.h"
 #include "meta/modes/battle_wait_hint_popup.h"
+#include "meta/modes/choose_battle_popup.h"
+#include "meta/modes/friend_room_popup.h"
 #include "meta/modes/regime_selection_popup.h"
 #include "meta/ranks/coop_chest_ui.h"
 #include "meta/ranks/pvp_rewards_popup.h"
+#include "meta/rewards/battle_pass_panel.h"
 #include "meta/rewards/daily_bonus_popup.h"
 #include "meta/rewards/daily_rewards_popup.h"
 #include "meta/rewards/inbox_popup.h"
+#include "meta/rewards/quests_panel.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/first_buy_bonus_popup.h"
 #include "meta/shop/shop_holiday_popup.h"
@@ -56,10 +60,6 @@ constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr float kBpPointsDelay = 0.7f;
 
-void StopMatchmakingMusic() {
-  SoundManager::Instance().StopBattleMusic(/*unpause=*/true, /*fade=*/true, /*destroy=*/true);
-}
-
 template <class Cosmetic>
 Sprite IconOf(const Ref<Cosmetic>& cosmetic) {
   return SpritesAsset::GetSprite(cosmetic ? cosmetic->icon : 0);
@@ -80,14 +80,15 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankButton, 
           _coopClanButton, _fireButton, _pvpFireActiveObject, _coopFireActiveObject,
           _coopClanFireActiveObject, _fireActiveObject, _pvpFireActiveAnimation,
           _coopFireActiveAnimation, _coopClanFireActiveAnimation, _fireActiveAnimation,
-          _regimeSelectionPopup, _storageProgressView, _battleWaitHintPopup, _playerAvatar,
-          _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
+          _regimeSelectionPopup, _battlePassPanel, _storageProgressView, _battleWaitHintPopup,
+          _playerAvatar, _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
           _notInClanObject, _clanObject, _clanEmblem, _towerTapSound, _deckSelectController,
           _towerInfoPopup, _menuButtonsButton, _menuButtonsBadge, _menuButtonsPopup, _inboxButton,
           _inboxBadge, _inboxPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
-          _calendarObject, _calendarBadge, _dailyRewardsPopup, _coopChest, _pvpRewardsPopup);
+          _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel, _chooseBattleButton,
+          _chooseBattlePopup, _friendRoomPopup, _coopChest, _pvpRewardsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -128,12 +129,15 @@ void BattleMenuUI::OnCreate() {
   _crystalMadnessButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
   _dailyBonusButton->onClick.Connect(this, &BattleMenuUI::OnDailyBonusTap);
   _calendarButton->onClick.Connect(this, &BattleMenuUI::OnCalendar);
+  _chooseBattleButton->onClick.Connect(this, &BattleMenuUI::OnChooseBattle);
 }
 
 void BattleMenuUI::Init(Contexts& contexts) {
   _contexts = &contexts;
   _coopChest->Init(contexts);
   InitDeckSelector();
+  _battlePassPanel->Init(contexts);
+  _questsPanel->Init(contexts);
   _pvpRewardsPopup->AwakeInit(contexts);
   ShowClan(contexts.profile.clanCurrentInfo().value);
 }
@@ -532,6 +536,10 @@ void BattleMenuUI::OnFire() {
 }
 
 // Matchmaking
+
+void BattleMenuUI::StopMatchmakingMusic() {
+  SoundManager::Instance().StopBattleMusic(/*unpause=*/true, /*fade=*/true, /*destroy=*/true);
+}
 
 void BattleMenuUI::StartMatchmakingMusic() const {
   SoundManager& sounds = SoundManager::Instance();

@@ -12,14 +12,17 @@
 namespace qx {
 
 class Animator;
+class BattlePassPanel;
 class BattleWaitHintPopup;
 class Button;
+class ChooseBattlePopup;
 class ClanEmblemView;
 class CoopChestUI;
 class DailyBonusPopup;
 class DailyRewardsPopup;
 class DeckSelectController;
 class FirstBuyBonusPopup;
+class FriendRoomPopup;
 class Image;
 class InboxPopup;
 class Label;
@@ -27,9 +30,12 @@ class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
 class PvpRewardsPopup;
+class QuestsPanel;
+class Random;
 class RegimeSelectionPopup;
 class ShopHolidayPopup;
 class TowerInfoPopup;
+struct FriendRoomKind;
 struct LibPvP;
 
 // The filling of a rank's bar.
@@ -85,6 +91,20 @@ class BattleMenuUI : public MenuBaseUI,
   void OnPvP();
   void OnCoop();
 
+  // Friend rooms, which two players meet in by a code of `kKeyLength` digits that one of them
+  // makes and the other types in (battle_menu_rooms.cpp).
+  static constexpr int kKeyLength = 7;
+  static bool ValidateKey(std::string_view key);
+  static std::string NewRoomCode(Random& random);
+  void OnPvPFriendsCreate();
+  void OnCoopFriendsCreate();
+  void OnPvPFriendsJoin();
+  void OnCoopFriendsJoin();
+  void OnPvPFriends();
+  void OnCoopFriends();
+  // Random, with a friend or with the clan, for the chosen mode.
+  void OnChooseBattle();
+
   // The rank that a number of points reaches: 1 below the first threshold.
   static int GetCurRank(const LibPvP& pvp, int rankPointsValue);
   // The bar of a rank: the points past its threshold out of its width; full at the top rank.
@@ -119,7 +139,12 @@ class BattleMenuUI : public MenuBaseUI,
   Routine BeginRankPointsAnim();
   void RankAnimation();
   Routine BeginAnimBpPointsTakeDelayed();
+  void CreateFriendRoom(const FriendRoomKind& kind);
+  void JoinFriendRoom(const FriendRoomKind& kind);
+  void JoinFriendRoomByKey(const FriendRoomKind& kind, const std::string& key);
+  void OpenFriends(const FriendRoomKind& kind);
   void StartMatchmakingMusic() const;
+  static void StopMatchmakingMusic();
   Action CancelSearch() const;
 
   Prefab<Sound> _matchmakingMusic;
@@ -135,6 +160,7 @@ class BattleMenuUI : public MenuBaseUI,
   OptionalHandle<Animator> _pvpFireActiveAnimation, _coopFireActiveAnimation;
   OptionalHandle<Animator> _coopClanFireActiveAnimation, _fireActiveAnimation;
   Handle<RegimeSelectionPopup> _regimeSelectionPopup;
+  Handle<BattlePassPanel> _battlePassPanel;
   Handle<ProgressView> _storageProgressView;
   Handle<BattleWaitHintPopup> _battleWaitHintPopup;
   Handle<Image> _playerAvatar, _playerAvatarFrame;
@@ -168,10 +194,14 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _calendarObject;
   OptionalHandle<BadgeView> _calendarBadge;
   Handle<DailyRewardsPopup> _dailyRewardsPopup;
+  Handle<QuestsPanel> _questsPanel;
+  Handle<Button> _chooseBattleButton;
+  Handle<ChooseBattlePopup> _chooseBattlePopup;
+  Handle<FriendRoomPopup> _friendRoomPopup;
   Handle<CoopChestUI> _coopChest;
   Handle<PvpRewardsPopup> _pvpRewardsPopup;
-  // PENDING: the battle-pass and quests panels and the side buttons for the ratings and the
-  // cheats, each with the step that brings its popup
+  // PENDING: the side buttons for the ratings and the cheats, each with the step that brings its
+  // popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;

@@ -7,6 +7,7 @@
 #include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "meta/rewards/battle_pass_buy_popup.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/localization_text.h"
@@ -31,7 +32,7 @@ void ShowChip(Label& bonus, bool shown) {
 QX_BEHAVIOUR(RegimeSelectionPopup);
 QX_FIELDS(RegimeSelectionPopup, PopupController, _backButton, _pvpButton, _pvpBonusInfoButton,
           _coopButton, _coopBonusInfoButton, _coopClanButton, _coopClanBonusInfoButton,
-          _battlePassButton, _pvpSelection, _coopSelection, _coopClanSelection,
+          _battlePassButton, _battlePassBuyPopup, _pvpSelection, _coopSelection, _coopClanSelection,
           _battlePassActivateText, _battlePassActive, _clanPremiumButton, _clanPremiumActivateText,
           _clanPremiumActive, _bpPvPNotActive, _bpCoopNotActive, _bpCoopClanNotActive,
           _bpPvPGoldBonus, _bpPvPRankPointsBonus, _bpCoopGoldBonus, _bpCoopClanGoldBonus,
@@ -148,7 +149,7 @@ void RegimeSelectionPopup::OnBattlePass() {
   if (contexts().profile.battlePassActive().value) {
     return;
   }
-  // PENDING: the battle-pass purchase popup
+  _battlePassBuyPopup->Init(contexts(), [] {});
 }
 
 void RegimeSelectionPopup::OnClanPremium() {
@@ -204,8 +205,8 @@ void RegimeSelectionPopup::RefreshBattlePassBonus(bool refreshInfo) {
   const bool plus = profile.battlePassPlus().value;
   _battlePassActivateText->SetActive(!active);
   _battlePassActive->SetActive(active);
-  // Shown while not bought, once the purchase popup comes: bought, it does nothing.
-  _battlePassButton->node().SetActive(false);
+  // Bought, it would do nothing.
+  _battlePassButton->node().SetActive(!active);
   _bpPvPNotActive->SetActive(!active);
   _bpCoopNotActive->SetActive(!active);
   _bpCoopClanNotActive->SetActive(!active);

@@ -7,6 +7,7 @@
 
 namespace qx {
 
+class BattlePassBuyPopup;
 class Button;
 class Label;
 struct LibBattlePassSeason;
@@ -64,6 +65,7 @@ class RegimeSelectionPopup : public PopupController,
   Handle<Button> _coopButton, _coopBonusInfoButton;
   Handle<Button> _coopClanButton, _coopClanBonusInfoButton;
   Handle<Button> _battlePassButton;
+  Handle<BattlePassBuyPopup> _battlePassBuyPopup;
   Handle<Node> _pvpSelection, _coopSelection, _coopClanSelection;
   Handle<Node> _battlePassActivateText, _battlePassActive;
   Handle<Button> _clanPremiumButton;

@@ -164,6 +164,20 @@ bool CheckQuestSpecification(const ProfileContext& profile, const LibQuest& ques
                 [&](const auto& condition) { return !Meets(profile, quest, *condition); });
 }
 
+int CountTakeable(const Quests& quests) {
+  int count = 0;
+  for (const Ref<QuestProfile>& quest : quests) {
+    count += quest && quest->CanTake();
+  }
+  return count;
+}
+
+bool NeedsBattlePass(const LibQuest& quest) {
+  return AnyOf(quest.requirements, [](const auto& condition) {
+    return condition && condition->requirement == QuestSpecifications::BATTLE_PASS_BOUGHT;
+  });
+}
+
 bool CheckInCollection(const ProfileContext& profile, const LibQuest& quest) {
   switch (quest.valueType) {
     case TOWER_USE:

@@ -33,6 +33,10 @@ List<Ref<LibQuest>> GetSpecifiedQuests(const ProfileContext& profile, const Ref<
 bool CheckQuestSpecification(const ProfileContext& profile, const LibQuest& quest);
 // Whether the player owns what the quest names.
 bool CheckInCollection(const ProfileContext& profile, const LibQuest& quest);
+// How many of them can be taken.
+int CountTakeable(const Quests& quests);
+// Whether the quest counts only while the paid battle pass is active.
+bool NeedsBattlePass(const LibQuest& quest);
 // The rank, battle-pass level or league, for the quests that ask to reach one.
 std::optional<int> CurrentStanding(const ProfileContext& profile, QuestValueType type);
 

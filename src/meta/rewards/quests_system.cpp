@@ -20,7 +20,8 @@ int ProgressAfter(int progress, const QuestValueComponent& event) {
     case WIN_STREAK:
       return event.value < 1 ? 0 : progress + event.value;
     default:
-      return progress + event.value;
+      // A negative value lowers the progress, down to nothing.
+      return std::max(0, progress + event.value);
   }
 }
 
@@ -103,9 +104,7 @@ bool QuestsSystem::CheckQuestChanges(QuestProfile& quest, const QuestValueCompon
 
 bool QuestsSystem::CanCountQuest(const QuestProfile& quest) const {
   return _contexts.profile.battlePassActive().value ||
-         !AnyOf(quest.lib->requirements, [](const auto& condition) {
-           return condition->requirement == QuestSpecifications::BATTLE_PASS_BOUGHT;
-         });
+         !QuestsExtension::NeedsBattlePass(*quest.lib);
 }
 
 }  // namespace qx

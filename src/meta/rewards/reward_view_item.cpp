@@ -12,22 +12,10 @@
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/optional_parts.h"
 
 namespace qx {
 namespace {
-
-template <class Element>
-void SetShown(const OptionalHandle<Element>& element, bool shown) {
-  if (element) {
-    element->node().SetActive(shown);
-  }
-}
-
-void SetShown(const OptionalHandle<Node>& element, bool shown) {
-  if (element) {
-    element->SetActive(shown);
-  }
-}
 
 void ShowSprite(const OptionalHandle<Image>& image, Sprite sprite) {
   if (image) {

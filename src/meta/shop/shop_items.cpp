@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "meta/cosmetics/short_balance_question.h"
+#include "meta/rewards/battle_pass_buy_popup.h"
 #include "meta/shop/buy_popup.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
@@ -367,8 +368,7 @@ void ShopBattlePass::OnFirstBuyBonus(ProfileEntity&, bool value) {
 void ShopBattlePass::Init(Contexts& contexts) {
   _contexts = &contexts;
   const ProfileContext& profile = contexts.profile;
-  // PENDING: BattlePassBuyPopup, the pass's purchase popup, comes with the battle pass; without
-  // one the offer has nothing to open and stays hidden.
+  // Without its purchase popup the offer has nothing to open, and stays hidden.
   if (!_battlePassBuyPopup || profile.battlePassActive().value) {
     node().SetActive(false);
     return;
@@ -395,8 +395,17 @@ void ShopBattlePass::Init(Contexts& contexts) {
   _priceText->SetText(season ? OfferStorePrice(contexts, season->skuId) : "---");
 }
 
+// A purchase hides the offer at once, before the pass is read again.
 void ShopBattlePass::OnTap() {
-  // PENDING: BattlePassBuyPopup::Init with the contexts and an action that hides this offer.
+  if (!_battlePassBuyPopup) {
+    return;
+  }
+  const Handle<ShopBattlePass> self = this;
+  _battlePassBuyPopup->Init(*_contexts, [self] {
+    if (self) {
+      self->node().SetActive(false);
+    }
+  });
 }
 
 }  // namespace qx

@@ -11,11 +11,11 @@
 namespace qx {
 
 class Animator;
+class BattlePassBuyPopup;
 class Button;
 class Image;
 class Label;
 class LocalizationText;
-class PopupController;
 struct LibCurrency;
 struct LibShopChest;
 struct LibShopCrystal;
@@ -144,7 +144,7 @@ class ShopBattlePass : public Behaviour, public IFirstBuyBonusListener {
  private:
   Handle<Button> _button;
   Handle<Label> _priceText;
-  OptionalHandle<PopupController> _battlePassBuyPopup;
+  OptionalHandle<BattlePassBuyPopup> _battlePassBuyPopup;
   Handle<Node> _firstBuyBonusBadge;
   OptionalHandle<Animator> _bpAnimation;
   OptionalHandle<Image> _passImage;  // the season's picture

@@ -5,6 +5,8 @@
 
 namespace qx {
 
+class Animator;
+class Button;
 struct Contexts;
 struct LibUpdateBlockInfo;
 
@@ -24,6 +26,22 @@ class SocialUpdateInfo : public UpdateInfoBlockBase {
  private:
   Handle<Node> _socialNetworkContainer;
   Prefab<SocialLinkView> _socialButtonTemplate;
+};
+
+// Offers the battle pass to a player who has not bought it; its tap asks the popup to sell it.
+class BattlePassButtonUpdateInfo : public UpdateInfoBlockBase {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void Init(Contexts& contexts, const Ref<LibUpdateBlockInfo>& block, OnAction onAction) override;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Handle<Button> _battlePassButton;
+  OptionalHandle<Animator> _buttonSkelet;
+  Ref<LibUpdateBlockInfo> _block;
+  OnAction _onAction;
 };
 
 }  // namespace qx

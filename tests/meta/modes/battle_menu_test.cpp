@@ -313,9 +313,12 @@ TEST_F(BattleMenuTest, TheModePopupsOffersShowWhetherTheyAreOnAndLeadOnlyWhereTh
   driver().Until("clanPremiumActivateText", Driver::kPatience);
   driver().Absent("battlePassActive", Driver::kPatience);
   driver().Absent("clanPremiumActive", Driver::kPatience);
-  // The pass has nowhere to lead yet; without a clan the premium leads to one.
-  driver().Absent("battlePassButton", Driver::kPatience);
+  // The pass leads to its purchase; without a clan the premium leads to one.
   driver().Until("clanPremiumButton", Driver::kPatience);
+  driver().Tap("battlePassButton");
+  driver().Until("BattlePassBuyPopup/normalButton", Driver::kPatience);
+  driver().Tap("BattlePassBuyPopup/closeButton");
+  driver().Absent("BattlePassBuyPopup", Driver::kPatience);
 
   profile().ReplaceBattlePassActive(true);
   profile().ReplaceClanPremium(TimeUtils::ServerNow() + TimeSpan::FromHours(1));

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "meta/rewards/battle_pass_buy_popup.h"
 #include "meta/shop/first_buy_bonus_popup.h"
 #include "meta/shop/iap_manager.h"
 #include "meta/shop/shop_holiday_popup.h"
@@ -260,10 +261,9 @@ TEST_F(ShopItemsTest, AChestCardShowsTheChestAndHandsItsPlaceToTheShop) {
 
 TEST_F(ShopItemsTest, TheBattlePassOfferIsHiddenWhileOwnedOrWithoutItsPopup) {
   EnterMenu();
-  // The pass's purchase popup comes later: any popup stands in for it here.
   Service<TemplateLibrary>().AddText("pass_sample.xml", R"(<Rect>
-      <Include template="ShopBattlePass" popup="standIn"/>
-      <FirstBuyBonus name="standIn"/>
+      <Include template="ShopBattlePass" popup="passPopup"/>
+      <BattlePassBuy name="passPopup"/>
     </Rect>)",
                                      "");
   Node& canvas = driver().Until("menuCanvas", 1);
@@ -285,6 +285,34 @@ TEST_F(ShopItemsTest, TheBattlePassOfferIsHiddenWhileOwnedOrWithoutItsPopup) {
   profile().ReplaceBattlePassActive(true);
   offer.Init(contexts());
   EXPECT_FALSE(offer.node().activeSelf());
+}
+
+TEST_F(ShopItemsTest, TheBattlePassOfferGoesAtOnceWhenThePassIsBought) {
+  EnterMenu();
+  ShopBattlePass& offer = FindClosed<ShopBattlePass>();
+  offer.Init(contexts());
+  ASSERT_TRUE(offer.node().activeSelf());
+
+  // A cancel leaves the offer and the popup.
+  Tap(offer);
+  driver().Until("BattlePassBuyPopup/normalButton", Driver::kPatience);
+  driver().Tap("BattlePassBuyPopup/normalButton");
+  Answer(false);
+  EXPECT_TRUE(offer.node().activeSelf());
+  EXPECT_TRUE(FindClosed<BattlePassBuyPopup>().isOpen());
+
+  NoBonusNext();
+  driver().Tap("BattlePassBuyPopup/normalButton");
+  Answer(true);
+  // Before the server's pass has come back.
+  EXPECT_FALSE(offer.node().activeSelf());
+  EXPECT_FALSE(profile().battlePassActive().value);
+  Await([] { return profile().battlePassActive().value; });
+  driver().Absent("BattlePassBuyPopup", 2);
+  EXPECT_THAT(proxy.Requests(kFirstBuyBonus), SizeIs(1));
+  const std::vector<std::string> orders = proxy.Requests("/payments/test");
+  ASSERT_THAT(orders, SizeIs(1));
+  EXPECT_THAT(orders[0], HasSubstr(R"("type":"BATTLE_PASS")"));
 }
 
 TEST_F(ShopItemsTest, TheHolidayShopShowsItsHolidayAndListsEveryPack) {

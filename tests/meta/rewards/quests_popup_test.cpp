@@ -1,0 +1,244 @@
+// The quests popup and its rows: a take credits the rewards one after the other, once, and ends
+// also when its row is gone; the texts of the quest kinds; the tabs; the battle tab's badge.
+#include "meta/rewards/quests_popup.h"
+
+#include "core/global_extension.h"
+#include "data/battle/lib_monster.h"
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_chest.h"
+#include "data/meta/lib_leagues.h"
+#include "data/meta/lib_quest.h"
+#include "engine/serial/json.h"
+#include "meta/rewards/quest_item.h"
+#include "meta/rewards/quests_extension.h"
+#include "meta/rewards/quests_panel.h"
+#include "ui/framework/localization_text.h"
+#include "ui/menu/menu_test.h"
+
+namespace qx {
+namespace {
+
+using enum QuestValueType;
+using testing::HasSubstr;
+using testing::SizeIs;
+
+constexpr char kCurrencyAdd[] = "/currency/add";
+
+class QuestsPopupTest : public MenuTest {
+ protected:
+  QuestsPopupTest() { ThroughProxy(proxy); }
+
+  static QuestsComponent& quests() { return profile().quests(); }
+  static void MakeTakeable(QuestProfile& quest) { quest.value = quest.lib->value; }
+
+  void Open() {
+    GlobalExtension::RefreshBadges(global(), BadgeRefreshType::QUESTS);
+    driver().Tap("questsPanel/button");
+    driver().Until("QuestsPopup/questsGrid", Driver::kPatience);
+    driver().Wait(0.5f);
+  }
+  QuestsPopup& popup() { return FindClosed<QuestsPopup>(); }
+  QuestItem* RowOf(const Ref<QuestProfile>& quest) {
+    for (const Handle<QuestItem>& row : popup().questItems()) {
+      if (row && row->quest() == quest && row->node().activeInTree()) {
+        return row.get();
+      }
+    }
+    return nullptr;
+  }
+
+  FaultyProxy proxy;
+};
+
+// The first reward is answered, the second one's answer is lost until the retry: meanwhile the
+// quest is not taken, a second tap asks for nothing, and the popup is closed under the take.
+TEST_F(QuestsPopupTest, ATakeCreditsEachRewardOnceInTurnAndEndsWithoutItsRow) {
+  EnterMenu();
+  const Ref<QuestProfile> quest = quests().dailyQuests[0];
+  const List<Ref<LibCurrency>>& rewards = quest->lib->rewards;
+  ASSERT_THAT(rewards, SizeIs(2));
+  ASSERT_EQ(rewards[0]->type, CurrencyType::GOLD);
+  MakeTakeable(*quest);
+  proxy.Spoil(kCurrencyAdd,
+              {.json = Json::Write(CurrencyRes{
+                   .change = true, .currency = MakeCurrency(CurrencyType::GOLD, 777)})});
+  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp});
+  Open();
+  driver().Tap("QuestRow/takeButton");
+  driver().Until("networkError", Driver::kPatience);
+
+  const std::vector<std::string> sent = proxy.Requests(kCurrencyAdd);
+  ASSERT_THAT(sent, SizeIs(2));
+  const std::string source = Format(R"("source":"Quest {0}")", quest->lib->id);
+  EXPECT_THAT(sent[0], HasSubstr(R"("type":"GOLD")"));
+  EXPECT_THAT(sent[0], HasSubstr(source));
+  EXPECT_THAT(sent[1], HasSubstr(R"("type":"BP_POINTS")"));
+  EXPECT_EQ(profile().gold().value, 777);
+  EXPECT_FALSE(quest->take);
+  EXPECT_TRUE(QuestItem::IsTaking(*quest));
+
+  QuestItem* row = RowOf(quest);
+  ASSERT_NE(row, nullptr);
+  row->OnTake();
+  popup().OnClose();
+  driver().Wait(1);
+  EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(2));
+
+  const int points = profile().battlePassPoints().value;
+  driver().Tap("networkError/actionButton");
+  Await([&] { return quest->take; });
+  EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(3));
+  EXPECT_EQ(profile().battlePassPoints().value, points + rewards[1]->value);
+  EXPECT_FALSE(QuestItem::IsTaking(*quest));
+  EXPECT_EQ(profile().gold().value, 777);
+
+  // Saved: the next start finds it taken.
+  const int id = quest->lib->id;
+  driver().Wait(1);
+  Boot();
+  const Ref<QuestProfile> loaded =
+      quests().dailyQuests.Find([&](const auto& daily) { return daily->lib->id == id; });
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->take);
+}
+
+// Its chest opens on the display; then a fresh ad chest quest stands in the taken one's place.
+TEST_F(QuestsPopupTest, TheAdChestIsOpenedAndItsQuestBeginsAgain) {
+  EnterMenu();
+  const Ref<QuestProfile> taken = quests().adsChestQuest;
+  MakeTakeable(*taken);
+  Open();
+  driver().Tap("QuestRowAdChest/takeButton");
+  driver().Until("ChestOpenInfoPopup", Driver::kPatience);
+  EXPECT_THAT(proxy.Requests(kCurrencyAdd).back(), HasSubstr(R"("type":"CHEST")"));
+  Await([&] { return taken->take; });
+  for (int tap = 0; tap < 40 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
+    driver().Tap("ChestOpenInfoPopup/nextButton");
+    driver().Wait(1);
+  }
+  driver().Absent("ChestOpenInfoPopup", Driver::kPatience);
+  ASSERT_NE(quests().adsChestQuest, taken);
+  driver().Expect("QuestRowAdChest/progress/count", Format("0/{0}", taken->lib->value));
+  driver().Absent("QuestRowAdChest/takeButton", 1);
+}
+
+// A watch-now video counts at once; an exchange puts another quest in the place of the old one,
+// which cannot be exchanged again. Both videos count for the ad chest.
+TEST_F(QuestsPopupTest, VideosCountAndAnExchangeSwapsAQuestOnce) {
+  EnterMenu();
+  const Ref<LibQuest> watch = LibraryOf(contexts()).quests->GetQuestWithId(1045);
+  ASSERT_TRUE(watch);
+  ASSERT_EQ(watch->valueType, WATCH_AD_NOW);
+  List<Ref<QuestProfile>>& dailies = quests().dailyQuests;
+  dailies.Remove(dailies.Find([&](const auto& daily) { return daily->lib->id == watch->id; }));
+  dailies[0] =
+      QuestsExtension::CreateQuestProfile(profile(), watch, QuestProfile::QuestInGameGroup::DAILY);
+  const Ref<QuestProfile> video = dailies[0];
+  const Ref<QuestProfile> old = dailies[1];
+  const int adChest = quests().adsChestQuest->value;
+  Open();
+  driver().Absent("QuestRow[0]/changeForAdButton", 1);
+  driver().Tap("QuestRow[0]/showAdsButton");
+  driver().Until("LocalVideo", Driver::kPatience);
+  driver().Absent("LocalVideo", 10);
+  driver().Until("QuestRow[0]/takeButton", Driver::kPatience);
+  EXPECT_EQ(video->value, 1);
+
+  driver().Tap("QuestRow[1]/changeForAdButton");
+  driver().Tap("DialogPopup/acceptButton");
+  driver().Until("LocalVideo", Driver::kPatience);
+  driver().Absent("LocalVideo", 10);
+  driver().Wait(1.5f);
+  const Ref<QuestProfile> exchanged = dailies[1];
+  EXPECT_NE(exchanged->lib->id, old->lib->id);
+  EXPECT_TRUE(exchanged->blockForChange);
+  EXPECT_EQ(RowOf(exchanged), &driver().Until("QuestRow[1]", 1).Require<QuestItem>());
+  driver().Absent("QuestRow[1]/changeForAdButton", 1);
+  EXPECT_EQ(quests().adsChestQuest->value, adChest + 2);
+}
+
+TEST_F(QuestsPopupTest, TheTextOfEachKindTakesItsArgument) {
+  Boot();
+  const LibraryData& library = LibraryOf(contexts());
+  const LibTower& tower = *library.towers[0];
+  const LibChest& chest = *library.chests[0];
+  const Ref<LibMonster> boss = library.monsters.Find([](const auto& m) { return m->title != 0; });
+  const LibLeague& league = *library.leagues->leagues[1];
+  ASSERT_TRUE(boss);
+  struct Case {
+    QuestValueType type;
+    int valueId;
+    int value;
+    std::optional<std::string> argument;
+  };
+  const Case cases[] = {
+      {COLLECT_CURRENCY, 0, 10, "Gold"},
+      // Without a text of its own, the plural.
+      {SPENT_CURRENCY, 1, 10, "Crystals"},
+      {COLLECT_CURRENCY, 2, 10, "Keys"},
+      {PLAYER_RANK, kNoQuestItem, 5, "5"},
+      {WIN_STREAK, kNoQuestItem, 3, "3"},
+      {TOWER_USE_RANDOM, tower.id, 2, Localize(tower.title)},
+      {CHEST_OPEN, chest.id, 1, Localize(chest.title)},
+      {KILL_BOSS_TYPE, boss->id, 1, Localize(boss->title)},
+      {OBTAIN_UNIT, static_cast<int>(RarityType::RARE), 1, "Rare"},
+      {TOWER_GRADE_FOR_N, 3, 2, "3"},
+      {PLAYER_LEAGUE, kNoQuestItem, league.id, Localize(league.title)},
+      {ANY_BATTLE, kNoQuestItem, 3, std::nullopt},
+      {PVP_WIN, kNoQuestItem, 3, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    LibQuest quest;
+    quest.valueType = c.type;
+    quest.valueId = c.valueId;
+    quest.value = c.value;
+    EXPECT_EQ(QuestItem::TextArgument(library, quest), c.argument) << EnumName(c.type);
+  }
+  EXPECT_EQ(QuestItem::PrintCounter(12), "<b><color=#FAC629>12</color></b>");
+}
+
+TEST_F(QuestsPopupTest, TabsHideTakenQuestsAndTheSeasonNeedsItsQuests) {
+  EnterMenu();
+  for (const Ref<QuestProfile>& daily : quests().dailyQuests) {
+    daily->take = true;
+  }
+  // A season without quests of its own.
+  profile().questsLib().seasonal = nullptr;
+  quests().battlePassQuests.clear();
+  Open();
+  driver().Absent("QuestRow", 1);
+  driver().Until("QuestRowAdChest", 1);
+  driver().Until("thatIsAllText", 1);
+  driver().Until("timerView", 1);
+  driver().ExpectBlocked("seasonalToggle");
+
+  driver().Tap("mainLineToggle");
+  driver().Until("QuestRow", 1);
+  driver().Absent("thatIsAllText", 1);
+  driver().Absent("QuestRowAdChest", 1);
+  driver().Absent("timerView", 1);
+}
+
+// The ad chest's quest counts; the league quests do not.
+TEST_F(QuestsPopupTest, ThePanelCountsTheQuestsThatCanBeTaken) {
+  EnterMenu();
+  const int before = QuestsPanel::TakeableCount(profile());
+  MakeTakeable(*quests().dailyQuests[0]);
+  MakeTakeable(*quests().mainLineQuests[0]);
+  MakeTakeable(*quests().adsChestQuest);
+  if (!quests().leaguesQuests.empty()) {
+    MakeTakeable(*quests().leaguesQuests[0]);
+  }
+  quests().mainLineQuests[1]->value = quests().mainLineQuests[1]->lib->value;
+  quests().mainLineQuests[1]->take = true;
+  GlobalExtension::RefreshBadges(global(), BadgeRefreshType::QUESTS);
+  EXPECT_EQ(QuestsPanel::TakeableCount(profile()), before + 3);
+  driver().Expect("questsPanel/badge", Format("{0}", before + 3));
+  Open();
+  const int dailies = QuestsExtension::CountTakeable(quests().dailyQuests) + 1;
+  driver().Expect("dailiesToggle/tabBadge", Format("{0}", dailies));
+}
+
+}  // namespace
+}  // namespace qx
