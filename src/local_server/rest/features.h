@@ -21,12 +21,14 @@ void AddShopRoutes(Routes& routes);
 void AddPromoRoutes(Routes& routes);
 void AddDailyRewardsRoutes(Routes& routes);
 void AddBattlePassRoutes(Routes& routes);
+void AddRankRoutes(Routes& routes);
 
 inline constexpr void (*kFeatures[])(Routes&) = {
     AddSettingsRoutes,  AddSignInRoutes,  AddProfileRoutes,      AddCurrencyRoutes,
     AddCosmeticsRoutes, AddInboxRoutes,   AddFriendsRoutes,      AddClanRoutes,
     AddBattleRoutes,    AddClanWarRoutes, AddChestRoutes,        AddCollectionRoutes,
     AddShopRoutes,      AddPromoRoutes,   AddDailyRewardsRoutes, AddBattlePassRoutes,
+    AddRankRoutes,
 };
 
 }  // namespace qx::local

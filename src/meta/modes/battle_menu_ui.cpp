@@ -25,6 +25,8 @@
 #include "meta/modes/choose_battle_popup.h"
 #include "meta/modes/friend_room_popup.h"
 #include "meta/modes/regime_selection_popup.h"
+#include "meta/ranks/coop_chest_ui.h"
+#include "meta/ranks/pvp_rewards_popup.h"
 #include "meta/rewards/battle_pass_panel.h"
 #include "meta/rewards/daily_bonus_popup.h"
 #include "meta/rewards/daily_rewards_popup.h"
@@ -73,7 +75,7 @@ void ShowFire(Node& object, Animator* animation, bool fire) {
 }  // namespace
 
 QX_BEHAVIOUR(BattleMenuUI);
-QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsBadge,
+QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankButton, _rankRewardsBadge,
           _rankPointsText, _rankPointsProgress, _regimeButton, _pvpButton, _coopButton,
           _coopClanButton, _fireButton, _pvpFireActiveObject, _coopFireActiveObject,
           _coopClanFireActiveObject, _fireActiveObject, _pvpFireActiveAnimation,
@@ -86,7 +88,7 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankRewardsB
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
           _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel, _chooseBattleButton,
-          _chooseBattlePopup, _friendRoomPopup);
+          _chooseBattlePopup, _friendRoomPopup, _coopChest, _pvpRewardsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -118,6 +120,7 @@ void BattleMenuUI::OnCreate() {
   _coopClanButton->onClick.Connect(this, &BattleMenuUI::OnCoopClan);
   _fireButton->onClick.Connect(this, &BattleMenuUI::OnFire);
   _regimeButton->onClick.Connect(this, &BattleMenuUI::OnRegime);
+  _rankButton->onClick.Connect(this, &BattleMenuUI::OnRankTap);
   _profileButton->onClick.Connect(this, &BattleMenuUI::OnProfile);
   _menuButtonsButton->onClick.Connect(this, &BattleMenuUI::OnMenuButtons);
   _inboxButton->onClick.Connect(this, &BattleMenuUI::OnInbox);
@@ -131,9 +134,11 @@ void BattleMenuUI::OnCreate() {
 
 void BattleMenuUI::Init(Contexts& contexts) {
   _contexts = &contexts;
+  _coopChest->Init(contexts);
   InitDeckSelector();
   _battlePassPanel->Init(contexts);
   _questsPanel->Init(contexts);
+  _pvpRewardsPopup->AwakeInit(contexts);
   ShowClan(contexts.profile.clanCurrentInfo().value);
 }
 
@@ -408,6 +413,10 @@ void BattleMenuUI::RankAnimation() {
             ProfileContext& profile = _contexts->profile;
             profile.ReplacePvpPrevRankPointsValue(profile.rankPoints().value);
           });
+}
+
+void BattleMenuUI::OnRankTap() {
+  _pvpRewardsPopup->Init(*_contexts);
 }
 
 // The battle-pass points storage

@@ -17,6 +17,7 @@ class BattleWaitHintPopup;
 class Button;
 class ChooseBattlePopup;
 class ClanEmblemView;
+class CoopChestUI;
 class DailyBonusPopup;
 class DailyRewardsPopup;
 class DeckSelectController;
@@ -28,6 +29,7 @@ class Label;
 class MainMenuButtonsPopup;
 class ProfilePopup;
 class ProgressView;
+class PvpRewardsPopup;
 class QuestsPanel;
 class Random;
 class RegimeSelectionPopup;
@@ -115,6 +117,7 @@ class BattleMenuUI : public MenuBaseUI,
 
  private:
   void OnCoopClan();
+  void OnRankTap();
   void OnFire();
   void OnRegime();
   void OnProfile();
@@ -146,6 +149,7 @@ class BattleMenuUI : public MenuBaseUI,
 
   Prefab<Sound> _matchmakingMusic;
   Handle<Image> _rankImage;
+  Handle<Button> _rankButton;
   OptionalHandle<BadgeView> _rankRewardsBadge;
   Handle<Label> _rankPointsText;
   Handle<ProgressView> _rankPointsProgress;
@@ -194,8 +198,10 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Button> _chooseBattleButton;
   Handle<ChooseBattlePopup> _chooseBattlePopup;
   Handle<FriendRoomPopup> _friendRoomPopup;
-  // PENDING: the co-op key chest, the rank track and the side
-  // buttons for the ratings and the cheats, each with the step that brings its popup
+  Handle<CoopChestUI> _coopChest;
+  Handle<PvpRewardsPopup> _pvpRewardsPopup;
+  // PENDING: the side buttons for the ratings and the cheats, each with the step that brings its
+  // popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;
