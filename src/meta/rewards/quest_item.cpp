@@ -46,17 +46,48 @@ constexpr float kSlideOutX = -1500;
 
 constexpr std::string_view kGroupNames[] = {"GENERAL", "DAILY", "SEASONAL", "SPECIAL", "LEAGUES"};
 
-// The quests whose rewards are being asked for, one take for each.
-std::vector<std::weak_ptr<QuestProfile>>& Takes() {
-  static std::vector<std::weak_ptr<QuestProfile>> takes;
+// The quests whose rewards are being asked for, one take for each. A reload of the profile
+// rebuilds the quests, so a take is known by what stays: the quest's id and its group.
+struct TakeKey {
+  int id;
+  Group group;
+
+  bool operator==(const TakeKey&) const = default;
+};
+
+TakeKey KeyOf(const QuestProfile& quest) {
+  return {quest.lib ? quest.lib->id : -1, quest.QuestGroup};
+}
+
+std::vector<TakeKey>& Takes() {
+  static std::vector<TakeKey> takes;
   return takes;
 }
 
 void EndTake(const QuestProfile& quest) {
-  std::erase_if(Takes(), [&](const std::weak_ptr<QuestProfile>& taken) {
-    const auto held = taken.lock();
-    return !held || held.get() == &quest;
-  });
+  std::erase(Takes(), KeyOf(quest));
+}
+
+// The profile's own quest of that id and group, which a reload may have put in the place of the
+// one that the take began with.
+QuestProfile* CurrentQuest(QuestsComponent& quests, const QuestProfile& quest) {
+  const auto same = [key = KeyOf(quest)](const Ref<QuestProfile>& held) {
+    return held && KeyOf(*held) == key;
+  };
+  const auto in = [&](const List<Ref<QuestProfile>>& list) { return list.Find(same).get(); };
+  switch (quest.QuestGroup) {
+    case Group::GENERAL:
+      return in(quests.mainLineQuests);
+    case Group::DAILY:
+      return in(quests.dailyQuests);
+    case Group::SEASONAL:
+      return in(quests.battlePassQuests);
+    case Group::LEAGUES:
+      return in(quests.leaguesQuests);
+    case Group::SPECIAL:
+      return same(quests.adsChestQuest) ? quests.adsChestQuest.get() : nullptr;
+  }
+  return nullptr;
 }
 
 std::string TitleOf(const auto& record) {
@@ -91,7 +122,14 @@ struct QuestTake {
   QuestItem::ChestOpen onChestOpen;
   Action onTaken;  // the row's own end, while it still shows the quest
 
-  bool RowShowsQuest() const { return row && row->quest() == quest; }
+  // Also the one that a reload put in its place, once that one is marked taken too.
+  bool RowShowsQuest() const {
+    if (!row || !row->quest()) {
+      return false;
+    }
+    const QuestProfile& shown = *row->quest();
+    return &shown == quest.get() || (shown.take && KeyOf(shown) == KeyOf(*quest));
+  }
   ProfileExtension::BurstSource Source() const {
     return RowShowsQuest() && rewardGrid ? std::optional(rewardGrid->position()) : std::nullopt;
   }
@@ -101,6 +139,11 @@ void Finish(const std::shared_ptr<QuestTake>& take) {
   Contexts& contexts = *take->contexts;
   QuestProfile& quest = *take->quest;
   quest.take = true;
+  // Only when it is done: a fresh quest of that id, given since, is left to be played.
+  if (QuestProfile* current = CurrentQuest(contexts.profile.quests(), quest);
+      current && current->CanTake()) {
+    current->take = true;
+  }
   EndTake(quest);
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::QUESTS);
   ProfileExtension::Save(contexts);
@@ -157,6 +200,7 @@ void QuestItem::Init(Contexts& contexts, Ref<QuestProfile> quest, ChestOpen onCh
   _quest = std::move(quest);
   _onChestOpen = std::move(onChestOpen);
   _additionalOnTakeAction = std::move(onTakeReward);
+  _slide.Kill();
   _content->SetLocalPosition({});
   const LibraryData& library = LibraryOf(contexts);
   const QuestProfile& state = *_quest;
@@ -219,7 +263,7 @@ void QuestItem::OnTake() {
   if (!_quest || !_quest->CanTake() || IsTaking(*_quest)) {
     return;
   }
-  Takes().push_back(_quest.shared());
+  Takes().push_back(KeyOf(*_quest));
   _takeButton->SetInteractable(false);
   const Handle<QuestItem> self = this;
   const auto take =
@@ -237,9 +281,7 @@ void QuestItem::OnTake() {
 }
 
 bool QuestItem::IsTaking(const QuestProfile& quest) {
-  return std::ranges::any_of(Takes(), [&](const std::weak_ptr<QuestProfile>& taken) {
-    return taken.lock().get() == &quest;
-  });
+  return std::ranges::find(Takes(), KeyOf(quest)) != Takes().end();
 }
 
 void QuestItem::LinkAdAction(std::function<void(QuestItem&)> onClick) {
@@ -294,7 +336,9 @@ void QuestItem::ChangeForAds(Action onChanged) {
 }
 
 Tween QuestItem::SlideOut(float seconds) {
-  return Tweens::LocalMove(*_content, {kSlideOutX, 0, 0}, seconds);
+  _slide.Kill();
+  _slide = Tweens::LocalMove(*_content, {kSlideOutX, 0, 0}, seconds);
+  return _slide;
 }
 
 int QuestItem::QuestId() const {

@@ -48,7 +48,7 @@ class QuestItem : public Behaviour {
   // Offers the exchange for a video while the quest is not locked.
   void AllowToChange(Handle<DialogPopup> dialog, Action onChanged);
   void ChangeForAds(Action onChanged);
-  // Slides the row out to the left; `Init` puts it back.
+  // Slides the row out to the left; `Init` stops the slide and puts it back.
   Tween SlideOut(float seconds);
 
   int QuestId() const;
@@ -62,7 +62,8 @@ class QuestItem : public Behaviour {
 
   // What fills the `{0}` of a quest's text, by its kind; none for the kinds that spell it out.
   static std::optional<std::string> TextArgument(const LibraryData& library, const LibQuest& quest);
-  // Whether a take of the quest is asking the server for its rewards.
+  // Whether a take of the quest is asking the server for its rewards. A take belongs to the
+  // quest's id and group, so it holds also the quest rebuilt by a reload of the profile.
   static bool IsTaking(const QuestProfile& quest);
 
   static constexpr std::string_view kCounterColor = "#FAC629";
@@ -86,6 +87,7 @@ class QuestItem : public Behaviour {
   Prefab<RewardViewItem> _rewardViewItemPrefab;
   OptionalHandle<Button> _showAdsButton, _changeForAdButton;
   Handle<Node> _content;  // what slides out
+  Tween _slide;
 
   ChestOpen _onChestOpen;
   Action _additionalOnTakeAction;

@@ -127,7 +127,10 @@ void QuestsPopup::FillMainLine() {
                   WhileAlive([this] {
                     if (QuestsExtension::RefreshAchievements(contexts())) {
                       ProfileExtension::Save(contexts());
-                      FillMainLine();
+                      // Another tab may have been chosen while the row slid out.
+                      if (_mainLineToggle->IsOn()) {
+                        FillMainLine();
+                      }
                     }
                   }));
 }
@@ -149,17 +152,20 @@ void QuestsPopup::FillQuestsGreed(const Quests& quests, Node& grid, const Action
     const Handle<QuestItem> target = &row;
     row.Init(contexts(), quest,
              WhileAlive([this](const Ref<ChestOpenResult>& result) { OpenChest(result); }),
-             WhileAlive([this, target, onTakeRewards] {
+             WhileAlive([this, target, quest, onTakeRewards] {
                if (!target) {
                  return;
                }
-               target->SlideOut(kSlideSeconds).OnComplete(WhileAlive([this, target, onTakeRewards] {
-                 if (target) {
-                   target->node().SetActive(false);
-                 }
-                 RefreshBadges();
-                 Invoke(onTakeRewards);
-               }));
+               // The popup's own timer: a tab chosen meanwhile reuses the row, which stops its
+               // slide, and the row is hidden only while it still shows the taken quest.
+               target->SlideOut(kSlideSeconds);
+               Tweens::Timer(this, kSlideSeconds, WhileAlive([this, target, quest, onTakeRewards] {
+                               if (target && target->quest() == quest) {
+                                 target->node().SetActive(false);
+                               }
+                               RefreshBadges();
+                               Invoke(onTakeRewards);
+                             }));
              }));
     if (quest->lib->valueType == QuestValueType::WATCH_AD_NOW) {
       row.LinkAdAction(WhileAlive([this](QuestItem& item) { ShowAds(item); }));

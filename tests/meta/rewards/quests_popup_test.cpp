@@ -103,6 +103,113 @@ TEST_F(QuestsPopupTest, ATakeCreditsEachRewardOnceInTurnAndEndsWithoutItsRow) {
   EXPECT_TRUE(loaded->take);
 }
 
+// A reload of the profile between two answers rebuilds the quest: the take still holds it, a row
+// showing the rebuilt one asks for nothing, and the take's end marks and saves it taken.
+TEST_F(QuestsPopupTest, ATakeHoldsItsQuestThroughAReloadOfTheProfile) {
+  EnterMenu();
+  const Ref<QuestProfile> quest = quests().dailyQuests[0];
+  const int id = quest->lib->id;
+  MakeTakeable(*quest);
+  bool saved = false;
+  ProfileExtension::Save(contexts(), [&](bool done) { saved = done; });
+  Await([&] { return saved; });
+  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp});
+  Open();
+  driver().Tap("QuestRow/takeButton");
+  driver().Until("networkError", Driver::kPatience);
+
+  bool loaded = false;
+  ProfileExtension::Load(contexts(), [&](int) { loaded = true; });
+  Await([&] { return loaded; });
+  const auto current = [&] {
+    return quests().dailyQuests.Find([&](const auto& daily) { return daily->lib->id == id; });
+  };
+  const Ref<QuestProfile> reloaded = current();
+  ASSERT_TRUE(reloaded);
+  ASSERT_NE(reloaded, quest);
+  ASSERT_TRUE(reloaded->CanTake());
+  EXPECT_TRUE(QuestItem::IsTaking(*reloaded));
+  popup().Init(contexts());
+  QuestItem* row = RowOf(reloaded);
+  ASSERT_NE(row, nullptr);
+  row->OnTake();
+  driver().Wait(1);
+  EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(1));
+
+  driver().Tap("networkError/actionButton");
+  Await([&] { return !QuestItem::IsTaking(*reloaded); });
+  EXPECT_TRUE(reloaded->take);
+  EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(1 + quest->lib->rewards.count()));
+  driver().Wait(1);
+  EXPECT_EQ(RowOf(reloaded), nullptr);
+  Boot();
+  const Ref<QuestProfile> restarted = current();
+  ASSERT_TRUE(restarted);
+  EXPECT_TRUE(restarted->take);
+}
+
+// A new day may give the same quest afresh while an old take is still out: it stays to be played.
+TEST_F(QuestsPopupTest, ATakeLeavesAFreshQuestOfItsIdUntaken) {
+  EnterMenu();
+  const Ref<QuestProfile> quest = quests().dailyQuests[0];
+  MakeTakeable(*quest);
+  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp});
+  Open();
+  driver().Tap("QuestRow/takeButton");
+  driver().Until("networkError", Driver::kPatience);
+  const Ref<QuestProfile> fresh = QuestsExtension::CreateQuestProfile(
+      profile(), quest->lib, QuestProfile::QuestInGameGroup::DAILY);
+  ASSERT_FALSE(fresh->CanTake());
+  quests().dailyQuests[0] = fresh;
+
+  driver().Tap("networkError/actionButton");
+  Await([&] { return quest->take; });
+  EXPECT_FALSE(fresh->take);
+  EXPECT_FALSE(QuestItem::IsTaking(*fresh));
+}
+
+// A main-line take, then the Daily tab while its row slides out: the tab keeps its dailies, its ad
+// chest and its timer, and no daily row is hidden by the slide's end.
+TEST_F(QuestsPopupTest, ATabChosenDuringTheSlideKeepsItsQuests) {
+  EnterMenu();
+  const Ref<QuestProfile> mainLine = quests().mainLineQuests[0];
+  const int lineLength = quests().mainLineQuests.count();
+  MakeTakeable(*mainLine);
+  Open();
+  driver().Tap("mainLineToggle");
+  driver().Until("QuestRow[0]/takeButton", 1);
+  driver().Tap("QuestRow[0]/takeButton");
+  Await([&] { return mainLine->take; });
+  driver().Tap("dailiesToggle");
+  driver().Wait(2);
+
+  driver().Until("QuestRowAdChest", 1);
+  driver().Until("timerView", 1);
+  int shown = 0;
+  for (const Handle<QuestItem>& row : popup().questItems()) {
+    if (row && row->node().activeInTree() && row->quest() != quests().adsChestQuest) {
+      EXPECT_EQ(row->quest()->QuestGroup, QuestProfile::QuestInGameGroup::DAILY);
+      const Node* content = row->node().Find("content");
+      ASSERT_NE(content, nullptr);
+      EXPECT_EQ(content->localPosition().x, 0) << row->QuestId();
+      ++shown;
+    }
+  }
+  int dailies = 0;
+  for (const Ref<QuestProfile>& daily : quests().dailyQuests) {
+    dailies += !daily->take;
+  }
+  EXPECT_EQ(shown, dailies);
+
+  // The main line moved on all the same, and shows the next quest in the taken one's place.
+  EXPECT_FALSE(quests().mainLineQuests.Contains(mainLine));
+  EXPECT_EQ(quests().mainLineQuests.count(), lineLength);
+  driver().Tap("mainLineToggle");
+  driver().Until("QuestRow", 1);
+  EXPECT_EQ(RowOf(mainLine), nullptr);
+  EXPECT_NE(RowOf(quests().mainLineQuests.back()), nullptr);
+}
+
 // Its chest opens on the display; then a fresh ad chest quest stands in the taken one's place.
 TEST_F(QuestsPopupTest, TheAdChestIsOpenedAndItsQuestBeginsAgain) {
   EnterMenu();
