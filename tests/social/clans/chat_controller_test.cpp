@@ -3,6 +3,7 @@
 #include "core/client_test.h"
 #include "data/chat/chat_message.h"
 #include "data/rest/chat.h"
+#include "server/rest_controller.h"
 #include "social/clans/chat_messages.h"
 
 namespace qx {
@@ -106,6 +107,40 @@ TEST_F(ChatControllerTest, ANewChannelStartsWithoutTheOldChannelsDataAndMessages
   EXPECT_EQ(Calls().back(), "unsubscribe clan_9_dev");
   // Without a channel nothing is published, and the caller learns so.
   EXPECT_TRUE(controller().SendClanMessage(ChatMessageTextData{{}, {}, "hi"}).isNull());
+}
+
+// The real client against the local server's chat service.
+class ClanChatTest : public ClientTest {};
+
+TEST_F(ClanChatTest, AMemberReadsTheChannelAndGetsTheEchoOfWhatItSends) {
+  options.cheats = true;
+  Boot();
+  RestController& rest = *contexts().network.restController().value;
+  bool enrolled = false;
+  rest.ClanWarGenDataCheat([&](const auto&) { enrolled = true; });
+  Await([&] { return enrolled; });
+  ChatController& chat = *contexts().network.chatController().value;
+
+  // Until the chat has connected, an update waits for the connection.
+  const String clanId = "clan-" + rest.UserId;
+  Await([&] {
+    chat.ClanIdUpdate(clanId);
+    return contexts().network.chatClanChannel().value != nullptr;
+  });
+  const String sent = chat.SendClanMessage(ChatMessageTextData{{.name = "Me"}, {}, "hello"});
+  EXPECT_FALSE(sent.isNull());
+  const Ref<ChatChannel> channel = contexts().network.chatClanChannel().value;
+  Await([&] { return channel->messageCount() == 1; });
+  const std::vector<ChatEntry> entries = ReadChannel(*channel);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].id, 1);
+  EXPECT_EQ(entries[0].sender, rest.UserId);
+  EXPECT_EQ(entries[0].data->msg, "hello");
+
+  // A clan of which the player is no member gives no channel object.
+  chat.ClanIdUpdate("elsewhere");
+  driver().Wait(1);
+  EXPECT_FALSE(contexts().network.chatClanChannel().value);
 }
 
 TEST(ChatChannelReading, AGarbledTextIsLeftOutAndTheOthersKeepTheirIds) {

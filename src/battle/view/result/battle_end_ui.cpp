@@ -219,8 +219,9 @@ void BattleEndUI::OnShareClick() {
 // A result is shared at most once an opening.
 void BattleEndUI::Share() {
   // Not connected, or without a clan channel, nothing goes out.
-  if (_shareData) {
-    contexts().network.chatController().value->SendClanMessage(*_shareData);
+  if (const NetworkContext& network = contexts().network;
+      _shareData && network.hasChatController()) {
+    network.chatController().value->SendClanMessage(*_shareData);
   }
   _shareButton->SetActive(false);
 }
