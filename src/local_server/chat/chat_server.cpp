@@ -13,8 +13,6 @@ using ChatProtocol::Kind;
 
 constexpr std::string_view kChannelPrefix = "clan_";
 
-// A member who has just left may still say so: the client publishes that notice right after the
-// server's answer, before it unsubscribes.
 bool IsLeaveNotice(const std::string& text) {
   try {
     const Ref<ChatMessageData> message = Json::Read<ChatMessageData>(text);
@@ -35,12 +33,12 @@ struct ChatServer::Peer {
 };
 
 ChatServer::ChatServer(Database& database, std::string appId, std::string envName,
-                       SessionCheck sessionCheck, MembershipCheck membershipCheck, int port)
+                       SessionCheck sessionCheck, ChatAdmission admission, int port)
     : _database(database),
       _appId(std::move(appId)),
       _envName(std::move(envName)),
       _sessionCheck(std::move(sessionCheck)),
-      _membershipCheck(std::move(membershipCheck)),
+      _admission(std::move(admission)),
       _listener(port) {}
 
 ChatServer::~ChatServer() = default;
@@ -113,7 +111,15 @@ std::string ChatServer::ClanOf(const std::string& channel) const {
 
 bool ChatServer::IsMember(const Peer& peer, const std::string& channel) const {
   const std::string clanId = ClanOf(channel);
-  return !clanId.empty() && _membershipCheck(peer.userId, clanId);
+  return !clanId.empty() && _admission.isMember(peer.userId, clanId);
+}
+
+// A member who has just left may still say so: the client publishes that notice right after the
+// server's answer, before it unsubscribes.
+bool ChatServer::MaySayGoodbye(const Peer& peer, const std::string& channel,
+                               const std::string& text) const {
+  const std::string clanId = ClanOf(channel);
+  return !clanId.empty() && _admission.hasJustLeft(peer.userId, clanId) && IsLeaveNotice(text);
 }
 
 void ChatServer::Subscribe(Peer& peer, const ChatProtocol::Subscribe& request) {
@@ -161,7 +167,7 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
     return;
   }
   const bool member = IsMember(peer, request.channel);
-  if (!member && !IsLeaveNotice(request.text)) {
+  if (!member && !MaySayGoodbye(peer, request.channel, request.text)) {
     EndSubscription(peer, request.channel);
     return;
   }

@@ -22,8 +22,14 @@ namespace qx::local {
 
 class Database;
 
-// Whether `userId` now belongs to the clan `clanId`.
 using MembershipCheck = std::function<bool(const std::string& userId, const std::string& clanId)>;
+
+struct ChatAdmission {
+  // Whether `userId` now belongs to the clan `clanId`.
+  MembershipCheck isMember;
+  // Whether `userId` has just left the clan `clanId`, or been excluded from it.
+  MembershipCheck hasJustLeft;
+};
 
 class ChatServer {
  public:
@@ -32,7 +38,7 @@ class ChatServer {
 
   // Channels are "clan_" + clan id + "_" + `envName`. Port 0 takes any free one.
   ChatServer(Database& database, std::string appId, std::string envName, SessionCheck sessionCheck,
-             MembershipCheck membershipCheck, int port = 0);
+             ChatAdmission admission, int port = 0);
   ~ChatServer();
 
   std::string host() const;
@@ -54,12 +60,13 @@ class ChatServer {
   void EndSubscription(Peer& peer, const std::string& channel);
   std::string ClanOf(const std::string& channel) const;
   bool IsMember(const Peer& peer, const std::string& channel) const;
+  bool MaySayGoodbye(const Peer& peer, const std::string& channel, const std::string& text) const;
 
   Database& _database;
   std::string _appId;
   std::string _envName;
   SessionCheck _sessionCheck;
-  MembershipCheck _membershipCheck;
+  ChatAdmission _admission;
   TcpListener _listener;
   std::vector<std::unique_ptr<Peer>> _peers;
 };

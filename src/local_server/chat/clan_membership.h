@@ -1,13 +1,12 @@
-// Who may read and write a clan's chat.
+// Who may read and write a clan's chat: the members of the clan store.
 #pragma once
 
-#include <string>
+#include "local_server/chat/chat_server.h"
 
 namespace qx::local {
 
 struct Backend;
 
-// Whether the account `userId` belongs to the clan `clanId` now.
-bool IsClanMember(Backend& backend, const std::string& userId, const std::string& clanId);
+ChatAdmission ClanChatAdmission(Backend& backend);
 
 }  // namespace qx::local

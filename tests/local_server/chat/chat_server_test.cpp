@@ -39,9 +39,11 @@ class ChatServerTest : public testing::Test {
         [](const std::string& userId, const std::string& session) {
           return session == "session of " + userId;
         },
-        [this](const std::string& userId, const std::string& clanId) {
-          return clans[userId] == clanId;
-        });
+        ChatAdmission{
+            .isMember = [this](const std::string& userId,
+                               const std::string& clanId) { return clans[userId] == clanId; },
+            .hasJustLeft = [this](const std::string& userId,
+                                  const std::string& clanId) { return left[userId] == clanId; }});
   }
 
   Client Connect(const std::string& userId, const std::string& session = {}) {
@@ -112,6 +114,7 @@ class ChatServerTest : public testing::Test {
   TemporaryFolder folder;
   Database database;
   std::map<std::string, std::string> clans = {{"ann", "7"}, {"bob", "7"}, {"cat", "8"}};
+  std::map<std::string, std::string> left;
   std::unique_ptr<ChatServer> server;
 };
 
@@ -160,6 +163,7 @@ TEST_F(ChatServerTest, AdmitsMembersOnlyButTakesTheLeaveNoticeOfOneJustRemoved) 
   const std::string leave = Json::Write(
       ChatMessageServiceData{.service = ChatServiceMessageType::MEMBER_LEAVE, .name = "Bob"});
   clans["bob"] = "";
+  left["bob"] = "7";
   Publish(bob, leave);
   EXPECT_EQ(Texts(ann), std::vector<std::string>{"1 bob " + leave});
   const auto leaver = Exchange(bob);
@@ -168,10 +172,19 @@ TEST_F(ChatServerTest, AdmitsMembersOnlyButTakesTheLeaveNoticeOfOneJustRemoved) 
   Publish(bob, leave);
   EXPECT_TRUE(Texts(ann).empty());
 
-  // Only a leave notice passes: one who was removed cannot go on talking.
+  // Only a leave notice passes, and only from one who has just left: one who was removed cannot go
+  // on talking, nor say goodbye long after.
   clans["ann"] = "";
-  Publish(ann, R"({"type":"TEXT","msg":"still here"})");
+  Publish(ann, leave);
   EXPECT_TRUE(Has(Exchange(ann), Kind::UNSUBSCRIBED));
+  Client dan = Connect("dan");
+  clans["dan"] = "7";
+  Subscribe(dan);
+  Exchange(dan);
+  clans["dan"] = "";
+  left["dan"] = "7";
+  Publish(dan, R"({"type":"TEXT","msg":"still here"})");
+  EXPECT_TRUE(Has(Exchange(dan), Kind::UNSUBSCRIBED));
   EXPECT_EQ(database.Run("SELECT id FROM chat_messages").size(), 1u);
 }
 

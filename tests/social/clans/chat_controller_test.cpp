@@ -3,6 +3,7 @@
 #include "core/client_test.h"
 #include "data/chat/chat_message.h"
 #include "data/rest/chat.h"
+#include "data/rest/clan.h"
 #include "server/rest_controller.h"
 #include "social/clans/chat_messages.h"
 
@@ -112,33 +113,34 @@ TEST_F(ChatControllerTest, ANewChannelStartsWithoutTheOldChannelsDataAndMessages
 // The real client against the local server's chat service.
 class ClanChatTest : public ClientTest {};
 
-TEST_F(ClanChatTest, AMemberReadsTheChannelAndGetsTheEchoOfWhatItSends) {
-  options.cheats = true;
+TEST_F(ClanChatTest, AJoinerAnnouncesItselfOnTheNewChannelAndReadsItsOwnEcho) {
   Boot();
   RestController& rest = *contexts().network.restController().value;
-  bool enrolled = false;
-  rest.ClanWarGenDataCheat([&](const auto&) { enrolled = true; });
-  Await([&] { return enrolled; });
   ChatController& chat = *contexts().network.chatController().value;
+  const String clanId = "seed-wardens";  // open to all
+  bool joined = false;
+  rest.ClanAddUser(clanId, rest.UserId, "Me", ClanRoleType::MEMBER,
+                   [&](const auto& res) { joined = res->added; });
+  Await([&] { return joined; });
 
   // Until the chat has connected, an update waits for the connection.
-  const String clanId = "clan-" + rest.UserId;
   Await([&] {
     chat.ClanIdUpdate(clanId);
     return contexts().network.chatClanChannel().value != nullptr;
   });
-  const String sent = chat.SendClanMessage(ChatMessageTextData{{.name = "Me"}, {}, "hello"});
-  EXPECT_FALSE(sent.isNull());
+  EXPECT_FALSE(chat.SendClanMessage(ChatMessageTextData{{.name = "Me"}, {}, "hello"}).isNull());
   const Ref<ChatChannel> channel = contexts().network.chatClanChannel().value;
-  Await([&] { return channel->messageCount() == 1; });
+  Await([&] { return channel->messageCount() == 2; });
   const std::vector<ChatEntry> entries = ReadChannel(*channel);
-  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].id, 1);
-  EXPECT_EQ(entries[0].sender, rest.UserId);
-  EXPECT_EQ(entries[0].data->msg, "hello");
+  EXPECT_EQ(entries[0].data->service, ChatServiceMessageType::MEMBER_ENTER);
+  EXPECT_EQ(entries[1].id, 2);
+  EXPECT_EQ(entries[1].sender, rest.UserId);
+  EXPECT_EQ(entries[1].data->msg, "hello");
 
   // A clan of which the player is no member gives no channel object.
-  chat.ClanIdUpdate("elsewhere");
+  chat.ClanIdUpdate("seed-ember");
   driver().Wait(1);
   EXPECT_FALSE(contexts().network.chatClanChannel().value);
 }
