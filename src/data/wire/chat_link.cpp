@@ -1,14 +1,9 @@
 #include "data/wire/chat_link.h"
 
 namespace qx {
-namespace {
-
-constexpr std::int32_t kMaxFrameLength = 1 << 20;
-
-}  // namespace
 
 ChatLink::ChatLink(std::unique_ptr<TcpConnection> connection)
-    : _connection(std::move(connection)), _reader(kMaxFrameLength) {}
+    : _connection(std::move(connection)), _reader(ChatProtocol::kMaxFrameBytes) {}
 
 void ChatLink::SendFrame(ChatProtocol::Kind kind, Bytes record) {
   record.insert(record.begin(), static_cast<std::uint8_t>(kind));

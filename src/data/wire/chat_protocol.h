@@ -7,6 +7,11 @@
 
 namespace qx::ChatProtocol {
 
+// The longest text that the service takes, in bytes: a shared battle result needs a few hundred.
+inline constexpr std::size_t kMaxTextBytes = 16 * 1024;
+// Room for a full history of the longest texts.
+inline constexpr std::int32_t kMaxFrameBytes = 4 << 20;
+
 enum class Kind : std::uint8_t {
   HELLO = 1,
   WELCOME = 2,
@@ -71,7 +76,8 @@ struct Unsubscribed {
 };
 QX_MSGPACK(Unsubscribed, channels);
 
-// Sent back to the sender too, once the service has numbered it.
+// Sent back to the sender too, once the service has numbered it. A longer text than
+// `kMaxTextBytes` is dropped.
 struct Publish {
   static constexpr Kind kKind = Kind::PUBLISH;
 

@@ -166,6 +166,10 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
     Log::Warning("The chat service ignores a text for a channel that its sender has not joined");
     return;
   }
+  if (request.text.size() > ChatProtocol::kMaxTextBytes) {
+    Log::Warning("The chat service ignores a text of {} bytes", request.text.size());
+    return;
+  }
   const bool member = IsMember(peer, request.channel);
   if (!member && !MaySayGoodbye(peer, request.channel, request.text)) {
     EndSubscription(peer, request.channel);

@@ -134,6 +134,7 @@ TEST_F(ChatServerTest, NumbersTextsForGoodAndSendsHistoryAndEchoOnce) {
   EXPECT_EQ(Texts(bob), (std::vector<std::string>{"2 ann two", "3 ann three"}));
   Subscribe(bob, 2);
   EXPECT_TRUE(Texts(bob).empty());
+  Publish(bob, std::string(kMaxTextBytes + 1, 'x'));
   Publish(bob, "four");
   EXPECT_EQ(Texts(bob), std::vector<std::string>{"4 bob four"});
   EXPECT_EQ(Texts(ann), std::vector<std::string>{"4 bob four"});
