@@ -13,9 +13,16 @@ namespace {
 // Takes what the controller asks and lets the test answer as the service would.
 struct FakeChat : ChatService {
   void SetListener(ChatListener* to) override { listener = to; }
-  void Service() override {}
-  void Connect(const ChatLogin& with) override { login = with; }
-  void Disconnect() override {}
+  void Service() override {
+    if (std::exchange(dropped, false)) {
+      listener->OnDisconnected();
+    }
+  }
+  void Connect(const ChatLogin& with) override {
+    login = with;
+    calls.push_back("connect");
+  }
+  void Disconnect() override { dropped = true; }
   bool isConnected() const override { return true; }
   void Subscribe(const std::string& channel, std::int32_t, std::int32_t) override {
     calls.push_back("subscribe " + channel);
@@ -42,6 +49,7 @@ struct FakeChat : ChatService {
   }
 
   ChatListener* listener = nullptr;
+  bool dropped = false;
   ChatLogin login;
   std::vector<std::string> calls;
   std::map<std::string, Ref<ChatChannel>> channels;
@@ -53,6 +61,7 @@ class ChatControllerTest : public ClientTest {
     Boot();
     Await([&] { return chat.listener != nullptr && !chat.login.userId.empty(); });
     chat.listener->OnConnected();
+    Calls();
   }
 
   ChatController& controller() { return *contexts().network.chatController().value; }
@@ -88,6 +97,26 @@ TEST_F(ChatControllerTest, ANoticeWaitsForItsOwnClansChannel) {
   chat.Confirm("clan_9_dev");
   EXPECT_EQ(Calls(), (std::vector<std::string>{"unsubscribe clan_7_dev", "subscribe clan_9_dev",
                                                "publish clan_9_dev MEMBER_ENTER Dee"}));
+}
+
+TEST_F(ChatControllerTest, APauseEndsWithOneNewConnectionToTheSameChannel) {
+  RestController& rest = *contexts().network.restController().value;
+  bool joined = false;
+  rest.ClanAddUser("seed-wardens", rest.UserId, "Me", ClanRoleType::MEMBER,
+                   [&](const auto& res) { joined = res->added; });
+  Await([&] { return joined; });
+  controller().ClanIdUpdate("seed-wardens");
+  chat.Confirm("clan_seed-wardens_dev");
+  Calls();
+
+  game().app().SetPaused(true);
+  driver().Wait(1);
+  game().app().SetPaused(false);
+  driver().Wait(1);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"connect"});
+  chat.listener->OnConnected();
+  driver().Wait(1);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"subscribe clan_seed-wardens_dev"});
 }
 
 TEST_F(ChatControllerTest, ANewChannelStartsWithoutTheOldChannelsDataAndMessages) {
