@@ -85,7 +85,9 @@ void TcpChatClient::Receive(const ChatWireMessage& message) {
       return;
     case Kind::SUBSCRIBED: {
       const auto subscribed = message.As<Subscribed>();
-      if (subscribed.admitted && !_channels.contains(subscribed.channel)) {
+      if (!subscribed.admitted) {
+        _channels.erase(subscribed.channel);
+      } else if (!_channels.contains(subscribed.channel)) {
         _channels[subscribed.channel] = Share(ChatChannel{.name = subscribed.channel});
       }
       if (_listener) {
