@@ -35,7 +35,6 @@ constexpr Color kRankNotReached{0.8f, 0.8f, 0.8f, 1};
 constexpr float kCanvasWidth = 1060;
 constexpr float kScrollToPassSeconds = 0.3f;
 // The step to buy from lies this many cells right of the view's left edge.
-constexpr int kStepsBeforeThePass = 5;
 constexpr char kTakeEvent[] = "PvP reward take";
 
 const LibPvP& PvpOf(const Contexts& contexts) {
@@ -455,18 +454,16 @@ void PvpRewardsPanel::OnRewardTap(PvpRewardItem& item, int index,
       });
 }
 
-// Brings the step where the first pass not yet bought begins near the view's left edge.
+// Brings the stretch of the first pass not yet bought into view, and with it that pass's page.
 void PvpRewardsPanel::ScrollToPrevPass() {
-  const LibPvP& pvp = PvpOf(*_contexts);
-  const int passes = _contexts->profile.pvpPass().value;
-  if (!pvp.pvpPasses.hasIndex(passes)) {
+  const std::optional<int> target =
+      RankTrack::FirstStepShowingPassToBuy(PvpOf(*_contexts), _contexts->profile.pvpPass().value);
+  if (!target) {
     return;
   }
-  const int last = RankTrack::LastStepAtOrBelow(pvp, pvp.pvpPasses[passes]->fromPoints);
-  const int target = last >= 0 ? last - kStepsBeforeThePass : -1;
   _scrollRect->StopMovement();
   Tweens::Kill(&_contentTransform->node());
-  Tweens::AnchoredMoveX(*_contentTransform, -StepX(target), kScrollToPassSeconds);
+  Tweens::AnchoredMoveX(*_contentTransform, -StepX(*target), kScrollToPassSeconds);
 }
 
 // The popup

@@ -11,6 +11,8 @@ namespace {
 constexpr float kPointsPastTheLastStep = 1000;
 // The page follows the third step in sight, not the first.
 constexpr int kTicketStepOffset = 2;
+// How many steps before the next stretch the scroll to a pass to buy stops.
+constexpr int kStepsBeforeThePass = 5;
 
 }  // namespace
 
@@ -57,6 +59,14 @@ int TicketOfFirstStep(const LibPvP& pvp, int first) {
   }
   const int third = std::clamp(first + kTicketStepOffset, 0, steps.count() - 1);
   return std::max(PassAt(pvp, steps[third]->points), 0);
+}
+
+std::optional<int> FirstStepShowingPassToBuy(const LibPvP& pvp, int passes) {
+  if (!pvp.pvpPasses.hasIndex(passes + 1)) {
+    return std::nullopt;
+  }
+  const int last = LastStepAtOrBelow(pvp, pvp.pvpPasses[passes + 1]->fromPoints);
+  return last >= 0 ? last - kStepsBeforeThePass : -1;
 }
 
 }  // namespace qx::RankTrack

@@ -3,6 +3,8 @@
 // position. Everything here reads only the game data and the numbers it is given.
 #pragma once
 
+#include <optional>
+
 namespace qx {
 
 struct LibPvP;
@@ -28,6 +30,11 @@ int PassAt(const LibPvP& pvp, int points);
 // The pass page that the track shows while `first` is its first visible step: the one that holds
 // the third visible step, or the first page when none holds it.
 int TicketOfFirstStep(const LibPvP& pvp, int first);
+
+// The step to put at the view's left edge so that the page of the first pass not bought (the one
+// after the `passes` bought) is offered: five steps before the next pass's stretch begins. -1 for
+// the track's start; none when no pass follows the one to buy.
+std::optional<int> FirstStepShowingPassToBuy(const LibPvP& pvp, int passes);
 
 }  // namespace RankTrack
 }  // namespace qx

@@ -77,6 +77,23 @@ TEST(RankTrack, APaidRewardNeedsThePassOfItsStretchAndNoneBelowThem) {
   EXPECT_EQ(RankTrack::TicketOfFirstStep(late, 0), 0);
 }
 
+TEST(RankTrack, TheScrollToThePassToBuyOffersThatPass) {
+  // Steps every 10 points; passes from 0, 100 and 250, as long stretches as in the game.
+  LibPvP pvp;
+  for (int points = 10; points <= 400; points += 10) {
+    pvp.pointsRewards.push_back(Share(LibPvPPointsReward{.points = points}));
+  }
+  pvp.pvpPasses = {Share(LibPvPPass{.fromPoints = 0}), Share(LibPvPPass{.fromPoints = 100}),
+                   Share(LibPvPPass{.fromPoints = 250})};
+  for (const int passes : {0, 1}) {
+    const std::optional<int> first = RankTrack::FirstStepShowingPassToBuy(pvp, passes);
+    ASSERT_TRUE(first.has_value()) << passes;
+    EXPECT_EQ(RankTrack::TicketOfFirstStep(pvp, *first), passes) << passes << " passes bought";
+  }
+  // The last pass is never behind another one to buy.
+  EXPECT_FALSE(RankTrack::FirstStepShowingPassToBuy(pvp, 2).has_value());
+}
+
 class RankTrackTest : public MenuTest {
  protected:
   static const LibPvP& pvp() { return *LibraryOf(contexts()).pvp; }
