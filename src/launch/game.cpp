@@ -10,6 +10,7 @@
 #include "local_server/local_server.h"
 #include "platform/local/local_platform.h"
 #include "server/rest_controller.h"
+#include "social/clans/tcp_chat_client.h"
 
 namespace qx {
 namespace {
@@ -78,11 +79,13 @@ Game::Game(const GameOptions& options)
       _app(WithSettingsIn(_dataDir, options.app)),
       _platform(std::make_unique<LocalPlatform>(_app, _dataDir)),
       _rooms(std::make_unique<TcpRoomsClient>(_app.stage().Get<Clock>())),
+      _chat(std::make_unique<TcpChatClient>()),
       _ui(_app) {
   Stage& stage = _app.stage();
   _config->dataDir = _dataDir;
   stage.Provide(*_config);
   stage.Provide(*_rooms);
+  stage.Provide(*_chat);
   if (!options.scene.empty()) {
     ShowTemplate(stage, options.scene);
     return;

@@ -14,6 +14,7 @@
 namespace qx {
 
 class Game;
+class ChatService;
 class RoomsService;
 struct GameConfig;
 struct LocalPlatform;
@@ -72,6 +73,7 @@ class Game {
   std::unique_ptr<local::LocalServer> _server;
   std::unique_ptr<LocalPlatform> _platform;
   std::unique_ptr<RoomsService> _rooms;
+  std::unique_ptr<ChatService> _chat;
   Ui _ui;
 };
 

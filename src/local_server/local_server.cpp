@@ -1,11 +1,15 @@
 #include "local_server/local_server.h"
 
+#include "data/config/game_config.h"
 #include "data/meta/lib_servers.h"
 #include "engine/serial/json.h"
+#include "engine/text/text.h"
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
 #include "local_server/battle/battle_room.h"
 #include "local_server/call.h"
+#include "local_server/chat/chat_server.h"
+#include "local_server/chat/clan_membership.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rest/rest_api.h"
 #include "local_server/rooms/rooms_server.h"
@@ -31,7 +35,13 @@ struct LocalServer::Parts {
             [this](const std::string& userId, const std::string& session) {
               return IsSignedIn(userId, session);
             },
-            [this](Room& room) { return MakeBattleRoom(backend, room); }) {
+            [this](Room& room) { return MakeBattleRoom(backend, room); }),
+        chat(
+            backend.database, config.chatAppId, Text::ToLower(EnumName(config.env)),
+            [this](const std::string& userId, const std::string& session) {
+              return IsSignedIn(userId, session);
+            },
+            ClanChatAdmission(backend)) {
     Call call(backend);
     Clans::SeedIfEmpty(call);
     call.Commit();
@@ -53,7 +63,8 @@ struct LocalServer::Parts {
                                                       .tcpHost = kLoopback,
                                                       .tcpPort = backend.push.port()})},
                           .photonServers = {Share(LibPhotonServer{
-                              .region = "local", .name = "Local", .host = rooms.host()})}};
+                              .region = "local", .name = "Local", .host = rooms.host()})},
+                          .chatHost = chat.host()};
     return {HttpStatus::Ok, ByteView(Json::Write(list)).ToBytes()};
   }
 
@@ -92,6 +103,7 @@ struct LocalServer::Parts {
   RestApi api;
   HttpServer http;
   RoomsServer rooms;
+  ChatServer chat;
   DateTime lastTick = backend.clock.UtcNow();
 };
 
@@ -108,6 +120,7 @@ void LocalServer::Poll() {
   _parts->backend.push.Poll();
   _parts->TellPresence();
   _parts->rooms.Poll();
+  _parts->chat.Poll();
   _parts->http.Poll([this](const HttpCall& request) { return _parts->Answer(request); });
   const DateTime now = _parts->backend.clock.UtcNow();
   if (now < _parts->lastTick || now >= _parts->lastTick.AddSeconds(kTickSeconds)) {

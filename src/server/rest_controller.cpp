@@ -100,6 +100,7 @@ Routine RestController::InitServerConfig() {
   Ref<LibServers> list;
   co_await FetchServerList(list);
   PhotonServers = list->photonServers;
+  ChatHost = list->chatHost;
   const Reply<LibServer> choice;
   ChooseServer(list->servers, choice);
   co_await choice;

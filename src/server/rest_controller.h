@@ -262,6 +262,7 @@ class RestController : public Behaviour {
 
   Ref<LibServer> Server;
   List<Ref<LibPhotonServer>> PhotonServers;
+  String ChatHost;
   String AccountId = "";
   String UserId = "";
   String Name;

@@ -26,9 +26,10 @@ ChatController& Chat(Contexts& contexts) {
   return *contexts.network.chatController().value;
 }
 
-void Announce(Contexts& contexts, ChatServiceMessageType type, const String& member,
-              const String& who = {}) {
-  Chat(contexts).SendClanServiceMessage(type, member, who, ClanRoleType::NONE);
+// On the channel of the clan that the answer was about, whichever channel is ready first.
+void Announce(Contexts& contexts, const String& clanId, ChatServiceMessageType type,
+              const String& member, const String& who = {}) {
+  Chat(contexts).SendClanServiceMessage(clanId, type, member, who, ClanRoleType::NONE);
 }
 
 }  // namespace
@@ -163,7 +164,7 @@ void RestController::ClanAddUser(String clanId, String memberId, String memberNa
                                  ClanRoleType role, Answer<ClanAddUserRes> done) {
   const auto announce = [=, this](const Ref<ClanAddUserRes>& res) {
     if (res->added) {
-      Announce(*_contexts, ChatServiceMessageType::MEMBER_ENTER, memberName);
+      Announce(*_contexts, clanId, ChatServiceMessageType::MEMBER_ENTER, memberName);
     }
     Invoke(done, res);
   };
@@ -174,9 +175,9 @@ void RestController::ClanRemoveUser(String clanId, String memberId, String membe
                                     Answer<ClanRemoveUserRes> done) {
   const auto announce = [=, this](const Ref<ClanRemoveUserRes>& res) {
     if (res->removed && memberId == UserId) {
-      Announce(*_contexts, ChatServiceMessageType::MEMBER_LEAVE, memberName);
+      Announce(*_contexts, clanId, ChatServiceMessageType::MEMBER_LEAVE, memberName);
     } else if (res->removed) {
-      Announce(*_contexts, ChatServiceMessageType::MEMBER_EXCLUDED, memberName, Name);
+      Announce(*_contexts, clanId, ChatServiceMessageType::MEMBER_EXCLUDED, memberName, Name);
     }
     Invoke(done, res);
   };
@@ -188,7 +189,7 @@ void RestController::ClanAcceptRequest(String clanId, String candidateId, String
   const auto announce = [=, this](const Ref<ClanAcceptRequestRes>& res) {
     Invoke(done, res);
     if (res->accepted) {
-      Announce(*_contexts, ChatServiceMessageType::MEMBER_ACCEPTED, candidateName, who);
+      Announce(*_contexts, clanId, ChatServiceMessageType::MEMBER_ACCEPTED, candidateName, who);
     }
   };
   PostData<endpoint::ClanAcceptRequest>({.clanId = clanId, .candidateId = candidateId}, announce);
@@ -231,7 +232,7 @@ void RestController::StoreOwnClan(const ClanGetMyClanFullInfoRes& clan, bool cla
 
 void RestController::ChatGetData(Answer<ChatData> done) {
   if (!currentClanId().empty()) {
-    PostData<endpoint::ChatGetData>({.channel = Chat(*_contexts).ClanChannel},
+    PostData<endpoint::ChatGetData>({.channel = Chat(*_contexts).ClanChannel()},
                                     Pass(done, &ChatGetDataRes::data));
   }
 }
@@ -239,7 +240,7 @@ void RestController::ChatGetData(Answer<ChatData> done) {
 void RestController::ChatHideMessage(int message, Answer<ChathideMessageRes> done) {
   if (!currentClanId().empty()) {
     PostData<endpoint::ChatHideMessage>(
-        {.channel = Chat(*_contexts).ClanChannel, .clanId = currentClanId(), .message = message},
+        {.channel = Chat(*_contexts).ClanChannel(), .clanId = currentClanId(), .message = message},
         done);
   }
 }

@@ -41,6 +41,7 @@ struct GameConfig {
   String adsAppKey;
   String analyticsApiKey;
   String notificationsAppId;
+  String chatAppId;
 
   // Where this installation keeps its files. Set at the launch, not by the file.
   std::string dataDir;
@@ -48,6 +49,6 @@ struct GameConfig {
 QX_JSON(GameConfig, cheats, fps, env, devServerConfigsUrl, stageServerConfigsUrl,
         prodServerConfigsUrl, debugServerConfigsUrl, devWebServerConfigsUrl, hash, salt,
         androidAppId, iosAppId, iosDomainName, inviteLinkDomain, adsAppKey, analyticsApiKey,
-        notificationsAppId);
+        notificationsAppId, chatAppId);
 
 }  // namespace qx

@@ -26,7 +26,8 @@ QX_JSON(LibPhotonServer, region, name, host, port);
 struct LibServers {
   List<Ref<LibServer>> servers;
   List<Ref<LibPhotonServer>> photonServers;
+  String chatHost;  // "name:port" of the chat service
 };
-QX_JSON(LibServers, servers, photonServers);
+QX_JSON(LibServers, servers, photonServers, chatHost);
 
 }  // namespace qx

@@ -17,6 +17,8 @@ constexpr std::string_view kSteps[] = {
     "CREATE TABLE clan_war_points (clan_id TEXT PRIMARY KEY, points INTEGER NOT NULL)",
     "CREATE TABLE clans (clan_id TEXT PRIMARY KEY, name_key TEXT NOT NULL UNIQUE,"
     " state TEXT NOT NULL)",
+    "CREATE TABLE chat_messages (channel TEXT, id INTEGER, sender TEXT NOT NULL,"
+    " text TEXT NOT NULL, PRIMARY KEY (channel, id))",
 };
 
 }  // namespace

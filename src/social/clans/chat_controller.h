@@ -1,7 +1,13 @@
-// The client of the chat service, which carries the clan's chat.
+// The one client of the chat service that carries the clan's chat. It keeps the player subscribed
+// to the channel of their clan and to no other, publishes on it, and holds the clan's membership
+// notices back until that clan's channel is ready. What the chat screen needs it writes into the
+// network context: itself, the channel object and the server's chat data.
 #pragma once
 
+#include "engine/base/types.h"
 #include "engine/scene/behaviour.h"
+#include "engine/serial/json.h"
+#include "social/clans/chat_service.h"
 
 namespace qx {
 
@@ -9,18 +15,76 @@ enum class ChatServiceMessageType : std::int32_t;
 enum class ClanRoleType : std::int32_t;
 struct Contexts;
 
-class ChatController : public Behaviour {
+class ChatController : public Behaviour, public ChatListener {
  public:
-  void Init(Contexts& contexts);
-  // PENDING: connect, and subscribe to the clan's channel
-  Routine Connect() { co_return; }
-  // PENDING: follow the player to this clan's channel; null for none
-  void ClanIdUpdate(const String& /*clanId*/) {}
-  // PENDING: publish it
-  void SendClanServiceMessage(ChatServiceMessageType, const String& /*name*/, const String& /*who*/,
-                              ClanRoleType) {}
+  void BindFields(FieldBinder& fields) override;
 
-  String ClanChannel;
+  void Init(Contexts& contexts);
+  // Connects, and subscribes to the clan's channel once connected.
+  Routine Connect();
+  void Reconnect();
+  // Follows the player to this clan's channel; null for none.
+  void ClanIdUpdate(const String& clanId);
+
+  // Publishes a message record of any kind on the clan's channel. Gives the published text, or
+  // null when nothing was sent: while not connected, or without a clan channel.
+  template <class Record>
+  String SendClanMessage(const Record& message) {
+    return PublishText(Json::Write(message));
+  }
+  // A membership notice of the clan `clanId`, published on its channel alone: at once when that is
+  // ready, else as soon as it is.
+  void SendClanServiceMessage(const String& clanId, ChatServiceMessageType service,
+                              const String& name, const String& who, ClanRoleType role);
+  // The same for the player's current clan.
+  void SendClanServiceMessage(ChatServiceMessageType service, const String& name, const String& who,
+                              ClanRoleType role);
+
+  // The application version and the environment, as in 1.4.0_PROD.
+  std::string Version() const;
+  // Null while the player has no clan, or before the first connection with one.
+  const String& ClanChannel() const { return _clanChannel; }
+  // The channel of a clan: clan_42_prod.
+  String ChannelName(const String& clanId) const;
+
+  // Of the scene object, never changed by code.
+  std::int32_t historyLengthToFetch = 0;
+
+ protected:
+  void OnUpdate() override;
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override;
+  void OnDestroy() override;
+
+ private:
+  struct QueuedMessage {
+    String clanId;
+    Bytes json;  // UTF-8
+  };
+
+  void OnConnected() override;
+  void OnDisconnected() override;
+  void OnGetMessages(const std::string& channel, const std::vector<std::string>& senders,
+                     const std::vector<std::string>& messages) override;
+  void OnSubscribed(const std::vector<std::string>& channels,
+                    const std::vector<bool>& results) override;
+  void OnUnsubscribed(const std::vector<std::string>& channels) override;
+
+  String PublishText(std::string text);
+  void UpdateClanChannel(const std::string& channelName);
+  void SendClanMessageInternal(const Bytes& json);
+  void Subscribe();
+  void Disconnect();
+  bool isReady() const;
+
+  Contexts* _contexts = nullptr;
+  bool _inited = false;
+  bool _pause = false;
+  bool _connected = false;
+  String _clanChannel;
+  std::vector<QueuedMessage> _messagesQueue;
+  ChatService* _chatClient = nullptr;
+  RoutineHandle connectCoroutine;
 };
 
 }  // namespace qx

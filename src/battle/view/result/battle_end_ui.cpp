@@ -13,6 +13,7 @@
 #include "engine/ui/widget_tweens.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/clans/chat_controller.h"
 #include "ui/framework/sound.h"
 #include "ui/framework/sound_manager.h"
 
@@ -217,8 +218,11 @@ void BattleEndUI::OnShareClick() {
 
 // A result is shared at most once an opening.
 void BattleEndUI::Share() {
-  // PENDING: send `_shareData` with `ChatController::SendClanMessage` once the chat client
-  // publishes messages; until then, as when it is not connected, nothing goes out.
+  // Not connected, or without a clan channel, nothing goes out.
+  if (const NetworkContext& network = contexts().network;
+      _shareData && network.hasChatController()) {
+    network.chatController().value->SendClanMessage(*_shareData);
+  }
   _shareButton->SetActive(false);
 }
 

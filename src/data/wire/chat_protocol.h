@@ -1,0 +1,107 @@
+// What a client and the chat service say to each other. Each message is one length frame: the
+// number of its kind, then its record in MessagePack. The service numbers the texts of each channel
+// 1, 2, 3... and never looks into them, except to let a leaver say goodbye.
+#pragma once
+
+#include "engine/serial/record.h"
+
+namespace qx::ChatProtocol {
+
+// The longest text that the service takes, in bytes: a shared battle result needs a few hundred.
+inline constexpr std::size_t kMaxTextBytes = 16 * 1024;
+// Room for a full history of the longest texts.
+inline constexpr std::int32_t kMaxFrameBytes = 4 << 20;
+
+enum class Kind : std::uint8_t {
+  HELLO = 1,
+  WELCOME = 2,
+  SUBSCRIBE = 3,
+  SUBSCRIBED = 4,
+  UNSUBSCRIBE = 5,
+  UNSUBSCRIBED = 6,
+  PUBLISH = 7,
+  MESSAGES = 8,
+  STATUS = 9,
+};
+
+// Said once, first. `session` is the one that the user's sign-in gave, and proves the user id; a
+// hello that does not prove it, or names another application, is answered by closing.
+struct Hello {
+  static constexpr Kind kKind = Kind::HELLO;
+
+  String appId;
+  String version;
+  String userId;
+  String session;
+};
+QX_MSGPACK(Hello, appId, version, userId, session);
+
+struct Welcome {
+  static constexpr Kind kKind = Kind::WELCOME;
+};
+QX_MSGPACK(Welcome);
+
+// Asks for the texts after `lastMessageId`, and at most `history` of those already sent. A second
+// subscription of a connection to a channel sends only what it has not yet sent.
+struct Subscribe {
+  static constexpr Kind kKind = Kind::SUBSCRIBE;
+
+  String channel;
+  std::int32_t lastMessageId = 0;
+  std::int32_t history = 0;
+};
+QX_MSGPACK(Subscribe, channel, lastMessageId, history);
+
+// `admitted` false: the channel is not for this user, and nothing of it follows.
+struct Subscribed {
+  static constexpr Kind kKind = Kind::SUBSCRIBED;
+
+  String channel;
+  bool admitted = false;
+};
+QX_MSGPACK(Subscribed, channel, admitted);
+
+struct Unsubscribe {
+  static constexpr Kind kKind = Kind::UNSUBSCRIBE;
+
+  List<String> channels;
+};
+QX_MSGPACK(Unsubscribe, channels);
+
+// Also when the service ends a subscription itself, as after its member has left the clan.
+struct Unsubscribed {
+  static constexpr Kind kKind = Kind::UNSUBSCRIBED;
+
+  List<String> channels;
+};
+QX_MSGPACK(Unsubscribed, channels);
+
+// Sent back to the sender too, once the service has numbered it. A longer text than
+// `kMaxTextBytes` is dropped.
+struct Publish {
+  static constexpr Kind kKind = Kind::PUBLISH;
+
+  String channel;
+  String text;
+};
+QX_MSGPACK(Publish, channel, text);
+
+// Consecutive texts of a channel, the last of them numbered `lastMessageId`.
+struct Messages {
+  static constexpr Kind kKind = Kind::MESSAGES;
+
+  String channel;
+  List<String> senders;
+  List<String> texts;
+  std::int32_t lastMessageId = 0;
+};
+QX_MSGPACK(Messages, channel, senders, texts, lastMessageId);
+
+struct Status {
+  static constexpr Kind kKind = Kind::STATUS;
+
+  std::int32_t status = 0;
+};
+QX_MSGPACK(Status, status);
+
+}  // namespace qx::ChatProtocol

@@ -1,0 +1,224 @@
+#include "local_server/chat/chat_server.h"
+
+#include "data/chat/chat_message.h"
+#include "data/wire/chat_link.h"
+#include "engine/base/log.h"
+#include "engine/serial/json.h"
+#include "local_server/store/database.h"
+
+namespace qx::local {
+namespace {
+
+using ChatProtocol::Kind;
+
+constexpr std::string_view kChannelPrefix = "clan_";
+
+bool IsLeaveNotice(const std::string& text) {
+  try {
+    const Ref<ChatMessageData> message = Json::Read<ChatMessageData>(text);
+    return message && message->type == ChatMessageType::SERVICE &&
+           message->service == ChatServiceMessageType::MEMBER_LEAVE;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+struct ChatServer::Peer {
+  ChatLink link;
+  String userId;  // null until its hello has been taken
+  // For each channel subscribed, the id of the last text that it has been sent.
+  std::map<std::string, std::int32_t> subscriptions;
+};
+
+ChatServer::ChatServer(Database& database, std::string appId, std::string envName,
+                       SessionCheck sessionCheck, ChatAdmission admission, int port)
+    : _database(database),
+      _appId(std::move(appId)),
+      _envName(std::move(envName)),
+      _sessionCheck(std::move(sessionCheck)),
+      _admission(std::move(admission)),
+      _listener(port) {}
+
+ChatServer::~ChatServer() = default;
+
+std::string ChatServer::host() const {
+  return fmt::format("127.0.0.1:{}", _listener.port());
+}
+
+void ChatServer::Poll() {
+  while (auto connection = _listener.Accept()) {
+    _peers.push_back(std::make_unique<Peer>(Peer{.link = ChatLink(std::move(connection))}));
+  }
+  for (const auto& peer : _peers) {
+    Serve(*peer);
+  }
+  std::erase_if(_peers, [](const auto& peer) { return peer->link.isClosed(); });
+}
+
+void ChatServer::Serve(Peer& peer) {
+  try {
+    for (const ChatWireMessage& message : peer.link.Poll()) {
+      Receive(peer, message);
+    }
+  } catch (const std::exception& error) {
+    Log::Warning("The chat service drops a connection: {}", error.what());
+    peer.link.Close();
+  }
+}
+
+void ChatServer::Receive(Peer& peer, const ChatWireMessage& message) {
+  Check(peer.userId.isNull() == (message.kind == Kind::HELLO), "hello comes first, and only once");
+  switch (message.kind) {
+    case Kind::HELLO:
+      return Greet(peer, message.As<ChatProtocol::Hello>());
+    case Kind::SUBSCRIBE:
+      return Subscribe(peer, message.As<ChatProtocol::Subscribe>());
+    case Kind::UNSUBSCRIBE:
+      for (const String& channel : message.As<ChatProtocol::Unsubscribe>().channels) {
+        EndSubscription(peer, channel);
+      }
+      return;
+    case Kind::PUBLISH:
+      return Publish(peer, message.As<ChatProtocol::Publish>());
+    case Kind::STATUS:
+      // Nobody is shown as online in the chat: the status is taken and not kept.
+      message.As<ChatProtocol::Status>();
+      return;
+    default:
+      Fail("a client does not send messages of kind {}", static_cast<int>(message.kind));
+  }
+}
+
+void ChatServer::Greet(Peer& peer, const ChatProtocol::Hello& hello) {
+  Check(hello.appId == _appId, "the hello names another application");
+  Check(!hello.userId.empty() && _sessionCheck(hello.userId, hello.session),
+        "the hello's session is not its user's");
+  peer.userId = hello.userId;
+  peer.link.Send(ChatProtocol::Welcome{});
+}
+
+std::string ChatServer::ClanOf(const std::string& channel) const {
+  const std::string suffix = "_" + _envName;
+  if (!channel.starts_with(kChannelPrefix) || !channel.ends_with(suffix) ||
+      channel.size() <= kChannelPrefix.size() + suffix.size()) {
+    return {};
+  }
+  return channel.substr(kChannelPrefix.size(),
+                        channel.size() - kChannelPrefix.size() - suffix.size());
+}
+
+bool ChatServer::IsMember(const Peer& peer, const std::string& channel) const {
+  const std::string clanId = ClanOf(channel);
+  return !clanId.empty() && _admission.isMember(peer.userId, clanId);
+}
+
+// A member who has just left may still say so: the client publishes that notice right after the
+// server's answer, before it unsubscribes.
+bool ChatServer::MaySayGoodbye(const Peer& peer, const std::string& channel,
+                               const std::string& text) const {
+  const std::string clanId = ClanOf(channel);
+  return !clanId.empty() && _admission.hasJustLeft(peer.userId, clanId) && IsLeaveNotice(text);
+}
+
+void ChatServer::Subscribe(Peer& peer, const ChatProtocol::Subscribe& request) {
+  const bool admitted = IsMember(peer, request.channel);
+  peer.link.Send(ChatProtocol::Subscribed{.channel = request.channel, .admitted = admitted});
+  if (!admitted) {
+    peer.subscriptions.erase(request.channel);
+    return;
+  }
+  const auto [subscription, first] = peer.subscriptions.try_emplace(request.channel, 0);
+  const std::int32_t afterId = std::max(request.lastMessageId, subscription->second);
+  SendSince(peer, request.channel, afterId,
+            first ? std::clamp(request.history, 0, kMaxHistory) : kMaxHistory);
+}
+
+// The texts after `afterId`, at most the newest `history` of them.
+void ChatServer::SendSince(Peer& peer, const std::string& channel, std::int32_t afterId,
+                           std::int32_t history) {
+  const std::vector<Database::Row> rows = _database.Run(
+      "SELECT id, sender, text FROM (SELECT id, sender, text FROM chat_messages"
+      " WHERE channel = ? AND id > ? ORDER BY id DESC LIMIT ?) ORDER BY id",
+      {channel, std::int64_t{afterId}, std::int64_t{history}});
+  std::int32_t& delivered = peer.subscriptions[channel];
+  const std::int32_t last = std::stoi(
+      _database.Value("SELECT COALESCE(MAX(id), 0) FROM chat_messages WHERE channel = ?", {channel})
+          .value());
+  delivered = std::max(delivered, last);
+  if (rows.empty()) {
+    return;
+  }
+  ChatProtocol::Messages messages{.channel = channel,
+                                  .senders = List<String>::Empty(),
+                                  .texts = List<String>::Empty(),
+                                  .lastMessageId = std::stoi(rows.back()[0])};
+  for (const Database::Row& row : rows) {
+    messages.senders.push_back(row[1]);
+    messages.texts.push_back(row[2]);
+  }
+  peer.link.Send(messages);
+}
+
+void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
+  if (!peer.subscriptions.contains(request.channel)) {
+    Log::Warning("The chat service ignores a text for a channel that its sender has not joined");
+    return;
+  }
+  if (request.text.size() > ChatProtocol::kMaxTextBytes) {
+    Log::Warning("The chat service ignores a text of {} bytes", request.text.size());
+    return;
+  }
+  const bool member = IsMember(peer, request.channel);
+  if (!member && !MaySayGoodbye(peer, request.channel, request.text)) {
+    EndSubscription(peer, request.channel);
+    return;
+  }
+  Transaction transaction(_database);
+  const std::int32_t id =
+      std::stoi(_database
+                    .Value("SELECT COALESCE(MAX(id), 0) + 1 FROM chat_messages WHERE channel = ?",
+                           {request.channel})
+                    .value());
+  _database.Run("INSERT INTO chat_messages (channel, id, sender, text) VALUES (?, ?, ?, ?)",
+                {request.channel, std::int64_t{id}, peer.userId, request.text});
+  transaction.Commit();
+  Deliver(request.channel, peer.userId, request.text, id);
+  if (!member) {
+    EndSubscription(peer, request.channel);
+  }
+}
+
+// To every subscriber who is still a member, and to the sender. A subscriber who is no longer a
+// member is sent nothing more.
+void ChatServer::Deliver(const std::string& channel, const std::string& sender,
+                         const std::string& text, std::int32_t id) {
+  for (const auto& peer : _peers) {
+    const auto subscription = peer->subscriptions.find(channel);
+    if (subscription == peer->subscriptions.end()) {
+      continue;
+    }
+    if (peer->userId != sender && !IsMember(*peer, channel)) {
+      EndSubscription(*peer, channel);
+      continue;
+    }
+    if (subscription->second < id - 1) {
+      SendSince(*peer, channel, subscription->second, kMaxHistory);
+      continue;
+    }
+    subscription->second = id;
+    peer->link.Send(ChatProtocol::Messages{.channel = channel,
+                                           .senders = {String(sender)},
+                                           .texts = {String(text)},
+                                           .lastMessageId = id});
+  }
+}
+
+void ChatServer::EndSubscription(Peer& peer, const std::string& channel) {
+  if (peer.subscriptions.erase(channel) > 0) {
+    peer.link.Send(ChatProtocol::Unsubscribed{.channels = {String(channel)}});
+  }
+}
+
+}  // namespace qx::local

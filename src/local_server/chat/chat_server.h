@@ -1,0 +1,74 @@
+// The chat service, on a loopback port: it numbers and keeps the texts of each clan's channel,
+// sends a subscriber the channel's history and every new text, the sender's own included, and
+// admits only the clan's members. Nothing happens except inside `Poll`.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "engine/net/tcp.h"
+#include "local_server/rooms/rooms_server.h"
+
+namespace qx {
+struct ChatWireMessage;
+namespace ChatProtocol {
+struct Hello;
+struct Subscribe;
+struct Publish;
+}  // namespace ChatProtocol
+}  // namespace qx
+
+namespace qx::local {
+
+class Database;
+
+using MembershipCheck = std::function<bool(const std::string& userId, const std::string& clanId)>;
+
+struct ChatAdmission {
+  // Whether `userId` now belongs to the clan `clanId`.
+  MembershipCheck isMember;
+  // Whether `userId` has just left the clan `clanId`, or been excluded from it.
+  MembershipCheck hasJustLeft;
+};
+
+class ChatServer {
+ public:
+  // The most texts that one subscription sends of the past.
+  static constexpr std::int32_t kMaxHistory = 100;
+
+  // Channels are "clan_" + clan id + "_" + `envName`. Port 0 takes any free one.
+  ChatServer(Database& database, std::string appId, std::string envName, SessionCheck sessionCheck,
+             ChatAdmission admission, int port = 0);
+  ~ChatServer();
+
+  std::string host() const;
+
+  void Poll();
+
+ private:
+  struct Peer;
+
+  void Serve(Peer& peer);
+  void Receive(Peer& peer, const ChatWireMessage& message);
+  void Greet(Peer& peer, const ChatProtocol::Hello& hello);
+  void Subscribe(Peer& peer, const ChatProtocol::Subscribe& request);
+  void Publish(Peer& peer, const ChatProtocol::Publish& request);
+  void Deliver(const std::string& channel, const std::string& sender, const std::string& text,
+               std::int32_t id);
+  void SendSince(Peer& peer, const std::string& channel, std::int32_t afterId,
+                 std::int32_t history);
+  void EndSubscription(Peer& peer, const std::string& channel);
+  std::string ClanOf(const std::string& channel) const;
+  bool IsMember(const Peer& peer, const std::string& channel) const;
+  bool MaySayGoodbye(const Peer& peer, const std::string& channel, const std::string& text) const;
+
+  Database& _database;
+  std::string _appId;
+  std::string _envName;
+  SessionCheck _sessionCheck;
+  ChatAdmission _admission;
+  TcpListener _listener;
+  std::vector<std::unique_ptr<Peer>> _peers;
+};
+
+}  // namespace qx::local

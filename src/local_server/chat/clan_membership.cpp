@@ -1,0 +1,21 @@
+#include "local_server/chat/clan_membership.h"
+
+#include "local_server/call.h"
+#include "local_server/rules/clans.h"
+
+namespace qx::local {
+
+ChatAdmission ClanChatAdmission(Backend& backend) {
+  return {.isMember =
+              [&backend](const std::string& userId, const std::string& clanId) {
+                Call call(backend);
+                return Clans::IsMember(call, clanId, userId);
+              },
+          .hasJustLeft =
+              [&backend](const std::string& userId, const std::string& clanId) {
+                Call call(backend);
+                return Clans::HasJustLeft(call, clanId, userId);
+              }};
+}
+
+}  // namespace qx::local

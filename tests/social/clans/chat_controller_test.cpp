@@ -1,0 +1,193 @@
+#include "social/clans/chat_controller.h"
+
+#include "core/client_test.h"
+#include "data/chat/chat_message.h"
+#include "data/rest/chat.h"
+#include "data/rest/clan.h"
+#include "server/rest_controller.h"
+#include "social/clans/chat_messages.h"
+
+namespace qx {
+namespace {
+
+// Takes what the controller asks and lets the test answer as the service would.
+struct FakeChat : ChatService {
+  void SetListener(ChatListener* to) override { listener = to; }
+  void Service() override {
+    if (std::exchange(dropped, false)) {
+      listener->OnDisconnected();
+    }
+  }
+  void Connect(const ChatLogin& with) override {
+    login = with;
+    calls.push_back("connect");
+  }
+  void Disconnect() override { dropped = true; }
+  bool isConnected() const override { return true; }
+  void Subscribe(const std::string& channel, std::int32_t, std::int32_t) override {
+    calls.push_back("subscribe " + channel);
+  }
+  void Unsubscribe(const std::vector<std::string>& channels) override {
+    calls.push_back("unsubscribe " + channels.at(0));
+  }
+  bool Publish(const std::string& channel, const std::string& text) override {
+    const auto message = Json::Read<ChatMessageData>(text);
+    calls.push_back(
+        fmt::format("publish {} {} {}", channel, EnumName(message->service), message->name));
+    return true;
+  }
+  void SetOnlineStatus(std::int32_t) override {}
+  Ref<ChatChannel> TryGetChannel(const std::string& name) const override {
+    const auto found = channels.find(name);
+    return found == channels.end() ? nullptr : found->second;
+  }
+
+  // As the service confirms a subscription.
+  void Confirm(const std::string& channel) {
+    channels[channel] = Share(ChatChannel{.name = channel});
+    listener->OnSubscribed({channel}, {true});
+  }
+
+  ChatListener* listener = nullptr;
+  bool dropped = false;
+  ChatLogin login;
+  std::vector<std::string> calls;
+  std::map<std::string, Ref<ChatChannel>> channels;
+};
+
+class ChatControllerTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    Boot();
+    Await([&] { return chat.listener != nullptr && !chat.login.userId.empty(); });
+    chat.listener->OnConnected();
+    Calls();
+  }
+
+  ChatController& controller() { return *contexts().network.chatController().value; }
+  std::vector<std::string> Calls() { return std::exchange(chat.calls, {}); }
+  void Notice(const String& clanId, const String& name) {
+    controller().SendClanServiceMessage(clanId, ChatServiceMessageType::MEMBER_ENTER, name, {},
+                                        ClanRoleType::NONE);
+  }
+
+  FakeChat& chat = Replace<ChatService, FakeChat>();
+};
+
+TEST_F(ChatControllerTest, ANoticeWaitsForItsOwnClansChannel) {
+  EXPECT_EQ(chat.login.version.substr(chat.login.version.size() - 4), "_DEV");
+  Notice("7", "Ann");
+  Notice("8", "Bob");
+  EXPECT_TRUE(Calls().empty());
+
+  controller().ClanIdUpdate("7");
+  EXPECT_EQ(Calls(), std::vector<std::string>{"subscribe clan_7_dev"});
+  chat.Confirm("clan_8_dev");  // a late answer of another clan's channel publishes nothing
+  EXPECT_TRUE(Calls().empty());
+  chat.Confirm("clan_7_dev");
+  EXPECT_EQ(Calls(), std::vector<std::string>{"publish clan_7_dev MEMBER_ENTER Ann"});
+  EXPECT_EQ(contexts().network.chatClanChannel().value, chat.channels["clan_7_dev"]);
+
+  Notice("7", "Cid");
+  EXPECT_EQ(Calls(), std::vector<std::string>{"publish clan_7_dev MEMBER_ENTER Cid"});
+  // The notice of a clan that the player is joining waits for that clan's channel.
+  Notice("9", "Dee");
+  EXPECT_TRUE(Calls().empty());
+  controller().ClanIdUpdate("9");
+  chat.Confirm("clan_9_dev");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"unsubscribe clan_7_dev", "subscribe clan_9_dev",
+                                               "publish clan_9_dev MEMBER_ENTER Dee"}));
+}
+
+TEST_F(ChatControllerTest, APauseEndsWithOneNewConnectionToTheSameChannel) {
+  RestController& rest = *contexts().network.restController().value;
+  bool joined = false;
+  rest.ClanAddUser("seed-wardens", rest.UserId, "Me", ClanRoleType::MEMBER,
+                   [&](const auto& res) { joined = res->added; });
+  Await([&] { return joined; });
+  controller().ClanIdUpdate("seed-wardens");
+  chat.Confirm("clan_seed-wardens_dev");
+  Calls();
+
+  game().app().SetPaused(true);
+  driver().Wait(1);
+  game().app().SetPaused(false);
+  driver().Wait(1);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"connect"});
+  chat.listener->OnConnected();
+  driver().Wait(1);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"subscribe clan_seed-wardens_dev"});
+}
+
+TEST_F(ChatControllerTest, ANewChannelStartsWithoutTheOldChannelsDataAndMessages) {
+  controller().ClanIdUpdate("7");
+  chat.Confirm("clan_7_dev");
+  contexts().network.ReplaceChatData(Share(ChatData{.hideMessages = {1, 2}}));
+  ASSERT_TRUE(contexts().network.chatClanChannel().value);
+
+  controller().ClanIdUpdate("7");
+  EXPECT_EQ(contexts().network.chatData().value->hideMessages.size(), 2u);
+  controller().ClanIdUpdate("9");
+  EXPECT_FALSE(contexts().network.chatClanChannel().value);
+  EXPECT_TRUE(contexts().network.chatData().value->hideMessages.isNull());
+  EXPECT_EQ(controller().ClanChannel(), "clan_9_dev");
+
+  controller().ClanIdUpdate(nullptr);
+  EXPECT_TRUE(controller().ClanChannel().isNull());
+  EXPECT_EQ(Calls().back(), "unsubscribe clan_9_dev");
+  // Without a channel nothing is published, and the caller learns so.
+  EXPECT_TRUE(controller().SendClanMessage(ChatMessageTextData{{}, {}, "hi"}).isNull());
+}
+
+// The real client against the local server's chat service.
+class ClanChatTest : public ClientTest {};
+
+TEST_F(ClanChatTest, AJoinerAnnouncesItselfOnTheNewChannelAndReadsItsOwnEcho) {
+  Boot();
+  RestController& rest = *contexts().network.restController().value;
+  ChatController& chat = *contexts().network.chatController().value;
+  const String clanId = "seed-wardens";  // open to all
+  bool joined = false;
+  rest.ClanAddUser(clanId, rest.UserId, "Me", ClanRoleType::MEMBER,
+                   [&](const auto& res) { joined = res->added; });
+  Await([&] { return joined; });
+
+  // Until the chat has connected, an update waits for the connection.
+  Await([&] {
+    chat.ClanIdUpdate(clanId);
+    return contexts().network.chatClanChannel().value != nullptr;
+  });
+  EXPECT_FALSE(chat.SendClanMessage(ChatMessageTextData{{.name = "Me"}, {}, "hello"}).isNull());
+  const Ref<ChatChannel> channel = contexts().network.chatClanChannel().value;
+  Await([&] { return channel->messageCount() == 2; });
+  const std::vector<ChatEntry> entries = ReadChannel(*channel);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].id, 1);
+  EXPECT_EQ(entries[0].data->service, ChatServiceMessageType::MEMBER_ENTER);
+  EXPECT_EQ(entries[1].id, 2);
+  EXPECT_EQ(entries[1].sender, rest.UserId);
+  EXPECT_EQ(entries[1].data->msg, "hello");
+
+  // A clan of which the player is no member gives no channel object.
+  chat.ClanIdUpdate("seed-ember");
+  driver().Wait(1);
+  EXPECT_FALSE(contexts().network.chatClanChannel().value);
+}
+
+TEST(ChatChannelReading, AGarbledTextIsLeftOutAndTheOthersKeepTheirIds) {
+  const ChatChannel channel{.name = "clan_7_dev",
+                            .messages = {R"({"type":"TEXT","msg":"a"})", "{garbled",
+                                         R"({"type":"NOPE"})", "null", R"({"type":"EMOJI"})"},
+                            .senders = {"u1", "u2", "u3", "u4", "u5"},
+                            .lastMsgId = 14};
+  const std::vector<ChatEntry> entries = ReadChannel(channel);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].id, 10);
+  EXPECT_EQ(entries[0].sender, "u1");
+  EXPECT_EQ(entries[0].data->msg, "a");
+  EXPECT_EQ(entries[1].id, 14);
+  EXPECT_EQ(entries[1].sender, "u5");
+}
+
+}  // namespace
+}  // namespace qx
