@@ -1,0 +1,84 @@
+#include "social/clans/clan_rules.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "ui/framework/time_utils.h"
+
+namespace qx::ClanRules {
+namespace {
+
+constexpr int kLeastNameCharacters = 4;
+
+bool StartsCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+bool IsLongEnough(std::string_view name) {
+  const auto count = std::count_if(name.begin(), name.end(),
+                                   [](char byte) { return byte != ' ' && StartsCharacter(byte); });
+  return count >= kLeastNameCharacters;
+}
+
+std::optional<ClanNameWrong> CheckName(std::string_view name, bool serverAccepts) {
+  if (!IsLongEnough(name)) {
+    return ClanNameWrong::SmallChars;
+  }
+  if (!serverAccepts) {
+    return ClanNameWrong::NameIsTaken;
+  }
+  return std::nullopt;
+}
+
+std::string PlainText(std::string_view text) {
+  constexpr std::string_view kLookAlike = "\u2039";  // a tag needs its '<'
+  std::string plain;
+  plain.reserve(text.size());
+  for (char byte : text) {
+    if (byte == '<') {
+      plain += kLookAlike;
+    } else {
+      plain += byte;
+    }
+  }
+  return plain;
+}
+
+int ClampCups(int cups) {
+  return std::clamp(cups, 0, kMaxCups);
+}
+
+int ParseCups(std::string_view text) {
+  long long value = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc::result_out_of_range) {
+    return text.starts_with('-') ? 0 : kMaxCups;
+  }
+  if (error != std::errc() || end == first) {
+    return 0;
+  }
+  return ClampCups(static_cast<int>(std::clamp<long long>(value, -1, kMaxCups + 1)));
+}
+
+DateTime NextRename(std::int64_t changeNameDate, int delayMinutes) {
+  return TimeUtils::ToDateTime(changeNameDate) + TimeSpan::FromMinutes(delayMinutes);
+}
+
+bool CanRename(std::int64_t changeNameDate, int delayMinutes, DateTime serverNow) {
+  return NextRename(changeNameDate, delayMinutes) <= serverNow;
+}
+
+Wait WaitUntil(std::int64_t until, DateTime serverNow) {
+  const TimeSpan left = TimeUtils::ToDateTime(until) - serverNow;
+  if (left <= TimeSpan()) {
+    return {};
+  }
+  const long long minutes = left.ticks() / TimeSpan::FromMinutes(1).ticks();
+  return {.hours = minutes / 60, .minutes = static_cast<int>(minutes % 60)};
+}
+
+}  // namespace qx::ClanRules
