@@ -9,6 +9,7 @@
 #include "local_server/rest/http_server.h"
 #include "local_server/rest/rest_api.h"
 #include "local_server/rooms/rooms_server.h"
+#include "local_server/rules/clans.h"
 #include "local_server/rules/refresh.h"
 #include "local_server/rules/session.h"
 
@@ -30,7 +31,11 @@ struct LocalServer::Parts {
             [this](const std::string& userId, const std::string& session) {
               return IsSignedIn(userId, session);
             },
-            [this](Room& room) { return MakeBattleRoom(backend, room); }) {}
+            [this](Room& room) { return MakeBattleRoom(backend, room); }) {
+    Call call(backend);
+    Clans::SeedIfEmpty(call);
+    call.Commit();
+  }
 
   std::string url() const { return fmt::format("http://{}:{}", kLoopback, http.port()); }
 
@@ -72,6 +77,17 @@ struct LocalServer::Parts {
     }
   }
 
+  // Tells the clan mates of each player who has come online or gone offline.
+  void TellPresence() {
+    for (const auto& [userId, online] : backend.push.TakePresenceChanges()) {
+      Guarded("local server presence", [&] {
+        Call call(backend);
+        Clans::TellPresence(call, userId, online);
+        call.Commit();
+      });
+    }
+  }
+
   Backend backend;
   RestApi api;
   HttpServer http;
@@ -90,6 +106,7 @@ std::string LocalServer::serverListUrl() const {
 
 void LocalServer::Poll() {
   _parts->backend.push.Poll();
+  _parts->TellPresence();
   _parts->rooms.Poll();
   _parts->http.Poll([this](const HttpCall& request) { return _parts->Answer(request); });
   const DateTime now = _parts->backend.clock.UtcNow();

@@ -15,6 +15,23 @@ std::set<std::string> PushServer::OnlineUsers() const {
   return users;
 }
 
+std::vector<std::pair<std::string, bool>> PushServer::TakePresenceChanges() {
+  std::set<std::string> online = OnlineUsers();
+  std::vector<std::pair<std::string, bool>> changes;
+  for (const std::string& userId : online) {
+    if (!_toldOnline.contains(userId)) {
+      changes.emplace_back(userId, true);
+    }
+  }
+  for (const std::string& userId : _toldOnline) {
+    if (!online.contains(userId)) {
+      changes.emplace_back(userId, false);
+    }
+  }
+  _toldOnline = std::move(online);
+  return changes;
+}
+
 void PushServer::Poll() {
   while (auto connection = _listener.Accept()) {
     _peers.push_back({std::move(connection)});

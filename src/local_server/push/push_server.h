@@ -22,6 +22,8 @@ class PushServer {
 
   int port() const { return _listener.port(); }
   std::set<std::string> OnlineUsers() const;
+  // The users who have come online (true) or gone offline (false) since the last call.
+  std::vector<std::pair<std::string, bool>> TakePresenceChanges();
 
   void Poll();
   // To each connection of the user; nothing is kept for one who is offline. Work that changes
@@ -42,6 +44,7 @@ class PushServer {
   const Clock& _clock;
   TcpListener _listener;
   std::vector<Peer> _peers;
+  std::set<std::string> _toldOnline;
 };
 
 }  // namespace qx::local

@@ -53,10 +53,13 @@ struct Account : SaveGetRes {
   // Rewarded PvP defeats since the last free support chest, which they earn.
   std::int32_t supportChestDefeats = 0;
 
-  // PENDING: the paths that found and join clans, which keep the clan. Until then only the clan-war
-  // cheat enrols a player, in a clan of the player's own.
+  // The clan in which the player holds a seat (see `rules/clans.h`); the clan-war cheat gives a
+  // clanless player a war clan of the player's own, which the clan store does not hold.
   String clanId;
-  Ref<ClanWarEntry> clanWar;  // null outside a war
+  std::int64_t clanJoinWait = 0;  // Unix milliseconds: until then the player joins no clan
+  List<String> clanRequests = List<String>::Empty();  // the clans asked to join
+  std::int64_t activeDate = 0;  // Unix milliseconds: when the player last came or went
+  Ref<ClanWarEntry> clanWar;    // null outside a war
 
   // The crystal packs bought for real money at least once, whose next purchase is not doubled.
   List<std::int32_t> crystalPacksBought = List<std::int32_t>::Empty();
@@ -67,7 +70,7 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
         refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
-        pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanWar, crystalPacksBought,
-        paidOffers, promoCodes);
+        pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanJoinWait, clanRequests,
+        activeDate, clanWar, crystalPacksBought, paidOffers, promoCodes);
 
 }  // namespace qx::local

@@ -15,6 +15,8 @@ constexpr std::string_view kSteps[] = {
     "CREATE TABLE battle_results (battle_id TEXT PRIMARY KEY, type INTEGER NOT NULL,"
     " body TEXT NOT NULL)",
     "CREATE TABLE clan_war_points (clan_id TEXT PRIMARY KEY, points INTEGER NOT NULL)",
+    "CREATE TABLE clans (clan_id TEXT PRIMARY KEY, name_key TEXT NOT NULL UNIQUE,"
+    " state TEXT NOT NULL)",
 };
 
 }  // namespace

@@ -1,25 +1,392 @@
 #include "data/rest/clan.h"
 
+#include <algorithm>
+
+#include "data/battle/library_data.h"
+#include "data/meta/lib_clan.h"
+#include "data/rest/chat.h"
+#include "engine/math/random.h"
+#include "engine/text/text.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/clans.h"
+#include "local_server/rules/wallet.h"
 
 namespace qx::local {
 namespace {
 
-// PENDING: the paths that found and join clans. Until then nobody is in one.
-ClanGetMyClanFullInfoRes GetMyClan(Call&, Account&, const ClanGetMyClanFullInfoReq&) {
+using enum ClanRoleType;
+
+constexpr std::int32_t kMostMinPoints = 4000;
+constexpr int kMostFound = 50;
+constexpr int kRecommended = 10;
+constexpr std::int64_t kMillisecondsPerMinute = 60'000;
+constexpr int kIdDigits = 12;
+
+const LibClan& Rules(Call& call) {
+  return *call.library.clan;
+}
+
+bool Speaks(const ClanInfo& info, std::int32_t language) {
+  return info.languages.Contains(language);
+}
+
+// The clans that speak the language first, and within each part the stronger first.
+void Rank(std::vector<Ref<ClanInfo>>& clans, std::int32_t language) {
+  std::ranges::sort(clans, [&](const Ref<ClanInfo>& one, const Ref<ClanInfo>& other) {
+    if (Speaks(*one, language) != Speaks(*other, language)) {
+      return Speaks(*one, language);
+    }
+    if (one->pvpPoints != other->pvpPoints) {
+      return one->pvpPoints > other->pvpPoints;
+    }
+    return one->clanId < other->clanId;
+  });
+}
+
+std::string NewClanId(Call& call) {
+  for (;;) {
+    const std::string id =
+        fmt::format("{:0{}x}", call.random.NextBits() >> (64 - 4 * kIdDigits), kIdDigits);
+    if (!Clans::Find(call, id)) {
+      return id;
+    }
+  }
+}
+
+// An emblem whose layers are elements of the game data, or 0 for a layer that is not drawn.
+bool EmblemFits(Call& call, const Ref<ClanEmblem>& emblem) {
+  const auto fits = [](const List<Ref<LibClanEmblemElement>>& elements, std::int32_t id) {
+    return id == 0 || elements.FindIndex([&](const Ref<LibClanEmblemElement>& each) {
+      return each->id == id;
+    }) >= 0;
+  };
+  const LibClan& rules = Rules(call);
+  return emblem && fits(rules.emblemBackElements, emblem->back) &&
+         fits(rules.emblemMiddleElements, emblem->middle) &&
+         fits(rules.emblemFrontElements, emblem->front);
+}
+
+// A clan keeps one language: the first that it is given.
+List<std::int32_t> OneLanguage(const List<std::int32_t>& languages) {
+  return languages.empty() ? List<std::int32_t>::Empty() : List<std::int32_t>{languages.front()};
+}
+
+// The account's own clan, which the request must name.
+Clan OwnClan(Call& call, const Account& account, const std::string& clanId) {
+  std::optional<Clan> clan = Clans::FindOf(call, account);
+  Require(clan && clan->clanId() == clanId);
+  return *std::move(clan);
+}
+
+ClanRoleType RoleIn(Clan& clan, const Account& account) {
+  return Clans::Seat(clan, account.userId())->role;
+}
+
+// Saves a changed clan and tells all its members, the actor among them.
+void Changed(Call& call, const Clan& clan) {
+  Clans::Save(call, clan);
+  Clans::PushToMembers(call, clan, TcpPacketType::REFRESH_CLAN);
+}
+
+ClanGetMyClanFullInfoRes GetMyClan(Call& call, Account& account, const ClanGetMyClanFullInfoReq&) {
+  std::optional<Clan> clan = Clans::FindOf(call, account);
+  if (!clan) {
+    return {.role = NONE};
+  }
+  const ClanSeat& seat = *Clans::Seat(*clan, account.userId());
+  return {.clanId = clan->clanId(),
+          .role = seat.role,
+          .joinDate = seat.joinDate,
+          .clanFullInfo = Clans::FullInfo(call, *clan)};
+}
+
+ClanGetClanFullInfoRes GetClan(Call& call, Account&, const ClanGetClanFullInfoReq& request) {
+  const std::optional<Clan> clan = Clans::Find(call, request.clanId);
+  return {clan ? Clans::FullInfo(call, *clan) : nullptr};
+}
+
+ClanSearchRes Search(Call& call, Account&, const ClanSearchReq& request) {
+  const std::string text = Text::ToLower(Text::Trim(request.search));
+  std::vector<Ref<ClanInfo>> found;
+  for (const Clan& clan : Clans::All(call)) {
+    Ref<ClanInfo> info = Clans::Info(call, clan);
+    if (Text::ToLower(info->name).find(text) != std::string::npos &&
+        info->members >= request.minMembers && info->pvpPoints >= request.minPoints) {
+      found.push_back(std::move(info));
+    }
+  }
+  Rank(found, request.language);
+  found.resize(std::min<std::size_t>(found.size(), kMostFound));
+  return {List<Ref<ClanInfo>>(std::move(found))};
+}
+
+// Clans that would take the player now, drawn at random, those of the player's language first.
+ClanGetRandomClansRes GetRandomClans(Call& call, Account& account,
+                                     const ClanGetRandomClansReq& request) {
+  std::vector<Ref<ClanInfo>> open;
+  for (const Clan& clan : Clans::All(call)) {
+    if (!Clans::IsFull(call, clan) && clan.info->minPoints <= account.pvp->points) {
+      open.push_back(Clans::Info(call, clan));
+    }
+  }
+  call.random.Shuffle(open);
+  std::ranges::partition(
+      open, [&](const Ref<ClanInfo>& info) { return Speaks(*info, request.language); });
+  open.resize(std::min<std::size_t>(open.size(), kRecommended));
+  return {List<Ref<ClanInfo>>(std::move(open))};
+}
+
+ClanCheckNameRes CheckName(Call& call, Account&, const ClanCheckNameReq& request) {
+  return {Clans::NameFits(Rules(call), request.name) && !Clans::NameTaken(call, request.name)};
+}
+
+ClanCreateRes Create(Call& call, Account& account, const ClanCreateReq& request) {
+  Require(EmblemFits(call, request.emblem));
+  const LibCurrency& price = *Rules(call).priceCreate;
+  if (Clans::FindOf(call, account) || !Clans::NameFits(Rules(call), request.name) ||
+      Clans::NameTaken(call, request.name)) {
+    return {.currency = Wallet::Balance(account, price.type)};
+  }
+  const CurrencyRes paid = Wallet::Charge(account, price);
+  if (!paid.change) {
+    return {.currency = paid.currency};
+  }
+  Clan clan{.info = Share(ClanInfo{.clanId = NewClanId(call),
+                                   .name = request.name,
+                                   .description = request.description,
+                                   .emblem = Share(*request.emblem),
+                                   .languages = OneLanguage(request.languages),
+                                   .minPoints = std::clamp(request.minPoints, 0, kMostMinPoints),
+                                   .closed = request.closed})};
+  Clans::Join(call, clan, account, OWNER);
+  Changed(call, clan);
+  return {.created = true, .clanId = clan.clanId(), .currency = paid.currency};
+}
+
+// The owner's. A rename is paid, and waits `changeNameDelayMinutes` after the last; a refused one
+// changes nothing, answers no balance and has the owner's client read the clan again.
+ClanSetSettingsRes SetSettings(Call& call, Account& account, const ClanSetSettingsReq& request) {
+  Clan clan = OwnClan(call, account, request.clanId);
+  Require(RoleIn(clan, account) == OWNER);
+  ClanInfo& info = *clan.info;
+  if (request.nameChange) {
+    const LibClan& rules = Rules(call);
+    const bool due =
+        call.now >= info.changeNameDate + rules.changeNameDelayMinutes * kMillisecondsPerMinute;
+    CurrencyRes paid;
+    if (due && Clans::NameFits(rules, request.name) &&
+        !Clans::NameTaken(call, request.name, clan.clanId()) &&
+        (paid = Wallet::Charge(account, *rules.changeNamePrice)).change) {
+      info.name = request.name;
+      info.changeNameDate = call.now;
+      Changed(call, clan);
+      return {paid.currency};
+    }
+    call.Push(account.userId(), TcpPacketType::REFRESH_CLAN);
+    return {};
+  }
+  Require(EmblemFits(call, request.emblem));
+  info.description = request.description;
+  info.emblem = Share(*request.emblem);
+  info.languages = OneLanguage(request.languages);
+  info.minPoints = std::clamp(request.minPoints, 0, kMostMinPoints);
+  info.closed = request.closed;
+  Changed(call, clan);
   return {};
+}
+
+// What keeps the player out of a clan, told as `limit` or by the end of the wait.
+struct Refusal {
+  bool refused = false;
+  bool limit = false;
+  std::int64_t date = 0;
+};
+
+Refusal Admission(Call& call, const Account& account, const Clan& clan) {
+  if (account.clanJoinWait > call.now) {
+    return {.refused = true, .date = account.clanJoinWait};
+  }
+  if (Clans::FindOf(call, account)) {
+    return {.refused = true};
+  }
+  const bool limit = Clans::IsFull(call, clan) || account.pvp->points < clan.info->minPoints;
+  return {.refused = limit, .limit = limit};
+}
+
+// Only into an open clan, and only the player himself, as a member.
+ClanAddUserRes AddUser(Call& call, Account& account, const ClanAddUserReq& request) {
+  Require(request.memberId == account.userId());
+  std::optional<Clan> clan = Clans::Find(call, request.clanId);
+  if (!clan || clan->info->closed) {
+    return {};
+  }
+  if (const Refusal refusal = Admission(call, account, *clan); refusal.refused) {
+    return {.date = refusal.date, .limit = refusal.limit};
+  }
+  Clans::Join(call, *clan, account, MEMBER);
+  Changed(call, *clan);
+  return {.added = true};
+}
+
+ClanRequestRes AskToJoin(Call& call, Account& account, const ClanRequestReq& request) {
+  std::optional<Clan> clan = Clans::Find(call, request.clanId);
+  if (!clan || !clan->info->closed) {
+    return {};
+  }
+  if (const Refusal refusal = Admission(call, account, *clan); refusal.refused) {
+    return {.date = refusal.date};
+  }
+  if (!clan->requests.Contains(account.userId())) {
+    clan->requests.push_back(account.userId());
+    account.clanRequests.push_back(clan->clanId());
+    Changed(call, *clan);
+  }
+  return {.sended = true};
+}
+
+// Leaving, or excluding a member whose role is below the actor's.
+ClanRemoveUserRes RemoveUser(Call& call, Account& account, const ClanRemoveUserReq& request) {
+  Clan clan = OwnClan(call, account, request.clanId);
+  const ClanSeat* target = Clans::Seat(clan, request.memberId);
+  if (!target || (target->userId != account.userId() && target->role >= RoleIn(clan, account))) {
+    return {};
+  }
+  call.Push(request.memberId, TcpPacketType::REFRESH_CLAN);
+  if (Clans::Leave(call, clan, request.memberId)) {
+    Changed(call, clan);
+  }
+  return {.removed = true};
+}
+
+// Whether the actor may give the member the role. See `SetRole`.
+bool MayGiveRole(Call& call, Clan& clan, const Account& actor, const ClanSeat& member,
+                 ClanRoleType role) {
+  const ClanRoleType own = RoleIn(clan, actor);
+  const bool self = member.userId == actor.userId();
+  if (clan.steppedDownOwner == actor.userId()) {
+    return role == OWNER;
+  }
+  if (own == OWNER && self) {
+    return role == MEMBER;
+  }
+  if (own < DEPUTY || role < MEMBER || role >= own || (member.role >= own && !self)) {
+    return false;
+  }
+  const LibClan& rules = Rules(call);
+  return (role != MODERATOR || member.role == MODERATOR ||
+          Clans::Count(clan, MODERATOR) < rules.maxModerators) &&
+         (role != DEPUTY || member.role == DEPUTY ||
+          Clans::Count(clan, DEPUTY) < std::max(rules.maxDeputies, 1));
+}
+
+// A DEPUTY or OWNER raises and lowers members below the own role, and a deputy may step down. The
+// owner hands the clan over in two calls: first himself to MEMBER, which leaves the clan without
+// an owner, then the successor to OWNER. Until an owner is set again, the owner who has just
+// stepped down may make one: the successor, or himself again when the second call failed.
+ClanSetRoleRes SetRole(Call& call, Account& account, const ClanSetRoleReq& request) {
+  Clan clan = OwnClan(call, account, request.clanId);
+  ClanSeat* member = Clans::Seat(clan, request.memberId);
+  if (!member || !MayGiveRole(call, clan, account, *member, request.role)) {
+    return {};
+  }
+  if (member->role == request.role) {
+    return {.setted = true};
+  }
+  if (request.role == OWNER) {
+    clan.steppedDownOwner = {};
+  } else if (member->role == OWNER) {
+    clan.steppedDownOwner = member->userId;
+  }
+  member->role = request.role;
+  Changed(call, clan);
+  return {.setted = true};
+}
+
+ClanAcceptRequestRes AcceptRequest(Call& call, Account& account,
+                                   const ClanAcceptRequestReq& request) {
+  Clan clan = OwnClan(call, account, request.clanId);
+  Require(RoleIn(clan, account) >= MODERATOR);
+  if (!clan.requests.Contains(request.candidateId) || Clans::IsFull(call, clan)) {
+    return {};
+  }
+  Account* candidate = call.FindAccount(request.candidateId);
+  if (!candidate || Clans::FindOf(call, *candidate)) {
+    clan.requests.Remove(request.candidateId);
+    Changed(call, clan);
+    return {};
+  }
+  Clans::Join(call, clan, *candidate, MEMBER);
+  Changed(call, clan);
+  return {.accepted = true};
+}
+
+ClanRejectRequestRes RejectRequest(Call& call, Account& account,
+                                   const ClanRejectRequestReq& request) {
+  Clan clan = OwnClan(call, account, request.clanId);
+  Require(RoleIn(clan, account) >= MODERATOR);
+  if (!clan.requests.Remove(request.candidateId)) {
+    return {};
+  }
+  if (Account* candidate = call.FindAccount(request.candidateId)) {
+    candidate->clanRequests.Remove(clan.clanId());
+  }
+  Changed(call, clan);
+  return {.holder = true};
 }
 
 ClanPremiumGetRes GetPremium(Call&, Account& account, const ClanPremiumGetReq&) {
   return {account.clanPremium};
 }
 
+// The channel of the player's clan, whose name begins with "clan_", the clan's id and "_".
+std::optional<Clan> ChannelClan(Call& call, const Account& account, const std::string& channel) {
+  std::optional<Clan> clan = Clans::FindOf(call, account);
+  if (!clan || !channel.starts_with("clan_" + clan->clanId() + "_")) {
+    return std::nullopt;
+  }
+  return clan;
+}
+
+ChatGetDataRes GetChatData(Call& call, Account& account, const ChatGetDataReq& request) {
+  const std::optional<Clan> clan = ChannelClan(call, account, request.channel);
+  return {clan ? Share(ChatData{clan->hiddenMessages}) : nullptr};
+}
+
+// PENDING: only the sender's own messages, once the clan's channel keeps its messages here.
+ChathideMessageRes HideMessage(Call& call, Account& account, const ChathideMessageReq& request) {
+  Require(request.message > 0);
+  std::optional<Clan> clan = ChannelClan(call, account, request.channel);
+  if (!clan || clan->clanId() != request.clanId) {
+    return {};
+  }
+  if (!clan->hiddenMessages.Contains(request.message)) {
+    clan->hiddenMessages.push_back(request.message);
+    Clans::Save(call, *clan);
+    Clans::PushToMembers(call, *clan, TcpPacketType::REFRESH_CHAT_DATA);
+  }
+  return {.holder = true};
+}
+
 }  // namespace
 
 void AddClanRoutes(Routes& routes) {
   routes.Add<endpoint::ClanGetMyClanFullInfo>(GetMyClan);
+  routes.Add<endpoint::ClanGetClanFullInfo>(GetClan);
+  routes.Add<endpoint::ClanSearch>(Search);
+  routes.Add<endpoint::ClanGetRandomClans>(GetRandomClans);
+  routes.Add<endpoint::ClanCheckName>(CheckName);
+  routes.Add<endpoint::ClanCreate>(Create);
+  routes.Add<endpoint::ClanSetSettings>(SetSettings);
+  routes.Add<endpoint::ClanAddUser>(AddUser);
+  routes.Add<endpoint::ClanRequest>(AskToJoin);
+  routes.Add<endpoint::ClanRemoveUser>(RemoveUser);
+  routes.Add<endpoint::ClanSetRole>(SetRole);
+  routes.Add<endpoint::ClanAcceptRequest>(AcceptRequest);
+  routes.Add<endpoint::ClanRejectRequest>(RejectRequest);
   routes.Add<endpoint::ClanPremiumGet>(GetPremium);
+  routes.Add<endpoint::ChatGetData>(GetChatData);
+  routes.Add<endpoint::ChatHideMessage>(HideMessage);
 }
 
 }  // namespace qx::local

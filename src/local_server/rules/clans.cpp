@@ -1,0 +1,246 @@
+#include "local_server/rules/clans.h"
+
+#include <algorithm>
+
+#include "data/battle/library_data.h"
+#include "data/meta/lib_clan.h"
+#include "engine/serial/json.h"
+#include "engine/text/text.h"
+#include "engine/text/utf8.h"
+#include "local_server/backend.h"
+
+namespace qx::local::Clans {
+namespace {
+
+constexpr std::int64_t kMillisecondsPerHour = 3'600'000;
+
+std::string NameKey(std::string_view name) {
+  return Text::ToLower(Text::Trim(name));
+}
+
+Clan Read(const std::string& state) {
+  return *Json::Read<Clan>(state);
+}
+
+// The player's card as the account holds it now.
+Ref<ClanMember> CardOf(Call& call, const ClanSeat& seat, const std::set<std::string>& online) {
+  if (seat.card) {
+    auto card = Share(*seat.card);
+    card->userId = seat.userId;
+    card->role = seat.role;
+    card->joinDate = seat.joinDate;
+    return card;
+  }
+  const Account* account = call.FindAccount(seat.userId);
+  if (!account) {
+    return nullptr;
+  }
+  return Share(ClanMember{.userId = seat.userId,
+                          .role = seat.role,
+                          .name = account->name,
+                          .avatar = account->info->avatar,
+                          .avatarFrame = account->info->avatarFrame,
+                          .flag = account->info->flag,
+                          .activeDate = account->activeDate,
+                          .pvpRank = account->pvp->rank,
+                          .pvpRankPoints = account->pvp->points,
+                          .online = online.contains(seat.userId),
+                          .premium = account->clanPremium->endDate > call.now,
+                          .joinDate = seat.joinDate});
+}
+
+ClanSeat* Successor(Clan& clan) {
+  ClanSeat* best = nullptr;
+  for (const Ref<ClanSeat>& seat : clan.seats) {
+    if (!best || seat->role > best->role ||
+        (seat->role == best->role && seat->joinDate < best->joinDate)) {
+      best = seat.get();
+    }
+  }
+  return best;
+}
+
+void WithdrawRequests(Call& call, Account& account, const std::string& exceptClanId) {
+  for (const String& clanId : account.clanRequests) {
+    if (clanId == exceptClanId) {
+      continue;
+    }
+    if (std::optional<Clan> other = Find(call, clanId);
+        other && other->requests.Remove(account.userId())) {
+      Save(call, *other);
+      PushToMembers(call, *other, TcpPacketType::REFRESH_CLAN);
+    }
+  }
+  account.clanRequests.clear();
+}
+
+}  // namespace
+
+std::optional<Clan> Find(Call& call, const std::string& clanId) {
+  const std::optional<std::string> state =
+      call.database.Value("SELECT state FROM clans WHERE clan_id = ?", {clanId});
+  if (!state) {
+    return std::nullopt;
+  }
+  return Read(*state);
+}
+
+std::optional<Clan> FindOf(Call& call, const Account& account) {
+  if (account.clanId.empty()) {
+    return std::nullopt;
+  }
+  std::optional<Clan> clan = Find(call, account.clanId);
+  if (clan && !Seat(*clan, account.userId())) {
+    return std::nullopt;
+  }
+  return clan;
+}
+
+std::vector<Clan> All(Call& call) {
+  std::vector<Clan> clans;
+  for (const Database::Row& row : call.database.Run("SELECT state FROM clans ORDER BY rowid")) {
+    clans.push_back(Read(row[0]));
+  }
+  return clans;
+}
+
+void Save(Call& call, const Clan& clan) {
+  call.database.Run("REPLACE INTO clans (clan_id, name_key, state) VALUES (?, ?, ?)",
+                    {clan.clanId(), NameKey(clan.info->name), Json::Write(clan)});
+}
+
+void Erase(Call& call, const std::string& clanId) {
+  call.database.Run("DELETE FROM clans WHERE clan_id = ?", {clanId});
+}
+
+bool IsMember(Call& call, const std::string& clanId, const std::string& userId) {
+  std::optional<Clan> clan = Find(call, clanId);
+  return clan && Seat(*clan, userId);
+}
+
+bool NameFits(const LibClan& rules, std::string_view name) {
+  int letters = 0;
+  for (std::string_view rest = name; !rest.empty();) {
+    const char32_t code = Utf8::Take(rest);
+    if (code < 0x20 || code == 0x7f || code == Utf8::kReplacement) {
+      return false;
+    }
+    letters += code != U' ';
+  }
+  return letters > 3 && Utf8::Length(name) <= rules.maxLengthClanName;
+}
+
+bool NameTaken(Call& call, std::string_view name, const std::string& exceptClanId) {
+  return call.database
+      .Value("SELECT clan_id FROM clans WHERE name_key = ? AND clan_id != ?",
+             {NameKey(name), exceptClanId})
+      .has_value();
+}
+
+ClanSeat* Seat(Clan& clan, const std::string& userId) {
+  const Ref<ClanSeat> seat =
+      clan.seats.Find([&](const Ref<ClanSeat>& each) { return each->userId == userId; });
+  return seat.get();
+}
+
+int Count(const Clan& clan, ClanRoleType role) {
+  return static_cast<int>(std::ranges::count_if(
+      clan.seats, [&](const Ref<ClanSeat>& seat) { return seat->role == role; }));
+}
+
+bool IsFull(Call& call, const Clan& clan) {
+  return clan.seats.count() >= call.library.clan->maxPlayers;
+}
+
+Ref<ClanInfo> Info(Call& call, const Clan& clan) {
+  auto info = Share(*clan.info);
+  info->members = clan.seats.count();
+  info->pvpPoints = 0;
+  const std::set<std::string> online = call.backend.push.OnlineUsers();
+  for (const Ref<ClanSeat>& seat : clan.seats) {
+    if (const Ref<ClanMember> card = CardOf(call, *seat, online)) {
+      info->pvpPoints += card->pvpRankPoints;
+    }
+  }
+  return info;
+}
+
+Ref<ClanFullInfo> FullInfo(Call& call, const Clan& clan) {
+  auto full = Share(ClanFullInfo{.info = Info(call, clan),
+                                 .members = List<Ref<ClanMember>>::Empty(),
+                                 .requests = List<Ref<ClanRequest>>::Empty()});
+  const std::set<std::string> online = call.backend.push.OnlineUsers();
+  for (const Ref<ClanSeat>& seat : clan.seats) {
+    if (Ref<ClanMember> card = CardOf(call, *seat, online)) {
+      full->members.push_back(std::move(card));
+    }
+  }
+  for (const String& userId : clan.requests) {
+    if (const Account* account = call.FindAccount(userId)) {
+      full->requests.push_back(Share(ClanRequest{.userId = userId,
+                                                 .name = account->name,
+                                                 .avatar = account->info->avatar,
+                                                 .avatarFrame = account->info->avatarFrame,
+                                                 .flag = account->info->flag,
+                                                 .activeDate = account->activeDate,
+                                                 .pvpRank = account->pvp->rank,
+                                                 .pvpRankPoints = account->pvp->points}));
+    }
+  }
+  return full;
+}
+
+void Join(Call& call, Clan& clan, Account& account, ClanRoleType role) {
+  clan.requests.Remove(account.userId());
+  clan.seats.push_back(
+      Share(ClanSeat{.userId = account.userId(), .role = role, .joinDate = call.now}));
+  account.clanId = clan.clanId();
+  WithdrawRequests(call, account, clan.clanId());
+}
+
+bool Leave(Call& call, Clan& clan, const std::string& userId) {
+  clan.seats.RemoveAll([&](const Ref<ClanSeat>& seat) { return seat->userId == userId; });
+  if (clan.steppedDownOwner == userId) {
+    clan.steppedDownOwner = {};
+  }
+  if (Account* account = call.FindAccount(userId); account && account->clanId == clan.clanId()) {
+    account->clanId = {};
+    account->clanJoinWait = call.now + call.library.clan->joinCooldownHours * kMillisecondsPerHour;
+  }
+  if (clan.seats.empty()) {
+    Erase(call, clan.clanId());
+    return false;
+  }
+  if (Count(clan, ClanRoleType::OWNER) == 0 && clan.steppedDownOwner.empty()) {
+    Successor(clan)->role = ClanRoleType::OWNER;
+  }
+  return true;
+}
+
+void PushToMembers(Call& call, const Clan& clan, TcpPacketType type) {
+  for (const Ref<ClanSeat>& seat : clan.seats) {
+    if (!seat->card) {
+      call.Push(seat->userId, type);
+    }
+  }
+}
+
+void TellPresence(Call& call, const std::string& userId, bool online) {
+  Account* account = call.FindAccount(userId);
+  if (!account) {
+    return;
+  }
+  account->activeDate = call.now;
+  const std::optional<Clan> clan = FindOf(call, *account);
+  if (!clan) {
+    return;
+  }
+  for (const Ref<ClanSeat>& seat : clan->seats) {
+    if (!seat->card && seat->userId != userId) {
+      call.Push(seat->userId, online ? TcpPacketType::ONLINE : TcpPacketType::OFFLINE,
+                TcpOnline{.memberId = userId});
+    }
+  }
+}
+
+}  // namespace qx::local::Clans

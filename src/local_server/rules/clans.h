@@ -1,0 +1,61 @@
+// The clans that players share: stored in the table `clans`, each as one `Clan` document. A
+// member's account names the clan in `clanId`; the clan's seats are the members and their roles.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/push/tcp_packet.h"
+#include "data/rest/clan_info.h"
+#include "local_server/call.h"
+#include "local_server/store/clan.h"
+
+namespace qx {
+struct LibClan;
+}
+
+namespace qx::local::Clans {
+
+// Null for an unknown id. Each call reads a new copy: change it, then `Save` it.
+std::optional<Clan> Find(Call& call, const std::string& clanId);
+// The clan of the account, or none.
+std::optional<Clan> FindOf(Call& call, const Account& account);
+std::vector<Clan> All(Call& call);
+// Stores a clan, new or changed; its name must be free.
+void Save(Call& call, const Clan& clan);
+void Erase(Call& call, const std::string& clanId);
+
+// Whether the user holds a seat in the clan: the question of the clan's chat channel.
+bool IsMember(Call& call, const std::string& clanId, const std::string& userId);
+
+// A name of more than three characters beside spaces and at most the game data's length, counted
+// in characters, with no control characters.
+bool NameFits(const LibClan& rules, std::string_view name);
+// Taken by a clan other than `exceptClanId`, whatever the case of its letters.
+bool NameTaken(Call& call, std::string_view name, const std::string& exceptClanId = {});
+
+ClanSeat* Seat(Clan& clan, const std::string& userId);
+int Count(const Clan& clan, ClanRoleType role);
+bool IsFull(Call& call, const Clan& clan);
+
+// What players are told: the info with its counts, the members' cards and the requests.
+Ref<ClanInfo> Info(Call& call, const Clan& clan);
+Ref<ClanFullInfo> FullInfo(Call& call, const Clan& clan);
+
+// Seats the account's player as a member and withdraws the player's requests to other clans.
+void Join(Call& call, Clan& clan, Account& account, ClanRoleType role);
+// Frees the seat; a clan left without an owner gets one, and a clan left empty is gone. The
+// departed player waits `joinCooldownHours` before joining again. False when it was the last seat.
+bool Leave(Call& call, Clan& clan, const std::string& userId);
+
+// To every member with an account, the actor included.
+void PushToMembers(Call& call, const Clan& clan, TcpPacketType type);
+
+// Tells the user's clan mates that the user came online or went offline.
+void TellPresence(Call& call, const std::string& userId, bool online);
+
+// The open and closed clans of the first start, with members who have no accounts.
+void SeedIfEmpty(Call& call);
+
+}  // namespace qx::local::Clans

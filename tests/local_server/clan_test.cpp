@@ -1,0 +1,535 @@
+// Clans on the server: the store, the rights of each role, limits, cooldowns, names, prices, the
+// owner's hand-over and the pushes that tell the members.
+#include "data/rest/clan.h"
+
+#include <gmock/gmock.h>
+
+#include "data/push/tcp_packet.h"
+#include "data/rest/chat.h"
+#include "data/rest/currency.h"
+#include "data/rest/pvp.h"
+#include "engine/net/framing.h"
+#include "engine/net/tcp.h"
+#include "server_test.h"
+#include "support/packed_content.h"
+
+namespace qx::local {
+namespace {
+
+using enum ClanRoleType;
+using namespace endpoint;
+
+constexpr int kMaxPlayers = 6;
+constexpr int kCooldownHours = 26;
+constexpr int kCreateGold = 1000;
+constexpr int kRenameCrystals = 200;
+constexpr int kRenameDelayMinutes = 10080;
+
+void Replace(std::string& document, std::string_view from, std::string_view to) {
+  const std::size_t at = document.find(from);
+  Check(at != document.npos, "{} is not in the game data", from);
+  document.replace(at, from.size(), to);
+}
+
+// With room for six members, two moderators and a wait of 26 hours after leaving a clan.
+class ClanTest : public ServerTest {
+ protected:
+  ClanTest() {
+    std::string document = ReadPackedFile("library.json");
+    Replace(document, R"("maxPlayers":30)", R"("maxPlayers":6)");
+    Replace(document, R"("maxModerators":4)", R"("maxModerators":2)");
+    Replace(document, R"("joinCooldownHours":0)", R"("joinCooldownHours":26)");
+    Files::Write(content.path() + "/library.json", ByteView(document));
+    contentFolder = content.path();
+    config.cheats = true;
+    Restart();
+  }
+
+  Player NewPlayer(int points = 0) {
+    Player player = SignIn(fmt::format("player-{}", ++_players));
+    Ask<PvpSetPoints>(player, {.points = points});
+    return player;
+  }
+
+  void Give(Player& player, CurrencyType type, int value) {
+    Ask<CurrencyAdd>(player, {.currency = MakeCurrency(type, value)});
+  }
+
+  ClanCreateRes Create(Player& owner, const std::string& name, bool closed = false) {
+    return Ask<ClanCreate>(owner, {.name = name,
+                                   .description = "ours",
+                                   .emblem = Share(ClanEmblem{.back = 1, .middle = 2, .front = 3}),
+                                   .languages = {10},
+                                   .closed = closed});
+  }
+
+  std::string NewClan(Player& owner, bool closed = false) {
+    Give(owner, CurrencyType::GOLD, kCreateGold);
+    const ClanCreateRes created = Create(owner, fmt::format("Clan number {}", ++_clans), closed);
+    Check(created.created, "the clan was not created");
+    return created.clanId;
+  }
+
+  ClanAddUserRes Join(Player& player, const std::string& clanId) {
+    return Ask<ClanAddUser>(player, {.clanId = clanId, .memberId = player.userId, .role = MEMBER});
+  }
+
+  bool SetRole(Player& actor, const std::string& clanId, const Player& member, ClanRoleType role) {
+    return Ask<ClanSetRole>(actor, {.clanId = clanId, .memberId = member.userId, .role = role})
+        .setted;
+  }
+
+  bool Remove(Player& actor, const std::string& clanId, const Player& member) {
+    return Ask<ClanRemoveUser>(actor, {.clanId = clanId, .memberId = member.userId}).removed;
+  }
+
+  ClanGetMyClanFullInfoRes Mine(Player& player) { return Ask<ClanGetMyClanFullInfo>(player); }
+
+  ClanRoleType RoleOf(const std::string& clanId, const Player& member) {
+    Player asker = SignIn("asker");
+    const ClanFullInfo info = *Ask<ClanGetClanFullInfo>(asker, {.clanId = clanId}).clanFullInfo;
+    const Ref<ClanMember> found = info.members.Find(
+        [&](const Ref<ClanMember>& each) { return each->userId == member.userId; });
+    return found ? found->role : NONE;
+  }
+
+  // An owner, a deputy, a moderator and two members.
+  struct Crew {
+    std::string clanId;
+    std::map<std::string, Player> players;
+  };
+  Crew NewCrew() {
+    Crew crew;
+    Player& owner = crew.players["owner"] = NewPlayer();
+    crew.clanId = NewClan(owner);
+    for (const char* name : {"deputy", "moderator", "member", "member2"}) {
+      Player& player = crew.players[name] = NewPlayer();
+      Check(Join(player, crew.clanId).added, "{} did not join", name);
+    }
+    Check(SetRole(owner, crew.clanId, crew.players["deputy"], DEPUTY), "no deputy");
+    Check(SetRole(owner, crew.clanId, crew.players["moderator"], MODERATOR), "no moderator");
+    return crew;
+  }
+
+  TemporaryFolder content;
+
+ private:
+  int _players = 0;
+  int _clans = 0;
+};
+
+// The push channel of one player.
+class Listener {
+ public:
+  Listener(LocalServer& server, const LibServers& servers, std::string userId)
+      : _server(server),
+        _connection(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort),
+        _userId(std::move(userId)) {
+    _connection.Send(WriteFrame(Json::Write(TcpInit{.userId = _userId})));
+    Check(Next().find(R"("type":"INIT")") != std::string::npos, "no INIT");
+  }
+
+  // The next packet of the type, with what came before it dropped; "" when none comes.
+  std::string Await(std::string_view type, double seconds = 5) {
+    const double deadline = MonotonicSeconds() + seconds;
+    const std::string tag = fmt::format(R"("type":"{}")", type);
+    while (MonotonicSeconds() < deadline) {
+      if (const std::optional<std::string> packet = Poll();
+          packet && packet->find(tag) != std::string::npos) {
+        return *packet;
+      }
+    }
+    return {};
+  }
+
+ private:
+  std::optional<std::string> Poll() {
+    _server.Poll();
+    _reader.Append(_connection.Poll());
+    if (const std::optional<Frame> frame = _reader.Next()) {
+      return std::string(ByteView(frame->body).text());
+    }
+    return std::nullopt;
+  }
+
+  std::string Next() {
+    const double deadline = MonotonicSeconds() + 5;
+    while (MonotonicSeconds() < deadline) {
+      if (std::optional<std::string> packet = Poll()) {
+        return *packet;
+      }
+    }
+    return {};
+  }
+
+  LocalServer& _server;
+  TcpConnection _connection;
+  FrameReader _reader{4096};
+  std::string _userId;
+};
+
+TEST_F(ClanTest, AFreshServerHoldsOpenAndClosedClansWithMembers) {
+  Player player = NewPlayer();
+  const auto clans = Ask<ClanSearch>(player, {.search = ""}).clans;
+  ASSERT_GE(clans.count(), 4);
+  EXPECT_TRUE(clans.Contains(clans.Find([](const Ref<ClanInfo>& info) { return info->closed; })));
+  EXPECT_TRUE(clans.Contains(clans.Find([](const Ref<ClanInfo>& info) { return !info->closed; })));
+  for (const Ref<ClanInfo>& info : clans) {
+    const ClanFullInfo full =
+        *Ask<ClanGetClanFullInfo>(player, {.clanId = info->clanId}).clanFullInfo;
+    EXPECT_EQ(full.members.count(), info->members);
+    EXPECT_GE(full.members.count(), 2) << info->name;
+    int owners = 0;
+    int points = 0;
+    for (const Ref<ClanMember>& member : full.members) {
+      EXPECT_FALSE(member->name.empty());
+      EXPECT_GT(member->avatar, 0);
+      owners += member->role == OWNER;
+      points += member->pvpRankPoints;
+    }
+    EXPECT_EQ(owners, 1) << info->name;
+    EXPECT_EQ(info->pvpPoints, points);
+  }
+  // The search matches any part of the name, whatever the case; the recommended clans are those
+  // that would take a player of no points.
+  EXPECT_EQ(Ask<ClanSearch>(player, {.search = "WARDEN"}).clans.count(), 1);
+  const auto recommended = Ask<ClanGetRandomClans>(player, {.language = 10}).clans;
+  ASSERT_FALSE(recommended.empty());
+  for (const Ref<ClanInfo>& info : recommended) {
+    EXPECT_EQ(info->minPoints, 0) << info->name;
+  }
+}
+
+TEST_F(ClanTest, NamesCountCharactersAndMustBeFree) {
+  Player player = NewPlayer();
+  const auto check = [&](const std::string& name) {
+    return Ask<ClanCheckName>(player, {.name = name}).ok;
+  };
+  struct Case {
+    std::string name;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"Wolves", true},
+      {"a b c", false},  // three beside the spaces
+      {"a b c d", true},
+      {"Жжжжжжжжжжжжжжжж", true},    // 16 characters, 32 bytes
+      {"Жжжжжжжжжжжжжжжжж", false},  // 17
+      {"Iron Wardens", false},       // a seeded clan's
+      {"iron WARDENS", false},
+      {"Line\nbreak", false},
+  };
+  for (const Case& each : cases) {
+    EXPECT_EQ(check(each.name), each.ok) << each.name;
+  }
+  Give(player, CurrencyType::GOLD, kCreateGold);
+  EXPECT_FALSE(Create(player, "IRON WARDENS").created);
+  EXPECT_TRUE(Create(player, "Жжжжжжжжжжжжжжжж").created);
+  EXPECT_FALSE(check("жжжжжжжжжжжжжжжж"));
+}
+
+TEST_F(ClanTest, CreatingChargesItsPriceAndMakesTheCreatorOwner) {
+  Player poor = NewPlayer();
+  const int gold = Load(poor).currency->gold;
+  ASSERT_LT(gold, kCreateGold);
+  const ClanCreateRes refused = Create(poor, "Poor Clan");
+  EXPECT_FALSE(refused.created);
+  EXPECT_EQ(refused.currency->value, gold);
+  EXPECT_TRUE(Mine(poor).clanId.isNull());
+
+  Give(poor, CurrencyType::GOLD, kCreateGold);
+  const ClanCreateRes created = Create(poor, "Rich Clan");
+  ASSERT_TRUE(created.created);
+  EXPECT_EQ(*created.currency, *MakeCurrency(CurrencyType::GOLD, gold));
+  EXPECT_EQ(Load(poor).currency->gold, gold);
+  const ClanGetMyClanFullInfoRes mine = Mine(poor);
+  EXPECT_EQ(mine.clanId, created.clanId);
+  EXPECT_EQ(mine.role, OWNER);
+  EXPECT_EQ(mine.clanFullInfo->info->name, "Rich Clan");
+  EXPECT_EQ(mine.clanFullInfo->members.count(), 1);
+
+  // One clan at a time.
+  Give(poor, CurrencyType::GOLD, kCreateGold);
+  EXPECT_FALSE(Create(poor, "Second Clan").created);
+  EXPECT_EQ(Load(poor).currency->gold, gold + kCreateGold);
+}
+
+TEST_F(ClanTest, EachRoleMayDoOnlyWhatItsRightsAllow) {
+  enum class Action { SetMember, SetModerator, SetDeputy, SetOwner, Exclude };
+  struct Case {
+    const char* actor;
+    Action action;
+    const char* target;
+    bool allowed;
+  };
+  using enum Action;
+  const Case cases[] = {
+      {"member", SetModerator, "member2", false},   {"member", Exclude, "member2", false},
+      {"moderator", SetModerator, "member", false}, {"moderator", Exclude, "member", true},
+      {"moderator", Exclude, "deputy", false},      {"moderator", Exclude, "moderator", true},
+      {"deputy", SetModerator, "member", true},     {"deputy", SetDeputy, "member", false},
+      {"deputy", SetMember, "moderator", true},     {"deputy", SetMember, "owner", false},
+      {"deputy", SetModerator, "deputy", true},     {"deputy", Exclude, "moderator", true},
+      {"deputy", Exclude, "owner", false},          {"owner", SetDeputy, "member", false},
+      {"owner", SetModerator, "deputy", true},      {"owner", SetOwner, "deputy", false},
+      {"owner", SetMember, "deputy", true},         {"owner", Exclude, "deputy", true},
+      {"owner", SetModerator, "owner", false},
+  };
+  for (const Case& each : cases) {
+    Crew crew = NewCrew();
+    Player& actor = crew.players[each.actor];
+    Player& target = crew.players[each.target];
+    const ClanRoleType before = RoleOf(crew.clanId, target);
+    const ClanRoleType wanted = each.action == SetMember      ? MEMBER
+                                : each.action == SetModerator ? MODERATOR
+                                : each.action == SetDeputy    ? DEPUTY
+                                                              : OWNER;
+    const bool done = each.action == Exclude ? Remove(actor, crew.clanId, target)
+                                             : SetRole(actor, crew.clanId, target, wanted);
+    const ClanRoleType after = RoleOf(crew.clanId, target);
+    const ClanRoleType expected = !each.allowed ? before : each.action == Exclude ? NONE : wanted;
+    EXPECT_EQ(done, each.allowed) << each.actor << " " << static_cast<int>(each.action) << " "
+                                  << each.target;
+    EXPECT_EQ(after, expected) << each.actor << " " << static_cast<int>(each.action) << " "
+                               << each.target;
+  }
+}
+
+TEST_F(ClanTest, OnlyLeadersAnswerRequestsAndOnlyTheOwnerChangesSettings) {
+  Crew crew = NewCrew();
+  ASSERT_TRUE(Ask<ClanSetSettings>(crew.players["owner"], {.clanId = crew.clanId,
+                                                           .name = "ignored",
+                                                           .emblem = Share(ClanEmblem{.back = 2}),
+                                                           .languages = {10},
+                                                           .minPoints = 0,
+                                                           .closed = true})
+                  .currency == nullptr);
+  for (const char* name : {"deputy", "member"}) {
+    EXPECT_EQ(Send<ClanSetSettings>(
+                  crew.players[name],
+                  {.clanId = crew.clanId, .emblem = Share(ClanEmblem{}), .closed = false})
+                  .status,
+              400)
+        << name;
+  }
+  const ClanInfo info = *Mine(crew.players["member"]).clanFullInfo->info;
+  EXPECT_TRUE(info.closed);
+  EXPECT_EQ(info.emblem->back, 2);
+  EXPECT_EQ(info.name, "Clan number 1");
+
+  Player candidate = NewPlayer();
+  Player other = NewPlayer();
+  ASSERT_TRUE(Ask<endpoint::ClanRequest>(candidate, {.clanId = crew.clanId}).sended);
+  ASSERT_TRUE(Ask<endpoint::ClanRequest>(other, {.clanId = crew.clanId}).sended);
+  EXPECT_EQ(Mine(crew.players["owner"]).clanFullInfo->requests.count(), 2);
+  EXPECT_EQ(Send<ClanAcceptRequest>(crew.players["member"],
+                                    {.clanId = crew.clanId, .candidateId = candidate.userId})
+                .status,
+            400);
+  EXPECT_EQ(Send<ClanRejectRequest>(crew.players["member"],
+                                    {.clanId = crew.clanId, .candidateId = other.userId})
+                .status,
+            400);
+  EXPECT_TRUE(Ask<ClanAcceptRequest>(crew.players["moderator"],
+                                     {.clanId = crew.clanId, .candidateId = candidate.userId})
+                  .accepted);
+  EXPECT_TRUE(Ask<ClanRejectRequest>(crew.players["moderator"],
+                                     {.clanId = crew.clanId, .candidateId = other.userId})
+                  .holder);
+  EXPECT_EQ(Mine(candidate).clanId, crew.clanId);
+  EXPECT_EQ(Mine(candidate).role, MEMBER);
+  EXPECT_TRUE(Mine(other).clanId.isNull());
+  EXPECT_TRUE(Mine(crew.players["owner"]).clanFullInfo->requests.empty());
+  // The clan is now full (six), so a request is refused.
+  Player late = NewPlayer();
+  EXPECT_FALSE(Ask<endpoint::ClanRequest>(late, {.clanId = crew.clanId}).sended);
+}
+
+TEST_F(ClanTest, AFullClanAndTooFewPointsKeepAPlayerOut) {
+  Player owner = NewPlayer();
+  const std::string clanId = NewClan(owner);
+  for (int i = 1; i < kMaxPlayers; ++i) {
+    Player player = NewPlayer();
+    ASSERT_TRUE(Join(player, clanId).added);
+  }
+  Player extra = NewPlayer();
+  const ClanAddUserRes full = Join(extra, clanId);
+  EXPECT_FALSE(full.added);
+  EXPECT_TRUE(full.limit);
+  EXPECT_EQ(Mine(owner).clanFullInfo->members.count(), kMaxPlayers);
+
+  // "Ember Keep" asks for 300 points.
+  const std::string keep = Ask<ClanSearch>(extra, {.search = "Ember"}).clans[0]->clanId;
+  const ClanAddUserRes few = Join(extra, keep);
+  EXPECT_FALSE(few.added);
+  EXPECT_TRUE(few.limit);
+  Ask<PvpSetPoints>(extra, {.points = 300});
+  EXPECT_TRUE(Join(extra, keep).added);
+  // Only the player himself joins, and only as a member.
+  Player other = NewPlayer(500);
+  EXPECT_EQ(Send<ClanAddUser>(extra, {.clanId = keep, .memberId = other.userId}).status, 400);
+  Player climber = NewPlayer(500);
+  ASSERT_TRUE(
+      Ask<ClanAddUser>(climber, {.clanId = keep, .memberId = climber.userId, .role = OWNER}).added);
+  EXPECT_EQ(Mine(climber).role, MEMBER);
+}
+
+TEST_F(ClanTest, LeavingStartsTheWaitBeforeJoiningAgain) {
+  Player opener = NewPlayer();
+  const std::string clanId = NewClan(opener);
+  Player owner = NewPlayer();
+  const std::string closedId = NewClan(owner, true);
+  Player player = NewPlayer();
+  ASSERT_TRUE(Join(player, clanId).added);
+  ASSERT_TRUE(Remove(player, clanId, player));
+  const std::int64_t until = clock.UnixMilliseconds() + kCooldownHours * 3'600'000LL;
+  EXPECT_TRUE(Mine(player).clanId.isNull());
+
+  clock.Advance(TimeSpan::FromMinutes(kCooldownHours * 60 - 1));
+  const ClanAddUserRes early = Join(player, clanId);
+  EXPECT_FALSE(early.added);
+  EXPECT_FALSE(early.limit);
+  EXPECT_EQ(early.date, until);
+  const ClanRequestRes asked = Ask<endpoint::ClanRequest>(player, {.clanId = closedId});
+  EXPECT_FALSE(asked.sended);
+  EXPECT_EQ(asked.date, until);
+
+  clock.Advance(TimeSpan::FromMinutes(1));
+  EXPECT_TRUE(Ask<endpoint::ClanRequest>(player, {.clanId = closedId}).sended);
+  EXPECT_TRUE(Join(player, clanId).added);
+  // Joining withdrew the request to the other clan.
+  EXPECT_TRUE(Mine(owner).clanFullInfo->requests.empty());
+}
+
+TEST_F(ClanTest, ARenameIsPaidInCrystalsAndWaitsItsDelay) {
+  Player owner = NewPlayer();
+  const std::string clanId = NewClan(owner);
+  Player rival = NewPlayer();
+  NewClan(rival);  // "Clan number 2"
+  const auto rename = [&](const std::string& name) {
+    return Ask<ClanSetSettings>(owner, {.clanId = clanId,
+                                        .name = name,
+                                        .nameChange = true,
+                                        .emblem = Share(ClanEmblem{}),
+                                        .languages = {10}});
+  };
+  const auto name = [&] { return Mine(owner).clanFullInfo->info->name; };
+  const int crystals = Load(owner).currency->crystal;
+  if (crystals >= kRenameCrystals) {
+    Ask<CurrencyMinus>(owner, {.currency = MakeCurrency(CurrencyType::CRYSTAL, crystals)});
+  }
+  EXPECT_TRUE(rename("Poor Rename").currency == nullptr);
+  EXPECT_EQ(name(), "Clan number 1");
+
+  Give(owner, CurrencyType::CRYSTAL, 2 * kRenameCrystals);
+  const int before = Load(owner).currency->crystal;
+  EXPECT_TRUE(rename("clan NUMBER 2").currency == nullptr);  // taken
+  const ClanSetSettingsRes renamed = rename("New Name");
+  ASSERT_TRUE(renamed.currency);
+  EXPECT_EQ(renamed.currency->value, before - kRenameCrystals);
+  EXPECT_EQ(name(), "New Name");
+  EXPECT_EQ(Mine(owner).clanFullInfo->info->changeNameDate, clock.UnixMilliseconds());
+
+  clock.Advance(TimeSpan::FromMinutes(kRenameDelayMinutes - 1));
+  EXPECT_TRUE(rename("Too Soon").currency == nullptr);
+  EXPECT_EQ(name(), "New Name");
+  clock.Advance(TimeSpan::FromMinutes(1));
+  EXPECT_TRUE(rename("In Time").currency);
+  EXPECT_EQ(name(), "In Time");
+  EXPECT_EQ(Load(owner).currency->crystal, before - 2 * kRenameCrystals);
+  // The old name is free again.
+  EXPECT_TRUE(Ask<ClanCheckName>(rival, {.name = "New Name"}).ok);
+}
+
+TEST_F(ClanTest, TheHandOverMayBeCompletedOrUndoneByTheOwnerWhoSteppedDown) {
+  Crew crew = NewCrew();
+  Player& owner = crew.players["owner"];
+  Player& deputy = crew.players["deputy"];
+  ASSERT_TRUE(SetRole(owner, crew.clanId, owner, MEMBER));
+  EXPECT_EQ(RoleOf(crew.clanId, owner), MEMBER);
+  // Meanwhile nobody else takes the clan, and the former owner makes nothing but an owner.
+  EXPECT_FALSE(SetRole(deputy, crew.clanId, deputy, OWNER));
+  EXPECT_FALSE(SetRole(owner, crew.clanId, crew.players["member"], MODERATOR));
+  ASSERT_TRUE(SetRole(owner, crew.clanId, deputy, OWNER));
+  EXPECT_EQ(RoleOf(crew.clanId, deputy), OWNER);
+  EXPECT_EQ(RoleOf(crew.clanId, owner), MEMBER);
+  EXPECT_EQ(Mine(owner).role, MEMBER);
+  // That was the one chance.
+  EXPECT_FALSE(SetRole(owner, crew.clanId, owner, OWNER));
+
+  // The new owner steps down, and the successor leaves before the second call: the restore.
+  Player& successor = crew.players["moderator"];
+  ASSERT_TRUE(SetRole(deputy, crew.clanId, deputy, MEMBER));
+  ASSERT_TRUE(Remove(successor, crew.clanId, successor));
+  EXPECT_FALSE(SetRole(deputy, crew.clanId, successor, OWNER));
+  EXPECT_TRUE(SetRole(deputy, crew.clanId, deputy, OWNER));
+  EXPECT_EQ(RoleOf(crew.clanId, deputy), OWNER);
+}
+
+TEST_F(ClanTest, AnOwnerWhoLeavesHandsTheClanToTheNextAndTheLastEndsIt) {
+  Crew crew = NewCrew();
+  ASSERT_TRUE(Remove(crew.players["owner"], crew.clanId, crew.players["owner"]));
+  EXPECT_EQ(RoleOf(crew.clanId, crew.players["deputy"]), OWNER);
+
+  Player alone = NewPlayer();
+  const std::string clanId = NewClan(alone);
+  ASSERT_TRUE(Remove(alone, clanId, alone));
+  EXPECT_TRUE(Ask<ClanGetClanFullInfo>(alone, {.clanId = clanId}).clanFullInfo == nullptr);
+  EXPECT_TRUE(Ask<ClanCheckName>(alone, {.name = "Clan number 2"}).ok);
+}
+
+TEST_F(ClanTest, ChangesArePushedToTheActorAndTheMembers) {
+  Player owner = NewPlayer();
+  const std::string clanId = NewClan(owner);
+  Player member = NewPlayer();
+  ASSERT_TRUE(Join(member, clanId).added);
+  Listener ownerChannel(*server, servers, owner.userId);
+  EXPECT_THAT(ownerChannel.Await("ONLINE", 0.2), testing::IsEmpty());  // alone online
+  Listener memberChannel(*server, servers, member.userId);
+  EXPECT_EQ(ownerChannel.Await("ONLINE"),
+            fmt::format(R"({{"type":"ONLINE","friendId":null,"memberId":"{}"}})", member.userId));
+
+  ASSERT_TRUE(SetRole(owner, clanId, member, MODERATOR));
+  EXPECT_FALSE(ownerChannel.Await("REFRESH_CLAN").empty());
+  EXPECT_FALSE(memberChannel.Await("REFRESH_CLAN").empty());
+  EXPECT_TRUE(Mine(owner)
+                  .clanFullInfo->members
+                  .Find([&](const Ref<ClanMember>& each) { return each->userId == member.userId; })
+                  ->online);
+
+  // A hidden message leaves every member's chat.
+  const std::string channel = "clan_" + clanId + "_local";
+  ASSERT_TRUE(
+      Ask<ChatHideMessage>(member, {.channel = channel, .clanId = clanId, .message = 7}).holder);
+  EXPECT_FALSE(ownerChannel.Await("REFRESH_CHAT_DATA").empty());
+  EXPECT_FALSE(memberChannel.Await("REFRESH_CHAT_DATA").empty());
+  EXPECT_EQ(Ask<ChatGetData>(owner, {.channel = channel}).data->hideMessages,
+            List<std::int32_t>{7});
+  EXPECT_EQ(
+      Send<ChatHideMessage>(member, {.channel = channel, .clanId = clanId, .message = -1}).status,
+      400);
+  Player stranger = NewPlayer();
+  EXPECT_TRUE(Ask<ChatGetData>(stranger, {.channel = channel}).data == nullptr);
+  EXPECT_FALSE(
+      Ask<ChatHideMessage>(stranger, {.channel = channel, .clanId = clanId, .message = 8}).holder);
+
+  // The excluded member hears of it too, and the others hear the member go.
+  ASSERT_TRUE(Remove(owner, clanId, member));
+  EXPECT_FALSE(memberChannel.Await("REFRESH_CLAN").empty());
+  EXPECT_FALSE(ownerChannel.Await("REFRESH_CLAN").empty());
+}
+
+TEST_F(ClanTest, ClansAndTheirMembersSurviveARestart) {
+  Crew crew = NewCrew();
+  const ClanFullInfo before = *Mine(crew.players["member"]).clanFullInfo;
+  const int clans = Ask<ClanSearch>(crew.players["owner"], {.search = ""}).clans.count();
+  Restart();
+  const ClanGetMyClanFullInfoRes after = Mine(crew.players["member"]);
+  EXPECT_EQ(after.clanId, crew.clanId);
+  EXPECT_EQ(Json::Write(*after.clanFullInfo), Json::Write(before));
+  EXPECT_EQ(Ask<ClanSearch>(crew.players["owner"], {.search = ""}).clans.count(), clans);
+  EXPECT_EQ(Mine(crew.players["owner"]).role, OWNER);
+}
+
+}  // namespace
+}  // namespace qx::local
