@@ -42,8 +42,8 @@ void ClanEditPopup::Init(Contexts& contexts, Ref<ClanInfo> clanInfo, End onEnd) 
   // A clan that names no listed language shows, and is saved with, the first of the list.
   SetLanguage(info.languages.empty() ? 0 : LanguageIndex(info.languages[0]));
   priceText->SetNumber(rules.changeNamePrice->value);
-  ShowRename(ClanRules::CanRename(info.changeNameDate, rules.changeNameDelayMinutes,
-                                  TimeUtils::ServerNow()));
+  ShowRename(ClanRules::CanRename(TimeUtils::ToDateTime(info.changeNameDate),
+                                  rules.changeNameDelayMinutes, TimeUtils::ServerNow()));
   _nameWrong = ClanNameWrong::SmallChars;
   ClearVerdict();
   Show();

@@ -262,8 +262,8 @@ void ClanInfoPopup::JoinClan() {
     return;
   }
   RestOf(*shared).ClanAddUser(
-      clanId, BootstrapController::UserId(), shared->global.playerName().value,
-      ClanRoleType::MEMBER, [shared, self](const Ref<ClanAddUserRes>& answer) {
+      clanId, RestOf(*shared).UserId, shared->global.playerName().value, ClanRoleType::MEMBER,
+      [shared, self](const Ref<ClanAddUserRes>& answer) {
         if (answer->added) {
           RestController& rest = RestOf(*shared);
           rest.StartRoutine(rest.ClanGetMyClanFullInfoAsync(true, [shared, self] {
@@ -284,7 +284,7 @@ void ClanInfoPopup::ShowJoinWait(std::int64_t until) {
   if (TimeUtils::ToDateTime(until) <= now) {
     return;
   }
-  const ClanRules::Wait wait = ClanRules::WaitUntil(until, now);
+  const ClanRules::Wait wait = ClanRules::WaitUntil(TimeUtils::ToDateTime(until), now);
   SharedUI().info->Init({}, "str_clan_join_fail_title",
                         Localize("str_clan_join_fail_date_body", wait.hours, wait.minutes),
                         "str_yes");
@@ -313,7 +313,7 @@ void ClanInfoPopup::LeaveClan() {
 void ClanInfoPopup::OnLeave() {
   Contexts* shared = &contexts();
   const Handle<ClanInfoPopup> self = this;
-  RestOf(*shared).ClanRemoveUser(OwnClanId(shared->profile), BootstrapController::UserId(),
+  RestOf(*shared).ClanRemoveUser(OwnClanId(shared->profile), RestOf(*shared).UserId,
                                  shared->global.playerName().value,
                                  [shared, self](const Ref<ClanRemoveUserRes>& answer) {
                                    if (!answer->removed) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "ui/framework/time_utils.h"
-
 namespace qx::ClanRules {
 namespace {
 
@@ -64,16 +62,12 @@ int ParseCups(std::string_view text) {
   return ClampCups(static_cast<int>(std::clamp<long long>(value, -1, kMaxCups + 1)));
 }
 
-DateTime NextRename(std::int64_t changeNameDate, int delayMinutes) {
-  return TimeUtils::ToDateTime(changeNameDate) + TimeSpan::FromMinutes(delayMinutes);
+bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow) {
+  return lastRename + TimeSpan::FromMinutes(delayMinutes) <= serverNow;
 }
 
-bool CanRename(std::int64_t changeNameDate, int delayMinutes, DateTime serverNow) {
-  return NextRename(changeNameDate, delayMinutes) <= serverNow;
-}
-
-Wait WaitUntil(std::int64_t until, DateTime serverNow) {
-  const TimeSpan left = TimeUtils::ToDateTime(until) - serverNow;
+Wait WaitUntil(DateTime until, DateTime serverNow) {
+  const TimeSpan left = until - serverNow;
   if (left <= TimeSpan()) {
     return {};
   }

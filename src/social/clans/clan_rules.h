@@ -30,17 +30,15 @@ int ClampCups(int cups);
 // The number in a field, 0 for an empty one or one without digits; clamped.
 int ParseCups(std::string_view text);
 
-// The moment from which the name can be changed again.
-DateTime NextRename(std::int64_t changeNameDate, int delayMinutes);
-bool CanRename(std::int64_t changeNameDate, int delayMinutes, DateTime serverNow);
+// Whether the name can be changed again, `delayMinutes` after the last change.
+bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow);
 
-// How long is left until `until` (milliseconds since 1970), as whole hours in total and the
-// minutes beyond them.
+// How long is left until `until`, as whole hours in total and the minutes beyond them.
 struct Wait {
   long long hours = 0;
   int minutes = 0;
 };
-Wait WaitUntil(std::int64_t until, DateTime serverNow);
+Wait WaitUntil(DateTime until, DateTime serverNow);
 
 }  // namespace ClanRules
 }  // namespace qx
