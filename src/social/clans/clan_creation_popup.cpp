@@ -6,8 +6,6 @@
 #include "data/rest/clan.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
-#include "meta/cosmetics/short_balance_question.h"
-#include "meta/shop/buy_popup.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_emblem_construct_popup.h"
@@ -54,19 +52,8 @@ void ClanCreationPopup::OnBuy() {
     return;
   }
   _clanDescription = inputDescription->text();
-  const LibCurrency& price = *LibraryOf(contexts()).clan->priceCreate;
-  if (!ProfileExtension::EnoughCurrency(contexts().profile, price)) {
-    AskToBuyInShop(contexts(), price.type);
-    return;
-  }
-  const Handle<ClanCreationPopup> self = this;
-  SharedUI().buy->Init(
-      [self] {
-        if (self) {
-          self->Create();
-        }
-      },
-      "str_buy", "str_buy_in_shop_body", price, nullptr);
+  Purchase(*LibraryOf(contexts()).clan->priceCreate, "str_buy_in_shop_body",
+           [](ClanSettingsForm& form) { static_cast<ClanCreationPopup&>(form).Create(); });
 }
 
 void ClanCreationPopup::Create() {

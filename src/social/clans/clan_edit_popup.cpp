@@ -1,13 +1,10 @@
 #include "social/clans/clan_edit_popup.h"
 
-#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/meta/lib_clan.h"
 #include "data/rest/clan.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
-#include "meta/cosmetics/short_balance_question.h"
-#include "meta/shop/buy_popup.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/time_utils.h"
@@ -70,18 +67,8 @@ void ClanEditPopup::OnRename() {
   const LibCurrency& price = *LibraryOf(contexts()).clan->changeNamePrice;
   // Paid in crystals, whatever the price's own currency says.
   const LibCurrency crystals{.value = price.value, .type = CurrencyType::CRYSTAL, .id = price.id};
-  if (!ProfileExtension::EnoughCurrency(contexts().profile, crystals)) {
-    AskToBuyInShop(contexts(), CurrencyType::CRYSTAL);
-    return;
-  }
-  const Handle<ClanEditPopup> self = this;
-  SharedUI().buy->Init(
-      [self] {
-        if (self) {
-          self->Rename();
-        }
-      },
-      "str_buy", "str_buy_clan_change_name", crystals, nullptr);
+  Purchase(crystals, "str_buy_clan_change_name",
+           [](ClanSettingsForm& form) { static_cast<ClanEditPopup&>(form).Rename(); });
 }
 
 void ClanEditPopup::Rename() {

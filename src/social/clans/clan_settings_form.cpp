@@ -1,5 +1,6 @@
 #include "social/clans/clan_settings_form.h"
 
+#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/meta/lib_clan.h"
 #include "data/meta/lib_localization.h"
 #include "data/rest/clan.h"
@@ -7,6 +8,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "meta/cosmetics/short_balance_question.h"
+#include "meta/shop/buy_popup.h"
+#include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_emblem_construct_popup.h"
 #include "ui/framework/localization_text.h"
@@ -88,6 +92,22 @@ void ClanSettingsForm::ClearVerdict() {
   supportText->SetColor(Color::White());
   supportText->SetText(std::string());
   OnVerdict();
+}
+
+void ClanSettingsForm::Purchase(const LibCurrency& price, std::string_view body,
+                                std::function<void(ClanSettingsForm&)> then) {
+  if (!ProfileExtension::EnoughCurrency(contexts().profile, price)) {
+    AskToBuyInShop(contexts(), price.type);
+    return;
+  }
+  const Handle<ClanSettingsForm> self = this;
+  SharedUI().buy->Init(
+      [self, then = std::move(then)] {
+        if (self) {
+          then(*self);
+        }
+      },
+      "str_buy", body, price, nullptr);
 }
 
 void ClanSettingsForm::LimitName() {

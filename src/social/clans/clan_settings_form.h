@@ -17,6 +17,7 @@ class Image;
 class InputField;
 class Label;
 class LocalizationText;
+struct LibCurrency;
 struct LibLanguage;
 
 class ClanSettingsForm : public PopupController {
@@ -51,6 +52,10 @@ class ClanSettingsForm : public PopupController {
   const LibLanguage& chosenLanguage() const;
   List<std::int32_t> chosenLanguages() const;
   void LimitName();
+  // With enough of the price, the purchase question, whose yes runs `then` on this form while it
+  // lives; else the question of the shop.
+  void Purchase(const LibCurrency& price, std::string_view body,
+                std::function<void(ClanSettingsForm&)> then);
 
   Handle<Button> closeButton;
   Handle<InputField> inputName;

@@ -72,6 +72,20 @@ class ClansTabTest : public MenuTest {
 TEST_F(ClansTabTest, APlayerJoinsAnOpenClanFromTheSearchAndLeavesIt) {
   OpenTab();
   Shot("search");
+  // The filters start at nothing and keep within their bounds.
+  driver().Tap("expSearchButton");
+  driver().Expect("ExtendedSearchPopup/clanMembText", "0");
+  driver().Tap("ExtendedSearchPopup/leftMemb");
+  driver().Expect("ExtendedSearchPopup/clanMembText", "0");
+  TypeInto("ExtendedSearchPopup/clanPointsText", "9999");
+  driver().Expect("ExtendedSearchPopup/clanPointsText", "4000");
+  driver().Tap("ExtendedSearchPopup/leftPoints");
+  driver().Expect("ExtendedSearchPopup/clanPointsText", "3500");
+  Shot("extended_search");
+  driver().Tap("ExtendedSearchPopup/submit");
+  driver().Absent("ExtendedSearchPopup", Driver::kPatience);
+  driver().Expect("searchTitle", "Found clans");
+
   TypeInto("searchInput", "Wardens");
   driver().Tap("searchButton");
   driver().Expect("searchTitle", "Found clans");
