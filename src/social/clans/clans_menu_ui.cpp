@@ -62,9 +62,7 @@ void ClansMenuUI::Init(Contexts& contexts) {
 
 void ClansMenuUI::OnEnable() {
   MenuBaseUI::OnEnable();
-  if (!_contexts) {
-    return;
-  }
+  _contexts = &Contexts::sharedInstance();
   ProfileContext& profile = _contexts->profile;
   profile.clanCurrentEntity()->AddClanCurrentListener(this);
   profile.clanCurrentInfoEntity()->AddClanCurrentInfoListener(this);
@@ -72,10 +70,7 @@ void ClansMenuUI::OnEnable() {
 
 void ClansMenuUI::OnDisable() {
   MenuBaseUI::OnDisable();
-  if (!_contexts) {
-    return;
-  }
-  ProfileContext& profile = _contexts->profile;
+  ProfileContext& profile = Contexts::sharedInstance().profile;
   profile.clanCurrentEntity()->RemoveClanCurrentListener(this);
   profile.clanCurrentInfoEntity()->RemoveClanCurrentInfoListener(this);
 }
