@@ -48,18 +48,13 @@ int ClampCups(int cups) {
   return std::clamp(cups, 0, kMaxCups);
 }
 
-int ParseCups(std::string_view text) {
+int ParseNumber(std::string_view text, int max) {
   long long value = 0;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  const auto [end, error] = std::from_chars(first, last, value);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error == std::errc::result_out_of_range) {
-    return text.starts_with('-') ? 0 : kMaxCups;
+    return text.starts_with('-') ? 0 : max;
   }
-  if (error != std::errc() || end == first) {
-    return 0;
-  }
-  return ClampCups(static_cast<int>(std::clamp<long long>(value, -1, kMaxCups + 1)));
+  return error == std::errc() ? static_cast<int>(std::clamp<long long>(value, 0, max)) : 0;
 }
 
 bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow) {

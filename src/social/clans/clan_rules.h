@@ -27,8 +27,11 @@ std::optional<ClanNameWrong> CheckName(std::string_view name, bool serverAccepts
 std::string PlainText(std::string_view text);
 
 int ClampCups(int cups);
-// The number in a field, 0 for an empty one or one without digits; clamped.
-int ParseCups(std::string_view text);
+// The number in a field, 0 for an empty one or one without digits, within 0 and `max`.
+int ParseNumber(std::string_view text, int max);
+inline int ParseCups(std::string_view text) {
+  return ParseNumber(text, kMaxCups);
+}
 
 // Whether the name can be changed again, `delayMinutes` after the last change.
 bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow);

@@ -1,7 +1,6 @@
 #include "social/clans/clan_search.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "data/meta/lib_clan.h"
 #include "data/meta/lib_localization.h"
@@ -19,15 +18,6 @@ namespace qx {
 namespace {
 
 constexpr float kFadeSeconds = 0.3f;
-
-int ParseNumber(std::string_view text, int max) {
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    return text.starts_with('-') ? 0 : max;
-  }
-  return error == std::errc() ? static_cast<int>(std::clamp<long long>(value, 0, max)) : 0;
-}
 
 }  // namespace
 
@@ -114,7 +104,7 @@ void ExtendedSearchPopup::OnCreate() {
   leftPoints->onClick.Connect(this, [this] { SetPoints(clanCups - kPointsStep); });
   rightPoints->onClick.Connect(this, [this] { SetPoints(clanCups + kPointsStep); });
   clanMembText->onEndEdit.Connect(this, [this](const std::string& text) {
-    SetMembers(ParseNumber(text, LibraryOf(contexts()).clan->maxPlayers));
+    SetMembers(ClanRules::ParseNumber(text, LibraryOf(contexts()).clan->maxPlayers));
   });
   clanPointsText->onEndEdit.Connect(
       this, [this](const std::string& text) { SetPoints(ClanRules::ParseCups(text)); });
