@@ -171,7 +171,11 @@ void ClanInfoPopup::Init(Contexts& contexts, Ref<ClanInfo> info) {
   settingsButton->SetActive(false);
   clanInfoMembers->Clear();
   if (IsOwnClan()) {
+    // The own clan is the profile's record, also when a list handed another copy of it.
     clanFullInfo = contexts.profile.clanCurrentInfo().value;
+    if (clanFullInfo && clanFullInfo->info) {
+      clanInfo = clanFullInfo->info;
+    }
     Fill();
   } else {
     const Handle<ClanInfoPopup> self = this;

@@ -114,6 +114,13 @@ TEST_F(ClansTabTest, APlayerJoinsAnOpenClanFromTheSearchAndLeavesIt) {
   EXPECT_FALSE(profile().clanCurrentInfo().value);
   driver().Until("ClanSearchItemScroll", Driver::kPatience);
   EXPECT_EQ(FindClosed<ClansMenuUI>().face(), ClansMenuUI::Face::Search);
+
+  // A closed clan takes a request, and the player stays clanless.
+  driver().Tap("ClanSearchItemScroll:Frost*Bastion");
+  driver().Expect("ClanInfoPopup/joinClanButton", "Ask to join");
+  driver().Tap("ClanInfoPopup/joinClanButton");
+  driver().Expect("InfoPopup/bodyText", "Your request is sent. The clan's leaders will answer it.");
+  EXPECT_TRUE(ownClanId().empty());
 }
 
 TEST_F(ClansTabTest, TheConstructorComposesInACopyAndHandsItBackOnlyWhenAccepted) {
