@@ -8,8 +8,12 @@
 #include "data/rest/chat.h"
 #include "data/rest/currency.h"
 #include "data/rest/pvp.h"
+#include "data/rest/shop.h"
 #include "engine/net/framing.h"
 #include "engine/net/tcp.h"
+#include "local_server/backend.h"
+#include "local_server/call.h"
+#include "local_server/rules/clans.h"
 #include "server_test.h"
 #include "support/packed_content.h"
 
@@ -513,6 +517,35 @@ TEST_F(ClanTest, ChangesArePushedToTheActorAndTheMembers) {
   EXPECT_FALSE(
       Ask<ChatHideMessage>(stranger, {.channel = channel, .clanId = clanId, .message = 8}).holder);
 
+  // A gift of premium is told to its receiver, and shows on the member's card.
+  ASSERT_EQ(
+      Send<PaymentTest>(owner, {.parameters = Share(PaymentParameters{.type = "CLAN_PREMIUM",
+                                                                      .userId = owner.userId,
+                                                                      .targetUserId = member.userId,
+                                                                      .gameProductId = "0"})})
+          .result,
+      HttpResult::Success);
+  EXPECT_FALSE(memberChannel.Await("REFRESH_CLAN_PREMIUM").empty());
+  EXPECT_TRUE(Mine(owner)
+                  .clanFullInfo->members
+                  .Find([&](const Ref<ClanMember>& each) { return each->userId == member.userId; })
+                  ->premium);
+
+  // A third member comes and goes.
+  Player third = NewPlayer();
+  ASSERT_TRUE(Join(third, clanId).added);
+  {
+    Listener thirdChannel(*server, servers, third.userId);
+    EXPECT_FALSE(ownerChannel.Await("ONLINE").empty());
+  }
+  EXPECT_EQ(ownerChannel.Await("OFFLINE"),
+            fmt::format(R"({{"type":"OFFLINE","friendId":null,"memberId":"{}"}})", third.userId));
+  EXPECT_EQ(Mine(owner)
+                .clanFullInfo->members
+                .Find([&](const Ref<ClanMember>& each) { return each->userId == third.userId; })
+                ->activeDate,
+            clock.UnixMilliseconds());
+
   // The excluded member hears of it too, and the others hear the member go.
   ASSERT_TRUE(Remove(owner, clanId, member));
   EXPECT_FALSE(memberChannel.Await("REFRESH_CLAN").empty());
@@ -529,6 +562,26 @@ TEST_F(ClanTest, ClansAndTheirMembersSurviveARestart) {
   EXPECT_EQ(Json::Write(*after.clanFullInfo), Json::Write(before));
   EXPECT_EQ(Ask<ClanSearch>(crew.players["owner"], {.search = ""}).clans.count(), clans);
   EXPECT_EQ(Mine(crew.players["owner"]).role, OWNER);
+}
+
+TEST_F(ClanTest, TheChatChannelAsksWhoIsOrHasJustBeenAMember) {
+  Crew crew = NewCrew();
+  ASSERT_TRUE(Remove(crew.players["owner"], crew.clanId, crew.players["member"]));
+  clock.Advance(TimeSpan::FromSeconds(30));
+  server.reset();
+  Backend backend(config, clock,
+                  ServerOptions{.dataDir = dataFolder.path(), .contentFolder = contentFolder});
+  const auto ask = [&](const char* name) {
+    Call call(backend);
+    const std::string& userId = crew.players[name].userId;
+    return std::pair(Clans::IsMember(call, crew.clanId, userId),
+                     Clans::HasJustLeft(call, crew.clanId, userId));
+  };
+  EXPECT_EQ(ask("member2"), std::pair(true, false));
+  EXPECT_EQ(ask("member"), std::pair(false, true));
+  clock.Advance(TimeSpan::FromSeconds(31));
+  EXPECT_EQ(ask("member"), std::pair(false, false));
+  EXPECT_EQ(ask("owner"), std::pair(true, false));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace qx::local::Clans {
 namespace {
 
 constexpr std::int64_t kMillisecondsPerHour = 3'600'000;
+constexpr std::int64_t kJustLeftMilliseconds = 60'000;
 
 std::string NameKey(std::string_view name) {
   return Text::ToLower(Text::Trim(name));
@@ -118,6 +119,12 @@ bool IsMember(Call& call, const std::string& clanId, const std::string& userId) 
   return clan && Seat(*clan, userId);
 }
 
+bool HasJustLeft(Call& call, const std::string& clanId, const std::string& userId) {
+  const Account* account = call.FindAccount(userId);
+  return account && account->leftClanId == clanId &&
+         call.now - account->leftClanDate <= kJustLeftMilliseconds;
+}
+
 bool NameFits(const LibClan& rules, std::string_view name) {
   int letters = 0;
   for (std::string_view rest = name; !rest.empty();) {
@@ -205,6 +212,8 @@ bool Leave(Call& call, Clan& clan, const std::string& userId) {
   }
   if (Account* account = call.FindAccount(userId); account && account->clanId == clan.clanId()) {
     account->clanId = {};
+    account->leftClanId = clan.clanId();
+    account->leftClanDate = call.now;
     account->clanJoinWait = call.now + call.library.clan->joinCooldownHours * kMillisecondsPerHour;
   }
   if (clan.seats.empty()) {

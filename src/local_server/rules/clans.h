@@ -28,6 +28,9 @@ void Erase(Call& call, const std::string& clanId);
 
 // Whether the user holds a seat in the clan: the question of the clan's chat channel.
 bool IsMember(Call& call, const std::string& clanId, const std::string& userId);
+// Whether the user left the clan, or was excluded, within the last minute: the channel still takes
+// the notice that follows.
+bool HasJustLeft(Call& call, const std::string& clanId, const std::string& userId);
 
 // A name of more than three characters beside spaces and at most the game data's length, counted
 // in characters, with no control characters.

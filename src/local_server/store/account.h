@@ -58,8 +58,10 @@ struct Account : SaveGetRes {
   String clanId;
   std::int64_t clanJoinWait = 0;  // Unix milliseconds: until then the player joins no clan
   List<String> clanRequests = List<String>::Empty();  // the clans asked to join
-  std::int64_t activeDate = 0;  // Unix milliseconds: when the player last came or went
-  Ref<ClanWarEntry> clanWar;    // null outside a war
+  String leftClanId;              // the clan that the player left or was excluded from last
+  std::int64_t leftClanDate = 0;  // Unix milliseconds: when
+  std::int64_t activeDate = 0;    // Unix milliseconds: when the player last came or went
+  Ref<ClanWarEntry> clanWar;      // null outside a war
 
   // The crystal packs bought for real money at least once, whose next purchase is not doubled.
   List<std::int32_t> crystalPacksBought = List<std::int32_t>::Empty();
@@ -71,6 +73,6 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
         refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
         pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanJoinWait, clanRequests,
-        activeDate, clanWar, crystalPacksBought, paidOffers, promoCodes);
+        leftClanId, leftClanDate, activeDate, clanWar, crystalPacksBought, paidOffers, promoCodes);
 
 }  // namespace qx::local

@@ -303,10 +303,16 @@ ClanSetRoleRes SetRole(Call& call, Account& account, const ClanSetRoleReq& reque
   return {.setted = true};
 }
 
+// The account's own clan, in which it answers requests.
+Clan LeadersClan(Call& call, const Account& account, const std::string& clanId) {
+  Clan clan = OwnClan(call, account, clanId);
+  Require(RoleIn(clan, account) >= MODERATOR);
+  return clan;
+}
+
 ClanAcceptRequestRes AcceptRequest(Call& call, Account& account,
                                    const ClanAcceptRequestReq& request) {
-  Clan clan = OwnClan(call, account, request.clanId);
-  Require(RoleIn(clan, account) >= MODERATOR);
+  Clan clan = LeadersClan(call, account, request.clanId);
   if (!clan.requests.Contains(request.candidateId) || Clans::IsFull(call, clan)) {
     return {};
   }
@@ -323,8 +329,7 @@ ClanAcceptRequestRes AcceptRequest(Call& call, Account& account,
 
 ClanRejectRequestRes RejectRequest(Call& call, Account& account,
                                    const ClanRejectRequestReq& request) {
-  Clan clan = OwnClan(call, account, request.clanId);
-  Require(RoleIn(clan, account) >= MODERATOR);
+  Clan clan = LeadersClan(call, account, request.clanId);
   if (!clan.requests.Remove(request.candidateId)) {
     return {};
   }
