@@ -1,7 +1,13 @@
 #include "social/clans/clan_extension.h"
 
 #include "data/rest/clan_info.h"
+#include "data/save/menu_battle_type.h"
+#include "ecs/contexts.h"
 #include "ecs/profile/profile_context.h"
+#include "engine/scene/stage.h"
+#include "engine/time/clock.h"
+#include "server/tcp_controller.h"
+#include "social/clans/chat_controller.h"
 
 namespace qx::ClanExtension {
 
@@ -16,6 +22,33 @@ void RefreshClanMemberOnline(ProfileContext& profile, const std::string& memberI
     member->online = online;
     profile.ReplaceClanCurrentInfo(clan);
   }
+}
+
+namespace {
+
+void TellChannels(Contexts& contexts, const String& clanId) {
+  contexts.network.chatController().value->ClanIdUpdate(clanId);
+  contexts.network.tcpController().value->SendClan(clanId);
+}
+
+}  // namespace
+
+void EnterOwnClan(Contexts& contexts, const std::string& clanId, const Ref<ClanFullInfo>& clan) {
+  ProfileContext& profile = contexts.profile;
+  profile.ReplaceClanCurrent(clanId, ClanRoleType::OWNER, Service<Clock>().Now());
+  profile.ReplaceClanCurrentInfo(clan);
+  TellChannels(contexts, clanId);
+}
+
+void LeaveOwnClan(Contexts& contexts) {
+  ProfileContext& profile = contexts.profile;
+  profile.ReplaceClanCurrent(nullptr, ClanRoleType::NONE, Service<Clock>().Now());
+  profile.ReplaceClanCurrentInfo(nullptr);
+  profile.ReplaceClanWarInfo(nullptr);
+  if (profile.hasMenuBattleType() && profile.menuBattleType().value == MenuBattleType::COOP_CLAN) {
+    profile.ReplaceMenuBattleType(MenuBattleType::COOP);
+  }
+  TellChannels(contexts, nullptr);
 }
 
 }  // namespace qx::ClanExtension

@@ -1,0 +1,73 @@
+#include "social/clans/clan_rules.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace qx::ClanRules {
+namespace {
+
+constexpr int kLeastNameCharacters = 4;
+
+bool StartsCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+bool IsLongEnough(std::string_view name) {
+  const auto count = std::count_if(name.begin(), name.end(),
+                                   [](char byte) { return byte != ' ' && StartsCharacter(byte); });
+  return count >= kLeastNameCharacters;
+}
+
+std::optional<ClanNameWrong> CheckName(std::string_view name, bool serverAccepts) {
+  if (!IsLongEnough(name)) {
+    return ClanNameWrong::SmallChars;
+  }
+  if (!serverAccepts) {
+    return ClanNameWrong::NameIsTaken;
+  }
+  return std::nullopt;
+}
+
+std::string PlainText(std::string_view text) {
+  constexpr std::string_view kLookAlike = "\u2039";  // a tag needs its '<'
+  std::string plain;
+  plain.reserve(text.size());
+  for (char byte : text) {
+    if (byte == '<') {
+      plain += kLookAlike;
+    } else {
+      plain += byte;
+    }
+  }
+  return plain;
+}
+
+int ClampCups(int cups) {
+  return std::clamp(cups, 0, kMaxCups);
+}
+
+int ParseNumber(std::string_view text, int max) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    return text.starts_with('-') ? 0 : max;
+  }
+  return error == std::errc() ? static_cast<int>(std::clamp<long long>(value, 0, max)) : 0;
+}
+
+bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow) {
+  return lastRename + TimeSpan::FromMinutes(delayMinutes) <= serverNow;
+}
+
+Wait WaitUntil(DateTime until, DateTime serverNow) {
+  const TimeSpan left = until - serverNow;
+  if (left <= TimeSpan()) {
+    return {};
+  }
+  const long long minutes = left.ticks() / TimeSpan::FromMinutes(1).ticks();
+  return {.hours = minutes / 60, .minutes = static_cast<int>(minutes % 60)};
+}
+
+}  // namespace qx::ClanRules

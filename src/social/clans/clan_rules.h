@@ -1,0 +1,47 @@
+// The few rules of clan screens that the client applies itself: a name's least length, the range of
+// the least rank points, when a rename is due again, and how long a refused join has to wait.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/time/date_time.h"
+
+namespace qx {
+
+// Why a name was refused.
+enum class ClanNameWrong : std::int32_t { SmallChars, NameIsTaken };
+
+namespace ClanRules {
+
+inline constexpr int kMaxCups = 4000;
+
+// More than three characters besides plain spaces; any other white space counts.
+bool IsLongEnough(std::string_view name);
+// Empty when the name is accepted. A name both too short and taken is told as too short.
+std::optional<ClanNameWrong> CheckName(std::string_view name, bool serverAccepts);
+
+// A player's text for a line that reads markup: its tags are shown, never obeyed.
+std::string PlainText(std::string_view text);
+
+int ClampCups(int cups);
+// The number in a field, 0 for an empty one or one without digits, within 0 and `max`.
+int ParseNumber(std::string_view text, int max);
+inline int ParseCups(std::string_view text) {
+  return ParseNumber(text, kMaxCups);
+}
+
+// Whether the name can be changed again, `delayMinutes` after the last change.
+bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow);
+
+// How long is left until `until`, as whole hours in total and the minutes beyond them.
+struct Wait {
+  long long hours = 0;
+  int minutes = 0;
+};
+Wait WaitUntil(DateTime until, DateTime serverNow);
+
+}  // namespace ClanRules
+}  // namespace qx

@@ -1,0 +1,218 @@
+#include "social/clans/clans_menu_ui.h"
+
+#include "data/meta/lib_clan.h"
+#include "data/rest/clan.h"
+#include "engine/text/format.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "platform/sprites_asset.h"
+#include "profile/profile_support.h"
+#include "social/clans/clan_creation_popup.h"
+#include "social/clans/clan_info_popup.h"
+#include "social/clans/clan_search.h"
+#include "ui/framework/localization_text.h"
+#include "ui/framework/status_views.h"
+#include "ui/menu/clan_emblem_view.h"
+
+namespace qx {
+namespace {
+
+bool HasClan(const ProfileContext& profile) {
+  return profile.hasClanCurrent() && !profile.clanCurrent().clanId.empty();
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(ClansMenuUI);
+QX_FIELDS(ClansMenuUI, MenuBaseUI, lockContainer, lockText, lockRankImage, clanSearch, clanScroll,
+          searchButton, expSearchButton, searchInput, searchPlaceHolder, searchTitle, clanPanel,
+          clanEmblem, clanName, clanMembers, clanPoints, clanInfoButton, clanInfoPopup, searchPopup,
+          createClan, clanCreationPopup, clanBadge);
+
+int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
+  const ProfileContext& profile = contexts.profile;
+  if (!HasClan(profile) || !profile.hasClanCurrentInfo()) {
+    return 0;
+  }
+  const ClanRoleType role = profile.clanCurrent().role;
+  const Ref<ClanFullInfo>& clan = profile.clanCurrentInfo().value;
+  const bool leader = role == ClanRoleType::OWNER || role == ClanRoleType::DEPUTY ||
+                      role == ClanRoleType::MODERATOR;
+  if (!leader || !clan || !clan->info ||
+      clan->info->members >= LibraryOf(contexts).clan->maxPlayers) {
+    return 0;
+  }
+  return clan->requests.count();
+}
+
+void ClansMenuUI::OnCreate() {
+  searchButton->onClick.Connect(this, &ClansMenuUI::InitSearchClans);
+  expSearchButton->onClick.Connect(this, &ClansMenuUI::InitExpClanSearch);
+  createClan->onClick.Connect(this, [this] { clanCreationPopup->Init(*_contexts); });
+  clanInfoButton->onClick.Connect(this, &ClansMenuUI::OpenOwnClan);
+}
+
+void ClansMenuUI::Init(Contexts& contexts) {
+  _contexts = &contexts;
+  // PENDING: after a clan-war battle the clan-war page comes first, with the clan wars.
+  Refresh();
+}
+
+void ClansMenuUI::OnEnable() {
+  MenuBaseUI::OnEnable();
+  _contexts = &Contexts::sharedInstance();
+  ProfileContext& profile = _contexts->profile;
+  profile.clanCurrentEntity()->AddClanCurrentListener(this);
+  profile.clanCurrentInfoEntity()->AddClanCurrentInfoListener(this);
+}
+
+void ClansMenuUI::OnDisable() {
+  MenuBaseUI::OnDisable();
+  ProfileContext& profile = Contexts::sharedInstance().profile;
+  profile.clanCurrentEntity()->RemoveClanCurrentListener(this);
+  profile.clanCurrentInfoEntity()->RemoveClanCurrentInfoListener(this);
+}
+
+void ClansMenuUI::OnClanCurrent(ProfileEntity&, const String&, ClanRoleType, DateTime) {
+  Refresh();
+}
+
+void ClansMenuUI::OnClanCurrentInfo(ProfileEntity&, const Ref<ClanFullInfo>&) {
+  if (_face == Face::Clan) {
+    ShowClanSummary();
+  }
+}
+
+void ClansMenuUI::Refresh() {
+  _contexts = &Contexts::sharedInstance();
+  const ProfileContext& profile = _contexts->profile;
+  if (profile.rank().value < LibraryOf(*_contexts).clan->fromRank) {
+    InitClanLock();
+    return;
+  }
+  if (HasClan(profile)) {
+    InitClan();
+    return;
+  }
+  searchPlaceHolder->SetTextString("str_enter_clan_name");
+  searchInput->SetTextSilently("");
+  clanScroll->Clear();
+  InitRecommendedClans();
+}
+
+void ClansMenuUI::OnActive(bool active) {
+  MenuBaseUI::OnActive(active);
+  _contexts = &Contexts::sharedInstance();
+  _active = active;
+  // PENDING: the chat page is active exactly while the tab shows the own clan, with the chat.
+}
+
+void ClansMenuUI::ShowFace(Face face) {
+  _face = face;
+  lockContainer->SetActive(face == Face::Lock);
+  clanSearch->SetActive(face == Face::Search);
+  clanPanel->SetActive(face == Face::Clan);
+}
+
+void ClansMenuUI::InitClanLock() {
+  ShowFace(Face::Lock);
+  const int fromRank = LibraryOf(*_contexts).clan->fromRank;
+  lockText->SetText(Localize("str_clan_lock_by_rank", fromRank));
+  lockRankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", fromRank)));
+}
+
+void ClansMenuUI::InitClan() {
+  ShowFace(Face::Clan);
+  ShowClanSummary();
+  // PENDING: the clan chat page (`ClanChatMenu`) of the chat step takes the clan face, and the
+  // clan-war page and its popups come with the clan wars.
+}
+
+void ClansMenuUI::ShowClanSummary() {
+  const ProfileContext& profile = _contexts->profile;
+  const Ref<ClanFullInfo> clan =
+      profile.hasClanCurrentInfo() ? profile.clanCurrentInfo().value : nullptr;
+  const Ref<ClanInfo> info = clan ? clan->info : nullptr;
+  clanEmblem->Init(*_contexts, info && info->emblem ? *info->emblem : ClanEmblem{});
+  clanName->SetText(info ? std::string(info->name) : std::string());
+  const int maxPlayers = LibraryOf(*_contexts).clan->maxPlayers;
+  clanMembers->SetText(std::to_string(info ? info->members : 0) + "/" + std::to_string(maxPlayers));
+  clanPoints->SetNumber(info ? info->pvpPoints : 0);
+  clanBadge->Set(RequestsToAnswer(*_contexts));
+}
+
+void ClansMenuUI::OpenOwnClan() {
+  const ProfileContext& profile = _contexts->profile;
+  const Ref<ClanFullInfo> clan =
+      profile.hasClanCurrentInfo() ? profile.clanCurrentInfo().value : nullptr;
+  if (clan && clan->info) {
+    OpenClan(clan->info);
+  }
+}
+
+void ClansMenuUI::InitRecommendedClans() {
+  ShowFace(Face::Search);
+  const Handle<ClansMenuUI> self = this;
+  RestOf(*_contexts).ClanGetRandomClans([self](const Ref<ClanGetRandomClansRes>& answer) {
+    if (self) {
+      self->ShowClans(answer->clans, "str_recomended_clans", true);
+    }
+  });
+}
+
+void ClansMenuUI::InitSearchClans() {
+  const std::string text = searchInput->text();
+  if (text.empty()) {
+    InitRecommendedClans();
+    return;
+  }
+  const Handle<ClansMenuUI> self = this;
+  RestOf(*_contexts).ClanSearch(text, [self](const Ref<ClanSearchRes>& answer) {
+    if (self) {
+      self->ShowClans(answer->clans, "str_search_results", false);
+    }
+  });
+}
+
+void ClansMenuUI::InitExpClanSearch() {
+  const Handle<ClansMenuUI> self = this;
+  searchPopup->Init(*_contexts, searchInput->text(), [self](const List<Ref<ClanInfo>>& clans) {
+    if (self) {
+      self->ShowClans(clans, "str_search_results", false);
+    }
+  });
+}
+
+void ClansMenuUI::ShowClans(const List<Ref<ClanInfo>>& clans, std::string_view title,
+                            bool animation) {
+  searchTitle->SetTextString(title);
+  const Handle<ClansMenuUI> self = this;
+  clanScroll->Init(
+      *_contexts, clans,
+      [self](const Ref<ClanInfo>& clan) {
+        if (self) {
+          self->OpenClan(clan);
+        }
+      },
+      animation);
+}
+
+void ClansMenuUI::OpenClan(const Ref<ClanInfo>& clan) {
+  clanInfoPopup->Init(*_contexts, clan);
+}
+
+void ClansMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefreshType type) {
+  constexpr BadgeRefreshType kClanBits =
+      BadgeRefreshType::CLAN_WAR | BadgeRefreshType::CHAT | BadgeRefreshType::CLAN;
+  if (!badge || !HasFlag(type, kClanBits)) {
+    return;
+  }
+  // PENDING: the chat's unread messages and the clan war's new day join the count.
+  const int requests = RequestsToAnswer(contexts);
+  clanBadge->Set(requests);
+  badge->Set(requests);
+}
+
+}  // namespace qx
