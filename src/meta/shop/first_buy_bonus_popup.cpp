@@ -10,7 +10,7 @@
 #include "meta/rewards/reward_view_item.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
-#include "platform/publisher/pvantor.h"
+#include "meta/shop/shop_offer_ui.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -18,8 +18,6 @@
 
 namespace qx {
 namespace {
-
-constexpr char kNoPrice[] = "---";
 
 const LibShop& ShopOf(const Contexts& contexts) {
   return *LibraryOf(contexts).shop;
@@ -37,13 +35,6 @@ void FillRewards(Contexts& contexts, Node& grid, const Prefab<RewardViewItem>& p
     view.Plus(!first);
     first = false;
   }
-}
-
-// The store's own price text, with its currency.
-std::string StorePrice(const Contexts& contexts, int skuId) {
-  const Ref<LibSku> sku = LibraryOf(contexts).GetSku(skuId);
-  const Ref<Product> product = sku ? PVantor::GetInstance().GetProduct(sku->androidSku) : nullptr;
-  return product ? std::string(product->price) : kNoPrice;
 }
 
 bool IsHoliday(const Contexts& contexts) {
@@ -90,7 +81,7 @@ void FirstBuyBonusPopup::ShowPack() {
   if (_x2bonusText) {
     _x2bonusText->SetText(Localize("str_first_buy_bonus", pack.crystal));
   }
-  _priceText->SetText(StorePrice(contexts(), pack.skuId));
+  _priceText->SetText(OfferStorePrice(contexts(), pack.skuId));
   _crystalIcon->SetSprite(SpritesAsset::GetSprite(pack.icon));
   _crystalCount->SetNumber(pack.crystal);
 }
