@@ -40,6 +40,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_popup.h"
 #include "profile/profile_support.h"
+#include "social/ratings/ratings_popup.h"
 #include "ui/framework/particle_attractor.h"
 #include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
@@ -88,7 +89,8 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankButton, 
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
           _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel, _chooseBattleButton,
-          _chooseBattlePopup, _friendRoomPopup, _coopChest, _pvpRewardsPopup);
+          _chooseBattlePopup, _friendRoomPopup, _coopChest, _pvpRewardsPopup, _ratingsButton,
+          _ratingsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -124,6 +126,7 @@ void BattleMenuUI::OnCreate() {
   _profileButton->onClick.Connect(this, &BattleMenuUI::OnProfile);
   _menuButtonsButton->onClick.Connect(this, &BattleMenuUI::OnMenuButtons);
   _inboxButton->onClick.Connect(this, &BattleMenuUI::OnInbox);
+  _ratingsButton->onClick.Connect(this, [this] { _ratingsPopup->Init(*_contexts); });
   _firstBuyBonusButton->onClick.Connect(this, &BattleMenuUI::OnFirstBuyBonusTap);
   _valentineDayButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
   _crystalMadnessButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);

@@ -31,6 +31,7 @@ class ProfilePopup;
 class ProgressView;
 class PvpRewardsPopup;
 class QuestsPanel;
+class RatingsPopup;
 class Random;
 class RegimeSelectionPopup;
 class ShopHolidayPopup;
@@ -200,8 +201,9 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<FriendRoomPopup> _friendRoomPopup;
   Handle<CoopChestUI> _coopChest;
   Handle<PvpRewardsPopup> _pvpRewardsPopup;
-  // PENDING: the side buttons for the ratings and the cheats, each with the step that brings its
-  // popup
+  Handle<Button> _ratingsButton;
+  Handle<RatingsPopup> _ratingsPopup;
+  // PENDING: the side button for the cheats, with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;
