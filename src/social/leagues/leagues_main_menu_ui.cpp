@@ -46,6 +46,7 @@ QX_FIELDS(LeaguesMainMenuUI, MenuBaseUI, _lockObject, _openObject, _lockRankImag
           _leaderboardsPopup, _rewardsPopup);
 
 void LeaguesMainMenuUI::OnCreate() {
+  _contexts = &Contexts::sharedInstance();
   _searchButton->onClick.Connect(this, &LeaguesMainMenuUI::OnSearch);
   _infoButton->onClick.Connect(this, &LeaguesMainMenuUI::OnInfo);
   _questsButton->onClick.Connect(this, [this] { _questsPopup->Init(*_contexts); });
@@ -93,9 +94,6 @@ void LeaguesMainMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeR
 
 void LeaguesMainMenuUI::OnEnable() {
   MenuBaseUI::OnEnable();
-  if (!_contexts) {
-    return;
-  }
   ProfileContext& profile = _contexts->profile;
   profile.leagueEntity()->AddLeagueListener(this);
   profile.leaguePointsEntity()->AddLeaguePointsListener(this);
@@ -110,9 +108,6 @@ void LeaguesMainMenuUI::OnEnable() {
 void LeaguesMainMenuUI::OnDisable() {
   MenuBaseUI::OnDisable();
   _animation.Kill();
-  if (!_contexts) {
-    return;
-  }
   ProfileContext& profile = _contexts->profile;
   if (profile.hasLeague()) {
     profile.leagueEntity()->RemoveLeagueListener(this, /*removeComponentWhenEmpty=*/true);
