@@ -120,6 +120,7 @@ RatingsGetRes Standings(Call& call, const LibRating& rating) {
 }
 
 void MoveOn(Call& call, Account& account, bool now) {
+  bool ended = false;
   for (const Ref<LibRating>& rating : call.library.ratings) {
     Ref<RatingPeriod> period = PeriodOf(account, rating->id);
     if (!period) {
@@ -129,9 +130,13 @@ void MoveOn(Call& call, Account& account, bool now) {
       continue;
     } else {
       EndPeriod(call, account, *rating, *period);
+      ended = true;
     }
     period->start = Counter(account, rating->type);
     period->endTime = Refresh::NextDate(call, rating->periodCron, 0);
+  }
+  if (ended) {
+    call.Push(account.userId(), TcpPacketType::RATING_END);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "social/leagues/standing_row.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/pooled_rows.h"
 #include "ui/framework/refresh_timer_view.h"
 
 namespace qx {
@@ -105,7 +106,7 @@ void LeaguesLeaderboardsPopup::OnToggle(bool grand) {
 }
 
 void LeaguesLeaderboardsPopup::Request() {
-  HideRows();
+  ClearTable();
   const int request = ++_request;
   RestOf(contexts())
       .LeaguesLeaderboardGet(
@@ -117,7 +118,7 @@ void LeaguesLeaderboardsPopup::Request() {
 }
 
 void LeaguesLeaderboardsPopup::OnToggleHallOfFame() {
-  HideRows();
+  ClearTable();
   _timerView->node().SetActive(false);
   const int request = ++_request;
   RestOf(contexts())
@@ -128,26 +129,13 @@ void LeaguesLeaderboardsPopup::OnToggleHallOfFame() {
       }));
 }
 
-void LeaguesLeaderboardsPopup::HideRows() {
-  for (const auto& child : _rowsGrid->children()) {
-    child->SetActive(false);
-  }
+void LeaguesLeaderboardsPopup::ClearTable() {
+  HideRows(*_rowsGrid);
   _emptyText->node().SetActive(false);
   _ownObject->SetActive(false);
   if (_scroll) {
     _scroll->SetVerticalPosition(1);
   }
-}
-
-template <class Row>
-Row& LeaguesLeaderboardsPopup::RowAt(const Prefab<Row>& prefab, int index) {
-  int seen = 0;
-  for (const auto& child : _rowsGrid->children()) {
-    if (Row* row = child->Get<Row>(); row && seen++ == index) {
-      return *row;
-    }
-  }
-  return prefab.Instantiate(*_rowsGrid);
 }
 
 void LeaguesLeaderboardsPopup::CreateRating(const LeaguesLeaderboardGetRes& answer) {
@@ -156,7 +144,7 @@ void LeaguesLeaderboardsPopup::CreateRating(const LeaguesLeaderboardGetRes& answ
   int index = 0;
   for (const Ref<LeaguesUser>& user : answer.users) {
     const LeaguesUserInfo info = user->info ? *user->info : LeaguesUserInfo{};
-    StandingRow& row = RowAt(_rowPrefab, index);
+    StandingRow& row = ShowRow(*_rowsGrid, _rowPrefab, index++);
     row.Init(contexts(), {.place = user->place,
                           .userId = info.userId,
                           .name = info.name,
@@ -164,8 +152,6 @@ void LeaguesLeaderboardsPopup::CreateRating(const LeaguesLeaderboardGetRes& answ
                           .avatarFrame = info.avatarFrame,
                           .value = std::to_string(user->points)});
     row.ShowLeague(user->league);
-    row.node().SetActive(true);
-    row.node().SetSiblingIndex(index++);
     if (info.userId == self) {
       own = user;
     }
@@ -194,11 +180,9 @@ void LeaguesLeaderboardsPopup::CreateRating(const LeaguesLeaderboardGetRes& answ
 void LeaguesLeaderboardsPopup::CreateHallOfFame(const LeaguesHallOfFameGetRes& answer) {
   int index = 0;
   for (const Ref<LeaguesHallOfFameUser>& user : answer.users) {
-    LeaguesHallOfFameItem& row = RowAt(_hallOfFamePrefab, index);
-    row.node().SetActive(true);
-    row.Init(contexts(), *user,
-             WhileAlive([this](const Ref<TowerInfo>& tower) { OnTapTower(tower); }));
-    row.node().SetSiblingIndex(index++);
+    ShowRow(*_rowsGrid, _hallOfFamePrefab, index++)
+        .Init(contexts(), *user,
+              WhileAlive([this](const Ref<TowerInfo>& tower) { OnTapTower(tower); }));
   }
   _emptyText->node().SetActive(answer.users.empty());
 }

@@ -56,9 +56,7 @@ class LeaguesLeaderboardsPopup : public PopupController, public ILeagueListener 
   void Request();
   void CreateRating(const LeaguesLeaderboardGetRes& answer);
   void CreateHallOfFame(const LeaguesHallOfFameGetRes& answer);
-  void HideRows();
-  template <class Row>
-  Row& RowAt(const Prefab<Row>& prefab, int index);
+  void ClearTable();
 
   Handle<Button> _closeButton;
   Handle<QuorvexToggle> _seasonToggle, _grandToggle, _hallOfFameToggle;

@@ -83,7 +83,10 @@ void LeaguesMainMenuUI::Refresh() {
 }
 
 void LeaguesMainMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefreshType) {
-  const int takeable = QuestsExtension::CountTakeable(contexts.profile.quests().leaguesQuests);
+  // Locked, the tab shows nothing to take.
+  const bool open = contexts.profile.rank().value >= LibraryOf(contexts).leagues->unlockRank;
+  const int takeable =
+      open ? QuestsExtension::CountTakeable(contexts.profile.quests().leaguesQuests) : 0;
   if (badge) {
     badge->Set(takeable);
   }

@@ -7,6 +7,7 @@
 #include "meta/rewards/quest_item.h"
 #include "meta/rewards/quests_extension.h"
 #include "profile/profile_extension.h"
+#include "ui/framework/pooled_rows.h"
 
 namespace qx {
 namespace {
@@ -36,20 +37,13 @@ void LeaguesQuestsPopup::Init(Contexts& contexts) {
 }
 
 void LeaguesQuestsPopup::Fill() {
-  List<Handle<QuestItem>> rows;
-  for (const auto& child : _questsGrid->children()) {
-    if (QuestItem* row = child->Get<QuestItem>()) {
-      child->SetActive(false);
-      rows.push_back(row);
-    }
-  }
+  HideRows(*_questsGrid);
   int shown = 0;
   for (const Ref<QuestProfile>& quest : contexts().profile.quests().leaguesQuests) {
     if (quest->take) {
       continue;
     }
-    QuestItem& row =
-        shown < rows.count() ? *rows[shown] : _questItemPrefab.Instantiate(*_questsGrid);
+    QuestItem& row = ShowRow(*_questsGrid, _questItemPrefab, shown++);
     const Handle<QuestItem> target = &row;
     row.Init(contexts(), quest, WhileAlive([this](const Ref<ChestOpenResult>& result) {
                _chestOpenInfoPopup->Init(contexts(), result, [] {});
@@ -61,9 +55,6 @@ void LeaguesQuestsPopup::Fill() {
                }
                Tweens::Timer(this, kSlideSeconds, WhileAlive([this] { OnTaken(); }));
              }));
-    row.node().SetActive(true);
-    row.node().SetSiblingIndex(shown);
-    ++shown;
   }
   _emptyText->SetActive(shown == 0);
 }

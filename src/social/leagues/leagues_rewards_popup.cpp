@@ -11,6 +11,7 @@
 #include "profile/profile_support.h"
 #include "social/leagues/standing_row.h"
 #include "ui/framework/controls.h"
+#include "ui/framework/pooled_rows.h"
 
 namespace qx {
 
@@ -26,23 +27,10 @@ void LeaguesRewardScrollItem::Init(Contexts& contexts, const LibLeaguesSeasonRew
                                    std::function<void(const LibCurrency&)> onTap) {
   _placeText->SetText(BandLabel(band.fromPlace, band.toPlace));
   StandingRow::ShowMedal(band.toPlace, _firstPlace.get(), _secondPlace.get(), _thirdPlace.get());
-  int shown = 0;
-  for (const auto& child : _rewardGrid->children()) {
-    child->SetActive(false);
-  }
-  for (const Ref<LibCurrency>& reward : band.rewards) {
-    RewardViewItem* item = nullptr;
-    int seen = 0;
-    for (const auto& child : _rewardGrid->children()) {
-      if (RewardViewItem* candidate = child->Get<RewardViewItem>(); candidate && seen++ == shown) {
-        item = candidate;
-        break;
-      }
-    }
-    RewardViewItem& view = item ? *item : _rewardViewItemPrefab.Instantiate(*_rewardGrid);
-    view.node().SetActive(true);
-    view.Init(contexts, *reward, /*towerColorChange=*/true, onTap);
-    ++shown;
+  HideRows(*_rewardGrid);
+  for (int index = 0; index < band.rewards.count(); ++index) {
+    ShowRow(*_rewardGrid, _rewardViewItemPrefab, index)
+        .Init(contexts, *band.rewards[index], /*towerColorChange=*/true, onTap);
   }
 }
 
@@ -80,19 +68,10 @@ void LeaguesRewardsPopup::OnGrandSeasonChange() {
 }
 
 void LeaguesRewardsPopup::Fill(const List<Ref<LibLeaguesSeasonReward>>& bands) {
-  List<Handle<LeaguesRewardScrollItem>> items;
-  for (const auto& child : _itemsGrid->children()) {
-    if (LeaguesRewardScrollItem* item = child->Get<LeaguesRewardScrollItem>()) {
-      child->SetActive(false);
-      items.push_back(item);
-    }
-  }
+  HideRows(*_itemsGrid);
   for (int index = 0; index < bands.count(); ++index) {
-    LeaguesRewardScrollItem& item =
-        index < items.count() ? *items[index] : _itemPrefab.Instantiate(*_itemsGrid);
-    item.node().SetActive(true);
-    item.node().SetSiblingIndex(index);
-    item.Init(contexts(), *bands[index],
+    ShowRow(*_itemsGrid, _itemPrefab, index)
+        .Init(contexts(), *bands[index],
               WhileAlive([this](const LibCurrency& reward) { OnRewardTap(reward); }));
   }
   _emptyText->SetActive(bands.empty());

@@ -16,6 +16,7 @@
 #include "social/leagues/standing_row.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/pooled_rows.h"
 #include "ui/framework/refresh_timer_view.h"
 #include "ui/framework/time_utils.h"
 
@@ -29,6 +30,22 @@ std::string GroupName(RatingGroup group) {
 void ShowGroup(RatingGroup group, Label& title, Image& icon) {
   title.SetText(Localize("str_rating_" + GroupName(group)));
   icon.SetSprite(SpritesAsset::GetSprite("icon_rating_" + GroupName(group)));
+}
+
+// The popups ask again whenever the server says that the ratings have changed, from their first
+// `Init` on.
+template <class Listener>
+void ListenToRatings(Contexts* contexts, Listener& listener, bool listen) {
+  if (!contexts) {
+    return;
+  }
+  GlobalContext& global = contexts->global;
+  if (listen) {
+    global.ratingsRefreshEntity()->AddRatingsRefreshListener(&listener);
+  } else if (global.hasRatingsRefresh()) {
+    global.ratingsRefreshEntity()->RemoveRatingsRefreshListener(&listener,
+                                                                /*removeComponentWhenEmpty=*/true);
+  }
 }
 
 std::string PlaceText(int place) {
@@ -119,21 +136,12 @@ void RatingRewardsPopup::OnCreate() {
 void RatingRewardsPopup::Init(Contexts& contexts, const LibRating& rating) {
   PopupController::Init(contexts);
   Show();
-  List<Handle<RatingRewardItemView>> items;
-  for (const auto& child : _itemsGrid->children()) {
-    if (RatingRewardItemView* item = child->Get<RatingRewardItemView>()) {
-      child->SetActive(false);
-      items.push_back(item);
-    }
-  }
+  HideRows(*_itemsGrid);
   int previous = 0;
   int index = 0;
   for (const Ref<LibRatingReward>& reward : rating.rewards) {
-    RatingRewardItemView& item =
-        index < items.count() ? *items[index] : _itemPrefab.Instantiate(*_itemsGrid);
-    item.node().SetActive(true);
-    item.node().SetSiblingIndex(index++);
-    item.Init(contexts, previous, *reward,
+    ShowRow(*_itemsGrid, _itemPrefab, index++)
+        .Init(contexts, previous, *reward,
               WhileAlive([this](const LibCurrency& currency) { OnTap(currency); }));
     previous = reward->place;
   }
@@ -206,9 +214,7 @@ void RatingPopup::Init(Contexts& contexts, RatingGroup group) {
   }
   _rewardsButton->SetInteractable(_shown != nullptr);
   if (!_shown) {
-    for (const auto& child : _rowsGrid->children()) {
-      child->SetActive(false);
-    }
+    HideRows(*_rowsGrid);
     _timerView->node().SetActive(false);
     _emptyText->SetActive(true);
   }
@@ -216,16 +222,12 @@ void RatingPopup::Init(Contexts& contexts, RatingGroup group) {
 
 void RatingPopup::OnEnable() {
   PopupController::OnEnable();
-  if (_listened) {
-    _listened->global.ratingsRefreshEntity()->AddRatingsRefreshListener(this);
-  }
+  ListenToRatings(_listened, *this, /*listen=*/true);
 }
 
 void RatingPopup::OnDisable() {
   PopupController::OnDisable();
-  if (_listened && _listened->global.hasRatingsRefresh()) {
-    _listened->global.ratingsRefreshEntity()->RemoveRatingsRefreshListener(this, true);
-  }
+  ListenToRatings(_listened, *this, /*listen=*/false);
 }
 
 void RatingPopup::OnToggle(RatingRefresh period) {
@@ -251,9 +253,7 @@ void RatingPopup::Request() {
 }
 
 void RatingPopup::Show(const RatingsGetRes& answer) {
-  for (const auto& child : _rowsGrid->children()) {
-    child->SetActive(false);
-  }
+  HideRows(*_rowsGrid);
   if (_scroll) {
     _scroll->SetVerticalPosition(1);
   }
@@ -261,24 +261,16 @@ void RatingPopup::Show(const RatingsGetRes& answer) {
   if (answer.endTime > 0) {
     _timerView->SetCustomRefresh(TimeUtils::ToDateTime(answer.endTime));
   }
-  List<Handle<StandingRow>> rows;
-  for (const auto& child : _rowsGrid->children()) {
-    if (StandingRow* row = child->Get<StandingRow>()) {
-      rows.push_back(row);
-    }
-  }
   int index = 0;
   for (const Ref<RatingUser>& user : answer.users) {
     const RatingUserInfo info = user->info ? *user->info : RatingUserInfo{};
-    StandingRow& row = index < rows.count() ? *rows[index] : _rowPrefab.Instantiate(*_rowsGrid);
-    row.Init(contexts(), {.place = user->place,
-                          .userId = info.userId,
-                          .name = info.name,
-                          .avatar = info.avatar,
-                          .avatarFrame = info.avatarFrame,
-                          .value = std::to_string(user->value)});
-    row.node().SetActive(true);
-    row.node().SetSiblingIndex(index++);
+    ShowRow(*_rowsGrid, _rowPrefab, index++)
+        .Init(contexts(), {.place = user->place,
+                           .userId = info.userId,
+                           .name = info.name,
+                           .avatar = info.avatar,
+                           .avatarFrame = info.avatarFrame,
+                           .value = std::to_string(user->value)});
   }
   _emptyText->SetActive(index == 0);
 }
@@ -301,16 +293,12 @@ void RatingsPopup::Init(Contexts& contexts) {
 
 void RatingsPopup::OnEnable() {
   PopupController::OnEnable();
-  if (_listened) {
-    _listened->global.ratingsRefreshEntity()->AddRatingsRefreshListener(this);
-  }
+  ListenToRatings(_listened, *this, /*listen=*/true);
 }
 
 void RatingsPopup::OnDisable() {
   PopupController::OnDisable();
-  if (_listened && _listened->global.hasRatingsRefresh()) {
-    _listened->global.ratingsRefreshEntity()->RemoveRatingsRefreshListener(this, true);
-  }
+  ListenToRatings(_listened, *this, /*listen=*/false);
 }
 
 void RatingsPopup::OnRatingsRefresh(GlobalEntity&, int) {

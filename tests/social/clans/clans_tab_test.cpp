@@ -36,14 +36,6 @@ class ClansTabTest : public MenuTest {
     Await([&] { return set; });
   }
 
-  // With QX_TEST_SHOTS set, the screens are saved there for a look.
-  void Shot(const std::string& name) {
-    if (const char* folder = std::getenv("QX_TEST_SHOTS")) {
-      driver().Wait(0.5f);
-      game().app().SaveScreenshot(std::filesystem::path(folder) / (name + ".png"));
-    }
-  }
-
   void TypeInto(std::string_view field, std::string_view text) {
     driver().Tap(field);
     InputField& input = Find<InputField>(field);

@@ -2,15 +2,11 @@
 // open tab, a league battle against the bot to its result and the points that the tab then counts
 // up, the leaderboard with the player's line, the hall of fame, the season rewards and the league
 // quests.
-#include <cstdlib>
-#include <filesystem>
-
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_leagues.h"
 #include "data/rest/leagues.h"
 #include "data/rest/pvp.h"
-#include "engine/app/app.h"
 #include "social/leagues/leagues_main_menu_ui.h"
 #include "ui/menu/menu_test.h"
 
@@ -34,14 +30,6 @@ class LeaguesTabTest : public MenuTest {
       set = true;
     });
     Await([&] { return set; });
-  }
-
-  // With QX_TEST_SHOTS set, the screens are saved there for a look.
-  void Shot(const std::string& name) {
-    if (const char* folder = std::getenv("QX_TEST_SHOTS")) {
-      driver().Wait(0.5f);
-      game().app().SaveScreenshot(std::filesystem::path(folder) / (name + ".png"));
-    }
   }
 
   // The first battle, played as a new player plays it, which leaves no battle to go back to.

@@ -41,8 +41,10 @@ CommandRes EndPeriods(Call& call, Account& account, const RatingsGetReq&) {
   return kDone;
 }
 
+// The standings are counted at each request; the client is told to ask again.
 CommandRes Update(Call& call, Account& account, const RatingsGetReq&) {
   Ratings::MoveOn(call, account);
+  call.Push(account.userId(), TcpPacketType::RATING_UPDATE);
   return kDone;
 }
 
