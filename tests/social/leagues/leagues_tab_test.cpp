@@ -1,12 +1,14 @@
 // The leagues tab against the real local server, past its rank, which a cheat call raises: the
-// open tab, a league battle against the bot to its result and the points that the tab then counts
-// up, the leaderboard with the player's line, the hall of fame, the season rewards and the league
-// quests.
+// open tab, a league battle won against the bot to its result and the points that the tab then
+// counts up, the leaderboard with the player's line, the season's end that enters the player in the
+// hall of fame, the season rewards and the league quests.
+#include "battle/net/network_controller.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_leagues.h"
 #include "data/rest/leagues.h"
 #include "data/rest/pvp.h"
+#include "data/wire/service_commands.h"
 #include "social/leagues/leagues_main_menu_ui.h"
 #include "ui/menu/menu_test.h"
 
@@ -38,11 +40,20 @@ class LeaguesTabTest : public MenuTest {
     PlayBattle();
   }
 
-  void PlayBattle() {
+  // With `win`, the enemy's health is cut to nothing, which the cheats allow.
+  void PlayBattle(bool win = false) {
     driver().Until("BattleController", 60);
     driver().Absent("LoadingUI", 30);
     driver().Until("battleHud/buildButton", 30);
-    driver().Autoplay();
+    if (win) {
+      // Once the boss wheel has turned, which holds a league battle at its start.
+      driver().Until("BossSelectUI", 30);
+      driver().Absent("BossSelectUI", 30);
+      contexts().network.networkController().value->SendServiceCommand(
+          NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
+    } else {
+      driver().Autoplay();
+    }
     driver().Until("BattleEndUI", 30);
     Shot("result");
     driver().Tap("BattleEndUI/continueButton");
@@ -51,11 +62,11 @@ class LeaguesTabTest : public MenuTest {
     driver().Absent("LoadingUI", 30);
   }
 
-  void PlayLeagueBattle() {
+  void PlayLeagueBattle(bool win) {
     driver().Tap("LeaguesMainMenuUI/searchButton");
     driver().Until("BattleWaitHintPopup", Driver::kPatience);
     Shot("searching");
-    PlayBattle();
+    PlayBattle(win);
   }
 };
 
@@ -75,16 +86,16 @@ TEST_F(LeaguesTabTest, TheTabOpensAtItsRankAndALeagueBattleMovesItsPoints) {
   EXPECT_EQ(profile().leagueBestPrev().value, 1);
   Shot("leagues_open");
 
-  PlayLeagueBattle();
+  PlayLeagueBattle(/*win=*/true);
   const auto& result = *contexts().progress.leaguesBattleResult().value;
-  const bool won = result.winner && result.winner->userId == RestOf(contexts()).UserId;
-  const int points = won ? result.win->leaguePoints : result.loose->leaguePoints;
+  ASSERT_EQ(result.winner->userId, RestOf(contexts()).UserId);
+  const int points = result.win->leaguePoints;
+  EXPECT_EQ(result.win->leaguePointsDelta, LibraryOf(contexts()).GetLeague(1)->winPoints);
+  EXPECT_EQ(points, result.win->leaguePointsDelta);
   EXPECT_EQ(profile().leaguePoints().value, points);
-  if (won) {
-    EXPECT_EQ(result.win->leaguePointsDelta, LibraryOf(contexts()).GetLeague(1)->winPoints);
-  }
   // Back on the tab, the points count up from those shown before the battle.
   driver().Until("openObject", Driver::kPatience);
+  EXPECT_EQ(profile().leaguePointsPrev().value, 0);
   driver().Wait(3);
   driver().Expect("pointsText", std::to_string(points) + "/100");
   EXPECT_EQ(profile().leaguePointsPrev().value, points);
@@ -92,16 +103,27 @@ TEST_F(LeaguesTabTest, TheTabOpensAtItsRankAndALeagueBattleMovesItsPoints) {
 
   driver().Tap("leaderboardsButton");
   driver().Until("LeaguesLeaderboardsPopup/ownObject", Driver::kPatience);
-  if (won) {
-    driver().Expect("LeaguesLeaderboardsPopup/rowsGrid/StandingLine/placeText", "1");
-    driver().Expect("LeaguesLeaderboardsPopup/ownRow/valueText", std::to_string(points));
-  } else {
-    driver().Expect("LeaguesLeaderboardsPopup/notListedText",
-                    "Win a league battle to enter the leaderboard.");
-  }
+  driver().Expect("LeaguesLeaderboardsPopup/rowsGrid/StandingLine/placeText", "1");
+  driver().Expect("LeaguesLeaderboardsPopup/ownRow/valueText", std::to_string(points));
   Shot("leaderboard");
   driver().Tap("LeaguesLeaderboardsPopup/hallOfFameToggle");
   driver().Until("LeaguesLeaderboardsPopup/emptyText", Driver::kPatience);
+  driver().Tap("LeaguesLeaderboardsPopup/closeButton");
+  driver().Absent("LeaguesLeaderboardsPopup", Driver::kPatience);
+
+  // The season ends: the leader enters the hall of fame with the deck it played, whose towers open
+  // their info.
+  driver().PassHours(24 * 31);
+  driver().Tap("leaderboardsButton");
+  driver().Tap("LeaguesLeaderboardsPopup/hallOfFameToggle");
+  driver().Until("LeaguesLeaderboardsPopup/HallOfFameLine", Driver::kPatience);
+  driver().Expect("HallOfFameLine/seasonText", "Season 1");
+  driver().Expect("HallOfFameLine/valueText", std::to_string(points));
+  Shot("hall_of_fame");
+  driver().Tap("HallOfFameLine/DeckTowerTile");
+  driver().Until("TowerInfoPopup", Driver::kPatience);
+  driver().Back();
+  driver().Absent("TowerInfoPopup", Driver::kPatience);
   driver().Tap("LeaguesLeaderboardsPopup/closeButton");
   driver().Absent("LeaguesLeaderboardsPopup", Driver::kPatience);
 
