@@ -1,6 +1,7 @@
 #include "local_server/rules/ratings.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "data/battle/library_data.h"
@@ -27,6 +28,12 @@ int ValueOf(const Account& account, const LibRating& rating, std::int64_t at) {
   }
   const Ref<RatingPeriod> period = PeriodOf(account, rating.id);
   return period && period->endTime > at ? Counter(account, rating.type) - period->start : 0;
+}
+
+// A rating without a schedule has one period, which never ends.
+std::int64_t EndOfPeriod(const Call& call, const LibRating& rating) {
+  return rating.periodCron.empty() ? std::numeric_limits<std::int64_t>::max()
+                                   : Refresh::NextDate(call, rating.periodCron, 0);
 }
 
 struct Entry {
@@ -114,7 +121,7 @@ RatingsGetRes Standings(Call& call, const LibRating& rating) {
                                                       .flag = account.info->flag})}));
   }
   if (!rating.periodCron.empty()) {
-    standings.endTime = Refresh::NextDate(call, rating.periodCron, 0);
+    standings.endTime = EndOfPeriod(call, rating);
   }
   return standings;
 }
@@ -133,7 +140,7 @@ void MoveOn(Call& call, Account& account, bool now) {
       ended = true;
     }
     period->start = Counter(account, rating->type);
-    period->endTime = Refresh::NextDate(call, rating->periodCron, 0);
+    period->endTime = EndOfPeriod(call, *rating);
   }
   if (ended) {
     call.Push(account.userId(), TcpPacketType::RATING_END);
