@@ -137,5 +137,24 @@ TEST_F(UpdatesInfoTest, ThePassBlockSellsThePassAndGoesOnceItIsBought) {
   driver().Until("UpdatesInfoPopup", 0);
 }
 
+TEST_F(UpdatesInfoTest, OpensOnThePagesOfOneIdAndLeavesTheMarkers) {
+  EnterMenu();
+  bool closed = false;
+  FindClosed<UpdatesInfoPopup>().Init(contexts(), 100, [&] { closed = true; });
+  driver().Expect("UpdatesInfoPopup/pageTitle", "How leagues work");
+  // The league's own title, under its icon.
+  driver().Expect("TitleTextImageUpdateInfo/titleText", "*");
+  driver().Absent("UpdatesInfoPopup/pageCounter", 0);
+  driver().Back();
+  driver().Absent("UpdatesInfoPopup", Driver::kPatience);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(std::string(profile().updateInfo().version), "0.0.0");
+
+  closed = false;
+  FindClosed<UpdatesInfoPopup>().Init(contexts(), 12345, [&] { closed = true; });
+  EXPECT_TRUE(closed);
+  driver().Absent("UpdatesInfoPopup", 0);
+}
+
 }  // namespace
 }  // namespace qx
