@@ -24,7 +24,8 @@ std::optional<std::int32_t> PositiveNumber(const std::string& text) {
 
 QX_BEHAVIOUR(CheatsPopup);
 QX_FIELDS(CheatsPopup, PopupController, _closeButton, _setPvpRankButton, _coopKeysAddButton,
-          _coopKeysTakeResetButton, _coopKeysTakeFullButton, _duplicateRequestButton);
+          _coopKeysTakeResetButton, _coopKeysTakeFullButton, _duplicateRequestButton,
+          _appReviewButton);
 
 void CheatsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &CheatsPopup::OnBack);
@@ -40,6 +41,7 @@ void CheatsPopup::OnCreate() {
   _coopKeysTakeFullButton->onClick.Connect(this,
                                            [this] { SetCoopKeysTake(contexts(), kFullKeysTake); });
   _duplicateRequestButton->onClick.Connect(this, [this] { RestOf(contexts()).DuplicateRequest(); });
+  _appReviewButton->onClick.Connect(this, [] { RestController::AppReview(); });
 }
 
 void CheatsPopup::Init(Contexts& contexts) {

@@ -1,6 +1,6 @@
 // The developer's shortcuts of the battle tab, shown only with the cheats flag: the PvP rank, the
-// co-op keys and the keys taken from their storage, and a request sent twice to test the server's
-// answer to a repeat.
+// co-op keys and the keys taken from their storage, a request sent twice to test the server's
+// answer to a repeat, and the store's review flow.
 #pragma once
 
 #include "ui/framework/popup_controller.h"
@@ -34,7 +34,7 @@ class CheatsPopup : public PopupController {
   void AskNumber(std::string_view header, std::function<void(int)> then);
 
   Handle<Button> _closeButton, _setPvpRankButton, _coopKeysAddButton, _coopKeysTakeResetButton,
-      _coopKeysTakeFullButton, _duplicateRequestButton;
+      _coopKeysTakeFullButton, _duplicateRequestButton, _appReviewButton;
   // PENDING: the clan-war entries (points, fuel, generated data, destroyed defenders) and the reset
   // of progress, with the server's paths of the clan-war step
 };

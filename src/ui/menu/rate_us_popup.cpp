@@ -48,7 +48,7 @@ void RateUsPopup::Rate(Contexts& contexts, int stars) {
   contexts.profile.rateUsVersion().value = String(AppVersion());
   ProfileExtension::Save(contexts);
   if (stars >= kStoreRating) {
-    RestOf(contexts).AppReview();
+    RestController::GoToStor();
   }
 }
 
