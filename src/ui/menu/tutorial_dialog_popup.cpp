@@ -27,6 +27,11 @@ void TutorialDialogPopup::Close() {
   }
 }
 
+void TutorialDialogPopup::CloseNow() {
+  Kill();
+  SetActive(false);
+}
+
 void TutorialDialogPopup::OnTap() {
   if (isClosing()) {
     return;

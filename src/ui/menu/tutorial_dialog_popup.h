@@ -17,6 +17,8 @@ class TutorialDialogPopup : public PopupController {
   void Init(Contexts& contexts, std::int32_t text);
   // Hides it, when it is open, without telling the tutorial.
   void Close();
+  // At once, so that the back key reaches what lies below in the same frame.
+  void CloseNow();
   // The back key waits for the tap like everything else.
   void OnBack() override {}
 

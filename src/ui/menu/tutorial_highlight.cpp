@@ -56,6 +56,12 @@ void TutorialHighlight::Close() {
   }
 }
 
+void TutorialHighlight::CloseNow() {
+  Release();
+  Kill();
+  SetActive(false);
+}
+
 Node* TutorialHighlight::FindElement(std::string_view path) {
   if (path.empty()) {
     return nullptr;

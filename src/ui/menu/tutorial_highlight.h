@@ -22,6 +22,8 @@ class TutorialHighlight : public PopupController {
   void Init(Contexts& contexts, std::string_view path, std::int32_t text, Mode mode);
   // Hides it, when it is open, without telling the tutorial.
   void Close();
+  // At once, so that the back key reaches what lies below in the same frame.
+  void CloseNow();
   void OnBack() override {}
 
   // The first shown node that the path names, in the scenes on show; null when there is none.

@@ -1,5 +1,6 @@
 #include "ui/menu/tutorial_steps.h"
 
+#include "battle/net/service_sender.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/meta/lib_tutorial.h"
 #include "ui/menu/tutorial_dialog_popup.h"
@@ -81,8 +82,33 @@ void Perform(Contexts& contexts, const LibTutorialStep& step) {
       return SetElementActive(step);
     case CHANGE_NICKNAME:
       return UiExtension::UiChangeNickname(contexts);
-    default:
-      return PerformInBattle(contexts, step);
+    case GOD_MODE:
+      // GOD_PLAYER goes first.
+      ServiceSender::SetGod(contexts, true, IntFlag(step, 0));
+      return ServiceSender::SetGod(contexts, false, IntFlag(step, 1));
+    case VP_PLAYER_ADD:
+    case VP_ENEMY_ADD:
+      return ServiceSender::AddVitalPower(contexts, step.type == VP_PLAYER_ADD,
+                                          IntArgument(step, 0));
+    case HEALTH_SET_PLAYER:
+    case HEALTH_SET_ENEMY:
+      return ServiceSender::SetHealth(contexts, step.type == HEALTH_SET_PLAYER,
+                                      IntArgument(step, 0));
+    case CLEAR_FIELDS:
+      return ServiceSender::Send(contexts, NServiceCommand::CLEAR_FIELDS, ServiceClearFieldsData{});
+    case LOCK_ENEMY:
+      return ServiceSender::Send(contexts, NServiceCommand::LOCK_ENEMY,
+                                 ServiceLockEnemyData{IntFlag(step, 0)});
+    case VP_PLAYER_SET:
+    case VP_ENEMY_SET:
+      return ServiceSender::SetVitalPower(contexts, step.type == VP_PLAYER_SET,
+                                          IntArgument(step, 0));
+    case BUILD_COST_PLAYER_SET:
+    case BUILD_COST_ENEMY_SET:
+      return ServiceSender::SetBuildCost(contexts, step.type == BUILD_COST_PLAYER_SET,
+                                         IntArgument(step, 0));
+    case RESET_WAVES:
+      return ServiceSender::Send(contexts, NServiceCommand::RESET_WAVES, ServiceResetWavesData{});
   }
 }
 

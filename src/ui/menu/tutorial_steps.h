@@ -11,8 +11,6 @@ struct LibTutorialStep;
 namespace TutorialSteps {
 
 void Perform(Contexts& contexts, const LibTutorialStep& step);
-// The steps that change the battle: the sender's own change first, then the service command.
-void PerformInBattle(Contexts& contexts, const LibTutorialStep& step);
 
 // A flag argument is on exactly when it is 1.
 bool IntFlag(const LibTutorialStep& step, std::size_t index);

@@ -229,10 +229,10 @@ void TutorialSystem::Complete(const LibTutorial& tutorial, std::string_view even
 void TutorialSystem::HideViews() {
   if (BootstrapUI* shared = BootstrapUI::FindInstance()) {
     if (shared->tutorialDialog) {
-      shared->tutorialDialog->Close();
+      shared->tutorialDialog->CloseNow();
     }
     if (shared->tutorialHighlight) {
-      shared->tutorialHighlight->Close();
+      shared->tutorialHighlight->CloseNow();
     }
   }
 }
