@@ -22,7 +22,7 @@ float NumberArgument(const LibTutorialStep& step, std::size_t index) {
   return !arguments.isNull() && index < arguments.size() ? arguments[index] : 0;
 }
 
-// The node of a path of names, as the highlight finds it.
+// Shows or hides the node that the path names, found as the highlight finds its control.
 void SetElementActive(const LibTutorialStep& step) {
   if (Node* element = TutorialHighlight::FindElement(StringArgument(step, 0))) {
     element->SetActive(IntFlag(step, 0));
