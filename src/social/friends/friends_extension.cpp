@@ -192,24 +192,25 @@ void RemoveFriend(Contexts& contexts, const std::string& friendId) {
   });
 }
 
-static void DropInvite(ProfileContext& profile, const std::string& friendId) {
-  if (profile.hasFriendsInvites()) {
-    List<Ref<FriendInfoData>>& invites = profile.friendsInvites().invites;
-    invites.RemoveAll(IsUser(friendId));
-    profile.ReplaceFriendsInvites(invites);
-  }
+// The badges count the invitations.
+static Action DroppingInvite(Contexts& contexts, const std::string& friendId) {
+  return [&contexts, friendId] {
+    ProfileContext& profile = contexts.profile;
+    if (profile.hasFriendsInvites()) {
+      List<Ref<FriendInfoData>>& invites = profile.friendsInvites().invites;
+      invites.RemoveAll(IsUser(friendId));
+      profile.ReplaceFriendsInvites(invites);
+    }
+    GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::FRIENDS);
+  };
 }
 
 void AcceptFriendInvite(Contexts& contexts, const std::string& friendId) {
-  ProfileContext* profile = &contexts.profile;
-  Rest(contexts).FriendsAcceptInvite(friendId,
-                                     [profile, friendId] { DropInvite(*profile, friendId); });
+  Rest(contexts).FriendsAcceptInvite(friendId, DroppingInvite(contexts, friendId));
 }
 
 void RemoveFriendInvite(Contexts& contexts, const std::string& friendId) {
-  ProfileContext* profile = &contexts.profile;
-  Rest(contexts).FriendsRejectInvite(friendId,
-                                     [profile, friendId] { DropInvite(*profile, friendId); });
+  Rest(contexts).FriendsRejectInvite(friendId, DroppingInvite(contexts, friendId));
 }
 
 bool IsTutorialCompleted(Contexts& contexts) {
