@@ -90,6 +90,13 @@ TEST_F(FriendsMenuTest, TheSideMenuListsInvitationsAndFriendsAndAcceptsByTheRow)
   EXPECT_THAT(proxy.Requests("/friends/acceptInvite").back(), HasSubstr(R"("friendId":"b")"));
   // The list follows the profile.
   driver().Absent("FriendsPopupItem[2]", Driver::kPatience);
+  // A friend goes only after a question.
+  AnswerDone("/friends/remove");
+  driver().Tap("FriendsPopupItem[1]/removeButton");
+  driver().Expect("DialogPopup/bodyText", "Remove Ann from your friends?");
+  driver().Tap("DialogPopup/acceptButton");
+  Await([] { return profile().friends().friends.empty(); });
+  EXPECT_THAT(proxy.Requests("/friends/remove").back(), HasSubstr(R"("friendId":"a")"));
   driver().Tap("FriendsPopup/closeButton");
   driver().Absent("FriendsPopup", Driver::kPatience);
 }
@@ -112,7 +119,7 @@ TEST_F(FriendsMenuTest, TheListsChangeOnlyOnceTheServerHasAgreed) {
 
 TEST_F(FriendsMenuTest, AnInvitationIsAskedAndDeclinedOrAnsweredBusy) {
   BootWithFriends();
-  AnswerDone("/friends/battleAnswer", 3);
+  AnswerDone("/friends/battleAnswer", 4);
   FriendsExtension::OnFriendBattleInvite(contexts(), Invitation());
   EXPECT_EQ(state(), FriendBattleState::INVITED);
   driver().Expect("DialogPopup/bodyText", "Ann invites you to a battle: PvP battle.");
@@ -125,11 +132,21 @@ TEST_F(FriendsMenuTest, AnInvitationIsAskedAndDeclinedOrAnsweredBusy) {
   EXPECT_THAT(Answers()[1], HasSubstr(R"("answer":"REJECT")"));
   EXPECT_EQ(state(), FriendBattleState::NONE);
 
+  // On another server the player is asked to move there first.
+  TcpFriendBattleInvite elsewhere = Invitation();
+  elsewhere.serverRegion = "elsewhere";
+  FriendsExtension::OnFriendBattleInvite(contexts(), elsewhere);
+  driver().Expect("DialogPopup/headerText", "Server");
+  driver().Tap("DialogPopup/cancelButton");
+  Await([&] { return Answers().size() == 3; });
+  EXPECT_THAT(Answers()[2], HasSubstr(R"("answer":"REJECT")"));
+  EXPECT_EQ(state(), FriendBattleState::NONE);
+
   // Outside the main menu nobody is asked.
   global().ReplaceSceneState(SceneState::BATTLE);
   FriendsExtension::OnFriendBattleInvite(contexts(), Invitation(BattleType::COOP));
-  Await([&] { return Answers().size() == 3; });
-  EXPECT_THAT(Answers()[2], HasSubstr(R"("answer":"BUSY")"));
+  Await([&] { return Answers().size() == 4; });
+  EXPECT_THAT(Answers()[3], HasSubstr(R"("answer":"BUSY")"));
   EXPECT_EQ(state(), FriendBattleState::NONE);
   driver().Absent("DialogPopup", Driver::kPatience);
 }
