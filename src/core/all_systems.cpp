@@ -15,6 +15,7 @@
 #include "meta/rewards/quests_system.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/storage_system.h"
+#include "social/friends/friend_add_system.h"
 #include "ui/menu/tutorial_system.h"
 
 namespace qx {
@@ -57,7 +58,7 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<EffectSystem>(contexts);
   Add<SoundSystem>(contexts);
   Add<TutorialSystem>(contexts);
-  // PENDING: Add<FriendAddSystem>(contexts);
+  Add<FriendAddSystem>(contexts);
   Add<VisibilitySystems>(contexts);
 
   Add<GameEventSystems>(contexts.game);

@@ -24,6 +24,7 @@ class DailyRewardsPopup;
 class DeckSelectController;
 class FirstBuyBonusPopup;
 class FriendRoomPopup;
+class FriendsPopup;
 class Image;
 class InboxPopup;
 class Label;
@@ -201,6 +202,7 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Button> _chooseBattleButton;
   Handle<ChooseBattlePopup> _chooseBattlePopup;
   Handle<FriendRoomPopup> _friendRoomPopup;
+  Handle<FriendsPopup> _friendsPopup;
   Handle<CoopChestUI> _coopChest;
   Handle<PvpRewardsPopup> _pvpRewardsPopup;
   Handle<Node> _cheatsObject;

@@ -20,6 +20,7 @@
 #include "platform/ads_manager.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "social/friends/friends_battle_wait_popup.h"
 #include "ui/framework/back_handler.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/particle_attractor.h"
@@ -54,7 +55,7 @@ QX_FIELDS(MainMenuUI, Widget, _pager, _tabButtons, _tabBadges, _pages, _goldButt
           _goldText, _crystalText, _goldAttractor, _crystalAttractor, _gearAttractor,
           _bpPointsAttractor, _towerAttractor, _keysAttractor, _cupAttractor, _defenderAttractor,
           _music, _rewardsTakePopup, _chestInfoPopup, _specialOfferPopup, _shopPage,
-          _updatesInfoPopup);
+          _updatesInfoPopup, _friendsBattleWaitPopup);
 
 MainMenuTab MainMenuUI::FirstTab(std::optional<BattleType> lastBattle) {
   switch (lastBattle.value_or(BattleType::PVP)) {
@@ -81,6 +82,7 @@ void MainMenuUI::OnCreate() {
   global.moveToClanEntity()->AddMoveToClanListener(this);
   RegisterAttractors();
   global.ReplaceRewardsTakePopup(_rewardsTakePopup);
+  global.ReplaceFriendsBattleWaitPopup(_friendsBattleWaitPopup);
 
   for (int tab = 0; tab < _tabButtons.count(); ++tab) {
     _tabButtons[tab]->onValueChanged.Connect(this, [this, tab](bool on) {
@@ -127,6 +129,9 @@ void MainMenuUI::OnDestroy() {
   global.ReplaceParticleAttractors({}, {}, {}, {}, {}, {}, {}, {});
   if (global.hasRewardsTakePopup()) {
     global.RemoveRewardsTakePopup();
+  }
+  if (global.hasFriendsBattleWaitPopup()) {
+    global.RemoveFriendsBattleWaitPopup();
   }
 }
 

@@ -13,6 +13,7 @@ namespace qx {
 class BadgeView;
 class Button;
 class ChestInfoPopup;
+class FriendsBattleWaitPopup;
 class Label;
 class MenuBaseUI;
 class Pager;
@@ -88,7 +89,7 @@ class MainMenuUI : public Widget,
   Handle<SpecialOfferPopup> _specialOfferPopup;
   Handle<ShopMenuUI> _shopPage;
   Handle<UpdatesInfoPopup> _updatesInfoPopup;
-  // PENDING: the friends-battle wait popup, with the step that brings its popup
+  Handle<FriendsBattleWaitPopup> _friendsBattleWaitPopup;
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;
