@@ -15,6 +15,8 @@
 #include "meta/rewards/quests_system.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/storage_system.h"
+#include "social/friends/friend_add_system.h"
+#include "ui/menu/tutorial_system.h"
 
 namespace qx {
 namespace {
@@ -55,8 +57,8 @@ AllSystems::AllSystems(Contexts& contexts) {
 
   Add<EffectSystem>(contexts);
   Add<SoundSystem>(contexts);
-  // PENDING: Add<TutorialSystem>(contexts);
-  // PENDING: Add<FriendAddSystem>(contexts);
+  Add<TutorialSystem>(contexts);
+  Add<FriendAddSystem>(contexts);
   Add<VisibilitySystems>(contexts);
 
   Add<GameEventSystems>(contexts.game);

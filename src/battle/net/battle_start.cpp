@@ -10,6 +10,7 @@
 #include "engine/scene/stage.h"
 #include "platform/analytics_manager.h"
 #include "ui/framework/sound_manager.h"
+#include "ui/menu/tutorial_system.h"
 
 namespace qx::BattleStartExtension {
 namespace {
@@ -21,8 +22,8 @@ Ref<LibBattle> RequireBattle(const Contexts& contexts, int id) {
 }
 
 BattleMetaComponent InitMeta(ProfileContext& profile, const LibBattle& battle) {
-  // PENDING: `tutorial` is whether a tutorial is running
   BattleMetaComponent meta;
+  meta.tutorial = TutorialSystem::IsTutorial();
   if (battle.type == BattleType::PVP) {
     meta.num = profile.tutorial().pvpBattleNum;
   } else if (battle.type == BattleType::COOP) {

@@ -267,8 +267,8 @@ void NetworkController::Pause() {
   }
   if (TutorialSystem::IsTutorial() &&
       (IsFighting(_contexts->global.gameState().value) || !_request.roomName.isNull())) {
+    // Also closes the tutorial's dialog and highlight.
     TutorialSystem::ResetTutorial();
-    // PENDING: hide the tutorial's dialog and highlight
   }
   _contexts->network.ReplaceRoomState(RoomState::NONE);
 }

@@ -5,6 +5,9 @@
 #include "ecs/contexts.h"
 #include "meta/shop/buy_popup.h"
 #include "platform/asset_manager.h"
+#include "ui/menu/rate_us_popup.h"
+#include "ui/menu/tutorial_dialog_popup.h"
+#include "ui/menu/tutorial_highlight.h"
 
 namespace qx {
 namespace {
@@ -15,9 +18,8 @@ constexpr float kWaitingDelay = 1;
 }  // namespace
 
 QX_BEHAVIOUR(CommonUI);
-// PENDING: tutorialDialog, tutorialHighlight and rateUs, each with its header here and its node in
-// common_ui.xml
-QX_FIELDS(CommonUI, Behaviour, bubble, buy, technicalWorks, battleEnd);
+QX_FIELDS(CommonUI, Behaviour, bubble, tutorialDialog, tutorialHighlight, buy, rateUs,
+          technicalWorks, battleEnd);
 
 QX_BEHAVIOUR(BootstrapUI);
 QX_FIELDS(BootstrapUI, Behaviour, loading, waiting, download, dialog, info, errorInfo, disconnect,

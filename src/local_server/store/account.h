@@ -79,6 +79,12 @@ struct Account : SaveGetRes {
   List<Ref<PaidOffer>> paidOffers = List<Ref<PaidOffer>>::Empty();
   List<String> promoCodes = List<String>::Empty();  // activated
 
+  // User ids: the player's friends, the players who invited the player, and those whom the player
+  // invited. Each friendship and invitation is written on both accounts.
+  List<String> friends = List<String>::Empty();
+  List<String> friendInvites = List<String>::Empty();
+  List<String> friendRequests = List<String>::Empty();
+
   // The decks of this league season's battles, and the periods of the ratings.
   List<Ref<LeaguesDeckUse>> leagueDecks = List<Ref<LeaguesDeckUse>>::Empty();
   List<Ref<RatingPeriod>> ratings = List<Ref<RatingPeriod>>::Empty();
@@ -89,6 +95,6 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
         pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanJoinWait, clanRequests,
         leftClanId, leftClanDate, activeDate, clanWar, crystalPacksBought, paidOffers, promoCodes,
-        leagueDecks, ratings);
+        friends, friendInvites, friendRequests, leagueDecks, ratings);
 
 }  // namespace qx::local

@@ -11,6 +11,7 @@
 #include "data/rest/clan_emblem.h"
 #include "data/rest/clan_info.h"
 #include "data/save/menu_battle_type.h"
+#include "debug/cheats_popup.h"
 #include "engine/anim/animator.h"
 #include "engine/math/scalar.h"
 #include "engine/scene/stage.h"
@@ -40,6 +41,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_popup.h"
 #include "profile/profile_support.h"
+#include "social/friends/friends_popup.h"
 #include "social/ratings/ratings_popup.h"
 #include "ui/framework/particle_attractor.h"
 #include "ui/framework/sound_manager.h"
@@ -89,8 +91,8 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankButton, 
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
           _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel, _chooseBattleButton,
-          _chooseBattlePopup, _friendRoomPopup, _coopChest, _pvpRewardsPopup, _ratingsButton,
-          _ratingsPopup);
+          _chooseBattlePopup, _friendRoomPopup, _friendsPopup, _coopChest, _pvpRewardsPopup,
+          _cheatsObject, _cheatsButton, _cheatsPopup, _ratingsButton, _ratingsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -133,6 +135,7 @@ void BattleMenuUI::OnCreate() {
   _dailyBonusButton->onClick.Connect(this, &BattleMenuUI::OnDailyBonusTap);
   _calendarButton->onClick.Connect(this, &BattleMenuUI::OnCalendar);
   _chooseBattleButton->onClick.Connect(this, &BattleMenuUI::OnChooseBattle);
+  _cheatsButton->onClick.Connect(this, &BattleMenuUI::OnCheats);
 }
 
 void BattleMenuUI::Init(Contexts& contexts) {
@@ -143,6 +146,7 @@ void BattleMenuUI::Init(Contexts& contexts) {
   _questsPanel->Init(contexts);
   _pvpRewardsPopup->AwakeInit(contexts);
   ShowClan(contexts.profile.clanCurrentInfo().value);
+  _cheatsObject->SetActive(contexts.global.cheats().value);
 }
 
 void BattleMenuUI::Refresh() {
@@ -299,6 +303,12 @@ void BattleMenuUI::OnMenuButtons() {
 
 void BattleMenuUI::OnInbox() {
   _inboxPopup->Init(*_contexts);
+}
+
+void BattleMenuUI::OnCheats() {
+  if (_contexts->global.cheats().value) {
+    _cheatsPopup->Init(*_contexts);
+  }
 }
 
 // The shop's side buttons

@@ -17,12 +17,14 @@ class BattleWaitHintPopup;
 class Button;
 class ChooseBattlePopup;
 class ClanEmblemView;
+class CheatsPopup;
 class CoopChestUI;
 class DailyBonusPopup;
 class DailyRewardsPopup;
 class DeckSelectController;
 class FirstBuyBonusPopup;
 class FriendRoomPopup;
+class FriendsPopup;
 class Image;
 class InboxPopup;
 class Label;
@@ -124,6 +126,8 @@ class BattleMenuUI : public MenuBaseUI,
   void OnProfile();
   void OnMenuButtons();
   void OnInbox();
+  // Only with the cheats flag.
+  void OnCheats();
   void OnFirstBuyBonusTap();
   void OnHolidayTap();
   void OnDailyBonusTap();
@@ -199,11 +203,14 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Button> _chooseBattleButton;
   Handle<ChooseBattlePopup> _chooseBattlePopup;
   Handle<FriendRoomPopup> _friendRoomPopup;
+  Handle<FriendsPopup> _friendsPopup;
   Handle<CoopChestUI> _coopChest;
   Handle<PvpRewardsPopup> _pvpRewardsPopup;
+  Handle<Node> _cheatsObject;
+  Handle<Button> _cheatsButton;
+  Handle<CheatsPopup> _cheatsPopup;
   Handle<Button> _ratingsButton;
   Handle<RatingsPopup> _ratingsPopup;
-  // PENDING: the side button for the cheats, with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;

@@ -80,6 +80,9 @@ void ClanEditPopup::Rename() {
       .ClanSetSettings(info->clanId, name, true, info->description, info->emblem, info->languages,
                        info->minPoints, info->closed,
                        [shared, self, info, name](const Ref<ClanSetSettingsRes>& answer) {
+                         if (!answer->currency) {
+                           return;  // refused: taken meanwhile, not yet due, or not paid
+                         }
                          info->name = name;
                          // From now on the next rename waits its full delay, also after the popup
                          // is reopened.

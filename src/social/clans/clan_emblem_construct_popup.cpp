@@ -169,7 +169,7 @@ PanelDisplayClanSwitch& ClanEmblemConstructPopup::SwitchOf(EmblemType type) cons
 }
 
 void ClanEmblemConstructPopup::SetStage(EmblemType stage) {
-  if (curStage == stage && SwitchOf(stage).isOn() && !spawned.empty()) {
+  if (_drawing || (curStage == stage && SwitchOf(stage).isOn() && !spawned.empty())) {
     return;  // the switch of the stage that is already drawn
   }
   curStage = stage;
@@ -205,7 +205,9 @@ void ClanEmblemConstructPopup::RefreshView() {
     }
     spawned.push_back(&cell);
   }
+  _drawing = true;
   SwitchOf(curStage).ChangeValue(true);
+  _drawing = false;
 }
 
 void ClanEmblemConstructPopup::Choose(EmblemType type, std::int32_t id) {

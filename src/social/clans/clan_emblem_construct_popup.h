@@ -109,6 +109,9 @@ class ClanEmblemConstructPopup : public PopupController {
   EmblemType curStage = EmblemType::Middle;
   Ref<ClanEmblem> result;
   List<Handle<ClanEmblemImage>> spawned;
+  // While the view turns its stage's switch on: the switch's own call back must not draw again
+  // (a layer without elements leaves `spawned` empty).
+  bool _drawing = false;
   Complete _onComplete;
 };
 

@@ -1,5 +1,5 @@
-// The battle tab's side menu: the entries that lead away from battles. For now it holds the inbox
-// and the promo code, which the server judges and whose rewards it credits.
+// The battle tab's side menu: the entries that lead away from battles. It holds the inbox, the
+// friends, the promo code, which the server judges and whose rewards it credits, and the settings.
 #pragma once
 
 #include "ecs/global/global_context.h"
@@ -12,7 +12,9 @@ namespace qx {
 class BadgeView;
 class Button;
 class ChestOpenInfoPopup;
+class FriendsPopup;
 class InboxPopup;
+class SettingsPopup;
 struct CurrencyRes;
 struct PromoCodeActivateRes;
 
@@ -22,13 +24,17 @@ class MainMenuButtonsPopup : public PopupController, public IBadgeRefreshListene
   void Init(Contexts& contexts);
   void OnBack() override { Dismiss(); }
 
-  // Keeps the inbox's count while the menu is open.
+  // Keeps the counts of the inbox and of the friend invitations while the menu is open.
   void OnBadgeRefresh(GlobalEntity& entity, BadgeRefreshType value) override;
 
   // Closes the menu and opens the inbox.
   void OnInbox();
+  // Closes the menu and opens the friends.
+  void OnFriends();
   // Closes the menu and asks for a code, which is sent once it has its whole form.
   void OnPromoCode();
+  // Closes the menu and opens the settings.
+  void OnSettings();
 
   // What the server said of `code`: a message for a code that it refused, the rewards of one that
   // it accepted, and nothing for a result that this client does not know.
@@ -46,14 +52,19 @@ class MainMenuButtonsPopup : public PopupController, public IBadgeRefreshListene
 
  private:
   void RefreshInboxBadge();
+  void RefreshFriendsBadge();
 
   Handle<Button> _closeButton, _promoCodeButton;
   Handle<ChestOpenInfoPopup> _chestOpenInfoPopup;
   Handle<Button> _inboxButton;
   Handle<BadgeView> _inboxBadge;
   Handle<InboxPopup> _inboxPopup;
+  Handle<Button> _friendsButton;
+  Handle<BadgeView> _friendsBadge;
+  Handle<FriendsPopup> _friendsPopup;
   GlobalContext* _listening = nullptr;
-  // PENDING: the friends and settings entries, each with the step that brings its popup
+  Handle<Button> _settingsButton;
+  Handle<SettingsPopup> _settingsPopup;
 };
 
 }  // namespace qx

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/meta/lib_clan.h"
 #include "data/rest/clan.h"
 #include "data/rest/pvp.h"
 #include "engine/app/app.h"
 #include "engine/app/input_event.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "profile/profile_support.h"
 #include "social/clans/clan_creation_popup.h"
 #include "social/clans/clan_edit_popup.h"
 #include "social/clans/clan_emblem_construct_popup.h"
@@ -154,6 +156,23 @@ TEST_F(ClansTabTest, TheConstructorComposesInACopyAndHandsItBackOnlyWhenAccepted
   EXPECT_NE(&form.emblem(), constructor.emblem().get());
 }
 
+// A layer that the game data gives no elements draws an empty grid: its switch's own call back
+// used to draw the stage again and again.
+TEST_F(ClansTabTest, TheConstructorShowsALayerWithoutElementsAsAnEmptyGrid) {
+  OpenTab();
+  driver().Tap("createClan");
+  LibraryOf(contexts()).clan->emblemBackElements = {};
+  driver().Tap("ClanCreationPopup/clanEmblemButton");
+  ClanEmblemConstructPopup& constructor =
+      Find<ClanEmblemConstructPopup>("ClanEmblemConstructPopup");
+  driver().Tap("ClanEmblemConstructPopup/confirmButton");
+  EXPECT_EQ(constructor.currentStage(), EmblemType::Back);
+  EXPECT_TRUE(constructor.cells().empty());
+  driver().Tap("ClanEmblemConstructPopup/confirmButton");
+  EXPECT_EQ(constructor.currentStage(), EmblemType::Front);
+  EXPECT_FALSE(constructor.cells().empty());
+}
+
 TEST_F(ClansTabTest, AFoundedClansSettingsEditTheProfilesOwnRecordWhichThePageShows) {
   OpenTab();
   Grant(CurrencyType::GOLD, 2000);
@@ -203,11 +222,27 @@ TEST_F(ClansTabTest, AFoundedClansSettingsEditTheProfilesOwnRecordWhichThePageSh
   EXPECT_FALSE(settings.nameVerified());
   EXPECT_FALSE(settings.renameOffered());
   driver().Expect("ClanEditPopup/supportText", "The name is free");
+  // The server refuses a rename that it finds unpaid (here: its crystals spent behind the
+  // client's back): the clan keeps its name and the rename stays on offer.
+  bool drained = false;
+  RestOf(contexts())
+      .CurrencyMinus(MakeCurrency(CurrencyType::CRYSTAL, 500), "test",
+                     [&](bool, const Ref<LibCurrency>&) { drained = true; });
+  Await([&] { return drained; });
+  driver().Tap("ClanEditPopup/changeNameButton");
+  driver().Tap("BuyPopup/buyButton");
+  driver().Absent("BuyPopup", Driver::kPatience);
+  driver().Wait(1.0f);
+  EXPECT_EQ(ownInfo()->name, "Moon Riders");
+  EXPECT_TRUE(settings.renameOffered());
+  Grant(CurrencyType::CRYSTAL, 500);
   driver().Tap("ClanEditPopup/changeNameButton");
   driver().Tap("BuyPopup/buyButton");
   driver().Absent("BuyPopup", Driver::kPatience);
   driver().Until("ClanEditPopup/timerObject", Driver::kPatience);
-  EXPECT_EQ(ownInfo()->name, "Sun Ridersx");
+  // The refusal had the clan read again, so the profile holds a newer record by now, which the
+  // next reading brings up to the rename.
+  Await([&] { return ownInfo()->name == "Sun Ridersx"; });
   // Reopened, the rename waits its whole delay.
   driver().Tap("ClanEditPopup/closeButton");
   driver().Absent("ClanEditPopup", Driver::kPatience);

@@ -37,6 +37,10 @@ class LeaguesTabTest : public MenuTest {
   // The first battle, played as a new player plays it, which leaves no battle to go back to.
   void PlayFirstBattle() {
     Boot();
+    driver().Until("BattleController", 60);
+    driver().Absent("LoadingUI", 30);
+    driver().Tap("TutorialDialogPopup/skipButton");
+    driver().Absent("TutorialDialogPopup", Driver::kPatience);
     PlayBattle();
   }
 

@@ -6,6 +6,7 @@
 #include "battle/view/result/battle_end_ui.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/lib_battle.h"
+#include "debug/battle_cheats_panel.h"
 #include "ecs/contexts.h"
 #include "engine/ui/button.h"
 #include "ui/menu/tutorial_system.h"
@@ -25,10 +26,13 @@ void BattleUI::OnCreate() {
 void BattleUI::Init(Contexts& contexts) {
   _contexts = &contexts;
   battleHud->Init(contexts);
-  if (cheatsPanel) {
-    cheatsPanel->SetActive(false);
-  }
   const bool cheats = contexts.global.hasCheats() && contexts.global.cheats().value;
+  if (cheatsPanel) {
+    if (cheats) {
+      cheatsPanel->Init(contexts);
+    }
+    cheatsPanel->node().SetActive(false);
+  }
   if (cheatsButton) {
     cheatsButton->SetActive(cheats && cheatsPanel);
   }
@@ -39,7 +43,8 @@ void BattleUI::Init(Contexts& contexts) {
 
 void BattleUI::OnCheats() {
   if (cheatsPanel) {
-    cheatsPanel->SetActive(!cheatsPanel->activeSelf());
+    Node& panel = cheatsPanel->node();
+    panel.SetActive(!panel.activeSelf());
   }
 }
 

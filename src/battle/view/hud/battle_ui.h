@@ -7,6 +7,7 @@
 
 namespace qx {
 
+class BattleCheatsPanel;
 class BattleEndUI;
 class BattleHudUI;
 class Button;
@@ -25,9 +26,9 @@ class BattleUI : public Behaviour, public IGameStateListener {
   void OnHideUI();
 
   Handle<BattleHudUI> battleHud;
-  // PENDING: the cheat tools' `BattleCheatsPanel`, which `cheatsButton` shows and hides
+  // Shown with the cheats flag only; the button shows and hides the panel.
   OptionalHandle<Button> cheatsButton;
-  OptionalHandle<Node> cheatsPanel;
+  OptionalHandle<BattleCheatsPanel> cheatsPanel;
   Handle<Button> hideUIButton;
 
  protected:

@@ -1,0 +1,240 @@
+#include "ui/menu/tutorial_system.h"
+
+#include "battle/net/network_controller.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_tutorial.h"
+#include "data/wire/service_commands.h"
+#include "platform/analytics_manager.h"
+#include "profile/profile_extension.h"
+#include "ui/menu/tutorial_conditions.h"
+#include "ui/menu/tutorial_dialog_popup.h"
+#include "ui/menu/tutorial_highlight.h"
+#include "ui/menu/tutorial_steps.h"
+
+namespace qx {
+namespace {
+
+const List<Ref<LibTutorial>>& LibraryTutorials(const Contexts& contexts) {
+  static const List<Ref<LibTutorial>> none = List<Ref<LibTutorial>>::Empty();
+  const GlobalContext& global = contexts.global;
+  return global.hasLibrary() && global.library().library ? global.library().library->tutorials
+                                                         : none;
+}
+
+bool IsCompleted(const ProfileContext& profile, int id) {
+  return profile.tutorial().completedTutorials.Contains(id);
+}
+
+bool Holds(Contexts& contexts, const Ref<LibCondition>& condition) {
+  return condition && TutorialConditions::Check(contexts, *condition);
+}
+
+void Announce(std::string_view event, const LibTutorial& tutorial) {
+  AnalyticsManager::LogEvent(
+      event, {{"Tutorial", tutorial.name.isNull() ? "" : std::string(tutorial.name)},
+              {"Tutorial ID", tutorial.id}});
+}
+
+void ChangeSaveLock(GlobalContext& global, int change) {
+  if (global.hasSaveEnabled()) {
+    global.saveEnabled().value += change;
+  }
+}
+
+}  // namespace
+
+TutorialSystem::TutorialSystem(Contexts& contexts) : _contexts(contexts) {
+  _instance = this;
+}
+
+TutorialSystem::~TutorialSystem() {
+  if (_instance == this) {
+    _instance = nullptr;
+  }
+}
+
+void TutorialSystem::Initialize() {
+  _fresh = true;
+}
+
+void TutorialSystem::Execute() {
+  if (!_contexts.profile.hasTutorial()) {
+    return;
+  }
+  if (_fresh) {
+    FindPending();
+  }
+  if (_current) {
+    CheckStep();
+  } else if (_contexts.network.hasConnected() && _contexts.network.connected().value) {
+    LookForTutorials();
+  }
+}
+
+void TutorialSystem::Cleanup() {
+  GlobalContext& global = _contexts.global;
+  global.SetTutorialDialogEnd(false);
+  global.SetTutorialHighlightEnd(false);
+  global.SetTutorialBattleEnd(false);
+  global.SetTutorialChestReward(false);
+  global.SetTutorialPupupHide(false);
+  global.SetTutorialNextStep(false);
+  global.SetTutorialRewardTake(false);
+  if (global.hasTutorialBattleStart()) {
+    global.RemoveTutorialBattleStart();
+  }
+}
+
+bool TutorialSystem::IsTutorial() {
+  return _instance && _instance->_current;
+}
+
+bool TutorialSystem::IsTutorialCompleted(const Contexts& contexts) {
+  if (!contexts.profile.hasTutorial()) {
+    return false;
+  }
+  return std::ranges::all_of(LibraryTutorials(contexts), [&](const Ref<LibTutorial>& tutorial) {
+    return !tutorial || IsCompleted(contexts.profile, tutorial->id);
+  });
+}
+
+void TutorialSystem::ResetTutorial() {
+  if (_instance) {
+    _instance->Drop();
+    _instance->_fresh = true;
+  }
+}
+
+void TutorialSystem::SkipTutorials() {
+  if (!_instance) {
+    return;
+  }
+  TutorialSystem& system = *_instance;
+  Contexts& contexts = system._contexts;
+  if (system._current) {
+    Announce("Tutorial skip", *system._current);
+  }
+  // The running tutorial's suspension goes first, or the save below would not be sent.
+  system.Drop();
+  List<int> all = List<int>::Empty();
+  for (const Ref<LibTutorial>& tutorial : LibraryTutorials(contexts)) {
+    if (tutorial) {
+      all.push_back(tutorial->id);
+    }
+  }
+  contexts.profile.tutorial().completedTutorials = std::move(all);
+  system._pending = List<Ref<LibTutorial>>::Empty();
+  ProfileExtension::Save(contexts);
+  TimePause(contexts.network, contexts.game, contexts.global, false);
+}
+
+void TutorialSystem::TimePause(NetworkContext& network, GameContext& game, GlobalContext& global,
+                               bool pause) {
+  for (GameEntity& monster : game.GetGroup(GameMatcher::Monster)) {
+    if (!pause && !monster.isMove()) {
+      continue;
+    }
+    monster.ReplaceMoveTrigger(!pause, 0);
+  }
+  if (network.hasNetworkController() && network.networkController().value) {
+    network.networkController().value->SendServiceCommand(NServiceCommand::TIME_PAUSE,
+                                                          ServiceTimePauseData{pause});
+  }
+  global.SetTimePause(pause);
+}
+
+bool TutorialSystem::CheckCondition(const LibCondition& condition) {
+  return TutorialConditions::Check(_contexts, condition);
+}
+
+void TutorialSystem::CheckStep() {
+  // Steps that need not wait follow each other in the same frame.
+  while (_current) {
+    const List<Ref<LibTutorialStep>>& steps = _current->steps;
+    if (steps.isNull() || _stepIndex >= steps.count()) {
+      Finish();
+      return;
+    }
+    const Ref<LibTutorialStep>& step = steps[_stepIndex];
+    if (step && !Holds(_contexts, step->skipCondition)) {
+      if (!Holds(_contexts, step->condition)) {
+        return;
+      }
+      TutorialSteps::Perform(_contexts, *step);
+    }
+    ++_stepIndex;
+  }
+}
+
+void TutorialSystem::FindPending() {
+  _fresh = false;
+  _pending = List<Ref<LibTutorial>>::Empty();
+  for (const Ref<LibTutorial>& tutorial : LibraryTutorials(_contexts)) {
+    if (tutorial && !IsCompleted(_contexts.profile, tutorial->id)) {
+      _pending.push_back(tutorial);
+    }
+  }
+}
+
+void TutorialSystem::LookForTutorials() {
+  for (const Ref<LibTutorial>& tutorial : List<Ref<LibTutorial>>(_pending)) {
+    if (Holds(_contexts, tutorial->skipCondition)) {
+      Complete(*tutorial, "Tutorial skip");
+    } else if (Holds(_contexts, tutorial->condition)) {
+      Start(tutorial);
+      return;
+    }
+  }
+}
+
+void TutorialSystem::Start(const Ref<LibTutorial>& tutorial) {
+  _current = tutorial;
+  _stepIndex = 0;
+  ChangeSaveLock(_contexts.global, 1);
+  Announce("Tutorial start", *tutorial);
+  CheckStep();
+}
+
+void TutorialSystem::Finish() {
+  const Ref<LibTutorial> finished = _current;
+  Drop();
+  Complete(*finished, "Tutorial end");
+}
+
+void TutorialSystem::Drop() {
+  if (!_current) {
+    return;
+  }
+  _current = nullptr;
+  _stepIndex = 0;
+  ChangeSaveLock(_contexts.global, -1);
+  HideViews();
+}
+
+// Recorded and saved at once, so that a tutorial is never shown twice.
+void TutorialSystem::Complete(const LibTutorial& tutorial, std::string_view event) {
+  List<int>& completed = _contexts.profile.tutorial().completedTutorials;
+  if (completed.isNull()) {
+    completed = List<int>::Empty();
+  }
+  if (!completed.Contains(tutorial.id)) {
+    completed.push_back(tutorial.id);
+  }
+  _pending.RemoveAll([&](const Ref<LibTutorial>& pending) { return pending->id == tutorial.id; });
+  Announce(event, tutorial);
+  ProfileExtension::Save(_contexts);
+}
+
+void TutorialSystem::HideViews() {
+  if (BootstrapUI* shared = BootstrapUI::FindInstance()) {
+    if (shared->tutorialDialog) {
+      shared->tutorialDialog->CloseNow();
+    }
+    if (shared->tutorialHighlight) {
+      shared->tutorialHighlight->CloseNow();
+    }
+  }
+}
+
+}  // namespace qx
