@@ -24,6 +24,7 @@
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
+#include "ui/menu/updates_info_popup.h"
 
 namespace qx {
 namespace {
@@ -43,7 +44,7 @@ QX_FIELDS(LeaguesMainMenuUI, MenuBaseUI, _lockObject, _openObject, _lockRankImag
           _leagueView, _leagueTitle, _pointsObject, _pointsText, _bestLeagueIcon, _bestLeagueTitle,
           _questsButton, _leaderboardsButton, _rewardsButton, _infoButton, _questsBadge,
           _deckSelectController, _searchButton, _battleWaitHintPopup, _towerInfoPopup, _questsPopup,
-          _leaderboardsPopup, _rewardsPopup);
+          _leaderboardsPopup, _rewardsPopup, _updatesInfoPopup);
 
 void LeaguesMainMenuUI::OnCreate() {
   _contexts = &Contexts::sharedInstance();
@@ -240,10 +241,9 @@ void LeaguesMainMenuUI::OnNoPlayers() {
   });
 }
 
-// PENDING: the what's-new pages of `LibLeagues::infoId`, once there is that popup; until then the
-// rules of the leagues in one message.
+// Every what's-new page of the leagues' id; none opens nothing.
 void LeaguesMainMenuUI::OnInfo() {
-  SharedUI().info->Init({}, "str_news_leagues", "str_news_leagues_text", "str_ok");
+  _updatesInfoPopup->Init(*_contexts, LibraryOf(*_contexts).leagues->infoId, /*onClose=*/{});
 }
 
 }  // namespace qx

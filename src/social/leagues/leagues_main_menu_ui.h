@@ -22,6 +22,7 @@ class LeaguesQuestsPopup;
 class LeaguesRewardsPopup;
 class LeagueView;
 class TowerInfoPopup;
+class UpdatesInfoPopup;
 
 class LeaguesMainMenuUI : public MenuBaseUI,
                           public ILeagueListener,
@@ -74,6 +75,7 @@ class LeaguesMainMenuUI : public MenuBaseUI,
   Handle<LeaguesQuestsPopup> _questsPopup;
   Handle<LeaguesLeaderboardsPopup> _leaderboardsPopup;
   Handle<LeaguesRewardsPopup> _rewardsPopup;
+  Handle<UpdatesInfoPopup> _updatesInfoPopup;
 
   Contexts* _contexts = nullptr;
   Tween _animation;

@@ -131,6 +131,13 @@ TEST_F(LeaguesTabTest, TheTabOpensAtItsRankAndALeagueBattleMovesItsPoints) {
   driver().Tap("LeaguesLeaderboardsPopup/closeButton");
   driver().Absent("LeaguesLeaderboardsPopup", Driver::kPatience);
 
+  // The info button shows the what's-new pages of the leagues.
+  driver().Tap("infoButton");
+  driver().Expect("UpdatesInfoPopup/pageTitle", "How leagues work");
+  Shot("leagues_info");
+  driver().Back();
+  driver().Absent("UpdatesInfoPopup", Driver::kPatience);
+
   driver().Tap("rewardsButton");
   driver().Until("LeaguesRewardsPopup/SeasonRewardLine", Driver::kPatience);
   driver().Expect("LeaguesRewardsPopup/SeasonRewardLine[3]/placeText", "4-10");
