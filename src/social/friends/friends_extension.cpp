@@ -76,7 +76,8 @@ bool MustAnswerBusy(Contexts& contexts, const TcpFriendBattleInvite& invitation)
   return global.sceneState().value != SceneState::MAIN_MENU ||
          global.friendBattleState().value == FriendBattleState::INVITED ||
          Service<RoomsService>().isInRoom() ||
-         (invitation.battleType == BattleType::COOP && !TutorialSystem::IsTutorialCompleted(contexts));
+         (invitation.battleType == BattleType::COOP &&
+          !TutorialSystem::IsTutorialCompleted(contexts));
 }
 
 // The inviter as the lists know the inviter, or at least by the name that the invitation carries.
