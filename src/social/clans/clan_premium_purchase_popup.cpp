@@ -151,8 +151,10 @@ void ClanPremiumPurchasePopup::InitPlayerChooseMenu() {
   RefreshArrow();
 }
 
+// A list that fits goes on nowhere.
 void ClanPremiumPurchasePopup::RefreshArrow() {
-  arrow->SetActive(dynamicScroll->normalizedPosition().y > kListEnd);
+  const bool overflows = dynamicScroll->content().height() > dynamicScroll->viewport().height();
+  arrow->SetActive(overflows && dynamicScroll->normalizedPosition().y > kListEnd);
 }
 
 void ClanPremiumPurchasePopup::PurchaseSelf() {
