@@ -13,6 +13,7 @@
 #include "server/rest_controller.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/promo_code_text.h"
+#include "ui/menu/settings_popup.h"
 
 namespace qx {
 namespace {
@@ -37,12 +38,14 @@ const char* RefusalBody(std::int32_t resCode) {
 
 QX_BEHAVIOUR(MainMenuButtonsPopup);
 QX_FIELDS(MainMenuButtonsPopup, PopupController, _closeButton, _promoCodeButton,
-          _chestOpenInfoPopup, _inboxButton, _inboxBadge, _inboxPopup);
+          _chestOpenInfoPopup, _inboxButton, _inboxBadge, _inboxPopup, _settingsButton,
+          _settingsPopup);
 
 void MainMenuButtonsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnBack);
   _promoCodeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnPromoCode);
   _inboxButton->onClick.Connect(this, &MainMenuButtonsPopup::OnInbox);
+  _settingsButton->onClick.Connect(this, &MainMenuButtonsPopup::OnSettings);
 }
 
 void MainMenuButtonsPopup::OnEnable() {
@@ -79,6 +82,14 @@ void MainMenuButtonsPopup::OnInbox() {
     return;
   }
   _inboxPopup->Init(contexts());
+  Hide();
+}
+
+void MainMenuButtonsPopup::OnSettings() {
+  if (isClosing()) {
+    return;
+  }
+  _settingsPopup->Init(contexts());
   Hide();
 }
 

@@ -1,5 +1,5 @@
-// The battle tab's side menu: the entries that lead away from battles. For now it holds the inbox
-// and the promo code, which the server judges and whose rewards it credits.
+// The battle tab's side menu: the entries that lead away from battles. It holds the inbox, the
+// promo code, which the server judges and whose rewards it credits, and the settings.
 #pragma once
 
 #include "ecs/global/global_context.h"
@@ -13,6 +13,7 @@ class BadgeView;
 class Button;
 class ChestOpenInfoPopup;
 class InboxPopup;
+class SettingsPopup;
 struct CurrencyRes;
 struct PromoCodeActivateRes;
 
@@ -29,6 +30,8 @@ class MainMenuButtonsPopup : public PopupController, public IBadgeRefreshListene
   void OnInbox();
   // Closes the menu and asks for a code, which is sent once it has its whole form.
   void OnPromoCode();
+  // Closes the menu and opens the settings.
+  void OnSettings();
 
   // What the server said of `code`: a message for a code that it refused, the rewards of one that
   // it accepted, and nothing for a result that this client does not know.
@@ -53,7 +56,9 @@ class MainMenuButtonsPopup : public PopupController, public IBadgeRefreshListene
   Handle<BadgeView> _inboxBadge;
   Handle<InboxPopup> _inboxPopup;
   GlobalContext* _listening = nullptr;
-  // PENDING: the friends and settings entries, each with the step that brings its popup
+  Handle<Button> _settingsButton;
+  Handle<SettingsPopup> _settingsPopup;
+  // PENDING: the friends entry, with the step that brings its popup
 };
 
 }  // namespace qx

@@ -21,6 +21,7 @@ class RewardsTakePopup;
 class ShopMenuUI;
 class SpecialOfferPopup;
 class Toggle;
+class UpdatesInfoPopup;
 struct Contexts;
 enum class BattleType : std::int32_t;
 
@@ -55,6 +56,8 @@ class MainMenuUI : public Widget,
   void ChooseFirstTab();
   // After a run of PvP defeats, once, when a video can be shown.
   void OfferSupportChest();
+  // Once the tutorial battles are behind the player, what's new first and then the offers.
+  void ShowNews();
   // The first offer not yet shown, unless it only ever shows its details; its close shows the next.
   void ShowSpecialOffers();
   void RefreshBadge(BadgeRefreshType type);
@@ -84,8 +87,8 @@ class MainMenuUI : public Widget,
   Handle<ChestInfoPopup> _chestInfoPopup;
   Handle<SpecialOfferPopup> _specialOfferPopup;
   Handle<ShopMenuUI> _shopPage;
-  // PENDING: the friends-battle wait popup and the what's-new popup, each with the step that brings
-  // its popup
+  Handle<UpdatesInfoPopup> _updatesInfoPopup;
+  // PENDING: the friends-battle wait popup, with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;
