@@ -233,8 +233,8 @@ void RegimeSelectionPopup::RefreshClanPremiumBonus(bool refreshInfo) {
   const bool premium = ProfileExtension::IsClanPremium(contexts().profile);
   _clanPremiumActivateText->SetActive(!premium);
   _clanPremiumActive->SetActive(premium);
-  // Without a clan it leads to the clans tab; in one, it waits for the purchase popup.
-  _clanPremiumButton->node().SetActive(!premium && !inClan());
+  // Without a clan it leads to the clans tab; in one, to the purchase popup.
+  _clanPremiumButton->node().SetActive(!premium);
   _cpCoopNotActive->SetActive(!premium);
   _cpCoopClanNotActive->SetActive(!premium);
   ShowChip(*_cpCoopGoldBonus, premium);

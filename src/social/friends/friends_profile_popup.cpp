@@ -26,7 +26,7 @@ constexpr int kPercent = 100;
 QX_BEHAVIOUR(FriendsProfilePopup);
 QX_FIELDS(FriendsProfilePopup, PopupController, closeButton, avatarImage, avatarFrameImage,
           rankImage, nickName, rankPoints, roleText, clanRow, clanEmblem, clanName, pvpWins,
-          pvpDefeats, bestPoints, winRate, coopBestWave, towersFound, towerViews, records,
+          pvpDefeats, bestPoints, winRate, coopBestWave, towersFound, deckView, towerViews,
           placeholderAvatar);
 
 void FriendsProfilePopup::OnCreate() {
@@ -82,6 +82,7 @@ void FriendsProfilePopup::ShowRecords(const GetUserInfoRes& answer) {
   coopBestWave->SetText(Localize("str_coop_best_wave", coop.bestWave));
   towersFound->SetText(Localize("str_member_towers_found", answer.towersCount));
   const List<Ref<UserTowerInfo>> deck = Present(answer.deck);
+  deckView->SetActive(!deck.empty());
   for (int slot = 0; slot < towerViews.count(); ++slot) {
     TowerViewFriendProfile& view = *towerViews[slot];
     view.node().SetActive(slot < deck.count());

@@ -43,8 +43,8 @@ class FriendsProfilePopup : public PopupController {
   Handle<ClanEmblemView> clanEmblem;
   Handle<Label> clanName;
   Handle<Label> pvpWins, pvpDefeats, bestPoints, winRate, coopBestWave, towersFound;
+  Handle<Node> deckView;
   List<Handle<TowerViewFriendProfile>> towerViews;
-  Handle<Node> records;
   Sprite placeholderAvatar;
 
   String shownUser;

@@ -6,6 +6,7 @@
 #include "data/rest/clan.h"
 #include "data/rest/friends.h"
 #include "data/rest/pvp.h"
+#include "data/save/menu_battle_type.h"
 #include "engine/app/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -202,6 +203,28 @@ TEST_F(ClanMembersTest, RowsAreFilledAfreshAndAMemberWithoutAvatarHasAPlainRow) 
   driver().Wait(0.2f);
   EXPECT_FALSE(row("Bea").Find("avatarFrameImage")->activeSelf());
   EXPECT_FALSE(row("Bea").Find("clanPremium")->activeSelf());
+}
+
+TEST_F(ClanMembersTest, LeavingTellsTheChatOnceTheServerAgreedAndEndsTheClanCoopMode) {
+  FoundClan();
+  profile().ReplaceMenuBattleType(MenuBattleType::COOP_CLAN);
+  const std::string channel = chat.channels.begin()->first;
+  OpenOwnPage();
+  // A refused leave changes nothing and tells nobody.
+  proxy.Spoil("/clan/removeUser", {.json = R"({"removed":false})"});
+  driver().Tap("ClanInfoPopup/leaveClanButton");
+  AnswerYes();
+  driver().Wait(1);
+  EXPECT_FALSE(ownClanId().empty());
+  EXPECT_EQ(profile().menuBattleType().value, MenuBattleType::COOP_CLAN);
+  EXPECT_TRUE(Published().empty());
+
+  driver().Tap("ClanInfoPopup/leaveClanButton");
+  AnswerYes();
+  driver().Absent("ClanInfoPopup", Driver::kPatience);
+  EXPECT_TRUE(ownClanId().empty());
+  EXPECT_EQ(profile().menuBattleType().value, MenuBattleType::COOP);
+  EXPECT_EQ(Published(), std::vector<std::string>{"publish " + channel + " MEMBER_LEAVE player"});
 }
 
 TEST_F(ClanMembersTest, TheActionMenuOffersEachRoleItsOwnActions) {
