@@ -85,7 +85,7 @@ void ClanMemberView::Init(Contexts& contexts, const Ref<ClanMember>& member, int
   roleText->SetTextString(ClanRules::RoleKey(member->role));
   ShowPlayerLooks(contexts, member->avatar, member->avatarFrame, *avatarImage, *avatarFrameImage,
                   placeholderAvatar);
-  rankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", member->pvpRank)));
+  rankImage->SetSprite(PlayerRankIcon(member->pvpRank));
   rankPoints->SetNumber(member->pvpRankPoints);
   clanPremium->SetActive(member->premium);
 }
@@ -359,17 +359,10 @@ void ClanInfoPopup::ShowRequests() {
 }
 
 void ClanInfoPopup::OnMemberTap(const Ref<ClanMember>& member, const Rect& row) {
-  const auto friendInfo = Share(FriendInfoData{.userId = member->userId,
-                                               .name = member->name,
-                                               .avatar = member->avatar,
-                                               .avatarFrame = member->avatarFrame,
-                                               .flag = member->flag,
-                                               .pvpRank = member->pvpRank,
-                                               .pvpRankPoints = member->pvpRankPoints,
-                                               .online = member->online,
-                                               .clanId = clanInfo->clanId,
-                                               .clanName = clanInfo->name,
-                                               .clanEmblem = clanInfo->emblem});
+  const Ref<FriendInfoData> friendInfo = FriendInfoOf(*member, member->online);
+  friendInfo->clanId = clanInfo->clanId;
+  friendInfo->clanName = clanInfo->name;
+  friendInfo->clanEmblem = clanInfo->emblem;
   friendsPopupButtons->InitClan(contexts(), row, friendInfo, member->role, member->premium);
 }
 

@@ -116,16 +116,7 @@ void ClanRequestsPopup::RefreshScrollInvite() {
       *shared, own ? own->requests : List<Ref<ClanRequest>>{},
       [shared, profilePopup](const Ref<ClanRequest>& request) {
         if (profilePopup) {
-          profilePopup->Init(*shared,
-                             Share(FriendInfoData{.userId = request->userId,
-                                                  .name = request->name,
-                                                  .avatar = request->avatar,
-                                                  .avatarFrame = request->avatarFrame,
-                                                  .flag = request->flag,
-                                                  .pvpRank = request->pvpRank,
-                                                  .pvpRankPoints = request->pvpRankPoints,
-                                                  .online = false}),
-                             ClanRoleType::NONE);
+          profilePopup->Init(*shared, FriendInfoOf(*request, false), ClanRoleType::NONE);
         }
       },
       [shared, clanId, who, reread](const Ref<ClanRequest>& request) {

@@ -59,7 +59,7 @@ void FriendsProfilePopup::ShowLooks(const FriendInfoData& player, ClanRoleType r
   nickName->SetText(player.name);
   ShowPlayerLooks(contexts(), player.avatar, player.avatarFrame, *avatarImage, *avatarFrameImage,
                   placeholderAvatar);
-  rankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", player.pvpRank)));
+  rankImage->SetSprite(PlayerRankIcon(player.pvpRank));
   rankPoints->SetNumber(player.pvpRankPoints);
   roleText->node().SetActive(role != ClanRoleType::NONE);
   roleText->SetTextString(ClanRules::RoleKey(role));

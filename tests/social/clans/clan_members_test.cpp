@@ -1,24 +1,20 @@
 // A clan's members against the local server: their rows, the action menu and what it offers each
 // role, the roles and the owner's hand-over, the join requests, and the clan premium screen.
-#include <cstdlib>
-#include <filesystem>
 
 #include "data/rest/clan.h"
 #include "data/rest/friends.h"
-#include "data/rest/pvp.h"
 #include "data/save/menu_battle_type.h"
-#include "engine/app/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "server/faulty_proxy.h"
 #include "social/clans/chat_controller.h"
 #include "social/clans/clan_info_popup.h"
+#include "social/clans/clan_menu_test.h"
 #include "social/clans/clan_premium_purchase_popup.h"
 #include "social/clans/clan_requests_popup.h"
 #include "social/clans/clan_role_popup.h"
 #include "social/clans/fake_chat.h"
 #include "social/friends/friends_popup_buttons.h"
-#include "ui/menu/menu_test.h"
 
 namespace qx {
 namespace {
@@ -90,23 +86,14 @@ TEST(ClanRoleRulesTest, RaisingAndLoweringFollowTheRanksAndTheirPlaces) {
   EXPECT_TRUE(ClanRoleRules::CanLower(OWNER, DEPUTY));
 }
 
-class ClanMembersTest : public MenuTest {
+class ClanMembersTest : public ClanMenuTest {
  protected:
-  ClanMembersTest() {
-    options.cheats = true;
-    ThroughProxy(proxy);
-  }
+  ClanMembersTest() { ThroughProxy(proxy); }
 
   // In the menu, past the clans' rank, in a clan of the player's own founding.
   void FoundClan() {
     EnterMenu();
-    bool set = false;
-    RestOf(contexts()).PvpSetPoints(150, [&](const Ref<PvpSetPontsRes>& answer) {
-      profile().ReplaceRankPoints(answer->points);
-      profile().ReplaceRank(answer->rank);
-      set = true;
-    });
-    Await([&] { return set; });
+    ReachClanRank();
     Grant(CurrencyType::GOLD, 2000);
     bool created = false;
     RestController& rest = RestOf(contexts());
@@ -146,11 +133,6 @@ class ClanMembersTest : public MenuTest {
     driver().Until("ClanInfoPopup", Driver::kPatience);
   }
 
-  void AnswerYes() {
-    driver().Tap("DialogPopup/acceptButton");
-    driver().Absent("DialogPopup", Driver::kPatience);
-  }
-
   std::vector<std::string> Published() {
     std::vector<std::string> published;
     for (const std::string& call : std::exchange(chat.calls, {})) {
@@ -159,14 +141,6 @@ class ClanMembersTest : public MenuTest {
       }
     }
     return published;
-  }
-
-  // With QX_TEST_SHOTS set, the screens are saved there for a look.
-  void Shot(const std::string& name) {
-    if (const char* folder = std::getenv("QX_TEST_SHOTS")) {
-      driver().Wait(0.5f);
-      game().app().SaveScreenshot(std::filesystem::path(folder) / (name + ".png"));
-    }
   }
 
   FaultyProxy proxy;
@@ -338,6 +312,12 @@ TEST_F(ClanMembersTest, AnsweredRequestsLeaveTheListThatTheServerStillHolds) {
   driver().Tap("ClanInfoPopup/requestsClanButton");
   driver().Expect("ClanInviteView:Finn/nickName", "Finn");
   Shot("requests");
+  // The candidate's card, without a role.
+  driver().Tap("ClanInviteView:Finn/infoButton");
+  driver().Expect("FriendsProfilePopup/nickName", "Finn");
+  driver().Absent("FriendsProfilePopup/roleText", 0);
+  driver().Tap("FriendsProfilePopup/closeButton");
+  driver().Absent("FriendsProfilePopup", Driver::kPatience);
   // The server knows of no such request: it accepts nothing, and the list it sends is empty.
   driver().Tap("ClanInviteView:Finn/accept");
   driver().Absent("ClanInviteView", Driver::kPatience);
