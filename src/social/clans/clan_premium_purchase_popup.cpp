@@ -50,8 +50,7 @@ void ClanPremiumPurchasePopup::OnEnable() {
   if (profile.hasFirstBuyBonus()) {
     profile.firstBuyBonusEntity()->AddFirstBuyBonusListener(this);
   }
-  OnFirstBuyBonus(*profile.firstBuyBonusEntity(),
-                  profile.hasFirstBuyBonus() && profile.firstBuyBonus().value);
+  ShowFirstBuyBadges(profile.hasFirstBuyBonus() && profile.firstBuyBonus().value);
 }
 
 void ClanPremiumPurchasePopup::OnDisable() {
@@ -85,8 +84,12 @@ void ClanPremiumPurchasePopup::OnClanCurrentInfo(ProfileEntity&, const Ref<ClanF
 }
 
 void ClanPremiumPurchasePopup::OnFirstBuyBonus(ProfileEntity&, bool value) {
+  ShowFirstBuyBadges(value);
+}
+
+void ClanPremiumPurchasePopup::ShowFirstBuyBadges(bool received) {
   const Ref<LibShopFirstBuyBonus>& bonus = LibraryOf(contexts()).shop->firstBuyBonus;
-  const bool shown = bonus && bonus->active && !value;
+  const bool shown = bonus && bonus->active && !received;
   firstBuyBonusBadge1->SetActive(shown);
   firstBuyBonusBadge2->SetActive(shown);
 }

@@ -48,6 +48,7 @@ class ClanPremiumPurchasePopup : public PopupController,
   void Purchase(const String& targetUserId);
   void OnClose();
   void RefreshArrow();
+  void ShowFirstBuyBadges(bool received);
 
   Handle<Node> baseContainer;
   Handle<Label> premDescription, priceText;
