@@ -34,8 +34,9 @@ Counts CountRoles(const List<Ref<ClanMember>>& members) {
   return counts;
 }
 
+// Nothing stands above the owner, whose raise would do nothing.
 bool CanRaise(ClanRoleType own, ClanRoleType member) {
-  return own == OWNER || static_cast<int>(member) < static_cast<int>(own) - 1;
+  return member != OWNER && (own == OWNER || static_cast<int>(member) < static_cast<int>(own) - 1);
 }
 
 bool CanLower(ClanRoleType own, ClanRoleType member) {

@@ -82,6 +82,7 @@ TEST(ClanRoleRulesTest, RaisingAndLoweringFollowTheRanksAndTheirPlaces) {
   EXPECT_FALSE(ClanRoleRules::CanRaise(DEPUTY, MODERATOR));
   EXPECT_TRUE(ClanRoleRules::CanRaise(DEPUTY, MEMBER));
   EXPECT_TRUE(ClanRoleRules::CanRaise(OWNER, DEPUTY));
+  EXPECT_FALSE(ClanRoleRules::CanRaise(OWNER, OWNER));
   EXPECT_FALSE(ClanRoleRules::CanLower(DEPUTY, DEPUTY));
   EXPECT_TRUE(ClanRoleRules::CanLower(OWNER, DEPUTY));
 }

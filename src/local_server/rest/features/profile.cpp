@@ -89,7 +89,10 @@ GetUserInfoRes GetUserInfo(Call& call, Account&, const GetUserInfoReq& request) 
                                    .avatar = seeded->avatar,
                                    .avatarFrame = seeded->avatarFrame,
                                    .flag = seeded->flag});
-    card.pvp = Share(SavePvp{.rank = seeded->pvpRank, .points = seeded->pvpRankPoints});
+    card.pvp = Share(SavePvp{.rank = seeded->pvpRank,
+                             .points = seeded->pvpRankPoints,
+                             .bestRank = seeded->pvpRank,
+                             .bestPoints = seeded->pvpRankPoints});
   }
   return card;
 }
