@@ -6,6 +6,7 @@
 #include "profile/profile_support.h"
 #include "server/connection_test.h"
 #include "support/expect_error.h"
+#include "ui/menu/tutorial_system.h"
 
 namespace qx {
 namespace {
@@ -59,7 +60,8 @@ TEST_F(ProfileRequestsTest, AnInviteLinkIsKeptUntilASaveHasCarriedIt) {
     Await([&] { return loaded; });
   }
   Await([&] { return !settings.HasKey(AnalyticsManager::kFriendLinkSetting); });
-  // From the queue the friend-adding system sends it.
+  // From the queue the friend-adding system sends it, once the lesson is behind the player.
+  TutorialSystem::SkipTutorials();
   Await([&] { return !proxy.Requests("/friends/add").empty(); });
   EXPECT_NE(proxy.Requests("/friends/add").front().find(R"("friendId":"friend")"),
             std::string::npos);

@@ -337,12 +337,13 @@ TEST_F(BattleMenuTest, TheModePopupsOffersShowWhetherTheyAreOnAndLeadOnlyWhereTh
   driver().Back();
   driver().Absent("RegimeSelectionPopup", Driver::kPatience);
 
-  // In a clan the premium is bought, which comes later: no button until then.
+  // In a clan the premium is bought there.
   profile().ReplaceClanCurrent("clan1", ClanRoleType::MEMBER, TimeUtils::ServerNow());
   driver().Tap("battleTab");
   driver().Tap("regimeButton");
   driver().Until("clanPremiumActivateText", Driver::kPatience);
-  driver().Absent("clanPremiumButton", Driver::kPatience);
+  driver().Tap("clanPremiumButton");
+  driver().Until("ClanPremiumPurchasePopup/purchaseSelf", Driver::kPatience);
 }
 
 }  // namespace

@@ -1,13 +1,9 @@
 // The clans tab against the real local server: finding and joining a seeded clan, leaving it,
 // founding one with an emblem of the constructor, and the owner's settings, which edit the
 // profile's own record of the clan.
-#include <cstdlib>
-#include <filesystem>
 
 #include "data/meta/lib_clan.h"
 #include "data/rest/clan.h"
-#include "data/rest/pvp.h"
-#include "engine/app/app.h"
 #include "engine/app/input_event.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -16,28 +12,15 @@
 #include "social/clans/clan_edit_popup.h"
 #include "social/clans/clan_emblem_construct_popup.h"
 #include "social/clans/clan_info_popup.h"
+#include "social/clans/clan_menu_test.h"
 #include "social/clans/clan_settings_form.h"
 #include "social/clans/clans_menu_ui.h"
-#include "ui/menu/menu_test.h"
 
 namespace qx {
 namespace {
 
-class ClansTabTest : public MenuTest {
+class ClansTabTest : public ClanMenuTest {
  protected:
-  ClansTabTest() { options.cheats = true; }
-
-  // Past the clans' rank, as the server counts it.
-  void ReachClanRank() {
-    bool set = false;
-    RestOf(contexts()).PvpSetPoints(150, [&](const Ref<PvpSetPontsRes>& answer) {
-      profile().ReplaceRankPoints(answer->points);
-      profile().ReplaceRank(answer->rank);
-      set = true;
-    });
-    Await([&] { return set; });
-  }
-
   void TypeInto(std::string_view field, std::string_view text) {
     driver().Tap(field);
     InputField& input = Find<InputField>(field);
@@ -46,11 +29,6 @@ class ClansTabTest : public MenuTest {
     }
     driver().Type(text);
     driver().PressKey(EditKey::Enter);
-  }
-
-  void AnswerYes() {
-    driver().Tap("DialogPopup/acceptButton");
-    driver().Absent("DialogPopup", Driver::kPatience);
   }
 
   const String& ownClanId() { return profile().clanCurrent().clanId; }

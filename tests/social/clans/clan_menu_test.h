@@ -1,0 +1,30 @@
+// A player in the main menu past the clans' rank.
+#pragma once
+
+#include "data/rest/pvp.h"
+#include "ui/menu/menu_test.h"
+
+namespace qx {
+
+class ClanMenuTest : public MenuTest {
+ protected:
+  ClanMenuTest() { options.cheats = true; }
+
+  // Past the clans' rank, as the server counts it.
+  void ReachClanRank() {
+    bool set = false;
+    RestOf(contexts()).PvpSetPoints(150, [&](const Ref<PvpSetPontsRes>& answer) {
+      profile().ReplaceRankPoints(answer->points);
+      profile().ReplaceRank(answer->rank);
+      set = true;
+    });
+    Await([&] { return set; });
+  }
+
+  void AnswerYes() {
+    driver().Tap("DialogPopup/acceptButton");
+    driver().Absent("DialogPopup", Driver::kPatience);
+  }
+};
+
+}  // namespace qx
