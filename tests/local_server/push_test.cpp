@@ -45,6 +45,7 @@ TEST_F(PushTest, TellsTheTimeAndAnnouncesARefreshOnce) {
   EXPECT_EQ(Introduce(), TimePacket("INIT"));
   clock.Advance(TimeSpan::FromDays(1));
   EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+  EXPECT_EQ(NextPacket(), R"({"type":"RATING_END"})");  // the day's ratings
   EXPECT_EQ(NextPacket(), R"({"type":"VALUES_CHECK"})");
   EXPECT_EQ(NextPacket(), R"({"type":"SHOP_REFRESH"})");
   EXPECT_EQ(NextPacket(), R"({"type":"CLAN_SHOP_REFRESH"})");
@@ -62,6 +63,7 @@ TEST_F(PushTest, TheShopsAreRenewedByTheirOwnPacketsAtTheirDates) {
   EXPECT_EQ(NextPacket(), TimePacket("TIME"));
   clock.Advance(TimeSpan::FromMinutes(1));
   EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+  EXPECT_EQ(NextPacket(), R"({"type":"RATING_END"})");    // the day's ratings
   EXPECT_EQ(NextPacket(), R"({"type":"VALUES_CHECK"})");  // the day's
   EXPECT_EQ(NextPacket(), R"({"type":"SHOP_REFRESH"})");
   EXPECT_EQ(NextPacket(), R"({"type":"CLAN_SHOP_REFRESH"})");

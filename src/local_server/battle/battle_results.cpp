@@ -4,9 +4,12 @@
 
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_modes.h"
+#include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
+#include "data/player/deck_profile.h"
 #include "data/player/player_info.h"
+#include "data/player/tower_profile.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/coop.h"
 #include "data/rest/leagues.h"
@@ -16,6 +19,7 @@
 #include "engine/serial/json.h"
 #include "local_server/rules/battle_bonus.h"
 #include "local_server/rules/clan_war_score.h"
+#include "local_server/rules/league_seasons.h"
 #include "local_server/rules/league_standing.h"
 #include "local_server/rules/points_storage.h"
 #include "local_server/rules/wallet.h"
@@ -203,6 +207,19 @@ Ref<Block> WithTotals(Block block, const Account& account) {
   return Share(std::move(block));
 }
 
+// The towers of a player's deck, by library id and level, as the hall of fame shows them.
+List<Ref<TowerInfo>> DeckOf(const PlayerInfo& info) {
+  List<Ref<TowerInfo>> towers = List<Ref<TowerInfo>>::Empty();
+  if (info.deckProfile) {
+    for (const Ref<TowerProfile>& tower : info.deckProfile->towers) {
+      if (tower && tower->lib) {
+        towers.push_back(Share(TowerInfo{.id = tower->lib->id, .level = tower->level}));
+      }
+    }
+  }
+  return towers;
+}
+
 // PvP and league battles pay alike, and a league battle moves the players' leagues too.
 template <class Result>
 Result SettlePvpLike(Call& call, const FinishedBattle& battle) {
@@ -225,6 +242,9 @@ Result SettlePvpLike(Call& call, const FinishedBattle& battle) {
     if constexpr (requires { win.leaguePointsDelta; }) {
       win.leaguePointsDelta = LeagueStanding::Win(call.library, *winner.account().leagues);
       loose.leaguePointsDelta = LeagueStanding::Lose(call.library, *loser.account().leagues);
+      for (auto [payee, side] : {std::pair{&winner, &won}, std::pair{&loser, &lost}}) {
+        LeagueSeasons::CountDeck(payee->account(), DeckOf(side->info));
+      }
     }
   }
   result.winner = won.info.ToPUI();

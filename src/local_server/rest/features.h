@@ -22,13 +22,14 @@ void AddPromoRoutes(Routes& routes);
 void AddDailyRewardsRoutes(Routes& routes);
 void AddBattlePassRoutes(Routes& routes);
 void AddRankRoutes(Routes& routes);
+void AddLeaguesRoutes(Routes& routes);
 
 inline constexpr void (*kFeatures[])(Routes&) = {
     AddSettingsRoutes,  AddSignInRoutes,  AddProfileRoutes,      AddCurrencyRoutes,
     AddCosmeticsRoutes, AddInboxRoutes,   AddFriendsRoutes,      AddClanRoutes,
     AddBattleRoutes,    AddClanWarRoutes, AddChestRoutes,        AddCollectionRoutes,
     AddShopRoutes,      AddPromoRoutes,   AddDailyRewardsRoutes, AddBattlePassRoutes,
-    AddRankRoutes,
+    AddRankRoutes,      AddLeaguesRoutes,
 };
 
 }  // namespace qx::local

@@ -8,21 +8,15 @@
 #include "data/meta/lib_shop.h"
 #include "engine/time/cron.h"
 #include "local_server/rules/fire_boost.h"
+#include "local_server/rules/league_seasons.h"
 #include "local_server/rules/points_storage.h"
+#include "local_server/rules/ratings.h"
 
 namespace qx::local::Refresh {
 namespace {
 
 // Seasons end at one moment for everybody; the other dates follow the player's own time zone.
 constexpr int kUtc = 0;
-
-std::int64_t NextDate(const Call& call, const String& expression, int offsetHours) {
-  const std::optional<Cron> cron = Cron::Parse(expression);
-  const DateTime now = DateTime::FromUnixMilliseconds(call.now).AddHours(offsetHours);
-  const std::optional<DateTime> next = cron ? cron->NextAfter(now) : std::nullopt;
-  Check(next.has_value(), "the schedule \"{}\" has no next date", expression);
-  return next->AddHours(-offsetHours).ToUnixMilliseconds();
-}
 
 // The seasons follow each other in the library's order, round and round.
 void StartNextSeason(const Call& call, SaveBattlePass& pass) {
@@ -36,7 +30,7 @@ void StartNextSeason(const Call& call, SaveBattlePass& pass) {
           .rewardsPayed = List<std::int32_t>::Empty()};
 }
 
-std::int32_t MoveDatesOn(const Call& call, Account& account) {
+std::int32_t MoveDatesOn(Call& call, Account& account) {
   std::int32_t due = 0;
   const auto moveOn = [&](std::int64_t& date, const String& cron, int offset, Order order) {
     if (date <= call.now) {
@@ -55,9 +49,17 @@ std::int32_t MoveDatesOn(const Call& call, Account& account) {
   moveOn(dates.clanShopRefresh, library.shop->clanRefreshCron, local, kClanShop);
   moveOn(dates.battlePassQuestsRefresh, library.battlePass->questsRefreshCron, local,
          kBattlePassQuests);
-  // PENDING: the standings and rewards at the end of a league season
-  moveOn(account.leagues->seasonEndDate, library.leagues->seasonCron, kUtc, kLeagues);
-  moveOn(account.leagues->grandSeasonEndDate, library.leagues->grandSeasonCron, kUtc, kLeagues);
+  SaveLeagues& leagues = *account.leagues;
+  for (const bool grand : {false, true}) {
+    std::int64_t& end = grand ? leagues.grandSeasonEndDate : leagues.seasonEndDate;
+    // A new account has had no season yet.
+    if (end != 0 && end <= call.now) {
+      LeagueSeasons::End(call, account, grand, end);
+    }
+    moveOn(end, grand ? library.leagues->grandSeasonCron : library.leagues->seasonCron, kUtc,
+           kLeagues);
+  }
+  Ratings::MoveOn(call, account);
   if (account.battlePass->endDate <= call.now) {
     StartNextSeason(call, *account.battlePass);
     due |= kBattlePass | kBattlePassQuests;
@@ -66,6 +68,14 @@ std::int32_t MoveDatesOn(const Call& call, Account& account) {
 }
 
 }  // namespace
+
+std::int64_t NextDate(const Call& call, const String& expression, int offsetHours) {
+  const std::optional<Cron> cron = Cron::Parse(expression);
+  const DateTime now = DateTime::FromUnixMilliseconds(call.now).AddHours(offsetHours);
+  const std::optional<DateTime> next = cron ? cron->NextAfter(now) : std::nullopt;
+  Check(next.has_value(), "the schedule \"{}\" has no next date", expression);
+  return next->AddHours(-offsetHours).ToUnixMilliseconds();
+}
 
 void Start(Call& call, Account& account) {
   account.refresh = MakeRef<RefreshData>();

@@ -16,6 +16,9 @@ enum Order : std::int32_t {
   kLeagues = 1 << 5,
 };
 
+// The first moment after now that the schedule names, at that offset from UTC.
+std::int64_t NextDate(const Call& call, const String& expression, int offsetHours);
+
 // Sets the dates and the battle pass of a new account, which has nothing to renew.
 void Start(Call& call, Account& account);
 // Afterwards every date lies in the future. Also refills the co-op key storage, and a new day gives

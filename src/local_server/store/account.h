@@ -4,6 +4,7 @@
 
 #include "data/rest/currency.h"
 #include "data/rest/inbox.h"
+#include "data/rest/leagues.h"
 #include "data/rest/player_state.h"
 #include "data/rest/profile.h"
 
@@ -15,6 +16,16 @@ struct ClanWarEntry {
   std::int32_t fuel = 0;       // used in this war
 };
 QX_JSON(ClanWarEntry, startDate, fuel);
+
+// A player's part in the period of one rating.
+struct RatingPeriod {
+  std::int32_t id = 0;
+  std::int64_t endTime = 0;  // Unix milliseconds
+  std::int32_t start = 0;    // what the rating counted when the period began
+  std::int32_t prevPlace = 0;
+  std::int32_t prevValue = 0;
+};
+QX_JSON(RatingPeriod, id, endTime, start, prevPlace, prevValue);
 
 // The awards of an offer that has been paid for, credited with the payment and told once.
 struct PaidOffer {
@@ -73,6 +84,10 @@ struct Account : SaveGetRes {
   List<String> friends = List<String>::Empty();
   List<String> friendInvites = List<String>::Empty();
   List<String> friendRequests = List<String>::Empty();
+
+  // The decks of this league season's battles, and the periods of the ratings.
+  List<Ref<LeaguesDeckUse>> leagueDecks = List<Ref<LeaguesDeckUse>>::Empty();
+  List<Ref<RatingPeriod>> ratings = List<Ref<RatingPeriod>>::Empty();
 };
 QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
@@ -80,6 +95,6 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
         pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanJoinWait, clanRequests,
         leftClanId, leftClanDate, activeDate, clanWar, crystalPacksBought, paidOffers, promoCodes,
-        friends, friendInvites, friendRequests);
+        friends, friendInvites, friendRequests, leagueDecks, ratings);
 
 }  // namespace qx::local

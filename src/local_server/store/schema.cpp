@@ -19,6 +19,7 @@ constexpr std::string_view kSteps[] = {
     " state TEXT NOT NULL)",
     "CREATE TABLE chat_messages (channel TEXT, id INTEGER, sender TEXT NOT NULL,"
     " text TEXT NOT NULL, PRIMARY KEY (channel, id))",
+    "CREATE TABLE league_hall_of_fame (end_date INTEGER PRIMARY KEY, state TEXT NOT NULL)",
 };
 
 }  // namespace

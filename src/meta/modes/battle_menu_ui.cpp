@@ -42,6 +42,7 @@
 #include "profile/profile_popup.h"
 #include "profile/profile_support.h"
 #include "social/friends/friends_popup.h"
+#include "social/ratings/ratings_popup.h"
 #include "ui/framework/particle_attractor.h"
 #include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
@@ -91,7 +92,7 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankButton, 
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
           _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel, _chooseBattleButton,
           _chooseBattlePopup, _friendRoomPopup, _friendsPopup, _coopChest, _pvpRewardsPopup,
-          _cheatsObject, _cheatsButton, _cheatsPopup);
+          _cheatsObject, _cheatsButton, _cheatsPopup, _ratingsButton, _ratingsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -127,6 +128,7 @@ void BattleMenuUI::OnCreate() {
   _profileButton->onClick.Connect(this, &BattleMenuUI::OnProfile);
   _menuButtonsButton->onClick.Connect(this, &BattleMenuUI::OnMenuButtons);
   _inboxButton->onClick.Connect(this, &BattleMenuUI::OnInbox);
+  _ratingsButton->onClick.Connect(this, [this] { _ratingsPopup->Init(*_contexts); });
   _firstBuyBonusButton->onClick.Connect(this, &BattleMenuUI::OnFirstBuyBonusTap);
   _valentineDayButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);
   _crystalMadnessButton->onClick.Connect(this, &BattleMenuUI::OnHolidayTap);

@@ -33,6 +33,7 @@ class ProfilePopup;
 class ProgressView;
 class PvpRewardsPopup;
 class QuestsPanel;
+class RatingsPopup;
 class Random;
 class RegimeSelectionPopup;
 class ShopHolidayPopup;
@@ -208,7 +209,8 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _cheatsObject;
   Handle<Button> _cheatsButton;
   Handle<CheatsPopup> _cheatsPopup;
-  // PENDING: the side button for the ratings, with the step that brings its popup
+  Handle<Button> _ratingsButton;
+  Handle<RatingsPopup> _ratingsPopup;
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;

@@ -1,11 +1,7 @@
-// A player in the main menu past the clans' rank, with the screens saved for a look.
+// A player in the main menu past the clans' rank.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "data/rest/pvp.h"
-#include "engine/app/app.h"
 #include "ui/menu/menu_test.h"
 
 namespace qx {
@@ -23,14 +19,6 @@ class ClanMenuTest : public MenuTest {
       set = true;
     });
     Await([&] { return set; });
-  }
-
-  // With QX_TEST_SHOTS set, the screens are saved there for a look.
-  void Shot(const std::string& name) {
-    if (const char* folder = std::getenv("QX_TEST_SHOTS")) {
-      driver().Wait(0.5f);
-      game().app().SaveScreenshot(std::filesystem::path(folder) / (name + ".png"));
-    }
   }
 
   void AnswerYes() {

@@ -1,9 +1,13 @@
 // A player who has fought the first battle, in the main menu.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/client_test.h"
 #include "data/config/game_config.h"
 #include "data/rest/currency.h"
+#include "engine/app/app.h"
 #include "launch/game.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -49,6 +53,14 @@ class MenuTest : public ClientTest {
           granted = true;
         });
     Await([&] { return granted; });
+  }
+
+  // With QX_TEST_SHOTS set, the screens are saved there for a look.
+  void Shot(const std::string& name) {
+    if (const char* folder = std::getenv("QX_TEST_SHOTS")) {
+      driver().Wait(0.5f);
+      game().app().SaveScreenshot(std::filesystem::path(folder) / (name + ".png"));
+    }
   }
 
   // Also one that is closed.

@@ -43,7 +43,7 @@ int FreeOpening(const Call& call, Account& account, int chestId, int count) {
   if (const int most = call.library.shop ? FreeInTheShop(*call.library.shop, chestId) : 0) {
     return std::min(count, most);
   }
-  // PENDING: the ratings' reward paths, whose chests this opens free too once they pay them
+  // The chests that ratings and league seasons pay come by mail, and open as the inbox takes them.
   Require(chestId == call.library.globals->supportChest &&
           account.supportChestDefeats >= kSupportChestDefeats);
   account.supportChestDefeats = 0;

@@ -1,0 +1,322 @@
+#include "social/ratings/ratings_popup.h"
+
+#include "data/battle/library_data.h"
+#include "data/rest/ratings.h"
+#include "engine/text/format.h"
+#include "engine/text/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "meta/rewards/chest_info_popup.h"
+#include "meta/rewards/reward_view_item.h"
+#include "platform/sprites_asset.h"
+#include "profile/profile_support.h"
+#include "server/rest_controller.h"
+#include "social/leagues/standing_row.h"
+#include "ui/framework/controls.h"
+#include "ui/framework/localization_text.h"
+#include "ui/framework/pooled_rows.h"
+#include "ui/framework/refresh_timer_view.h"
+#include "ui/framework/time_utils.h"
+
+namespace qx {
+namespace {
+
+std::string GroupName(RatingGroup group) {
+  return Text::ToLower(EnumName(group));
+}
+
+void ShowGroup(RatingGroup group, Label& title, Image& icon) {
+  title.SetText(Localize("str_rating_" + GroupName(group)));
+  icon.SetSprite(SpritesAsset::GetSprite("icon_rating_" + GroupName(group)));
+}
+
+// The popups ask again whenever the server says that the ratings have changed, from their first
+// `Init` on.
+template <class Listener>
+void ListenToRatings(Contexts* contexts, Listener& listener, bool listen) {
+  if (!contexts) {
+    return;
+  }
+  GlobalContext& global = contexts->global;
+  if (listen) {
+    global.ratingsRefreshEntity()->AddRatingsRefreshListener(&listener);
+  } else if (global.hasRatingsRefresh()) {
+    global.ratingsRefreshEntity()->RemoveRatingsRefreshListener(&listener,
+                                                                /*removeComponentWhenEmpty=*/true);
+  }
+}
+
+std::string PlaceText(int place) {
+  return place > 0 ? std::to_string(place) : "-";
+}
+
+}  // namespace
+
+// The item of one rating
+
+QX_BEHAVIOUR(RatingItemView);
+QX_FIELDS(RatingItemView, Behaviour, _icon, _placeText, _prevPlaceText);
+
+void RatingItemView::Initialise(RatingGroup group) {
+  if (_icon) {
+    _icon->SetSprite(SpritesAsset::GetSprite("icon_rating_" + GroupName(group)));
+  }
+  _placeText->SetText("-");
+  _prevPlaceText->SetText("");
+}
+
+void RatingItemView::Init(const RatingItem& item) {
+  _placeText->SetText(PlaceText(item.curPlace));
+  _prevPlaceText->SetText(item.prevPlace > 0 ? Localize("str_rating_prev_place", item.prevPlace)
+                                             : std::string());
+}
+
+// A group's line
+
+QX_BEHAVIOUR(RatingsItemView);
+QX_FIELDS(RatingsItemView, Behaviour, _button, _titleText, _icon, _day, _week, _month);
+
+void RatingsItemView::OnCreate() {
+  _button->onClick.Connect(this, [this] { Invoke(_onTap); });
+}
+
+void RatingsItemView::Init(Contexts& contexts, RatingGroup group,
+                           const List<Ref<RatingItem>>& items, Action onTap) {
+  _onTap = std::move(onTap);
+  ShowGroup(group, *_titleText, *_icon);
+  const auto ratings = RatingPopup::RatingsOf(LibraryOf(contexts).ratings, group);
+  RatingItemView* const slots[] = {_day.get(), _week.get(), _month.get()};
+  for (int period = 0; period < 3; ++period) {
+    slots[period]->node().SetActive(ratings[period] != nullptr);
+    slots[period]->Initialise(group);
+    if (!ratings[period]) {
+      continue;
+    }
+    const int id = ratings[period]->id;
+    if (const Ref<RatingItem> item =
+            items.Find([id](const Ref<RatingItem>& item) { return item->id == id; })) {
+      slots[period]->Init(*item);
+    }
+  }
+}
+
+// The rewards of one rating
+
+QX_BEHAVIOUR(RatingRewardItemView);
+QX_FIELDS(RatingRewardItemView, Behaviour, _placeText, _firstPlace, _secondPlace, _thirdPlace,
+          _reward);
+
+std::string RatingRewardItemView::PlaceLabel(int previousPlace, int place) {
+  return place - previousPlace > 1 ? Format("{0}-{1}", previousPlace + 1, place)
+                                   : std::to_string(place);
+}
+
+void RatingRewardItemView::Init(Contexts& contexts, int previousPlace,
+                                const LibRatingReward& reward,
+                                std::function<void(const LibCurrency&)> onTap) {
+  _placeText->SetText(
+      Format("{0} {1}", PlaceLabel(previousPlace, reward.place), Localize("str_place")));
+  StandingRow::ShowMedal(reward.place, _firstPlace.get(), _secondPlace.get(), _thirdPlace.get());
+  _reward->node().SetActive(reward.reward != nullptr);
+  if (reward.reward) {
+    _reward->Init(contexts, *reward.reward, /*towerColorChange=*/false, std::move(onTap));
+  }
+}
+
+QX_BEHAVIOUR(RatingRewardsPopup);
+QX_FIELDS(RatingRewardsPopup, PopupController, _closeButton, _itemsGrid, _itemPrefab, _emptyText,
+          _chestInfoPopup);
+
+void RatingRewardsPopup::OnCreate() {
+  _closeButton->onClick.Connect(this, [this] { Hide(); });
+}
+
+void RatingRewardsPopup::Init(Contexts& contexts, const LibRating& rating) {
+  PopupController::Init(contexts);
+  Show();
+  HideRows(*_itemsGrid);
+  int previous = 0;
+  int index = 0;
+  for (const Ref<LibRatingReward>& reward : rating.rewards) {
+    ShowRow(*_itemsGrid, _itemPrefab, index++)
+        .Init(contexts, previous, *reward,
+              WhileAlive([this](const LibCurrency& currency) { OnTap(currency); }));
+    previous = reward->place;
+  }
+  _emptyText->SetActive(index == 0);
+}
+
+void RatingRewardsPopup::OnTap(const LibCurrency& reward) {
+  if (reward.type == CurrencyType::CHEST) {
+    _chestInfoPopup->Init(contexts(), reward.id, std::max(reward.value, 1), ChestSource::RATING,
+                          /*price=*/nullptr, /*svalue=*/0, /*buttons=*/false, /*close=*/true);
+  }
+}
+
+// One group's standings
+
+QX_BEHAVIOUR(RatingPopup);
+QX_FIELDS(RatingPopup, PopupController, _closeButton, _rewardsButton, _titleText, _icon, _dayToggle,
+          _weekToggle, _monthToggle, _timerView, _rowsGrid, _rowPrefab, _emptyText, _rewardsPopup,
+          _scroll);
+
+std::array<Ref<LibRating>, 3> RatingPopup::RatingsOf(const List<Ref<LibRating>>& ratings,
+                                                     RatingGroup group) {
+  std::array<Ref<LibRating>, 3> periods;
+  for (const Ref<LibRating>& rating : ratings) {
+    const int period = static_cast<int>(rating->refresh);
+    if (rating->group == group && period >= 0 && period < 3) {
+      periods[period] = rating;
+    }
+  }
+  return periods;
+}
+
+void RatingPopup::OnCreate() {
+  _closeButton->onClick.Connect(this, [this] { Hide(); });
+  _rewardsButton->onClick.Connect(this, [this] {
+    if (_shown) {
+      _rewardsPopup->Init(contexts(), *_shown);
+    }
+  });
+  const std::pair<Handle<QuorvexToggle>*, RatingRefresh> tabs[] = {
+      {&_dayToggle, RatingRefresh::DAY},
+      {&_weekToggle, RatingRefresh::WEEK},
+      {&_monthToggle, RatingRefresh::MONTH}};
+  for (const auto& [toggle, period] : tabs) {
+    (*toggle)->onValueChanged.Connect(this, [this, period](bool on) {
+      if (on) {
+        OnToggle(period);
+      }
+    });
+  }
+}
+
+void RatingPopup::Init(Contexts& contexts, RatingGroup group) {
+  PopupController::Init(contexts);
+  _listened = &contexts;
+  _ratings = RatingsOf(LibraryOf(contexts).ratings, group);
+  ShowGroup(group, *_titleText, *_icon);
+  QuorvexToggle* const toggles[] = {_dayToggle.get(), _weekToggle.get(), _monthToggle.get()};
+  for (int period = 0; period < 3; ++period) {
+    toggles[period]->node().SetActive(_ratings[period] != nullptr);
+  }
+  PopupController::Show();
+  _shown = nullptr;
+  for (int period = 0; period < 3; ++period) {
+    if (_ratings[period]) {
+      toggles[period]->SetIsOn(true);
+      OnToggle(static_cast<RatingRefresh>(period));
+      break;
+    }
+  }
+  _rewardsButton->SetInteractable(_shown != nullptr);
+  if (!_shown) {
+    HideRows(*_rowsGrid);
+    _timerView->node().SetActive(false);
+    _emptyText->SetActive(true);
+  }
+}
+
+void RatingPopup::OnEnable() {
+  PopupController::OnEnable();
+  ListenToRatings(_listened, *this, /*listen=*/true);
+}
+
+void RatingPopup::OnDisable() {
+  PopupController::OnDisable();
+  ListenToRatings(_listened, *this, /*listen=*/false);
+}
+
+void RatingPopup::OnToggle(RatingRefresh period) {
+  _shown = _ratings[static_cast<int>(period)];
+  Request();
+}
+
+void RatingPopup::OnRatingsRefresh(GlobalEntity&, int) {
+  Request();
+}
+
+void RatingPopup::Request() {
+  if (!_shown) {
+    return;
+  }
+  const int request = ++_request;
+  RestOf(contexts())
+      .RatingsGet(_shown->id, WhileAlive([this, request](const Ref<RatingsGetRes>& answer) {
+                    if (request == _request && answer) {
+                      Show(*answer);
+                    }
+                  }));
+}
+
+void RatingPopup::Show(const RatingsGetRes& answer) {
+  HideRows(*_rowsGrid);
+  if (_scroll) {
+    _scroll->SetVerticalPosition(1);
+  }
+  _timerView->node().SetActive(answer.endTime > 0);
+  if (answer.endTime > 0) {
+    _timerView->SetCustomRefresh(TimeUtils::ToDateTime(answer.endTime));
+  }
+  int index = 0;
+  for (const Ref<RatingUser>& user : answer.users) {
+    const RatingUserInfo info = user->info ? *user->info : RatingUserInfo{};
+    ShowRow(*_rowsGrid, _rowPrefab, index++)
+        .Init(contexts(), {.place = user->place,
+                           .userId = info.userId,
+                           .name = info.name,
+                           .avatar = info.avatar,
+                           .avatarFrame = info.avatarFrame,
+                           .value = std::to_string(user->value)});
+  }
+  _emptyText->SetActive(index == 0);
+}
+
+// All groups
+
+QX_BEHAVIOUR(RatingsPopup);
+QX_FIELDS(RatingsPopup, PopupController, _closeButton, _global, _growth, _wins, _ratingPopup);
+
+void RatingsPopup::OnCreate() {
+  _closeButton->onClick.Connect(this, [this] { Hide(); });
+}
+
+void RatingsPopup::Init(Contexts& contexts) {
+  PopupController::Init(contexts);
+  _listened = &contexts;
+  Show();
+  Request();
+}
+
+void RatingsPopup::OnEnable() {
+  PopupController::OnEnable();
+  ListenToRatings(_listened, *this, /*listen=*/true);
+}
+
+void RatingsPopup::OnDisable() {
+  PopupController::OnDisable();
+  ListenToRatings(_listened, *this, /*listen=*/false);
+}
+
+void RatingsPopup::OnRatingsRefresh(GlobalEntity&, int) {
+  Request();
+}
+
+void RatingsPopup::Request() {
+  const auto fill = [this](const List<Ref<RatingItem>>& items) {
+    const std::pair<RatingsItemView*, RatingGroup> groups[] = {{_global.get(), RatingGroup::GLOBAL},
+                                                               {_growth.get(), RatingGroup::GROWTH},
+                                                               {_wins.get(), RatingGroup::WINS}};
+    for (const auto& [view, group] : groups) {
+      view->Init(contexts(), group, items,
+                 WhileAlive([this, group] { _ratingPopup->Init(contexts(), group); }));
+    }
+  };
+  fill(List<Ref<RatingItem>>::Empty());
+  RestOf(contexts()).RatingsList(WhileAlive(fill));
+}
+
+}  // namespace qx
