@@ -19,6 +19,8 @@ constexpr std::string_view kSteps[] = {
     " state TEXT NOT NULL)",
     "CREATE TABLE chat_messages (channel TEXT, id INTEGER, sender TEXT NOT NULL,"
     " text TEXT NOT NULL, PRIMARY KEY (channel, id))",
+    "CREATE TABLE clan_wars (war_id INTEGER PRIMARY KEY, state TEXT NOT NULL)",
+    "CREATE TABLE clan_war_groups (clan_id TEXT PRIMARY KEY, war_id INTEGER NOT NULL)",
 };
 
 }  // namespace
