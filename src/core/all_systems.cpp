@@ -15,6 +15,7 @@
 #include "meta/rewards/quests_system.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/storage_system.h"
+#include "social/clanwar/clan_war_system.h"
 
 namespace qx {
 namespace {
@@ -42,7 +43,7 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<QuestsSystem>(contexts);
   Add<StorageSystem>(contexts);
   Add<ShopSystem>(contexts);
-  // PENDING: Add<ClanWarSystem>(contexts);
+  Add<ClanWarSystem>(contexts);
 
   Add<DnDSystem>(contexts);
   Add<TimeSystem>(contexts);

@@ -5,6 +5,7 @@
 #include "data/battle/lib_buff.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/library_data.h"
+#include "data/meta/clan_war_rewards.h"
 #include "data/meta/lib_clan.h"
 #include "engine/serial/json.h"
 #include "engine/time/cron.h"
@@ -134,38 +135,6 @@ List<Ref<ClanWarPrevClanInfo>> Standings(Call& call, const WarGroup& group) {
   return standings;
 }
 
-// The place reward of a clan that finished, and the checkpoints of the last stage that it passed,
-// equal chests summed.
-List<Ref<LibCurrency>> Rewards(const LibClanWar& rules, int stage,
-                               const ClanWarPrevClanInfo& clan) {
-  List<Ref<LibCurrency>> rewards = List<Ref<LibCurrency>>::Empty();
-  const auto add = [&](const Ref<LibCurrency>& reward) {
-    if (!reward) {
-      return;
-    }
-    if (const Ref<LibCurrency> same = rewards.Find([&](const Ref<LibCurrency>& r) {
-          return r->type == reward->type && r->id == reward->id;
-        })) {
-      same->value += reward->value;
-    } else {
-      rewards.push_back(Share(*reward));
-    }
-  };
-  if (clan.finished) {
-    if (const auto place =
-            rules.rewards.Find([&](const auto& r) { return r->place == clan.place; })) {
-      add(place->reward);
-    }
-  }
-  const int points = rules.StagePoints(stage);
-  for (const Ref<LibClanWarCheckpoint>& checkpoint : rules.Checkpoints(stage)) {
-    if (points > 0 && static_cast<float>(clan.points) / points > checkpoint->progress) {
-      add(checkpoint->reward);
-    }
-  }
-  return rewards;
-}
-
 List<Ref<LocalizationItem>> InEnglish(const String& text) {
   return {Share(LocalizationItem{.lang = "english", .text = text})};
 }
@@ -178,7 +147,7 @@ void End(Call& call, WarGroup& group) {
   group.prevWar = Share(ClanWarPrevInfo{.warId = group.warId, .stage = stage, .clans = standings});
   const std::string& clanId = group.clans[0]->clanId;
   const auto own = standings.Find([&](const auto& clan) { return clan->clanId == clanId; });
-  const auto rewards = Rewards(Rules(call), stage, *own);
+  const auto rewards = ClanWarRewards(Rules(call), stage, own->place, own->finished, own->points);
   const std::optional<Clan> clan = Clans::Find(call, clanId);
   if (!clan || rewards.empty()) {
     return;
