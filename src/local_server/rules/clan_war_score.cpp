@@ -83,6 +83,7 @@ int Fight(Call& call, const std::string& userId, int points) {
   const int scored = Scored(call, *group, points);
   group->clans[0]->points += scored;
   ClanWars::Save(call, *group);
+  ClanWars::PushToClan(call, account->clanId);
   return scored;
 }
 
@@ -121,6 +122,7 @@ int Siege(Call& call, const std::string& attackerId, const std::string& besieged
   const int scored = Scored(call, *group, points);
   group->clans[0]->points += scored;
   ClanWars::Save(call, *group);
+  ClanWars::PushToClan(call, attacker->clanId);
   return scored;
 }
 

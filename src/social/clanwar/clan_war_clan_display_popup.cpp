@@ -228,13 +228,15 @@ void ClanWarClanDisplayPopup::Attack() {
           SharedUI().notification->Init("str_clan_war_attack_refused");
           return;
         }
-        const Ref<ClanWarDefenderSetData> defence = res->defence;
+        // The empty places stay out of the battle.
+        const List<Ref<ClanWarDefender>> placed =
+            Where(res->defence->defenders, [](const auto& defender) { return defender->id != 0; });
+        const String besieged = res->defence->userId;
         BootstrapController::Instance().StartRoutine(
-            RestOf(*contexts).ClanWarGetInfoAsync([contexts, clanId, defence] {
+            RestOf(*contexts).ClanWarGetInfoAsync([contexts, clanId, besieged, placed] {
               contexts->network.networkController().value->StartSiegeBattle(
-                  LibraryOf(*contexts).clan->war->siegeBattleId, clanId, defence->userId,
-                  DefendersExtension::GetDefenders(*contexts, defence->defenders),
-                  /*mirror=*/false);
+                  LibraryOf(*contexts).clan->war->siegeBattleId, clanId, besieged,
+                  DefendersExtension::GetDefenders(*contexts, placed), /*mirror=*/false);
             }));
         if (self) {
           self->Dismiss();
