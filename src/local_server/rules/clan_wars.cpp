@@ -255,8 +255,9 @@ std::optional<WarGroup> Current(Call& call, const std::string& clanId) {
     End(call, *group);
   }
   if (group->ended && call.now >= NextDate(Rules(call).startCron, group->endDate)) {
+    const std::int32_t warId = NextWarId(call);
     call.database.Run("DELETE FROM clan_wars WHERE war_id = ?", {std::int64_t{group->warId}});
-    group = Begin(call, clanId, NextWarId(call), group->prevWar);
+    group = Begin(call, clanId, warId, group->prevWar);
   }
   Save(call, *group);
   return group;

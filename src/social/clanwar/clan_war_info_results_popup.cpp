@@ -62,8 +62,9 @@ void ClanWarWaitView::Init(Contexts& contexts, ChestInfoPopup* info) {
   const ProfileContext& profile = contexts.profile;
   const Ref<ClanFullInfo> clan =
       profile.hasClanCurrentInfo() ? profile.clanCurrentInfo().value : nullptr;
-  const int participants =
-      clan ? ClanWarRules::Participants(war, clan->members, TimeUtils::ServerNow()) : 0;
+  const int participants = clan ? ClanWarRules::Participants(
+                                      war, clan->members, TimeUtils::ToUnix(TimeUtils::ServerNow()))
+                                : 0;
   const bool few = participants < war.minMembersInClan;
   _noMembersText->SetActive(few);
   _countText->SetActive(few);

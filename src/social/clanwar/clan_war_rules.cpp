@@ -60,8 +60,8 @@ int CheckpointLabel(const LibClanWarCheckpoint& checkpoint, int maxPoints) {
   return RoundToInt(checkpoint.progress * maxPoints);
 }
 
-int Participants(const LibClanWar& war, const List<Ref<ClanMember>>& members, DateTime now) {
-  const std::int64_t cutoff = TimeUtils::ToUnix(now) - war.joinCooldownMinutes * 60'000LL;
+int Participants(const LibClanWar& war, const List<Ref<ClanMember>>& members, std::int64_t now) {
+  const std::int64_t cutoff = now - war.joinCooldownMinutes * 60'000LL;
   int count = 0;
   for (const Ref<ClanMember>& member : members) {
     if (member && member->pvpRank >= war.fromRank && member->joinDate <= cutoff) {

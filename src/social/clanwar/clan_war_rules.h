@@ -33,8 +33,9 @@ const List<Ref<LibClanWarCheckpoint>>& Checkpoints(const LibClanWar& war, int st
 bool IsReached(const LibClanWarCheckpoint& checkpoint, int points, int maxPoints);
 int CheckpointLabel(const LibClanWarCheckpoint& checkpoint, int maxPoints);
 
-// Members of `fromRank` or more who joined at least `joinCooldownMinutes` before `now`.
-int Participants(const LibClanWar& war, const List<Ref<ClanMember>>& members, DateTime now);
+// Members of `fromRank` or more who joined at least `joinCooldownMinutes` before `now` (server
+// milliseconds).
+int Participants(const LibClanWar& war, const List<Ref<ClanMember>>& members, std::int64_t now);
 // Until then the player may not duel, besiege, repair or place defenders; before it, nothing waits.
 DateTime JoinCooldownEnd(const LibClanWar& war, DateTime joinDate);
 int JoinCooldownHours(const LibClanWar& war);
