@@ -12,9 +12,14 @@ constexpr std::int64_t kMillisecondsPerMinute = 60'000;
 constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 constexpr std::string_view kOwnClanPrefix = "clan-";
 
-int Scored(Call& call, const WarGroup& group, int points) {
-  return std::max(
+// Adds the points, by the day's multiplier, to the group's own clan, and tells its members.
+int Score(Call& call, WarGroup& group, int points) {
+  const int scored = std::max(
       RoundToInt(points * DayMultiplier(*call.library.clan->war, group.startDate, call.now)), 0);
+  group.clans[0]->points += scored;
+  ClanWars::Save(call, group);
+  ClanWars::PushToClan(call, group.clans[0]->clanId);
+  return scored;
 }
 
 bool IsLive(const Ref<ClanWarDefender>& defender) {
@@ -80,11 +85,7 @@ int Fight(Call& call, const std::string& userId, int points) {
     return 0;
   }
   ClanWars::UseFuel(call, *account, *group);
-  const int scored = Scored(call, *group, points);
-  group->clans[0]->points += scored;
-  ClanWars::Save(call, *group);
-  ClanWars::PushToClan(call, account->clanId);
-  return scored;
+  return Score(call, *group, points);
 }
 
 int Siege(Call& call, const std::string& attackerId, const std::string& besiegedId,
@@ -119,11 +120,7 @@ int Siege(Call& call, const std::string& attackerId, const std::string& besieged
         target->destroyedEndDate + rules.shieldRepairMinutes * kMillisecondsPerMinute;
   }
   ClanWars::UseFuel(call, *attacker, *group);
-  const int scored = Scored(call, *group, points);
-  group->clans[0]->points += scored;
-  ClanWars::Save(call, *group);
-  ClanWars::PushToClan(call, attacker->clanId);
-  return scored;
+  return Score(call, *group, points);
 }
 
 int DayIndex(std::int64_t startDate, std::int64_t now) {

@@ -271,11 +271,11 @@ void Advance(Call& call, const Account& account) {
   if (!group) {
     return;
   }
-  const ClanWarState before = group->ended ? ClanWarState::END : ClanWarState::WAR;
+  const std::int32_t warBefore = group->warId;
+  const bool endedBefore = group->ended;
   group = Current(call, account.clanId);
   const int stage = group->ended ? 0 : Stage(*group, call.now);
-  const ClanWarState after = group->ended ? ClanWarState::END : ClanWarState::WAR;
-  if (before != after || stage != group->toldStage) {
+  if (group->warId != warBefore || group->ended != endedBefore || stage != group->toldStage) {
     group->toldStage = stage;
     Save(call, *group);
     PushToClan(call, account.clanId);

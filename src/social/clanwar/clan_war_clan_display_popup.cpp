@@ -85,7 +85,7 @@ void ClanWarDefenceScroll::OnInitItem(Contexts& contexts, int index, const Rect&
 }
 
 QX_BEHAVIOUR(ClanWarClanDisplayPopup);
-QX_FIELDS(ClanWarClanDisplayPopup, PopupController, _closeButton, _attackButton, _placeButton,
+QX_FIELDS(ClanWarClanDisplayPopup, ClanWarPopup, _closeButton, _attackButton, _placeButton,
           _repairButton, _emblem, _nameText, _membersText, _blockText, _statusText, _emptyText,
           _defence, _selectView, _repairView, _defenderInfo);
 
@@ -94,16 +94,6 @@ void ClanWarClanDisplayPopup::OnCreate() {
   _attackButton->onClick.Connect(this, &ClanWarClanDisplayPopup::Attack);
   _placeButton->onClick.Connect(this, [this] { _selectView->Init(contexts()); });
   _repairButton->onClick.Connect(this, [this] { _repairView->Init(contexts()); });
-}
-
-void ClanWarClanDisplayPopup::OnEnable() {
-  PopupController::OnEnable();
-  Contexts::sharedInstance().profile.clanWarInfoEntity()->AddClanWarInfoListener(this);
-}
-
-void ClanWarClanDisplayPopup::OnDisable() {
-  PopupController::OnDisable();
-  Contexts::sharedInstance().profile.clanWarInfoEntity()->RemoveClanWarInfoListener(this);
 }
 
 void ClanWarClanDisplayPopup::Init(Contexts& contexts, String clanId) {

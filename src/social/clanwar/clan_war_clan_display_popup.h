@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/rest/clan_war_info.h"
-#include "ecs/profile/profile_context.h"
+#include "social/clanwar/clan_war_popup.h"
 #include "ui/framework/dynamic_scroll.h"
 #include "ui/framework/popup_controller.h"
 
@@ -54,7 +54,7 @@ class ClanWarDefenceScroll : public DynamicScroll<Ref<ClanWarDefenderSetData>, C
   void OnInitItem(Contexts& contexts, int index, const Rect& rect, bool firstPass) override;
 };
 
-class ClanWarClanDisplayPopup : public PopupController, public IClanWarInfoListener {
+class ClanWarClanDisplayPopup : public ClanWarPopup {
  public:
   void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts, String clanId);
@@ -67,8 +67,6 @@ class ClanWarClanDisplayPopup : public PopupController, public IClanWarInfoListe
 
  protected:
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Fill();

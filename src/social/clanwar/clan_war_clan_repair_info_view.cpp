@@ -34,23 +34,13 @@ void AfterRepair(Contexts& contexts, bool repaired) {
 }  // namespace
 
 QX_BEHAVIOUR(ClanWarClanRepairInfoView);
-QX_FIELDS(ClanWarClanRepairInfoView, PopupController, _closeButton, _fuelButton, _gearButton,
+QX_FIELDS(ClanWarClanRepairInfoView, ClanWarPopup, _closeButton, _fuelButton, _gearButton,
           _decreaseText, _middleText, _blockText, _timer);
 
 void ClanWarClanRepairInfoView::OnCreate() {
   _closeButton->onClick.Connect(this, [this] { Dismiss(); });
   _fuelButton->onClick.Connect(this, &ClanWarClanRepairInfoView::OnPurchaseForFuels);
   _gearButton->onClick.Connect(this, &ClanWarClanRepairInfoView::OnPurchaseForGears);
-}
-
-void ClanWarClanRepairInfoView::OnEnable() {
-  PopupController::OnEnable();
-  Contexts::sharedInstance().profile.clanWarInfoEntity()->AddClanWarInfoListener(this);
-}
-
-void ClanWarClanRepairInfoView::OnDisable() {
-  PopupController::OnDisable();
-  Contexts::sharedInstance().profile.clanWarInfoEntity()->RemoveClanWarInfoListener(this);
 }
 
 void ClanWarClanRepairInfoView::Init(Contexts& contexts) {

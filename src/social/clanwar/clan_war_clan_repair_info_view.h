@@ -2,7 +2,7 @@
 // that it stays destroyed.
 #pragma once
 
-#include "ecs/profile/profile_context.h"
+#include "social/clanwar/clan_war_popup.h"
 #include "ui/framework/popup_controller.h"
 
 namespace qx {
@@ -12,7 +12,7 @@ class Label;
 class LocalizationText;
 class RefreshTimerView;
 
-class ClanWarClanRepairInfoView : public PopupController, public IClanWarInfoListener {
+class ClanWarClanRepairInfoView : public ClanWarPopup {
  public:
   void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts);
@@ -24,8 +24,6 @@ class ClanWarClanRepairInfoView : public PopupController, public IClanWarInfoLis
 
  protected:
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Fill();

@@ -19,22 +19,12 @@
 namespace qx {
 
 QX_BEHAVIOUR(ClanWarDuelPopup);
-QX_FIELDS(ClanWarDuelPopup, PopupController, _closeButton, _startButton, _battleIcon, _titleText,
+QX_FIELDS(ClanWarDuelPopup, ClanWarPopup, _closeButton, _startButton, _battleIcon, _titleText,
           _descriptionText, _blockText, _deckSelect, _battleWaitHintPopup);
 
 void ClanWarDuelPopup::OnCreate() {
   _closeButton->onClick.Connect(this, [this] { Dismiss(); });
   _startButton->onClick.Connect(this, &ClanWarDuelPopup::OnStartBattle);
-}
-
-void ClanWarDuelPopup::OnEnable() {
-  PopupController::OnEnable();
-  Contexts::sharedInstance().profile.clanWarInfoEntity()->AddClanWarInfoListener(this);
-}
-
-void ClanWarDuelPopup::OnDisable() {
-  PopupController::OnDisable();
-  Contexts::sharedInstance().profile.clanWarInfoEntity()->RemoveClanWarInfoListener(this);
 }
 
 void ClanWarDuelPopup::Init(Contexts& contexts) {

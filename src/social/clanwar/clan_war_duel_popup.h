@@ -2,7 +2,7 @@
 // clan and otherwise meets the bot.
 #pragma once
 
-#include "ecs/profile/profile_context.h"
+#include "social/clanwar/clan_war_popup.h"
 #include "ui/framework/popup_controller.h"
 
 namespace qx {
@@ -14,7 +14,7 @@ class Image;
 class Label;
 class LocalizationText;
 
-class ClanWarDuelPopup : public PopupController, public IClanWarInfoListener {
+class ClanWarDuelPopup : public ClanWarPopup {
  public:
   void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts);
@@ -23,8 +23,6 @@ class ClanWarDuelPopup : public PopupController, public IClanWarInfoListener {
 
  protected:
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Fill();

@@ -16,22 +16,12 @@
 namespace qx {
 
 QX_BEHAVIOUR(ClanWarInfoPopup);
-QX_FIELDS(ClanWarInfoPopup, PopupController, _closeButton, _continueButton, _duelIcon, _duelTitle,
+QX_FIELDS(ClanWarInfoPopup, ClanWarPopup, _closeButton, _continueButton, _duelIcon, _duelTitle,
           _duelDescription, _bonusText, _fuelIcons);
 
 void ClanWarInfoPopup::OnCreate() {
   _closeButton->onClick.Connect(this, [this] { Dismiss(); });
   _continueButton->onClick.Connect(this, [this] { Dismiss(std::move(_onContinue)); });
-}
-
-void ClanWarInfoPopup::OnEnable() {
-  PopupController::OnEnable();
-  Contexts::sharedInstance().profile.clanWarInfoEntity()->AddClanWarInfoListener(this);
-}
-
-void ClanWarInfoPopup::OnDisable() {
-  PopupController::OnDisable();
-  Contexts::sharedInstance().profile.clanWarInfoEntity()->RemoveClanWarInfoListener(this);
 }
 
 void ClanWarInfoPopup::Init(Contexts& contexts, Action onContinue, bool showContinue) {

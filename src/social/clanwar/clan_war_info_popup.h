@@ -2,7 +2,7 @@
 // intro of a new war.
 #pragma once
 
-#include "ecs/profile/profile_context.h"
+#include "social/clanwar/clan_war_popup.h"
 #include "ui/framework/popup_controller.h"
 
 namespace qx {
@@ -12,7 +12,7 @@ class Image;
 class Label;
 class LocalizationText;
 
-class ClanWarInfoPopup : public PopupController, public IClanWarInfoListener {
+class ClanWarInfoPopup : public ClanWarPopup {
  public:
   void BindFields(FieldBinder& fields) override;
   // With `showContinue` its continue button runs `onContinue`.
@@ -22,8 +22,6 @@ class ClanWarInfoPopup : public PopupController, public IClanWarInfoListener {
 
  protected:
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Fill();
