@@ -21,6 +21,7 @@ constexpr int kDefenders = 5;
 constexpr int kMaxFuel = 4;
 constexpr int kRepairMinutes = 240;
 constexpr int kRepairDecrease = 30;
+constexpr int kMaxMinutesCanRepair = 180;
 
 class ClanWarTest : public ServerTest {
  protected:
@@ -165,6 +166,14 @@ TEST_F(ClanWarTest, ADestroyedAirshipIsRepairedForFuelOrGearAndNothingIsRepaired
   ASSERT_TRUE(gear.result);
   EXPECT_EQ(gear.currency->currency->value, 80);  // repairPoints
   EXPECT_EQ(ClanIn(War(me), kOwnClan).destroyedEndDate, destroyed - 2 * kRepairDecrease * 60'000LL);
+  // One destruction takes at most `maxMinutesCanRepair` of repairs, and a refused one costs
+  // nothing.
+  Ask<CurrencyAdd>(me, {.currency = MakeCurrency(CurrencyType::GEAR, 1000)});
+  for (int repair = 2; repair < kMaxMinutesCanRepair / kRepairDecrease; ++repair) {
+    ASSERT_TRUE(Ask<ClanWarRepairByGear>(me, {.clanId = kOwnClan}).result) << repair;
+  }
+  EXPECT_FALSE(Ask<ClanWarRepairByGear>(me, {.clanId = kOwnClan}).result);
+  EXPECT_EQ(Load(me).currency->gear, 1080 - 4 * 20);
 
   // Once the destruction is over, the defenders stand again.
   clock.Advance(TimeSpan::FromMinutes(kRepairMinutes));

@@ -116,6 +116,7 @@ int Siege(Call& call, const std::string& attackerId, const std::string& besieged
   }
   if (AllBeaten(*target)) {
     target->destroyedEndDate = call.now + rules.repairMinutes * kMillisecondsPerMinute;
+    target->repairedMinutes = 0;
     target->shieldEndDate =
         target->destroyedEndDate + rules.shieldRepairMinutes * kMillisecondsPerMinute;
   }

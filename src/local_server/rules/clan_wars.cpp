@@ -176,6 +176,7 @@ void Expire(WarGroup& group, std::int64_t now) {
     }
     if (side->destroyedEndDate != 0 && side->destroyedEndDate <= now) {
       side->destroyedEndDate = 0;
+      side->repairedMinutes = 0;
       for (const auto& set : side->defenders) {
         for (const auto& defender : set->defenders) {
           defender->death = false;

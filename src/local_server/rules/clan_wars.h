@@ -24,13 +24,14 @@ struct WarSide {
   std::int64_t attackedEndDate = 0;  // Unix milliseconds, as the three below
   std::int64_t destroyedEndDate = 0;
   std::int64_t shieldEndDate = 0;
-  String attackerUserId;  // while attacked
+  String attackerUserId;             // while attacked
+  std::int32_t repairedMinutes = 0;  // of the destruction that runs
   List<Ref<ClanWarDefenderSetData>> defenders = List<Ref<ClanWarDefenderSetData>>::Empty();
   // The members without accounts, whose part of the war the group keeps.
   List<Ref<ClanWarUserInfo>> seededUsers = List<Ref<ClanWarUserInfo>>::Empty();
 };
 QX_JSON(WarSide, clanId, points, attackedEndDate, destroyedEndDate, shieldEndDate, attackerUserId,
-        defenders, seededUsers);
+        repairedMinutes, defenders, seededUsers);
 
 struct WarGroup {
   std::int32_t warId = 0;

@@ -103,8 +103,9 @@ QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, duelIcon, 
 ClanWarsUI::Block ClanWarsUI::ActionBlock(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
   const LibClanWar& war = *LibraryOf(contexts).clan->war;
-  if (profile.hasClanCurrent() && TimeUtils::TimeLeft(ClanWarRules::JoinCooldownEnd(
-                                      war, profile.clanCurrent().joinDate)) > TimeSpan()) {
+  if (war.joinCooldownMinutes > 0 && profile.hasClanCurrent() &&
+      TimeUtils::TimeLeft(ClanWarRules::JoinCooldownEnd(war, profile.clanCurrent().joinDate)) >
+          TimeSpan()) {
     return Block::Cooldown;
   }
   return ClanWarRules::FuelLeft(contexts) > 0 ? Block::None : Block::NoFuel;

@@ -134,13 +134,17 @@ ClanWarSiegeTryAttackRes TryAttack(Call& call, Account& account,
   return {.result = true, .defence = defence};
 }
 
-// Shortens the destruction of the player's own airship by `repairMinutesDecrease`.
+// Shortens the destruction of the player's own airship by `repairMinutesDecrease`, up to
+// `maxMinutesCanRepair` for each destruction.
 bool Repair(Call& call, WarGroup& group) {
   WarSide& side = *group.clans[0];
-  if (side.destroyedEndDate <= call.now) {
+  const LibClanWar& rules = Rules(call);
+  if (side.destroyedEndDate <= call.now ||
+      side.repairedMinutes + rules.repairMinutesDecrease > rules.maxMinutesCanRepair) {
     return false;
   }
-  const std::int64_t cut = Rules(call).repairMinutesDecrease * kMillisecondsPerMinute;
+  side.repairedMinutes += rules.repairMinutesDecrease;
+  const std::int64_t cut = rules.repairMinutesDecrease * kMillisecondsPerMinute;
   side.destroyedEndDate = std::max(side.destroyedEndDate - cut, call.now);
   side.shieldEndDate = std::max(side.shieldEndDate - cut, call.now);
   ClanWars::Save(call, group);
@@ -171,9 +175,10 @@ ClanWarRepairByGearRes RepairByGear(Call& call, Account& account,
       group->clans[0]->destroyedEndDate <= call.now) {
     return {};
   }
-  const CurrencyRes paid = Wallet::Charge(account, price);
-  Repair(call, *group);
-  return {.result = true, .currency = Share(paid)};
+  if (!Repair(call, *group)) {
+    return {};
+  }
+  return {.result = true, .currency = Share(Wallet::Charge(account, price))};
 }
 
 ClanWarGenDataCheatRes StartWar(Call& call, Account& account, const ClanWarGenDataCheatReq&) {
@@ -214,6 +219,7 @@ ClanWarDestroyDefendersRes DestroyDefenders(Call& call, Account& account,
   }
   side.destroyedEndDate = call.now + Rules(call).repairMinutes * kMillisecondsPerMinute;
   side.shieldEndDate = side.destroyedEndDate;
+  side.repairedMinutes = 0;
   ClanWars::Save(call, *group);
   ClanWars::PushToClan(call, account.clanId);
   return {.result = true};
