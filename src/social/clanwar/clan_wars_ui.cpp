@@ -260,6 +260,12 @@ void ClanWarsUI::RefreshInfo() {
   stageText->Set("str_clan_war_stage", war.stage, war.dayIndex + 1);
   stateTimer->SetType(RefreshTimerType::CLAN_WARS_STATE);
   const Block block = ActionBlock(*_contexts);
+  _cooldown.Stop();
+  if (block == Block::Cooldown) {
+    const LibClanWar& rules = *LibraryOf(*_contexts).clan->war;
+    _cooldown = StartRoutine(EndCooldown(TimeUtils::TimeLeft(
+        ClanWarRules::JoinCooldownEnd(rules, _contexts->profile.clanCurrent().joinDate))));
+  }
   const bool duelOpen = war.duelState == ClanWarDuelState::OPEN;
   duelButton->SetInteractable(block == Block::None && duelOpen);
   blockText->SetActive(block != Block::None || !duelOpen);
@@ -268,6 +274,12 @@ void ClanWarsUI::RefreshInfo() {
   } else if (!duelOpen) {
     blockText->SetText(Localize("str_clan_war_duel_closed"));
   }
+}
+
+Routine ClanWarsUI::EndCooldown(TimeSpan left) {
+  co_await Seconds(static_cast<float>(left.totalSeconds()));
+  ProfileContext& profile = _contexts->profile;
+  profile.ReplaceClanWarInfo(profile.clanWarInfo().value);
 }
 
 void ClanWarsUI::RefreshClanInfo() {

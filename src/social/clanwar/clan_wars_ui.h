@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ecs/profile/profile_context.h"
+#include "engine/routine/routine.h"
 #include "ui/menu/menu_base_ui.h"
 
 namespace qx {
@@ -97,6 +98,9 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   void OpenClan(const Ref<ClanWarClanInfo>& clan);
   void StoreShownWar(bool save);
   void PlayIntroIfDue();
+  // At the join cooldown's end the war's record is replaced with itself, so that its screens
+  // redraw.
+  Routine EndCooldown(TimeSpan left);
 
   Handle<Button> backButton, infoButton, duelButton;
   Handle<Image> duelIcon;
@@ -116,6 +120,7 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
 
   Contexts* _contexts = nullptr;
   Action _onClose;
+  RoutineHandle _cooldown;
   bool _active = false;
 };
 
