@@ -15,6 +15,7 @@
 #include "meta/rewards/quests_system.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/storage_system.h"
+#include "social/clanwar/clan_war_system.h"
 #include "social/friends/friend_add_system.h"
 #include "ui/menu/tutorial_system.h"
 
@@ -44,7 +45,7 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<QuestsSystem>(contexts);
   Add<StorageSystem>(contexts);
   Add<ShopSystem>(contexts);
-  // PENDING: Add<ClanWarSystem>(contexts);
+  Add<ClanWarSystem>(contexts);
 
   Add<DnDSystem>(contexts);
   Add<TimeSystem>(contexts);

@@ -13,6 +13,7 @@
 #include "local_server/rest/http_server.h"
 #include "local_server/rest/rest_api.h"
 #include "local_server/rooms/rooms_server.h"
+#include "local_server/rules/clan_wars.h"
 #include "local_server/rules/clans.h"
 #include "local_server/rules/friends.h"
 #include "local_server/rules/refresh.h"
@@ -83,6 +84,7 @@ struct LocalServer::Parts {
         if (Account* account = call.FindAccount(userId)) {
           Refresh::OrderDue(call, *account);
           Refresh::Announce(call, *account);
+          ClanWars::Advance(call, *account);
         }
         call.Commit();
       });

@@ -210,7 +210,8 @@ Routine RestController::ClanWarGetInfoAsync(Action done) {
   } else {
     const Latch stored;
     ClanWarGetInfo(currentClanId(), [=, this](const Ref<ClanWarGetInfoRes>& res) {
-      _contexts->profile.ReplaceClanWarInfo(res->info);
+      // An answer that decodes to no record stores none, and still ends the wait.
+      _contexts->profile.ReplaceClanWarInfo(res ? res->info : nullptr);
       GlobalExtension::RefreshBadges(_contexts->global, BadgeRefreshType::CLAN_WAR);
       stored();
     });

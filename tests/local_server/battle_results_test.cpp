@@ -207,7 +207,8 @@ TEST_F(ClanWarBattles, ADuelScoresForTheWinnersClanOnce) {
   EXPECT_EQ(war.clans[0]->users[0]->fuel, 1);
 }
 
-// The besieged player and the defenders are the attacker's word, so a siege scores nothing yet.
+// Without an attack that the server accepted, the besieged player and the defenders are the
+// attacker's word, so such a siege scores nothing.
 TEST_F(ClanWarBattles, ASiegeEndsWhenEitherSideFallsAndTellsTheBeatenDefendersButScoresNothing) {
   const List<Ref<DefenderProfileData>> defenders = {Share(DefenderProfileData{1, 2}),
                                                     Share(DefenderProfileData{2, 1})};
@@ -233,7 +234,46 @@ TEST_F(ClanWarBattles, ASiegeEndsWhenEitherSideFallsAndTellsTheBeatenDefendersBu
   }
 }
 
-TEST_F(ClanWarBattles, OnlyTheCheatBeginsAWarAndNoBodyTellsOfAnotherClansWar) {
+// The server names the besieged member and the defenders that the member placed; beating them
+// all scores each and the bonus once, uses a fuel, and the same siege again scores nothing.
+TEST_F(ClanWarBattles, ASiegeOfAnAcceptedAttackScoresThePlacedDefendersOnce) {
+  const auto attack = Ask<endpoint::ClanWarSiegeTryAttack>(
+      me->player, {.clanId = clanId, .attackedClanId = "seed-ember"});
+  ASSERT_TRUE(attack.result);
+  ASSERT_TRUE(attack.defence);
+  List<Ref<DefenderProfileData>> placed = List<Ref<DefenderProfileData>>::Empty();
+  for (const auto& defender : attack.defence->defenders) {
+    if (defender->id != 0) {
+      placed.push_back(Share(DefenderProfileData{static_cast<std::uint16_t>(defender->id),
+                                                 static_cast<std::uint16_t>(defender->level)}));
+    }
+  }
+  ASSERT_EQ(placed.count(), 2);
+  const auto besiege = [&] {
+    StartAlone(kSiegeBattle, placed, attack.defence->userId);
+    Say(NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
+    const String battleId = Await<BattleEndData>().battleId;
+    me->link->Send(RoomsProtocol::Leave{});
+    return AskResult<endpoint::ClanWarSiegeBattleResult>(me->player, battleId);
+  };
+  const auto first = besiege();
+  EXPECT_EQ(first.points, 2 * 40 + 30);  // siegePoints each, siegeBossPoints for all, on day 0
+  ClanWarInfo war = ClanWarState();
+  EXPECT_EQ(war.clans[0]->points, first.points);
+  EXPECT_EQ(war.clans[0]->users[0]->fuel, 1);
+  const auto ember = war.clans.Find([](const auto& clan) { return clan->clanId == "seed-ember"; });
+  const auto set = ember->defenders.Find(
+      [&](const auto& each) { return each->userId == attack.defence->userId; });
+  for (const auto& defender : set->defenders) {
+    EXPECT_EQ(defender->death, defender->id != 0);
+  }
+  EXPECT_EQ(ember->attackedEndDate, 0);
+
+  EXPECT_EQ(besiege().points, 0);
+  EXPECT_EQ(ClanWarState().clans[0]->points, first.points);
+}
+
+TEST_F(ClanWarBattles, NobodyTellsOfAnotherClansWarAndTheCheatNeedsTheCheats) {
   Player stranger = SignIn("second");
   EXPECT_EQ(Ask<endpoint::ClanWarGetInfo>(stranger, {.clanId = clanId}).info, nullptr);
   config.cheats = false;

@@ -223,8 +223,10 @@ class BattleServer : public ServerTest {
     return start;
   }
 
-  // Against the bot in a closed room, as clan-war battles are; a siege when there are defenders.
-  void StartAlone(int battleId, const List<Ref<DefenderProfileData>>& defenders = nullptr) {
+  // Against the bot in a closed room, as clan-war battles are; a siege of `besiegedId` when there
+  // are defenders.
+  void StartAlone(int battleId, const List<Ref<DefenderProfileData>>& defenders = nullptr,
+                  const String& besiegedId = {}) {
     CreateRoom(battleId);
     Say(RoomInitData{.visible = true, .open = false, .battleId = battleId});
     Await(ROOM_INIT);
@@ -233,7 +235,9 @@ class BattleServer : public ServerTest {
     if (defenders.isNull()) {
       Say(BATTLE_BOT, MPSerializer::Serialize(Beginner()));
     } else {
-      Say(ClanWarSiegeBattleData{Share(Beginner()), defenders});
+      auto besieged = Share(Beginner());
+      besieged->userId = besiegedId;
+      Say(ClanWarSiegeBattleData{besieged, defenders});
     }
     Say(NBattleCommandData{NBattleCommand::START});
     Await<BattleStartData>();

@@ -225,10 +225,17 @@ void FitBot(PlayerInfoData& bot, const PlayerInfoData& creator, const Account& a
   }
 }
 
-List<int> HeldBuffs(const List<int>&, const Account&) {
-  // PENDING: the clan war's buffs, once the account keeps them. Until then no account holds one,
-  // and none passes.
-  return List<int>::Empty();
+List<int> HeldBuffs(const List<int>& asked, const Account& account, std::int64_t now) {
+  List<int> held = List<int>::Empty();
+  for (const int id : asked) {
+    const bool holds = account.clanWarBuffs.Find([&](const Ref<ClanWarBuff>& buff) {
+      return buff && buff->id == id && buff->endDate > now;
+    }) != nullptr;
+    if (holds && held.IndexOf(id) < 0) {
+      held.push_back(id);
+    }
+  }
+  return held;
 }
 
 }  // namespace qx::local::BattleEntry

@@ -37,8 +37,8 @@ void FitCritDamage(PlayerInfoData& info, const Account& account, const LibraryDa
 void FitBot(PlayerInfoData& bot, const PlayerInfoData& creator, const Account& account,
             BattleType type, const LibraryData& library, Random& random);
 
-// Those of `buffs` that the account has running.
-List<int> HeldBuffs(const List<int>& buffs, const Account& account);
+// Those of `buffs` that the account has running at `now` (Unix milliseconds), each once.
+List<int> HeldBuffs(const List<int>& buffs, const Account& account, std::int64_t now);
 
 }  // namespace BattleEntry
 }  // namespace qx::local

@@ -337,16 +337,17 @@ ClanWarDuelBattleResult SettleDuel(Call& call, const FinishedBattle& battle) {
   return result;
 }
 
-// Each beaten defender scores, and beating them all scores again.
-ClanWarSiegeBattleResult SettleSiege(Call&, const FinishedBattle& battle) {
+// Each beaten defender scores, and beating them all scores again, but only in the attack that the
+// server accepted against the besieged member, and only for the defenders that the member placed.
+ClanWarSiegeBattleResult SettleSiege(Call& call, const FinishedBattle& battle) {
   auto result = Describe<ClanWarSiegeBattleResult>(battle, {&battle.creator});
   result.user = battle.creator.info.ToCWUI();
   result.attackedUser = battle.joiner.info.ToCWUI();
   result.defenders = battle.defenders;
-  // PENDING: the besieged account's defenders. Until the server keeps them, the besieged player and
-  // the defenders are what the attacker's client says, so a siege scores no clan-war points and
-  // uses no fuel.
-  result.points = 0;
+  if (PaysRewards(battle)) {
+    result.points = ClanWarScore::Siege(call, battle.creator.userId,
+                                        std::string(battle.joiner.info.userId), battle.defenders);
+  }
   return result;
 }
 

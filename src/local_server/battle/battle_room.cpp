@@ -265,7 +265,8 @@ class BattleRoom final : public RoomLogic {
         BattleEntry::FitDeck(*seat->info, account, *_backend.library);
         BattleEntry::FitCritDamage(*seat->info, account, *_backend.library);
       }
-      seat->buffs = BattleEntry::HeldBuffs(seat->buffs, account);
+      seat->buffs = BattleEntry::HeldBuffs(seat->buffs, account,
+                                           _backend.clock.UtcNow().ToUnixMilliseconds());
     }
     if (_joiner.userId.empty() && _lib->type != BattleType::CLAN_WAR_SIEGE) {
       BattleEntry::FitBot(*_joiner.info, *_creator.info, creator, _lib->type, *_backend.library,

@@ -3,12 +3,56 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
 #include "engine/math/scalar.h"
+#include "local_server/rules/clan_wars.h"
 
 namespace qx::local::ClanWarScore {
 namespace {
 
+constexpr std::int64_t kMillisecondsPerMinute = 60'000;
 constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 constexpr std::string_view kOwnClanPrefix = "clan-";
+
+// Adds the points, by the day's multiplier, to the group's own clan, and tells its members.
+int Score(Call& call, WarGroup& group, int points) {
+  const int scored = std::max(
+      RoundToInt(points * DayMultiplier(*call.library.clan->war, group.startDate, call.now)), 0);
+  group.clans[0]->points += scored;
+  ClanWars::Save(call, group);
+  ClanWars::PushToClan(call, group.clans[0]->clanId);
+  return scored;
+}
+
+bool IsLive(const Ref<ClanWarDefender>& defender) {
+  return defender && defender->id != 0 && !defender->death;
+}
+
+// Beats, in the besieged member's stored places, one live defender of the same id for each beaten
+// one of the battle.
+int BeatStored(ClanWarDefenderSetData& stored, const List<Ref<ClanWarDefender>>& beaten) {
+  int count = 0;
+  for (const Ref<ClanWarDefender>& defender : beaten) {
+    if (!defender || !defender->death) {
+      continue;
+    }
+    if (const auto place = stored.defenders.Find(
+            [&](const Ref<ClanWarDefender>& d) { return IsLive(d) && d->id == defender->id; })) {
+      place->death = true;
+      ++count;
+    }
+  }
+  return count;
+}
+
+bool AllBeaten(const WarSide& side) {
+  for (const auto& set : side.defenders) {
+    for (const auto& defender : set->defenders) {
+      if (IsLive(defender)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -16,23 +60,68 @@ void Enrol(Call& call, Account& account) {
   if (account.clanId.empty()) {
     account.clanId = std::string(kOwnClanPrefix) + account.userId();
   }
-  account.clanWar = Share(ClanWarEntry{.startDate = call.now});
+  const std::optional<WarGroup> group = ClanWars::Current(call, account.clanId);
+  account.clanWar = Share(ClanWarEntry{.startDate = call.now, .warId = group->warId});
+  account.clanWar->fuelDay = ClanWars::DayIndex(*group, call.now);
+  account.clanWar->enlisted = true;
+}
+
+bool TakesPart(Call& call, const Account& account) {
+  if (account.clanId.empty()) {
+    return false;
+  }
+  const bool enlisted = account.clanWar && account.clanWar->enlisted;
+  return enlisted || (account.pvp->rank >= call.library.clan->war->fromRank &&
+                      ClanWars::PastJoinCooldown(call, account));
 }
 
 int Fight(Call& call, const std::string& userId, int points) {
   Account* account = call.FindAccount(userId);
-  if (!account || !account->clanWar || account->clanId.empty()) {
+  if (!account || !TakesPart(call, *account)) {
     return 0;
   }
-  ClanWarEntry& entry = *account->clanWar;
-  ++entry.fuel;
-  const int scored = std::max(
-      RoundToInt(points * DayMultiplier(*call.library.clan->war, entry.startDate, call.now)), 0);
-  call.database.Run(
-      "INSERT INTO clan_war_points (clan_id, points) VALUES (?, ?)"
-      " ON CONFLICT (clan_id) DO UPDATE SET points = points + excluded.points",
-      {std::string_view(account->clanId), std::int64_t{scored}});
-  return scored;
+  std::optional<WarGroup> group = ClanWars::Current(call, account->clanId);
+  if (ClanWars::State(*group, call.now) != ClanWarState::WAR) {
+    return 0;
+  }
+  ClanWars::UseFuel(call, *account, *group);
+  return Score(call, *group, points);
+}
+
+int Siege(Call& call, const std::string& attackerId, const std::string& besiegedId,
+          const List<Ref<ClanWarDefender>>& beaten) {
+  Account* attacker = call.FindAccount(attackerId);
+  if (!attacker || !attacker->clanWar || attacker->clanWar->targetUserId != besiegedId ||
+      !TakesPart(call, *attacker)) {
+    return 0;
+  }
+  ClanWarEntry& entry = *attacker->clanWar;
+  std::optional<WarGroup> group = ClanWars::Current(call, attacker->clanId);
+  WarSide* target = ClanWars::Side(*group, std::string(entry.targetClanId));
+  entry.targetClanId = String();
+  entry.targetUserId = String();
+  if (!target || target->attackerUserId != attackerId ||
+      ClanWars::State(*group, call.now) != ClanWarState::WAR) {
+    return 0;
+  }
+  target->attackedEndDate = 0;
+  target->attackerUserId = String();
+  const auto stored =
+      target->defenders.Find([&](const auto& set) { return set->userId == besiegedId; });
+  const int count = stored ? BeatStored(*stored, beaten) : 0;
+  const LibClanWar& rules = *call.library.clan->war;
+  int points = count * rules.siegePoints;
+  if (stored && count > 0 && !stored->defenders.Find(IsLive)) {
+    points += rules.siegeBossPoints;
+  }
+  if (AllBeaten(*target)) {
+    target->destroyedEndDate = call.now + rules.repairMinutes * kMillisecondsPerMinute;
+    target->repairedMinutes = 0;
+    target->shieldEndDate =
+        target->destroyedEndDate + rules.shieldRepairMinutes * kMillisecondsPerMinute;
+  }
+  ClanWars::UseFuel(call, *attacker, *group);
+  return Score(call, *group, points);
 }
 
 int DayIndex(std::int64_t startDate, std::int64_t now) {
@@ -47,9 +136,8 @@ float DayMultiplier(const LibClanWar& war, std::int64_t startDate, std::int64_t 
 }
 
 std::int32_t ClanPoints(Call& call, const std::string& clanId) {
-  const std::optional<std::string> points = call.database.Value(
-      "SELECT points FROM clan_war_points WHERE clan_id = ?", {std::string_view(clanId)});
-  return points ? std::stoi(*points) : 0;
+  const std::optional<WarGroup> group = ClanWars::Stored(call, clanId);
+  return group ? group->clans[0]->points : 0;
 }
 
 }  // namespace qx::local::ClanWarScore

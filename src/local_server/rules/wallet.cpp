@@ -188,6 +188,22 @@ Ref<ChestOpenResult> OpenChests(Call& call, Account& account, const LibCurrency&
 }
 
 // Fills in what `result` tells beyond the amount itself. False when nothing was gained.
+// A clan-war buff of the game data for `value` hours, added to what is left of the same one.
+bool AddBuff(const Call& call, Account& account, const LibCurrency& amount) {
+  if (!call.library.GetBuff(amount.id) || amount.value <= 0) {
+    return false;
+  }
+  constexpr std::int64_t kMillisecondsPerHour = 3'600'000;
+  Ref<ClanWarBuff> buff = account.clanWarBuffs.Find(
+      [&](const Ref<ClanWarBuff>& held) { return held && held->id == amount.id; });
+  if (!buff) {
+    buff = Share(ClanWarBuff{.id = amount.id});
+    account.clanWarBuffs.push_back(buff);
+  }
+  buff->endDate = std::max(buff->endDate, call.now) + amount.value * kMillisecondsPerHour;
+  return true;
+}
+
 bool Gain(Call& call, Account& account, const LibCurrency& amount, bool test, CurrencyRes& result) {
   const LibraryData& library = call.library;
   switch (amount.type) {
@@ -218,8 +234,7 @@ bool Gain(Call& call, Account& account, const LibCurrency& amount, bool test, Cu
     case BOARD:
       return Unlock(*account.boards, library.GetBoard(amount.id));
     case BUFF:
-      // PENDING: the buffs of a clan war
-      break;
+      return AddBuff(call, account, amount);
   }
   return false;
 }

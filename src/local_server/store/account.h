@@ -2,6 +2,7 @@
 // change of the schema: older accounts read it as its default.
 #pragma once
 
+#include "data/rest/clan_war_info.h"
 #include "data/rest/currency.h"
 #include "data/rest/inbox.h"
 #include "data/rest/leagues.h"
@@ -12,10 +13,16 @@ namespace qx::local {
 
 // A member's part in the clan war of the member's clan.
 struct ClanWarEntry {
-  std::int64_t startDate = 0;  // Unix milliseconds: the war's first day
-  std::int32_t fuel = 0;       // used in this war
+  std::int64_t startDate = 0;  // Unix milliseconds: when the member was first counted in
+  std::int32_t fuel = 0;       // used on the war day `fuelDay` of the war `warId`
+  std::int32_t warId = 0;
+  std::int32_t fuelDay = 0;
+  bool enlisted = false;  // by the cheat, whatever the rank and the join date
+  // The airship that the member's accepted attack is on, and the besieged member.
+  String targetClanId;
+  String targetUserId;
 };
-QX_JSON(ClanWarEntry, startDate, fuel);
+QX_JSON(ClanWarEntry, startDate, fuel, warId, fuelDay, enlisted, targetClanId, targetUserId);
 
 // A player's part in the period of one rating.
 struct RatingPeriod {
@@ -72,7 +79,8 @@ struct Account : SaveGetRes {
   String leftClanId;              // the clan that the player left or was excluded from last
   std::int64_t leftClanDate = 0;  // Unix milliseconds: when
   std::int64_t activeDate = 0;    // Unix milliseconds: when the player last came or went
-  Ref<ClanWarEntry> clanWar;      // null outside a war
+  Ref<ClanWarEntry> clanWar;      // null until the member first fights in a war
+  List<Ref<ClanWarBuff>> clanWarBuffs = List<Ref<ClanWarBuff>>::Empty();  // bought or won
 
   // The crystal packs bought for real money at least once, whose next purchase is not doubled.
   List<std::int32_t> crystalPacksBought = List<std::int32_t>::Empty();
@@ -94,7 +102,7 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
         refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
         pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanJoinWait, clanRequests,
-        leftClanId, leftClanDate, activeDate, clanWar, crystalPacksBought, paidOffers, promoCodes,
-        friends, friendInvites, friendRequests, leagueDecks, ratings);
+        leftClanId, leftClanDate, activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers,
+        promoCodes, friends, friendInvites, friendRequests, leagueDecks, ratings);
 
 }  // namespace qx::local

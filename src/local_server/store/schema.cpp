@@ -20,6 +20,8 @@ constexpr std::string_view kSteps[] = {
     "CREATE TABLE chat_messages (channel TEXT, id INTEGER, sender TEXT NOT NULL,"
     " text TEXT NOT NULL, PRIMARY KEY (channel, id))",
     "CREATE TABLE league_hall_of_fame (end_date INTEGER PRIMARY KEY, state TEXT NOT NULL)",
+    "CREATE TABLE clan_wars (war_id INTEGER PRIMARY KEY, state TEXT NOT NULL)",
+    "CREATE TABLE clan_war_groups (clan_id TEXT PRIMARY KEY, war_id INTEGER NOT NULL)",
 };
 
 }  // namespace

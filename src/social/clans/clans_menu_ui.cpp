@@ -1,7 +1,10 @@
 #include "social/clans/clans_menu_ui.h"
 
+#include "data/battle/battle_type.h"
 #include "data/meta/lib_clan.h"
+#include "data/meta/lib_clan_war.h"
 #include "data/rest/clan.h"
+#include "data/rest/clan_war_info.h"
 #include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -12,6 +15,7 @@
 #include "social/clans/clan_creation_popup.h"
 #include "social/clans/clan_info_popup.h"
 #include "social/clans/clan_search.h"
+#include "social/clanwar/clan_wars_ui.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/clan_emblem_view.h"
@@ -29,7 +33,8 @@ QX_BEHAVIOUR(ClansMenuUI);
 QX_FIELDS(ClansMenuUI, MenuBaseUI, lockContainer, lockText, lockRankImage, clanSearch, clanScroll,
           searchButton, expSearchButton, searchInput, searchPlaceHolder, searchTitle, clanPanel,
           clanEmblem, clanName, clanMembers, clanPoints, clanInfoButton, clanInfoPopup, searchPopup,
-          createClan, clanCreationPopup, clanBadge);
+          createClan, clanCreationPopup, clanBadge, clanWarButton, clanWarLockText, clanWarBadge,
+          clanWars);
 
 int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
@@ -47,17 +52,34 @@ int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
   return clan->requests.count();
 }
 
+int ClansMenuUI::NewClanWarDay(const Contexts& contexts) {
+  const ProfileContext& profile = contexts.profile;
+  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  const bool shown =
+      profile.hasClanWarBaseInfo() && war && profile.clanWarBaseInfo().warDayIndex == war->dayIndex;
+  return war && war->state != ClanWarState::NONE && !shown ? 1 : 0;
+}
+
 void ClansMenuUI::OnCreate() {
   searchButton->onClick.Connect(this, &ClansMenuUI::InitSearchClans);
   expSearchButton->onClick.Connect(this, &ClansMenuUI::InitExpClanSearch);
   createClan->onClick.Connect(this, [this] { clanCreationPopup->Init(*_contexts); });
   clanInfoButton->onClick.Connect(this, &ClansMenuUI::OpenOwnClan);
+  clanWarButton->onClick.Connect(this, &ClansMenuUI::OpenClanWar);
 }
 
 void ClansMenuUI::Init(Contexts& contexts) {
   _contexts = &contexts;
-  // PENDING: after a clan-war battle the clan-war page comes first, with the clan wars.
+  clanWars->Init(contexts);
   Refresh();
+  // After a clan-war battle the clan-war page comes first.
+  const GlobalContext& global = contexts.global;
+  const bool afterClanWar =
+      global.hasLastBattleType() && (global.lastBattleType().value == BattleType::CLAN_WAR_DUEL ||
+                                     global.lastBattleType().value == BattleType::CLAN_WAR_SIEGE);
+  if (afterClanWar && _face == Face::Clan) {
+    OpenClanWar();
+  }
 }
 
 void ClansMenuUI::OnEnable() {
@@ -106,11 +128,15 @@ void ClansMenuUI::OnActive(bool active) {
   MenuBaseUI::OnActive(active);
   _contexts = &Contexts::sharedInstance();
   _active = active;
+  clanWars->OnActive(active);
   // PENDING: the chat page is active exactly while the tab shows the own clan, with the chat.
 }
 
 void ClansMenuUI::ShowFace(Face face) {
   _face = face;
+  if (face != Face::Clan && clanWars->isOpen()) {
+    clanWars->Close();
+  }
   lockContainer->SetActive(face == Face::Lock);
   clanSearch->SetActive(face == Face::Search);
   clanPanel->SetActive(face == Face::Clan);
@@ -141,6 +167,12 @@ void ClansMenuUI::ShowClanSummary() {
   clanMembers->SetText(std::to_string(info ? info->members : 0) + "/" + std::to_string(maxPlayers));
   clanPoints->SetNumber(info ? info->pvpPoints : 0);
   clanBadge->Set(RequestsToAnswer(*_contexts));
+  const int fromRank = LibraryOf(*_contexts).clan->war->fromRank;
+  const bool locked = _contexts->profile.rank().value < fromRank;
+  clanWarButton->SetInteractable(!locked);
+  clanWarLockText->SetActive(locked);
+  clanWarLockText->SetText(Localize("str_clan_war_lock_text", fromRank));
+  clanWarBadge->Set(NewClanWarDay(*_contexts));
 }
 
 void ClansMenuUI::OpenOwnClan() {
@@ -149,6 +181,17 @@ void ClansMenuUI::OpenOwnClan() {
       profile.hasClanCurrentInfo() ? profile.clanCurrentInfo().value : nullptr;
   if (clan && clan->info) {
     OpenClan(clan->info);
+  }
+}
+
+void ClansMenuUI::OpenClanWar() {
+  if (_contexts->profile.rank().value >= LibraryOf(*_contexts).clan->war->fromRank) {
+    const Handle<ClansMenuUI> self = this;
+    clanWars->Open([self] {
+      if (self) {
+        self->Refresh();
+      }
+    });
   }
 }
 
@@ -209,10 +252,12 @@ void ClansMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefresh
   if (!badge || !HasFlag(type, kClanBits)) {
     return;
   }
-  // PENDING: the chat's unread messages and the clan war's new day join the count.
+  // PENDING: the chat's unread messages join the count.
   const int requests = RequestsToAnswer(contexts);
+  const int newDay = NewClanWarDay(contexts);
   clanBadge->Set(requests);
-  badge->Set(requests);
+  clanWarBadge->Set(newDay);
+  badge->Set(requests + newDay);
 }
 
 }  // namespace qx

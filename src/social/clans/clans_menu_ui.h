@@ -14,6 +14,7 @@ class ClanCreationPopup;
 class ClanEmblemView;
 class ClanInfoPopup;
 class ClanSearchDynamicScroll;
+class ClanWarsUI;
 class ExtendedSearchPopup;
 class Image;
 class InputField;
@@ -39,6 +40,8 @@ class ClansMenuUI : public MenuBaseUI,
   Face face() const { return _face; }
   // Pending join requests that the player may answer, as the badges count them.
   static int RequestsToAnswer(const Contexts& contexts);
+  // 1 while a war runs whose day the player has not been shown yet.
+  static int NewClanWarDay(const Contexts& contexts);
 
  protected:
   void OnCreate() override;
@@ -56,6 +59,7 @@ class ClansMenuUI : public MenuBaseUI,
   void ShowFace(Face face);
   void OpenClan(const Ref<ClanInfo>& clan);
   void OpenOwnClan();
+  void OpenClanWar();
 
   Handle<Node> lockContainer;
   Handle<Label> lockText;
@@ -74,6 +78,10 @@ class ClansMenuUI : public MenuBaseUI,
   Handle<Button> createClan;
   Handle<ClanCreationPopup> clanCreationPopup;
   Handle<BadgeView> clanBadge;
+  Handle<Button> clanWarButton;
+  Handle<Label> clanWarLockText;
+  Handle<BadgeView> clanWarBadge;
+  Handle<ClanWarsUI> clanWars;
 
   Contexts* _contexts = nullptr;
   bool _active = false;

@@ -14,6 +14,7 @@
 #include "meta/collection/deck_tower_item.h"
 #include "meta/collection/defender_views.h"
 #include "platform/sprites_asset.h"
+#include "social/clanwar/clan_war_buffs_panel.h"
 
 namespace qx {
 
@@ -40,31 +41,6 @@ void BattleSiegePlayerDefendersUI::Clear() {
   SetActive(false);
 }
 
-QX_BEHAVIOUR(ResultBuffsRow);
-QX_FIELDS(ResultBuffsRow, Behaviour, _buffIcons);
-
-void ResultBuffsRow::Init(const Ref<UserBuffs>& buffs) {
-  Clear();
-  const GlobalContext& global = Contexts::sharedInstance().global;
-  if (!buffs || !global.hasLibrary()) {
-    return;
-  }
-  int shown = 0;
-  for (const std::int32_t id : buffs->buffs) {
-    const Ref<LibBuff> buff = global.library().library->GetBuff(id);
-    if (buff && shown < std::ssize(_buffIcons)) {
-      _buffIcons[shown]->SetSprite(SpritesAsset::GetSprite(buff->icon));
-      _buffIcons[shown++]->SetActive(true);
-    }
-  }
-}
-
-void ResultBuffsRow::Clear() {
-  for (const auto& icon : _buffIcons) {
-    icon->SetActive(false);
-  }
-}
-
 QX_BEHAVIOUR(BattleResultPlayerPanel);
 QX_FIELDS(BattleResultPlayerPanel, Behaviour, _background, _winSprite, _looseSprite, _coopSprite,
           _statistic, _defender, _info, _playerInfo, _deckController, _buffsPanel);
@@ -89,8 +65,7 @@ void BattleResultPlayerPanel::Init(const ClanWarBattleUserInfo& info, const Ref<
   _playerInfo->Init(info, 0, /*rating=*/showStats);
   _playerInfo->SetWinner(win);
   _deckController->RefreshTowers(info.towers);
-  _buffsPanel->Init(buffs);
-  _buffsPanel->SetActive(true);
+  _buffsPanel->Init(Contexts::sharedInstance(), buffs);
   _statistic->Init(statisticData, info.towers, info.critDamage);
   _defender->Clear();
 }

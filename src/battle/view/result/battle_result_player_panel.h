@@ -8,6 +8,7 @@
 namespace qx {
 
 class BattlePlayerInfo;
+class ClanWarBuffsPanel;
 class BattleResultPlayerStatisticUI;
 class DeckProgressViewUI;
 class DefenderSlotView;
@@ -33,16 +34,6 @@ class BattleSiegePlayerDefendersUI : public Behaviour {
 };
 
 // The clan-war buffs that a player took into the battle.
-class ResultBuffsRow : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void Init(const Ref<UserBuffs>& buffs);
-  void Clear();
-
- private:
-  List<Handle<Image>> _buffIcons;
-};
-
 class BattleResultPlayerPanel : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
@@ -70,7 +61,7 @@ class BattleResultPlayerPanel : public Behaviour {
   Handle<Node> _info;
   Handle<BattlePlayerInfo> _playerInfo;
   Handle<DeckProgressViewUI> _deckController;
-  Handle<ResultBuffsRow> _buffsPanel;
+  Handle<ClanWarBuffsPanel> _buffsPanel;
 };
 
 }  // namespace qx

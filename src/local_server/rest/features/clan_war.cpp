@@ -1,35 +1,184 @@
 #include "data/rest/clan_war.h"
 
+#include <set>
+
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clan_war_score.h"
+#include "local_server/rules/clan_wars.h"
+#include "local_server/rules/clans.h"
+#include "local_server/rules/wallet.h"
 
 namespace qx::local {
 namespace {
 
-// The player's own part of the war of the player's clan: the clan's points and the fuel used.
-// PENDING: the other clans of the war, its stages and defenders
+constexpr std::int64_t kMillisecondsPerMinute = 60'000;
+
+const LibClanWar& Rules(const Call& call) {
+  return *call.library.clan->war;
+}
+
+bool IsLive(const Ref<ClanWarDefender>& defender) {
+  return defender && defender->id != 0 && !defender->death;
+}
+
+// The running war of the player's clan, in which the player may act now; else none.
+std::optional<WarGroup> WarToActIn(Call& call, const Account& account) {
+  if (!ClanWarScore::TakesPart(call, account)) {
+    return std::nullopt;
+  }
+  std::optional<WarGroup> group = ClanWars::Current(call, account.clanId);
+  if (!group || ClanWars::State(*group, call.now) != ClanWarState::WAR) {
+    return std::nullopt;
+  }
+  return group;
+}
+
+bool HasFuel(Call& call, const Account& account, const WarGroup& group) {
+  return ClanWars::FuelUsed(call, account, group) < ClanWars::MaxFuel(call, account);
+}
+
+// The war of the player's clan, and none for another clan's.
 ClanWarGetInfoRes GetInfo(Call& call, Account& account, const ClanWarGetInfoReq& request) {
-  if (!account.clanWar || account.clanId.empty() || request.clanId != account.clanId) {
+  if (account.clanId.empty() || request.clanId != account.clanId) {
     return {};
   }
-  const ClanWarEntry& entry = *account.clanWar;
-  const auto user = Share(ClanWarUserInfo{.userId = account.userId(),
-                                          .name = account.name,
-                                          .fuel = entry.fuel,
-                                          .buffs = List<Ref<ClanWarBuff>>::Empty()});
-  const auto clan = Share(ClanWarClanInfo{.clanId = account.clanId,
-                                          .points = ClanWarScore::ClanPoints(call, account.clanId),
-                                          .users = {user},
-                                          .defenders = List<Ref<ClanWarDefenderSetData>>::Empty()});
-  return {Share(ClanWarInfo{.state = ClanWarState::WAR,
-                            .stage = 1,
-                            .clans = {clan},
-                            .duelBattleIds = call.library.clan->war->duelBattleIds,
-                            .dayIndex = ClanWarScore::DayIndex(entry.startDate, call.now),
-                            .duelState = ClanWarDuelState::OPEN})};
+  const std::optional<WarGroup> group = ClanWars::Current(call, account.clanId);
+  return {ClanWars::Info(call, account, *group)};
+}
+
+// Five places, each empty or one of the player's own defenders, each defender once.
+ClanWarSetDefendersRes SetDefenders(Call& call, Account& account,
+                                    const ClanWarSetDefendersReq& request) {
+  Require(request.defenderIds.count() == std::max(Rules(call).defendersCount, 1));
+  std::optional<WarGroup> group = WarToActIn(call, account);
+  if (!group || request.clanId != account.clanId) {
+    return {};
+  }
+  WarSide& side = *group->clans[0];
+  List<Ref<ClanWarDefender>> places = List<Ref<ClanWarDefender>>::Empty();
+  std::set<int> seen;
+  for (const std::int32_t id : request.defenderIds) {
+    auto place = Share(ClanWarDefender{.id = id});
+    if (id != 0) {
+      const auto owned = account.defenders.Find([&](const auto& d) { return d->id == id; });
+      if (!owned || !seen.insert(id).second) {
+        return {};
+      }
+      place->level = owned->level;
+    }
+    places.push_back(place);
+  }
+  if (seen.empty() || side.destroyedEndDate > call.now) {
+    return {};
+  }
+  side.defenders.RemoveAll([&](const auto& set) { return set->userId == account.userId(); });
+  side.defenders.push_back(
+      Share(ClanWarDefenderSetData{.userId = account.userId(), .defenders = places}));
+  ClanWars::Save(call, *group);
+  ClanWars::PushToClan(call, account.clanId);
+  return {.result = true};
+}
+
+// The player's own place, or anybody's for the owner and the deputy.
+ClanWarRemoveDefendersRes RemoveDefenders(Call& call, Account& account,
+                                          const ClanWarRemoveDefendersReq& request) {
+  std::optional<WarGroup> group = ClanWars::Current(call, account.clanId);
+  if (!group || request.clanId != account.clanId) {
+    return {};
+  }
+  WarSide& side = *group->clans[0];
+  if (request.index < 0 || request.index >= side.defenders.count()) {
+    return {};
+  }
+  std::optional<Clan> clan = Clans::FindOf(call, account);
+  const ClanSeat* seat = clan ? Clans::Seat(*clan, account.userId()) : nullptr;
+  const bool leader =
+      seat && (seat->role == ClanRoleType::OWNER || seat->role == ClanRoleType::DEPUTY);
+  if (side.defenders[request.index]->userId != account.userId() && !leader) {
+    return {};
+  }
+  side.defenders.RemoveAt(request.index);
+  ClanWars::Save(call, *group);
+  ClanWars::PushToClan(call, account.clanId);
+  return {.result = true};
+}
+
+// Another clan's airship of the group, not shielded, destroyed or under attack, with a member's
+// live defenders: the attacker meets that member, and holds the airship for a while.
+ClanWarSiegeTryAttackRes TryAttack(Call& call, Account& account,
+                                   const ClanWarSiegeTryAttackReq& request) {
+  std::optional<WarGroup> group = WarToActIn(call, account);
+  if (!group || request.clanId != account.clanId || request.attackedClanId == account.clanId ||
+      !HasFuel(call, account, *group)) {
+    return {};
+  }
+  WarSide* target = ClanWars::Side(*group, std::string(request.attackedClanId));
+  if (!target || target->shieldEndDate > call.now || target->destroyedEndDate > call.now ||
+      (target->attackedEndDate > call.now && target->attackerUserId != account.userId())) {
+    return {};
+  }
+  const auto defence = target->defenders.Find(
+      [](const auto& set) { return set->defenders.Find(IsLive) != nullptr; });
+  if (!defence) {
+    return {};
+  }
+  target->attackedEndDate = call.now + ClanWars::kAttackMinutes * kMillisecondsPerMinute;
+  target->attackerUserId = account.userId();
+  account.clanWar = account.clanWar ? account.clanWar : Share(ClanWarEntry{.startDate = call.now});
+  account.clanWar->targetClanId = request.attackedClanId;
+  account.clanWar->targetUserId = defence->userId;
+  ClanWars::Save(call, *group);
+  return {.result = true, .defence = defence};
+}
+
+// Shortens the destruction of the player's own airship by `repairMinutesDecrease`, up to
+// `maxMinutesCanRepair` for each destruction.
+bool Repair(Call& call, WarGroup& group) {
+  WarSide& side = *group.clans[0];
+  const LibClanWar& rules = Rules(call);
+  if (side.destroyedEndDate <= call.now ||
+      side.repairedMinutes + rules.repairMinutesDecrease > rules.maxMinutesCanRepair) {
+    return false;
+  }
+  side.repairedMinutes += rules.repairMinutesDecrease;
+  const std::int64_t cut = rules.repairMinutesDecrease * kMillisecondsPerMinute;
+  side.destroyedEndDate = std::max(side.destroyedEndDate - cut, call.now);
+  side.shieldEndDate = std::max(side.shieldEndDate - cut, call.now);
+  ClanWars::Save(call, group);
+  ClanWars::PushToClan(call, side.clanId);
+  return true;
+}
+
+ClanWarRepairByFuelRes RepairByFuel(Call& call, Account& account,
+                                    const ClanWarRepairByFuelReq& request) {
+  std::optional<WarGroup> group = WarToActIn(call, account);
+  if (!group || request.clanId != account.clanId || !HasFuel(call, account, *group)) {
+    return {};
+  }
+  if (!Repair(call, *group)) {
+    return {};
+  }
+  ClanWars::UseFuel(call, account, *group);
+  return {.result = true};
+}
+
+// Costs `repairPoints` gear.
+ClanWarRepairByGearRes RepairByGear(Call& call, Account& account,
+                                    const ClanWarRepairByGearReq& request) {
+  std::optional<WarGroup> group = WarToActIn(call, account);
+  const LibCurrency price{.value = Rules(call).repairPoints, .type = CurrencyType::GEAR};
+  const Ref<LibCurrency> gear = Wallet::Balance(account, CurrencyType::GEAR);
+  if (!group || request.clanId != account.clanId || !gear || gear->value < price.value ||
+      group->clans[0]->destroyedEndDate <= call.now) {
+    return {};
+  }
+  if (!Repair(call, *group)) {
+    return {};
+  }
+  return {.result = true, .currency = Share(Wallet::Charge(account, price))};
 }
 
 ClanWarGenDataCheatRes StartWar(Call& call, Account& account, const ClanWarGenDataCheatReq&) {
@@ -44,12 +193,51 @@ ClanWarResetFuelRes ResetFuel(Call&, Account& account, const ClanWarResetFuelReq
   return {.result = account.clanWar != nullptr};
 }
 
+ClanWarAddPointsRes AddPoints(Call& call, Account& account, const ClanWarAddPointsReq& request) {
+  std::optional<WarGroup> group = ClanWars::Current(call, account.clanId);
+  if (!group || request.clanId != account.clanId || request.points <= 0) {
+    return {};
+  }
+  group->clans[0]->points += request.points;
+  ClanWars::Save(call, *group);
+  ClanWars::PushToClan(call, account.clanId);
+  return {.result = true};
+}
+
+// Beats every defender of the player's own airship, which is destroyed.
+ClanWarDestroyDefendersRes DestroyDefenders(Call& call, Account& account,
+                                            const ClanWarDestroyDefendersReq& request) {
+  std::optional<WarGroup> group = ClanWars::Current(call, account.clanId);
+  if (!group || request.clanId != account.clanId) {
+    return {};
+  }
+  WarSide& side = *group->clans[0];
+  for (const auto& set : side.defenders) {
+    for (const auto& defender : set->defenders) {
+      defender->death = defender->id != 0;
+    }
+  }
+  side.destroyedEndDate = call.now + Rules(call).repairMinutes * kMillisecondsPerMinute;
+  side.shieldEndDate = side.destroyedEndDate;
+  side.repairedMinutes = 0;
+  ClanWars::Save(call, *group);
+  ClanWars::PushToClan(call, account.clanId);
+  return {.result = true};
+}
+
 }  // namespace
 
 void AddClanWarRoutes(Routes& routes) {
   routes.Add<endpoint::ClanWarGetInfo>(GetInfo);
+  routes.Add<endpoint::ClanWarSetDefenders>(SetDefenders);
+  routes.Add<endpoint::ClanWarRemoveDefenders>(RemoveDefenders);
+  routes.Add<endpoint::ClanWarSiegeTryAttack>(TryAttack);
+  routes.Add<endpoint::ClanWarRepairByFuel>(RepairByFuel);
+  routes.Add<endpoint::ClanWarRepairByGear>(RepairByGear);
   routes.Add<endpoint::ClanWarGenDataCheat>(StartWar, Access::CheatsOnly);
   routes.Add<endpoint::ClanWarResetFuel>(ResetFuel, Access::CheatsOnly);
+  routes.Add<endpoint::ClanWarAddPoints>(AddPoints, Access::CheatsOnly);
+  routes.Add<endpoint::ClanWarDestroyDefenders>(DestroyDefenders, Access::CheatsOnly);
 }
 
 }  // namespace qx::local

@@ -1,0 +1,86 @@
+// The clan wars that the server runs. Each clan of players that asks for its war gets a group of
+// its own against the seeded clans, stored as one document in the table `clan_wars` and found
+// through `clan_war_groups`. A war runs from its first asking to the next end of the schedule; its
+// second stage begins halfway; after its end it stays over until the schedule starts the next one,
+// which remembers it as the previous war.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "data/rest/clan_war_info.h"
+#include "local_server/call.h"
+
+namespace qx {
+struct LibClanWar;
+}
+
+namespace qx::local {
+
+// One clan of a war group.
+struct WarSide {
+  String clanId;
+  std::int32_t points = 0;
+  std::int64_t attackedEndDate = 0;  // Unix milliseconds, as the three below
+  std::int64_t destroyedEndDate = 0;
+  std::int64_t shieldEndDate = 0;
+  String attackerUserId;             // while attacked
+  std::int32_t repairedMinutes = 0;  // of the destruction that runs
+  List<Ref<ClanWarDefenderSetData>> defenders = List<Ref<ClanWarDefenderSetData>>::Empty();
+  // The members without accounts, whose part of the war the group keeps.
+  List<Ref<ClanWarUserInfo>> seededUsers = List<Ref<ClanWarUserInfo>>::Empty();
+};
+QX_JSON(WarSide, clanId, points, attackedEndDate, destroyedEndDate, shieldEndDate, attackerUserId,
+        repairedMinutes, defenders, seededUsers);
+
+struct WarGroup {
+  std::int32_t warId = 0;
+  std::int64_t startDate = 0;  // Unix milliseconds, as the two below
+  std::int64_t stageDate = 0;  // the second stage's start
+  std::int64_t endDate = 0;
+  bool ended = false;          // its rewards are mailed
+  std::int32_t toldStage = 0;  // the stage that the members were last pushed
+  List<Ref<WarSide>> clans = List<Ref<WarSide>>::Empty();  // the group's own clan first
+  Ref<ClanWarPrevInfo> prevWar;
+};
+QX_JSON(WarGroup, warId, startDate, stageDate, endDate, ended, toldStage, clans, prevWar);
+
+namespace ClanWars {
+
+// How long an accepted attack holds the besieged clan for its attacker.
+constexpr std::int64_t kAttackMinutes = 10;
+
+// The clan's group as it stands now, begun, ended or renewed as the schedule says. None for an
+// empty clan id.
+std::optional<WarGroup> Current(Call& call, const std::string& clanId);
+// The group in which the clan is the own clan, as stored, without moving it on.
+std::optional<WarGroup> Stored(Call& call, const std::string& clanId);
+void Save(Call& call, const WarGroup& group);
+
+// Moves the war of the account's clan on and pushes REFRESH_CLAN_WAR to its members when its stage
+// changed or it ended.
+void Advance(Call& call, const Account& account);
+
+WarSide* Side(WarGroup& group, std::string_view clanId);
+int Stage(const WarGroup& group, std::int64_t now);
+ClanWarState State(const WarGroup& group, std::int64_t now);
+int DayIndex(const WarGroup& group, std::int64_t now);
+
+// Fuel that the member has used in this war day; it comes back with the daily refresh.
+int FuelUsed(Call& call, const Account& account, const WarGroup& group);
+int MaxFuel(Call& call, const Account& account);
+void UseFuel(Call& call, Account& account, const WarGroup& group);
+// Whether the member joined long enough ago to fight.
+bool PastJoinCooldown(Call& call, const Account& account);
+
+// The war as the player is told it.
+Ref<ClanWarInfo> Info(Call& call, const Account& account, const WarGroup& group);
+
+// The buffs that the account holds now.
+List<Ref<ClanWarBuff>> ActiveBuffs(const Account& account, std::int64_t now);
+
+// Every member with an account of the clan.
+void PushToClan(Call& call, const std::string& clanId);
+
+}  // namespace ClanWars
+}  // namespace qx::local

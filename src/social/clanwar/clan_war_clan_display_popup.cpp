@@ -1,0 +1,247 @@
+#include "social/clanwar/clan_war_clan_display_popup.h"
+
+#include "battle/core/defenders.h"
+#include "battle/net/network_controller.h"
+#include "core/bootstrap_controller.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/battle/lib_defender.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_clan.h"
+#include "data/player/tower_profile.h"
+#include "data/rest/clan.h"
+#include "data/rest/clan_war.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "meta/collection/defender_info_popup.h"
+#include "meta/collection/defender_views.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+#include "server/rest_controller.h"
+#include "social/clanwar/clan_war_clan_display_select_view.h"
+#include "social/clanwar/clan_war_clan_repair_info_view.h"
+#include "social/clanwar/clan_wars_ui.h"
+#include "ui/framework/generic_popups.h"
+#include "ui/framework/localization_text.h"
+#include "ui/framework/time_utils.h"
+#include "ui/menu/clan_emblem_view.h"
+
+namespace qx {
+namespace {
+
+bool IsLeader(const ProfileContext& profile) {
+  const ClanRoleType role = profile.clanCurrent().role;
+  return role == ClanRoleType::OWNER || role == ClanRoleType::DEPUTY;
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(ClanWarDefenceRow);
+QX_FIELDS(ClanWarDefenceRow, Widget, _nameText, _defenders, _removeButton);
+
+void ClanWarDefenceRow::OnCreate() {
+  _removeButton->onClick.Connect(this, [this] {
+    if (auto remove = _remove) {
+      remove(_index);
+    }
+  });
+}
+
+void ClanWarDefenceRow::Init(Contexts& contexts, const Ref<ClanWarDefenderSetData>& set, int index,
+                             const Rect& rect) {
+  DynamicScrollItem::Init(contexts, set, index, rect);
+  _contexts = &contexts;
+  _set = set;
+  _index = index;
+}
+
+void ClanWarDefenceRow::Bind(const ClanWarDefenceActions& actions, int index) {
+  const auto user = actions.clan->users.Find(
+      [&](const auto& u) { return u && _set && u->userId == _set->userId; });
+  _nameText->SetText(user ? std::string(user->name) : std::string());
+  const bool own = RestOf(*_contexts).UserId == (_set ? _set->userId : String());
+  const auto show = actions.showDefender;
+  for (int i = 0; i < _defenders.count(); ++i) {
+    const bool placed = _set && i < _set->defenders.count() && _set->defenders[i];
+    _defenders[i]->SetActive(placed);
+    if (placed) {
+      _defenders[i]->Init(*_contexts, _set->defenders[i], i, /*hide=*/false, own,
+                          [show](int, const Ref<ClanWarDefender>& defender) {
+                            if (show && defender && defender->id != 0) {
+                              show(defender);
+                            }
+                          });
+    }
+  }
+  _remove = actions.remove;
+  _removeButton->SetActive(actions.mayRemove && actions.mayRemove(index));
+}
+
+QX_BEHAVIOUR(ClanWarDefenceScroll);
+
+void ClanWarDefenceScroll::OnInitItem(Contexts& contexts, int index, const Rect& rect,
+                                      bool firstPass) {
+  DynamicScroll::OnInitItem(contexts, index, rect, firstPass);
+  GetItem(index)->Bind(actions, index);
+}
+
+QX_BEHAVIOUR(ClanWarClanDisplayPopup);
+QX_FIELDS(ClanWarClanDisplayPopup, ClanWarPopup, _closeButton, _attackButton, _placeButton,
+          _repairButton, _emblem, _nameText, _membersText, _blockText, _statusText, _emptyText,
+          _defence, _selectView, _repairView, _defenderInfo);
+
+void ClanWarClanDisplayPopup::OnCreate() {
+  _closeButton->onClick.Connect(this, [this] { Dismiss(); });
+  _attackButton->onClick.Connect(this, &ClanWarClanDisplayPopup::Attack);
+  _placeButton->onClick.Connect(this, [this] { _selectView->Init(contexts()); });
+  _repairButton->onClick.Connect(this, [this] { _repairView->Init(contexts()); });
+}
+
+void ClanWarClanDisplayPopup::Init(Contexts& contexts, String clanId) {
+  PopupController::Init(contexts);
+  _clanId = std::move(clanId);
+  _attacking = false;
+  Fill();
+  Show();
+}
+
+void ClanWarClanDisplayPopup::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>& value) {
+  if (!value || value->state != ClanWarState::WAR) {
+    Dismiss();
+    return;
+  }
+  Fill();
+}
+
+bool ClanWarClanDisplayPopup::IsOwn() const {
+  return contexts().profile.clanCurrent().clanId == _clanId;
+}
+
+void ClanWarClanDisplayPopup::Fill() {
+  Contexts& contexts = this->contexts();
+  _clan = ProfileExtension::GetClanInfo(contexts.profile, _clanId);
+  if (!_clan) {
+    Dismiss();
+    return;
+  }
+  _emblem->Init(contexts, _clan->emblem ? *_clan->emblem : ClanEmblem{});
+  _nameText->SetText(std::string(_clan->name));
+  _membersText->SetText(std::to_string(_clan->users.count()) + "/" +
+                        std::to_string(LibraryOf(contexts).clan->maxPlayers));
+  const std::int64_t now = TimeUtils::ToUnix(TimeUtils::ServerNow());
+  const bool destroyed = _clan->destroyedEndDate > now;
+  const bool shielded = _clan->shieldEndDate > now;
+  const bool attacked = _clan->attackedEndDate > now;
+  const char* status = destroyed  ? "str_clan_war_destroyed"
+                       : attacked ? "str_clan_war_attacked"
+                       : shielded ? "str_clan_war_shielded"
+                                  : nullptr;
+  _statusText->SetActive(status != nullptr);
+  if (status) {
+    _statusText->SetTextString(status);
+  }
+
+  const bool own = IsOwn();
+  const ClanWarsUI::Block block = ClanWarsUI::ActionBlock(contexts);
+  const bool cooldown = block == ClanWarsUI::Block::Cooldown;
+  _attackButton->SetActive(!own);
+  _attackButton->SetInteractable(block == ClanWarsUI::Block::None && !destroyed && !shielded &&
+                                 !attacked);
+  _placeButton->SetActive(own);
+  _placeButton->SetInteractable(!cooldown && !destroyed);
+  _repairButton->SetActive(own && destroyed);
+  _repairButton->SetInteractable(!cooldown);
+  const bool blocked = own ? cooldown : block != ClanWarsUI::Block::None;
+  _blockText->SetActive(blocked);
+  _blockText->SetText(ClanWarsUI::BlockText(contexts, block, /*siege=*/!own));
+
+  const auto sets = Present(_clan->defenders);
+  _emptyText->SetActive(sets.empty());
+  const Handle<ClanWarClanDisplayPopup> self = this;
+  const String userId = RestOf(contexts).UserId;
+  const bool leader = own && IsLeader(contexts.profile);
+  const Ref<ClanWarClanInfo> clan = _clan;
+  _defence->actions = {
+      .clan = clan,
+      .mayRemove =
+          [own, leader, clan, userId](int index) {
+            return own && index < clan->defenders.count() &&
+                   (leader || clan->defenders[index]->userId == userId);
+          },
+      .remove =
+          [self](int index) {
+            if (self) {
+              self->OnDeleteUser(index);
+            }
+          },
+      .showDefender =
+          [self](const Ref<ClanWarDefender>& defender) {
+            if (self) {
+              self->ShowDefender(defender);
+            }
+          },
+  };
+  _defence->Init(contexts, clan->defenders);
+}
+
+void ClanWarClanDisplayPopup::ShowDefender(const Ref<ClanWarDefender>& defender) {
+  Contexts& contexts = this->contexts();
+  const auto owned = contexts.profile.defenders().defenders.Find(
+      [&](const Ref<DefenderProfile>& d) { return d && d->lib && d->lib->id == defender->id; });
+  if (owned) {
+    const Handle<ClanWarClanDisplayPopup> self = this;
+    _defenderInfo->Init(
+        contexts, owned, [] {},
+        [self] {
+          if (self) {
+            self->Dismiss();
+          }
+        });
+  } else if (const auto lib = LibraryOf(contexts).GetDefender(defender->id)) {
+    _defenderInfo->Init(contexts, lib);
+  }
+}
+
+void ClanWarClanDisplayPopup::Attack() {
+  if (_attacking || IsOwn() || ClanWarsUI::ActionBlock(contexts()) != ClanWarsUI::Block::None) {
+    return;
+  }
+  _attacking = true;
+  Contexts* contexts = &this->contexts();
+  const Handle<ClanWarClanDisplayPopup> self = this;
+  const String clanId = _clanId;
+  RestOf(*contexts).ClanWarSiegeTryAttack(
+      clanId, [contexts, self, clanId](const Ref<ClanWarSiegeTryAttackRes>& res) {
+        if (self) {
+          self->_attacking = false;
+        }
+        if (!res || !res->result || !res->defence) {
+          SharedUI().notification->Init("str_clan_war_attack_refused");
+          return;
+        }
+        // The empty places stay out of the battle.
+        const List<Ref<ClanWarDefender>> placed =
+            Where(res->defence->defenders, [](const auto& defender) { return defender->id != 0; });
+        const String besieged = res->defence->userId;
+        BootstrapController::Instance().StartRoutine(
+            RestOf(*contexts).ClanWarGetInfoAsync([contexts, clanId, besieged, placed] {
+              contexts->network.networkController().value->StartSiegeBattle(
+                  LibraryOf(*contexts).clan->war->siegeBattleId, clanId, besieged,
+                  DefendersExtension::GetDefenders(*contexts, placed), /*mirror=*/false);
+            }));
+        if (self) {
+          self->Dismiss();
+        }
+      });
+}
+
+void ClanWarClanDisplayPopup::OnDeleteUser(int index) {
+  Contexts* contexts = &this->contexts();
+  RestOf(*contexts).ClanWarRemoveDefenders(
+      index, [contexts](const Ref<ClanWarRemoveDefendersRes>& res) {
+        if (res && res->result) {
+          BootstrapController::Instance().StartRoutine(RestOf(*contexts).ClanWarGetInfoAsync());
+        }
+      });
+}
+
+}  // namespace qx

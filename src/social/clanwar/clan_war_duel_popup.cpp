@@ -1,0 +1,90 @@
+#include "social/clanwar/clan_war_duel_popup.h"
+
+#include "battle/net/network_controller.h"
+#include "data/battle/battle_type.h"
+#include "data/battle/lib_battle.h"
+#include "data/battle/library_data.h"
+#include "data/rest/clan_war_info.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "meta/collection/deck_select_controller.h"
+#include "meta/modes/battle_wait_hint_popup.h"
+#include "platform/sprites_asset.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+#include "social/clanwar/clan_wars_ui.h"
+#include "ui/framework/localization_text.h"
+
+namespace qx {
+
+QX_BEHAVIOUR(ClanWarDuelPopup);
+QX_FIELDS(ClanWarDuelPopup, ClanWarPopup, _closeButton, _startButton, _battleIcon, _titleText,
+          _descriptionText, _blockText, _deckSelect, _battleWaitHintPopup);
+
+void ClanWarDuelPopup::OnCreate() {
+  _closeButton->onClick.Connect(this, [this] { Dismiss(); });
+  _startButton->onClick.Connect(this, &ClanWarDuelPopup::OnStartBattle);
+}
+
+void ClanWarDuelPopup::Init(Contexts& contexts) {
+  PopupController::Init(contexts);
+  const Handle<ClanWarDuelPopup> self = this;
+  _deckSelect->Init(contexts, {}, [self](const Ref<DeckProfile>& deck) {
+    if (self) {
+      self->contexts().profile.ReplaceCurrentClanWarDeck(deck);
+      ProfileExtension::Save(self->contexts());
+    }
+  });
+  Fill();
+  Show();
+}
+
+void ClanWarDuelPopup::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>& value) {
+  if (!value || value->state != ClanWarState::WAR) {
+    Dismiss();
+    return;
+  }
+  Fill();
+}
+
+int ClanWarDuelPopup::DuelBattleId() const {
+  const ProfileContext& profile = contexts().profile;
+  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  if (!war || war->duelBattleIndex < 0 || war->duelBattleIndex >= war->duelBattleIds.count()) {
+    return 0;
+  }
+  return war->duelBattleIds[war->duelBattleIndex];
+}
+
+void ClanWarDuelPopup::Fill() {
+  _deckSelect->Refresh(contexts().profile.currentClanWarDeck().value);
+  if (const auto battle = LibraryOf(contexts()).GetBattle(DuelBattleId())) {
+    _battleIcon->SetSprite(SpritesAsset::GetSprite(battle->icon));
+    _titleText->SetText(battle->title);
+    _descriptionText->SetText(battle->description);
+  }
+  const ClanWarsUI::Block block = ClanWarsUI::ActionBlock(contexts());
+  _blockText->SetActive(block != ClanWarsUI::Block::None);
+  _blockText->SetText(ClanWarsUI::BlockText(contexts(), block, /*siege=*/false));
+  _startButton->SetInteractable(block == ClanWarsUI::Block::None && DuelBattleId() != 0);
+}
+
+void ClanWarDuelPopup::OnStartBattle() {
+  const int battleId = DuelBattleId();
+  if (battleId == 0 || ClanWarsUI::ActionBlock(contexts()) != ClanWarsUI::Block::None) {
+    return;
+  }
+  Contexts* contexts = &this->contexts();
+  const Handle<BattleWaitHintPopup> wait = _battleWaitHintPopup;
+  Dismiss([contexts, wait, battleId] {
+    contexts->network.networkController().value->StartDuelBattle(battleId);
+    if (wait) {
+      wait->Init(*contexts, BattleType::CLAN_WAR_DUEL, "str_clan_war_duel", [contexts] {
+        contexts->network.networkController().value->LeaveRoom(/*stopSearch=*/true);
+      });
+    }
+  });
+}
+
+}  // namespace qx
