@@ -226,7 +226,9 @@ TEST_F(ClanWarTest, AWarEndsWithItsRewardsByMailAndTheNextRemembersIt) {
   EXPECT_EQ(over.state, ClanWarState::END);
   EXPECT_EQ(over.stage, 2);
   const auto inbox = Ask<InboxGet>(me).items;
-  const auto mail = inbox.Find([](const auto& item) { return !item->rewards.empty(); });
+  // The ratings' periods end on the way and mail their places too.
+  const auto mail = inbox.Find(
+      [](const auto& item) { return std::string_view(item->id).starts_with("clan-war-"); });
   ASSERT_TRUE(mail);
   // First of four, but short of the stage's 4000: no place reward, the checkpoint of a quarter.
   ASSERT_EQ(mail->rewards.count(), 1);
