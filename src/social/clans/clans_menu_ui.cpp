@@ -1,6 +1,7 @@
 #include "social/clans/clans_menu_ui.h"
 
 #include "data/meta/lib_clan.h"
+#include "data/rest/chat.h"
 #include "data/rest/clan.h"
 #include "engine/text/format.h"
 #include "engine/ui/button.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "social/clans/chat_service.h"
+#include "social/clans/clan_chat_menu.h"
 #include "social/clans/clan_creation_popup.h"
 #include "social/clans/clan_info_popup.h"
 #include "social/clans/clan_search.h"
@@ -28,7 +31,7 @@ bool HasClan(const ProfileContext& profile) {
 QX_BEHAVIOUR(ClansMenuUI);
 QX_FIELDS(ClansMenuUI, MenuBaseUI, lockContainer, lockText, lockRankImage, clanSearch, clanScroll,
           searchButton, expSearchButton, searchInput, searchPlaceHolder, searchTitle, clanPanel,
-          clanEmblem, clanName, clanMembers, clanPoints, clanInfoButton, clanInfoPopup, searchPopup,
+          clanEmblem, clanName, clanMembers, clanPoints, clanChatMenu, clanInfoPopup, searchPopup,
           createClan, clanCreationPopup, clanBadge);
 
 int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
@@ -47,11 +50,21 @@ int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
   return clan->requests.count();
 }
 
+int ClansMenuUI::UnreadChat(const Contexts& contexts, bool chatSeen) {
+  const NetworkContext& network = contexts.network;
+  if (!HasClan(contexts.profile) || chatSeen || !network.hasChatClanChannel() ||
+      !network.chatClanChannel().value || !network.hasChatData() || !network.chatData().value) {
+    return 0;
+  }
+  const ProfileContext& profile = contexts.profile;
+  const int seen = profile.hasChatLastMessageId() ? profile.chatLastMessageId().value : 0;
+  return network.chatClanChannel().value->lastMsgId - seen > 0 ? 1 : 0;
+}
+
 void ClansMenuUI::OnCreate() {
   searchButton->onClick.Connect(this, &ClansMenuUI::InitSearchClans);
   expSearchButton->onClick.Connect(this, &ClansMenuUI::InitExpClanSearch);
   createClan->onClick.Connect(this, [this] { clanCreationPopup->Init(*_contexts); });
-  clanInfoButton->onClick.Connect(this, &ClansMenuUI::OpenOwnClan);
 }
 
 void ClansMenuUI::Init(Contexts& contexts) {
@@ -106,7 +119,13 @@ void ClansMenuUI::OnActive(bool active) {
   MenuBaseUI::OnActive(active);
   _contexts = &Contexts::sharedInstance();
   _active = active;
-  // PENDING: the chat page is active exactly while the tab shows the own clan, with the chat.
+  ActivateChat();
+}
+
+// The chat counts as seen exactly while the tab shows the own clan.
+// PENDING: and the clan-war page is not shown, with the clan wars.
+void ClansMenuUI::ActivateChat() {
+  clanChatMenu->OnActive(_active && _face == Face::Clan);
 }
 
 void ClansMenuUI::ShowFace(Face face) {
@@ -114,6 +133,7 @@ void ClansMenuUI::ShowFace(Face face) {
   lockContainer->SetActive(face == Face::Lock);
   clanSearch->SetActive(face == Face::Search);
   clanPanel->SetActive(face == Face::Clan);
+  ActivateChat();
 }
 
 void ClansMenuUI::InitClanLock() {
@@ -126,8 +146,8 @@ void ClansMenuUI::InitClanLock() {
 void ClansMenuUI::InitClan() {
   ShowFace(Face::Clan);
   ShowClanSummary();
-  // PENDING: the clan chat page (`ClanChatMenu`) of the chat step takes the clan face, and the
-  // clan-war page and its popups come with the clan wars.
+  clanChatMenu->Refresh();
+  // PENDING: the clan-war page and its popups, with the clan wars.
 }
 
 void ClansMenuUI::ShowClanSummary() {
@@ -141,15 +161,6 @@ void ClansMenuUI::ShowClanSummary() {
   clanMembers->SetText(std::to_string(info ? info->members : 0) + "/" + std::to_string(maxPlayers));
   clanPoints->SetNumber(info ? info->pvpPoints : 0);
   clanBadge->Set(RequestsToAnswer(*_contexts));
-}
-
-void ClansMenuUI::OpenOwnClan() {
-  const ProfileContext& profile = _contexts->profile;
-  const Ref<ClanFullInfo> clan =
-      profile.hasClanCurrentInfo() ? profile.clanCurrentInfo().value : nullptr;
-  if (clan && clan->info) {
-    OpenClan(clan->info);
-  }
 }
 
 void ClansMenuUI::InitRecommendedClans() {
@@ -209,10 +220,10 @@ void ClansMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefresh
   if (!badge || !HasFlag(type, kClanBits)) {
     return;
   }
-  // PENDING: the chat's unread messages and the clan war's new day join the count.
+  // PENDING: the clan war's new day joins the count, with the clan wars.
   const int requests = RequestsToAnswer(contexts);
   clanBadge->Set(requests);
-  badge->Set(requests);
+  badge->Set(requests + UnreadChat(contexts, clanChatMenu->isActive()));
 }
 
 }  // namespace qx

@@ -10,6 +10,7 @@ namespace qx {
 
 class BadgeView;
 class Button;
+class ClanChatMenu;
 class ClanCreationPopup;
 class ClanEmblemView;
 class ClanInfoPopup;
@@ -39,6 +40,9 @@ class ClansMenuUI : public MenuBaseUI,
   Face face() const { return _face; }
   // Pending join requests that the player may answer, as the badges count them.
   static int RequestsToAnswer(const Contexts& contexts);
+  // 1 while the chat holds a message that the player has not seen on its page, else 0.
+  static int UnreadChat(const Contexts& contexts, bool chatSeen);
+  ClanChatMenu& chat() const { return *clanChatMenu; }
 
  protected:
   void OnCreate() override;
@@ -55,7 +59,7 @@ class ClansMenuUI : public MenuBaseUI,
   void ShowClans(const List<Ref<ClanInfo>>& clans, std::string_view title, bool animation);
   void ShowFace(Face face);
   void OpenClan(const Ref<ClanInfo>& clan);
-  void OpenOwnClan();
+  void ActivateChat();
 
   Handle<Node> lockContainer;
   Handle<Label> lockText;
@@ -68,7 +72,7 @@ class ClansMenuUI : public MenuBaseUI,
   Handle<Node> clanPanel;
   Handle<ClanEmblemView> clanEmblem;
   Handle<Label> clanName, clanMembers, clanPoints;
-  Handle<Button> clanInfoButton;
+  Handle<ClanChatMenu> clanChatMenu;
   Handle<ClanInfoPopup> clanInfoPopup;
   Handle<ExtendedSearchPopup> searchPopup;
   Handle<Button> createClan;
