@@ -117,6 +117,7 @@ void ClanChatButtonsPanel::OnCoopBattleTap() {
 
 // Without a clan there is no chat to post the invitation in, and no room is opened.
 void ClanChatButtonsPanel::OnButtonsFromClan(bool coop, bool pvp) {
+  _contexts = &Contexts::sharedInstance();
   if (!HasClan(*_contexts)) {
     return;
   }
