@@ -15,6 +15,7 @@
 #include "meta/rewards/quests_system.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/storage_system.h"
+#include "social/friends/friend_add_system.h"
 
 namespace qx {
 namespace {
@@ -56,7 +57,7 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<EffectSystem>(contexts);
   Add<SoundSystem>(contexts);
   // PENDING: Add<TutorialSystem>(contexts);
-  // PENDING: Add<FriendAddSystem>(contexts);
+  Add<FriendAddSystem>(contexts);
   Add<VisibilitySystems>(contexts);
 
   Add<GameEventSystems>(contexts.game);

@@ -5,9 +5,12 @@
 #include <map>
 
 #include "drive/node_query.h"
+#include "engine/device/device.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/stage.h"
 #include "engine/storage/files.h"
 #include "engine/ui/attributes.h"
+#include "platform/local/local_platform.h"
 
 namespace qx {
 namespace {
@@ -92,6 +95,8 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
   const std::map<std::string_view, Action> others{
       {"type", [&] { _driver.Type(arguments.Rest()); }},
       {"recall", [&] { RecallNote(arguments.Word()); }},
+      {"clipboard", [&] { WriteClipboard(arguments.Word()); }},
+      {"link", [&] { FollowLink(arguments.Word()); }},
       {"key", [&] { _driver.PressKey(ParseKey(arguments.Word())); }},
       {"back", [&] { _driver.Back(); }},
       {"wait", [&] { _driver.Wait(arguments.Number()); }},
@@ -140,6 +145,21 @@ void Journey::RecallNote(std::string_view file) {
   Check(_driver.StepUntil([&] { return Files::Exists(path); }, kRecallSeconds),
         "nobody wrote the note {}", path);
   _driver.Type(Files::Read(path));
+}
+
+// What the game put on the clipboard, such as a shared link.
+void Journey::WriteClipboard(std::string_view file) {
+  const std::string text = _driver.game().app().stage().Get<Device>().GetClipboard();
+  Check(!text.empty(), "the clipboard is empty");
+  Files::Write(NotePath(file), text);
+}
+
+// As if the player had opened the link that another client noted.
+void Journey::FollowLink(std::string_view file) {
+  const std::string path = NotePath(file);
+  Check(_driver.StepUntil([&] { return Files::Exists(path); }, kRecallSeconds),
+        "nobody wrote the note {}", path);
+  _driver.game().platform().links.Open(Files::Read(path));
 }
 
 void Journey::Note(LogLevel level, std::string_view message) {

@@ -34,6 +34,8 @@ class Journey {
   std::string NotePath(std::string_view file) const;
   void WriteNote(std::string_view query, std::string_view file);
   void RecallNote(std::string_view file);
+  void WriteClipboard(std::string_view file);
+  void FollowLink(std::string_view file);
   void RefuseLoggedErrors();
   void RefuseTextKeys();
 

@@ -14,6 +14,7 @@
 #include "local_server/rest/rest_api.h"
 #include "local_server/rooms/rooms_server.h"
 #include "local_server/rules/clans.h"
+#include "local_server/rules/friends.h"
 #include "local_server/rules/refresh.h"
 #include "local_server/rules/session.h"
 
@@ -88,12 +89,13 @@ struct LocalServer::Parts {
     }
   }
 
-  // Tells the clan mates of each player who has come online or gone offline.
+  // Tells the clan mates and the friends of each player who has come online or gone offline.
   void TellPresence() {
     for (const auto& [userId, online] : backend.push.TakePresenceChanges()) {
       Guarded("local server presence", [&] {
         Call call(backend);
         Clans::TellPresence(call, userId, online);
+        Friends::TellPresence(call, userId, online);
         call.Commit();
       });
     }

@@ -67,12 +67,19 @@ struct Account : SaveGetRes {
   List<std::int32_t> crystalPacksBought = List<std::int32_t>::Empty();
   List<Ref<PaidOffer>> paidOffers = List<Ref<PaidOffer>>::Empty();
   List<String> promoCodes = List<String>::Empty();  // activated
+
+  // User ids: the player's friends, the players who invited the player, and those whom the player
+  // invited. Each friendship and invitation is written on both accounts.
+  List<String> friends = List<String>::Empty();
+  List<String> friendInvites = List<String>::Empty();
+  List<String> friendRequests = List<String>::Empty();
 };
 QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
         refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
         pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanJoinWait, clanRequests,
-        leftClanId, leftClanDate, activeDate, clanWar, crystalPacksBought, paidOffers, promoCodes);
+        leftClanId, leftClanDate, activeDate, clanWar, crystalPacksBought, paidOffers, promoCodes,
+        friends, friendInvites, friendRequests);
 
 }  // namespace qx::local

@@ -14,6 +14,7 @@
 #include "meta/modes/friend_room_popup.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "social/friends/friends_popup.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 
@@ -92,8 +93,7 @@ void BattleMenuUI::OnCoopFriends() {
   OpenFriends(kCoopRoom);
 }
 
-// PENDING: the friends popup of the friends step takes the place of this question, with the same
-// back action.
+// The friends, and the rooms by code beside them. Closed, it looks for a random opponent.
 void BattleMenuUI::OpenFriends(const FriendRoomKind& kind) {
   const Handle<BattleMenuUI> self = this;
   const FriendRoomKind* room = &kind;
@@ -109,9 +109,8 @@ void BattleMenuUI::OpenFriends(const FriendRoomKind& kind) {
       room->type == BattleType::PVP ? self->OnPvP() : self->OnCoop();
     }
   };
-  SharedUI().dialog->Init(act(&BattleMenuUI::JoinFriendRoom), act(&BattleMenuUI::CreateFriendRoom),
-                          back, "str_friend_room_header", "str_friend_room_body",
-                          "str_friend_room_join", "str_friend_room_create", /*isClose=*/true);
+  _friendsPopup->Init(*_contexts, back, act(&BattleMenuUI::CreateFriendRoom),
+                      act(&BattleMenuUI::JoinFriendRoom));
 }
 
 void BattleMenuUI::CreateFriendRoom(const FriendRoomKind& kind) {

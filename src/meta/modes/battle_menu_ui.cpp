@@ -40,6 +40,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_popup.h"
 #include "profile/profile_support.h"
+#include "social/friends/friends_popup.h"
 #include "ui/framework/particle_attractor.h"
 #include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
@@ -88,7 +89,7 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankButton, 
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
           _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel, _chooseBattleButton,
-          _chooseBattlePopup, _friendRoomPopup, _coopChest, _pvpRewardsPopup);
+          _chooseBattlePopup, _friendRoomPopup, _friendsPopup, _coopChest, _pvpRewardsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;

@@ -23,6 +23,7 @@ class DailyRewardsPopup;
 class DeckSelectController;
 class FirstBuyBonusPopup;
 class FriendRoomPopup;
+class FriendsPopup;
 class Image;
 class InboxPopup;
 class Label;
@@ -198,6 +199,7 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Button> _chooseBattleButton;
   Handle<ChooseBattlePopup> _chooseBattlePopup;
   Handle<FriendRoomPopup> _friendRoomPopup;
+  Handle<FriendsPopup> _friendsPopup;
   Handle<CoopChestUI> _coopChest;
   Handle<PvpRewardsPopup> _pvpRewardsPopup;
   // PENDING: the side buttons for the ratings and the cheats, each with the step that brings its

@@ -13,6 +13,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/friends/friends_battle_wait_popup.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 
@@ -29,11 +30,23 @@ int BattleIdOf(const Contexts& contexts, BattleType type) {
   return type == BattleType::PVP ? library.pvp->battleId : library.coop->battleId;
 }
 
-// PENDING: the friends' waiting popup for any player (`FriendsBattleWaitPopup::Init` with the
-// contexts, the battle type and `leave`), and its hiding on a failed join. Until it stands, the
-// blocking waiting screen of the room search shows meanwhile.
-void OpenWaitPopup(Contexts&, BattleType, const Action&) {}
-void HideWaitPopup(Contexts&) {}
+FriendsBattleWaitPopup* WaitPopupOf(const Contexts& contexts) {
+  return contexts.global.hasFriendsBattleWaitPopup()
+             ? contexts.global.friendsBattleWaitPopup().value.get()
+             : nullptr;
+}
+
+void OpenWaitPopup(Contexts& contexts, BattleType type, Action leave) {
+  if (FriendsBattleWaitPopup* popup = WaitPopupOf(contexts)) {
+    popup->Init(contexts, type, std::move(leave));
+  }
+}
+
+void HideWaitPopup(Contexts& contexts) {
+  if (FriendsBattleWaitPopup* popup = WaitPopupOf(contexts)) {
+    popup->Hide();
+  }
+}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/analytics_manager.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/friends/friends_popup.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/promo_code_text.h"
 
@@ -37,12 +38,14 @@ const char* RefusalBody(std::int32_t resCode) {
 
 QX_BEHAVIOUR(MainMenuButtonsPopup);
 QX_FIELDS(MainMenuButtonsPopup, PopupController, _closeButton, _promoCodeButton,
-          _chestOpenInfoPopup, _inboxButton, _inboxBadge, _inboxPopup);
+          _chestOpenInfoPopup, _inboxButton, _inboxBadge, _inboxPopup, _friendsButton,
+          _friendsBadge, _friendsPopup);
 
 void MainMenuButtonsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnBack);
   _promoCodeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnPromoCode);
   _inboxButton->onClick.Connect(this, &MainMenuButtonsPopup::OnInbox);
+  _friendsButton->onClick.Connect(this, &MainMenuButtonsPopup::OnFriends);
 }
 
 void MainMenuButtonsPopup::OnEnable() {
@@ -62,6 +65,14 @@ void MainMenuButtonsPopup::OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value)
   if (HasFlag(value, BadgeRefreshType::INBOX)) {
     RefreshInboxBadge();
   }
+  if (HasFlag(value, BadgeRefreshType::FRIENDS)) {
+    RefreshFriendsBadge();
+  }
+}
+
+void MainMenuButtonsPopup::RefreshFriendsBadge() {
+  const ProfileContext& profile = contexts().profile;
+  _friendsBadge->Set(profile.hasFriendsInvites() ? profile.friendsInvites().invites.count() : 0);
 }
 
 void MainMenuButtonsPopup::RefreshInboxBadge() {
@@ -71,6 +82,7 @@ void MainMenuButtonsPopup::RefreshInboxBadge() {
 void MainMenuButtonsPopup::Init(Contexts& contexts) {
   PopupController::Init(contexts);
   RefreshInboxBadge();
+  RefreshFriendsBadge();
   Show();
 }
 
@@ -79,6 +91,14 @@ void MainMenuButtonsPopup::OnInbox() {
     return;
   }
   _inboxPopup->Init(contexts());
+  Hide();
+}
+
+void MainMenuButtonsPopup::OnFriends() {
+  if (isClosing()) {
+    return;
+  }
+  _friendsPopup->Init(contexts(), {});
   Hide();
 }
 

@@ -1,5 +1,5 @@
-// The battle tab's side menu: the entries that lead away from battles. For now it holds the inbox
-// and the promo code, which the server judges and whose rewards it credits.
+// The battle tab's side menu: the entries that lead away from battles. For now it holds the inbox,
+// the friends and the promo code, which the server judges and whose rewards it credits.
 #pragma once
 
 #include "ecs/global/global_context.h"
@@ -12,6 +12,7 @@ namespace qx {
 class BadgeView;
 class Button;
 class ChestOpenInfoPopup;
+class FriendsPopup;
 class InboxPopup;
 struct CurrencyRes;
 struct PromoCodeActivateRes;
@@ -22,11 +23,13 @@ class MainMenuButtonsPopup : public PopupController, public IBadgeRefreshListene
   void Init(Contexts& contexts);
   void OnBack() override { Dismiss(); }
 
-  // Keeps the inbox's count while the menu is open.
+  // Keeps the counts of the inbox and of the friend invitations while the menu is open.
   void OnBadgeRefresh(GlobalEntity& entity, BadgeRefreshType value) override;
 
   // Closes the menu and opens the inbox.
   void OnInbox();
+  // Closes the menu and opens the friends.
+  void OnFriends();
   // Closes the menu and asks for a code, which is sent once it has its whole form.
   void OnPromoCode();
 
@@ -46,14 +49,18 @@ class MainMenuButtonsPopup : public PopupController, public IBadgeRefreshListene
 
  private:
   void RefreshInboxBadge();
+  void RefreshFriendsBadge();
 
   Handle<Button> _closeButton, _promoCodeButton;
   Handle<ChestOpenInfoPopup> _chestOpenInfoPopup;
   Handle<Button> _inboxButton;
   Handle<BadgeView> _inboxBadge;
   Handle<InboxPopup> _inboxPopup;
+  Handle<Button> _friendsButton;
+  Handle<BadgeView> _friendsBadge;
+  Handle<FriendsPopup> _friendsPopup;
   GlobalContext* _listening = nullptr;
-  // PENDING: the friends and settings entries, each with the step that brings its popup
+  // PENDING: the settings entry, with the step that brings its popup
 };
 
 }  // namespace qx

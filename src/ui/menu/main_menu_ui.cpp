@@ -23,6 +23,7 @@
 #include "social/clans/clan_chat_buttons_panel.h"
 #include "social/clans/clan_chat_menu.h"
 #include "social/clans/clans_menu_ui.h"
+#include "social/friends/friends_battle_wait_popup.h"
 #include "ui/framework/back_handler.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/particle_attractor.h"
@@ -52,7 +53,8 @@ QX_BEHAVIOUR(MainMenuUI);
 QX_FIELDS(MainMenuUI, Widget, _pager, _tabButtons, _tabBadges, _pages, _goldButton, _crystalButton,
           _goldText, _crystalText, _goldAttractor, _crystalAttractor, _gearAttractor,
           _bpPointsAttractor, _towerAttractor, _keysAttractor, _cupAttractor, _defenderAttractor,
-          _music, _rewardsTakePopup, _chestInfoPopup, _specialOfferPopup, _shopPage);
+          _music, _rewardsTakePopup, _chestInfoPopup, _specialOfferPopup, _shopPage,
+          _friendsBattleWaitPopup);
 
 MainMenuTab MainMenuUI::FirstTab(std::optional<BattleType> lastBattle) {
   switch (lastBattle.value_or(BattleType::PVP)) {
@@ -79,6 +81,7 @@ void MainMenuUI::OnCreate() {
   global.moveToClanEntity()->AddMoveToClanListener(this);
   RegisterAttractors();
   global.ReplaceRewardsTakePopup(_rewardsTakePopup);
+  global.ReplaceFriendsBattleWaitPopup(_friendsBattleWaitPopup);
 
   for (int tab = 0; tab < _tabButtons.count(); ++tab) {
     _tabButtons[tab]->onValueChanged.Connect(this, [this, tab](bool on) {
@@ -127,6 +130,9 @@ void MainMenuUI::OnDestroy() {
   global.ReplaceParticleAttractors({}, {}, {}, {}, {}, {}, {}, {});
   if (global.hasRewardsTakePopup()) {
     global.RemoveRewardsTakePopup();
+  }
+  if (global.hasFriendsBattleWaitPopup()) {
+    global.RemoveFriendsBattleWaitPopup();
   }
 }
 

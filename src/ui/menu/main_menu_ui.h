@@ -13,6 +13,7 @@ namespace qx {
 class BadgeView;
 class Button;
 class ChestInfoPopup;
+class FriendsBattleWaitPopup;
 class Label;
 class MenuBaseUI;
 class Pager;
@@ -84,8 +85,8 @@ class MainMenuUI : public Widget,
   Handle<ChestInfoPopup> _chestInfoPopup;
   Handle<SpecialOfferPopup> _specialOfferPopup;
   Handle<ShopMenuUI> _shopPage;
-  // PENDING: the friends-battle wait popup and the what's-new popup, each with the step that brings
-  // its popup
+  Handle<FriendsBattleWaitPopup> _friendsBattleWaitPopup;
+  // PENDING: the what's-new popup, with the step that brings it
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;

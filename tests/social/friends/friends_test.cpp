@@ -1,0 +1,189 @@
+// The friends on the client: the friend-adding system, the lists' changes after the server's
+// answers, the invitation to a battle in both directions and the wait popup of the own room.
+#include "data/rest/friends.h"
+
+#include "battle/net/network_controller.h"
+#include "data/push/tcp_packet.h"
+#include "server/faulty_proxy.h"
+#include "social/friends/friends_battle_wait_popup.h"
+#include "social/friends/friends_extension.h"
+#include "ui/menu/menu_test.h"
+
+namespace qx {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+Ref<FriendInfoData> Player(std::string userId, bool online = true) {
+  return Share(
+      FriendInfoData{.userId = std::move(userId), .name = "Ann", .pvpRank = 1, .online = online});
+}
+
+List<String> Ids(const List<Ref<FriendInfoData>>& players) {
+  List<String> ids;
+  for (const Ref<FriendInfoData>& player : players) {
+    ids.push_back(player->userId);
+  }
+  return ids;
+}
+
+class FriendsMenuTest : public MenuTest {
+ protected:
+  static FriendBattleState state() { return global().friendBattleState().value; }
+
+  // In the main menu, with the friend "a" and the invitations of "b" and "c".
+  void BootWithFriends() {
+    ThroughProxy(proxy);
+    EnterMenu();
+    profile().ReplaceFriends({Player("a")}, {});
+    profile().ReplaceFriendsInvites({Player("b"), Player("c")});
+    driver().Wait(0.2f);
+  }
+
+  // The server knows none of these players: it is spared the calls that would fail.
+  void AnswerDone(const std::string& path, int times = 1) {
+    proxy.Spoil(path, {.json = R"({"status":0,"sended":true})"}, times);
+  }
+
+  std::vector<std::string> Answers() { return proxy.Requests("/friends/battleAnswer"); }
+
+  FaultyProxy proxy;
+
+  static TcpFriendBattleInvite Invitation(BattleType type = BattleType::PVP) {
+    return {.friendId = "a",
+            .roomId = "friendPvpa_1",
+            .name = "Ann",
+            .battleType = type,
+            .serverRegion = contexts().network.networkController().value->Region};
+  }
+};
+
+TEST_F(FriendsMenuTest, TheLinksAreSentOnceAsFriendRequestsAndTheQueueEmptied) {
+  BootWithFriends();
+  AnswerDone("/friends/add", 2);
+  // Empty ids and friends are skipped, but cleared with the rest.
+  profile().friendsLinkReq().users = {"", "a", "b", "d"};
+  Await([] { return profile().friendsLinkReq().users.empty(); });
+  driver().Wait(0.5f);
+  const std::vector<std::string> sent = proxy.Requests("/friends/add");
+  ASSERT_THAT(sent, SizeIs(2));
+  EXPECT_THAT(sent[0], HasSubstr(R"("friendId":"b")"));
+  EXPECT_THAT(sent[1], HasSubstr(R"("friendId":"d")"));
+  // The invitation of a player who is asked to be a friend goes at once, without an event.
+  EXPECT_THAT(Ids(profile().friendsInvites().invites), ElementsAre("c"));
+  EXPECT_THAT(Ids(profile().friends().friends), ElementsAre("a"));
+}
+
+TEST_F(FriendsMenuTest, TheSideMenuListsInvitationsAndFriendsAndAcceptsByTheRow) {
+  BootWithFriends();
+  driver().Tap("menuButtonsButton");
+  driver().Expect("MainMenuButtonsPopup/friendsBadge", "2");
+  driver().Tap("MainMenuButtonsPopup/friendsButton");
+  driver().Until("FriendsPopupItem[2]", Driver::kPatience);
+  driver().Absent("FriendsPopup/createRoomButton", Driver::kPatience);
+  AnswerDone("/friends/acceptInvite");
+  driver().Tap("FriendsPopupItem[0]/acceptButton");
+  Await([] { return profile().friendsInvites().invites.count() == 1; });
+  EXPECT_THAT(proxy.Requests("/friends/acceptInvite").back(), HasSubstr(R"("friendId":"b")"));
+  // The list follows the profile.
+  driver().Absent("FriendsPopupItem[2]", Driver::kPatience);
+  driver().Tap("FriendsPopup/closeButton");
+  driver().Absent("FriendsPopup", Driver::kPatience);
+}
+
+TEST_F(FriendsMenuTest, TheListsChangeOnlyOnceTheServerHasAgreed) {
+  BootWithFriends();
+  AnswerDone("/friends/remove");
+  AnswerDone("/friends/acceptInvite");
+  AnswerDone("/friends/rejectInvite");
+  FriendsExtension::RemoveFriend(contexts(), "a");
+  FriendsExtension::AcceptFriendInvite(contexts(), "b");
+  EXPECT_THAT(profile().friends().friends, SizeIs(1));
+  Await([] { return profile().friends().friends.empty(); });
+  Await([] { return profile().friendsInvites().invites.count() == 1; });
+  // Accepting leaves the friends to the server's next list.
+  EXPECT_THAT(profile().friends().friends, IsEmpty());
+  FriendsExtension::RemoveFriendInvite(contexts(), "c");
+  Await([] { return profile().friendsInvites().invites.empty(); });
+}
+
+TEST_F(FriendsMenuTest, AnInvitationIsAskedAndDeclinedOrAnsweredBusy) {
+  BootWithFriends();
+  AnswerDone("/friends/battleAnswer", 3);
+  FriendsExtension::OnFriendBattleInvite(contexts(), Invitation());
+  EXPECT_EQ(state(), FriendBattleState::INVITED);
+  driver().Expect("DialogPopup/bodyText", "Ann invites you to a battle: PvP battle.");
+
+  // A second invitation meanwhile finds the player busy.
+  FriendsExtension::OnFriendBattleInvite(contexts(), Invitation());
+  driver().Tap("DialogPopup/cancelButton");
+  Await([&] { return Answers().size() == 2; });
+  EXPECT_THAT(Answers()[0], HasSubstr(R"("answer":"BUSY")"));
+  EXPECT_THAT(Answers()[1], HasSubstr(R"("answer":"REJECT")"));
+  EXPECT_EQ(state(), FriendBattleState::NONE);
+
+  // Outside the main menu nobody is asked.
+  global().ReplaceSceneState(SceneState::BATTLE);
+  FriendsExtension::OnFriendBattleInvite(contexts(), Invitation(BattleType::COOP));
+  Await([&] { return Answers().size() == 3; });
+  EXPECT_THAT(Answers()[2], HasSubstr(R"("answer":"BUSY")"));
+  EXPECT_EQ(state(), FriendBattleState::NONE);
+  driver().Absent("DialogPopup", Driver::kPatience);
+}
+
+TEST_F(FriendsMenuTest, TheFriendsAnswerSetsTheStateAndTellsTheRefusal) {
+  BootWithFriends();
+  const std::pair<FriendBattleAnswerType, FriendBattleState> answers[] = {
+      {FriendBattleAnswerType::BUSY, FriendBattleState::BUSY},
+      {FriendBattleAnswerType::REJECT, FriendBattleState::REJECT},
+      {FriendBattleAnswerType::CANCEL, FriendBattleState::CANCEL}};
+  for (const auto& [answer, expected] : answers) {
+    global().ReplaceFriendBattleState(FriendBattleState::WAIT);
+    FriendsExtension::OnFriendBattleAnswer(contexts(), {.answer = answer});
+    EXPECT_EQ(state(), expected);
+    driver().Until("InfoPopup", Driver::kPatience);
+    driver().Tap("InfoPopup/actionButton");
+    driver().Absent("InfoPopup", Driver::kPatience);
+  }
+  global().ReplaceFriendBattleState(FriendBattleState::WAIT);
+  FriendsExtension::OnFriendBattleAnswer(contexts(), {.answer = FriendBattleAnswerType::ACCEPT});
+  EXPECT_EQ(state(), FriendBattleState::WAIT);
+}
+
+TEST_F(FriendsMenuTest, TheWaitPopupLeavesTheRoomOnceAndTellsTheFriendOnlyWhenThePlayerLeaves) {
+  BootWithFriends();
+  AnswerDone("/friends/battleAnswer");
+  FriendsBattleWaitPopup& popup = *global().friendsBattleWaitPopup().value;
+  int left = 0;
+  popup.Init(contexts(), Player("a"), BattleType::PVP, [&] { ++left; });
+  global().ReplaceFriendBattleState(FriendBattleState::WAIT);
+  driver().Expect("FriendsBattleWaitPopup/nameText", "Ann");
+  driver().Tap("FriendsBattleWaitPopup/leaveButton");
+  driver().Absent("FriendsBattleWaitPopup", Driver::kPatience);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(state(), FriendBattleState::NONE);
+  Await([&] { return Answers().size() == 1; });
+  EXPECT_THAT(Answers()[0], HasSubstr(R"("answer":"CANCEL")"));
+
+  // The friend's refusal closes it without a word back.
+  popup.Init(contexts(), Player("a"), BattleType::COOP, [&] { ++left; });
+  driver().Expect("FriendsBattleWaitPopup/headerText", "Co-op battle");
+  global().ReplaceFriendBattleState(FriendBattleState::REJECT);
+  driver().Absent("FriendsBattleWaitPopup", Driver::kPatience);
+  EXPECT_EQ(left, 2);
+
+  // Waiting for anyone, the leave button only leaves.
+  popup.Init(contexts(), BattleType::PVP, [&] { ++left; });
+  driver().Expect("FriendsBattleWaitPopup/nameText", "Any player");
+  driver().Tap("FriendsBattleWaitPopup/leaveButton");
+  driver().Absent("FriendsBattleWaitPopup", Driver::kPatience);
+  EXPECT_EQ(left, 3);
+  driver().Wait(0.5f);
+  EXPECT_THAT(Answers(), SizeIs(1));
+}
+
+}  // namespace
+}  // namespace qx
