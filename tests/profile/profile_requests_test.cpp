@@ -48,6 +48,7 @@ TEST_F(ProfileRequestsTest, AnIncompleteProfileIsNotSavedOverAndCanBeFetchedAgai
 
 TEST_F(ProfileRequestsTest, AnInviteLinkIsKeptUntilASaveHasCarriedIt) {
   Boot();
+  proxy.Spoil("/friends/add", {.json = R"({"status":0})"});
   Settings& settings = Service<Settings>();
   settings.SetString(AnalyticsManager::kFriendLinkSetting, "friend");
   for (const int suspensions : {1, 0}) {
@@ -58,7 +59,11 @@ TEST_F(ProfileRequestsTest, AnInviteLinkIsKeptUntilASaveHasCarriedIt) {
     Await([&] { return loaded; });
   }
   Await([&] { return !settings.HasKey(AnalyticsManager::kFriendLinkSetting); });
-  EXPECT_TRUE(contexts().profile.friendsLinkReq().users.Contains("friend"));
+  // From the queue the friend-adding system sends it.
+  Await([&] { return !proxy.Requests("/friends/add").empty(); });
+  EXPECT_NE(proxy.Requests("/friends/add").front().find(R"("friendId":"friend")"),
+            std::string::npos);
+  EXPECT_TRUE(contexts().profile.friendsLinkReq().users.empty());
 }
 
 }  // namespace

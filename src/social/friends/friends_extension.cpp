@@ -262,7 +262,8 @@ void OnFriendBattleAnswer(Contexts& contexts, const TcpFriendBattleAnswer& answe
       break;
     case FriendBattleAnswerType::CANCEL: {
       const FriendBattleState state = global.friendBattleState().value;
-      if (state == FriendBattleState::WAIT || state == FriendBattleState::INVITED) {
+      if ((state == FriendBattleState::WAIT || state == FriendBattleState::INVITED) &&
+          SharedUI().dialog->isOpen()) {
         SharedUI().dialog->Hide();
       }
       global.ReplaceFriendBattleState(FriendBattleState::CANCEL);

@@ -36,13 +36,13 @@ class FriendRoomTest : public MenuTest {
     EnterMenu();
     driver().Tap("chooseBattleButton");
     driver().Tap("ChooseBattlePopup/friendsButton");
-    driver().Expect("DialogPopup/headerText", "Friend battle");
+    driver().Expect("FriendsPopup/headerText", "Friends");
   }
 };
 
 TEST_F(FriendRoomTest, AWrongCodeIsToldAndTheCodeIsAskedForAgain) {
   OpenFriendRooms();
-  driver().Tap("DialogPopup/cancelButton");
+  driver().Tap("FriendsPopup/joinRoomButton");
   driver().Until("InputPopup/inputField", Driver::kPatience);
   driver().Type("012345");
   driver().ExpectBlocked("InputPopup/actionButton");
