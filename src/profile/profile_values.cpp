@@ -1,3 +1,4 @@
+#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/meta/lib_currency.h"
 #include "data/rest/player_state.h"
 #include "engine/math/scalar.h"
@@ -7,6 +8,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/time_utils.h"
+#include "ui/menu/rate_us_popup.h"
 
 namespace qx::ProfileExtension {
 namespace {
@@ -202,7 +204,7 @@ void RefreshCoop(ProfileContext& profile) {
 
 void RateUs(Contexts& contexts) {
   if (contexts.profile.rateUsVersion().value.isNull()) {
-    // PENDING: SharedUI().rateUs->Init(contexts), once there is that popup
+    SharedUI().rateUs->Init(contexts);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "data/push/tcp_packet.h"
 #include "data/rest/chat.h"
 #include "data/rest/currency.h"
+#include "data/rest/profile.h"
 #include "data/rest/pvp.h"
 #include "data/rest/shop.h"
 #include "engine/net/framing.h"
@@ -154,6 +155,38 @@ TEST_F(ClanTest, AFreshServerHoldsOpenAndClosedClansWithMembers) {
   for (const Ref<ClanInfo>& info : recommended) {
     EXPECT_EQ(info->minPoints, 0) << info->name;
   }
+}
+
+// The card that a member's row opens: records and deck, and nothing of the player's progress.
+TEST_F(ClanTest, APlayersCardTellsRecordsAndDeckAndASeededMemberItsRank) {
+  Player player = NewPlayer(420);
+  Ask<SetSaveData>(
+      player,
+      {.dataVersion = "1.0", .data = {1}, .deck = {Share(UserTowerInfo{.id = 3, .level = 2})}});
+  Player asker = NewPlayer();
+  const GetUserInfoRes card = Ask<GetUserInfo>(asker, {.getUserId = player.userId});
+  EXPECT_EQ(card.userId, player.userId);
+  ASSERT_TRUE(card.pvp && card.coop && card.info);
+  EXPECT_EQ(card.pvp->points, 420);
+  EXPECT_GT(card.pvp->rank, 1);
+  EXPECT_TRUE(card.pvp->rewards.empty());
+  EXPECT_EQ(card.pvp->pass, 0);
+  ASSERT_EQ(card.deck.count(), 1);
+  EXPECT_EQ(card.deck[0]->id, 3);
+  EXPECT_GT(card.towersCount, 0);
+
+  const ClanFullInfo wardens =
+      *Ask<ClanGetClanFullInfo>(asker, {.clanId = "seed-wardens"}).clanFullInfo;
+  const ClanMember& seeded = *wardens.members[0];
+  const GetUserInfoRes seededCard = Ask<GetUserInfo>(asker, {.getUserId = seeded.userId});
+  ASSERT_TRUE(seededCard.pvp && seededCard.info);
+  EXPECT_EQ(seededCard.pvp->points, seeded.pvpRankPoints);
+  EXPECT_EQ(seededCard.info->avatar, seeded.avatar);
+  EXPECT_TRUE(seededCard.deck.empty());
+
+  const GetUserInfoRes unknown = Ask<GetUserInfo>(asker, {.getUserId = "nobody"});
+  EXPECT_FALSE(unknown.info);
+  EXPECT_TRUE(unknown.deck.empty());
 }
 
 TEST_F(ClanTest, NamesCountCharactersAndMustBeFree) {

@@ -128,10 +128,20 @@ TEST_F(RanksTest, TheCoopChestCostsItsKeysOneAtATimeOrAllThatTheyPayFor) {
   EXPECT_EQ(Load(player).coop->keys, 5);
 }
 
+// The cheats' resets of the storage move the counter by a difference, and never below 0.
+TEST_F(RanksTest, TheKeysTakenFromTheStorageMoveByTheCount) {
+  const int start = Load(player).coop->keysTake;
+  EXPECT_EQ(Ask<CoopAddKeysTake>(player, {.count = 200 - start}).keysTake, 200);
+  EXPECT_EQ(Ask<CoopAddKeysTake>(player, {.count = -200}).keysTake, 0);
+  EXPECT_EQ(Send<CoopAddKeysTake>(player, {.count = -1}).status, 400);
+  EXPECT_EQ(Load(player).coop->keysTake, 0);
+}
+
 TEST_F(ServerTest, TheRankAndKeyCheatsNeedTheFlag) {
   Player player = SignIn();
   EXPECT_EQ(Send<endpoint::PvpSetPoints>(player, {.points = 500}).status, 403);
   EXPECT_EQ(Send<endpoint::CoopAddKeys>(player, {.count = 40}).status, 403);
+  EXPECT_EQ(Send<endpoint::CoopAddKeysTake>(player, {.count = 40}).status, 403);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ecs/contexts.h"
 #include "meta/shop/buy_popup.h"
 #include "platform/asset_manager.h"
+#include "ui/menu/rate_us_popup.h"
 
 namespace qx {
 namespace {
@@ -15,9 +16,9 @@ constexpr float kWaitingDelay = 1;
 }  // namespace
 
 QX_BEHAVIOUR(CommonUI);
-// PENDING: tutorialDialog, tutorialHighlight and rateUs, each with its header here and its node in
+// PENDING: tutorialDialog and tutorialHighlight, each with its header here and its node in
 // common_ui.xml
-QX_FIELDS(CommonUI, Behaviour, bubble, buy, technicalWorks, battleEnd);
+QX_FIELDS(CommonUI, Behaviour, bubble, buy, rateUs, technicalWorks, battleEnd);
 
 QX_BEHAVIOUR(BootstrapUI);
 QX_FIELDS(BootstrapUI, Behaviour, loading, waiting, download, dialog, info, errorInfo, disconnect,

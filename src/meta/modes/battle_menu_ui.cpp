@@ -11,6 +11,7 @@
 #include "data/rest/clan_emblem.h"
 #include "data/rest/clan_info.h"
 #include "data/save/menu_battle_type.h"
+#include "debug/cheats_popup.h"
 #include "engine/anim/animator.h"
 #include "engine/math/scalar.h"
 #include "engine/scene/stage.h"
@@ -89,7 +90,8 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankButton, 
           _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
           _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
           _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel, _chooseBattleButton,
-          _chooseBattlePopup, _friendRoomPopup, _friendsPopup, _coopChest, _pvpRewardsPopup);
+          _chooseBattlePopup, _friendRoomPopup, _friendsPopup, _coopChest, _pvpRewardsPopup,
+          _cheatsObject, _cheatsButton, _cheatsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -131,6 +133,7 @@ void BattleMenuUI::OnCreate() {
   _dailyBonusButton->onClick.Connect(this, &BattleMenuUI::OnDailyBonusTap);
   _calendarButton->onClick.Connect(this, &BattleMenuUI::OnCalendar);
   _chooseBattleButton->onClick.Connect(this, &BattleMenuUI::OnChooseBattle);
+  _cheatsButton->onClick.Connect(this, &BattleMenuUI::OnCheats);
 }
 
 void BattleMenuUI::Init(Contexts& contexts) {
@@ -141,6 +144,7 @@ void BattleMenuUI::Init(Contexts& contexts) {
   _questsPanel->Init(contexts);
   _pvpRewardsPopup->AwakeInit(contexts);
   ShowClan(contexts.profile.clanCurrentInfo().value);
+  _cheatsObject->SetActive(contexts.global.cheats().value);
 }
 
 void BattleMenuUI::Refresh() {
@@ -297,6 +301,12 @@ void BattleMenuUI::OnMenuButtons() {
 
 void BattleMenuUI::OnInbox() {
   _inboxPopup->Init(*_contexts);
+}
+
+void BattleMenuUI::OnCheats() {
+  if (_contexts->global.cheats().value) {
+    _cheatsPopup->Init(*_contexts);
+  }
 }
 
 // The shop's side buttons

@@ -17,6 +17,7 @@ class BattleWaitHintPopup;
 class Button;
 class ChooseBattlePopup;
 class ClanEmblemView;
+class CheatsPopup;
 class CoopChestUI;
 class DailyBonusPopup;
 class DailyRewardsPopup;
@@ -124,6 +125,8 @@ class BattleMenuUI : public MenuBaseUI,
   void OnProfile();
   void OnMenuButtons();
   void OnInbox();
+  // Only with the cheats flag.
+  void OnCheats();
   void OnFirstBuyBonusTap();
   void OnHolidayTap();
   void OnDailyBonusTap();
@@ -202,8 +205,10 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<FriendsPopup> _friendsPopup;
   Handle<CoopChestUI> _coopChest;
   Handle<PvpRewardsPopup> _pvpRewardsPopup;
-  // PENDING: the side buttons for the ratings and the cheats, each with the step that brings its
-  // popup
+  Handle<Node> _cheatsObject;
+  Handle<Button> _cheatsButton;
+  Handle<CheatsPopup> _cheatsPopup;
+  // PENDING: the side button for the ratings, with the step that brings its popup
 
   Contexts* _contexts = nullptr;
   int _shownRank = 0;

@@ -10,6 +10,7 @@
 #include "meta/rewards/battle_pass_buy_popup.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "social/clans/clan_premium_purchase_popup.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
@@ -37,7 +38,7 @@ QX_FIELDS(RegimeSelectionPopup, PopupController, _backButton, _pvpButton, _pvpBo
           _clanPremiumActive, _bpPvPNotActive, _bpCoopNotActive, _bpCoopClanNotActive,
           _bpPvPGoldBonus, _bpPvPRankPointsBonus, _bpCoopGoldBonus, _bpCoopClanGoldBonus,
           _cpCoopNotActive, _cpCoopClanNotActive, _cpCoopGoldBonus, _cpCoopClanGoldBonus,
-          _cpCoopClanOpGoldBonus, _clanGoldBonus);
+          _cpCoopClanOpGoldBonus, _clanGoldBonus, _clanPremiumPurchasePopup);
 
 std::string RegimeSelectionPopup::Percent(float fraction) {
   return Format("+{0}%", Shown(fraction));
@@ -157,7 +158,7 @@ void RegimeSelectionPopup::OnClanPremium() {
     return;
   }
   if (inClan()) {
-    // PENDING: the clan premium purchase popup
+    _clanPremiumPurchasePopup->Init(contexts(), true);
     return;
   }
   contexts().global.ReplaceMoveToClan(false, false);

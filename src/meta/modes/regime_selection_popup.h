@@ -9,6 +9,7 @@ namespace qx {
 
 class BattlePassBuyPopup;
 class Button;
+class ClanPremiumPurchasePopup;
 class Label;
 struct LibBattlePassSeason;
 struct LibClan;
@@ -75,6 +76,7 @@ class RegimeSelectionPopup : public PopupController,
   Handle<Node> _cpCoopNotActive, _cpCoopClanNotActive;
   Handle<Label> _cpCoopGoldBonus, _cpCoopClanGoldBonus, _cpCoopClanOpGoldBonus;
   Handle<Label> _clanGoldBonus;
+  Handle<ClanPremiumPurchasePopup> _clanPremiumPurchasePopup;
 
   ModeBonusInfo _info;
 };

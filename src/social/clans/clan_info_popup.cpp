@@ -6,6 +6,7 @@
 #include "data/meta/lib_cosmetics.h"
 #include "data/meta/lib_localization.h"
 #include "data/rest/clan.h"
+#include "data/rest/friends.h"
 #include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -14,8 +15,11 @@
 #include "profile/profile_support.h"
 #include "social/clans/clan_edit_popup.h"
 #include "social/clans/clan_extension.h"
+#include "social/clans/clan_requests_popup.h"
 #include "social/clans/clan_rules.h"
 #include "social/clans/clan_search.h"
+#include "social/friends/friends_popup_buttons.h"
+#include "social/friends/player_looks.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
@@ -37,26 +41,19 @@ bool IsLeader(ClanRoleType role) {
          role == ClanRoleType::OWNER;
 }
 
-std::string_view RoleKey(ClanRoleType role) {
-  switch (role) {
-    case ClanRoleType::OWNER:
-      return "str_clan_role_owner";
-    case ClanRoleType::DEPUTY:
-      return "str_clan_role_deputy";
-    case ClanRoleType::MODERATOR:
-      return "str_clan_role_moderator";
-    default:
-      return "str_clan_role_member";
-  }
-}
-
 }  // namespace
 
 // A member's row
 
 QX_BEHAVIOUR(ClanMemberView);
-QX_FIELDS(ClanMemberView, Widget, placeText, nickName, rankPoints, onlineText, roleText,
-          avatarImage, rankImage, onlineBut, clanPremium, placeholderAvatar);
+QX_FIELDS(ClanMemberView, Widget, placeImage, placeText, nickName, rankPoints, onlineText, myButton,
+          roleText, avatarImage, avatarFrameImage, rankImage, onlineBut, clanPremium, placeSprites,
+          placeholderAvatar);
+
+void ClanMemberView::OnCreate() {
+  Widget::OnCreate();
+  myButton->onClick.Connect(this, &ClanMemberView::OnClick);
+}
 
 std::string ClanMemberView::OnlineText(const ClanMember& member, DateTime serverNow) {
   if (member.online) {
@@ -80,20 +77,31 @@ std::string ClanMemberView::OnlineText(const ClanMember& member, DateTime server
 void ClanMemberView::Init(Contexts& contexts, const Ref<ClanMember>& member, int index,
                           const Rect& rect) {
   DynamicScrollItem::Init(contexts, member, index, rect);
+  memberInfo = member;
   onlineBut->SetActive(member->online);
   onlineText->SetText(OnlineText(*member, TimeUtils::ServerNow()));
   nickName->SetText(member->name);
   roleText->node().SetActive(member->role != ClanRoleType::MEMBER);
-  roleText->SetTextString(RoleKey(member->role));
-  const Ref<LibAvatar> avatar = LibraryOf(contexts).GetAvatar(member->avatar);
-  avatarImage->SetSprite(avatar ? SpritesAsset::GetSprite(avatar->icon) : placeholderAvatar);
+  roleText->SetTextString(ClanRules::RoleKey(member->role));
+  ShowPlayerLooks(contexts, member->avatar, member->avatarFrame, *avatarImage, *avatarFrameImage,
+                  placeholderAvatar);
   rankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", member->pvpRank)));
   rankPoints->SetNumber(member->pvpRankPoints);
   clanPremium->SetActive(member->premium);
 }
 
 void ClanMemberView::InitClanPosition(int place) {
+  const int last = placeSprites.count() - 1;
+  if (last >= 0) {
+    placeImage->SetSprite(placeSprites[std::clamp(place, 0, last)]);
+  }
   placeText->SetNumber(place + 1);
+}
+
+void ClanMemberView::OnClick() {
+  if (onClick && memberInfo) {
+    onClick(memberInfo, transform().screenRect());
+  }
 }
 
 // The member list
@@ -115,7 +123,9 @@ List<Ref<ClanMember>> ClanInfoMembersDynamicScroll::DisplayOrder(
   return order;
 }
 
-void ClanInfoMembersDynamicScroll::Init(Contexts& contexts, const List<Ref<ClanMember>>& members) {
+void ClanInfoMembersDynamicScroll::Init(Contexts& contexts, const List<Ref<ClanMember>>& members,
+                                        ClanMemberAction onTap) {
+  onClick = std::move(onTap);
   pointsSorted = Present(members);
   std::sort(pointsSorted.begin(), pointsSorted.end(),
             [](const Ref<ClanMember>& a, const Ref<ClanMember>& b) {
@@ -127,7 +137,9 @@ void ClanInfoMembersDynamicScroll::Init(Contexts& contexts, const List<Ref<ClanM
 void ClanInfoMembersDynamicScroll::OnInitItem(Contexts& contexts, int index, const Rect& rect,
                                               bool firstPass) {
   DynamicScroll::OnInitItem(contexts, index, rect, firstPass);
-  GetItem(index)->InitClanPosition(pointsSorted.IndexOf(GetListItem(index)));
+  ClanMemberView& row = *GetItem(index);
+  row.InitActions(onClick);
+  row.InitClanPosition(pointsSorted.IndexOf(GetListItem(index)));
 }
 
 // The popup
@@ -136,7 +148,8 @@ QX_BEHAVIOUR(ClanInfoPopup);
 QX_FIELDS(ClanInfoPopup, PopupController, closeButton, clanName, clanDescription, clanEmblem,
           clanLangText, clanTypeText, clanMembersCount, clanPvpPoints, clanMinPvpPoints,
           leaveClanButton, leaveClanText, joinClanButton, joinClanText, requestsClanButton,
-          clanInfoMembers, settingsButton, clanEditPopup, requestsBadge, clanEnter);
+          friendsPopupButtons, clanInfoMembers, settingsButton, clanEditPopup, clanRequestsPopup,
+          requestsBadge, clanEnter);
 
 void ClanInfoPopup::OnCreate() {
   closeButton->onClick.Connect(this, [this] { Dismiss(); });
@@ -196,7 +209,13 @@ void ClanInfoPopup::Fill() {
     return;
   }
   FillClanInfoRefresh();
-  clanInfoMembers->Init(contexts(), clanFullInfo->members);
+  const Handle<ClanInfoPopup> self = this;
+  clanInfoMembers->Init(contexts(), clanFullInfo->members,
+                        [self](const Ref<ClanMember>& member, const Rect& row) {
+                          if (self) {
+                            self->OnMemberTap(member, row);
+                          }
+                        });
   SortButtons();
   RefreshBadge();
 }
@@ -334,8 +353,24 @@ void ClanInfoPopup::ShowRequests() {
   const bool full = clanInfo->members >= LibraryOf(contexts()).clan->maxPlayers;
   if (!clanFullInfo || clanFullInfo->requests.empty() || full) {
     SharedUI().info->Init({}, "str_clans", "str_no_requests", "str_ok");
+    return;
   }
-  // PENDING: the join requests popup, with the member roles.
+  clanRequestsPopup->Init(contexts());
+}
+
+void ClanInfoPopup::OnMemberTap(const Ref<ClanMember>& member, const Rect& row) {
+  const auto friendInfo = Share(FriendInfoData{.userId = member->userId,
+                                               .name = member->name,
+                                               .avatar = member->avatar,
+                                               .avatarFrame = member->avatarFrame,
+                                               .flag = member->flag,
+                                               .pvpRank = member->pvpRank,
+                                               .pvpRankPoints = member->pvpRankPoints,
+                                               .online = member->online,
+                                               .clanId = clanInfo->clanId,
+                                               .clanName = clanInfo->name,
+                                               .clanEmblem = clanInfo->emblem});
+  friendsPopupButtons->InitClan(contexts(), row, friendInfo, member->role, member->premium);
 }
 
 // The own clan's record is edited in place; replacing it with itself tells every clan screen.

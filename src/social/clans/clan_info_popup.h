@@ -1,5 +1,6 @@
 // The one popup that shows a clan: its header, its members, and what the player can do there:
-// join or ask to join it, leave the own clan, or, as its owner, change its settings.
+// join or ask to join it, leave the own clan, answer its join requests, or, as its owner, change
+// its settings. A member's row opens the member action menu.
 #pragma once
 
 #include "data/rest/clan_info.h"
@@ -13,11 +14,16 @@ namespace qx {
 class BadgeView;
 class Button;
 class ClanEditPopup;
+class ClanRequestsPopup;
+class FriendsPopupButtons;
 class ClanEmblemView;
 class ClanEnterInfoPopup;
 class Image;
 class Label;
 class LocalizationText;
+
+// What a tap on a member's row does, given the row's rectangle on the screen.
+using ClanMemberAction = std::function<void(const Ref<ClanMember>& member, const Rect& row)>;
 
 class ClanMemberView : public DynamicScrollItem<Ref<ClanMember>> {
  public:
@@ -27,21 +33,32 @@ class ClanMemberView : public DynamicScrollItem<Ref<ClanMember>> {
             const Rect& rect) override;
   // Its place by points, from 0.
   void InitClanPosition(int place);
+  void InitActions(ClanMemberAction action) { onClick = std::move(action); }
+  void OnClick();
 
   // "5m", "3h", "2d" or "more than 7d" since the member was last seen.
   static std::string OnlineText(const ClanMember& member, DateTime serverNow);
 
  private:
+ protected:
+  void OnCreate() override;
+
+ private:
+  Handle<Image> placeImage;
   Handle<Label> placeText, nickName, rankPoints, onlineText;
+  Handle<Button> myButton;
   Handle<LocalizationText> roleText;
-  Handle<Image> avatarImage, rankImage;
+  Handle<Image> avatarImage, avatarFrameImage, rankImage;
   Handle<Node> onlineBut, clanPremium;
+  List<Sprite> placeSprites;  // the first three places, then every other
   Sprite placeholderAvatar;
+  Ref<ClanMember> memberInfo;
+  ClanMemberAction onClick;
 };
 
 class ClanInfoMembersDynamicScroll : public DynamicScroll<Ref<ClanMember>, ClanMemberView> {
  public:
-  void Init(Contexts& contexts, const List<Ref<ClanMember>>& members);
+  void Init(Contexts& contexts, const List<Ref<ClanMember>>& members, ClanMemberAction onTap);
 
   // Online first, then by role, then by points.
   static List<Ref<ClanMember>> DisplayOrder(const List<Ref<ClanMember>>& members);
@@ -51,6 +68,7 @@ class ClanInfoMembersDynamicScroll : public DynamicScroll<Ref<ClanMember>, ClanM
 
  private:
   List<Ref<ClanMember>> pointsSorted;
+  ClanMemberAction onClick;
 };
 
 class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
@@ -82,6 +100,7 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   void OnLeave();
   void ShowRequests();
   void OnSettings();
+  void OnMemberTap(const Ref<ClanMember>& member, const Rect& row);
 
   Handle<Button> closeButton;
   Handle<Label> clanName, clanDescription;
@@ -94,9 +113,11 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   Handle<Button> joinClanButton;
   Handle<LocalizationText> joinClanText;
   Handle<Button> requestsClanButton;
+  Handle<FriendsPopupButtons> friendsPopupButtons;
   Handle<ClanInfoMembersDynamicScroll> clanInfoMembers;
   Handle<Button> settingsButton;
   Handle<ClanEditPopup> clanEditPopup;
+  Handle<ClanRequestsPopup> clanRequestsPopup;
   Handle<BadgeView> requestsBadge;
   Handle<ClanEnterInfoPopup> clanEnter;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "data/rest/clan_info.h"
+
 namespace qx::ClanRules {
 namespace {
 
@@ -68,6 +70,19 @@ Wait WaitUntil(DateTime until, DateTime serverNow) {
   }
   const long long minutes = left.ticks() / TimeSpan::FromMinutes(1).ticks();
   return {.hours = minutes / 60, .minutes = static_cast<int>(minutes % 60)};
+}
+
+std::string_view RoleKey(ClanRoleType role) {
+  switch (role) {
+    case ClanRoleType::OWNER:
+      return "str_clan_role_owner";
+    case ClanRoleType::DEPUTY:
+      return "str_clan_role_deputy";
+    case ClanRoleType::MODERATOR:
+      return "str_clan_role_moderator";
+    default:
+      return "str_clan_role_member";
+  }
 }
 
 }  // namespace qx::ClanRules

@@ -11,6 +11,8 @@
 
 namespace qx {
 
+enum class ClanRoleType : std::int32_t;
+
 // Why a name was refused.
 enum class ClanNameWrong : std::int32_t { SmallChars, NameIsTaken };
 
@@ -42,6 +44,9 @@ struct Wait {
   int minutes = 0;
 };
 Wait WaitUntil(DateTime until, DateTime serverNow);
+
+// The text key of a role's name.
+std::string_view RoleKey(ClanRoleType role);
 
 }  // namespace ClanRules
 }  // namespace qx

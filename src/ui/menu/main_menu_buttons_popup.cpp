@@ -14,6 +14,7 @@
 #include "social/friends/friends_popup.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/promo_code_text.h"
+#include "ui/menu/settings_popup.h"
 
 namespace qx {
 namespace {
@@ -39,13 +40,14 @@ const char* RefusalBody(std::int32_t resCode) {
 QX_BEHAVIOUR(MainMenuButtonsPopup);
 QX_FIELDS(MainMenuButtonsPopup, PopupController, _closeButton, _promoCodeButton,
           _chestOpenInfoPopup, _inboxButton, _inboxBadge, _inboxPopup, _friendsButton,
-          _friendsBadge, _friendsPopup);
+          _friendsBadge, _friendsPopup, _settingsButton, _settingsPopup);
 
 void MainMenuButtonsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnBack);
   _promoCodeButton->onClick.Connect(this, &MainMenuButtonsPopup::OnPromoCode);
   _inboxButton->onClick.Connect(this, &MainMenuButtonsPopup::OnInbox);
   _friendsButton->onClick.Connect(this, &MainMenuButtonsPopup::OnFriends);
+  _settingsButton->onClick.Connect(this, &MainMenuButtonsPopup::OnSettings);
 }
 
 void MainMenuButtonsPopup::OnEnable() {
@@ -99,6 +101,14 @@ void MainMenuButtonsPopup::OnFriends() {
     return;
   }
   _friendsPopup->Init(contexts(), {});
+  Hide();
+}
+
+void MainMenuButtonsPopup::OnSettings() {
+  if (isClosing()) {
+    return;
+  }
+  _settingsPopup->Init(contexts());
   Hide();
 }
 

@@ -1,5 +1,5 @@
-// The battle tab's side menu: the entries that lead away from battles. For now it holds the inbox,
-// the friends and the promo code, which the server judges and whose rewards it credits.
+// The battle tab's side menu: the entries that lead away from battles. It holds the inbox, the
+// friends, the promo code, which the server judges and whose rewards it credits, and the settings.
 #pragma once
 
 #include "ecs/global/global_context.h"
@@ -14,6 +14,7 @@ class Button;
 class ChestOpenInfoPopup;
 class FriendsPopup;
 class InboxPopup;
+class SettingsPopup;
 struct CurrencyRes;
 struct PromoCodeActivateRes;
 
@@ -32,6 +33,8 @@ class MainMenuButtonsPopup : public PopupController, public IBadgeRefreshListene
   void OnFriends();
   // Closes the menu and asks for a code, which is sent once it has its whole form.
   void OnPromoCode();
+  // Closes the menu and opens the settings.
+  void OnSettings();
 
   // What the server said of `code`: a message for a code that it refused, the rewards of one that
   // it accepted, and nothing for a result that this client does not know.
@@ -60,7 +63,8 @@ class MainMenuButtonsPopup : public PopupController, public IBadgeRefreshListene
   Handle<BadgeView> _friendsBadge;
   Handle<FriendsPopup> _friendsPopup;
   GlobalContext* _listening = nullptr;
-  // PENDING: the settings entry, with the step that brings its popup
+  Handle<Button> _settingsButton;
+  Handle<SettingsPopup> _settingsPopup;
 };
 
 }  // namespace qx

@@ -31,6 +31,7 @@
 #include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/menu_base_ui.h"
+#include "ui/menu/updates_info_popup.h"
 
 namespace qx {
 namespace {
@@ -40,8 +41,11 @@ constexpr float kShopSectionScrollSeconds = 0.5f;
 
 // PvP defeats after which the support chest is offered.
 constexpr int kSupportChestDefeats = 3;
-// The PvP battles of the tutorial, after which the menu announces news and offers.
+// The PvP battles of the tutorial, after which the menu announces the offers.
 constexpr int kTutorialPvpBattles = 2;
+// The battles after which the menu also tells what is new.
+constexpr int kNewsPvpBattles = 3;
+constexpr int kNewsCoopBattles = 2;
 
 int IndexOf(MainMenuTab tab) {
   return static_cast<int>(tab);
@@ -54,7 +58,7 @@ QX_FIELDS(MainMenuUI, Widget, _pager, _tabButtons, _tabBadges, _pages, _goldButt
           _goldText, _crystalText, _goldAttractor, _crystalAttractor, _gearAttractor,
           _bpPointsAttractor, _towerAttractor, _keysAttractor, _cupAttractor, _defenderAttractor,
           _music, _rewardsTakePopup, _chestInfoPopup, _specialOfferPopup, _shopPage,
-          _friendsBattleWaitPopup);
+          _friendsBattleWaitPopup, _updatesInfoPopup);
 
 MainMenuTab MainMenuUI::FirstTab(std::optional<BattleType> lastBattle) {
   switch (lastBattle.value_or(BattleType::PVP)) {
@@ -106,10 +110,8 @@ void MainMenuUI::OnCreate() {
   RefreshBadge(BadgeRefreshType::ALL);
   SoundManager::Instance().PlayMusic(_music);
   OfferSupportChest();
-  // With no what's-new page on show the offers follow the start itself; the what's-new popup, once
-  // it stands here, opens them when it closes.
   if (!global.hasLastBattleType() && profile.tutorial().pvpBattleNum >= kTutorialPvpBattles) {
-    ShowSpecialOffers();
+    ShowNews();
   }
 }
 
@@ -154,6 +156,15 @@ void MainMenuUI::OfferSupportChest() {
                         /*close=*/true);
   profile.ReplacePvpSupportChest(0);
   ProfileExtension::Save(*_contexts);
+}
+
+// The what's-new popup runs the offers when it closes, or at once when it has nothing to show.
+void MainMenuUI::ShowNews() {
+  const TutorialComponent& tutorial = _contexts->profile.tutorial();
+  if (tutorial.pvpBattleNum < kNewsPvpBattles || tutorial.coopBattleNum < kNewsCoopBattles) {
+    return ShowSpecialOffers();
+  }
+  _updatesInfoPopup->Init(*_contexts, /*all=*/false, WhileAlive([this] { ShowSpecialOffers(); }));
 }
 
 void MainMenuUI::ShowSpecialOffers() {

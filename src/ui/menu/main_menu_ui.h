@@ -22,6 +22,7 @@ class RewardsTakePopup;
 class ShopMenuUI;
 class SpecialOfferPopup;
 class Toggle;
+class UpdatesInfoPopup;
 struct Contexts;
 enum class BattleType : std::int32_t;
 
@@ -56,6 +57,8 @@ class MainMenuUI : public Widget,
   void ChooseFirstTab();
   // After a run of PvP defeats, once, when a video can be shown.
   void OfferSupportChest();
+  // Once the tutorial battles are behind the player, what's new first and then the offers.
+  void ShowNews();
   // The first offer not yet shown, unless it only ever shows its details; its close shows the next.
   void ShowSpecialOffers();
   void RefreshBadge(BadgeRefreshType type);
@@ -86,7 +89,7 @@ class MainMenuUI : public Widget,
   Handle<SpecialOfferPopup> _specialOfferPopup;
   Handle<ShopMenuUI> _shopPage;
   Handle<FriendsBattleWaitPopup> _friendsBattleWaitPopup;
-  // PENDING: the what's-new popup, with the step that brings it
+  Handle<UpdatesInfoPopup> _updatesInfoPopup;
 
   Contexts* _contexts = nullptr;
   MainMenuTab _tab = MainMenuTab::None;

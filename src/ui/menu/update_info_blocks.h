@@ -7,6 +7,9 @@ namespace qx {
 
 class Animator;
 class Button;
+class Image;
+class LocalizationText;
+class RewardViewItem;
 struct Contexts;
 struct LibUpdateBlockInfo;
 
@@ -15,6 +18,45 @@ class UpdateInfoBlockBase : public Behaviour {
   using OnAction = std::function<void(UpdateInfoBlockBase&, const Ref<LibUpdateBlockInfo>&)>;
 
   virtual void Init(Contexts&, const Ref<LibUpdateBlockInfo>&, OnAction) {}
+};
+
+// A heading, a paragraph, or a heading over a paragraph: the TITLE, TEXT and TITLE_TEXT blocks.
+// Each template carries the labels that its type shows.
+class TitleTextUpdateInfo : public UpdateInfoBlockBase {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void Init(Contexts& contexts, const Ref<LibUpdateBlockInfo>& block, OnAction onAction) override;
+
+ private:
+  OptionalHandle<LocalizationText> _titleText, _descriptionText;
+};
+
+// A picture with its title and text: the IMAGE and TITLE_TEXT_IMAGE blocks. The picture is a
+// library item, a what's-new image, a league or a monster, as the block's image type says; the
+// title of a league or monster is its own unless the block names one.
+class TitleTextImageUpdateInfo : public UpdateInfoBlockBase {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void Init(Contexts& contexts, const Ref<LibUpdateBlockInfo>& block, OnAction onAction) override;
+
+ private:
+  // The title of the league or monster shown; 0 for the other kinds of picture.
+  std::int32_t ShowPicture(Contexts& contexts, const LibUpdateBlockInfo& block);
+
+  Handle<Image> _image;
+  Handle<RewardViewItem> _itemView;
+  OptionalHandle<LocalizationText> _titleText, _descriptionText;
+};
+
+// A row of library items: the ROW_ITEMS block. Entries of other kinds are left out.
+class RowItemsUpdateInfo : public UpdateInfoBlockBase {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void Init(Contexts& contexts, const Ref<LibUpdateBlockInfo>& block, OnAction onAction) override;
+
+ private:
+  Handle<Node> _itemsContainer;
+  Prefab<RewardViewItem> _itemPrefab;
 };
 
 // The buttons of the community pages.

@@ -5,6 +5,7 @@
 #include "data/rest/account.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/clans.h"
 #include "local_server/rules/new_account.h"
 
 namespace qx::local {
@@ -56,6 +57,43 @@ GetRefreshDataRes GetRefreshData(Call&, Account& account, const GetRefreshDataRe
   return {account.refresh};
 }
 
+// The card that a seeded clan keeps of a member without an account.
+Ref<ClanMember> SeededCard(Call& call, const std::string& userId) {
+  for (Clan& clan : Clans::All(call)) {
+    if (const ClanSeat* seat = Clans::Seat(clan, userId); seat && seat->card) {
+      return seat->card;
+    }
+  }
+  return nullptr;
+}
+
+// Another player's card: looks, records and deck, and nothing of the wallet, the save or the
+// progress. An unknown player is answered with an empty card.
+GetUserInfoRes GetUserInfo(Call& call, Account&, const GetUserInfoReq& request) {
+  GetUserInfoRes card{.userId = request.getUserId, .deck = List<Ref<UserTowerInfo>>::Empty()};
+  if (const Account* other = call.FindAccount(request.getUserId)) {
+    const SavePvp& pvp = *other->pvp;
+    card.info = other->info;
+    card.pvp = Share(SavePvp{.rank = pvp.rank,
+                             .points = pvp.points,
+                             .bestRank = pvp.bestRank,
+                             .bestPoints = pvp.bestPoints,
+                             .wins = pvp.wins,
+                             .defeats = pvp.defeats});
+    card.coop =
+        Share(SaveCoop{.battleCount = other->coop->battleCount, .bestWave = other->coop->bestWave});
+    card.deck = other->deck;
+    card.towersCount = other->towers.count();
+  } else if (const Ref<ClanMember> seeded = SeededCard(call, request.getUserId)) {
+    card.info = Share(SaveUserInfo{.userId = seeded->userId,
+                                   .avatar = seeded->avatar,
+                                   .avatarFrame = seeded->avatarFrame,
+                                   .flag = seeded->flag});
+    card.pvp = Share(SavePvp{.rank = seeded->pvpRank, .points = seeded->pvpRankPoints});
+  }
+  return card;
+}
+
 }  // namespace
 
 void AddProfileRoutes(Routes& routes) {
@@ -64,6 +102,7 @@ void AddProfileRoutes(Routes& routes) {
   routes.Add<endpoint::SetSaveData>(SetSave);
   routes.Add<endpoint::ResetProgress>(ResetProgress, Access::CheatsOnly);
   routes.Add<endpoint::GetRefreshData>(GetRefreshData);
+  routes.Add<endpoint::GetUserInfo>(GetUserInfo);
 }
 
 }  // namespace qx::local

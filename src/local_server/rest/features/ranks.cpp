@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/rest/coop.h"
@@ -67,6 +69,19 @@ CoopAddKeysRes AddKeys(Call& call, Account& account, const CoopAddKeysReq& reque
   return {.keys = account.coop->keys};
 }
 
+// Moves the keys already taken from the co-op storage by `count`, which may be negative.
+// A storage that starts to be drawn from starts its refill now, as after a battle.
+CoopAddKeysTakeRes AddKeysTake(Call& call, Account& account, const CoopAddKeysTakeReq& request) {
+  std::int32_t& taken = account.coop->keysTake;
+  const std::int64_t moved = taken + static_cast<std::int64_t>(request.count);
+  Require(moved >= 0 && moved <= std::numeric_limits<std::int32_t>::max());
+  if (taken == 0) {
+    account.coopStorageDate = call.now;
+  }
+  taken += request.count;
+  return {.keysTake = taken};
+}
+
 }  // namespace
 
 void AddRankRoutes(Routes& routes) {
@@ -74,6 +89,7 @@ void AddRankRoutes(Routes& routes) {
   routes.Add<endpoint::CoopOpenChest>(OpenChest);
   routes.Add<endpoint::PvpSetPoints>(SetPoints, Access::CheatsOnly);
   routes.Add<endpoint::CoopAddKeys>(AddKeys, Access::CheatsOnly);
+  routes.Add<endpoint::CoopAddKeysTake>(AddKeysTake, Access::CheatsOnly);
 }
 
 }  // namespace qx::local

@@ -1,0 +1,42 @@
+// The player's settings from the side menu: music, sound, vibration and the language, with the way
+// to the push-notification choices. Every change is saved with the profile at once.
+#pragma once
+
+#include "ui/framework/popup_controller.h"
+
+namespace qx {
+
+class Button;
+class Label;
+class NotificationsSettingsPopup;
+class Toggle;
+struct Contexts;
+
+class SettingsPopup : public PopupController {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void Init(Contexts& contexts);
+  void OnBack() override { Dismiss(); }
+
+  // The switches write 1 for on and 0 for off; the vibration switch shows on while the phone may
+  // vibrate, which the record keeps as its negation.
+  static void SetMusic(Contexts& contexts, bool on);
+  static void SetSound(Contexts& contexts, bool on);
+  static void SetVibration(Contexts& contexts, bool on);
+  // Takes the language's table for the screens and keeps the choice for the next start.
+  static void SetLanguage(Contexts& contexts, std::int32_t language);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void ShowLanguage();
+  void OnLanguage();
+
+  Handle<Button> _closeButton, _languageButton, _notificationsButton;
+  Handle<Toggle> _musicToggle, _soundToggle, _vibrationToggle;
+  Handle<Label> _languageText;
+  Handle<NotificationsSettingsPopup> _notificationsPopup;
+};
+
+}  // namespace qx
