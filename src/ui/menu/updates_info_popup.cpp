@@ -41,6 +41,20 @@ bool Shows(const LibUpdatePage& page, const UpdatesInfoPopup::Occasion& occasion
   return false;
 }
 
+// A library without what's-new pages has none to show.
+List<Ref<LibUpdatePage>> PagesWhere(const LibUpdateInfo* news,
+                                    const std::function<bool(const LibUpdatePage&)>& wanted) {
+  List<Ref<LibUpdatePage>> pages = List<Ref<LibUpdatePage>>::Empty();
+  if (news) {
+    for (const Ref<LibUpdatePage>& page : news->pages) {
+      if (page && wanted(*page)) {
+        pages.push_back(page);
+      }
+    }
+  }
+  return pages;
+}
+
 UpdatesInfoPopup::Occasion OccasionOf(Contexts& contexts) {
   const UpdateInfoComponent& seen = contexts.profile.updateInfo();
   return {.appVersion = AppVersion(),
@@ -68,28 +82,12 @@ bool UpdatesInfoPopup::IsNewer(std::string_view version, std::string_view than) 
 
 List<Ref<LibUpdatePage>> UpdatesInfoPopup::PagesFor(const LibUpdateInfo* news,
                                                     const Occasion& occasion, bool all) {
-  List<Ref<LibUpdatePage>> pages = List<Ref<LibUpdatePage>>::Empty();
-  if (news) {
-    for (const Ref<LibUpdatePage>& page : news->pages) {
-      if (page && Shows(*page, occasion, all)) {
-        pages.push_back(page);
-      }
-    }
-  }
-  return pages;
+  return PagesWhere(news, [&](const LibUpdatePage& page) { return Shows(page, occasion, all); });
 }
 
 List<Ref<LibUpdatePage>> UpdatesInfoPopup::PagesWithId(const LibUpdateInfo* news,
                                                        std::int32_t pageId) {
-  List<Ref<LibUpdatePage>> pages = List<Ref<LibUpdatePage>>::Empty();
-  if (news) {
-    for (const Ref<LibUpdatePage>& page : news->pages) {
-      if (page && page->id == pageId) {
-        pages.push_back(page);
-      }
-    }
-  }
-  return pages;
+  return PagesWhere(news, [&](const LibUpdatePage& page) { return page.id == pageId; });
 }
 
 void UpdatesInfoPopup::OnCreate() {

@@ -16,10 +16,12 @@ class MenuTest : public ClientTest {
  protected:
   static ProfileContext& profile() { return contexts().profile; }
 
-  // Boots once to be signed up, marks the first battle as fought, and boots into the menu.
-  void EnterMenu() {
+  // Boots once to be signed up, marks the first battle (or as many PvP and co-op battles as
+  // given) as fought, and boots into the menu.
+  void EnterMenu(int pvpBattles = 1, int coopBattles = 0) {
     Boot();
-    profile().tutorial().pvpBattleNum = 1;
+    profile().tutorial().pvpBattleNum = pvpBattles;
+    profile().tutorial().coopBattleNum = coopBattles;
     bool saved = false;
     ProfileExtension::Save(contexts(), [&](bool done) { saved = done; });
     Await([&] { return saved; });

@@ -79,24 +79,10 @@ TEST(UpdatesInfoPages, VersionsCompareNumberByNumber) {
   }
 }
 
-class UpdatesInfoTest : public MenuTest {
- protected:
-  // A player with the tutorial battles behind them, back in the menu.
-  void EnterMenuAfterTutorial(int pvpBattles, int coopBattles) {
-    Boot();
-    profile().tutorial().pvpBattleNum = pvpBattles;
-    profile().tutorial().coopBattleNum = coopBattles;
-    bool saved = false;
-    ProfileExtension::Save(contexts(), [&](bool done) { saved = done; });
-    Await([&] { return saved; });
-    Boot();
-    driver().Until("MainMenuUI", 30);
-    driver().Absent("LoadingUI", 30);
-  }
-};
+class UpdatesInfoTest : public MenuTest {};
 
 TEST_F(UpdatesInfoTest, ShowsWhatIsNewOnceAndThenTheOffers) {
-  EnterMenuAfterTutorial(3, 2);
+  EnterMenu(3, 2);
   driver().Until("UpdatesInfoPopup/RewardView", Driver::kPatience);
   driver().Expect("UpdatesInfoPopup/pageTitle", "Welcome to Quorvex!");
   driver().Expect("UpdatesInfoPopup/pageCounter", "1/2");
@@ -119,14 +105,14 @@ TEST_F(UpdatesInfoTest, ShowsWhatIsNewOnceAndThenTheOffers) {
 }
 
 TEST_F(UpdatesInfoTest, WaitsForTheTutorialBattlesOfBothKinds) {
-  EnterMenuAfterTutorial(3, 1);
+  EnterMenu(3, 1);
   driver().Wait(1);
   driver().Absent("UpdatesInfoPopup", 0);
   EXPECT_EQ(std::string(profile().updateInfo().version), "0.0.0");
 }
 
 TEST_F(UpdatesInfoTest, ThePassBlockSellsThePassAndGoesOnceItIsBought) {
-  EnterMenuAfterTutorial(3, 2);
+  EnterMenu(3, 2);
   driver().Tap("UpdatesInfoPopup/nextButton");
   driver().Tap("BattlePassButtonUpdateInfo/battlePassButton");
   driver().Until("BattlePassBuyPopup/normalButton", Driver::kPatience);

@@ -1,0 +1,41 @@
+// The rate-the-app question: asked until the player gives a rating, never after.
+#include "engine/base/version.h"
+#include "ui/menu/menu_test.h"
+
+namespace qx {
+namespace {
+
+using testing::Contains;
+
+TEST_F(MenuTest, TheRatingIsAskedForUntilThePlayerGivesOne) {
+  EnterMenu();
+  ASSERT_TRUE(profile().rateUsVersion().value.isNull());
+  ProfileExtension::RateUs(contexts());
+  driver().Until("RateUsPopup/star5", Driver::kPatience);
+  EXPECT_THAT(Events(), Contains("Rate window open"));
+  // No rating, no sending; closing it leaves the question for another time.
+  driver().ExpectBlocked("RateUsPopup/rateButton");
+  driver().Tap("RateUsPopup/closeButton");
+  driver().Absent("RateUsPopup", Driver::kPatience);
+  EXPECT_TRUE(profile().rateUsVersion().value.isNull());
+
+  ProfileExtension::RateUs(contexts());
+  driver().Tap("RateUsPopup/star4");
+  driver().Until("RateUsPopup/star4/on", 0);
+  driver().Absent("RateUsPopup/star5/on", 0);
+  driver().Tap("RateUsPopup/rateButton");
+  driver().Absent("RateUsPopup", Driver::kPatience);
+  EXPECT_EQ(std::string(profile().rateUsVersion().value), AppVersion());
+
+  driver().Wait(1);
+  driver().Restart();
+  driver().Until("MainMenuUI", 30);
+  driver().Absent("LoadingUI", 30);
+  EXPECT_EQ(std::string(profile().rateUsVersion().value), AppVersion());
+  ProfileExtension::RateUs(contexts());
+  driver().Wait(0.5f);
+  driver().Absent("RateUsPopup", 0);
+}
+
+}  // namespace
+}  // namespace qx
