@@ -171,6 +171,13 @@ TEST_F(ClanChatPageTest, TextsGoOutAndComeBackAndAPeersGarbledMessageBreaksNothi
   EXPECT_EQ(chat().rows().size(), 2u);
   EXPECT_TRUE(Find<InputField>("messageInput").text().empty());
 
+  // An emoji of the panel goes out, and the panel closes.
+  driver().Tap("emojisToggle");
+  driver().Tap("ClanChatEmojiButton[0]");
+  driver().Absent("emojisObject", Driver::kPatience);
+  EXPECT_EQ(chat().rows().back()->Message()->type, ChatMessageType::EMOJI);
+  Await([&] { return chat().rows().back()->Id() > 0; });
+
   // Unknown avatar, tower and emoji, too many towers, a result with one player, then garbage: each
   // readable one makes a row with placeholders, and the chat goes on.
   FromPeer(
@@ -181,9 +188,10 @@ TEST_F(ClanChatPageTest, TextsGoOutAndComeBackAndAPeersGarbledMessageBreaksNothi
   FromPeer(R"({"type":"BATTLE_RESULT","battleType":"PVP","users":[null,{"userId":"peer"}]})");
   FromPeer("\xff\xfe not a message");
   FromPeer(R"({"type":"TEXT","msg":"still here","name":"Peer"})");
-  EXPECT_EQ(Kinds(), (std::vector{ChatMessageType::SERVICE, ChatMessageType::TEXT,
-                                  ChatMessageType::DECK, ChatMessageType::EMOJI,
-                                  ChatMessageType::BATTLE_RESULT, ChatMessageType::TEXT}));
+  EXPECT_EQ(Kinds(),
+            (std::vector{ChatMessageType::SERVICE, ChatMessageType::TEXT, ChatMessageType::EMOJI,
+                         ChatMessageType::DECK, ChatMessageType::EMOJI,
+                         ChatMessageType::BATTLE_RESULT, ChatMessageType::TEXT}));
   EXPECT_EQ(chat().rows().back()->Id(), channel()->lastMsgId);
   driver().Expect("ClanChatMessageView/messageText", "still here");
   Shot("clan_chat");
@@ -203,7 +211,21 @@ TEST_F(ClanChatPageTest, TextsGoOutAndComeBackAndAPeersGarbledMessageBreaksNothi
   EXPECT_TRUE(chat().rows().empty());
   // Back on the channel, its history comes again: the peers' messages above were only local.
   controller().ClanIdUpdate(clanId);
-  Await([&] { return Kinds() == std::vector{ChatMessageType::SERVICE, ChatMessageType::TEXT}; });
+  Await([&] {
+    return Kinds() ==
+           std::vector{ChatMessageType::SERVICE, ChatMessageType::TEXT, ChatMessageType::EMOJI};
+  });
+}
+
+TEST_F(ClanChatPageTest, AfterARestartTheEmojiPanelOpens) {
+  JoinClan();
+  Boot();
+  driver().Until("MainMenuUI", 30);
+  driver().Absent("LoadingUI", 30);
+  driver().Tap("clansTab");
+  driver().Until("ClanChatMenu", Driver::kPatience);
+  driver().Tap("emojisToggle");
+  driver().Tap("ClanChatEmojiButton[0]");
 }
 
 TEST_F(ClanChatPageTest, AnInvitationLeftWhileStillALocalCopyIsHiddenOnceTheChannelHasIt) {
