@@ -4,7 +4,6 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/rest/clan_role.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -15,27 +14,13 @@
 #include "social/clans/clan_chat_invitations.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/localization_text.h"
-#include "ui/menu/tutorial_system.h"
 
 namespace qx {
 namespace {
 
-constexpr float kPanelSeconds = 0.1f;
-
-// PENDING: `TutorialSystem::IsTutorialCompleted`, with the tutorial step.
-bool TutorialCompleted() {
-  return !TutorialSystem::IsTutorial();
-}
-
 bool HasClan(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
   return profile.hasClanCurrent() && !profile.clanCurrent().clanId.empty();
-}
-
-std::string RoleKey(ClanRoleType role) {
-  std::string name = EnumName(role);
-  std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return "str_clan_role_" + name;
 }
 
 }  // namespace
@@ -69,8 +54,8 @@ void ClanChatDeckPopup::Init(Contexts& contexts, SendAction send) {
     avatarFrameIcon->SetSprite(SpritesAsset::GetSprite(frame->icon));
   }
   nameText->SetText(std::string(RestOf(contexts).Name));
-  roleText->SetTextString(
-      RoleKey(profile.hasClanCurrent() ? profile.clanCurrent().role : ClanRoleType::NONE));
+  roleText->SetTextString(ClanChatLooks::RoleKey(
+      profile.hasClanCurrent() ? profile.clanCurrent().role : ClanRoleType::NONE));
   Show();
   deckSelectController->Refresh(_deck);
 }
@@ -152,23 +137,10 @@ void ClanChatButtonsPanel::OnButtonsClose() {
 }
 
 void ClanChatButtonsPanel::UpdateVisible(bool open) {
-  Tweens::Kill(&*panelTransform);
+  ClanChatLooks::ShowPanel(*buttonsObject, *panelTransform, open);
   if (open) {
-    buttonsObject->SetActive(true);
-    coopBattleButton->SetActive(TutorialCompleted());
-    panelTransform->SetLocalScale({1, 0, 1});
-    Tweens::Scale(*panelTransform, Vec3{1, 1, 1}, kPanelSeconds);
-    return;
+    coopBattleButton->SetActive(ClanChatLooks::TutorialCompleted());
   }
-  if (!buttonsObject->activeSelf()) {
-    return;
-  }
-  const Handle<Node> object = buttonsObject;
-  Tweens::Scale(*panelTransform, Vec3{1, 0, 1}, kPanelSeconds).OnComplete([object] {
-    if (object) {
-      object->SetActive(false);
-    }
-  });
 }
 
 void ClanChatButtonsPanel::OnDeckSend(const Ref<DeckProfile>& deck) {

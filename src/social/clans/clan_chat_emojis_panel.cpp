@@ -2,17 +2,15 @@
 
 #include "data/battle/library_data.h"
 #include "data/meta/lib_cosmetics.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "social/clans/clan_chat_invitations.h"
 #include "ui/framework/controls.h"
 
 namespace qx {
 namespace {
-
-constexpr float kPanelSeconds = 0.1f;
 
 Sprite EmojiSprite(const LibEmoji& emoji) {
   return SpritesAsset::GetSprite(std::string_view(emoji.animName));
@@ -135,22 +133,7 @@ void ClanChatEmojisPanel::OnEmojiGroup(bool on, int collectionId) {
 }
 
 void ClanChatEmojisPanel::UpdateVisible(bool open) {
-  Tweens::Kill(&*panelTransform);
-  if (open) {
-    emojisObject->SetActive(true);
-    panelTransform->SetLocalScale({1, 0, 1});
-    Tweens::Scale(*panelTransform, Vec3{1, 1, 1}, kPanelSeconds);
-    return;
-  }
-  if (!emojisObject->activeSelf()) {
-    return;
-  }
-  const Handle<Node> object = emojisObject;
-  Tweens::Scale(*panelTransform, Vec3{1, 0, 1}, kPanelSeconds).OnComplete([object] {
-    if (object) {
-      object->SetActive(false);
-    }
-  });
+  ClanChatLooks::ShowPanel(*emojisObject, *panelTransform, open);
 }
 
 }  // namespace qx

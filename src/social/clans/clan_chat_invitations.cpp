@@ -8,16 +8,59 @@
 #include "data/battle/lib_modes.h"
 #include "data/chat/chat_message.h"
 #include "data/meta/lib_servers.h"
+#include "data/rest/clan_role.h"
 #include "engine/scene/stage.h"
 #include "engine/time/clock.h"
+#include "engine/tween/tween.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/friends/friends_battle_wait_popup.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
+#include "ui/menu/tutorial_system.h"
 
-namespace qx::ClanChatInvitations {
+namespace qx {
+namespace ClanChatLooks {
+namespace {
+
+constexpr float kPanelSeconds = 0.1f;
+
+}  // namespace
+
+std::string RoleKey(ClanRoleType role) {
+  std::string name = EnumName(role);
+  std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return "str_clan_role_" + name;
+}
+
+// PENDING: `TutorialSystem::IsTutorialCompleted`, with the tutorial step.
+bool TutorialCompleted() {
+  return !TutorialSystem::IsTutorial();
+}
+
+void ShowPanel(Node& object, Node& panel, bool open) {
+  Tweens::Kill(&panel);
+  if (open) {
+    object.SetActive(true);
+    panel.SetLocalScale({1, 0, 1});
+    Tweens::Scale(panel, Vec3{1, 1, 1}, kPanelSeconds);
+    return;
+  }
+  if (!object.activeSelf()) {
+    return;
+  }
+  const Handle<Node> shown = &object;
+  Tweens::Scale(panel, Vec3{1, 0, 1}, kPanelSeconds).OnComplete([shown] {
+    if (shown) {
+      shown->SetActive(false);
+    }
+  });
+}
+
+}  // namespace ClanChatLooks
+
+namespace ClanChatInvitations {
 namespace {
 
 NetworkController* NetworkOf(const Contexts& contexts) {
@@ -135,4 +178,5 @@ void Join(Contexts& contexts, std::int32_t messageId, const ChatMessageData& mes
                        .onJoined = [shared, messageId] { Hide(*shared, messageId); }});
 }
 
-}  // namespace qx::ClanChatInvitations
+}  // namespace ClanChatInvitations
+}  // namespace qx

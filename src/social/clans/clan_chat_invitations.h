@@ -11,8 +11,21 @@
 namespace qx {
 
 enum class BattleType : std::int32_t;
+enum class ClanRoleType : std::int32_t;
+class Node;
 struct ChatMessageData;
 struct Contexts;
+
+namespace ClanChatLooks {
+
+// "str_clan_role_" and the role's name in lower case.
+std::string RoleKey(ClanRoleType role);
+// Co-op invitations wait for the end of the tutorials.
+bool TutorialCompleted();
+// Opens `object` with its `panel` growing from nothing upwards, or shrinks it and then hides it.
+void ShowPanel(Node& object, Node& panel, bool open);
+
+}  // namespace ClanChatLooks
 
 namespace ClanChatInvitations {
 

@@ -27,6 +27,7 @@
 #include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_chat_message_view.h"
 #include "social/clans/clan_info_popup.h"
+#include "social/clans/clan_premium_purchase_popup.h"
 #include "ui/framework/localization_text.h"
 #include "ui/menu/clan_emblem_view.h"
 
@@ -60,9 +61,9 @@ List<Ref<TowerInfo>> TowersOf(const Ref<DeckProfile>& deck) {
 
 QX_BEHAVIOUR(ClanChatMenu);
 QX_FIELDS(ClanChatMenu, Widget, _clanEmblem, _clanNameText, _clanMembersOnlineText, _clanButton,
-          _clanPremiumBought, _clanPremiumStaticText, _chatGrid, _rowPrefab, _chatScrollRect,
-          _clanInfoPopup, _messageInput, _sendButton, _emojiObject, _sendObject, _buttonsPanel,
-          _emojisPanel);
+          _clanPremiumButton, _clanPremiumBought, _clanPremiumStaticText, _chatGrid, _rowPrefab,
+          _chatScrollRect, _clanInfoPopup, _clanPremiumPurchasePopup, _messageInput, _sendButton,
+          _emojiObject, _sendObject, _buttonsPanel, _emojisPanel);
 
 ClanChatMenu::RowPlan ClanChatMenu::PlanRows(const std::vector<std::int32_t>& rowIds,
                                              const ChatChannel& channel, const ChatData& data) {
@@ -88,6 +89,7 @@ ClanChatMenu::RowPlan ClanChatMenu::PlanRows(const std::vector<std::int32_t>& ro
 void ClanChatMenu::OnCreate() {
   _contexts = &Contexts::sharedInstance();
   _clanButton->onClick.Connect(this, &ClanChatMenu::OnClanTap);
+  _clanPremiumButton->onClick.Connect(this, &ClanChatMenu::OnPremiumTap);
   _messageInput->onSubmit.Connect(this, [this](const std::string& text) { Send(text); });
   _sendButton->onClick.Connect(this, [this] { Send(_messageInput->text()); });
   _messageInput->onValueChanged.Connect(this, &ClanChatMenu::OnTextChange);
@@ -318,6 +320,16 @@ void ClanChatMenu::OnClanTap() {
         profile.hasClanCurrentInfo() ? profile.clanCurrentInfo().value : nullptr;
     if (self && clan && clan->info) {
       self->_clanInfoPopup->Init(*contexts, clan->info);
+    }
+  });
+}
+
+void ClanChatMenu::OnPremiumTap() {
+  Contexts* contexts = _contexts;
+  const Handle<ClanChatMenu> self = this;
+  ClanChatInvitations::LeavePendingFirst(*contexts, [self, contexts] {
+    if (self) {
+      self->_clanPremiumPurchasePopup->Init(*contexts, /*first=*/true);
     }
   });
 }

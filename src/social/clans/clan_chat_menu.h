@@ -23,6 +23,7 @@ class ClanChatEmojisPanel;
 class ClanChatMessageView;
 class ClanEmblemView;
 class ClanInfoPopup;
+class ClanPremiumPurchasePopup;
 class InputField;
 class Label;
 class ScrollView;
@@ -85,6 +86,7 @@ class ClanChatMenu : public Widget,
   void LayoutPass();
   void OnTextChange(const std::string& text);
   void OnClanTap();
+  void OnPremiumTap();
   void OnBattleLeave(const String& roomId);
   void HideWithdrawnCopies();
   void OnScroll();
@@ -92,12 +94,13 @@ class ClanChatMenu : public Widget,
 
   Handle<ClanEmblemView> _clanEmblem;
   Handle<Label> _clanNameText, _clanMembersOnlineText;
-  Handle<Button> _clanButton;
+  Handle<Button> _clanButton, _clanPremiumButton;
   Handle<Node> _clanPremiumBought, _clanPremiumStaticText;
   Handle<Node> _chatGrid;
   Prefab<ClanChatMessageView> _rowPrefab;
   Handle<ScrollView> _chatScrollRect;
   Handle<ClanInfoPopup> _clanInfoPopup;
+  Handle<ClanPremiumPurchasePopup> _clanPremiumPurchasePopup;
   Handle<InputField> _messageInput;
   Handle<Button> _sendButton;
   Handle<Node> _emojiObject, _sendObject;

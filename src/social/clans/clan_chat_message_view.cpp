@@ -26,25 +26,9 @@
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 #include "ui/menu/clan_emblem_view.h"
-#include "ui/menu/tutorial_system.h"
 
 namespace qx {
 namespace {
-
-std::string RoleName(ClanRoleType role) {
-  std::string name = EnumName(role);
-  std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name;
-}
-
-std::string RoleKey(ClanRoleType role) {
-  return "str_clan_role_" + RoleName(role);
-}
-
-// PENDING: `TutorialSystem::IsTutorialCompleted`, with the tutorial step.
-bool TutorialCompleted() {
-  return !TutorialSystem::IsTutorial();
-}
 
 int DayOfYear(DateTime date) {
   return (date - DateTime(date.year(), 1, 1)).days();
@@ -204,7 +188,7 @@ void ClanChatMessageView::FillHeader() {
   }
   timeText->SetText(TimeText(message.time, Service<Clock>().Now()));
   memberNameText->SetText(std::string(message.name));
-  memberRoleText->SetTextString(RoleKey(message.role));
+  memberRoleText->SetTextString(ClanChatLooks::RoleKey(message.role));
 }
 
 // A tower that the game data lacks shows a placeholder; slots past the deck's end are hidden.
@@ -254,8 +238,8 @@ void ClanChatMessageView::FillService() {
       break;
     case ChatServiceMessageType::MEMBER_ROLE_CHANGES:
       show(*serviceBlueBack, serviceBlueColor,
-           Localize("str_clan_service_member_role_update", who, Localize(RoleKey(message.role)),
-                    name));
+           Localize("str_clan_service_member_role_update", who,
+                    Localize(ClanChatLooks::RoleKey(message.role)), name));
       break;
     case ChatServiceMessageType::MEMBER_ACCEPTED:
       show(*serviceGreenBack, serviceGreenColor,
@@ -320,7 +304,7 @@ void ClanChatMessageView::FillInvitation() {
   if (message.battleType == BattleType::COOP) {
     battlePanel->SetColor(battleColorCoop);
     battleTypeText->SetTextString("str_coop_battle_invite");
-    battleButton->SetActive(TutorialCompleted());
+    battleButton->SetActive(ClanChatLooks::TutorialCompleted());
   } else {
     battlePanel->SetColor(battleColorPvp);
     battleTypeText->SetTextString("str_pvp_battle_invite");
