@@ -15,6 +15,7 @@
 #include "local_server/backend.h"
 #include "local_server/call.h"
 #include "local_server/rules/clans.h"
+#include "local_server/store/database.h"
 #include "push_listener.h"
 #include "server_test.h"
 #include "support/packed_content.h"
@@ -487,6 +488,17 @@ TEST_F(ClanTest, ChangesArePushedToTheActorAndTheMembers) {
 
   // A hidden message leaves every member's chat.
   const std::string channel = "clan_" + clanId + "_local";
+  {
+    Database chat(dataFolder.path() + "/server.sqlite");
+    const auto say = [&](std::int64_t id, const Player& sender, std::string_view type) {
+      chat.Run("INSERT INTO chat_messages (channel, id, sender, text) VALUES (?, ?, ?, ?)",
+               {channel, id, std::string_view(sender.userId),
+                fmt::format(R"({{"type":"{}","roomId":"clanPvp1"}})", type)});
+    };
+    say(7, member, "TEXT");
+    say(8, owner, "TEXT");
+    say(9, owner, "BATTLE");
+  }
   ASSERT_TRUE(
       Ask<ChatHideMessage>(member, {.channel = channel, .clanId = clanId, .message = 7}).holder);
   EXPECT_FALSE(ownerChannel.Await("REFRESH_CHAT_DATA").empty());
@@ -496,6 +508,16 @@ TEST_F(ClanTest, ChangesArePushedToTheActorAndTheMembers) {
   EXPECT_EQ(
       Send<ChatHideMessage>(member, {.channel = channel, .clanId = clanId, .message = -1}).status,
       400);
+  // Another member's words stay, and a message that was never sent is not hidden; another's
+  // invitation is hidden by whoever joins its room.
+  EXPECT_FALSE(
+      Ask<ChatHideMessage>(member, {.channel = channel, .clanId = clanId, .message = 8}).holder);
+  EXPECT_FALSE(
+      Ask<ChatHideMessage>(member, {.channel = channel, .clanId = clanId, .message = 10}).holder);
+  EXPECT_TRUE(
+      Ask<ChatHideMessage>(member, {.channel = channel, .clanId = clanId, .message = 9}).holder);
+  EXPECT_EQ(Ask<ChatGetData>(owner, {.channel = channel}).data->hideMessages,
+            (List<std::int32_t>{7, 9}));
   Player stranger = NewPlayer();
   EXPECT_TRUE(Ask<ChatGetData>(stranger, {.channel = channel}).data == nullptr);
   EXPECT_FALSE(

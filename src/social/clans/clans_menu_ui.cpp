@@ -3,6 +3,7 @@
 #include "data/battle/battle_type.h"
 #include "data/meta/lib_clan.h"
 #include "data/meta/lib_clan_war.h"
+#include "data/rest/chat.h"
 #include "data/rest/clan.h"
 #include "data/rest/clan_war_info.h"
 #include "engine/text/format.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "social/clans/chat_service.h"
+#include "social/clans/clan_chat_menu.h"
 #include "social/clans/clan_creation_popup.h"
 #include "social/clans/clan_info_popup.h"
 #include "social/clans/clan_search.h"
@@ -32,7 +35,7 @@ bool HasClan(const ProfileContext& profile) {
 QX_BEHAVIOUR(ClansMenuUI);
 QX_FIELDS(ClansMenuUI, MenuBaseUI, lockContainer, lockText, lockRankImage, clanSearch, clanScroll,
           searchButton, expSearchButton, searchInput, searchPlaceHolder, searchTitle, clanPanel,
-          clanEmblem, clanName, clanMembers, clanPoints, clanInfoButton, clanInfoPopup, searchPopup,
+          clanEmblem, clanName, clanMembers, clanPoints, clanChatMenu, clanInfoPopup, searchPopup,
           createClan, clanCreationPopup, clanBadge, clanWarButton, clanWarLockText, clanWarBadge,
           clanWars);
 
@@ -60,11 +63,21 @@ int ClansMenuUI::NewClanWarDay(const Contexts& contexts) {
   return war && war->state != ClanWarState::NONE && !shown ? 1 : 0;
 }
 
+int ClansMenuUI::UnreadChat(const Contexts& contexts, bool chatSeen) {
+  const NetworkContext& network = contexts.network;
+  if (!HasClan(contexts.profile) || chatSeen || !network.hasChatClanChannel() ||
+      !network.chatClanChannel().value || !network.hasChatData() || !network.chatData().value) {
+    return 0;
+  }
+  const ProfileContext& profile = contexts.profile;
+  const int seen = profile.hasChatLastMessageId() ? profile.chatLastMessageId().value : 0;
+  return network.chatClanChannel().value->lastMsgId - seen > 0 ? 1 : 0;
+}
+
 void ClansMenuUI::OnCreate() {
   searchButton->onClick.Connect(this, &ClansMenuUI::InitSearchClans);
   expSearchButton->onClick.Connect(this, &ClansMenuUI::InitExpClanSearch);
   createClan->onClick.Connect(this, [this] { clanCreationPopup->Init(*_contexts); });
-  clanInfoButton->onClick.Connect(this, &ClansMenuUI::OpenOwnClan);
   clanWarButton->onClick.Connect(this, &ClansMenuUI::OpenClanWar);
 }
 
@@ -129,7 +142,12 @@ void ClansMenuUI::OnActive(bool active) {
   _contexts = &Contexts::sharedInstance();
   _active = active;
   clanWars->OnActive(active);
-  // PENDING: the chat page is active exactly while the tab shows the own clan, with the chat.
+  ActivateChat();
+}
+
+// The chat counts as seen exactly while the tab shows the own clan, and not its war over it.
+void ClansMenuUI::ActivateChat() {
+  clanChatMenu->OnActive(_active && _face == Face::Clan && !clanWars->isOpen());
 }
 
 void ClansMenuUI::ShowFace(Face face) {
@@ -140,6 +158,7 @@ void ClansMenuUI::ShowFace(Face face) {
   lockContainer->SetActive(face == Face::Lock);
   clanSearch->SetActive(face == Face::Search);
   clanPanel->SetActive(face == Face::Clan);
+  ActivateChat();
 }
 
 void ClansMenuUI::InitClanLock() {
@@ -152,8 +171,8 @@ void ClansMenuUI::InitClanLock() {
 void ClansMenuUI::InitClan() {
   ShowFace(Face::Clan);
   ShowClanSummary();
-  // PENDING: the clan chat page (`ClanChatMenu`) of the chat step takes the clan face, and the
-  // clan-war page and its popups come with the clan wars.
+  clanChatMenu->Refresh();
+  // PENDING: the new war day's information popup, which the clan-war page shows for now.
 }
 
 void ClansMenuUI::ShowClanSummary() {
@@ -175,15 +194,6 @@ void ClansMenuUI::ShowClanSummary() {
   clanWarBadge->Set(NewClanWarDay(*_contexts));
 }
 
-void ClansMenuUI::OpenOwnClan() {
-  const ProfileContext& profile = _contexts->profile;
-  const Ref<ClanFullInfo> clan =
-      profile.hasClanCurrentInfo() ? profile.clanCurrentInfo().value : nullptr;
-  if (clan && clan->info) {
-    OpenClan(clan->info);
-  }
-}
-
 void ClansMenuUI::OpenClanWar() {
   if (_contexts->profile.rank().value >= LibraryOf(*_contexts).clan->war->fromRank) {
     const Handle<ClansMenuUI> self = this;
@@ -192,6 +202,7 @@ void ClansMenuUI::OpenClanWar() {
         self->Refresh();
       }
     });
+    ActivateChat();
   }
 }
 
@@ -252,12 +263,11 @@ void ClansMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefresh
   if (!badge || !HasFlag(type, kClanBits)) {
     return;
   }
-  // PENDING: the chat's unread messages join the count.
   const int requests = RequestsToAnswer(contexts);
   const int newDay = NewClanWarDay(contexts);
   clanBadge->Set(requests);
   clanWarBadge->Set(newDay);
-  badge->Set(requests + newDay);
+  badge->Set(requests + newDay + UnreadChat(contexts, clanChatMenu->isActive()));
 }
 
 }  // namespace qx

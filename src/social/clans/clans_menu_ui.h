@@ -10,6 +10,7 @@ namespace qx {
 
 class BadgeView;
 class Button;
+class ClanChatMenu;
 class ClanCreationPopup;
 class ClanEmblemView;
 class ClanInfoPopup;
@@ -42,6 +43,9 @@ class ClansMenuUI : public MenuBaseUI,
   static int RequestsToAnswer(const Contexts& contexts);
   // 1 while a war runs whose day the player has not been shown yet.
   static int NewClanWarDay(const Contexts& contexts);
+  // 1 while the chat holds a message that the player has not seen on its page, else 0.
+  static int UnreadChat(const Contexts& contexts, bool chatSeen);
+  ClanChatMenu& chat() const { return *clanChatMenu; }
 
  protected:
   void OnCreate() override;
@@ -58,8 +62,8 @@ class ClansMenuUI : public MenuBaseUI,
   void ShowClans(const List<Ref<ClanInfo>>& clans, std::string_view title, bool animation);
   void ShowFace(Face face);
   void OpenClan(const Ref<ClanInfo>& clan);
-  void OpenOwnClan();
   void OpenClanWar();
+  void ActivateChat();
 
   Handle<Node> lockContainer;
   Handle<Label> lockText;
@@ -72,7 +76,7 @@ class ClansMenuUI : public MenuBaseUI,
   Handle<Node> clanPanel;
   Handle<ClanEmblemView> clanEmblem;
   Handle<Label> clanName, clanMembers, clanPoints;
-  Handle<Button> clanInfoButton;
+  Handle<ClanChatMenu> clanChatMenu;
   Handle<ClanInfoPopup> clanInfoPopup;
   Handle<ExtendedSearchPopup> searchPopup;
   Handle<Button> createClan;

@@ -20,6 +20,9 @@
 #include "platform/ads_manager.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "social/clans/clan_chat_buttons_panel.h"
+#include "social/clans/clan_chat_menu.h"
+#include "social/clans/clans_menu_ui.h"
 #include "social/friends/friends_battle_wait_popup.h"
 #include "ui/framework/back_handler.h"
 #include "ui/framework/format_utils.h"
@@ -298,9 +301,11 @@ void MainMenuUI::ScrollToShopSection() {
   }
 }
 
-void MainMenuUI::OnMoveToClan(GlobalEntity&, bool, bool) {
+void MainMenuUI::OnMoveToClan(GlobalEntity&, bool coop, bool pvp) {
   SwitchPanel(MainMenuTab::Clans);
-  // PENDING: the clan chat opens the battle invitation that the flags ask for
+  if (auto* clans = dynamic_cast<ClansMenuUI*>(_pages[IndexOf(MainMenuTab::Clans)].get())) {
+    clans->chat().buttonsPanel().OnButtonsFromClan(coop, pvp);
+  }
 }
 
 // The counters

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "data/battle/library_data.h"
+#include "data/chat/chat_message.h"
 #include "data/meta/lib_clan.h"
 #include "data/rest/chat.h"
 #include "engine/math/random.h"
+#include "engine/serial/json.h"
 #include "engine/text/text.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
@@ -358,11 +360,31 @@ ChatGetDataRes GetChatData(Call& call, Account& account, const ChatGetDataReq& r
   return {clan ? Share(ChatData{clan->hiddenMessages}) : nullptr};
 }
 
-// PENDING: only the sender's own messages, once the clan's channel keeps its messages here.
+// A member hides what they sent, and anybody's battle invitation: the one who joins its room
+// withdraws it for the whole clan.
+bool MayHide(Call& call, const Account& account, const std::string& channel, std::int32_t id) {
+  const std::vector<Database::Row> rows =
+      call.database.Run("SELECT sender, text FROM chat_messages WHERE channel = ? AND id = ?",
+                        {channel, std::int64_t{id}});
+  if (rows.empty()) {
+    return false;
+  }
+  if (rows[0][0] == std::string_view(account.userId())) {
+    return true;
+  }
+  try {
+    const Ref<ChatMessageData> message = Json::Read<ChatMessageData>(rows[0][1]);
+    return message && message->type == ChatMessageType::BATTLE;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 ChathideMessageRes HideMessage(Call& call, Account& account, const ChathideMessageReq& request) {
   Require(request.message > 0);
   std::optional<Clan> clan = ChannelClan(call, account, request.channel);
-  if (!clan || clan->clanId() != request.clanId) {
+  if (!clan || clan->clanId() != request.clanId ||
+      !MayHide(call, account, std::string(request.channel), request.message)) {
     return {};
   }
   if (!clan->hiddenMessages.Contains(request.message)) {

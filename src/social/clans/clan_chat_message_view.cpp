@@ -1,0 +1,468 @@
+#include "social/clans/clan_chat_message_view.h"
+
+#include "battle/net/network_controller.h"
+#include "battle/view/result/battle_end_ui.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "data/battle/lib_globals.h"
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "data/meta/lib_cosmetics.h"
+#include "data/meta/lib_servers.h"
+#include "data/rest/clan_war.h"
+#include "data/rest/coop.h"
+#include "data/rest/leagues.h"
+#include "data/rest/pvp.h"
+#include "engine/scene/stage.h"
+#include "engine/text/format.h"
+#include "engine/time/clock.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "platform/sprites_asset.h"
+#include "profile/profile_support.h"
+#include "server/rest_controller.h"
+#include "social/clans/clan_chat_invitations.h"
+#include "ui/framework/generic_popups.h"
+#include "ui/framework/localization_text.h"
+#include "ui/menu/clan_emblem_view.h"
+
+namespace qx {
+namespace {
+
+int DayOfYear(DateTime date) {
+  return (date - DateTime(date.year(), 1, 1)).days();
+}
+
+const ChatMessageBattleUserData* UserAt(const ChatMessageData& message, int index) {
+  return index >= 0 && index < message.users.count() ? message.users[index].get() : nullptr;
+}
+
+}  // namespace
+
+QX_BEHAVIOUR(ClanChatMessageView);
+QX_FIELDS(ClanChatMessageView, Widget, canvasGroup, header, otherAvatarSpace, myAvatarSpace,
+          otherAvatar, myAvatar, otherAvatarFrame, myAvatarFrame, memberNameText, timeText,
+          memberRoleText, messageContainer, messageTextContainer, messageText, deckContainer,
+          towersIcon, towersClass, emojiContainer, emojiImage, serviceContainer, serviceBlueBack,
+          serviceGreenBack, serviceRedBack, serviceText, serviceBlueColor, serviceGreenColor,
+          serviceRedColor, battleContainer, battleTowersIcon, battleTowersClass, battlePanel,
+          battleTypeText, battleButtonText, battleColorPvp, battleColorCoop, battleButton,
+          battleResultContainer, detailsButton, leftBlue, leftRed, leftWin, leftLoose, rightBlue,
+          rightRed, rightWin, rightLoose, leftAvatar, rightAvatar, leftName, rightName,
+          leftClanName, rightClanName, leftClan, rightClan, leftNoClan, rightNoClan, leftEmblem,
+          rightEmblem, middlePvp, middleCoop, middleWaveText, placeholderAvatar, placeholderTower,
+          placeholderEmoji);
+
+std::string ClanChatMessageView::TimeText(std::int64_t utcTicks, DateTime localNow) {
+  const DateTime local = Service<Clock>().ToLocal(DateTime(utcTicks));
+  if (DayOfYear(local) == DayOfYear(localNow)) {
+    return Format("{0:00}:{1:00}", local.hour(), local.minute());
+  }
+  return Format("{0:00}.{1:00}", local.day(), local.month());
+}
+
+// The sharer on the left when among the players; the other side is whoever else played.
+std::pair<int, int> ClanChatMessageView::ResultSides(const ChatMessageData& message,
+                                                     const String& sender) {
+  int left = -1;
+  int right = -1;
+  for (int i = 0; i < message.users.count(); ++i) {
+    const ChatMessageBattleUserData* user = message.users[i].get();
+    if (!user) {
+      continue;
+    }
+    if (left < 0 && user->userId == sender) {
+      left = i;
+    } else if (right < 0 && user->userId != sender) {
+      right = i;
+    }
+  }
+  if (left >= 0) {
+    return {left, right};
+  }
+  int other = -1;
+  for (int i = 0; i < message.users.count(); ++i) {
+    if (message.users[i] && i != right) {
+      other = i;
+      break;
+    }
+  }
+  const ChatMessageBattleUserData* x = UserAt(message, other);
+  if (!x || x->userId.empty()) {
+    return {right, other};
+  }
+  return {other, right};
+}
+
+void ClanChatMessageView::OnCreate() {
+  battleButton->onClick.Connect(this, &ClanChatMessageView::OnBattleButton);
+  detailsButton->onClick.Connect(this, &ClanChatMessageView::OnBattleDetails);
+}
+
+void ClanChatMessageView::OnEnable() {
+  Contexts::sharedInstance().global.languageEntity()->AddLanguageListener(this);
+}
+
+void ClanChatMessageView::OnDisable() {
+  Contexts::sharedInstance().global.languageEntity()->RemoveLanguageListener(this);
+  _regionWait.Stop();
+  SetVisible(true);
+}
+
+bool ClanChatMessageView::isOwn() const {
+  return _contexts && _sender == RestOf(*_contexts).UserId;
+}
+
+bool ClanChatMessageView::isOwnInvitation() const {
+  return _message && _message->type == ChatMessageType::BATTLE && isOwn();
+}
+
+void ClanChatMessageView::Init(Contexts& contexts, std::int32_t id, const String& sender,
+                               const Ref<ChatMessageData>& message) {
+  _contexts = &contexts;
+  _id = id;
+  _sender = sender;
+  _message = message;
+  _regionWait.Stop();
+  const ChatMessageType type = message->type;
+  for (Node* container :
+       {&*messageContainer, &*serviceContainer, &*battleResultContainer, &*deckContainer,
+        &*messageTextContainer, &*emojiContainer, &*battleContainer}) {
+    container->SetActive(false);
+  }
+  header->SetActive(type != ChatMessageType::SERVICE && type != ChatMessageType::BATTLE_RESULT);
+  if (header->activeSelf()) {
+    FillHeader();
+  }
+  switch (type) {
+    case ChatMessageType::TEXT:
+      messageContainer->SetActive(true);
+      messageTextContainer->SetActive(true);
+      messageText->SetText(std::string(message->msg));
+      break;
+    case ChatMessageType::EMOJI: {
+      messageContainer->SetActive(true);
+      emojiContainer->SetActive(true);
+      const Ref<LibEmoji> emoji = LibraryOf(contexts).GetEmoji(message->emojiId);
+      emojiImage->SetSprite(emoji ? SpritesAsset::GetSprite(std::string_view(emoji->animName))
+                                  : placeholderEmoji);
+      break;
+    }
+    case ChatMessageType::DECK:
+      messageContainer->SetActive(true);
+      deckContainer->SetActive(true);
+      FillTowers(message->deck, towersIcon, towersClass);
+      break;
+    case ChatMessageType::SERVICE:
+      serviceContainer->SetActive(true);
+      FillService();
+      break;
+    case ChatMessageType::BATTLE_RESULT:
+      battleResultContainer->SetActive(true);
+      FillResult();
+      break;
+    case ChatMessageType::BATTLE:
+      messageContainer->SetActive(true);
+      battleContainer->SetActive(true);
+      FillInvitation();
+      break;
+  }
+  canvasGroup->SetAlpha(_visible ? 1 : 0);
+}
+
+void ClanChatMessageView::FillHeader() {
+  const ChatMessageData& message = *_message;
+  const LibraryData& library = LibraryOf(*_contexts);
+  const bool own = isOwn();
+  otherAvatarSpace->SetActive(!own);
+  myAvatarSpace->SetActive(own);
+  const Ref<LibAvatar> avatar = library.GetAvatar(message.avatar);
+  (own ? myAvatar : otherAvatar)
+      ->SetSprite(avatar ? SpritesAsset::GetSprite(avatar->icon) : placeholderAvatar);
+  const Ref<LibAvatarFrame> frame = library.GetAvatarFrame(message.avatarFrame);
+  Image& frameImage = own ? *myAvatarFrame : *otherAvatarFrame;
+  frameImage.node().SetActive(frame != nullptr);
+  if (frame) {
+    frameImage.SetSprite(SpritesAsset::GetSprite(frame->icon));
+  }
+  timeText->SetText(TimeText(message.time, Service<Clock>().Now()));
+  memberNameText->SetText(std::string(message.name));
+  memberRoleText->SetTextString(ClanChatLooks::RoleKey(message.role));
+}
+
+// A tower that the game data lacks shows a placeholder; slots past the deck's end are hidden.
+void ClanChatMessageView::FillTowers(const List<Ref<TowerInfo>>& deck,
+                                     const List<Handle<Image>>& icons,
+                                     const List<Handle<Label>>& levels) {
+  const LibraryData& library = LibraryOf(*_contexts);
+  const List<Color>& rarityColors = library.globals->rarityColors;
+  for (int slot = 0; slot < icons.count(); ++slot) {
+    const TowerInfo* info = slot < deck.count() ? deck[slot].get() : nullptr;
+    Image& icon = *icons[slot];
+    Label& level = *levels[slot];
+    icon.node().parent()->SetActive(info != nullptr);
+    if (!info) {
+      continue;
+    }
+    const Ref<LibTower> tower = library.GetTower(info->id);
+    icon.SetSprite(tower ? SpritesAsset::GetSprite(tower->icon) : placeholderTower);
+    level.SetText(Localize("str_class", info->level));
+    const int rarity = tower ? static_cast<int>(tower->rarity) : 0;
+    level.SetColor(rarity < rarityColors.count() ? rarityColors[rarity] : Color::White());
+  }
+}
+
+void ClanChatMessageView::FillService() {
+  const ChatMessageData& message = *_message;
+  serviceBlueBack->SetActive(false);
+  serviceGreenBack->SetActive(false);
+  serviceRedBack->SetActive(false);
+  const std::string name(message.name);
+  const std::string who(message.who);
+  auto show = [this](Node& back, Color color, std::string text) {
+    back.SetActive(true);
+    serviceText->SetColor(color);
+    serviceText->SetText(text);
+  };
+  switch (message.service) {
+    case ChatServiceMessageType::MEMBER_ENTER:
+      show(*serviceGreenBack, serviceGreenColor, Localize("str_clan_service_member_enter", name));
+      break;
+    case ChatServiceMessageType::MEMBER_LEAVE:
+      show(*serviceRedBack, serviceRedColor, Localize("str_clan_service_member_leave", name));
+      break;
+    case ChatServiceMessageType::MEMBER_EXCLUDED:
+      show(*serviceRedBack, serviceRedColor,
+           Localize("str_clan_service_member_exclude", name, who));
+      break;
+    case ChatServiceMessageType::MEMBER_ROLE_CHANGES:
+      show(*serviceBlueBack, serviceBlueColor,
+           Localize("str_clan_service_member_role_update", who,
+                    Localize(ClanChatLooks::RoleKey(message.role)), name));
+      break;
+    case ChatServiceMessageType::MEMBER_ACCEPTED:
+      show(*serviceGreenBack, serviceGreenColor,
+           Localize("str_clan_service_member_accept", name, who));
+      break;
+  }
+}
+
+void ClanChatMessageView::FillResult() {
+  const ChatMessageData& message = *_message;
+  const auto [left, right] = ResultSides(message, _sender);
+  FillSide(left, *leftAvatar, *leftName, *leftClan, *leftNoClan, *leftClanName, *leftEmblem);
+  FillSide(right, *rightAvatar, *rightName, *rightClan, *rightNoClan, *rightClanName, *rightEmblem);
+  const bool versus =
+      message.battleType != BattleType::COOP && message.battleType != BattleType::CLAN_WAR_SIEGE;
+  middlePvp->SetActive(versus);
+  middleCoop->SetActive(!versus);
+  if (versus) {
+    const ChatMessageBattleUserData* l = UserAt(message, left);
+    const ChatMessageBattleUserData* r = UserAt(message, right);
+    MarkWinner(l && l->userId == message.winnerUserId, *leftBlue, *leftRed, *leftWin, *leftLoose);
+    MarkWinner(r && r->userId == message.winnerUserId, *rightBlue, *rightRed, *rightWin,
+               *rightLoose);
+    return;
+  }
+  for (Node* node : {&*leftRed, &*rightRed, &*leftWin, &*rightWin, &*leftLoose, &*rightLoose}) {
+    node->SetActive(false);
+  }
+  leftBlue->SetActive(true);
+  rightBlue->SetActive(true);
+  middleWaveText->SetText(Localize("str_wave", message.waves));
+}
+
+void ClanChatMessageView::MarkWinner(bool win, Node& blue, Node& red, Node& winMark,
+                                     Node& lossMark) {
+  blue.SetActive(win);
+  winMark.SetActive(win);
+  red.SetActive(!win);
+  lossMark.SetActive(!win);
+}
+
+// A missing player is drawn as an unknown one, without a clan.
+void ClanChatMessageView::FillSide(int index, Image& avatar, Label& name, Node& clan, Node& noClan,
+                                   Label& clanName, ClanEmblemView& emblem) {
+  const ChatMessageBattleUserData* user = UserAt(*_message, index);
+  const Ref<LibAvatar> lib = user ? LibraryOf(*_contexts).GetAvatar(user->avatarId) : nullptr;
+  avatar.SetSprite(lib ? SpritesAsset::GetSprite(lib->icon) : placeholderAvatar);
+  name.SetText(user ? std::string(user->name) : std::string("?"));
+  const bool hasClan = user && !user->clanId.empty();
+  clan.SetActive(hasClan);
+  noClan.SetActive(!hasClan);
+  if (hasClan) {
+    emblem.Init(*_contexts, user->clanEmblem ? *user->clanEmblem : ClanEmblem{});
+    clanName.SetText(std::string(user->clanName));
+  }
+}
+
+void ClanChatMessageView::FillInvitation() {
+  const ChatMessageData& message = *_message;
+  battleButtonText->SetTextString(isOwn() ? "str_cancel" : "str_accept");
+  battleButton->SetActive(true);
+  if (message.battleType == BattleType::COOP) {
+    battlePanel->SetColor(battleColorCoop);
+    battleTypeText->SetTextString("str_coop_battle_invite");
+    battleButton->SetActive(ClanChatLooks::TutorialCompleted());
+  } else {
+    battlePanel->SetColor(battleColorPvp);
+    battleTypeText->SetTextString("str_pvp_battle_invite");
+  }
+  FillTowers(message.deck, battleTowersIcon, battleTowersClass);
+}
+
+Node& ClanChatMessageView::OuterContainer() const {
+  switch (_message ? _message->type : ChatMessageType::TEXT) {
+    case ChatMessageType::SERVICE:
+      return *serviceContainer;
+    case ChatMessageType::BATTLE_RESULT:
+      return *battleResultContainer;
+    default:
+      return *messageContainer;
+  }
+}
+
+void ClanChatMessageView::SetVisible(bool visible) {
+  if (visible == _visible) {
+    return;
+  }
+  _visible = visible;
+  canvasGroup->SetAlpha(visible ? 1 : 0);
+  if (_message) {
+    OuterContainer().SetActive(visible);
+  }
+}
+
+void ClanChatMessageView::OnLanguage(GlobalEntity&, std::int32_t) {
+  if (_contexts && _message && _message->type == ChatMessageType::SERVICE) {
+    FillService();
+  }
+}
+
+void ClanChatMessageView::OnBattleButton() {
+  if (!_contexts || !_message) {
+    return;
+  }
+  Contexts& contexts = *_contexts;
+  const ChatMessageData& message = *_message;
+  if (isOwn()) {
+    if (ClanChatInvitations::IsPending(contexts) &&
+        contexts.network.clanBattleRoomId().roomId == message.roomId) {
+      ClanChatInvitations::LeavePending(contexts);
+    } else {
+      ClanChatInvitations::Hide(contexts, _id);
+    }
+    return;
+  }
+  NetworkController& network = *contexts.network.networkController().value;
+  std::vector<std::string> listed;
+  for (const Ref<LibPhotonServer>& server : Present(RestOf(contexts).PhotonServers)) {
+    listed.emplace_back(server->region);
+  }
+  const std::string region(message.serverRegion);
+  switch (ClanChatInvitations::ChooseJoin(std::string(network.Region), region, listed)) {
+    case ClanChatInvitations::JoinStep::JOIN:
+      ClanChatInvitations::Join(contexts, _id, message);
+      break;
+    case ClanChatInvitations::JoinStep::REFUSE:
+      ClanChatInvitations::ShowJoinFailure(contexts);
+      break;
+    case ClanChatInvitations::JoinStep::ASK_TO_SWITCH: {
+      const Handle<ClanChatMessageView> self = this;
+      SharedUI().dialog->Init(
+          {},
+          [self, region] {
+            if (!self || !self->_contexts) {
+              return;
+            }
+            NetworkController& rooms = *self->_contexts->network.networkController().value;
+            if (!rooms.ChangeRegion(region)) {
+              ClanChatInvitations::ShowJoinFailure(*self->_contexts);
+              return;
+            }
+            self->_regionWait = self->StartRoutine(self->WaitOnBattleButton(region));
+          },
+          {}, "str_server", "str_different_servers_want_join", "str_no", "str_yes",
+          /*isClose=*/false);
+      break;
+    }
+  }
+}
+
+// Ends with the row, when it goes back to its pool.
+Routine ClanChatMessageView::WaitOnBattleButton(std::string region) {
+  co_await Until([this, region] {
+    const NetworkContext& network = _contexts->network;
+    return network.connected().value && network.networkController().value->Region == region;
+  });
+  if (_message) {
+    ClanChatInvitations::Join(*_contexts, _id, *_message);
+  }
+}
+
+// A player's own open invitation is withdrawn when the app goes to the background.
+void ClanChatMessageView::OnAppPause(bool paused) {
+  if (!paused || !isOwnInvitation()) {
+    return;
+  }
+  Contexts& contexts = *_contexts;
+  if (ClanChatInvitations::IsPending(contexts) &&
+      contexts.network.clanBattleRoomId().roomId == _message->roomId) {
+    ClanChatInvitations::LeavePending(contexts);
+  }
+  ClanChatInvitations::Hide(contexts, _id);
+}
+
+void ClanChatMessageView::OnBattleDetails() {
+  if (!_contexts || !_message) {
+    return;
+  }
+  Contexts* contexts = _contexts;
+  const ChatMessageData& message = *_message;
+  const bool sharerWon = message.winnerUserId == _sender;
+  RestController& rest = RestOf(*contexts);
+  BattleEndUI* window = SharedUI().battleEnd.get();
+  const Handle<BattleEndUI> end = window;
+  switch (message.battleType) {
+    case BattleType::PVP:
+      rest.PvpBattleResult(message.nBattleId, [contexts, end, sharerWon](const auto& result) {
+        if (end) {
+          end->InitPvp(*contexts, result, sharerWon);
+        }
+      });
+      break;
+    case BattleType::COOP:
+      rest.CoopBattleResult(message.nBattleId,
+                            [contexts, end, sender = _sender](const auto& result) {
+                              if (end) {
+                                end->InitCoop(*contexts, result, sender);
+                              }
+                            });
+      break;
+    case BattleType::CLAN_WAR_SIEGE:
+      rest.ClanWarSiegeBattleResult(message.nBattleId, [contexts, end](const auto& result) {
+        if (end) {
+          end->InitClanWarSiege(*contexts, result);
+        }
+      });
+      break;
+    case BattleType::CLAN_WAR_DUEL:
+      rest.ClanWarDuelBattleResult(message.nBattleId,
+                                   [contexts, end, sharerWon](const auto& result) {
+                                     if (end) {
+                                       end->InitClanWarDuel(*contexts, result, sharerWon);
+                                     }
+                                   });
+      break;
+    case BattleType::LEAGUES:
+      rest.LeaguesBattleResult(message.nBattleId, [contexts, end, sharerWon](const auto& result) {
+        if (end) {
+          end->InitLeagues(*contexts, result, sharerWon);
+        }
+      });
+      break;
+  }
+}
+
+}  // namespace qx

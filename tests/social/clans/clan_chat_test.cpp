@@ -1,0 +1,291 @@
+// The clan chat page: how its rows follow the channel, what a peer's odd or garbled message does
+// to it, what the input keeps, and how an invitation is withdrawn; against the real local server.
+#include <cstdlib>
+#include <filesystem>
+
+#include "battle/net/network_controller.h"
+#include "data/chat/chat_message.h"
+#include "data/rest/chat.h"
+#include "data/rest/pvp.h"
+#include "engine/app/app.h"
+#include "engine/ui/input_field.h"
+#include "social/clans/chat_controller.h"
+#include "social/clans/chat_service.h"
+#include "social/clans/clan_chat_buttons_panel.h"
+#include "social/clans/clan_chat_invitations.h"
+#include "social/clans/clan_chat_menu.h"
+#include "social/clans/clan_chat_message_view.h"
+#include "social/clans/clans_menu_ui.h"
+#include "ui/menu/menu_test.h"
+
+namespace qx {
+namespace {
+
+Ref<ChatChannel> Channel(std::int32_t lastId, int count) {
+  Ref<ChatChannel> channel = Share(ChatChannel{.name = "clan_1_dev", .lastMsgId = lastId});
+  for (int i = 0; i < count; ++i) {
+    channel->messages.emplace_back(R"({"type":"TEXT","msg":"hi"})");
+    channel->senders.emplace_back("u");
+  }
+  return channel;
+}
+
+std::vector<std::int32_t> Ids(const std::vector<ChatEntry>& entries) {
+  std::vector<std::int32_t> ids;
+  for (const ChatEntry& entry : entries) {
+    ids.push_back(entry.id);
+  }
+  return ids;
+}
+
+TEST(ClanChatRows, FollowTheChannelDropLocalCopiesAndHiddenOnesAndSkipGarbledTexts) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> rows;
+    std::int32_t lastId;
+    int count;
+    List<std::int32_t> hidden;
+    std::vector<int> drop;
+    std::vector<std::int32_t> add;
+  };
+  const List<std::int32_t> none;
+  const std::vector<Case> cases = {
+      {"an empty list takes all held", {}, 5, 3, none, {}, {3, 4, 5}},
+      {"all but the hidden", {}, 5, 3, {4}, {}, {3, 5}},
+      {"a local copy gives way to the channel's", {3, 4, -1}, 5, 3, none, {2}, {5}},
+      {"one that left the history goes", {2, 3, 4}, 5, 3, none, {0}, {5}},
+      {"a newly hidden row goes wherever it stands", {3, 4, 5}, 5, 3, {4}, {1}, {}},
+      {"nothing new, nothing done", {3, 4, 5}, 5, 3, none, {}, {}},
+  };
+  for (const Case& c : cases) {
+    ChatData data;
+    data.hideMessages = c.hidden;
+    const ClanChatMenu::RowPlan plan =
+        ClanChatMenu::PlanRows(c.rows, *Channel(c.lastId, c.count), data);
+    EXPECT_EQ(plan.drop, c.drop) << c.what;
+    EXPECT_EQ(Ids(plan.add), c.add) << c.what;
+  }
+
+  // A text that does not read is left out, and the others keep their ids.
+  Ref<ChatChannel> garbled = Channel(4, 4);
+  garbled->messages[1] = "{not json";
+  garbled->messages[2] = R"({"type":"SHOUT"})";
+  EXPECT_EQ(Ids(ClanChatMenu::PlanRows({}, *garbled, ChatData{}).add),
+            (std::vector<std::int32_t>{1, 4}));
+}
+
+TEST(ClanChatInvitations, AMemberJoinsOnlyARegionOfTheServerList) {
+  using enum ClanChatInvitations::JoinStep;
+  const std::vector<std::string> listed = {"eu", "us"};
+  EXPECT_EQ(ClanChatInvitations::ChooseJoin("eu", "eu", listed), JOIN);
+  EXPECT_EQ(ClanChatInvitations::ChooseJoin("eu", "us", listed), ASK_TO_SWITCH);
+  EXPECT_EQ(ClanChatInvitations::ChooseJoin("eu", "../../evil", listed), REFUSE);
+  EXPECT_EQ(ClanChatInvitations::ChooseJoin("eu", "", listed), REFUSE);
+  EXPECT_EQ(ClanChatInvitations::RoomId(BattleType::COOP, "u7", 42), "clanCoopu742");
+}
+
+TEST(ClanChatMessageViewSides, TheSharerStandsLeftAndMissingPlayersAreNone) {
+  ChatMessageData result;
+  result.users = {Share(ChatMessageBattleUserData{.userId = "a"}),
+                  Share(ChatMessageBattleUserData{.userId = "b"})};
+  EXPECT_EQ(ClanChatMessageView::ResultSides(result, "b"), std::pair(1, 0));
+  // Without the sharer, the second of the others stands left.
+  EXPECT_EQ(ClanChatMessageView::ResultSides(result, "c"), std::pair(1, 0));
+  result.users = {nullptr, Share(ChatMessageBattleUserData{.userId = "b"})};
+  EXPECT_EQ(ClanChatMessageView::ResultSides(result, "b"), std::pair(1, -1));
+  result.users = {};
+  EXPECT_EQ(ClanChatMessageView::ResultSides(result, "b"), std::pair(-1, -1));
+}
+
+class ClanChatPageTest : public MenuTest {
+ protected:
+  ClanChatPageTest() { options.cheats = true; }
+
+  void Shot(const std::string& name) {
+    if (const char* folder = std::getenv("QX_TEST_SHOTS")) {
+      driver().Wait(0.5f);
+      game().app().SaveScreenshot(std::filesystem::path(folder) / (name + ".png"));
+    }
+  }
+
+  // In the seeded open clan, on its chat.
+  void JoinClan() {
+    EnterMenu();
+    JoinFromMenu();
+  }
+
+  void JoinFromMenu() {
+    bool set = false;
+    RestOf(contexts()).PvpSetPoints(150, [&](const Ref<PvpSetPontsRes>& answer) {
+      profile().ReplaceRankPoints(answer->points);
+      profile().ReplaceRank(answer->rank);
+      set = true;
+    });
+    Await([&] { return set; });
+    // The tab shows the search from its next opening.
+    driver().Tap("battleTab");
+    driver().Tap("clansTab");
+    driver().Tap("ClanSearchItemScroll:Iron*Wardens");
+    driver().Tap("ClanInfoPopup/joinClanButton");
+    driver().Tap("ClanEnterInfoPopup/acceptButton");
+    driver().Absent("ClanEnterInfoPopup", Driver::kPatience);
+    driver().Until("ClanChatMenu", Driver::kPatience);
+  }
+
+  ClanChatMenu& chat() { return FindClosed<ClanChatMenu>(); }
+  ChatController& controller() { return *contexts().network.chatController().value; }
+  Ref<ChatChannel> channel() { return contexts().network.chatClanChannel().value; }
+
+  std::vector<ChatMessageType> Kinds() {
+    std::vector<ChatMessageType> kinds;
+    for (const Handle<ClanChatMessageView>& row : chat().rows()) {
+      kinds.push_back(row->Message()->type);
+    }
+    return kinds;
+  }
+
+  // As if another member had sent it: straight into the channel object.
+  void FromPeer(std::string text) {
+    Ref<ChatChannel> held = channel();
+    held->messages.push_back(std::move(text));
+    held->senders.emplace_back("peer");
+    ++held->lastMsgId;
+    contexts().network.ReplaceChatClanChannel(held);
+    driver().Wait(0.1f);
+  }
+};
+
+TEST_F(ClanChatPageTest, TextsGoOutAndComeBackAndAPeersGarbledMessageBreaksNothing) {
+  JoinClan();
+  // The player's own notice of entering came through the channel.
+  Await([&] { return Kinds() == std::vector{ChatMessageType::SERVICE}; });
+  driver().Expect("ClanChatMessageView/serviceText", "* joined the clan");
+
+  driver().Tap("messageInput");
+  driver().Type("Hello, Wardens!");
+  driver().Until("sendButton", Driver::kPatience);
+  driver().Tap("sendButton");
+  EXPECT_EQ(chat().rows().back()->Id(), -1);
+  driver().Expect("ClanChatMessageView/messageText", "Hello, Wardens!");
+  Await([&] { return chat().rows().back()->Id() > 0; });
+  EXPECT_EQ(chat().rows().size(), 2u);
+  EXPECT_TRUE(Find<InputField>("messageInput").text().empty());
+
+  // An emoji of the panel goes out, and the panel closes.
+  driver().Tap("emojisToggle");
+  driver().Tap("ClanChatEmojiButton[0]");
+  driver().Absent("emojisObject", Driver::kPatience);
+  EXPECT_EQ(chat().rows().back()->Message()->type, ChatMessageType::EMOJI);
+  Await([&] { return chat().rows().back()->Id() > 0; });
+
+  // Unknown avatar, tower and emoji, too many towers, a result with one player, then garbage: each
+  // readable one makes a row with placeholders, and the chat goes on.
+  FromPeer(
+      R"({"type":"DECK","avatar":999,"name":"Peer","role":"MEMBER","deck":[{"id":9999,"level":3},
+    {"id":1,"level":1},{"id":1,"level":1},{"id":1,"level":1},{"id":1,"level":1},{"id":1,"level":1},
+    {"id":1,"level":1}]})");
+  FromPeer(R"({"type":"EMOJI","emojiId":4242,"name":"Peer"})");
+  FromPeer(R"({"type":"BATTLE_RESULT","battleType":"PVP","users":[null,{"userId":"peer"}]})");
+  FromPeer("\xff\xfe not a message");
+  FromPeer(R"({"type":"TEXT","msg":"still here","name":"Peer"})");
+  EXPECT_EQ(Kinds(),
+            (std::vector{ChatMessageType::SERVICE, ChatMessageType::TEXT, ChatMessageType::EMOJI,
+                         ChatMessageType::DECK, ChatMessageType::EMOJI,
+                         ChatMessageType::BATTLE_RESULT, ChatMessageType::TEXT}));
+  EXPECT_EQ(chat().rows().back()->Id(), channel()->lastMsgId);
+  driver().Expect("ClanChatMessageView/messageText", "still here");
+  Shot("clan_chat");
+
+  // With no channel nothing goes out, and the text stays to be sent again.
+  const String clanId = profile().clanCurrent().clanId;
+  controller().ClanIdUpdate(String());
+  driver().Wait(0.1f);
+  EXPECT_FALSE(chat().Send("lost?"));
+  controller().ClanIdUpdate(clanId);
+  driver().Tap("messageInput");
+  driver().Type("kept");
+  driver().Until("sendButton", Driver::kPatience);
+  controller().ClanIdUpdate(String());
+  driver().Tap("sendButton");
+  EXPECT_EQ(Find<InputField>("messageInput").text(), "kept");
+  EXPECT_TRUE(chat().rows().empty());
+  // Back on the channel, its history comes again: the peers' messages above were only local.
+  controller().ClanIdUpdate(clanId);
+  Await([&] {
+    return Kinds() ==
+           std::vector{ChatMessageType::SERVICE, ChatMessageType::TEXT, ChatMessageType::EMOJI};
+  });
+}
+
+TEST_F(ClanChatPageTest, AfterARestartTheEmojiPanelOpens) {
+  JoinClan();
+  Boot();
+  driver().Until("MainMenuUI", 30);
+  driver().Absent("LoadingUI", 30);
+  driver().Tap("clansTab");
+  driver().Until("ClanChatMenu", Driver::kPatience);
+  driver().Tap("emojisToggle");
+  driver().Tap("ClanChatEmojiButton[0]");
+}
+
+TEST_F(ClanChatPageTest, AnInvitationLeftWhileStillALocalCopyIsHiddenOnceTheChannelHasIt) {
+  JoinClan();
+  Await([&] { return !chat().rows().empty(); });
+  driver().Tap("buttonsToggle");
+  driver().Tap("pvpBattleButton");
+  ASSERT_TRUE(ClanChatInvitations::IsPending(contexts()));
+  ASSERT_EQ(chat().rows().back()->Id(), -1);
+  const String roomId = chat().rows().back()->Message()->roomId;
+  EXPECT_TRUE(std::string(roomId).starts_with("clanPvp" + std::string(RestOf(contexts()).UserId)));
+  EXPECT_EQ(chat().rows().back()->Message()->serverRegion,
+            contexts().network.networkController().value->Region);
+  // The creator keeps the chat: no waiting screen.
+  driver().Wait(0.2f);
+  EXPECT_FALSE(HasFlag(contexts().global.waiting().value, WaitingSource::ROOM));
+  driver().Until("ClanChatMessageView/battleButton", Driver::kPatience);
+  Shot("clan_chat_invitation");
+
+  contexts().network.networkController().value->LeaveRoom(/*stopSearch=*/true);
+  // The server refuses -1 loudly, so a hide of the local copy would fail the test here.
+  Await([&] {
+    const Ref<ChatData>& data = contexts().network.chatData().value;
+    return data && !data->hideMessages.isNull() && !data->hideMessages.empty();
+  });
+  const std::int32_t hidden = contexts().network.chatData().value->hideMessages.back();
+  EXPECT_GT(hidden, 0);
+  Await([&] { return Kinds() == std::vector{ChatMessageType::SERVICE}; });
+}
+
+TEST_F(ClanChatPageTest, AnotherScreensClanBattleRequestOpensAnInvitationOnlyInAClan) {
+  EnterMenu();
+  global().ReplaceMoveToClan(/*coop=*/true, /*pvp=*/false);
+  driver().Wait(0.2f);
+  EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
+  EXPECT_FALSE(ClanChatInvitations::IsPending(contexts()));
+  EXPECT_TRUE(contexts().network.clanBattleRoomId().roomId.isNull());
+
+  JoinFromMenu();
+  Await([&] { return !chat().rows().empty(); });
+  driver().Tap("battleTab");
+  global().ReplaceMoveToClan(/*coop=*/true, /*pvp=*/false);
+  Await([&] { return ClanChatInvitations::IsPending(contexts()); });
+  EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
+  EXPECT_EQ(contexts().network.clanBattleRoomId().battleType, BattleType::COOP);
+  EXPECT_EQ(chat().rows().back()->Message()->battleType, BattleType::COOP);
+
+  // Leaving the tab asks first; "no" keeps the room and the tab.
+  driver().Tap("battleTab");
+  driver().Expect("DialogPopup/headerText", "*");
+  driver().Tap("DialogPopup/cancelButton");
+  driver().Absent("DialogPopup", Driver::kPatience);
+  EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
+  EXPECT_TRUE(ClanChatInvitations::IsPending(contexts()));
+  // So does the clan's page, and "yes" leaves the room first.
+  driver().Tap("clanInfoButton");
+  driver().Tap("DialogPopup/acceptButton");
+  driver().Until("ClanInfoPopup", Driver::kPatience);
+  EXPECT_FALSE(ClanChatInvitations::IsPending(contexts()));
+}
+
+}  // namespace
+}  // namespace qx
