@@ -12,6 +12,7 @@
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clans/clan_chat_invitations.h"
+#include "social/clans/clan_rules.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/localization_text.h"
 
@@ -54,8 +55,8 @@ void ClanChatDeckPopup::Init(Contexts& contexts, SendAction send) {
     avatarFrameIcon->SetSprite(SpritesAsset::GetSprite(frame->icon));
   }
   nameText->SetText(std::string(RestOf(contexts).Name));
-  roleText->SetTextString(ClanChatLooks::RoleKey(
-      profile.hasClanCurrent() ? profile.clanCurrent().role : ClanRoleType::NONE));
+  roleText->SetTextString(ClanRules::RoleKey(profile.hasClanCurrent() ? profile.clanCurrent().role
+                                                                      : ClanRoleType::NONE));
   Show();
   deckSelectController->Refresh(_deck);
 }

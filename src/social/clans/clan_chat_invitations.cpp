@@ -9,6 +9,7 @@
 #include "data/chat/chat_message.h"
 #include "data/meta/lib_servers.h"
 #include "data/rest/clan_role.h"
+#include "ecs/contexts.h"
 #include "engine/scene/stage.h"
 #include "engine/time/clock.h"
 #include "engine/tween/tween.h"
@@ -28,15 +29,8 @@ constexpr float kPanelSeconds = 0.1f;
 
 }  // namespace
 
-std::string RoleKey(ClanRoleType role) {
-  std::string name = EnumName(role);
-  std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return "str_clan_role_" + name;
-}
-
-// PENDING: `TutorialSystem::IsTutorialCompleted`, with the tutorial step.
 bool TutorialCompleted() {
-  return !TutorialSystem::IsTutorial();
+  return TutorialSystem::IsTutorialCompleted(Contexts::sharedInstance());
 }
 
 void ShowPanel(Node& object, Node& panel, bool open) {

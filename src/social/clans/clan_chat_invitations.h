@@ -18,8 +18,6 @@ struct Contexts;
 
 namespace ClanChatLooks {
 
-// "str_clan_role_" and the role's name in lower case.
-std::string RoleKey(ClanRoleType role);
 // Co-op invitations wait for the end of the tutorials.
 bool TutorialCompleted();
 // Opens `object` with its `panel` growing from nothing upwards, or shrinks it and then hides it.

@@ -23,6 +23,7 @@
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clans/clan_chat_invitations.h"
+#include "social/clans/clan_rules.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 #include "ui/menu/clan_emblem_view.h"
@@ -188,7 +189,7 @@ void ClanChatMessageView::FillHeader() {
   }
   timeText->SetText(TimeText(message.time, Service<Clock>().Now()));
   memberNameText->SetText(std::string(message.name));
-  memberRoleText->SetTextString(ClanChatLooks::RoleKey(message.role));
+  memberRoleText->SetTextString(ClanRules::RoleKey(message.role));
 }
 
 // A tower that the game data lacks shows a placeholder; slots past the deck's end are hidden.
@@ -239,7 +240,7 @@ void ClanChatMessageView::FillService() {
     case ChatServiceMessageType::MEMBER_ROLE_CHANGES:
       show(*serviceBlueBack, serviceBlueColor,
            Localize("str_clan_service_member_role_update", who,
-                    Localize(ClanChatLooks::RoleKey(message.role)), name));
+                    Localize(ClanRules::RoleKey(message.role)), name));
       break;
     case ChatServiceMessageType::MEMBER_ACCEPTED:
       show(*serviceGreenBack, serviceGreenColor,
