@@ -1,13 +1,10 @@
 // The clan chat page: how its rows follow the channel, what a peer's odd or garbled message does
 // to it, what the input keeps, and how an invitation is withdrawn; against the real local server.
-#include <cstdlib>
-#include <filesystem>
 
 #include "battle/net/network_controller.h"
 #include "data/chat/chat_message.h"
 #include "data/rest/chat.h"
 #include "data/rest/pvp.h"
-#include "engine/app/app.h"
 #include "engine/ui/input_field.h"
 #include "social/clans/chat_controller.h"
 #include "social/clans/chat_service.h"
@@ -15,8 +12,8 @@
 #include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_chat_menu.h"
 #include "social/clans/clan_chat_message_view.h"
+#include "social/clans/clan_menu_test.h"
 #include "social/clans/clans_menu_ui.h"
-#include "ui/menu/menu_test.h"
 
 namespace qx {
 namespace {
@@ -97,17 +94,8 @@ TEST(ClanChatMessageViewSides, TheSharerStandsLeftAndMissingPlayersAreNone) {
   EXPECT_EQ(ClanChatMessageView::ResultSides(result, "b"), std::pair(-1, -1));
 }
 
-class ClanChatPageTest : public MenuTest {
+class ClanChatPageTest : public ClanMenuTest {
  protected:
-  ClanChatPageTest() { options.cheats = true; }
-
-  void Shot(const std::string& name) {
-    if (const char* folder = std::getenv("QX_TEST_SHOTS")) {
-      driver().Wait(0.5f);
-      game().app().SaveScreenshot(std::filesystem::path(folder) / (name + ".png"));
-    }
-  }
-
   // In the seeded open clan, on its chat.
   void JoinClan() {
     EnterMenu();
@@ -115,13 +103,7 @@ class ClanChatPageTest : public MenuTest {
   }
 
   void JoinFromMenu() {
-    bool set = false;
-    RestOf(contexts()).PvpSetPoints(150, [&](const Ref<PvpSetPontsRes>& answer) {
-      profile().ReplaceRankPoints(answer->points);
-      profile().ReplaceRank(answer->rank);
-      set = true;
-    });
-    Await([&] { return set; });
+    ReachClanRank();
     // The tab shows the search from its next opening.
     driver().Tap("battleTab");
     driver().Tap("clansTab");
