@@ -5,26 +5,17 @@
 #include "ecs/contexts.h"
 #include "engine/base/version.h"
 #include "engine/text/format.h"
-#include "engine/text/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "meta/rewards/battle_pass_buy_popup.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "server/rest_controller.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
-
-// The numbers of a version text; what does not read as a number counts as 0.
-std::vector<int> VersionNumbers(std::string_view version) {
-  std::vector<int> numbers;
-  for (const std::string_view part : Text::Split(version, '.')) {
-    numbers.push_back(Text::ParseInt(part).value_or(0));
-  }
-  return numbers;
-}
 
 bool Shows(const LibUpdatePage& page, const UpdatesInfoPopup::Occasion& occasion, bool all) {
   if (!page.show) {
@@ -72,12 +63,8 @@ QX_FIELDS(UpdatesInfoPopup, PopupController, _closeButton, _nextButton, _pageTit
           _battlePassButtonBlock, _socialIconsBlock);
 
 bool UpdatesInfoPopup::IsNewer(std::string_view version, std::string_view than) {
-  std::vector<int> a = VersionNumbers(version);
-  std::vector<int> b = VersionNumbers(than);
-  const std::size_t length = std::max(a.size(), b.size());
-  a.resize(length);
-  b.resize(length);
-  return a > b;
+  // Nothing seen yet is older than any version.
+  return than.empty() || RestController::VersionCheck(than, version, /*gte=*/false);
 }
 
 List<Ref<LibUpdatePage>> UpdatesInfoPopup::PagesFor(const LibUpdateInfo* news,

@@ -46,7 +46,7 @@ class UpdatesInfoPopup : public PopupController {
   static List<Ref<LibUpdatePage>> PagesFor(const LibUpdateInfo* news, const Occasion& occasion,
                                            bool all);
   static List<Ref<LibUpdatePage>> PagesWithId(const LibUpdateInfo* news, std::int32_t pageId);
-  // Whether `version` comes after `than`, number by number ("1.10.0" after "1.9.2").
+  // Whether `version` comes after `than`, by the shared version check ("1.10.0" after "1.9.2").
   static bool IsNewer(std::string_view version, std::string_view than);
 
  protected:
