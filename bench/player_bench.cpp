@@ -74,6 +74,11 @@ class BattleSeries {
     }
     _driver->Until("BattleController", 60);
     _driver->Absent("LoadingUI", 30);
+    if (battle == 1) {
+      // The first battle's lesson, skipped as a player may.
+      _driver->Tap("TutorialDialogPopup/skipButton");
+      _driver->Absent("TutorialDialogPopup", Driver::kPatience);
+    }
     const GlobalContext& global = Contexts::sharedInstance().global;
     _driver->StepUntil([&global] { return global.gameState().value == GameState::BATTLE; }, 60);
     _driver->Wait(kSecondsOfBattle);
@@ -89,7 +94,7 @@ class BattleSeries {
     _driver->Absent("LoadingUI", 30);
     Paint();
     // The menu offers the support chest after three defeats, and offers now and then: declined.
-    for (const char* offer : {"ChestInfoPopup", "SpecialOfferPopup"}) {
+    for (const char* offer : {"UpdatesInfoPopup", "ChestInfoPopup", "SpecialOfferPopup"}) {
       if (!_driver->FindAll(offer).empty()) {
         _driver->Tap(std::string(offer) + "/closeButton");
         _driver->Absent(offer, Driver::kPatience);
