@@ -370,10 +370,13 @@ void ClanChatMessageView::OnBattleButton() {
       ClanChatInvitations::ShowJoinFailure(contexts);
       break;
     case ClanChatInvitations::JoinStep::ASK_TO_SWITCH: {
+      // The row may show another message by the answer: the invitation goes by value.
       const Handle<ClanChatMessageView> self = this;
+      const std::int32_t id = _id;
+      const Ref<ChatMessageData> invitation = _message;
       SharedUI().dialog->Init(
           {},
-          [self, region] {
+          [self, region, id, invitation] {
             if (!self || !self->_contexts) {
               return;
             }
@@ -382,7 +385,8 @@ void ClanChatMessageView::OnBattleButton() {
               ClanChatInvitations::ShowJoinFailure(*self->_contexts);
               return;
             }
-            self->_regionWait = self->StartRoutine(self->WaitOnBattleButton(region));
+            self->_regionWait =
+                self->StartRoutine(self->WaitOnBattleButton(region, id, invitation));
           },
           {}, "str_server", "str_different_servers_want_join", "str_no", "str_yes",
           /*isClose=*/false);
@@ -392,13 +396,14 @@ void ClanChatMessageView::OnBattleButton() {
 }
 
 // Ends with the row, when it goes back to its pool.
-Routine ClanChatMessageView::WaitOnBattleButton(std::string region) {
+Routine ClanChatMessageView::WaitOnBattleButton(std::string region, std::int32_t id,
+                                                Ref<ChatMessageData> invitation) {
   co_await Until([this, region] {
     const NetworkContext& network = _contexts->network;
     return network.connected().value && network.networkController().value->Region == region;
   });
-  if (_message) {
-    ClanChatInvitations::Join(*_contexts, _id, *_message);
+  if (invitation) {
+    ClanChatInvitations::Join(*_contexts, id, *invitation);
   }
 }
 

@@ -63,7 +63,7 @@ class ClanChatMessageView : public Widget, public ILanguageListener {
   Node& OuterContainer() const;
   void OnBattleButton();
   void OnBattleDetails();
-  Routine WaitOnBattleButton(std::string region);
+  Routine WaitOnBattleButton(std::string region, std::int32_t id, Ref<ChatMessageData> invitation);
 
   Handle<CanvasGroup> canvasGroup;
   Handle<Node> header, otherAvatarSpace, myAvatarSpace;

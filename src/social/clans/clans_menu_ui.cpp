@@ -14,6 +14,7 @@
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "social/clans/chat_service.h"
+#include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_chat_menu.h"
 #include "social/clans/clan_creation_popup.h"
 #include "social/clans/clan_info_popup.h"
@@ -195,15 +196,22 @@ void ClansMenuUI::ShowClanSummary() {
 }
 
 void ClansMenuUI::OpenClanWar() {
-  if (_contexts->profile.rank().value >= LibraryOf(*_contexts).clan->war->fromRank) {
-    const Handle<ClansMenuUI> self = this;
-    clanWars->Open([self] {
+  if (_contexts->profile.rank().value < LibraryOf(*_contexts).clan->war->fromRank) {
+    return;
+  }
+  // A pending clan battle room is left first, as on every way out of the chat.
+  const Handle<ClansMenuUI> self = this;
+  ClanChatInvitations::LeavePendingFirst(*_contexts, [self] {
+    if (!self) {
+      return;
+    }
+    self->clanWars->Open([self] {
       if (self) {
         self->Refresh();
       }
     });
-    ActivateChat();
-  }
+    self->ActivateChat();
+  });
 }
 
 void ClansMenuUI::InitRecommendedClans() {

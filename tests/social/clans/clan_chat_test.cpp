@@ -3,6 +3,8 @@
 
 #include "battle/net/network_controller.h"
 #include "data/chat/chat_message.h"
+#include "data/meta/lib_clan.h"
+#include "data/meta/lib_clan_war.h"
 #include "data/rest/chat.h"
 #include "data/rest/pvp.h"
 #include "engine/ui/input_field.h"
@@ -246,6 +248,8 @@ TEST_F(ClanChatPageTest, AnotherScreensClanBattleRequestOpensAnInvitationOnlyInA
   EXPECT_FALSE(ClanChatInvitations::IsPending(contexts()));
   EXPECT_TRUE(contexts().network.clanBattleRoomId().roomId.isNull());
 
+  // The clan war opens at the clans' rank here, so that its button is live.
+  LibraryOf(contexts()).clan->war->fromRank = LibraryOf(contexts()).clan->fromRank;
   JoinFromMenu();
   Await([&] { return !chat().rows().empty(); });
   driver().Tap("battleTab");
@@ -261,6 +265,12 @@ TEST_F(ClanChatPageTest, AnotherScreensClanBattleRequestOpensAnInvitationOnlyInA
   driver().Tap("DialogPopup/cancelButton");
   driver().Absent("DialogPopup", Driver::kPatience);
   EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
+  EXPECT_TRUE(ClanChatInvitations::IsPending(contexts()));
+  // So does the clan-war button.
+  driver().Tap("clanWarButton");
+  driver().Expect("DialogPopup/headerText", "*");
+  driver().Tap("DialogPopup/cancelButton");
+  driver().Absent("DialogPopup", Driver::kPatience);
   EXPECT_TRUE(ClanChatInvitations::IsPending(contexts()));
   // So does the clan's page, and "yes" leaves the room first.
   driver().Tap("clanInfoButton");
