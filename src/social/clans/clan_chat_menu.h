@@ -95,7 +95,7 @@ class ClanChatMenu : public Widget,
   Handle<ClanEmblemView> _clanEmblem;
   Handle<Label> _clanNameText, _clanMembersOnlineText;
   Handle<Button> _clanButton, _clanPremiumButton;
-  Handle<Node> _clanPremiumBought, _clanPremiumStaticText;
+  Handle<Node> _clanPremiumTimerText, _clanPremiumStaticText, _clanPremiumBought;
   Handle<Node> _chatGrid;
   Prefab<ClanChatMessageView> _rowPrefab;
   Handle<ScrollView> _chatScrollRect;
