@@ -123,6 +123,7 @@ void ClanChatMenu::OnEnable() {
   network.chatDataEntity()->AddChatDataListener(this);
   network.clanBattleRoomIdEntity()->AddClanBattleRoomIdListener(this);
   _contexts->profile.clanCurrentInfoEntity()->AddClanCurrentInfoListener(this);
+  _contexts->profile.clanPremiumEntity()->AddClanPremiumListener(this);
   _contexts->global.waitingEntity()->AddWaitingListener(this);
   Refresh();
   RefreshClanInfo(_contexts->profile.hasClanCurrentInfo()
@@ -138,6 +139,7 @@ void ClanChatMenu::OnDisable() {
   if (_contexts->profile.hasClanCurrentInfo()) {
     _contexts->profile.clanCurrentInfoEntity()->RemoveClanCurrentInfoListener(this);
   }
+  _contexts->profile.clanPremiumEntity()->RemoveClanPremiumListener(this);
   _contexts->global.waitingEntity()->RemoveWaitingListener(this);
 }
 
@@ -146,14 +148,22 @@ void ClanChatMenu::OnDestroy() {
 }
 
 void ClanChatMenu::Refresh() {
+  ShowPremium();
+  const NetworkContext& network = _contexts->network;
+  RefreshChat(network.hasChatClanChannel() ? network.chatClanChannel().value : nullptr,
+              network.hasChatData() ? network.chatData().value : nullptr);
+}
+
+void ClanChatMenu::ShowPremium() {
   const bool premium = ProfileExtension::IsClanPremium(_contexts->profile);
   _clanPremiumBought->SetActive(premium);
   // The timer reads the end of the premium whenever it is shown.
   _clanPremiumTimerText->SetActive(premium);
   _clanPremiumStaticText->SetActive(!premium);
-  const NetworkContext& network = _contexts->network;
-  RefreshChat(network.hasChatClanChannel() ? network.chatClanChannel().value : nullptr,
-              network.hasChatData() ? network.chatData().value : nullptr);
+}
+
+void ClanChatMenu::OnClanPremium(ProfileEntity&, DateTime) {
+  ShowPremium();
 }
 
 void ClanChatMenu::OnChatClanChannel(NetworkEntity&, const Ref<ChatChannel>& value) {

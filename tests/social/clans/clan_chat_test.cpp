@@ -280,9 +280,8 @@ TEST_F(ClanChatPageTest, EachKindHasItsLookAndNeitherScrollingNorNewMessagesMove
              R"( of a longer talk"})");
   }
 
-  // With premium the timer counts down to its end.
+  // Premium, bought while the page is shown, brings the timer, which counts down to its end.
   profile().ReplaceClanPremium(TimeUtils::ServerNow() + TimeSpan::FromMinutes(50 * 60 + 30));
-  chat().Refresh();
   driver().Wait(0.2f);
   EXPECT_TRUE(chat().node().Find("clanPremiumTimerText")->activeSelf());
   EXPECT_FALSE(chat().node().Find("clanPremiumStaticText")->activeSelf());
