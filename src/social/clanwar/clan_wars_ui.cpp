@@ -128,6 +128,13 @@ std::string ClanWarsUI::BlockText(const Contexts& contexts, Block block, bool si
   return {};
 }
 
+Routine ClanWarsUI::CountCooldown(const Contexts* contexts, Handle<Label> text, bool siege) {
+  while (text && ActionBlock(*contexts) == Block::Cooldown) {
+    text->SetText(BlockText(*contexts, Block::Cooldown, siege));
+    co_await Seconds(1);
+  }
+}
+
 void ClanWarsUI::OnCreate() {
   backButton->onClick.Connect(this, &ClanWarsUI::Close);
   infoButton->onClick.Connect(this, [this] { infoPopup->Init(*_contexts, {}, false); });
@@ -261,11 +268,6 @@ void ClanWarsUI::RefreshInfo() {
   stateTimer->SetType(RefreshTimerType::CLAN_WARS_STATE);
   const Block block = ActionBlock(*_contexts);
   _cooldown.Stop();
-  if (block == Block::Cooldown) {
-    const LibClanWar& rules = *LibraryOf(*_contexts).clan->war;
-    _cooldown = StartRoutine(EndCooldown(TimeUtils::TimeLeft(
-        ClanWarRules::JoinCooldownEnd(rules, _contexts->profile.clanCurrent().joinDate))));
-  }
   const bool duelOpen = war.duelState == ClanWarDuelState::OPEN;
   duelButton->SetInteractable(block == Block::None && duelOpen);
   blockText->SetActive(block != Block::None || !duelOpen);
@@ -274,10 +276,13 @@ void ClanWarsUI::RefreshInfo() {
   } else if (!duelOpen) {
     blockText->SetText(Localize("str_clan_war_duel_closed"));
   }
+  if (block == Block::Cooldown) {
+    _cooldown = StartRoutine(EndCooldown());
+  }
 }
 
-Routine ClanWarsUI::EndCooldown(TimeSpan left) {
-  co_await Seconds(static_cast<float>(left.totalSeconds()));
+Routine ClanWarsUI::EndCooldown() {
+  co_await CountCooldown(_contexts, blockText, /*siege=*/false);
   ProfileContext& profile = _contexts->profile;
   profile.ReplaceClanWarInfo(profile.clanWarInfo().value);
 }

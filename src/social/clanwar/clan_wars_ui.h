@@ -84,6 +84,8 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   static Block ActionBlock(const Contexts& contexts);
   // The text of a block, with the time left of the cooldown; empty for none.
   static std::string BlockText(const Contexts& contexts, Block block, bool siege);
+  // Writes the cooldown's text on the label every second while the cooldown lasts.
+  static Routine CountCooldown(const Contexts* contexts, Handle<Label> text, bool siege);
 
  protected:
   void OnCreate() override;
@@ -98,9 +100,9 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   void OpenClan(const Ref<ClanWarClanInfo>& clan);
   void StoreShownWar(bool save);
   void PlayIntroIfDue();
-  // At the join cooldown's end the war's record is replaced with itself, so that its screens
-  // redraw.
-  Routine EndCooldown(TimeSpan left);
+  // Counts the join cooldown down, and at its end replaces the war's record with itself, so that
+  // its screens redraw.
+  Routine EndCooldown();
 
   Handle<Button> backButton, infoButton, duelButton;
   Handle<Image> duelIcon;
