@@ -10,6 +10,7 @@
 namespace qx {
 
 class Button;
+class ChestInfoPopup;
 class ClanEmblemView;
 class ClanWarBuffsPanel;
 class ClanWarClanDisplayPopup;
@@ -36,13 +37,25 @@ class ClanWarRewardView : public Behaviour {
                       int maxPoints);
   // The main prize: the first place's reward.
   void InitPrize(Contexts& contexts, const LibCurrency& reward);
+  // A tap on a chest that is not yet reached previews it there.
+  void SetPreview(ChestInfoPopup* popup);
+
+ protected:
+  void OnCreate() override;
 
  private:
-  void InitReward(Contexts& contexts, const LibCurrency& reward);
+  void InitReward(Contexts& contexts, const LibCurrency& reward, bool reached);
+  void Preview();
 
+  Handle<Button> _button;
   Handle<Image> _icon;
   Handle<Node> _check;
   Handle<Label> _label;
+  Handle<ChestInfoPopup> _preview;
+  Contexts* _contexts = nullptr;
+  int _chest = 0;  // the reward's chest and count
+  int _count = 0;
+  bool _reached = false;
 };
 
 // One clan of the war: its emblem, name, points and marks. A tap shows its airship.
@@ -119,6 +132,7 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   Handle<ClanWarInfoResultsPopup> resultsPopup;
   Handle<ClanWarClanDisplayPopup> displayPopup;
   Handle<NewClanWarAnimPopup> introPopup;
+  Handle<ChestInfoPopup> chestInfoPopup;
 
   Contexts* _contexts = nullptr;
   Action _onClose;
