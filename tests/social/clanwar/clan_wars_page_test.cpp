@@ -4,7 +4,6 @@
 
 #include "data/meta/lib_clan.h"
 #include "data/rest/clan_war.h"
-#include "data/rest/pvp.h"
 #include "engine/ui/label.h"
 #include "social/clans/clan_menu_test.h"
 
@@ -20,13 +19,7 @@ class ClanWarsPageTest : public ClanMenuTest {
   // From the menu: a member of an open seeded clan past the war's rank, on the war page after its
   // intro.
   void OpenWar() {
-    bool set = false;
-    RestOf(contexts()).PvpSetPoints(kWarRankPoints, [&](const Ref<PvpSetPontsRes>& answer) {
-      profile().ReplaceRankPoints(answer->points);
-      profile().ReplaceRank(answer->rank);
-      set = true;
-    });
-    Await([&] { return set; });
+    ReachClanRank(kWarRankPoints);
     driver().Tap("clansTab");
     driver().Tap("ClanRow:Iron*Wardens");
     driver().Tap("ClanInfoPopup/joinClanButton");
