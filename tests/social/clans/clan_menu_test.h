@@ -10,10 +10,10 @@ class ClanMenuTest : public MenuTest {
  protected:
   ClanMenuTest() { options.cheats = true; }
 
-  // Past the clans' rank, as the server counts it.
-  void ReachClanRank() {
+  // Past the clans' rank, or to the rank of the points, as the server counts it.
+  void ReachClanRank(int points = 150) {
     bool set = false;
-    RestOf(contexts()).PvpSetPoints(150, [&](const Ref<PvpSetPontsRes>& answer) {
+    RestOf(contexts()).PvpSetPoints(points, [&](const Ref<PvpSetPontsRes>& answer) {
       profile().ReplaceRankPoints(answer->points);
       profile().ReplaceRank(answer->rank);
       set = true;
