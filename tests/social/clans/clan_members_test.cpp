@@ -250,12 +250,18 @@ TEST_F(ClanMembersTest, AHandOverThatTheServerRefusesGivesTheOwnerHisRoleBackAnd
   // The owner steps down on the server, and the successor's call is refused.
   proxy.Spoil("/clan/setRole", {.json = R"({"setted":true})", .reachesServer = true});
   proxy.Spoil("/clan/setRole", {.json = R"({"setted":false})"});
+  // The restoring call first fails on the way: the refusal waits for its answer.
+  proxy.Spoil("/clan/setRole", {.status = Fault::kHangUp});
   AnswerYes();
+  driver().Until("networkError", Driver::kPatience);
+  driver().Absent("InfoPopup/bodyText:The clan could not be handed over*", 0);
+  driver().Tap("networkError/actionButton");
   driver().Expect("InfoPopup/bodyText", "The clan could not be handed over. You stay its leader.");
   // The server took the owner back, and told the client.
   Await([&] { return profile().clanCurrent().role == OWNER; });
   const std::vector<std::string> calls = proxy.Requests("/clan/setRole");
-  ASSERT_EQ(calls.size(), 3u);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[2], calls[3]);
   const String& self = RestOf(contexts()).UserId;
   EXPECT_THAT(calls[0],
               testing::HasSubstr(fmt::format(R"("memberId":"{}","role":"MEMBER")", self)));
