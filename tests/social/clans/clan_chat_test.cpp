@@ -267,7 +267,7 @@ TEST_F(ClanChatPageTest, AnotherScreensClanBattleRequestOpensAnInvitationOnlyInA
   EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
   EXPECT_TRUE(ClanChatInvitations::IsPending(contexts()));
   // So does the clan-war button.
-  driver().Tap("clanWarButton");
+  driver().Tap("toClansWar");
   driver().Expect("DialogPopup/headerText", "*");
   driver().Tap("DialogPopup/cancelButton");
   driver().Absent("DialogPopup", Driver::kPatience);
