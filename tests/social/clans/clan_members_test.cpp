@@ -187,6 +187,7 @@ TEST_F(ClanMembersTest, LeavingTellsTheChatOnceTheServerAgreedAndEndsTheClanCoop
   OpenOwnPage();
   // A refused leave changes nothing and tells nobody.
   proxy.Spoil("/clan/removeUser", {.json = R"({"removed":false})"});
+  driver().Tap("ClanInfoPopup/menuButton");
   driver().Tap("ClanInfoPopup/leaveClanButton");
   AnswerYes();
   driver().Wait(1);
@@ -316,6 +317,7 @@ TEST_F(ClanMembersTest, AnsweredRequestsLeaveTheListThatTheServerStillHolds) {
   FoundClan();
   ownClan().requests.push_back(Share(ClanRequest{.userId = "user-Finn", .name = "Finn"}));
   OpenOwnPage();
+  driver().Tap("ClanInfoPopup/menuButton");
   driver().Tap("ClanInfoPopup/requestsClanButton");
   driver().Expect("ClanInviteView:Finn/nickName", "Finn");
   Shot("requests");
