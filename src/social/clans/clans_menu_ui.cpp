@@ -276,13 +276,7 @@ void ClansMenuUI::ToClanWar() {
                           "str_yes");
     return;
   }
-  const Ref<ClanWarInfo> war = WarOf(profile);
-  if (!war) {
-    return;
-  }
-  const bool resultsSeen =
-      war->warId == profile.clanWarTrack().value || !war->prevWar || war->prevWar->warId == 0;
-  if (resultsSeen && war->state != ClanWarState::NONE) {
+  if (!ClanWarsUI::ResultsFirst(profile)) {
     InitClanWar();
     return;
   }

@@ -100,6 +100,13 @@ QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, duelIcon, 
           bonusText, pointsText, blockText, stateTimer, fuelIcons, progressBar, checkpoints,
           buffsPanel, clanViews, duelPopup, infoPopup, resultsPopup, displayPopup, introPopup);
 
+bool ClanWarsUI::ResultsFirst(const ProfileContext& profile) {
+  const Ref<ClanWarInfo> war = WarOf(profile);
+  const bool tracked = war && (war->warId == profile.clanWarTrack().value || !war->prevWar ||
+                               war->prevWar->warId == 0);
+  return !war || war->state == ClanWarState::NONE || !tracked;
+}
+
 ClanWarsUI::Block ClanWarsUI::ActionBlock(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
   const LibClanWar& war = *LibraryOf(contexts).clan->war;
@@ -161,11 +168,7 @@ bool ClanWarsUI::isOpen() const {
 void ClanWarsUI::Open(Action onClose) {
   _contexts = &Contexts::sharedInstance();
   _onClose = std::move(onClose);
-  const ProfileContext& profile = _contexts->profile;
-  const Ref<ClanWarInfo> war = WarOf(profile);
-  const bool tracked = war && (war->warId == profile.clanWarTrack().value || !war->prevWar ||
-                               war->prevWar->warId == 0);
-  if (war && war->state != ClanWarState::NONE && tracked) {
+  if (!ResultsFirst(_contexts->profile)) {
     ShowPage();
     return;
   }

@@ -109,11 +109,7 @@ class ClanChatPageTest : public ClanMenuTest {
     // The tab shows the search from its next opening.
     driver().Tap("battleTab");
     driver().Tap("clansTab");
-    driver().Tap("ClanSearchItemScroll:Iron*Wardens");
-    driver().Tap("ClanInfoPopup/joinClanButton");
-    driver().Tap("ClanEnterInfoPopup/acceptButton");
-    driver().Absent("ClanEnterInfoPopup", Driver::kPatience);
-    driver().Until("ClanChatMenu", Driver::kPatience);
+    JoinIronWardens();
   }
 
   ClanChatMenu& chat() { return FindClosed<ClanChatMenu>(); }

@@ -24,11 +24,7 @@ class ClanWarFaceTest : public ClanMenuTest {
     LibraryOf(contexts()).clan->war->fromRank = warFromRank;
     profile().ReplaceClanWarIntroShowed(true);
     driver().Tap("clansTab");
-    driver().Tap("ClanSearchItemScroll:Iron*Wardens");
-    driver().Tap("ClanInfoPopup/joinClanButton");
-    driver().Tap("ClanEnterInfoPopup/acceptButton");
-    driver().Absent("ClanEnterInfoPopup", Driver::kPatience);
-    driver().Until("ClanChatMenu", Driver::kPatience);
+    JoinIronWardens();
     Await([&] { return war() != nullptr; });
   }
 
