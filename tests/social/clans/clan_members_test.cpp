@@ -313,6 +313,30 @@ TEST_F(ClanMembersTest, ARoleShowsChangedOnlyWhenTheServerAgreesAndAnUndoneChang
   EXPECT_TRUE(Published().empty());
 }
 
+TEST_F(ClanMembersTest, TheOwnClansActionsWaitBehindTheMenuWhichShowsTheRequestsAndStaysOpen) {
+  FoundClan();
+  ownClan().requests.push_back(Share(ClanRequest{.userId = "user-Finn", .name = "Finn"}));
+  OpenOwnPage();
+  ClanInfoPopup& page = Find<ClanInfoPopup>("ClanInfoPopup");
+  driver().Absent("ClanInfoPopup/leaveClanButton", 0);
+  driver().Expect("ClanInfoPopup/requestsBurgerBadge/countText", "1");
+  driver().Tap("ClanInfoPopup/menuButton");
+  driver().Expect("ClanInfoPopup/requestsBadge/countText", "1");
+  driver().Until("ClanInfoPopup/settingsButton", 0);
+  // A refill keeps the panel open; a tap beside it closes it.
+  profile().ReplaceClanCurrentInfo(profile().clanCurrentInfo().value);
+  driver().Until("ClanInfoPopup/leaveClanButton", Driver::kPatience);
+  driver().Tap("ClanInfoPopup/closeMenuButtons");
+  driver().Absent("ClanInfoPopup/buttons", Driver::kPatience);
+  EXPECT_FALSE(page.isMenuOpen());
+  // Another clan has no menu, even with the panel left open.
+  driver().Tap("ClanInfoPopup/menuButton");
+  page.Init(contexts(), Share(ClanInfo{.clanId = "seed-wardens", .name = "Iron Wardens"}));
+  driver().Expect("ClanInfoPopup/clanName", "Iron Wardens");
+  driver().Absent("ClanInfoPopup/menuButton", 0);
+  driver().Absent("ClanInfoPopup/buttons", 0);
+}
+
 TEST_F(ClanMembersTest, AnsweredRequestsLeaveTheListThatTheServerStillHolds) {
   FoundClan();
   ownClan().requests.push_back(Share(ClanRequest{.userId = "user-Finn", .name = "Finn"}));
