@@ -123,6 +123,13 @@ QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, duelIcon, 
           buffsPanel, clanViews, duelPopup, infoPopup, resultsPopup, displayPopup, introPopup,
           chestInfoPopup);
 
+bool ClanWarsUI::ResultsFirst(const ProfileContext& profile) {
+  const Ref<ClanWarInfo> war = WarOf(profile);
+  const bool tracked = war && (war->warId == profile.clanWarTrack().value || !war->prevWar ||
+                               war->prevWar->warId == 0);
+  return !war || war->state == ClanWarState::NONE || !tracked;
+}
+
 ClanWarsUI::Block ClanWarsUI::ActionBlock(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
   const LibClanWar& war = *LibraryOf(contexts).clan->war;
@@ -191,11 +198,7 @@ bool ClanWarsUI::isOpen() const {
 void ClanWarsUI::Open(Action onClose) {
   _contexts = &Contexts::sharedInstance();
   _onClose = std::move(onClose);
-  const ProfileContext& profile = _contexts->profile;
-  const Ref<ClanWarInfo> war = WarOf(profile);
-  const bool tracked = war && (war->warId == profile.clanWarTrack().value || !war->prevWar ||
-                               war->prevWar->warId == 0);
-  if (war && war->state != ClanWarState::NONE && tracked) {
+  if (!ResultsFirst(_contexts->profile)) {
     ShowPage();
     return;
   }

@@ -94,6 +94,8 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   void Close();
   bool isOpen() const;
 
+  // The page waits for the previous war's results, or for a war to begin.
+  static bool ResultsFirst(const ProfileContext& profile);
   static Block ActionBlock(const Contexts& contexts);
   // The text of a block, with the time left of the cooldown; empty for none.
   static std::string BlockText(const Contexts& contexts, Block block, bool siege);

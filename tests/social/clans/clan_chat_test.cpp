@@ -118,11 +118,7 @@ class ClanChatPageTest : public ClanMenuTest {
     // The tab shows the search from its next opening.
     driver().Tap("battleTab");
     driver().Tap("clansTab");
-    driver().Tap("ClanSearchItemScroll:Iron*Wardens");
-    driver().Tap("ClanInfoPopup/joinClanButton");
-    driver().Tap("ClanEnterInfoPopup/acceptButton");
-    driver().Absent("ClanEnterInfoPopup", Driver::kPatience);
-    driver().Until("ClanChatMenu", Driver::kPatience);
+    JoinIronWardens();
   }
 
   ClanChatMenu& chat() { return FindClosed<ClanChatMenu>(); }
@@ -390,7 +386,7 @@ TEST_F(ClanChatPageTest, AnotherScreensClanBattleRequestOpensAnInvitationOnlyInA
   EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
   EXPECT_TRUE(ClanChatInvitations::IsPending(contexts()));
   // So does the clan-war button.
-  driver().Tap("clanWarButton");
+  driver().Tap("toClansWar");
   driver().Expect("DialogPopup/headerText", "*");
   driver().Tap("DialogPopup/cancelButton");
   driver().Absent("DialogPopup", Driver::kPatience);

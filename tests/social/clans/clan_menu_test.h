@@ -21,6 +21,15 @@ class ClanMenuTest : public MenuTest {
     Await([&] { return set; });
   }
 
+  // From the clans tab's search, into the open seeded clan, up to its chat.
+  void JoinIronWardens() {
+    driver().Tap("ClanSearchItemScroll:Iron*Wardens");
+    driver().Tap("ClanInfoPopup/joinClanButton");
+    driver().Tap("ClanEnterInfoPopup/acceptButton");
+    driver().Absent("ClanEnterInfoPopup", Driver::kPatience);
+    driver().Until("ClanChatMenu", Driver::kPatience);
+  }
+
   void AnswerYes() {
     driver().Tap("DialogPopup/acceptButton");
     driver().Absent("DialogPopup", Driver::kPatience);
