@@ -21,11 +21,8 @@ class ClanWarsPageTest : public ClanMenuTest {
   void OpenWar() {
     ReachClanRank(kWarRankPoints);
     driver().Tap("clansTab");
-    driver().Tap("ClanRow:Iron*Wardens");
-    driver().Tap("ClanInfoPopup/joinClanButton");
-    driver().Tap("clanEnterInfoPopup/acceptButton");
-    driver().Absent("clanEnterInfoPopup", Driver::kPatience);
-    driver().Tap("clanWarButton");
+    JoinIronWardens();
+    driver().Tap("toClansWar");
     driver().Tap("clanWarIntroPopup/continueButton");
     driver().Absent("clanWarIntroPopup", Driver::kPatience);
     driver().Until("stageText", Driver::kPatience);
