@@ -11,6 +11,9 @@ using namespace MonsterLogic;
 
 // The `logicIndex` before the first update.
 constexpr int kNotStarted = -1;
+// Monsters made in a step take their first step in it, and so do theirs, down to so many
+// generations. Only faulty game data, a summon that at once summons its own kind, would go deeper.
+constexpr int kNewcomerRounds = 8;
 
 void StepInSequence(MonsterLogicStateComponent& logic) {
   if (++logic.logicIndex == logic.states.count()) {
@@ -79,6 +82,13 @@ void UpdateMonsterLogicState(Contexts& contexts, GameEntity& monster) {
   });
 }
 
+// A monster on a side's path.
+void UpdateWalker(Contexts& contexts, GameEntity& monster) {
+  UpdateMonsterLogicState(contexts, monster);
+  UpdateMonsterPathPosition(contexts, monster);
+  UpdateMonsterDeathStatus(contexts, monster);
+}
+
 void CleanupMonsters(GameGroup monsters) {
   for (GameEntity& monster : monsters) {
     if (monster.hasAttackTrigger()) {
@@ -103,16 +113,24 @@ MonsterLogicSystem::MonsterLogicSystem(Contexts& contexts)
     : _contexts(contexts),
       _playerMonsters(MonstersWith(contexts, GameMatcher::Player)),
       _enemyMonsters(MonstersWith(contexts, GameMatcher::Enemy)),
-      _neutralMonsters(MonstersWith(contexts, GameMatcher::NeutralMonster)) {}
+      _neutralMonsters(MonstersWith(contexts, GameMatcher::NeutralMonster)),
+      _playerNewcomers(_playerMonsters.set(), GroupEvent::Added),
+      _enemyNewcomers(_enemyMonsters.set(), GroupEvent::Added) {}
 
 void MonsterLogicSystem::Execute() {
   if (!Rules::IsRunning(_contexts)) {
     return;
   }
+  const bool withEnemies = !_contexts.game.isSinglePlayer();
+  // Those that came before the step take it with the others.
+  _playerNewcomers.Drain(_newcomers);
   UpdateMonsters(_playerMonsters);
-  if (!_contexts.game.isSinglePlayer()) {
+  // So do the copies that the deaths of the player's pass sent to the enemy.
+  _enemyNewcomers.Drain(_newcomers);
+  if (withEnemies) {
     UpdateMonsters(_enemyMonsters);
   }
+  UpdateNewcomers(withEnemies);
   UpdateNeutralMonsters(_neutralMonsters);
 }
 
@@ -125,10 +143,33 @@ void MonsterLogicSystem::Cleanup() {
 
 void MonsterLogicSystem::UpdateMonsters(GameGroup monsters) {
   for (GameEntity& monster : monsters) {
-    UpdateMonsterLogicState(_contexts, monster);
-    UpdateMonsterPathPosition(_contexts, monster);
-    UpdateMonsterDeathStatus(_contexts, monster);
+    UpdateWalker(_contexts, monster);
   }
+}
+
+// The master makes monsters during the step: summons, and the copies of respawning monsters. A
+// client has them from its batch on and walks them in the step of that frame, and no position
+// travels, so they take their first step in this one. So do the monsters that they make in it.
+void MonsterLogicSystem::UpdateNewcomers(bool withEnemies) {
+  for (int round = 0; round < kNewcomerRounds; ++round) {
+    const bool players = UpdateNewcomers(_playerNewcomers, _playerMonsters);
+    const bool enemies = withEnemies && UpdateNewcomers(_enemyNewcomers, _enemyMonsters);
+    if (!players && !enemies) {
+      return;
+    }
+  }
+}
+
+bool MonsterLogicSystem::UpdateNewcomers(Collector& newcomers, GameGroup side) {
+  newcomers.Drain(_newcomers);
+  bool any = false;
+  for (const EntityRef<Entity>& ref : _newcomers) {
+    if (auto* monster = static_cast<GameEntity*>(ref.get()); monster && side.Contains(*monster)) {
+      UpdateWalker(_contexts, *monster);
+      any = true;
+    }
+  }
+  return any;
 }
 
 void MonsterLogicSystem::UpdateNeutralMonsters(GameGroup monsters) {

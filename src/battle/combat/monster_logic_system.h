@@ -2,6 +2,9 @@
 // its death.
 #pragma once
 
+#include <vector>
+
+#include "engine/ecs/group.h"
 #include "engine/ecs/system.h"
 
 namespace qx {
@@ -19,12 +22,19 @@ class MonsterLogicSystem : public System {
 
  private:
   void UpdateMonsters(Group<GameEntity> monsters);
+  void UpdateNewcomers(bool withEnemies);
+  // True when any of them walked.
+  bool UpdateNewcomers(Collector& newcomers, Group<GameEntity> side);
   void UpdateNeutralMonsters(Group<GameEntity> monsters);
 
   Contexts& _contexts;
   Group<GameEntity> _playerMonsters;
   Group<GameEntity> _enemyMonsters;
   Group<GameEntity> _neutralMonsters;
+  // The monsters that came onto a side's path since the last look.
+  Collector _playerNewcomers;
+  Collector _enemyNewcomers;
+  std::vector<EntityRef<Entity>> _newcomers;
 };
 
 }  // namespace qx

@@ -86,6 +86,20 @@ TEST_F(MonsterLogicTest, AKilledMonsterComesBackOnceOnTheOtherSide) {
   EXPECT_EQ(copy.health().current, 100);
 }
 
+// A client walks the monsters of a batch in the step of its frame, so the master walks those that
+// its step makes in that step too, whichever side's pass made them.
+TEST_F(MonsterLogicTest, ACopyWalksFromTheStepThatMadeIt) {
+  Start();
+  for (const bool player : kSides) {
+    GameEntity& monster = Spawn(kMonster, player);
+    monster.SetRespawn(true);
+    Hit(monster, 100);
+    Live(1);
+    const GameEntity& copy = *Side::Monsters(contexts, !player).GetSingleEntity();
+    EXPECT_EQ(copy.pathDistance().value, 1) << "a copy of the side " << player;
+  }
+}
+
 TEST_F(MonsterLogicTest, ASequenceSkipsStatesWhoseConditionFails) {
   Start();
   const auto dash = Logic(DASH_SKILL, {1, 2});

@@ -14,7 +14,6 @@ class BattleReplayTest : public SameBattleFixture {
  protected:
   void Replay(BattleType type) {
     battle->type = type;
-    KeepDriftingMonstersOnThePath(kTicks * kTick);
     // A client then plays each tick in one frame.
     library->globals->syncDivide = 1;
     std::list<FollowingClient> clients;
@@ -79,6 +78,70 @@ TEST_P(SiegeReplayTest, Siege) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SiegeReplayTest, testing::Range(0, kDecks));
+
+using SummonReplayTest = BattleFixture;
+
+// A summoner stands at the start of each path and calls up one that walks and at once calls up
+// another. The master makes both during its monsters' step, and a client has them from that tick's
+// batch on, so both must walk from that tick on, and reach the end of the path and take their
+// side's lives in the same tick everywhere.
+TEST_F(SummonReplayTest, SummonsReachTheEndOfThePathInTheSameTickOnMasterAndClients) {
+  using enum MonsterLogicType;
+  const Ref<LibMonster> imp = AddMonster();
+  imp->logicUpdateType = MonsterLogicUpdateType::PARALLEL;
+  imp->logics = {Logic(MOVE, {1000}), Logic(MONSTER_SPAWN, {kMonster, 1000, 0, 1, 0})};
+  const Ref<LibMonster> summoner = AddMonster();
+  summoner->logics = {Logic(MONSTER_SPAWN, {static_cast<float>(imp->id), 1, 0.3f, 1, 0}),
+                      Logic(DELAY, {1000})};
+  battle->waves = {Wave(1000, {0})};
+  battle->waves[0]->spawns[0]->monsterId = summoner->id;
+  library->globals->syncDivide = 1;
+  std::list<FollowingClient> clients;
+  for (const bool isCreator : {true, false}) {
+    StartClient(clients.emplace_back(isCreator).contexts, isCreator);
+  }
+  PacketsData batch;
+  MasterBattle master(library, {setup, 1}, [&](std::uint8_t cmd, Bytes data) {
+    batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
+  });
+
+  // The first tick brings the summoners and the announcement of the boss, which holds the battle
+  // before the monsters' step. The summoners' third step, at 0.375 s, is that of tick 3. The
+  // summons walk from then on and need 80 ticks for the path of 10.
+  constexpr int kArrival = 3 + 80 - 1;
+  int checked = 0;
+  for (int tick = 0; tick <= kArrival && !HasFailure(); ++tick) {
+    SCOPED_TRACE(fmt::format("tick {}", tick));
+    if (master.isHeld()) {
+      batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+      master.Resume();
+    }
+    master.Tick(kTick);
+    const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
+    checked = 0;
+    for (FollowingClient& client : clients) {
+      client.dispatcher.OnBatch(bytes);
+      client.PlayFrame(kTick);
+      // Also the lives.
+      ExpectSameBattle(master.contexts(), client);
+      for (const GameEntity& monster : master.contexts().game.GetGroup(GameMatcher::Monster)) {
+        if (monster.monster().lib == summoner) {
+          continue;
+        }
+        ++checked;
+        const GameEntity* twin = Rules::FindByNid(client.contexts, monster.networkId().value);
+        ASSERT_TRUE(twin);
+        EXPECT_EQ(twin->pathDistance().value, monster.pathDistance().value);
+        EXPECT_EQ(twin->hasDeath(), monster.hasDeath());
+      }
+    }
+    for (const bool player : kSides) {
+      EXPECT_EQ(Side::Health(master.contexts(), player), tick < kArrival ? 3 : 1);
+    }
+  }
+  // Two on each side, in each client.
+  EXPECT_EQ(checked, 2 * 2 * 2);
+}
 
 }  // namespace
 }  // namespace qx

@@ -3,8 +3,6 @@
 // every tower effect.
 #pragma once
 
-#include <algorithm>
-
 #include "battle/combat/combat_systems.h"
 #include "battle/core/ai_system.h"
 #include "battle/core/board.h"
@@ -109,29 +107,6 @@ class SameBattleFixture : public RandomBattleFixture {
   void DealTwoPlayerDecks() {
     DealDeck(*setup.player, 2 * GetParam());
     DealDeck(*setup.enemy, 2 * GetParam() + 1);
-  }
-
-  // PENDING: battles with a summoning monster are left out of those in which monsters reach the end
-  // of the path. No position travels, so a client must walk each monster exactly as the master
-  // does. A client applies the spawns of a batch before its monsters' step, and the master creates
-  // a wave's monsters before its step but a summon during it, and walks the summon only from the
-  // next tick on. So the client's summon is a step ahead for good, and can arrive a tick early.
-  // MONSTER_SPAWN does not say which of the two a monster is, and the client cannot tell, so this
-  // needs a word on the wire, or a change of when the master walks a new monster.
-  void KeepDriftingMonstersOnThePath(float battleSeconds) {
-    bool drifts = false;
-    for (const Ref<LibMonster>& monster : library->monsters) {
-      drifts |= std::ranges::any_of(monster->logics, Summons);
-    }
-    if (drifts) {
-      library->globals->pathTime = 3 * battleSeconds;
-    }
-  }
-
- private:
-  static bool Summons(const Ref<LibMonsterLogic>& logic) {
-    return logic->type == MonsterLogicType::MONSTER_SPAWN ||
-           std::ranges::any_of(logic->nestedLogic, Summons);
   }
 };
 

@@ -2,6 +2,7 @@
 // creator and of the joiner over loopback TCP. Each client's inputs go to the server as commands,
 // which the server applies as its battle rooms do; after every batch both clients must show the
 // master's battle.
+#include <algorithm>
 #include <list>
 
 #include "battle/net/same_battle.h"
@@ -220,7 +221,6 @@ class SocketBattleTest : public SameBattleFixture {
 
   void Play(BattleType type, std::vector<Absence> absences = {}) {
     battle->type = type;
-    KeepDriftingMonstersOnThePath(kTicks * kTick);
     library->globals->syncDivide = 1;
     for (const bool isCreator : {true, false}) {
       StartClient(clients.emplace_back(clock, isCreator).peer->contexts, isCreator);
