@@ -467,6 +467,27 @@ TEST_F(ClanTest, TheHandOverMayBeCompletedOrUndoneByTheOwnerWhoSteppedDown) {
   EXPECT_EQ(RoleOf(crew.clanId, deputy), OWNER);
 }
 
+TEST_F(ClanTest, AHandOverLeftHalfDoneGivesTheClanBackToItsOwnerAtHisNextSignIn) {
+  Player owner = SignIn("owner-token");
+  const std::string clanId = NewClan(owner);
+  Player member = NewPlayer();
+  ASSERT_TRUE(Join(member, clanId).added);
+  // The owner's game closes between the two calls of the hand-over.
+  ASSERT_TRUE(SetRole(owner, clanId, owner, MEMBER));
+  EXPECT_EQ(RoleOf(clanId, owner), MEMBER);
+  Player again = SignIn("owner-token");
+  EXPECT_EQ(RoleOf(clanId, again), OWNER);
+  EXPECT_EQ(Mine(again).role, OWNER);
+  // It is a whole owner again: it may hand the clan over afresh.
+  ASSERT_TRUE(SetRole(again, clanId, again, MEMBER));
+  EXPECT_TRUE(SetRole(again, clanId, member, OWNER));
+  EXPECT_EQ(RoleOf(clanId, member), OWNER);
+  // Signing in after a finished hand-over changes nothing.
+  SignIn("owner-token");
+  EXPECT_EQ(RoleOf(clanId, member), OWNER);
+  EXPECT_EQ(RoleOf(clanId, owner), MEMBER);
+}
+
 TEST_F(ClanTest, AnOwnerWhoLeavesHandsTheClanToTheNextAndTheLastEndsIt) {
   Crew crew = NewCrew();
   ASSERT_TRUE(Remove(crew.players["owner"], crew.clanId, crew.players["owner"]));

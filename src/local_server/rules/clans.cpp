@@ -235,6 +235,19 @@ bool Leave(Call& call, Clan& clan, const std::string& userId) {
   return true;
 }
 
+void FinishHandOver(Call& call, const Account& account) {
+  std::optional<Clan> clan = FindOf(call, account);
+  if (!clan || clan->steppedDownOwner != account.userId()) {
+    return;
+  }
+  clan->steppedDownOwner = {};
+  if (Count(*clan, ClanRoleType::OWNER) == 0) {
+    Seat(*clan, account.userId())->role = ClanRoleType::OWNER;
+  }
+  Save(call, *clan);
+  PushToMembers(call, *clan, TcpPacketType::REFRESH_CLAN);
+}
+
 void PushToMembers(Call& call, const Clan& clan, TcpPacketType type) {
   for (const Ref<ClanSeat>& seat : clan.seats) {
     if (!seat->card) {

@@ -56,6 +56,10 @@ void Join(Call& call, Clan& clan, Account& account, ClanRoleType role);
 // departed player waits `joinCooldownHours` before joining again. False when it was the last seat.
 bool Leave(Call& call, Clan& clan, const std::string& userId);
 
+// A hand-over whose second call never came (the owner's game closed between the two) leaves the
+// clan without an owner: at the stepped-down owner's next sign-in the role goes back to him.
+void FinishHandOver(Call& call, const Account& account);
+
 // To every member with an account, the actor included.
 void PushToMembers(Call& call, const Clan& clan, TcpPacketType type);
 

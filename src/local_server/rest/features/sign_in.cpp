@@ -1,6 +1,7 @@
 #include "data/rest/account.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/clans.h"
 #include "local_server/rules/session.h"
 
 namespace qx::local {
@@ -18,6 +19,7 @@ PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
   Account& account =
       Session::AccountOf(call, request.accessToken, hasName ? request.name : kDefaultName, offset);
   account.info->offset = offset;
+  Clans::FinishHandOver(call, account);
   return {.accountId = account.accountId,
           .userId = account.userId(),
           .session = Session::Open(call, account),
