@@ -59,7 +59,7 @@ void ClanChatDeckPopup::Init(Contexts& contexts, SendAction send) {
   const ClanRoleType role =
       profile.hasClanCurrent() ? profile.clanCurrent().role : ClanRoleType::NONE;
   roleText->SetTextString(ClanRules::RoleKey(role));
-  memberRoleIcon->SetSprite(ClanChatMessageView::RoleIcon(role));
+  memberRoleIcon->SetSprite(ClanRules::RoleIcon(role));
   Show();
   deckSelectController->Refresh(_deck);
 }

@@ -67,14 +67,6 @@ std::string ClanChatMessageView::TimeText(std::int64_t utcTicks, DateTime localN
   return Format("{0:00}.{1:00}", local.day(), local.month());
 }
 
-Sprite ClanChatMessageView::RoleIcon(ClanRoleType role) {
-  const std::string name = EnumName(role);
-  if (!ParseEnum<ClanRoleType>(name)) {
-    return {};
-  }
-  return SpritesAsset::GetSprite("icon_clan_role_" + Text::ToLower(name));
-}
-
 // The sharer on the left when among the players; the other side is whoever else played.
 std::pair<int, int> ClanChatMessageView::ResultSides(const ChatMessageData& message,
                                                      const String& sender) {
@@ -227,7 +219,7 @@ void ClanChatMessageView::FillHeader() {
   memberNameText->SetText(std::string(message.name));
   memberRoleText->SetTextString(ClanRules::RoleKey(message.role));
   // A role that another member's client made up has no icon.
-  const Sprite roleIcon = RoleIcon(message.role);
+  const Sprite roleIcon = ClanRules::RoleIcon(message.role);
   memberRoleIcon->node().SetActive(static_cast<bool>(roleIcon));
   memberRoleIcon->SetSprite(roleIcon);
 }

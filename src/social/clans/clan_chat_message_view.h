@@ -46,8 +46,6 @@ class ClanChatMessageView : public Widget, public ILanguageListener {
   static std::string TimeText(std::int64_t utcTicks, DateTime localNow);
   // Left and right of a shared result, as indexes into its users; -1 for none.
   static std::pair<int, int> ResultSides(const ChatMessageData& message, const String& sender);
-  // "icon_clan_role_" and the role's name in lower case; none for a role that has no name.
-  static Sprite RoleIcon(ClanRoleType role);
 
  protected:
   void OnCreate() override;

@@ -47,8 +47,8 @@ bool IsLeader(ClanRoleType role) {
 
 QX_BEHAVIOUR(ClanMemberView);
 QX_FIELDS(ClanMemberView, Widget, placeImage, placeText, nickName, rankPoints, onlineText, myButton,
-          roleText, avatarImage, avatarFrameImage, rankImage, onlineBut, clanPremium, placeSprites,
-          placeholderAvatar);
+          memberRoleIcon, avatarImage, avatarFrameImage, rankImage, onlineBut, clanPremium,
+          placeSprites, placeholderAvatar);
 
 void ClanMemberView::OnCreate() {
   Widget::OnCreate();
@@ -81,8 +81,9 @@ void ClanMemberView::Init(Contexts& contexts, const Ref<ClanMember>& member, int
   onlineBut->SetActive(member->online);
   onlineText->SetText(OnlineText(*member, TimeUtils::ServerNow()));
   nickName->SetText(member->name);
-  roleText->node().SetActive(member->role != ClanRoleType::MEMBER);
-  roleText->SetTextString(ClanRules::RoleKey(member->role));
+  const Sprite roleIcon = ClanRules::RoleIcon(member->role);
+  memberRoleIcon->SetActive(member->role != ClanRoleType::MEMBER && roleIcon);
+  memberRoleIcon->SetSprite(roleIcon);
   ShowPlayerLooks(contexts, member->avatar, member->avatarFrame, *avatarImage, *avatarFrameImage,
                   placeholderAvatar);
   rankImage->SetSprite(PlayerRankIcon(member->pvpRank));

@@ -47,7 +47,7 @@ class ClanMemberView : public DynamicScrollItem<Ref<ClanMember>> {
   Handle<Image> placeImage;
   Handle<Label> placeText, nickName, rankPoints, onlineText;
   Handle<Button> myButton;
-  Handle<LocalizationText> roleText;
+  Handle<Image> memberRoleIcon;
   Handle<Image> avatarImage, avatarFrameImage, rankImage;
   Handle<Node> onlineBut, clanPremium;
   List<Sprite> placeSprites;  // the first three places, then every other

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "data/rest/clan_info.h"
+#include "engine/text/text.h"
+#include "platform/sprites_asset.h"
 
 namespace qx::ClanRules {
 namespace {
@@ -70,6 +72,14 @@ Wait WaitUntil(DateTime until, DateTime serverNow) {
   }
   const long long minutes = left.ticks() / TimeSpan::FromMinutes(1).ticks();
   return {.hours = minutes / 60, .minutes = static_cast<int>(minutes % 60)};
+}
+
+Sprite RoleIcon(ClanRoleType role) {
+  const std::string name = EnumName(role);
+  if (!ParseEnum<ClanRoleType>(name)) {
+    return {};
+  }
+  return SpritesAsset::GetSprite("icon_clan_role_" + Text::ToLower(name));
 }
 
 std::string_view RoleKey(ClanRoleType role) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/sprite.h"
 #include "engine/time/date_time.h"
 
 namespace qx {
@@ -47,6 +48,8 @@ Wait WaitUntil(DateTime until, DateTime serverNow);
 
 // The text key of a role's name.
 std::string_view RoleKey(ClanRoleType role);
+// The role's icon, "icon_clan_role_" and its name; none for a value that names no role.
+Sprite RoleIcon(ClanRoleType role);
 
 }  // namespace ClanRules
 }  // namespace qx
