@@ -19,6 +19,7 @@
 #include "social/clanwar/clan_war_info_popup.h"
 #include "social/clanwar/clan_war_info_results_popup.h"
 #include "social/clanwar/clan_war_rules.h"
+#include "social/clanwar/clan_war_scene_stage.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/refresh_timer_view.h"
@@ -98,7 +99,8 @@ void ClanWarClanView::Init(Contexts& contexts, const Ref<ClanWarClanInfo>& clan,
 QX_BEHAVIOUR(ClanWarsUI);
 QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, duelIcon, stageText,
           bonusText, pointsText, blockText, stateTimer, fuelIcons, progressBar, checkpoints,
-          buffsPanel, clanViews, duelPopup, infoPopup, resultsPopup, displayPopup, introPopup);
+          buffsPanel, sceneStage, clanViews, duelPopup, infoPopup, resultsPopup, displayPopup,
+          introPopup);
 
 ClanWarsUI::Block ClanWarsUI::ActionBlock(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
@@ -327,6 +329,11 @@ void ClanWarsUI::RefreshClans() {
   const ClanWarInfo& war = *WarOf(_contexts->profile);
   const String ownId = OwnClanId(_contexts->profile);
   const Handle<ClanWarsUI> self = this;
+  sceneStage->Init(*_contexts, war, ownId, [self](const Ref<ClanWarClanInfo>& clan) {
+    if (self && clan) {
+      self->OpenClan(clan);
+    }
+  });
   for (int i = 0; i < clanViews.count(); ++i) {
     const bool shown = i < war.clans.count() && war.clans[i];
     clanViews[i]->SetActive(shown);

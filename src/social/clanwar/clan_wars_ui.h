@@ -17,6 +17,7 @@ class ClanWarClanRepairInfoView;
 class ClanWarDuelPopup;
 class ClanWarInfoPopup;
 class ClanWarInfoResultsPopup;
+class ClanWarSceneStage;
 class Image;
 class Label;
 class LocalizationText;
@@ -111,6 +112,7 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   Handle<ProgressView> progressBar;
   List<Handle<ClanWarRewardView>> checkpoints;
   Handle<ClanWarBuffsPanel> buffsPanel;
+  Handle<ClanWarSceneStage> sceneStage;
   List<Handle<ClanWarClanView>> clanViews;
   Handle<ClanWarDuelPopup> duelPopup;
   Handle<ClanWarInfoPopup> infoPopup;
