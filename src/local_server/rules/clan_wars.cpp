@@ -35,10 +35,6 @@ std::int64_t NextDate(const String& expression, std::int64_t after) {
   return next ? next->ToUnixMilliseconds() : after + kWeek;
 }
 
-bool IsSeeded(std::string_view clanId) {
-  return clanId.starts_with(kSeedPrefix);
-}
-
 List<Ref<ClanWarDefender>> SeededDefence(const Call& call, int index) {
   const LibraryData& library = call.library;
   List<Ref<ClanWarDefender>> places = List<Ref<ClanWarDefender>>::Empty();
@@ -370,6 +366,32 @@ List<Ref<ClanWarBuff>> ActiveBuffs(const Account& account, std::int64_t now) {
     }
   }
   return active;
+}
+
+bool IsSeeded(std::string_view clanId) {
+  return clanId.starts_with(kSeedPrefix);
+}
+
+void Destroy(const LibClanWar& rules, WarSide& side, std::int64_t now) {
+  for (const auto& set : side.defenders) {
+    for (const auto& defender : set->defenders) {
+      defender->death = defender->id != 0;
+    }
+  }
+  side.destroyedEndDate = now + rules.repairMinutes * kMillisecondsPerMinute;
+  side.repairedMinutes = 0;
+  side.shieldEndDate = side.destroyedEndDate + rules.shieldRepairMinutes * kMillisecondsPerMinute;
+}
+
+void StrikeBack(Call& call, WarGroup& group, const WarSide& besieged) {
+  WarSide& own = *group.clans[0];
+  if (!IsSeeded(besieged.clanId) || &own == &besieged || own.destroyedEndDate > call.now ||
+      own.shieldEndDate > call.now) {
+    return;
+  }
+  Destroy(Rules(call), own, call.now);
+  Save(call, group);
+  PushToClan(call, own.clanId);
 }
 
 void PushToClan(Call& call, const std::string& clanId) {

@@ -79,6 +79,15 @@ Ref<ClanWarInfo> Info(Call& call, const Account& account, const WarGroup& group)
 // The buffs that the account holds now.
 List<Ref<ClanWarBuff>> ActiveBuffs(const Account& account, std::int64_t now);
 
+// A clan whose members are all seeded, and who fight back only through the server.
+bool IsSeeded(std::string_view clanId);
+// Beats every defender of the airship, which stays destroyed for `repairMinutes` and shielded for
+// `shieldRepairMinutes` more.
+void Destroy(const LibClanWar& rules, WarSide& side, std::int64_t now);
+// A seeded clan that a member of the group's own clan besieged and held strikes back: the own
+// airship falls, as it would to another clan's players. Its members are told.
+void StrikeBack(Call& call, WarGroup& group, const WarSide& besieged);
+
 // Every member with an account of the clan.
 void PushToClan(Call& call, const std::string& clanId);
 
