@@ -22,6 +22,12 @@ constexpr std::string_view kSeedPrefix = "seed-";
 // A seeded member guards the airship with the first of these, each at the place of its index.
 constexpr int kSeededDefenders = 2;
 constexpr char kRewardsMailPrefix[] = "clan-war-";
+// How long an ended war is told as over, with its last standings, before the clan waits for the
+// next one.
+constexpr std::int64_t kEndToldMinutes = 10;
+// What the members were last told of a war that is over, and of the wait after it.
+constexpr int kToldEnd = 0;
+constexpr int kToldWait = -1;
 
 const LibClanWar& Rules(const Call& call) {
   return *call.library.clan->war;
@@ -271,7 +277,10 @@ void Advance(Call& call, const Account& account) {
   const std::int32_t warBefore = group->warId;
   const bool endedBefore = group->ended;
   group = Current(call, account.clanId);
-  const int stage = group->ended ? 0 : Stage(*group, call.now);
+  const ClanWarState state = State(*group, call.now);
+  const int stage = state == ClanWarState::NONE ? kToldWait
+                    : group->ended              ? kToldEnd
+                                                : Stage(*group, call.now);
   if (group->warId != warBefore || group->ended != endedBefore || stage != group->toldStage) {
     group->toldStage = stage;
     Save(call, *group);
@@ -290,7 +299,11 @@ int Stage(const WarGroup& group, std::int64_t now) {
 }
 
 ClanWarState State(const WarGroup& group, std::int64_t now) {
-  return group.ended || now >= group.endDate ? ClanWarState::END : ClanWarState::WAR;
+  if (now < group.endDate && !group.ended) {
+    return ClanWarState::WAR;
+  }
+  return now < group.endDate + kEndToldMinutes * kMillisecondsPerMinute ? ClanWarState::END
+                                                                        : ClanWarState::NONE;
 }
 
 int DayIndex(const WarGroup& group, std::int64_t now) {

@@ -1,8 +1,8 @@
 // The clan wars that the server runs. Each clan of players that asks for its war gets a group of
 // its own against the seeded clans, stored as one document in the table `clan_wars` and found
 // through `clan_war_groups`. A war runs from its first asking to the next end of the schedule; its
-// second stage begins halfway; after its end it stays over until the schedule starts the next one,
-// which remembers it as the previous war.
+// second stage begins halfway; after its end it is told as over for a while, then the clan waits
+// until the schedule starts the next one, which remembers it as the previous war.
 #pragma once
 
 #include <optional>
