@@ -14,6 +14,7 @@
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clanwar/clan_war_buffs_panel.h"
+#include "social/clanwar/clan_war_clan_display.h"
 #include "social/clanwar/clan_war_clan_display_popup.h"
 #include "social/clanwar/clan_war_duel_popup.h"
 #include "social/clanwar/clan_war_info_popup.h"
@@ -85,11 +86,8 @@ void ClanWarClanView::Init(Contexts& contexts, const Ref<ClanWarClanInfo>& clan,
   _nameText->SetText(std::string(clan->name));
   _pointsText->SetNumber(clan->points);
   _ownMark->SetActive(own);
-  const std::int64_t now = TimeUtils::ToUnix(TimeUtils::ServerNow());
-  const char* status = clan->destroyedEndDate > now  ? "str_clan_war_destroyed"
-                       : clan->attackedEndDate > now ? "str_clan_war_attacked"
-                       : clan->shieldEndDate > now   ? "str_clan_war_shielded"
-                                                     : nullptr;
+  const char* status =
+      ClanWarClanDisplay::StatusKey(*clan, TimeUtils::ToUnix(TimeUtils::ServerNow()));
   _statusText->SetActive(status != nullptr);
   if (status) {
     _statusText->SetTextString(status);
