@@ -14,6 +14,7 @@
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clanwar/clan_war_buffs_panel.h"
+#include "social/clanwar/clan_war_clan_choose_popup.h"
 #include "social/clanwar/clan_war_clan_display.h"
 #include "social/clanwar/clan_war_clan_display_popup.h"
 #include "social/clanwar/clan_war_duel_popup.h"
@@ -95,10 +96,10 @@ void ClanWarClanView::Init(Contexts& contexts, const Ref<ClanWarClanInfo>& clan,
 }
 
 QX_BEHAVIOUR(ClanWarsUI);
-QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, duelIcon, stageText,
-          bonusText, pointsText, blockText, stateTimer, fuelIcons, progressBar, checkpoints,
-          buffsPanel, sceneStage, clanViews, duelPopup, infoPopup, resultsPopup, displayPopup,
-          introPopup);
+QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, siegeButton, duelIcon,
+          stageText, bonusText, pointsText, blockText, stateTimer, fuelIcons, progressBar,
+          checkpoints, buffsPanel, sceneStage, clanViews, duelPopup, infoPopup, resultsPopup,
+          displayPopup, choosePopup, introPopup);
 
 ClanWarsUI::Block ClanWarsUI::ActionBlock(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
@@ -132,6 +133,14 @@ void ClanWarsUI::OnCreate() {
   backButton->onClick.Connect(this, &ClanWarsUI::Close);
   infoButton->onClick.Connect(this, [this] { infoPopup->Init(*_contexts, {}, false); });
   duelButton->onClick.Connect(this, [this] { duelPopup->Init(*_contexts); });
+  siegeButton->onClick.Connect(this, [this] {
+    const Handle<ClanWarsUI> self = this;
+    choosePopup->Init(*_contexts, [self](const String& clanId) {
+      if (self) {
+        self->displayPopup->Init(*self->_contexts, clanId);
+      }
+    });
+  });
 }
 
 void ClanWarsUI::Init(Contexts& contexts) {

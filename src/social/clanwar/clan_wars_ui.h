@@ -12,6 +12,7 @@ namespace qx {
 class Button;
 class ClanEmblemView;
 class ClanWarBuffsPanel;
+class ClanWarClanChoosePopup;
 class ClanWarClanDisplayPopup;
 class ClanWarClanRepairInfoView;
 class ClanWarDuelPopup;
@@ -103,7 +104,7 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   // redraw.
   Routine EndCooldown(TimeSpan left);
 
-  Handle<Button> backButton, infoButton, duelButton;
+  Handle<Button> backButton, infoButton, duelButton, siegeButton;
   Handle<Image> duelIcon;
   Handle<LocalizationText> stageText, bonusText, pointsText;
   Handle<Label> blockText;
@@ -118,6 +119,7 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   Handle<ClanWarInfoPopup> infoPopup;
   Handle<ClanWarInfoResultsPopup> resultsPopup;
   Handle<ClanWarClanDisplayPopup> displayPopup;
+  Handle<ClanWarClanChoosePopup> choosePopup;
   Handle<NewClanWarAnimPopup> introPopup;
 
   Contexts* _contexts = nullptr;
