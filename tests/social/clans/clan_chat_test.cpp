@@ -106,13 +106,7 @@ class ClanChatPageTest : public ClanMenuTest {
 
   void JoinFromMenu() {
     ReachClanRank();
-    // The tab shows the search from its next opening.
-    driver().Tap("battleTab");
-    driver().Tap("clansTab");
-    driver().Tap("ClanSearchItemScroll:Iron*Wardens");
-    driver().Tap("ClanInfoPopup/joinClanButton");
-    driver().Tap("ClanEnterInfoPopup/acceptButton");
-    driver().Absent("ClanEnterInfoPopup", Driver::kPatience);
+    JoinOpenClan();
     driver().Until("ClanChatMenu", Driver::kPatience);
   }
 

@@ -20,37 +20,11 @@ constexpr int kWarRankPoints = 250;
 
 class ClanWarDefendersTest : public ClanMenuTest {
  protected:
-  void ReachWarRank() {
-    bool set = false;
-    RestOf(contexts()).PvpSetPoints(kWarRankPoints, [&](const Ref<PvpSetPontsRes>& answer) {
-      profile().ReplaceRankPoints(answer->points);
-      profile().ReplaceRank(answer->rank);
-      set = true;
-    });
-    Await([&] { return set; });
-  }
-
-  void Credit(CurrencyType type, int value, int id = 0) {
-    bool done = false;
-    RestOf(contexts())
-        .CurrencyAdd(MakeCurrency(type, value, id), "Test", false,
-                     [&](const Ref<CurrencyRes>& answer) {
-                       ProfileExtension::UpdateCurrency(contexts(), answer);
-                       done = true;
-                     });
-    Await([&] { return done; });
-  }
-
   // On the page of the seeded open clan's war, past its intro.
   void OpenWar() {
     EnterMenu();
-    ReachWarRank();
-    driver().Tap("battleTab");
-    driver().Tap("clansTab");
-    driver().Tap("ClanSearchItemScroll:Iron*Wardens");
-    driver().Tap("ClanInfoPopup/joinClanButton");
-    driver().Tap("ClanEnterInfoPopup/acceptButton");
-    driver().Absent("ClanEnterInfoPopup", Driver::kPatience);
+    ReachClanRank(kWarRankPoints);
+    JoinOpenClan();
     driver().Tap("clanWarButton");
     driver().Tap("clanWarIntroPopup/continueButton");
     driver().Absent("clanWarIntroPopup", Driver::kPatience);
@@ -67,8 +41,8 @@ class ClanWarDefendersTest : public ClanMenuTest {
 TEST_F(ClanWarDefendersTest, TheChoiceShowsUpgradesAndPlacesAnOwnedDefender) {
   OpenWar();
   const LibGlobals& globals = *LibraryOf(contexts()).globals;
-  Credit(CurrencyType::DEFENDER, 1 + globals.defenderUpgradePieceCosts[0], 1);
-  Credit(CurrencyType::GOLD, globals.defenderUpgradeGoldCosts[0]);
+  Grant(CurrencyType::DEFENDER, 1 + globals.defenderUpgradePieceCosts[0], 1);
+  Grant(CurrencyType::GOLD, globals.defenderUpgradeGoldCosts[0]);
   const Ref<DefenderProfile> defender = profile().defenders().defenders[0];
 
   driver().Tap("ClanWarClanRow[0]");
