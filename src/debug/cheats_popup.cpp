@@ -4,6 +4,8 @@
 #include "core/global_extension.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
+#include "data/rest/battle_pass.h"
+#include "data/rest/clan_war.h"
 #include "data/rest/pvp.h"
 #include "ecs/contexts.h"
 #include "engine/text/text.h"
@@ -15,33 +17,65 @@
 namespace qx {
 namespace {
 
-std::optional<std::int32_t> PositiveNumber(const std::string& text) {
+std::optional<std::int32_t> NumberOf(const std::string& text, bool positive) {
   const std::optional<std::int32_t> number = Text::ParseInt(text);
-  return number && *number > 0 ? number : std::nullopt;
+  return number && (!positive || *number > 0) ? number : std::nullopt;
+}
+
+// What the clan-war cheats change shows once the war is fetched again.
+template <class Answer>
+auto RefetchingClanWar(Contexts& contexts) {
+  return [&contexts](const Ref<Answer>&) {
+    RestController& rest = RestOf(contexts);
+    rest.StartRoutine(rest.ClanWarGetInfoAsync());
+  };
 }
 
 }  // namespace
 
 QX_BEHAVIOUR(CheatsPopup);
 QX_FIELDS(CheatsPopup, PopupController, _closeButton, _setPvpRankButton, _coopKeysAddButton,
-          _coopKeysTakeResetButton, _coopKeysTakeFullButton, _duplicateRequestButton,
-          _appReviewButton);
+          _coopKeysTakeResetButton, _coopKeysTakeFullButton, _battlePassActivateButton,
+          _battlePassAddPointsButton, _ratingsPeriodButton, _ratingsUpdateButton,
+          _clanWarAddPointsButton, _clanWarResetFuelButton, _clanWarGenDataButton,
+          _clanWarDestroyDefendersButton, _duplicateRequestButton, _appReviewButton,
+          _resetProgressButton);
 
 void CheatsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &CheatsPopup::OnBack);
-  _setPvpRankButton->onClick.Connect(this, [this] {
-    AskNumber("str_cheat_set_pvp_rank",
-              [&contexts = contexts()](int rank) { SetPvpRank(contexts, rank); });
-  });
-  _coopKeysAddButton->onClick.Connect(this, [this] {
-    AskNumber("str_cheat_coop_keys_add",
-              [&contexts = contexts()](int count) { AddCoopKeys(contexts, count); });
-  });
+  const auto asking = [this](std::string_view header, bool positive,
+                             void (*cheat)(Contexts&, int)) {
+    return [this, header, positive, cheat] {
+      AskNumber(header, positive, [&contexts = contexts(), cheat](int n) { cheat(contexts, n); });
+    };
+  };
+  const auto doing = [this](void (*cheat)(Contexts&)) {
+    return [this, cheat] { cheat(contexts()); };
+  };
+  // The rank is clamped to the track, so any whole number goes.
+  _setPvpRankButton->onClick.Connect(this, asking("str_cheat_set_pvp_rank", false, SetPvpRank));
+  _coopKeysAddButton->onClick.Connect(this, asking("str_cheat_coop_keys_add", true, AddCoopKeys));
   _coopKeysTakeResetButton->onClick.Connect(this, [this] { SetCoopKeysTake(contexts(), 0); });
   _coopKeysTakeFullButton->onClick.Connect(this,
                                            [this] { SetCoopKeysTake(contexts(), kFullKeysTake); });
+  _battlePassActivateButton->onClick.Connect(this, doing(ActivateBattlePass));
+  _battlePassAddPointsButton->onClick.Connect(
+      this, asking("str_cheat_battle_pass_add_points", true, AddBattlePassPoints));
+  _ratingsPeriodButton->onClick.Connect(this, doing(EndRatingPeriods));
+  _ratingsUpdateButton->onClick.Connect(this, doing(UpdateRatings));
+  _clanWarAddPointsButton->onClick.Connect(
+      this, asking("str_cheat_clan_war_add_points", true, AddClanWarPoints));
+  _clanWarResetFuelButton->onClick.Connect(this, doing(ResetClanWarFuel));
+  _clanWarGenDataButton->onClick.Connect(this, doing(GenerateClanWarData));
+  _clanWarDestroyDefendersButton->onClick.Connect(this, doing(DestroyClanWarDefenders));
   _duplicateRequestButton->onClick.Connect(this, [this] { RestOf(contexts()).DuplicateRequest(); });
   _appReviewButton->onClick.Connect(this, [] { RestController::AppReview(); });
+  _resetProgressButton->onClick.Connect(this, [this] {
+    Contexts* all = &contexts();
+    SharedUI().dialog->Init(
+        {}, [all] { ResetProgress(*all); }, {}, "Reset progress?", "Reset progress?", "str_no",
+        "str_yes", /*isClose=*/true);
+  });
 }
 
 void CheatsPopup::Init(Contexts& contexts) {
@@ -49,16 +83,16 @@ void CheatsPopup::Init(Contexts& contexts) {
   Show();
 }
 
-void CheatsPopup::AskNumber(std::string_view header, std::function<void(int)> then) {
+void CheatsPopup::AskNumber(std::string_view header, bool positive, std::function<void(int)> then) {
   SharedUI().input->Init(
-      [then = std::move(then)](const std::string& text) {
-        if (const std::optional<std::int32_t> number = PositiveNumber(text)) {
+      [then = std::move(then), positive](const std::string& text) {
+        if (const std::optional<std::int32_t> number = NumberOf(text, positive)) {
           then(*number);
         }
       },
-      {}, header, "str_cheat_number_body", "str_ok", "str_cheat_number_placeholder",
-      InputField::ContentType::IntegerNumber,
-      [](const std::string& text) { return PositiveNumber(text).has_value(); });
+      {}, header, positive ? "str_cheat_number_body" : "str_cheat_any_number_body", "str_ok",
+      "str_cheat_number_placeholder", InputField::ContentType::IntegerNumber,
+      [positive](const std::string& text) { return NumberOf(text, positive).has_value(); });
 }
 
 int CheatsPopup::PointsOfRank(const Contexts& contexts, int rank) {
@@ -85,6 +119,58 @@ void CheatsPopup::SetCoopKeysTake(Contexts& contexts, int target) {
   RestOf(contexts).CoopAddKeysTake(
       target - contexts.profile.coopKeysTake().value,
       [&contexts](int keysTake) { contexts.profile.ReplaceCoopKeysTake(keysTake); });
+}
+
+void CheatsPopup::ActivateBattlePass(Contexts& contexts) {
+  RestOf(contexts).BattlePassActivate([&contexts](const Ref<BattlePassActivateRes>& answer) {
+    if (!answer) {
+      return;
+    }
+    ProfileExtension::PSetBattlePassActive(contexts.profile, answer->active, /*plus=*/false);
+    GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::BATTLE_PASS);
+  });
+}
+
+void CheatsPopup::AddBattlePassPoints(Contexts& contexts, int points) {
+  RestOf(contexts).BattlePassAddPoints(
+      points, [&contexts](const Ref<BattlePassAddPointsRes>& answer) {
+        if (!answer) {
+          return;
+        }
+        ProfileExtension::PSetBattlePass(contexts.profile, answer->level, answer->points,
+                                         answer->chestLimit, /*init=*/false);
+        GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::BATTLE_PASS);
+      });
+}
+
+// The server tells the client to ask the ratings again by its push channel.
+void CheatsPopup::EndRatingPeriods(Contexts& contexts) {
+  RestOf(contexts).RatingsCheatPeriod();
+}
+
+void CheatsPopup::UpdateRatings(Contexts& contexts) {
+  RestOf(contexts).RatingsCheatUpdate();
+}
+
+void CheatsPopup::AddClanWarPoints(Contexts& contexts, int points) {
+  RestOf(contexts).ClanWarAddPoints(points, RefetchingClanWar<ClanWarAddPointsRes>(contexts));
+}
+
+void CheatsPopup::ResetClanWarFuel(Contexts& contexts) {
+  RestOf(contexts).ClanWarResetFuel(RefetchingClanWar<ClanWarResetFuelRes>(contexts));
+}
+
+void CheatsPopup::GenerateClanWarData(Contexts& contexts) {
+  RestOf(contexts).ClanWarGenDataCheat(RefetchingClanWar<ClanWarGenDataCheatRes>(contexts));
+}
+
+void CheatsPopup::DestroyClanWarDefenders(Contexts& contexts) {
+  RestOf(contexts).ClanWarDestroyDefenders(RefetchingClanWar<ClanWarDestroyDefendersRes>(contexts));
+}
+
+void CheatsPopup::ResetProgress(Contexts& contexts) {
+  RestController& rest = RestOf(contexts);
+  rest.ResetProgress([&rest] { rest.StartRoutine(rest.Relogin()); });
 }
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 // The developer's shortcuts of the battle tab, shown only with the cheats flag: the PvP rank, the
-// co-op keys and the keys taken from their storage, a request sent twice to test the server's
-// answer to a repeat, and the store's review flow.
+// co-op keys and the keys taken from their storage, the battle pass, the ratings' periods, the
+// clan war, a request sent twice to test the server's answer to a repeat, the store's review flow
+// and a fresh start of the account's progress.
 #pragma once
 
 #include "ui/framework/popup_controller.h"
@@ -25,18 +26,31 @@ class CheatsPopup : public PopupController {
   static void AddCoopKeys(Contexts& contexts, int count);
   // Moves the keys-taken counter to `target` by the difference.
   static void SetCoopKeysTake(Contexts& contexts, int target);
+  static void ActivateBattlePass(Contexts& contexts);
+  static void AddBattlePassPoints(Contexts& contexts, int points);
+  // Ends the player's rating periods at once; the server has the ratings screens ask again.
+  static void EndRatingPeriods(Contexts& contexts);
+  static void UpdateRatings(Contexts& contexts);
+  // The clan-war cheats fetch the war again once the server has done them.
+  static void AddClanWarPoints(Contexts& contexts, int points);
+  static void ResetClanWarFuel(Contexts& contexts);
+  static void GenerateClanWarData(Contexts& contexts);
+  static void DestroyClanWarDefenders(Contexts& contexts);
+  // Starts the account afresh on the server, and signs in again to load it.
+  static void ResetProgress(Contexts& contexts);
 
  protected:
   void OnCreate() override;
 
  private:
-  // Asks for a whole number and hands it on when it is above 0.
-  void AskNumber(std::string_view header, std::function<void(int)> then);
+  // Asks for a whole number and hands it on when it is one; with `positive` only above 0.
+  void AskNumber(std::string_view header, bool positive, std::function<void(int)> then);
 
   Handle<Button> _closeButton, _setPvpRankButton, _coopKeysAddButton, _coopKeysTakeResetButton,
-      _coopKeysTakeFullButton, _duplicateRequestButton, _appReviewButton;
-  // PENDING: the clan-war entries (points, fuel, generated data, destroyed defenders) and the reset
-  // of progress, with the server's paths of the clan-war step
+      _coopKeysTakeFullButton, _battlePassActivateButton, _battlePassAddPointsButton,
+      _ratingsPeriodButton, _ratingsUpdateButton, _clanWarAddPointsButton, _clanWarResetFuelButton,
+      _clanWarGenDataButton, _clanWarDestroyDefendersButton, _duplicateRequestButton,
+      _appReviewButton, _resetProgressButton;
 };
 
 }  // namespace qx

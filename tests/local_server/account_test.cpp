@@ -3,6 +3,7 @@
 #include "data/rest/friends.h"
 #include "data/rest/inbox.h"
 #include "data/rest/promo.h"
+#include "data/rest/pvp.h"
 #include "data/rest/settings.h"
 #include "engine/crypto/crypto.h"
 #include "local_server/rest/http_server.h"
@@ -133,6 +134,28 @@ TEST_F(ServerTest, CheatPathsNeedTheFlag) {
   Ask<ResetProgress>(player);
   EXPECT_EQ(Load(player).currency->gold, startGold);
   EXPECT_TRUE(Load(player).data.isNull());
+}
+
+// What the clan and the friends hold of the player stays true on both sides.
+TEST_F(ServerTest, AFreshStartKeepsTheClanAndTheFriends) {
+  config.cheats = true;
+  Restart();
+  Player player = SignIn("first");
+  Player other = SignIn("second");
+  Ask<FriendsInvite>(player, {.friendId = other.userId});
+  Ask<FriendsAcceptInvite>(other, {.friendId = player.userId});
+  Ask<PvpSetPoints>(player, {.points = 250});
+  ASSERT_TRUE(Ask<ClanAddUser>(player, {.clanId = "seed-wardens",
+                                        .memberId = player.userId,
+                                        .role = ClanRoleType::MEMBER})
+                  .added);
+
+  Ask<ResetProgress>(player);
+  EXPECT_EQ(Load(player).pvp->rank, 1);
+  EXPECT_EQ(Ask<ClanGetMyClanFullInfo>(player).clanId, "seed-wardens");
+  ASSERT_EQ(Ask<FriendsGetFriends>(player).friends.count(), 1);
+  EXPECT_EQ(Ask<FriendsGetFriends>(player).friends[0]->userId, other.userId);
+  EXPECT_EQ(Ask<FriendsGetFriends>(other).friends.count(), 1);
 }
 
 TEST_F(ServerTest, ARefreshStandsUntilItWasReadAndConfirmed) {

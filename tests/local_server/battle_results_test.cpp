@@ -274,6 +274,59 @@ TEST_F(ClanWarBattles, ASiegeOfAnAcceptedAttackScoresThePlacedDefendersOnce) {
   EXPECT_EQ(ClanWarState().clans[0]->points, first.points);
 }
 
+// A duel scores for a fuel, and only in the duel hours (00:00 to 23:00 here): without fuel left or
+// outside them it scores nothing and uses none.
+TEST_F(ClanWarBattles, ADuelScoresNothingOutsideTheDuelHoursOrWithoutFuel) {
+  const auto duel = [&] {
+    StartAlone(kDuelBattle);
+    Say(NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
+    const String battleId = Await<BattleEndData>().battleId;
+    me->link->Send(RoomsProtocol::Leave{});
+    return AskResult<endpoint::ClanWarDuelBattleResult>(me->player, battleId).winnerPoints;
+  };
+  clock.Advance(TimeSpan::FromHours(11.5));  // 23:30
+  EXPECT_EQ(duel(), 0);
+  EXPECT_EQ(ClanWarState().clans[0]->users[0]->fuel, 0);
+
+  clock.Advance(TimeSpan::FromHours(1));  // 00:30, still the war's first day
+  for (int fuel = 0; fuel < 4; ++fuel) {  // maxFuel
+    ASSERT_TRUE(Ask<endpoint::ClanWarDestroyDefenders>(me->player, {.clanId = clanId}).result);
+    ASSERT_TRUE(Ask<endpoint::ClanWarRepairByFuel>(me->player, {.clanId = clanId}).result);
+  }
+  EXPECT_EQ(duel(), 0);
+  const ClanWarInfo war = ClanWarState();
+  EXPECT_EQ(war.clans[0]->points, 0);
+  EXPECT_EQ(war.clans[0]->users[0]->fuel, 4);
+}
+
+// Whatever the attacker's client says of the besieged member and the defence, the battle meets the
+// member that the accepted attack named, with the live defenders and levels that the war stores.
+TEST_F(ClanWarBattles, ASiegeMeetsTheStoredDefenceNotTheAttackersWord) {
+  const auto attack = Ask<endpoint::ClanWarSiegeTryAttack>(
+      me->player, {.clanId = clanId, .attackedClanId = "seed-ember"});
+  ASSERT_TRUE(attack.result);
+  StartAlone(kSiegeBattle, {Share(DefenderProfileData{1, 9})}, "somebody-else");
+  Say(NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
+  const String battleId = Await<BattleEndData>().battleId;
+  me->link->Send(RoomsProtocol::Leave{});
+
+  const auto result = AskResult<endpoint::ClanWarSiegeBattleResult>(me->player, battleId);
+  EXPECT_EQ(result.attackedUser->userId, attack.defence->userId);
+  List<std::pair<int, int>> stored = List<std::pair<int, int>>::Empty();
+  for (const auto& defender : attack.defence->defenders) {
+    if (defender->id != 0) {
+      stored.push_back({defender->id, defender->level});
+    }
+  }
+  ASSERT_EQ(result.defenders.count(), stored.count());
+  for (int i = 0; i < stored.count(); ++i) {
+    EXPECT_EQ(result.defenders[i]->id, stored[i].first);
+    EXPECT_EQ(result.defenders[i]->level, stored[i].second);
+    EXPECT_TRUE(result.defenders[i]->death);
+  }
+  EXPECT_EQ(result.points, 2 * 40 + 30);
+}
+
 // A seeded clan, which has no players to besiege back, strikes back at a lost siege: the own
 // airship falls, shielded for the repair's time and the shield's.
 TEST_F(ClanWarBattles, ASiegeLostToASeededClanDestroysTheOwnAirship) {

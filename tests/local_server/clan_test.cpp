@@ -311,6 +311,18 @@ TEST_F(ClanTest, OnlyLeadersAnswerRequestsAndOnlyTheOwnerChangesSettings) {
   ASSERT_TRUE(Ask<endpoint::ClanRequest>(candidate, {.clanId = crew.clanId}).sended);
   ASSERT_TRUE(Ask<endpoint::ClanRequest>(other, {.clanId = crew.clanId}).sended);
   EXPECT_EQ(Mine(crew.players["owner"]).clanFullInfo->requests.count(), 2);
+  // The requests are told to those who may answer them, and kept from the other readers.
+  const auto requestsSeenBy = [&](Player& reader) {
+    const auto mine = Ask<ClanGetClanFullInfo>(reader, {.clanId = crew.clanId}).clanFullInfo;
+    return mine->requests.count();
+  };
+  for (const char* name : {"owner", "deputy", "moderator"}) {
+    EXPECT_EQ(requestsSeenBy(crew.players[name]), 2) << name;
+  }
+  EXPECT_EQ(requestsSeenBy(crew.players["member"]), 0);
+  EXPECT_EQ(requestsSeenBy(candidate), 0);
+  EXPECT_TRUE(Mine(crew.players["member"]).clanFullInfo->requests.empty());
+  EXPECT_EQ(Mine(crew.players["moderator"]).clanFullInfo->requests.count(), 2);
   EXPECT_EQ(Send<ClanAcceptRequest>(crew.players["member"],
                                     {.clanId = crew.clanId, .candidateId = candidate.userId})
                 .status,
@@ -523,7 +535,19 @@ TEST_F(ClanTest, ChangesArePushedToTheActorAndTheMembers) {
   EXPECT_FALSE(
       Ask<ChatHideMessage>(stranger, {.channel = channel, .clanId = clanId, .message = 8}).holder);
 
-  // A gift of premium is told to its receiver, and shows on the member's card.
+  // A gift of premium is told to its receiver, and shows on the member's card; a player of no
+  // clan of the buyer's receives none.
+  const auto gift = [&](Player& buyer, const Player& receiver) {
+    return Send<PaymentTest>(buyer,
+                             {.parameters = Share(PaymentParameters{.type = "CLAN_PREMIUM",
+                                                                    .userId = buyer.userId,
+                                                                    .targetUserId = receiver.userId,
+                                                                    .gameProductId = "0"})});
+  };
+  EXPECT_EQ(gift(owner, stranger).status, 400);
+  EXPECT_EQ(gift(stranger, member).status, 400);
+  EXPECT_EQ(Load(stranger).clanPremium->endDate, 0);
+  EXPECT_EQ(Load(member).clanPremium->endDate, 0);
   ASSERT_EQ(
       Send<PaymentTest>(owner, {.parameters = Share(PaymentParameters{.type = "CLAN_PREMIUM",
                                                                       .userId = owner.userId,

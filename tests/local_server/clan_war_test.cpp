@@ -7,6 +7,7 @@
 #include "data/rest/currency.h"
 #include "data/rest/inbox.h"
 #include "data/rest/pvp.h"
+#include "push_listener.h"
 #include "server_test.h"
 
 namespace qx::local {
@@ -129,10 +130,12 @@ TEST_F(ClanWarTest, AnAttackNeedsAnotherOpenAirshipOfTheGroupAndFuel) {
       Ask<ClanWarSiegeTryAttack>(me, {.clanId = kOwnClan, .attackedClanId = kEnemyClan});
   ASSERT_TRUE(accepted.result);
   EXPECT_TRUE(accepted.defence->defenders.Find([](const auto& d) { return d->id != 0; }));
-  EXPECT_GT(ClanIn(War(me), kEnemyClan).attackedEndDate, 0);
 
-  // The airship is held for its attacker alone, until the hold runs out.
+  // The airship is held for its attacker alone, until the hold runs out: the others see it
+  // attacked, and its attacker sees it open and may try again.
   Player mate = NewMember("mate", kOwnClan);
+  EXPECT_GT(ClanIn(War(mate), kEnemyClan).attackedEndDate, 0);
+  EXPECT_EQ(ClanIn(War(me), kEnemyClan).attackedEndDate, 0);
   EXPECT_FALSE(Attack(mate));
   EXPECT_TRUE(Attack(me));
   clock.Advance(TimeSpan::FromMinutes(11));
@@ -225,6 +228,8 @@ TEST_F(ClanWarTest, AWarEndsWithItsRewardsByMailAndTheNextRemembersIt) {
   const ClanWarInfo over = War(me);
   EXPECT_EQ(over.state, ClanWarState::END);
   EXPECT_EQ(over.stage, 2);
+  // Its results come once, with the next war: it does not tell them as its own previous war.
+  EXPECT_FALSE(over.prevWar && over.prevWar->warId == over.warId);
   const auto inbox = Ask<InboxGet>(me).items;
   // The ratings' periods end on the way and mail their places too.
   const auto mail = inbox.Find(
@@ -246,6 +251,25 @@ TEST_F(ClanWarTest, AWarEndsWithItsRewardsByMailAndTheNextRemembersIt) {
   EXPECT_EQ(next.prevWar->clans[0]->clanId, kOwnClan);
   EXPECT_EQ(next.prevWar->clans[0]->place, 1);
   EXPECT_EQ(next.clans[0]->points, 0);
+  EXPECT_EQ(War(me).prevWar->warId, running.warId);
+}
+
+// The war day brings back the fuel and may change the bonus and the duel, and the duel hours open
+// and close: the members hear of each, and of nothing else.
+TEST_F(ClanWarTest, TheMembersArePushedWhenTheWarDayOrTheDuelHoursMove) {
+  War(me);
+  Listener channel(*server, servers, me.userId);
+  const auto pushedAfter = [&](TimeSpan wait) {
+    clock.Advance(wait);
+    return !channel.Await("REFRESH_CLAN_WAR", 0.3).empty();
+  };
+  EXPECT_FALSE(pushedAfter(TimeSpan::FromHours(1)));     // 13:00 of the first day
+  EXPECT_TRUE(pushedAfter(TimeSpan::FromHours(10.5)));   // 23:30: the duels close
+  EXPECT_FALSE(pushedAfter(TimeSpan::FromHours(0.25)));  // 23:45
+  // The war began at the schedule's start, at midnight, so its second day comes with the duels.
+  EXPECT_TRUE(pushedAfter(TimeSpan::FromHours(0.5)));  // 00:15: the second day, the duels open
+  EXPECT_EQ(War(me).dayIndex, 1);
+  EXPECT_FALSE(pushedAfter(TimeSpan::FromHours(12)));  // 12:15
 }
 
 // Every war runs by the schedule, from Monday's start: a clan that first asks in its midst joins it

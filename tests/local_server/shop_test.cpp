@@ -254,12 +254,14 @@ TEST_F(ShopTest, PassesAndPremiumArePaidForTheirOwner) {
   EXPECT_EQ(Load(player).pvp->pass, 1);
   EXPECT_EQ(Pay(IAPType::PVP_PASS, 1000).status, 400);
 
-  Player friend_ = SignIn("second");
-  ASSERT_EQ(Pay(IAPType::CLAN_PREMIUM, 0, friend_.userId).result, HttpResult::Success);
+  ASSERT_EQ(Pay(IAPType::CLAN_PREMIUM, 0).result, HttpResult::Success);
   EXPECT_EQ(
-      Load(friend_).clanPremium->endDate,
+      Load(player).clanPremium->endDate,
       clock.UnixMilliseconds() + std::int64_t{library->clan->premiumMinutesDuration} * 60'000);
-  EXPECT_EQ(Load(player).clanPremium->endDate, 0);
+  // A gift goes only to a mate of the buyer's clan (the clan tests give one).
+  Player stranger = SignIn("second");
+  EXPECT_EQ(Pay(IAPType::CLAN_PREMIUM, 0, stranger.userId).status, 400);
+  EXPECT_EQ(Load(stranger).clanPremium->endDate, 0);
 }
 
 TEST_F(ShopTest, APaymentThatNamesNoGoodsIsRefused) {

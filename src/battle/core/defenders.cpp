@@ -106,7 +106,8 @@ List<Ref<DefenderProfile>> GetDefenders(const Contexts& contexts,
 List<Ref<DefenderProfile>> GetDefenders(const Contexts& contexts,
                                         const List<Ref<ClanWarDefender>>& defenders) {
   return Converted<DefenderProfile>(defenders, [&](const auto& data) {
-    return data->death ? nullptr : MakeRef<DefenderProfile>(data, Rules::Library(contexts));
+    const bool fights = data->id != 0 && !data->death;
+    return fights ? MakeRef<DefenderProfile>(data, Rules::Library(contexts)) : nullptr;
   });
 }
 

@@ -26,7 +26,8 @@ int GetBossVpValue(const DefenderProfile& defender, int orderNumber);
 List<Ref<LibBattleWave>> GenerateSiegeBattle(const List<Ref<DefenderProfile>>& defenders,
                                              const LibBattle& battle);
 
-// A null list stays null. Absent entries and beaten defenders are left out.
+// A null list stays null. Absent entries, and of a defence line its empty places and beaten
+// defenders, are left out.
 List<Ref<DefenderProfile>> GetDefenders(const Contexts& contexts,
                                         const List<Ref<DefenderProfileData>>& defenders);
 List<Ref<DefenderProfile>> GetDefenders(const Contexts& contexts,

@@ -20,6 +20,9 @@ struct ClanWarDefender {
 };
 QX_JSON(ClanWarDefender, id, level, death);
 
+// The places of a member's defence line, each empty or one defender.
+constexpr int kClanWarDefenderPlaces = 5;
+
 // The defenders that one member has placed.
 struct ClanWarDefenderSetData {
   String userId;

@@ -18,6 +18,7 @@
 #include "local_server/battle/battle_entry.h"
 #include "local_server/battle/battle_inputs.h"
 #include "local_server/battle/battle_results.h"
+#include "local_server/rules/clan_wars.h"
 
 namespace qx::local {
 namespace {
@@ -268,9 +269,28 @@ class BattleRoom final : public RoomLogic {
       seat->buffs = BattleEntry::HeldBuffs(seat->buffs, account,
                                            _backend.clock.UtcNow().ToUnixMilliseconds());
     }
-    if (_joiner.userId.empty() && _lib->type != BattleType::CLAN_WAR_SIEGE) {
+    if (_lib->type == BattleType::CLAN_WAR_SIEGE) {
+      FitSiege(call, creator);
+    } else if (_joiner.userId.empty()) {
       BattleEntry::FitBot(*_joiner.info, *_creator.info, creator, _lib->type, *_backend.library,
                           _backend.random);
+    }
+  }
+
+  // A siege meets the besieged member's live defenders as the war stores them, whatever the
+  // attacker's client said. Without an accepted attack the battle scores nothing, so what the
+  // client said stays.
+  void FitSiege(Call& call, const Account& attacker) {
+    const Ref<ClanWarDefenderSetData> defence = ClanWars::BesiegedDefence(call, attacker);
+    if (!defence || !_joiner.info) {
+      return;
+    }
+    _joiner.info->userId = defence->userId;
+    _defenders = List<Ref<DefenderProfileData>>::Empty();
+    for (const Ref<ClanWarDefender>& defender : defence->defenders) {
+      _defenders.push_back(
+          Share(DefenderProfileData{.libId = static_cast<std::uint16_t>(defender->id),
+                                    .level = static_cast<std::uint16_t>(defender->level)}));
     }
   }
 

@@ -81,7 +81,7 @@ int Fight(Call& call, const std::string& userId, int points) {
     return 0;
   }
   std::optional<WarGroup> group = ClanWars::Current(call, account->clanId);
-  if (ClanWars::State(*group, call.now) != ClanWarState::WAR) {
+  if (!ClanWars::DuelOpen(call, *group) || !ClanWars::HasFuel(call, *account, *group)) {
     return 0;
   }
   ClanWars::UseFuel(call, *account, *group);

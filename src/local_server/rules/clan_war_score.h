@@ -19,7 +19,8 @@ void Enrol(Call& call, Account& account);
 // cooldown, or enlisted.
 bool TakesPart(Call& call, const Account& account);
 
-// The points that a duel scores, which nobody outside a war scores, the bot included.
+// The points that a duel scores, for a fuel: nobody scores outside a war, the bot included, nor
+// without fuel left or outside the duel hours.
 int Fight(Call& call, const std::string& userId, int points);
 
 // The points of a siege that the attacker's accepted attack allowed: `siegePoints` for each of the

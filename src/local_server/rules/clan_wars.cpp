@@ -55,8 +55,7 @@ std::int64_t LastDate(const String& expression, std::int64_t atOrBefore) {
 List<Ref<ClanWarDefender>> SeededDefence(const Call& call, int index) {
   const LibraryData& library = call.library;
   List<Ref<ClanWarDefender>> places = List<Ref<ClanWarDefender>>::Empty();
-  const int count = std::max(Rules(call).defendersCount, kSeededDefenders);
-  for (int place = 0; place < count; ++place) {
+  for (int place = 0; place < kClanWarDefenderPlaces; ++place) {
     auto defender = Share(ClanWarDefender{});
     if (place < kSeededDefenders && !library.defenders.empty()) {
       const auto& lib = library.defenders[(index + place) % library.defenders.count()];
@@ -113,6 +112,7 @@ WarGroup Begin(Call& call, const std::string& clanId, std::int32_t warId,
   }
   group.stageDate = group.startDate + (group.endDate - group.startDate) / 2;
   group.toldStage = 1;
+  group.toldDuelOpen = DuelOpen(call, group);
   group.clans.push_back(NewSide(call, clanId, group.endDate));
   for (const Clan& clan : Clans::All(call)) {
     if (group.clans.count() >= std::max(rules.clansInGroup, 2)) {
@@ -165,7 +165,7 @@ void End(Call& call, WarGroup& group) {
   group.ended = true;
   const int stage = Stage(group, group.endDate);
   const auto standings = Standings(call, group);
-  group.prevWar = Share(ClanWarPrevInfo{.warId = group.warId, .stage = stage, .clans = standings});
+  group.results = Share(ClanWarPrevInfo{.warId = group.warId, .stage = stage, .clans = standings});
   const std::string& clanId = group.clans[0]->clanId;
   const auto own = standings.Find([&](const auto& clan) { return clan->clanId == clanId; });
   const auto rewards = ClanWarRewards(Rules(call), stage, own->place, own->finished, own->points);
@@ -219,13 +219,14 @@ Ref<ClanWarUserInfo> UserOf(Call& call, const Account& account, const WarGroup& 
 
 Ref<ClanWarClanInfo> ClanInfoOf(Call& call, const WarSide& side, const WarGroup& group,
                                 const Account& asker) {
-  auto info = Share(ClanWarClanInfo{.clanId = side.clanId,
-                                    .points = side.points,
-                                    .users = List<Ref<ClanWarUserInfo>>::Empty(),
-                                    .defenders = side.defenders,
-                                    .attackedEndDate = side.attackedEndDate,
-                                    .destroyedEndDate = side.destroyedEndDate,
-                                    .shieldEndDate = side.shieldEndDate});
+  auto info = Share(ClanWarClanInfo{
+      .clanId = side.clanId,
+      .points = side.points,
+      .users = List<Ref<ClanWarUserInfo>>::Empty(),
+      .defenders = side.defenders,
+      .attackedEndDate = side.attackerUserId == asker.userId() ? 0 : side.attackedEndDate,
+      .destroyedEndDate = side.destroyedEndDate,
+      .shieldEndDate = side.shieldEndDate});
   const std::optional<Clan> clan = Clans::Find(call, side.clanId);
   if (!clan) {  // the cheat's clan of the player's own
     info->users.push_back(UserOf(call, asker, group));
@@ -276,10 +277,14 @@ std::optional<WarGroup> Current(Call& call, const std::string& clanId) {
   if (!group->ended && call.now >= group->endDate) {
     End(call, *group);
   }
+  // A war that ended before its results were kept apart held them as its previous war.
+  if (group->ended && !group->results && group->prevWar && group->prevWar->warId == group->warId) {
+    group->results = std::exchange(group->prevWar, nullptr);
+  }
   if (group->ended && call.now >= NextDate(Rules(call).startCron, group->endDate)) {
     const std::int32_t warId = NextWarId(call);
     call.database.Run("DELETE FROM clan_wars WHERE war_id = ?", {std::int64_t{group->warId}});
-    group = Begin(call, clanId, warId, group->prevWar);
+    group = Begin(call, clanId, warId, group->results);
   }
   Save(call, *group);
   return group;
@@ -300,8 +305,13 @@ void Advance(Call& call, const Account& account) {
   const int stage = state == ClanWarState::NONE ? kToldWait
                     : group->ended              ? kToldEnd
                                                 : Stage(*group, call.now);
-  if (group->warId != warBefore || group->ended != endedBefore || stage != group->toldStage) {
+  const int day = DayIndex(*group, call.now);
+  const bool duelOpen = DuelOpen(call, *group);
+  if (group->warId != warBefore || group->ended != endedBefore || stage != group->toldStage ||
+      day != group->toldDay || duelOpen != group->toldDuelOpen) {
     group->toldStage = stage;
+    group->toldDay = day;
+    group->toldDuelOpen = duelOpen;
     Save(call, *group);
     PushToClan(call, account.clanId);
   }
@@ -332,6 +342,12 @@ int DayIndex(const WarGroup& group, std::int64_t now) {
   return ClanWarScore::DayIndex(group.startDate, std::min(now, group.endDate));
 }
 
+bool DuelOpen(Call& call, const WarGroup& group) {
+  const LibClanWar& rules = Rules(call);
+  return State(group, call.now) == ClanWarState::WAR &&
+         NextDate(rules.duelEndCron, call.now) < NextDate(rules.duelStartCron, call.now);
+}
+
 int FuelUsed(Call& call, const Account& account, const WarGroup& group) {
   const Ref<ClanWarEntry>& entry = account.clanWar;
   const bool today =
@@ -342,6 +358,10 @@ int FuelUsed(Call& call, const Account& account, const WarGroup& group) {
 int MaxFuel(Call& call, const Account& account) {
   const bool premium = account.clanPremium && account.clanPremium->endDate > call.now;
   return Rules(call).maxFuel + (premium ? call.library.clan->premiumFuel : 0);
+}
+
+bool HasFuel(Call& call, const Account& account, const WarGroup& group) {
+  return FuelUsed(call, account, group) < MaxFuel(call, account);
 }
 
 void UseFuel(Call& call, Account& account, const WarGroup& group) {
@@ -383,15 +403,38 @@ Ref<ClanWarInfo> Info(Call& call, const Account& account, const WarGroup& group)
   if (!rules.duelBattleIds.empty()) {
     info->duelBattleIndex = day % rules.duelBattleIds.count();
   }
-  const std::int64_t duelStart = NextDate(rules.duelStartCron, call.now);
-  const std::int64_t duelEnd = NextDate(rules.duelEndCron, call.now);
-  const bool duelOpen = state == ClanWarState::WAR && duelEnd < duelStart;
+  const bool duelOpen = DuelOpen(call, group);
   info->duelState = duelOpen ? ClanWarDuelState::OPEN : ClanWarDuelState::CLOSED;
-  info->nextDuelDate = duelOpen ? duelEnd : duelStart;
+  info->nextDuelDate = NextDate(duelOpen ? rules.duelEndCron : rules.duelStartCron, call.now);
   for (const Ref<WarSide>& side : group.clans) {
     info->clans.push_back(ClanInfoOf(call, *side, group, account));
   }
   return info;
+}
+
+Ref<ClanWarDefenderSetData> BesiegedDefence(Call& call, const Account& attacker) {
+  const Ref<ClanWarEntry>& entry = attacker.clanWar;
+  if (!entry || entry->targetUserId.empty()) {
+    return nullptr;
+  }
+  std::optional<WarGroup> group = Current(call, attacker.clanId);
+  const WarSide* target = group ? Side(*group, entry->targetClanId) : nullptr;
+  if (!target || target->attackerUserId != attacker.userId()) {
+    return nullptr;
+  }
+  const auto stored = target->defenders.Find(
+      [&](const auto& set) { return set && set->userId == entry->targetUserId; });
+  if (!stored) {
+    return nullptr;
+  }
+  auto live = Share(ClanWarDefenderSetData{.userId = stored->userId,
+                                           .defenders = List<Ref<ClanWarDefender>>::Empty()});
+  for (const Ref<ClanWarDefender>& defender : stored->defenders) {
+    if (defender && defender->id != 0 && !defender->death) {
+      live->defenders.push_back(defender);
+    }
+  }
+  return live;
 }
 
 List<Ref<ClanWarBuff>> ActiveBuffs(const Account& account, std::int64_t now) {

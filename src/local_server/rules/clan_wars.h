@@ -2,8 +2,8 @@
 // its own against the seeded clans, stored as one document in the table `clan_wars` and found
 // through `clan_war_groups`. A war runs from the schedule's start to its next end, and a clan that
 // first asks in its midst joins it on its day; its second stage begins halfway; after its end it is
-// told as over for a while, then the clan waits until the schedule starts the next one, which
-// remembers it as the previous war.
+// told as over for a while, holding its results, then the clan waits until the schedule starts the
+// next one, which tells those results as the previous war.
 #pragma once
 
 #include <optional>
@@ -40,11 +40,15 @@ struct WarGroup {
   std::int64_t stageDate = 0;  // the second stage's start
   std::int64_t endDate = 0;
   bool ended = false;          // its rewards are mailed
-  std::int32_t toldStage = 0;  // the stage that the members were last pushed
+  std::int32_t toldStage = 0;  // the stage, day and duel hours that the members were last pushed
+  std::int32_t toldDay = 0;
+  bool toldDuelOpen = false;
   List<Ref<WarSide>> clans = List<Ref<WarSide>>::Empty();  // the group's own clan first
-  Ref<ClanWarPrevInfo> prevWar;
+  Ref<ClanWarPrevInfo> prevWar;                            // the war before this one
+  Ref<ClanWarPrevInfo> results;                            // of this war, once it has ended
 };
-QX_JSON(WarGroup, warId, startDate, stageDate, endDate, ended, toldStage, clans, prevWar);
+QX_JSON(WarGroup, warId, startDate, stageDate, endDate, ended, toldStage, toldDay, toldDuelOpen,
+        clans, prevWar, results);
 
 namespace ClanWars {
 
@@ -58,23 +62,31 @@ std::optional<WarGroup> Current(Call& call, const std::string& clanId);
 std::optional<WarGroup> Stored(Call& call, const std::string& clanId);
 void Save(Call& call, const WarGroup& group);
 
-// Moves the war of the account's clan on and pushes REFRESH_CLAN_WAR to its members when its stage
-// changed or it ended.
+// Moves the war of the account's clan on and pushes REFRESH_CLAN_WAR to its members when it began
+// or ended, or its stage, its day or its duel hours changed.
 void Advance(Call& call, const Account& account);
 
 WarSide* Side(WarGroup& group, std::string_view clanId);
 int Stage(const WarGroup& group, std::int64_t now);
 ClanWarState State(const WarGroup& group, std::int64_t now);
 int DayIndex(const WarGroup& group, std::int64_t now);
+// Whether the duels of the running war are open: between `duelStartCron` and `duelEndCron`.
+bool DuelOpen(Call& call, const WarGroup& group);
 
 // Fuel that the member has used in this war day; it comes back with the daily refresh.
 int FuelUsed(Call& call, const Account& account, const WarGroup& group);
 int MaxFuel(Call& call, const Account& account);
+bool HasFuel(Call& call, const Account& account, const WarGroup& group);
 void UseFuel(Call& call, Account& account, const WarGroup& group);
 // Whether the member joined long enough ago to fight.
 bool PastJoinCooldown(Call& call, const Account& account);
 
-// The war as the player is told it.
+// The live defenders that the attacker's accepted attack meets, with the besieged member's id, as
+// the war stores them; null without such an attack.
+Ref<ClanWarDefenderSetData> BesiegedDefence(Call& call, const Account& attacker);
+
+// The war as the player is told it. An airship that the player's own attack holds is open to the
+// player, who may try again while the hold lasts.
 Ref<ClanWarInfo> Info(Call& call, const Account& account, const WarGroup& group);
 
 // The buffs that the account holds now.

@@ -172,7 +172,12 @@ Ref<ClanInfo> Info(Call& call, const Clan& clan) {
   return info;
 }
 
-Ref<ClanFullInfo> FullInfo(Call& call, const Clan& clan) {
+bool AnswersRequests(ClanRoleType role) {
+  return role == ClanRoleType::MODERATOR || role == ClanRoleType::DEPUTY ||
+         role == ClanRoleType::OWNER;
+}
+
+Ref<ClanFullInfo> FullInfo(Call& call, Clan& clan, const std::string& readerId) {
   auto full = Share(ClanFullInfo{.info = Info(call, clan),
                                  .members = List<Ref<ClanMember>>::Empty(),
                                  .requests = List<Ref<ClanRequest>>::Empty()});
@@ -181,6 +186,10 @@ Ref<ClanFullInfo> FullInfo(Call& call, const Clan& clan) {
     if (Ref<ClanMember> card = CardOf(call, *seat, online)) {
       full->members.push_back(std::move(card));
     }
+  }
+  const ClanSeat* reader = Seat(clan, readerId);
+  if (!reader || !AnswersRequests(reader->role)) {
+    return full;
   }
   for (const String& userId : clan.requests) {
     if (const Account* account = call.FindAccount(userId)) {

@@ -42,9 +42,13 @@ ClanSeat* Seat(Clan& clan, const std::string& userId);
 int Count(const Clan& clan, ClanRoleType role);
 bool IsFull(Call& call, const Clan& clan);
 
-// What players are told: the info with its counts, the members' cards and the requests.
+// Moderators, the deputy and the owner answer join requests.
+bool AnswersRequests(ClanRoleType role);
+
+// What players are told: the info with its counts, the members' cards and, to a reader who may
+// answer them, the requests; any other reader gets an empty list of requests.
 Ref<ClanInfo> Info(Call& call, const Clan& clan);
-Ref<ClanFullInfo> FullInfo(Call& call, const Clan& clan);
+Ref<ClanFullInfo> FullInfo(Call& call, Clan& clan, const std::string& readerId);
 
 // Seats the account's player as a member and withdraws the player's requests to other clans.
 void Join(Call& call, Clan& clan, Account& account, ClanRoleType role);

@@ -55,15 +55,31 @@ Ref<InboxItem> WelcomeMail(std::int64_t now) {
                 .type = InboxItemType::MAILS});
 }
 
+// What other accounts and the clans hold of this one as well: a fresh start keeps it, or the
+// other side would name a member or a friend who knows nothing of them.
+void KeepTies(const Account& from, Account& to) {
+  to.clanId = from.clanId;
+  to.clanJoinWait = from.clanJoinWait;
+  to.clanRequests = from.clanRequests;
+  to.leftClanId = from.leftClanId;
+  to.leftClanDate = from.leftClanDate;
+  to.clanWar = from.clanWar;
+  to.friends = from.friends;
+  to.friendInvites = from.friendInvites;
+  to.friendRequests = from.friendRequests;
+}
+
 }  // namespace
 
 void StartProgress(Call& call, Account& account) {
   const LibGlobals& globals = *call.library.globals;
-  account = Account{{.info = account.info},
-                    account.accountId,
-                    account.name,
-                    account.sessionDigest,
-                    account.saveRequestId};
+  Account fresh{{.info = account.info},
+                account.accountId,
+                account.name,
+                account.sessionDigest,
+                account.saveRequestId};
+  KeepTies(account, fresh);
+  account = std::move(fresh);
   GiveCosmetics(globals, account);
   GiveCollection(call.library, account);
   account.currency =

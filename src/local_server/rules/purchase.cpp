@@ -7,6 +7,7 @@
 #include "data/meta/lib_offer.h"
 #include "data/meta/lib_shop.h"
 #include "engine/text/text.h"
+#include "local_server/rules/clans.h"
 #include "local_server/rules/holiday.h"
 #include "local_server/rules/wallet.h"
 
@@ -78,6 +79,15 @@ bool RaisePvpPass(const Call& call, Account& target, std::int32_t pass) {
   return true;
 }
 
+// The premium is the buyer's own, or a gift to a mate of the buyer's clan.
+bool MayReceiveClanPremium(Call& call, const Account& buyer, const Account& target) {
+  if (&target == &buyer) {
+    return true;
+  }
+  std::optional<Clan> clan = Clans::FindOf(call, buyer);
+  return clan && Clans::Seat(*clan, target.userId()) != nullptr;
+}
+
 void ExtendClanPremium(Call& call, Account& target) {
   const std::int64_t minutes = call.library.clan->premiumMinutesDuration;
   SaveClanPremium& premium = *target.clanPremium;
@@ -112,8 +122,10 @@ bool Credit(Call& call, Account& buyer, const PaymentParameters& order) {
       credited = RaisePvpPass(call, *target, *productId);
       break;
     case IAPType::CLAN_PREMIUM:
-      ExtendClanPremium(call, *target);
-      credited = true;
+      credited = MayReceiveClanPremium(call, buyer, *target);
+      if (credited) {
+        ExtendClanPremium(call, *target);
+      }
       break;
     case IAPType::NONE:
       break;

@@ -12,6 +12,7 @@
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clans/clan_chat_invitations.h"
+#include "social/clans/clan_chat_message_view.h"
 #include "social/clans/clan_rules.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/localization_text.h"
@@ -29,8 +30,8 @@ bool HasClan(const Contexts& contexts) {
 // The deck popup
 
 QX_BEHAVIOUR(ClanChatDeckPopup);
-QX_FIELDS(ClanChatDeckPopup, PopupController, closeButton, sendButton, avatarIcon, avatarFrameIcon,
-          nameText, roleText, deckSelectController);
+QX_FIELDS(ClanChatDeckPopup, PopupController, memberRoleIcon, closeButton, sendButton, avatarIcon,
+          avatarFrameIcon, nameText, roleText, deckSelectController);
 
 void ClanChatDeckPopup::OnCreate() {
   PopupController::OnCreate();
@@ -55,8 +56,10 @@ void ClanChatDeckPopup::Init(Contexts& contexts, SendAction send) {
     avatarFrameIcon->SetSprite(SpritesAsset::GetSprite(frame->icon));
   }
   nameText->SetText(std::string(RestOf(contexts).Name));
-  roleText->SetTextString(ClanRules::RoleKey(profile.hasClanCurrent() ? profile.clanCurrent().role
-                                                                      : ClanRoleType::NONE));
+  const ClanRoleType role =
+      profile.hasClanCurrent() ? profile.clanCurrent().role : ClanRoleType::NONE;
+  roleText->SetTextString(ClanRules::RoleKey(role));
+  memberRoleIcon->SetSprite(ClanChatMessageView::RoleIcon(role));
   Show();
   deckSelectController->Refresh(_deck);
 }

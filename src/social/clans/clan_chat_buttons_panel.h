@@ -31,7 +31,7 @@ class ClanChatDeckPopup : public PopupController {
   void OnSend();
 
   Handle<Button> closeButton, sendButton;
-  Handle<Image> avatarIcon, avatarFrameIcon;
+  Handle<Image> memberRoleIcon, avatarIcon, avatarFrameIcon;
   Handle<Label> nameText;
   Handle<LocalizationText> roleText;
   Handle<DeckSelectController> deckSelectController;

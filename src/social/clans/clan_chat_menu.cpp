@@ -61,9 +61,9 @@ List<Ref<TowerInfo>> TowersOf(const Ref<DeckProfile>& deck) {
 
 QX_BEHAVIOUR(ClanChatMenu);
 QX_FIELDS(ClanChatMenu, Widget, _clanEmblem, _clanNameText, _clanMembersOnlineText, _clanButton,
-          _clanPremiumButton, _clanPremiumBought, _clanPremiumStaticText, _chatGrid, _rowPrefab,
-          _chatScrollRect, _clanInfoPopup, _clanPremiumPurchasePopup, _messageInput, _sendButton,
-          _emojiObject, _sendObject, _buttonsPanel, _emojisPanel);
+          _clanPremiumButton, _clanPremiumTimerText, _clanPremiumStaticText, _clanPremiumBought,
+          _chatGrid, _rowPrefab, _chatScrollRect, _clanInfoPopup, _clanPremiumPurchasePopup,
+          _messageInput, _sendButton, _emojiObject, _sendObject, _buttonsPanel, _emojisPanel);
 
 ClanChatMenu::RowPlan ClanChatMenu::PlanRows(const std::vector<std::int32_t>& rowIds,
                                              const ChatChannel& channel, const ChatData& data) {
@@ -123,6 +123,7 @@ void ClanChatMenu::OnEnable() {
   network.chatDataEntity()->AddChatDataListener(this);
   network.clanBattleRoomIdEntity()->AddClanBattleRoomIdListener(this);
   _contexts->profile.clanCurrentInfoEntity()->AddClanCurrentInfoListener(this);
+  _contexts->profile.clanPremiumEntity()->AddClanPremiumListener(this);
   _contexts->global.waitingEntity()->AddWaitingListener(this);
   Refresh();
   RefreshClanInfo(_contexts->profile.hasClanCurrentInfo()
@@ -138,6 +139,7 @@ void ClanChatMenu::OnDisable() {
   if (_contexts->profile.hasClanCurrentInfo()) {
     _contexts->profile.clanCurrentInfoEntity()->RemoveClanCurrentInfoListener(this);
   }
+  _contexts->profile.clanPremiumEntity()->RemoveClanPremiumListener(this);
   _contexts->global.waitingEntity()->RemoveWaitingListener(this);
 }
 
@@ -146,12 +148,22 @@ void ClanChatMenu::OnDestroy() {
 }
 
 void ClanChatMenu::Refresh() {
-  const bool premium = ProfileExtension::IsClanPremium(_contexts->profile);
-  _clanPremiumBought->SetActive(premium);
-  _clanPremiumStaticText->SetActive(!premium);
+  ShowPremium();
   const NetworkContext& network = _contexts->network;
   RefreshChat(network.hasChatClanChannel() ? network.chatClanChannel().value : nullptr,
               network.hasChatData() ? network.chatData().value : nullptr);
+}
+
+void ClanChatMenu::ShowPremium() {
+  const bool premium = ProfileExtension::IsClanPremium(_contexts->profile);
+  _clanPremiumBought->SetActive(premium);
+  // The timer reads the end of the premium whenever it is shown.
+  _clanPremiumTimerText->SetActive(premium);
+  _clanPremiumStaticText->SetActive(!premium);
+}
+
+void ClanChatMenu::OnClanPremium(ProfileEntity&, DateTime) {
+  ShowPremium();
 }
 
 void ClanChatMenu::OnChatClanChannel(NetworkEntity&, const Ref<ChatChannel>& value) {
@@ -237,10 +249,13 @@ void ClanChatMenu::Clear() {
   _messages.clear();
 }
 
-// The newest message comes into sight.
+// The scroll position stays where the player left it: the list, anchored at its newest end,
+// follows new messages by itself.
 void ClanChatMenu::LayoutPass() {
   _chatGrid->Require<RectTransform>().RebuildLayout();
-  _chatScrollRect->SetVerticalPosition(0);
+  for (const Handle<ClanChatMessageView>& row : _messages) {
+    row->KeepLaidOutHeight();
+  }
 }
 
 template <class Record>

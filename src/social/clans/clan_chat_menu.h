@@ -37,6 +37,7 @@ class ClanChatMenu : public Widget,
                      public IChatDataListener,
                      public IClanBattleRoomIdListener,
                      public IClanCurrentInfoListener,
+                     public IClanPremiumListener,
                      public IWaitingListener {
  public:
   // What one list building does to the rows: which to drop, by their place, and which messages to
@@ -70,6 +71,8 @@ class ClanChatMenu : public Widget,
   void OnClanBattleRoomId(NetworkEntity& entity, BattleType battleType, const String& roomId,
                           bool leave) override;
   void OnClanCurrentInfo(ProfileEntity& entity, const Ref<ClanFullInfo>& value) override;
+  // A premium bought from this page's own button shows at once.
+  void OnClanPremium(ProfileEntity& entity, DateTime endDate) override;
   void OnWaiting(GlobalEntity& entity, WaitingSource value) override;
 
  protected:
@@ -84,6 +87,7 @@ class ClanChatMenu : public Widget,
   void CreateMessage(const ChatEntry& entry);
   void Clear();
   void LayoutPass();
+  void ShowPremium();
   void OnTextChange(const std::string& text);
   void OnClanTap();
   void OnPremiumTap();
@@ -95,7 +99,7 @@ class ClanChatMenu : public Widget,
   Handle<ClanEmblemView> _clanEmblem;
   Handle<Label> _clanNameText, _clanMembersOnlineText;
   Handle<Button> _clanButton, _clanPremiumButton;
-  Handle<Node> _clanPremiumBought, _clanPremiumStaticText;
+  Handle<Node> _clanPremiumTimerText, _clanPremiumStaticText, _clanPremiumBought;
   Handle<Node> _chatGrid;
   Prefab<ClanChatMessageView> _rowPrefab;
   Handle<ScrollView> _chatScrollRect;

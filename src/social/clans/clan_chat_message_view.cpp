@@ -1,5 +1,7 @@
 #include "social/clans/clan_chat_message_view.h"
 
+#include <utility>
+
 #include "battle/net/network_controller.h"
 #include "battle/view/result/battle_end_ui.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
@@ -14,6 +16,7 @@
 #include "data/rest/pvp.h"
 #include "engine/scene/stage.h"
 #include "engine/text/format.h"
+#include "engine/text/text.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -44,16 +47,17 @@ const ChatMessageBattleUserData* UserAt(const ChatMessageData& message, int inde
 QX_BEHAVIOUR(ClanChatMessageView);
 QX_FIELDS(ClanChatMessageView, Widget, canvasGroup, header, otherAvatarSpace, myAvatarSpace,
           otherAvatar, myAvatar, otherAvatarFrame, myAvatarFrame, memberNameText, timeText,
-          memberRoleText, messageContainer, messageTextContainer, messageText, deckContainer,
-          towersIcon, towersClass, emojiContainer, emojiImage, serviceContainer, serviceBlueBack,
-          serviceGreenBack, serviceRedBack, serviceText, serviceBlueColor, serviceGreenColor,
-          serviceRedColor, battleContainer, battleTowersIcon, battleTowersClass, battlePanel,
-          battleTypeText, battleButtonText, battleColorPvp, battleColorCoop, battleButton,
-          battleResultContainer, detailsButton, leftBlue, leftRed, leftWin, leftLoose, rightBlue,
-          rightRed, rightWin, rightLoose, leftAvatar, rightAvatar, leftName, rightName,
-          leftClanName, rightClanName, leftClan, rightClan, leftNoClan, rightNoClan, leftEmblem,
-          rightEmblem, middlePvp, middleCoop, middleWaveText, placeholderAvatar, placeholderTower,
-          placeholderEmoji);
+          memberRoleText, memberRoleIcon, messageContainer, messageTextContainer, messageText,
+          deckHeight, emojiHeight, serviceHeight, battleHeight, battleResultHeight, deckContainer,
+          towersIcon, towersClass, myEmojiSpace, otherEmojiSpace, emojiContainer, emojiImage,
+          serviceContainer, serviceBlueBack, serviceGreenBack, serviceRedBack, serviceText,
+          serviceBlueColor, serviceGreenColor, serviceRedColor, battleContainer, battleTowersIcon,
+          battleTowersClass, battlePanel, battleTypeText, battleButtonText, battleColorPvp,
+          battleColorCoop, battleButton, battleResultContainer, detailsButton, leftBlue, leftRed,
+          leftWin, leftLoose, rightBlue, rightRed, rightWin, rightLoose, leftAvatar, rightAvatar,
+          leftName, rightName, leftClanName, rightClanName, leftClan, rightClan, leftNoClan,
+          rightNoClan, leftEmblem, rightEmblem, middlePvp, middleCoop, middleWaveText,
+          placeholderAvatar, placeholderTower, placeholderEmoji);
 
 std::string ClanChatMessageView::TimeText(std::int64_t utcTicks, DateTime localNow) {
   const DateTime local = Service<Clock>().ToLocal(DateTime(utcTicks));
@@ -61,6 +65,14 @@ std::string ClanChatMessageView::TimeText(std::int64_t utcTicks, DateTime localN
     return Format("{0:00}:{1:00}", local.hour(), local.minute());
   }
   return Format("{0:00}.{1:00}", local.day(), local.month());
+}
+
+Sprite ClanChatMessageView::RoleIcon(ClanRoleType role) {
+  const std::string name = EnumName(role);
+  if (!ParseEnum<ClanRoleType>(name)) {
+    return {};
+  }
+  return SpritesAsset::GetSprite("icon_clan_role_" + Text::ToLower(name));
 }
 
 // The sharer on the left when among the players; the other side is whoever else played.
@@ -127,15 +139,17 @@ void ClanChatMessageView::Init(Contexts& contexts, std::int32_t id, const String
   _message = message;
   _regionWait.Stop();
   const ChatMessageType type = message->type;
-  for (Node* container :
-       {&*messageContainer, &*serviceContainer, &*battleResultContainer, &*deckContainer,
-        &*messageTextContainer, &*emojiContainer, &*battleContainer}) {
+  for (Node* container : {&*messageContainer, &*serviceContainer, &*battleResultContainer,
+                          &*myEmojiSpace, &*otherEmojiSpace, &*deckContainer,
+                          &*messageTextContainer, &*emojiContainer, &*battleContainer}) {
     container->SetActive(false);
   }
   header->SetActive(type != ChatMessageType::SERVICE && type != ChatMessageType::BATTLE_RESULT);
   if (header->activeSelf()) {
     FillHeader();
   }
+  // A text's row, and that of a kind without a look, are as high as the layout makes them.
+  std::optional<float> height;
   switch (type) {
     case ChatMessageType::TEXT:
       messageContainer->SetActive(true);
@@ -145,31 +159,53 @@ void ClanChatMessageView::Init(Contexts& contexts, std::int32_t id, const String
     case ChatMessageType::EMOJI: {
       messageContainer->SetActive(true);
       emojiContainer->SetActive(true);
+      (isOwn() ? myEmojiSpace : otherEmojiSpace)->SetActive(true);
       const Ref<LibEmoji> emoji = LibraryOf(contexts).GetEmoji(message->emojiId);
       emojiImage->SetSprite(emoji ? SpritesAsset::GetSprite(std::string_view(emoji->animName))
                                   : placeholderEmoji);
+      height = emojiHeight;
       break;
     }
     case ChatMessageType::DECK:
       messageContainer->SetActive(true);
       deckContainer->SetActive(true);
       FillTowers(message->deck, towersIcon, towersClass);
+      height = deckHeight;
       break;
     case ChatMessageType::SERVICE:
       serviceContainer->SetActive(true);
       FillService();
+      height = serviceHeight;
       break;
     case ChatMessageType::BATTLE_RESULT:
       battleResultContainer->SetActive(true);
       FillResult();
+      height = battleResultHeight;
       break;
     case ChatMessageType::BATTLE:
       messageContainer->SetActive(true);
       battleContainer->SetActive(true);
       FillInvitation();
+      height = battleHeight;
       break;
   }
+  SetRowHeight(height);
   canvasGroup->SetAlpha(_visible ? 1 : 0);
+}
+
+void ClanChatMessageView::SetRowHeight(std::optional<float> fixed) {
+  _heightLaidOut = !fixed;
+  if (fixed) {
+    transform().SetHeight(*fixed);
+  } else {
+    transform().SetFit(Axis::Y, true);
+  }
+}
+
+void ClanChatMessageView::KeepLaidOutHeight() {
+  if (std::exchange(_heightLaidOut, false)) {
+    transform().SetHeight(transform().height());
+  }
 }
 
 void ClanChatMessageView::FillHeader() {
@@ -190,6 +226,10 @@ void ClanChatMessageView::FillHeader() {
   timeText->SetText(TimeText(message.time, Service<Clock>().Now()));
   memberNameText->SetText(std::string(message.name));
   memberRoleText->SetTextString(ClanRules::RoleKey(message.role));
+  // A role that another member's client made up has no icon.
+  const Sprite roleIcon = RoleIcon(message.role);
+  memberRoleIcon->node().SetActive(static_cast<bool>(roleIcon));
+  memberRoleIcon->SetSprite(roleIcon);
 }
 
 // A tower that the game data lacks shows a placeholder; slots past the deck's end are hidden.
@@ -254,24 +294,35 @@ void ClanChatMessageView::FillResult() {
   const auto [left, right] = ResultSides(message, _sender);
   FillSide(left, *leftAvatar, *leftName, *leftClan, *leftNoClan, *leftClanName, *leftEmblem);
   FillSide(right, *rightAvatar, *rightName, *rightClan, *rightNoClan, *rightClanName, *rightEmblem);
-  const bool versus =
-      message.battleType != BattleType::COOP && message.battleType != BattleType::CLAN_WAR_SIEGE;
-  middlePvp->SetActive(versus);
-  middleCoop->SetActive(!versus);
-  if (versus) {
-    const ChatMessageBattleUserData* l = UserAt(message, left);
-    const ChatMessageBattleUserData* r = UserAt(message, right);
-    MarkWinner(l && l->userId == message.winnerUserId, *leftBlue, *leftRed, *leftWin, *leftLoose);
-    MarkWinner(r && r->userId == message.winnerUserId, *rightBlue, *rightRed, *rightWin,
-               *rightLoose);
-    return;
-  }
+  // Both sides blue and unmarked, unless the battle's kind says who won.
   for (Node* node : {&*leftRed, &*rightRed, &*leftWin, &*rightWin, &*leftLoose, &*rightLoose}) {
     node->SetActive(false);
   }
   leftBlue->SetActive(true);
   rightBlue->SetActive(true);
-  middleWaveText->SetText(Localize("str_wave", message.waves));
+  switch (message.battleType) {
+    case BattleType::PVP:
+    case BattleType::CLAN_WAR_DUEL:
+    case BattleType::LEAGUES: {
+      middlePvp->SetActive(true);
+      middleCoop->SetActive(false);
+      const ChatMessageBattleUserData* l = UserAt(message, left);
+      const ChatMessageBattleUserData* r = UserAt(message, right);
+      MarkWinner(l && l->userId == message.winnerUserId, *leftBlue, *leftRed, *leftWin, *leftLoose);
+      MarkWinner(r && r->userId == message.winnerUserId, *rightBlue, *rightRed, *rightWin,
+                 *rightLoose);
+      break;
+    }
+    case BattleType::COOP:
+    case BattleType::CLAN_WAR_SIEGE:
+      middlePvp->SetActive(false);
+      middleCoop->SetActive(true);
+      middleWaveText->SetText(Localize("str_wave", message.waves));
+      break;
+    default:
+      // A kind that this version does not know keeps the middle as it is.
+      break;
+  }
 }
 
 void ClanChatMessageView::MarkWinner(bool win, Node& blue, Node& red, Node& winMark,
@@ -302,11 +353,12 @@ void ClanChatMessageView::FillInvitation() {
   const ChatMessageData& message = *_message;
   battleButtonText->SetTextString(isOwn() ? "str_cancel" : "str_accept");
   battleButton->SetActive(true);
+  // A kind that this version does not know keeps the tint and the type's text as they are.
   if (message.battleType == BattleType::COOP) {
     battlePanel->SetColor(battleColorCoop);
     battleTypeText->SetTextString("str_coop_battle_invite");
     battleButton->SetActive(ClanChatLooks::TutorialCompleted());
-  } else {
+  } else if (message.battleType == BattleType::PVP) {
     battlePanel->SetColor(battleColorPvp);
     battleTypeText->SetTextString("str_pvp_battle_invite");
   }

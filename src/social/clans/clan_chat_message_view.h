@@ -3,6 +3,8 @@
 // what another member sent is drawn with placeholders where the game data lacks it.
 #pragma once
 
+#include <optional>
+
 #include "data/chat/chat_message.h"
 #include "ecs/global/global_context.h"
 #include "engine/render/sprite.h"
@@ -29,6 +31,9 @@ class ClanChatMessageView : public Widget, public ILanguageListener {
   void Init(Contexts& contexts, std::int32_t id, const String& sender,
             const Ref<ChatMessageData>& message);
   void SetVisible(bool visible);
+  // A text's row is as high as its text makes it: after the list's layout pass it keeps that
+  // height, so that culling its content never changes the list's length.
+  void KeepLaidOutHeight();
   void OnLanguage(GlobalEntity& entity, std::int32_t language) override;
 
   std::int32_t Id() const { return _id; }
@@ -41,6 +46,8 @@ class ClanChatMessageView : public Widget, public ILanguageListener {
   static std::string TimeText(std::int64_t utcTicks, DateTime localNow);
   // Left and right of a shared result, as indexes into its users; -1 for none.
   static std::pair<int, int> ResultSides(const ChatMessageData& message, const String& sender);
+  // "icon_clan_role_" and the role's name in lower case; none for a role that has no name.
+  static Sprite RoleIcon(ClanRoleType role);
 
  protected:
   void OnCreate() override;
@@ -52,6 +59,7 @@ class ClanChatMessageView : public Widget, public ILanguageListener {
   struct Side;
 
   void FillHeader();
+  void SetRowHeight(std::optional<float> fixed);
   void FillTowers(const List<Ref<TowerInfo>>& deck, const List<Handle<Image>>& icons,
                   const List<Handle<Label>>& levels);
   void FillService();
@@ -70,12 +78,15 @@ class ClanChatMessageView : public Widget, public ILanguageListener {
   Handle<Image> otherAvatar, myAvatar, otherAvatarFrame, myAvatarFrame;
   Handle<Label> memberNameText, timeText;
   Handle<LocalizationText> memberRoleText;
+  Handle<Image> memberRoleIcon;
   Handle<Node> messageContainer, messageTextContainer;
   Handle<Label> messageText;
+  float deckHeight = 0, emojiHeight = 0, serviceHeight = 0, battleHeight = 0,
+        battleResultHeight = 0;
   Handle<Node> deckContainer;
   List<Handle<Image>> towersIcon;
   List<Handle<Label>> towersClass;
-  Handle<Node> emojiContainer;
+  Handle<Node> myEmojiSpace, otherEmojiSpace, emojiContainer;
   Handle<Image> emojiImage;
   Handle<Node> serviceContainer, serviceBlueBack, serviceGreenBack, serviceRedBack;
   Handle<Label> serviceText;
@@ -103,6 +114,7 @@ class ClanChatMessageView : public Widget, public ILanguageListener {
   String _sender;
   Ref<ChatMessageData> _message;
   bool _visible = true;
+  bool _heightLaidOut = false;
   RoutineHandle _regionWait;
 };
 

@@ -149,7 +149,7 @@ QX_FIELDS(ClanInfoPopup, PopupController, closeButton, clanName, clanDescription
           clanLangText, clanTypeText, clanMembersCount, clanPvpPoints, clanMinPvpPoints,
           leaveClanButton, leaveClanText, joinClanButton, joinClanText, requestsClanButton,
           friendsPopupButtons, clanInfoMembers, settingsButton, clanEditPopup, clanRequestsPopup,
-          requestsBadge, clanEnter);
+          requestsBadge, requestsBurgerBadge, clanEnter, menuButton, buttons, closeMenuButtons);
 
 void ClanInfoPopup::OnCreate() {
   closeButton->onClick.Connect(this, [this] { Dismiss(); });
@@ -157,6 +157,8 @@ void ClanInfoPopup::OnCreate() {
   joinClanButton->onClick.Connect(this, &ClanInfoPopup::JoinClan);
   requestsClanButton->onClick.Connect(this, &ClanInfoPopup::ShowRequests);
   settingsButton->onClick.Connect(this, &ClanInfoPopup::OnSettings);
+  menuButton->onClick.Connect(this, [this] { SetMenuButton(!buttonsOpened); });
+  closeMenuButtons->onClick.Connect(this, [this] { SetMenuButton(false); });
 }
 
 void ClanInfoPopup::OnEnable() {
@@ -178,6 +180,9 @@ void ClanInfoPopup::Init(Contexts& contexts, Ref<ClanInfo> info) {
   PopupController::Init(contexts);
   clanInfo = std::move(info);
   requestsBadge->Set(0);
+  requestsBurgerBadge->Set(0);
+  menuButton->SetActive(false);
+  SetMenuButton(buttonsOpened);
   leaveClanButton->SetActive(false);
   joinClanButton->SetActive(false);
   requestsClanButton->SetActive(false);
@@ -217,7 +222,16 @@ void ClanInfoPopup::Fill() {
                           }
                         });
   SortButtons();
+  SetMenuButton(buttonsOpened);
   RefreshBadge();
+}
+
+// The panel shows only where its button does: over the own clan.
+void ClanInfoPopup::SetMenuButton(bool opened) {
+  buttonsOpened = opened;
+  const bool shown = opened && menuButton->node().activeSelf();
+  buttons->SetActive(shown);
+  closeMenuButtons->SetActive(shown);
 }
 
 void ClanInfoPopup::FillClanInfoRefresh() {
@@ -241,6 +255,7 @@ void ClanInfoPopup::FillClanInfoRefresh() {
 void ClanInfoPopup::SortButtons() {
   const ProfileContext& profile = contexts().profile;
   const int maxPlayers = LibraryOf(contexts()).clan->maxPlayers;
+  menuButton->SetActive(IsOwnClan());
   if (OwnClanId(profile).empty()) {
     joinClanText->SetTextString(clanInfo->closed ? "str_send_request" : "str_join");
     joinClanButton->SetActive(clanInfo->members < maxPlayers);
@@ -261,6 +276,7 @@ void ClanInfoPopup::RefreshBadge() {
     count = clanFullInfo->requests.count();
   }
   requestsBadge->Set(count);
+  requestsBurgerBadge->Set(count);
 }
 
 void ClanInfoPopup::OnClanCurrentInfo(ProfileEntity&, const Ref<ClanFullInfo>& value) {
@@ -344,6 +360,7 @@ void ClanInfoPopup::OnLeave() {
                                    }
                                    ClanExtension::LeaveOwnClan(*shared);
                                    if (self) {
+                                     self->SetMenuButton(false);
                                      self->Hide();
                                    }
                                  });

@@ -82,6 +82,7 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   void OnClanCurrentInfo(ProfileEntity& entity, const Ref<ClanFullInfo>& value) override;
 
   const Ref<ClanInfo>& shownClan() const { return clanInfo; }
+  bool isMenuOpen() const { return buttonsOpened; }
 
  protected:
   void OnCreate() override;
@@ -93,6 +94,8 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   void Fill();
   void FillClanInfoRefresh();
   void SortButtons();
+  // Opens or closes the panel of the own clan's actions; it stays as it was through refills.
+  void SetMenuButton(bool opened);
   void RefreshBadge();
   void JoinClan();
   void ShowJoinWait(std::int64_t until);
@@ -118,11 +121,15 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   Handle<Button> settingsButton;
   Handle<ClanEditPopup> clanEditPopup;
   Handle<ClanRequestsPopup> clanRequestsPopup;
-  Handle<BadgeView> requestsBadge;
+  Handle<BadgeView> requestsBadge, requestsBurgerBadge;
   Handle<ClanEnterInfoPopup> clanEnter;
+  Handle<Button> menuButton;
+  Handle<Node> buttons;
+  Handle<Button> closeMenuButtons;
 
   Ref<ClanInfo> clanInfo;
   Ref<ClanFullInfo> clanFullInfo;
+  bool buttonsOpened = false;
 };
 
 }  // namespace qx

@@ -229,7 +229,9 @@ void ClanRolePopup::ChangeRole(ClanRoleType role) {
 
 // The owner steps down to MEMBER first, then makes the deputy OWNER. When the second call is
 // refused the clan has no owner: the shown role stays, nothing is announced, and the former owner
-// takes the OWNER role back, which the server allows him alone until an owner is set.
+// takes the OWNER role back, which the server allows him alone until an owner is set. The refusal
+// is told once that restoring call has answered, so that it never shows over a clan still
+// ownerless.
 void ClanRolePopup::HandOver() {
   const Handle<ClanRolePopup> self = this;
   Contexts* shared = &contexts();
@@ -246,8 +248,9 @@ void ClanRolePopup::HandOver() {
             clanId, successor, OWNER,
             [self, shared, clanId, ownId](const Ref<ClanSetRoleRes>& handed) {
               if (!handed->setted) {
-                RestOf(*shared).ClanSetRole(clanId, ownId, OWNER);
-                SharedUI().info->Init({}, "str_clans", "str_clan_hand_over_failed", "str_ok");
+                RestOf(*shared).ClanSetRole(clanId, ownId, OWNER, [](const Ref<ClanSetRoleRes>&) {
+                  SharedUI().info->Init({}, "str_clans", "str_clan_hand_over_failed", "str_ok");
+                });
                 return;
               }
               if (self) {

@@ -80,6 +80,8 @@ std::string_view RoleKey(ClanRoleType role) {
       return "str_clan_role_deputy";
     case ClanRoleType::MODERATOR:
       return "str_clan_role_moderator";
+    case ClanRoleType::NONE:
+      return "str_clan_role_none";
     default:
       return "str_clan_role_member";
   }

@@ -1,25 +1,34 @@
 #include "social/clans/clans_menu_ui.h"
 
+#include "core/bootstrap_controller.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/global_extension.h"
 #include "data/battle/battle_type.h"
 #include "data/meta/lib_clan.h"
 #include "data/meta/lib_clan_war.h"
 #include "data/rest/chat.h"
 #include "data/rest/clan.h"
 #include "data/rest/clan_war_info.h"
+#include "data/rest/friends.h"
 #include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
+#include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "server/rest_controller.h"
 #include "social/clans/chat_service.h"
 #include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_chat_menu.h"
 #include "social/clans/clan_creation_popup.h"
 #include "social/clans/clan_info_popup.h"
 #include "social/clans/clan_search.h"
+#include "social/clanwar/clan_war_info_popup.h"
+#include "social/clanwar/clan_war_info_results_popup.h"
 #include "social/clanwar/clan_wars_ui.h"
+#include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/clan_emblem_view.h"
@@ -31,14 +40,25 @@ bool HasClan(const ProfileContext& profile) {
   return profile.hasClanCurrent() && !profile.clanCurrent().clanId.empty();
 }
 
+Ref<ClanWarInfo> WarOf(const ProfileContext& profile) {
+  return profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+}
+
+bool AfterClanWarBattle(const GlobalContext& global) {
+  return global.hasLastBattleType() &&
+         (global.lastBattleType().value == BattleType::CLAN_WAR_DUEL ||
+          global.lastBattleType().value == BattleType::CLAN_WAR_SIEGE);
+}
+
 }  // namespace
 
 QX_BEHAVIOUR(ClansMenuUI);
-QX_FIELDS(ClansMenuUI, MenuBaseUI, lockContainer, lockText, lockRankImage, clanSearch, clanScroll,
-          searchButton, expSearchButton, searchInput, searchPlaceHolder, searchTitle, clanPanel,
-          clanEmblem, clanName, clanMembers, clanPoints, clanChatMenu, clanInfoPopup, searchPopup,
-          createClan, clanCreationPopup, clanBadge, clanWarButton, clanWarLockText, clanWarBadge,
-          clanWars);
+QX_FIELDS(ClansMenuUI, MenuBaseUI, toClansWar, toClans, clansCanvas, clansWarObject, clansWar,
+          lockContainer, lockText, lockRankImage, clanSearch, clanScroll, searchButton,
+          expSearchButton, searchInput, searchPlaceHolder, searchTitle, clanPanel, clanEmblem,
+          clanName, clanMembers, clanPoints, clanChat, clanInfoPopup, searchPopup, createClan,
+          clanCreationPopup, clanWarInfoResultsPopup, clanWarInfoPopup, clanWarBadge, chatBadge,
+          clanBadge);
 
 int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
@@ -76,24 +96,20 @@ int ClansMenuUI::UnreadChat(const Contexts& contexts, bool chatSeen) {
 }
 
 void ClansMenuUI::OnCreate() {
+  toClansWar->onClick.Connect(this, &ClansMenuUI::OnToClanWar);
+  toClans->onClick.Connect(this, &ClansMenuUI::OnToClan);
   searchButton->onClick.Connect(this, &ClansMenuUI::InitSearchClans);
   expSearchButton->onClick.Connect(this, &ClansMenuUI::InitExpClanSearch);
   createClan->onClick.Connect(this, [this] { clanCreationPopup->Init(*_contexts); });
-  clanWarButton->onClick.Connect(this, &ClansMenuUI::OpenClanWar);
 }
 
+// After a clan-war battle the clan war's page comes first.
 void ClansMenuUI::Init(Contexts& contexts) {
   _contexts = &contexts;
-  clanWars->Init(contexts);
-  Refresh();
-  // After a clan-war battle the clan-war page comes first.
-  const GlobalContext& global = contexts.global;
-  const bool afterClanWar =
-      global.hasLastBattleType() && (global.lastBattleType().value == BattleType::CLAN_WAR_DUEL ||
-                                     global.lastBattleType().value == BattleType::CLAN_WAR_SIEGE);
-  if (afterClanWar && _face == Face::Clan) {
-    OpenClanWar();
+  if (AfterClanWarBattle(contexts.global)) {
+    OnToClanWar();
   }
+  Refresh();
 }
 
 void ClansMenuUI::OnEnable() {
@@ -102,6 +118,7 @@ void ClansMenuUI::OnEnable() {
   ProfileContext& profile = _contexts->profile;
   profile.clanCurrentEntity()->AddClanCurrentListener(this);
   profile.clanCurrentInfoEntity()->AddClanCurrentInfoListener(this);
+  profile.clanWarInfoEntity()->AddClanWarInfoListener(this);
 }
 
 void ClansMenuUI::OnDisable() {
@@ -109,6 +126,7 @@ void ClansMenuUI::OnDisable() {
   ProfileContext& profile = Contexts::sharedInstance().profile;
   profile.clanCurrentEntity()->RemoveClanCurrentListener(this);
   profile.clanCurrentInfoEntity()->RemoveClanCurrentInfoListener(this);
+  profile.clanWarInfoEntity()->RemoveClanWarInfoListener(this);
 }
 
 void ClansMenuUI::OnClanCurrent(ProfileEntity&, const String&, ClanRoleType, DateTime) {
@@ -121,6 +139,14 @@ void ClansMenuUI::OnClanCurrentInfo(ProfileEntity&, const Ref<ClanFullInfo>&) {
   }
 }
 
+void ClansMenuUI::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>&) {
+  Refresh();
+}
+
+bool ClansMenuUI::isClanWarShown() const {
+  return clansWarObject->activeSelf();
+}
+
 void ClansMenuUI::Refresh() {
   _contexts = &Contexts::sharedInstance();
   const ProfileContext& profile = _contexts->profile;
@@ -129,7 +155,12 @@ void ClansMenuUI::Refresh() {
     return;
   }
   if (HasClan(profile)) {
-    InitClan();
+    const Ref<ClanWarInfo> war = WarOf(profile);
+    if (war && isClanWarShown() && war->state == ClanWarState::END) {
+      OnToClan();
+    } else {
+      InitClan();
+    }
     return;
   }
   searchPlaceHolder->SetTextString("str_enter_clan_name");
@@ -142,19 +173,28 @@ void ClansMenuUI::OnActive(bool active) {
   MenuBaseUI::OnActive(active);
   _contexts = &Contexts::sharedInstance();
   _active = active;
-  clanWars->OnActive(active);
+  if (active) {
+    clansWar->OnActive(isClanWarShown());
+  } else {
+    // The tab is left on the clan's face, not on its war.
+    const bool pastRank = _contexts->profile.rank().value >= LibraryOf(*_contexts).clan->fromRank;
+    if (pastRank && HasClan(_contexts->profile) && !clansCanvas->activeSelf()) {
+      OnToClan();
+    }
+    clansWar->OnActive(false);
+  }
   ActivateChat();
 }
 
-// The chat counts as seen exactly while the tab shows the own clan, and not its war over it.
+// The chat counts as seen exactly while the tab shows the own clan, and not its war in its place.
 void ClansMenuUI::ActivateChat() {
-  clanChatMenu->OnActive(_active && _face == Face::Clan && !clanWars->isOpen());
+  clanChat->OnActive(_active && clanPanel->activeSelf() && !isClanWarShown());
 }
 
 void ClansMenuUI::ShowFace(Face face) {
   _face = face;
-  if (face != Face::Clan && clanWars->isOpen()) {
-    clanWars->Close();
+  if (face != Face::Clan && isClanWarShown()) {
+    OnToClan();
   }
   lockContainer->SetActive(face == Face::Lock);
   clanSearch->SetActive(face == Face::Search);
@@ -172,8 +212,31 @@ void ClansMenuUI::InitClanLock() {
 void ClansMenuUI::InitClan() {
   ShowFace(Face::Clan);
   ShowClanSummary();
-  clanChatMenu->Refresh();
-  // PENDING: the new war day's information popup, which the clan-war page shows for now.
+  RefreshChat();
+  if (_active && !isClanWarShown()) {
+    ShowNewClanWarDay();
+  }
+}
+
+// Once a war day: its information, whose continue goes to the war.
+void ClansMenuUI::ShowNewClanWarDay() {
+  if (NewClanWarDay(*_contexts) == 0) {
+    return;
+  }
+  ProfileContext& profile = _contexts->profile;
+  const Handle<ClansMenuUI> self = this;
+  clanWarInfoPopup->Init(
+      *_contexts,
+      [self] {
+        if (self) {
+          self->OnToClanWar();
+        }
+      },
+      /*showContinue=*/true);
+  const int warId = profile.hasClanWarBaseInfo() ? profile.clanWarBaseInfo().warId : 0;
+  profile.ReplaceClanWarBaseInfo(warId, WarOf(profile)->dayIndex);
+  ProfileExtension::Save(*_contexts);
+  GlobalExtension::RefreshBadges(_contexts->global, BadgeRefreshType::CLAN_WAR);
 }
 
 void ClansMenuUI::ShowClanSummary() {
@@ -186,32 +249,84 @@ void ClansMenuUI::ShowClanSummary() {
   const int maxPlayers = LibraryOf(*_contexts).clan->maxPlayers;
   clanMembers->SetText(std::to_string(info ? info->members : 0) + "/" + std::to_string(maxPlayers));
   clanPoints->SetNumber(info ? info->pvpPoints : 0);
-  clanBadge->Set(RequestsToAnswer(*_contexts));
-  const int fromRank = LibraryOf(*_contexts).clan->war->fromRank;
-  const bool locked = _contexts->profile.rank().value < fromRank;
-  clanWarButton->SetInteractable(!locked);
-  clanWarLockText->SetActive(locked);
-  clanWarLockText->SetText(Localize("str_clan_war_lock_text", fromRank));
-  clanWarBadge->Set(NewClanWarDay(*_contexts));
+  UpdateBadge(*_contexts, nullptr, {});
 }
 
-void ClansMenuUI::OpenClanWar() {
-  if (_contexts->profile.rank().value < LibraryOf(*_contexts).clan->war->fromRank) {
+// The clan war's button: a pending clan battle room is left first, as on every way out of the
+// chat.
+void ClansMenuUI::OnToClanWar() {
+  if (!WarOf(_contexts->profile)) {
     return;
   }
-  // A pending clan battle room is left first, as on every way out of the chat.
   const Handle<ClansMenuUI> self = this;
   ClanChatInvitations::LeavePendingFirst(*_contexts, [self] {
-    if (!self) {
-      return;
+    if (self) {
+      self->ToClanWar();
     }
-    self->clanWars->Open([self] {
-      if (self) {
-        self->Refresh();
-      }
-    });
-    self->ActivateChat();
   });
+}
+
+// Below the war's rank, only why; in a new war whose previous one the player has not seen, its
+// results first.
+void ClansMenuUI::ToClanWar() {
+  const ProfileContext& profile = _contexts->profile;
+  const int fromRank = LibraryOf(*_contexts).clan->war->fromRank;
+  if (profile.rank().value < fromRank) {
+    SharedUI().info->Init({}, "str_clan_war", Localize("str_clan_war_lock_text", fromRank),
+                          "str_yes");
+    return;
+  }
+  if (!ClanWarsUI::ResultsFirst(profile)) {
+    InitClanWar();
+    return;
+  }
+  const Handle<ClansMenuUI> self = this;
+  clanWarInfoResultsPopup->Init(*_contexts, [self] {
+    if (self) {
+      self->InitClanWar();
+    }
+  });
+}
+
+// The page goes back to the clan's face when it closes itself, at the war's end among others.
+void ClansMenuUI::InitClanWar() {
+  clansCanvas->SetActive(false);
+  clansWarObject->SetActive(true);
+  clansWar->Init(*_contexts);
+  const Handle<ClansMenuUI> self = this;
+  clansWar->Open([self] {
+    if (self) {
+      self->OnToClan();
+    }
+  });
+  if (!clansWar->isOpen()) {
+    OnToClan();
+    return;
+  }
+  clansWar->Refresh();
+  ActivateChat();
+  clansWar->OnActive(_active);
+}
+
+void ClansMenuUI::OnToClan() {
+  if (clansWar->isOpen()) {
+    clansWar->Close();  // whose close action comes back here
+  }
+  if (!isClanWarShown()) {
+    return;
+  }
+  clansWarObject->SetActive(false);
+  clansCanvas->SetActive(true);
+  clansWar->OnActive(false);
+  ActivateChat();
+  RefreshChat();
+}
+
+// A chat under the clan war's page is drawn when the page goes.
+void ClansMenuUI::RefreshChat() {
+  if (clanChat->node().activeInTree()) {
+    clanChat->Refresh();
+  }
 }
 
 void ClansMenuUI::InitRecommendedClans() {
@@ -265,17 +380,39 @@ void ClansMenuUI::OpenClan(const Ref<ClanInfo>& clan) {
   clanInfoPopup->Init(*_contexts, clan);
 }
 
+// Also called without a tab badge, to redraw the page's own badges.
 void ClansMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefreshType type) {
   constexpr BadgeRefreshType kClanBits =
       BadgeRefreshType::CLAN_WAR | BadgeRefreshType::CHAT | BadgeRefreshType::CLAN;
-  if (!badge || !HasFlag(type, kClanBits)) {
+  if (badge && !HasFlag(type, kClanBits)) {
     return;
   }
   const int requests = RequestsToAnswer(contexts);
   const int newDay = NewClanWarDay(contexts);
+  const int chat = UnreadChat(contexts, clanChat->isActive());
   clanBadge->Set(requests);
   clanWarBadge->Set(newDay);
-  badge->Set(requests + newDay + UnreadChat(contexts, clanChatMenu->isActive()));
+  chatBadge->Set(requests + chat);
+  if (badge) {
+    badge->Set(requests + chat + newDay);
+  }
+}
+
+void ClansMenuUI::RefreshReqLinks(Contexts& contexts, List<String> users) {
+  if (users.empty()) {
+    return;
+  }
+  Contexts* shared = &contexts;
+  const String first = users[0];
+  RestOf(contexts).FriendsInvite(first, [shared, users](const Ref<FriendsInviteRes>&) mutable {
+    users.RemoveAt(0);
+    std::sort(users.begin(), users.end());
+    RefreshReqLinks(*shared, std::move(users));
+  });
+}
+
+void ClansMenuUI::OnFriendsLinkReq(ProfileEntity&, const List<String>& users) {
+  RefreshReqLinks(*_contexts, users);
 }
 
 }  // namespace qx

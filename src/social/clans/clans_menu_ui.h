@@ -1,5 +1,6 @@
 // The clans tab: locked below the clan rank; without a clan, the recommended clans, the search and
-// the founding of a clan; in a clan, the own clan.
+// the founding of a clan; in a clan, the own clan's chat, and the clan war's page, which takes the
+// place of the whole tab while it shows.
 #pragma once
 
 #include "data/rest/clan_info.h"
@@ -15,6 +16,8 @@ class ClanCreationPopup;
 class ClanEmblemView;
 class ClanInfoPopup;
 class ClanSearchDynamicScroll;
+class ClanWarInfoPopup;
+class ClanWarInfoResultsPopup;
 class ClanWarsUI;
 class ExtendedSearchPopup;
 class Image;
@@ -24,7 +27,8 @@ class LocalizationText;
 
 class ClansMenuUI : public MenuBaseUI,
                     public IClanCurrentListener,
-                    public IClanCurrentInfoListener {
+                    public IClanCurrentInfoListener,
+                    public IClanWarInfoListener {
  public:
   enum class Face { Lock, Search, Clan };
 
@@ -37,15 +41,22 @@ class ClansMenuUI : public MenuBaseUI,
   void OnClanCurrent(ProfileEntity& entity, const String& clanId, ClanRoleType role,
                      DateTime joinDate) override;
   void OnClanCurrentInfo(ProfileEntity& entity, const Ref<ClanFullInfo>& value) override;
+  void OnClanWarInfo(ProfileEntity& entity, const Ref<ClanWarInfo>& value) override;
+
+  // Friend invitations for these users, one after another, in ascending order after the first.
+  static void RefreshReqLinks(Contexts& contexts, List<String> users);
+  void OnFriendsLinkReq(ProfileEntity& entity, const List<String>& users);
 
   Face face() const { return _face; }
+  // The clan war's page shows in place of the tab.
+  bool isClanWarShown() const;
   // Pending join requests that the player may answer, as the badges count them.
   static int RequestsToAnswer(const Contexts& contexts);
   // 1 while a war runs whose day the player has not been shown yet.
   static int NewClanWarDay(const Contexts& contexts);
   // 1 while the chat holds a message that the player has not seen on its page, else 0.
   static int UnreadChat(const Contexts& contexts, bool chatSeen);
-  ClanChatMenu& chat() const { return *clanChatMenu; }
+  ClanChatMenu& chat() const { return *clanChat; }
 
  protected:
   void OnCreate() override;
@@ -62,8 +73,13 @@ class ClansMenuUI : public MenuBaseUI,
   void ShowClans(const List<Ref<ClanInfo>>& clans, std::string_view title, bool animation);
   void ShowFace(Face face);
   void OpenClan(const Ref<ClanInfo>& clan);
-  void OpenClanWar();
+  void ShowNewClanWarDay();
+  void OnToClanWar();
+  void ToClanWar();
+  void InitClanWar();
+  void OnToClan();
   void ActivateChat();
+  void RefreshChat();
 
   Handle<Node> lockContainer;
   Handle<Label> lockText;
@@ -76,16 +92,17 @@ class ClansMenuUI : public MenuBaseUI,
   Handle<Node> clanPanel;
   Handle<ClanEmblemView> clanEmblem;
   Handle<Label> clanName, clanMembers, clanPoints;
-  Handle<ClanChatMenu> clanChatMenu;
+  Handle<ClanChatMenu> clanChat;
   Handle<ClanInfoPopup> clanInfoPopup;
   Handle<ExtendedSearchPopup> searchPopup;
   Handle<Button> createClan;
   Handle<ClanCreationPopup> clanCreationPopup;
-  Handle<BadgeView> clanBadge;
-  Handle<Button> clanWarButton;
-  Handle<Label> clanWarLockText;
-  Handle<BadgeView> clanWarBadge;
-  Handle<ClanWarsUI> clanWars;
+  Handle<Button> toClansWar, toClans;
+  Handle<Node> clansCanvas, clansWarObject;
+  Handle<ClanWarsUI> clansWar;
+  Handle<ClanWarInfoResultsPopup> clanWarInfoResultsPopup;
+  Handle<ClanWarInfoPopup> clanWarInfoPopup;
+  Handle<BadgeView> clanWarBadge, chatBadge, clanBadge;
 
   Contexts* _contexts = nullptr;
   bool _active = false;

@@ -41,9 +41,15 @@ void ClanWarClanDisplayInput::Init(Contexts& contexts, const ClanWarClanInfo& cl
   _placeButton->SetInteractable(!cooldown && !destroyed);
   _repairButton->SetActive(own && destroyed);
   _repairButton->SetInteractable(!cooldown);
-  const bool blocked = own ? cooldown : block != ClanWarsUI::Block::None;
-  _blockText->SetActive(blocked);
-  _blockText->SetText(ClanWarsUI::BlockText(contexts, block, /*siege=*/!own));
+  // The own airship needs no fuel for its defenders.
+  const ClanWarsUI::Block shown =
+      own && block == ClanWarsUI::Block::NoFuel ? ClanWarsUI::Block::None : block;
+  _blockText->SetActive(shown != ClanWarsUI::Block::None);
+  _blockText->SetText(ClanWarsUI::BlockText(contexts, shown, /*siege=*/!own));
+  _cooldown.Stop();
+  if (shown == ClanWarsUI::Block::Cooldown) {
+    _cooldown = StartRoutine(ClanWarsUI::CountCooldown(&contexts, _blockText, /*siege=*/!own));
+  }
 }
 
 }  // namespace qx

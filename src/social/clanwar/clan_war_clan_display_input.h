@@ -2,6 +2,7 @@
 // defenders and, while it is destroyed, the repair; with what keeps the player from them.
 #pragma once
 
+#include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
 
 namespace qx {
@@ -27,6 +28,7 @@ class ClanWarClanDisplayInput : public Behaviour {
   Handle<Button> _attackButton, _placeButton, _repairButton;
   Handle<Label> _blockText;
   Actions _actions;
+  RoutineHandle _cooldown;
 };
 
 }  // namespace qx

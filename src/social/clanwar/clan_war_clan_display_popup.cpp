@@ -96,8 +96,8 @@ void ClanWarClanDisplayPopup::Init(Contexts& contexts, String clanId) {
   PopupController::Init(contexts);
   _clanId = std::move(clanId);
   _attacking = false;
-  Fill();
   Show();
+  Fill();
 }
 
 void ClanWarClanDisplayPopup::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>& value) {
@@ -142,7 +142,12 @@ void ClanWarClanDisplayPopup::Fill() {
                       }
                     }});
 
-  const auto sets = Present(_clan->defenders);
+  // A row for each line that is there; the server knows a line by its place in the whole list.
+  const auto sets = Where(_clan->defenders, [](const auto& set) { return set != nullptr; });
+  List<int> places = List<int>::Empty();
+  for (const Ref<ClanWarDefenderSetData>& set : sets) {
+    places.push_back(_clan->defenders.IndexOf(set));
+  }
   _emptyText->SetActive(sets.empty());
   const String userId = RestOf(contexts).UserId;
   const bool leader = own && IsLeader(contexts.profile);
@@ -150,14 +155,13 @@ void ClanWarClanDisplayPopup::Fill() {
   _defence->actions = {
       .clan = clan,
       .mayRemove =
-          [own, leader, clan, userId](int index) {
-            return own && index < clan->defenders.count() &&
-                   (leader || clan->defenders[index]->userId == userId);
+          [own, leader, sets, userId](int row) {
+            return own && row < sets.count() && (leader || sets[row]->userId == userId);
           },
       .remove =
-          [self](int index) {
-            if (self) {
-              self->OnDeleteUser(index);
+          [self, places](int row) {
+            if (self && row < places.count()) {
+              self->OnDeleteUser(places[row]);
             }
           },
       .showDefender =
@@ -167,7 +171,7 @@ void ClanWarClanDisplayPopup::Fill() {
             }
           },
   };
-  _defence->Init(contexts, clan->defenders);
+  _defence->Init(contexts, sets);
 }
 
 void ClanWarClanDisplayPopup::ShowDefender(const Ref<ClanWarDefender>& defender) {
@@ -205,9 +209,8 @@ void ClanWarClanDisplayPopup::Attack() {
           SharedUI().notification->Init("str_clan_war_attack_refused");
           return;
         }
-        // The empty places stay out of the battle.
-        const List<Ref<ClanWarDefender>> placed =
-            Where(res->defence->defenders, [](const auto& defender) { return defender->id != 0; });
+        // The empty places and the beaten defenders stay out of the battle.
+        const List<Ref<ClanWarDefender>> placed = res->defence->defenders;
         const String besieged = res->defence->userId;
         BootstrapController::Instance().StartRoutine(
             RestOf(*contexts).ClanWarGetInfoAsync([contexts, clanId, besieged, placed] {
@@ -225,9 +228,11 @@ void ClanWarClanDisplayPopup::OnDeleteUser(int index) {
   Contexts* contexts = &this->contexts();
   RestOf(*contexts).ClanWarRemoveDefenders(
       index, [contexts](const Ref<ClanWarRemoveDefendersRes>& res) {
-        if (res && res->result) {
-          BootstrapController::Instance().StartRoutine(RestOf(*contexts).ClanWarGetInfoAsync());
+        if (!res || !res->result) {
+          SharedUI().notification->Init("str_clan_war_remove_refused");
+          return;
         }
+        BootstrapController::Instance().StartRoutine(RestOf(*contexts).ClanWarGetInfoAsync());
       });
 }
 

@@ -55,7 +55,6 @@ void ClanWarClanDisplaySelectView::OnCreate() {
 void ClanWarClanDisplaySelectView::Init(Contexts& contexts) {
   PopupController::Init(contexts);
   _sending = false;
-  const int places = std::max(LibraryOf(contexts).clan->war->defendersCount, 1);
   _picked = List<std::int32_t>::Empty();
   const ProfileContext& profile = contexts.profile;
   const auto war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
@@ -65,7 +64,7 @@ void ClanWarClanDisplaySelectView::Init(Contexts& contexts) {
     return set && set->userId == RestOf(contexts).UserId;
   })
                          : nullptr;
-  for (int i = 0; i < places; ++i) {
+  for (int i = 0; i < kClanWarDefenderPlaces; ++i) {
     const bool placed = mine && i < mine->defenders.count() && mine->defenders[i];
     _picked.push_back(placed ? mine->defenders[i]->id : 0);
   }

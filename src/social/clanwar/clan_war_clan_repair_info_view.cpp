@@ -52,8 +52,8 @@ void ClanWarClanRepairInfoView::Init(Contexts& contexts) {
                      war.repairMinutesDecrease % kMinutesPerHour);
   _middleText->Set("str_clan_war_repair_middle", war.maxMinutesCanRepair / kMinutesPerHour,
                    war.maxMinutesCanRepair % kMinutesPerHour);
-  Fill();
   Show();
+  Fill();
 }
 
 void ClanWarClanRepairInfoView::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>&) {
@@ -75,8 +75,7 @@ void ClanWarClanRepairInfoView::Fill() {
   const ClanWarsUI::Block block = ClanWarsUI::ActionBlock(contexts());
   _fuelButton->SetInteractable(block == ClanWarsUI::Block::None);
   _gearButton->SetInteractable(block != ClanWarsUI::Block::Cooldown);
-  _blockText->SetActive(block != ClanWarsUI::Block::None);
-  _blockText->SetText(ClanWarsUI::BlockText(contexts(), block, /*siege=*/false));
+  ShowBlock(*_blockText, block, /*siege=*/false);
 }
 
 void ClanWarClanRepairInfoView::OnPurchaseForFuels() {

@@ -36,8 +36,8 @@ void ClanWarDuelPopup::Init(Contexts& contexts) {
       ProfileExtension::Save(self->contexts());
     }
   });
-  Fill();
   Show();
+  Fill();
 }
 
 void ClanWarDuelPopup::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>& value) {
@@ -65,8 +65,7 @@ void ClanWarDuelPopup::Fill() {
     _descriptionText->SetText(battle->description);
   }
   const ClanWarsUI::Block block = ClanWarsUI::ActionBlock(contexts());
-  _blockText->SetActive(block != ClanWarsUI::Block::None);
-  _blockText->SetText(ClanWarsUI::BlockText(contexts(), block, /*siege=*/false));
+  ShowBlock(*_blockText, block, /*siege=*/false);
   _startButton->SetInteractable(block == ClanWarsUI::Block::None && DuelBattleId() != 0);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "meta/rewards/chest_info_popup.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -45,26 +46,47 @@ String OwnClanId(const ProfileContext& profile) {
 }  // namespace
 
 QX_BEHAVIOUR(ClanWarRewardView);
-QX_FIELDS(ClanWarRewardView, Behaviour, _icon, _check, _label);
+QX_FIELDS(ClanWarRewardView, Behaviour, _button, _icon, _check, _label);
+
+void ClanWarRewardView::OnCreate() {
+  _button->onClick.Connect(this, &ClanWarRewardView::Preview);
+}
 
 void ClanWarRewardView::InitCheckpoint(Contexts& contexts, const LibClanWarCheckpoint& checkpoint,
                                        int points, int maxPoints) {
-  _check->SetActive(ClanWarRules::IsReached(checkpoint, points, maxPoints));
+  const bool reached = ClanWarRules::IsReached(checkpoint, points, maxPoints);
+  _check->SetActive(reached);
   _label->SetNumber(ClanWarRules::CheckpointLabel(checkpoint, maxPoints));
   if (checkpoint.reward) {
-    InitReward(contexts, *checkpoint.reward);
+    InitReward(contexts, *checkpoint.reward, reached);
   }
 }
 
 void ClanWarRewardView::InitPrize(Contexts& contexts, const LibCurrency& reward) {
   _check->SetActive(false);
   _label->SetText(Localize("str_clan_war_main_prize"));
-  InitReward(contexts, reward);
+  InitReward(contexts, reward, /*reached=*/false);
 }
 
-void ClanWarRewardView::InitReward(Contexts& contexts, const LibCurrency& reward) {
+void ClanWarRewardView::SetPreview(ChestInfoPopup* popup) {
+  _preview = popup;
+}
+
+void ClanWarRewardView::InitReward(Contexts& contexts, const LibCurrency& reward, bool reached) {
+  _contexts = &contexts;
+  _chest = 0;
+  _count = reward.value;
+  _reached = reached;
   if (const Ref<LibChest> chest = LibraryOf(contexts).GetChest(reward.id)) {
     _icon->SetSprite(SpritesAsset::GetSprite(chest->iconFront));
+    _chest = chest->id;
+  }
+}
+
+void ClanWarRewardView::Preview() {
+  if (_preview && _contexts && _chest != 0 && !_reached) {
+    _preview->Init(*_contexts, _chest, _count, ChestSource::OTHER, nullptr, 0, /*buttons=*/false,
+                   /*close=*/true);
   }
 }
 
@@ -99,7 +121,14 @@ QX_BEHAVIOUR(ClanWarsUI);
 QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, siegeButton, duelIcon,
           stageText, bonusText, pointsText, blockText, stateTimer, fuelIcons, progressBar,
           checkpoints, buffsPanel, sceneStage, clanViews, duelPopup, infoPopup, resultsPopup,
-          displayPopup, choosePopup, introPopup);
+          displayPopup, choosePopup, introPopup, chestInfoPopup);
+
+bool ClanWarsUI::ResultsFirst(const ProfileContext& profile) {
+  const Ref<ClanWarInfo> war = WarOf(profile);
+  const bool tracked = war && (war->warId == profile.clanWarTrack().value || !war->prevWar ||
+                               war->prevWar->warId == 0);
+  return !war || war->state == ClanWarState::NONE || !tracked;
+}
 
 ClanWarsUI::Block ClanWarsUI::ActionBlock(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
@@ -127,6 +156,13 @@ std::string ClanWarsUI::BlockText(const Contexts& contexts, Block block, bool si
       return Localize(siege ? "str_no_fuels_full_info" : "str_no_fuels");
   }
   return {};
+}
+
+Routine ClanWarsUI::CountCooldown(const Contexts* contexts, Handle<Label> text, bool siege) {
+  while (text && ActionBlock(*contexts) == Block::Cooldown) {
+    text->SetText(BlockText(*contexts, Block::Cooldown, siege));
+    co_await Seconds(1);
+  }
 }
 
 void ClanWarsUI::OnCreate() {
@@ -170,11 +206,7 @@ bool ClanWarsUI::isOpen() const {
 void ClanWarsUI::Open(Action onClose) {
   _contexts = &Contexts::sharedInstance();
   _onClose = std::move(onClose);
-  const ProfileContext& profile = _contexts->profile;
-  const Ref<ClanWarInfo> war = WarOf(profile);
-  const bool tracked = war && (war->warId == profile.clanWarTrack().value || !war->prevWar ||
-                               war->prevWar->warId == 0);
-  if (war && war->state != ClanWarState::NONE && tracked) {
+  if (!ResultsFirst(_contexts->profile)) {
     ShowPage();
     return;
   }
@@ -270,11 +302,6 @@ void ClanWarsUI::RefreshInfo() {
   stateTimer->SetType(RefreshTimerType::CLAN_WARS_STATE);
   const Block block = ActionBlock(*_contexts);
   _cooldown.Stop();
-  if (block == Block::Cooldown) {
-    const LibClanWar& rules = *LibraryOf(*_contexts).clan->war;
-    _cooldown = StartRoutine(EndCooldown(TimeUtils::TimeLeft(
-        ClanWarRules::JoinCooldownEnd(rules, _contexts->profile.clanCurrent().joinDate))));
-  }
   const bool duelOpen = war.duelState == ClanWarDuelState::OPEN;
   duelButton->SetInteractable(block == Block::None && duelOpen);
   blockText->SetActive(block != Block::None || !duelOpen);
@@ -283,10 +310,13 @@ void ClanWarsUI::RefreshInfo() {
   } else if (!duelOpen) {
     blockText->SetText(Localize("str_clan_war_duel_closed"));
   }
+  if (block == Block::Cooldown) {
+    _cooldown = StartRoutine(EndCooldown());
+  }
 }
 
-Routine ClanWarsUI::EndCooldown(TimeSpan left) {
-  co_await Seconds(static_cast<float>(left.totalSeconds()));
+Routine ClanWarsUI::EndCooldown() {
+  co_await CountCooldown(_contexts, blockText, /*siege=*/false);
   ProfileContext& profile = _contexts->profile;
   profile.ReplaceClanWarInfo(profile.clanWarInfo().value);
 }
@@ -314,6 +344,7 @@ void ClanWarsUI::RefreshClanInfo() {
     const bool checkpoint = i < stageCheckpoints.count();
     const bool prize = i == stageCheckpoints.count() && !rules.rewards.empty();
     view.SetActive(checkpoint || prize);
+    view.SetPreview(chestInfoPopup.get());
     if (checkpoint) {
       view.InitCheckpoint(*_contexts, *stageCheckpoints[i], points, stagePoints);
     } else if (prize && rules.rewards[0]->reward) {

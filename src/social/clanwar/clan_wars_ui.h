@@ -10,6 +10,7 @@
 namespace qx {
 
 class Button;
+class ChestInfoPopup;
 class ClanEmblemView;
 class ClanWarBuffsPanel;
 class ClanWarClanChoosePopup;
@@ -38,13 +39,25 @@ class ClanWarRewardView : public Behaviour {
                       int maxPoints);
   // The main prize: the first place's reward.
   void InitPrize(Contexts& contexts, const LibCurrency& reward);
+  // A tap on a chest that is not yet reached previews it there.
+  void SetPreview(ChestInfoPopup* popup);
+
+ protected:
+  void OnCreate() override;
 
  private:
-  void InitReward(Contexts& contexts, const LibCurrency& reward);
+  void InitReward(Contexts& contexts, const LibCurrency& reward, bool reached);
+  void Preview();
 
+  Handle<Button> _button;
   Handle<Image> _icon;
   Handle<Node> _check;
   Handle<Label> _label;
+  Handle<ChestInfoPopup> _preview;
+  Contexts* _contexts = nullptr;
+  int _chest = 0;  // the reward's chest and count
+  int _count = 0;
+  bool _reached = false;
 };
 
 // One clan of the war: its emblem, name, points and marks. A tap shows its airship.
@@ -83,9 +96,13 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   void Close();
   bool isOpen() const;
 
+  // The page waits for the previous war's results, or for a war to begin.
+  static bool ResultsFirst(const ProfileContext& profile);
   static Block ActionBlock(const Contexts& contexts);
   // The text of a block, with the time left of the cooldown; empty for none.
   static std::string BlockText(const Contexts& contexts, Block block, bool siege);
+  // Writes the cooldown's text on the label every second while the cooldown lasts.
+  static Routine CountCooldown(const Contexts* contexts, Handle<Label> text, bool siege);
 
  protected:
   void OnCreate() override;
@@ -100,9 +117,9 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   void OpenClan(const Ref<ClanWarClanInfo>& clan);
   void StoreShownWar(bool save);
   void PlayIntroIfDue();
-  // At the join cooldown's end the war's record is replaced with itself, so that its screens
-  // redraw.
-  Routine EndCooldown(TimeSpan left);
+  // Counts the join cooldown down, and at its end replaces the war's record with itself, so that
+  // its screens redraw.
+  Routine EndCooldown();
 
   Handle<Button> backButton, infoButton, duelButton, siegeButton;
   Handle<Image> duelIcon;
@@ -121,6 +138,7 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   Handle<ClanWarClanDisplayPopup> displayPopup;
   Handle<ClanWarClanChoosePopup> choosePopup;
   Handle<NewClanWarAnimPopup> introPopup;
+  Handle<ChestInfoPopup> chestInfoPopup;
 
   Contexts* _contexts = nullptr;
   Action _onClose;

@@ -85,6 +85,19 @@ void FriendsBattleWaitPopup::OnFriendBattleState(GlobalEntity&, FriendBattleStat
                    value != FriendBattleState::CANCEL)) {
     return;
   }
+  GiveUpRoom();
+}
+
+bool FriendsBattleWaitPopup::OnInvitationLost(const std::string& friendId) {
+  if (!_friend || _friend->userId != friendId || !isOpen() || isClosing()) {
+    return false;
+  }
+  contexts().global.ReplaceFriendBattleState(FriendBattleState::NONE);
+  GiveUpRoom();
+  return true;
+}
+
+void FriendsBattleWaitPopup::GiveUpRoom() {
   _friend = nullptr;
   if (Action leave = std::exchange(_leaveRoom, {})) {
     leave();

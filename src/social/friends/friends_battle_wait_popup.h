@@ -33,6 +33,9 @@ class FriendsBattleWaitPopup : public PopupController,
   void OnBack() override { OnClose(); }
   // The second player has come: closes without leaving the room.
   void OnBackHide(Action action) override { Hide(std::move(action)); }
+  // The invitation to `friendId` reached nobody: closes and gives the room up, with no word to
+  // the friend. False, doing nothing, when it no longer waits for that friend.
+  bool OnInvitationLost(const std::string& friendId);
   void OnFriendBattleState(GlobalEntity& entity, FriendBattleState value) override;
   void OnWaiting(GlobalEntity& entity, WaitingSource value) override;
 
@@ -47,6 +50,7 @@ class FriendsBattleWaitPopup : public PopupController,
   void Open(BattleType battleType, Action leaveRoom);
   void ShowLooks(std::int32_t avatar, std::int32_t avatarFrame);
   void ClearRoomWait();
+  void GiveUpRoom();
   Routine CountTime();
 
   Handle<LocalizationText> _headerText;

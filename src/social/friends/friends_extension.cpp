@@ -224,8 +224,16 @@ void InviteToBattle(Contexts& contexts, const Ref<FriendInfoData>& friendInfo,
                                   .player = ProfileExtension::GetPlayerInfo(contexts, battleType),
                                   .friend_ = true});
   contexts.global.ReplaceFriendBattleState(FriendBattleState::WAIT);
-  Rest(contexts).FriendsBattleInvite(friendInfo->userId, battleType, roomName);
   Contexts* all = &contexts;
+  Rest(contexts).FriendsBattleInvite(
+      friendInfo->userId, battleType, roomName,
+      [all, friendId = std::string(friendInfo->userId)](const Ref<FriendsBattleInviteRes>& answer) {
+        const Handle<FriendsBattleWaitPopup>& popup = all->global.friendsBattleWaitPopup().value;
+        if (answer && !answer->sended && popup && popup->OnInvitationLost(friendId)) {
+          SharedUI().info->Init({}, "str_friend_battle_header", "str_friend_battle_not_sent",
+                                "str_ok");
+        }
+      });
   contexts.global.friendsBattleWaitPopup().value->Init(
       contexts, friendInfo, battleType, [all] { Network(*all).LeaveRoom(/*stopSearch=*/true); });
 }

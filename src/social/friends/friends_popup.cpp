@@ -104,12 +104,30 @@ void FriendsPopup::LeaveFor(Action action) {
 
 void FriendsPopup::OnEnable() {
   PopupController::OnEnable();
-  ProfileContext& profile = contexts().profile;
-  if (profile.hasFriends() && profile.hasFriendsInvites()) {
-    _listening = &profile;
-    profile.friendsEntity()->AddFriendsListener(this);
-    profile.friendsInvitesEntity()->AddFriendsInvitesListener(this);
+  _listening = &contexts().profile;
+  _friendsHeard = _invitesHeard = false;
+  ListenToLists();
+}
+
+// A list that the server has not sent yet is listened to once it comes, and then shown.
+void FriendsPopup::OnUpdate() {
+  if (_listening && (!_friendsHeard || !_invitesHeard) && ListenToLists()) {
+    Rebuild();
   }
+}
+
+bool FriendsPopup::ListenToLists() {
+  ProfileContext& profile = *_listening;
+  bool added = false;
+  if (!_friendsHeard && profile.hasFriends()) {
+    profile.friendsEntity()->AddFriendsListener(this);
+    _friendsHeard = added = true;
+  }
+  if (!_invitesHeard && profile.hasFriendsInvites()) {
+    profile.friendsInvitesEntity()->AddFriendsInvitesListener(this);
+    _invitesHeard = added = true;
+  }
+  return added;
 }
 
 void FriendsPopup::OnDisable() {

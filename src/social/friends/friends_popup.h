@@ -62,8 +62,11 @@ class FriendsPopup : public PopupController,
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnUpdate() override;
 
  private:
+  // Registers with each list that exists and is not yet heard; true when one was added.
+  bool ListenToLists();
   void Rebuild();
   void AddRows(const List<Ref<FriendInfoData>>& players, bool invitations);
   FriendsPopupItem::Actions ActionsFor(const Ref<FriendInfoData>& player, bool invitation);
@@ -80,6 +83,7 @@ class FriendsPopup : public PopupController,
 
   Action _back, _createRoom, _joinRoom;
   ProfileContext* _listening = nullptr;
+  bool _friendsHeard = false, _invitesHeard = false;
 };
 
 }  // namespace qx

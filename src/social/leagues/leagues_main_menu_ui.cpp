@@ -143,7 +143,11 @@ void LeaguesMainMenuUI::OnLeague(ProfileEntity&, int value) {
 
 void LeaguesMainMenuUI::OnLeagueBest(ProfileEntity&, int value) {
   ProfileContext& profile = _contexts->profile;
-  if (!profile.hasLeagueBestPrev() || profile.leagueBestPrev().value == value) {
+  // Only a promotion's animation brings the shown best league on; without one, nothing else would.
+  const bool promotionPending =
+      profile.hasLeaguePrev() && profile.league().value > profile.leaguePrev().value;
+  if (!profile.hasLeagueBestPrev() || profile.leagueBestPrev().value == value ||
+      !promotionPending) {
     SetBestLeague(value);
     profile.ReplaceLeagueBestPrev(value);
   } else {
@@ -201,11 +205,11 @@ void LeaguesMainMenuUI::PlayLeagueAnimation() {
   if (from != to) {
     const bool up = to > from;
     sequence = sequence.Append(countFromTo(from, start, up ? float(BarOf(library, from)) : 0))
-                   .AppendCallback([this, to] {
+                   .AppendCallback([this, to, up] {
                      ProfileContext& profile = _contexts->profile;
                      SetLeague(to);
                      profile.ReplaceLeaguePrev(to);
-                     if (to > profile.leagueBestPrev().value) {
+                     if (up) {
                        profile.ReplaceLeagueBestPrev(profile.leagueBest().value);
                        SetBestLeague(profile.leagueBest().value);
                      }

@@ -149,21 +149,28 @@ bool TutorialSystem::CheckCondition(const LibCondition& condition) {
 }
 
 void TutorialSystem::CheckStep() {
-  // Steps that need not wait follow each other in the same frame.
-  while (_current) {
-    const List<Ref<LibTutorialStep>>& steps = _current->steps;
-    if (steps.isNull() || _stepIndex >= steps.count()) {
-      Finish();
+  // One step a frame, so that each sees the frame after the one before it acted.
+  if (!_current) {
+    return;
+  }
+  const Ref<LibTutorial> tutorial = _current;
+  const List<Ref<LibTutorialStep>>& steps = tutorial->steps;
+  if (steps.isNull() || _stepIndex >= steps.count()) {
+    Finish();
+    return;
+  }
+  const Ref<LibTutorialStep>& step = steps[_stepIndex];
+  if (step && !Holds(_contexts, step->skipCondition)) {
+    if (!Holds(_contexts, step->condition)) {
       return;
     }
-    const Ref<LibTutorialStep>& step = steps[_stepIndex];
-    if (step && !Holds(_contexts, step->skipCondition)) {
-      if (!Holds(_contexts, step->condition)) {
-        return;
-      }
-      TutorialSteps::Perform(_contexts, *step);
-    }
-    ++_stepIndex;
+    TutorialSteps::Perform(_contexts, *step);
+  }
+  if (_current != tutorial) {
+    return;
+  }
+  if (++_stepIndex >= steps.count()) {
+    Finish();
   }
 }
 

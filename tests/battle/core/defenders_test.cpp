@@ -3,6 +3,7 @@
 #include "battle/core/battle_fixture.h"
 #include "battle/core/defender_battle.h"
 #include "data/battle/lib_defender.h"
+#include "data/rest/clan_war_info.h"
 
 namespace qx {
 namespace {
@@ -30,6 +31,19 @@ class SiegeTest : public BattleFixture {
     return game.GetGroup(GameMatcher::AllOf(GameMatcher::EffectTimeScale)).count();
   }
 };
+
+// A defence line as the war tells it: only the defenders that stand fight.
+TEST_F(SiegeTest, ADefenceLineFightsWithoutItsEmptyPlacesAndBeatenDefenders) {
+  const int id = setup.defenders[0]->lib->id;
+  const List<Ref<ClanWarDefender>> line = {
+      Share(ClanWarDefender{}), Share(ClanWarDefender{.id = id, .level = 3}), nullptr,
+      Share(ClanWarDefender{.id = id, .level = 2, .death = true}), Share(ClanWarDefender{})};
+  const List<Ref<DefenderProfile>> fighting = DefendersExtension::GetDefenders(contexts, line);
+  ASSERT_EQ(fighting.count(), 1);
+  EXPECT_EQ(fighting[0]->lib->id, id);
+  EXPECT_EQ(fighting[0]->level, 3);
+  EXPECT_TRUE(DefendersExtension::GetDefenders(contexts, List<Ref<ClanWarDefender>>()).isNull());
+}
 
 TEST_F(SiegeTest, WavesAreTheDefendersWithTheBattlesHealth) {
   Start();

@@ -7,7 +7,13 @@
 #include "data/meta/lib_clan_war.h"
 #include "data/rest/chat.h"
 #include "data/rest/pvp.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "profile/profile_extension.h"
 #include "social/clans/chat_controller.h"
 #include "social/clans/chat_service.h"
 #include "social/clans/clan_chat_buttons_panel.h"
@@ -16,6 +22,9 @@
 #include "social/clans/clan_chat_message_view.h"
 #include "social/clans/clan_menu_test.h"
 #include "social/clans/clans_menu_ui.h"
+#include "ui/framework/format_utils.h"
+#include "ui/framework/localization_text.h"
+#include "ui/framework/time_utils.h"
 
 namespace qx {
 namespace {
@@ -106,8 +115,10 @@ class ClanChatPageTest : public ClanMenuTest {
 
   void JoinFromMenu() {
     ReachClanRank();
-    JoinOpenClan();
-    driver().Until("ClanChatMenu", Driver::kPatience);
+    // The tab shows the search from its next opening.
+    driver().Tap("battleTab");
+    driver().Tap("clansTab");
+    JoinIronWardens();
   }
 
   ClanChatMenu& chat() { return FindClosed<ClanChatMenu>(); }
@@ -195,6 +206,120 @@ TEST_F(ClanChatPageTest, TextsGoOutAndComeBackAndAPeersGarbledMessageBreaksNothi
   });
 }
 
+// A row's part by its name.
+Node& Part(const ClanChatMessageView& row, std::string_view name) {
+  Node* part = row.node().Find(name);
+  Check(part, "The row has no {}", name);
+  return *part;
+}
+
+TEST_F(ClanChatPageTest, EachKindHasItsLookAndNeitherScrollingNorNewMessagesMoveTheList) {
+  JoinClan();
+  Await([&] { return !chat().rows().empty(); });
+  // No premium: the static label, no timer.
+  EXPECT_FALSE(chat().node().Find("clanPremiumTimerText")->activeSelf());
+  EXPECT_TRUE(chat().node().Find("clanPremiumStaticText")->activeSelf());
+
+  driver().Tap("emojisToggle");
+  driver().Tap("ClanChatEmojiButton[0]");
+  Await([&] { return chat().rows().back()->Id() > 0; });
+  const ClanChatMessageView& ownEmoji = *chat().rows().back();
+  const int emojiId = ownEmoji.Message()->emojiId;
+  FromPeer(R"({"type":"EMOJI","name":"Peer","role":"OWNER","emojiId":)" + std::to_string(emojiId) +
+           "}");
+  const ClanChatMessageView& peerEmoji = *chat().rows().back();
+  // Each side's emoji stands on its sender's side of the row.
+  EXPECT_TRUE(Part(ownEmoji, "myEmojiSpace").activeSelf());
+  EXPECT_FALSE(Part(ownEmoji, "otherEmojiSpace").activeSelf());
+  EXPECT_FALSE(Part(peerEmoji, "myEmojiSpace").activeSelf());
+  EXPECT_TRUE(Part(peerEmoji, "otherEmojiSpace").activeSelf());
+  const auto roleIcon = [&](const ClanChatMessageView& row) {
+    return Part(row, "memberRoleIcon").Get<Image>()->sprite().name();
+  };
+  EXPECT_EQ(roleIcon(peerEmoji), "icon_clan_role_owner");
+  EXPECT_EQ(roleIcon(ownEmoji),
+            "icon_clan_role_" + Text::ToLower(EnumName(profile().clanCurrent().role)));
+
+  // A role that no version knows gets no icon.
+  FromPeer(R"({"type":"TEXT","msg":"a made-up role","name":"Peer","role":9})");
+  EXPECT_FALSE(Part(*chat().rows().back(), "memberRoleIcon").activeSelf());
+  FromPeer(
+      R"({"type":"DECK","name":"Peer","role":"MODERATOR","deck":[{"id":1,"level":3},{"id":2,"level":1}]})");
+  EXPECT_EQ(roleIcon(*chat().rows().back()), "icon_clan_role_moderator");
+  FromPeer(
+      R"({"type":"SERVICE","service":"MEMBER_ROLE_CHANGES","name":"Peer","who":"Boss","role":"DEPUTY"})");
+  FromPeer(R"({"type":"BATTLE_RESULT","battleType":"COOP","waves":12,"winnerUserId":"peer",
+    "users":[{"userId":"peer","name":"Peer"},{"userId":"other","name":"Other"}]})");
+  // Kinds of battle that a later version may add keep the middle and the tint: not a duel's.
+  FromPeer(R"({"type":"BATTLE_RESULT","battleType":7,"winnerUserId":"peer",
+    "users":[{"userId":"peer","name":"Peer"},{"userId":"other","name":"Other"}]})");
+  const ClanChatMessageView& oddResult = *chat().rows().back();
+  EXPECT_FALSE(Part(oddResult, "middlePvp").activeSelf());
+  for (const char* mark :
+       {"leftWin", "leftLoose", "rightWin", "rightLoose", "leftRed", "rightRed"}) {
+    EXPECT_FALSE(Part(oddResult, mark).activeSelf()) << mark;
+  }
+  FromPeer(R"({"type":"BATTLE","battleType":7,"roomId":"clanOdd1","serverRegion":"eu","name":"Peer",
+    "deck":[{"id":1,"level":2}]})");
+  const ClanChatMessageView& oddInvitation = *chat().rows().back();
+  EXPECT_EQ(Part(oddInvitation, "battleTypeText").Get<Label>()->text(),
+            Localize("str_chat_battle_invite"));
+  FromPeer(
+      R"({"type":"BATTLE","battleType":"PVP","roomId":"clanPvp1","serverRegion":"eu","name":"Peer",
+    "deck":[{"id":1,"level":2}]})");
+  EXPECT_EQ(Part(*chat().rows().back(), "battleTypeText").Get<Label>()->text(),
+            Localize("str_pvp_battle_invite"));
+  EXPECT_NE(Part(*chat().rows().back(), "battlePanel").Get<Image>()->color(),
+            Part(oddInvitation, "battlePanel").Get<Image>()->color());
+  for (int i = 0; i < 6; ++i) {
+    FromPeer(R"({"type":"TEXT","name":"Peer","role":"MEMBER","msg":"line )" + std::to_string(i) +
+             R"( of a longer talk"})");
+  }
+
+  // Premium, bought while the page is shown, brings the timer, which counts down to its end.
+  profile().ReplaceClanPremium(TimeUtils::ServerNow() + TimeSpan::FromMinutes(50 * 60 + 30));
+  driver().Wait(0.2f);
+  EXPECT_TRUE(chat().node().Find("clanPremiumTimerText")->activeSelf());
+  EXPECT_FALSE(chat().node().Find("clanPremiumStaticText")->activeSelf());
+  EXPECT_EQ(Find<Label>("clanPremiumTimerText/timerText").text(),
+            FormatUtils::Countdown(TimeUtils::TimeLeft(profile().clanPremium().endDate)));
+  Shot("clan_chat_kinds");
+
+  // Culling rows in and out of sight changes no row's height, so the list keeps its length.
+  ScrollView& scroll = Find<ScrollView>("chatScrollRect");
+  const auto heights = [&] {
+    std::vector<float> all{scroll.content().height()};
+    for (const Handle<ClanChatMessageView>& row : chat().rows()) {
+      all.push_back(row->transform().height());
+    }
+    return all;
+  };
+  const auto culled = [&] {
+    std::vector<bool> all;
+    for (const Handle<ClanChatMessageView>& row : chat().rows()) {
+      all.push_back(row->node().Get<CanvasGroup>()->alpha() == 0);
+    }
+    return all;
+  };
+  driver().Wait(0.2f);
+  ASSERT_GT(scroll.content().height(), scroll.viewport().height());
+  const std::vector<float> atNewest = heights();
+  const std::vector<bool> culledAtNewest = culled();
+  scroll.SetVerticalPosition(1);
+  driver().Wait(0.2f);
+  EXPECT_NE(culled(), culledAtNewest);
+  EXPECT_EQ(heights(), atNewest);
+  Shot("clan_chat_oldest");
+
+  // Neither a member's message nor the player's own moves the list where the player left it.
+  const Vec2 left = scroll.content().anchoredPosition();
+  FromPeer(R"({"type":"TEXT","msg":"one more","name":"Peer","role":"MEMBER"})");
+  EXPECT_EQ(scroll.content().anchoredPosition(), left);
+  ASSERT_TRUE(chat().Send("and mine"));
+  driver().Wait(0.1f);
+  EXPECT_EQ(scroll.content().anchoredPosition(), left);
+}
+
 TEST_F(ClanChatPageTest, AfterARestartTheEmojiPanelOpens) {
   JoinClan();
   Boot();
@@ -261,7 +386,7 @@ TEST_F(ClanChatPageTest, AnotherScreensClanBattleRequestOpensAnInvitationOnlyInA
   EXPECT_EQ(global().mainMenuTab().value, MainMenuTab::Clans);
   EXPECT_TRUE(ClanChatInvitations::IsPending(contexts()));
   // So does the clan-war button.
-  driver().Tap("clanWarButton");
+  driver().Tap("toClansWar");
   driver().Expect("DialogPopup/headerText", "*");
   driver().Tap("DialogPopup/cancelButton");
   driver().Absent("DialogPopup", Driver::kPatience);

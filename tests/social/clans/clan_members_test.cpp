@@ -187,6 +187,7 @@ TEST_F(ClanMembersTest, LeavingTellsTheChatOnceTheServerAgreedAndEndsTheClanCoop
   OpenOwnPage();
   // A refused leave changes nothing and tells nobody.
   proxy.Spoil("/clan/removeUser", {.json = R"({"removed":false})"});
+  driver().Tap("ClanInfoPopup/menuButton");
   driver().Tap("ClanInfoPopup/leaveClanButton");
   AnswerYes();
   driver().Wait(1);
@@ -250,12 +251,18 @@ TEST_F(ClanMembersTest, AHandOverThatTheServerRefusesGivesTheOwnerHisRoleBackAnd
   // The owner steps down on the server, and the successor's call is refused.
   proxy.Spoil("/clan/setRole", {.json = R"({"setted":true})", .reachesServer = true});
   proxy.Spoil("/clan/setRole", {.json = R"({"setted":false})"});
+  // The restoring call first fails on the way: the refusal waits for its answer.
+  proxy.Spoil("/clan/setRole", {.status = Fault::kHangUp});
   AnswerYes();
+  driver().Until("networkError", Driver::kPatience);
+  driver().Absent("InfoPopup/bodyText:The clan could not be handed over*", 0);
+  driver().Tap("networkError/actionButton");
   driver().Expect("InfoPopup/bodyText", "The clan could not be handed over. You stay its leader.");
   // The server took the owner back, and told the client.
   Await([&] { return profile().clanCurrent().role == OWNER; });
   const std::vector<std::string> calls = proxy.Requests("/clan/setRole");
-  ASSERT_EQ(calls.size(), 3u);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[2], calls[3]);
   const String& self = RestOf(contexts()).UserId;
   EXPECT_THAT(calls[0],
               testing::HasSubstr(fmt::format(R"("memberId":"{}","role":"MEMBER")", self)));
@@ -306,10 +313,35 @@ TEST_F(ClanMembersTest, ARoleShowsChangedOnlyWhenTheServerAgreesAndAnUndoneChang
   EXPECT_TRUE(Published().empty());
 }
 
+TEST_F(ClanMembersTest, TheOwnClansActionsWaitBehindTheMenuWhichShowsTheRequestsAndStaysOpen) {
+  FoundClan();
+  ownClan().requests.push_back(Share(ClanRequest{.userId = "user-Finn", .name = "Finn"}));
+  OpenOwnPage();
+  ClanInfoPopup& page = Find<ClanInfoPopup>("ClanInfoPopup");
+  driver().Absent("ClanInfoPopup/leaveClanButton", 0);
+  driver().Expect("ClanInfoPopup/requestsBurgerBadge/countText", "1");
+  driver().Tap("ClanInfoPopup/menuButton");
+  driver().Expect("ClanInfoPopup/requestsBadge/countText", "1");
+  driver().Until("ClanInfoPopup/settingsButton", 0);
+  // A refill keeps the panel open; a tap beside it closes it.
+  profile().ReplaceClanCurrentInfo(profile().clanCurrentInfo().value);
+  driver().Until("ClanInfoPopup/leaveClanButton", Driver::kPatience);
+  driver().Tap("ClanInfoPopup/closeMenuButtons");
+  driver().Absent("ClanInfoPopup/buttons", Driver::kPatience);
+  EXPECT_FALSE(page.isMenuOpen());
+  // Another clan has no menu, even with the panel left open.
+  driver().Tap("ClanInfoPopup/menuButton");
+  page.Init(contexts(), Share(ClanInfo{.clanId = "seed-wardens", .name = "Iron Wardens"}));
+  driver().Expect("ClanInfoPopup/clanName", "Iron Wardens");
+  driver().Absent("ClanInfoPopup/menuButton", 0);
+  driver().Absent("ClanInfoPopup/buttons", 0);
+}
+
 TEST_F(ClanMembersTest, AnsweredRequestsLeaveTheListThatTheServerStillHolds) {
   FoundClan();
   ownClan().requests.push_back(Share(ClanRequest{.userId = "user-Finn", .name = "Finn"}));
   OpenOwnPage();
+  driver().Tap("ClanInfoPopup/menuButton");
   driver().Tap("ClanInfoPopup/requestsClanButton");
   driver().Expect("ClanInviteView:Finn/nickName", "Finn");
   Shot("requests");

@@ -10,7 +10,7 @@ class ClanMenuTest : public MenuTest {
  protected:
   ClanMenuTest() { options.cheats = true; }
 
-  // Past the clans' rank, or with more points another, as the server counts it.
+  // Past the clans' rank, or to the rank of the points, as the server counts it.
   void ReachClanRank(int points = 150) {
     bool set = false;
     RestOf(contexts()).PvpSetPoints(points, [&](const Ref<PvpSetPontsRes>& answer) {
@@ -21,14 +21,13 @@ class ClanMenuTest : public MenuTest {
     Await([&] { return set; });
   }
 
-  // Joins the seeded open clan from the clans tab, which shows the search from its next opening.
-  void JoinOpenClan() {
-    driver().Tap("battleTab");
-    driver().Tap("clansTab");
+  // From the clans tab's search, into the open seeded clan, up to its chat.
+  void JoinIronWardens() {
     driver().Tap("ClanSearchItemScroll:Iron*Wardens");
     driver().Tap("ClanInfoPopup/joinClanButton");
     driver().Tap("ClanEnterInfoPopup/acceptButton");
     driver().Absent("ClanEnterInfoPopup", Driver::kPatience);
+    driver().Until("ClanChatMenu", Driver::kPatience);
   }
 
   void AnswerYes() {

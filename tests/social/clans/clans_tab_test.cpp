@@ -77,6 +77,7 @@ TEST_F(ClansTabTest, APlayerJoinsAnOpenClanFromTheSearchAndLeavesIt) {
   Shot("own_clan");
 
   driver().Tap("clanInfoButton");
+  driver().Tap("ClanInfoPopup/menuButton");
   driver().Expect("ClanInfoPopup/leaveClanButton", "Leave");
   driver().Tap("ClanInfoPopup/leaveClanButton");
   driver().Expect("DialogPopup/bodyText", "Leave the clan Iron Wardens?");
@@ -174,6 +175,10 @@ TEST_F(ClansTabTest, AFoundedClansSettingsEditTheProfilesOwnRecordWhichThePageSh
   ClanInfoPopup& page = Find<ClanInfoPopup>("ClanInfoPopup");
   const Ref<ClanInfo> shown = page.shownClan();
   EXPECT_EQ(shown, ownInfo());
+  // The owner's actions wait behind the menu, which stays open through the refills below.
+  driver().Absent("ClanInfoPopup/settingsButton", 0);
+  driver().Tap("ClanInfoPopup/menuButton");
+  EXPECT_TRUE(page.isMenuOpen());
   driver().Tap("ClanInfoPopup/settingsButton");
   ClanEditPopup& settings = Find<ClanEditPopup>("ClanEditPopup");
   Shot("settings");

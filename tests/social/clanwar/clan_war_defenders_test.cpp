@@ -24,8 +24,10 @@ class ClanWarDefendersTest : public ClanMenuTest {
   void OpenWar() {
     EnterMenu();
     ReachClanRank(kWarRankPoints);
-    JoinOpenClan();
-    driver().Tap("clanWarButton");
+    driver().Tap("battleTab");
+    driver().Tap("clansTab");
+    JoinIronWardens();
+    driver().Tap("toClansWar");
     driver().Tap("clanWarIntroPopup/continueButton");
     driver().Absent("clanWarIntroPopup", Driver::kPatience);
   }

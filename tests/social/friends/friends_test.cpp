@@ -202,5 +202,40 @@ TEST_F(FriendsMenuTest, TheWaitPopupLeavesTheRoomOnceAndTellsTheFriendOnlyWhenTh
   EXPECT_THAT(Answers(), SizeIs(1));
 }
 
+TEST_F(FriendsMenuTest, ThePopupShowsTheListsThatComeAfterItOpened) {
+  ThroughProxy(proxy);
+  EnterMenu();
+  profile().RemoveFriends();
+  profile().RemoveFriendsInvites();
+  driver().Tap("menuButtonsButton");
+  driver().Tap("MainMenuButtonsPopup/friendsButton");
+  driver().Until("FriendsPopup/emptyObject", Driver::kPatience);
+  profile().ReplaceFriendsInvites({Player("b")});
+  driver().Until("FriendsPopupItem/acceptButton", Driver::kPatience);
+  profile().ReplaceFriends({Player("a")}, {});
+  driver().Until("FriendsPopupItem[1]/battleButton", Driver::kPatience);
+  // And the changes after that.
+  profile().ReplaceFriendsInvites({});
+  driver().Absent("FriendsPopupItem[1]", Driver::kPatience);
+  driver().Tap("FriendsPopup/closeButton");
+  driver().Absent("FriendsPopup", Driver::kPatience);
+}
+
+TEST_F(FriendsMenuTest, AnInvitationThatReachesNobodyClosesTheWaitAndSaysSo) {
+  BootWithFriends();
+  proxy.Spoil("/friends/battleInvite", {.json = R"({"status":0,"sended":false})"});
+  FriendsExtension::InviteToBattle(contexts(), Player("a"), BattleType::PVP);
+  driver().Until("InfoPopup", Driver::kPatience);
+  driver().Expect("InfoPopup/bodyText",
+                  "Your invitation did not reach your friend. Try again later.");
+  driver().Absent("FriendsBattleWaitPopup", Driver::kPatience);
+  EXPECT_EQ(state(), FriendBattleState::NONE);
+  Shot("invitation_lost");
+  driver().Tap("InfoPopup/actionButton");
+  driver().Absent("InfoPopup", Driver::kPatience);
+  // The friend never had it, so is told nothing.
+  EXPECT_THAT(Answers(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace qx

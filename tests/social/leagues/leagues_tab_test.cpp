@@ -10,6 +10,7 @@
 #include "data/rest/pvp.h"
 #include "data/wire/service_commands.h"
 #include "social/leagues/leagues_main_menu_ui.h"
+#include "ui/framework/localization_text.h"
 #include "ui/menu/menu_test.h"
 
 namespace qx {
@@ -187,6 +188,14 @@ TEST_F(LeaguesTabTest, APromotionShowsTheOldStandingAndCountsUpToTheNewOne) {
   ProfileExtension::PSetLeague(profile(), 2, 30);
   driver().Wait(0.2f);
   driver().Expect("pointsText", "30/150");
+
+  // A best league that moves without a promotion is shown and kept at once, with nothing to wait
+  // for.
+  profile().ReplaceLeagueBest(3);
+  driver().Wait(0.2f);
+  EXPECT_EQ(profile().leagueBestPrev().value, 3);
+  driver().Expect("bestLeagueTitle", Localize(LibraryOf(contexts()).GetLeague(3)->title));
+  driver().Expect("leagueTitle", "Iron League");
 }
 
 }  // namespace

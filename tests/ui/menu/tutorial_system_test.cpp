@@ -157,6 +157,12 @@ TEST_F(TutorialTest, StepsRunInOrderAndSkippedOnesDoNothing) {
 
   contexts.global.SetTutorialDialogEnd(true);
   Frame();
+  // One step a frame, however many of the next ones could go at once.
+  EXPECT_EQ(system.stepIndex(), 1);
+  Frame();
+  EXPECT_EQ(system.stepIndex(), 2);
+  EXPECT_EQ(contexts.progress.playerHealth().current, 3);
+  Frame();
   // The skipped step set nothing; the health shows within the side's maximum.
   EXPECT_EQ(contexts.progress.playerVitalPower().value, 100);
   EXPECT_EQ(contexts.progress.playerHealth().current, 20);

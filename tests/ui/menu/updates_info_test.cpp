@@ -87,9 +87,11 @@ TEST_F(UpdatesInfoTest, ShowsWhatIsNewOnceAndThenTheOffers) {
   driver().Expect("UpdatesInfoPopup/pageTitle", "Welcome to Quorvex!");
   driver().Expect("UpdatesInfoPopup/pageCounter", "1/2");
   driver().Absent("SpecialOfferPopup", 0);
+  Shot("news_welcome");
   driver().Tap("UpdatesInfoPopup/nextButton");
   driver().Expect("UpdatesInfoPopup/pageTitle", "The Season of Embers is here");
   driver().Until("UpdatesInfoPopup/BattlePassButtonUpdateInfo", Driver::kPatience);
+  Shot("news_season");
   driver().Expect("UpdatesInfoPopup/nextText", "Got it!");
   driver().Tap("UpdatesInfoPopup/nextButton");
   driver().Absent("UpdatesInfoPopup", Driver::kPatience);

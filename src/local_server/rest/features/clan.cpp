@@ -100,12 +100,13 @@ ClanGetMyClanFullInfoRes GetMyClan(Call& call, Account& account, const ClanGetMy
   return {.clanId = clan->clanId(),
           .role = seat.role,
           .joinDate = seat.joinDate,
-          .clanFullInfo = Clans::FullInfo(call, *clan)};
+          .clanFullInfo = Clans::FullInfo(call, *clan, account.userId())};
 }
 
-ClanGetClanFullInfoRes GetClan(Call& call, Account&, const ClanGetClanFullInfoReq& request) {
-  const std::optional<Clan> clan = Clans::Find(call, request.clanId);
-  return {clan ? Clans::FullInfo(call, *clan) : nullptr};
+ClanGetClanFullInfoRes GetClan(Call& call, Account& account,
+                               const ClanGetClanFullInfoReq& request) {
+  std::optional<Clan> clan = Clans::Find(call, request.clanId);
+  return {clan ? Clans::FullInfo(call, *clan, account.userId()) : nullptr};
 }
 
 ClanSearchRes Search(Call& call, Account&, const ClanSearchReq& request) {
@@ -308,7 +309,7 @@ ClanSetRoleRes SetRole(Call& call, Account& account, const ClanSetRoleReq& reque
 // The account's own clan, in which it answers requests.
 Clan LeadersClan(Call& call, const Account& account, const std::string& clanId) {
   Clan clan = OwnClan(call, account, clanId);
-  Require(RoleIn(clan, account) >= MODERATOR);
+  Require(Clans::AnswersRequests(RoleIn(clan, account)));
   return clan;
 }
 

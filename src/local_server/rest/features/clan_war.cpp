@@ -36,10 +36,6 @@ std::optional<WarGroup> WarToActIn(Call& call, const Account& account) {
   return group;
 }
 
-bool HasFuel(Call& call, const Account& account, const WarGroup& group) {
-  return ClanWars::FuelUsed(call, account, group) < ClanWars::MaxFuel(call, account);
-}
-
 // The war of the player's clan, and none for another clan's.
 ClanWarGetInfoRes GetInfo(Call& call, Account& account, const ClanWarGetInfoReq& request) {
   if (account.clanId.empty() || request.clanId != account.clanId) {
@@ -52,7 +48,7 @@ ClanWarGetInfoRes GetInfo(Call& call, Account& account, const ClanWarGetInfoReq&
 // Five places, each empty or one of the player's own defenders, each defender once.
 ClanWarSetDefendersRes SetDefenders(Call& call, Account& account,
                                     const ClanWarSetDefendersReq& request) {
-  Require(request.defenderIds.count() == std::max(Rules(call).defendersCount, 1));
+  Require(request.defenderIds.count() == kClanWarDefenderPlaces);
   std::optional<WarGroup> group = WarToActIn(call, account);
   if (!group || request.clanId != account.clanId) {
     return {};
@@ -112,7 +108,7 @@ ClanWarSiegeTryAttackRes TryAttack(Call& call, Account& account,
                                    const ClanWarSiegeTryAttackReq& request) {
   std::optional<WarGroup> group = WarToActIn(call, account);
   if (!group || request.clanId != account.clanId || request.attackedClanId == account.clanId ||
-      !HasFuel(call, account, *group)) {
+      !ClanWars::HasFuel(call, account, *group)) {
     return {};
   }
   WarSide* target = ClanWars::Side(*group, std::string(request.attackedClanId));
@@ -155,7 +151,7 @@ bool Repair(Call& call, WarGroup& group) {
 ClanWarRepairByFuelRes RepairByFuel(Call& call, Account& account,
                                     const ClanWarRepairByFuelReq& request) {
   std::optional<WarGroup> group = WarToActIn(call, account);
-  if (!group || request.clanId != account.clanId || !HasFuel(call, account, *group)) {
+  if (!group || request.clanId != account.clanId || !ClanWars::HasFuel(call, account, *group)) {
     return {};
   }
   if (!Repair(call, *group)) {
