@@ -266,38 +266,9 @@ TEST_F(ClanWarTest, TheMembersArePushedWhenTheWarDayOrTheDuelHoursMove) {
   EXPECT_FALSE(pushedAfter(TimeSpan::FromHours(1)));     // 13:00 of the first day
   EXPECT_TRUE(pushedAfter(TimeSpan::FromHours(10.5)));   // 23:30: the duels close
   EXPECT_FALSE(pushedAfter(TimeSpan::FromHours(0.25)));  // 23:45
-  // The war began at the schedule's start, at midnight, so its second day comes with the duels.
-  EXPECT_TRUE(pushedAfter(TimeSpan::FromHours(0.5)));  // 00:15: the second day, the duels open
+  EXPECT_TRUE(pushedAfter(TimeSpan::FromHours(0.5)));    // 00:15: they open
+  EXPECT_TRUE(pushedAfter(TimeSpan::FromHours(12)));     // 12:15: the second day
   EXPECT_EQ(War(me).dayIndex, 1);
-  EXPECT_FALSE(pushedAfter(TimeSpan::FromHours(12)));  // 12:15
-}
-
-// Every war runs by the schedule, from Monday's start: a clan that first asks in its midst joins it
-// on its day, and one that comes after its end waits for the next.
-TEST_F(ClanWarTest, WarsRunByTheScheduleForClansThatComeLate) {
-  const auto ms = [](DateTime date) { return date.ToUnixMilliseconds(); };
-  const ClanWarInfo own = War(me);  // asked first on Monday at noon
-  EXPECT_EQ(own.dayIndex, 0);
-  EXPECT_EQ(own.nextRefreshDate, ms(DateTime(2025, 6, 3)));
-
-  const auto warOf = [&](const std::string& name) {
-    Player player = SignIn(name);
-    EXPECT_TRUE(Ask<ClanWarGenDataCheat>(player).result);
-    return War(player, "clan-" + std::string(player.userId));
-  };
-  clock.Set(DateTime(2025, 6, 4, 12));
-  const ClanWarInfo midweek = warOf("midweek");
-  EXPECT_EQ(midweek.state, ClanWarState::WAR);
-  EXPECT_EQ(midweek.dayIndex, 2);
-  EXPECT_EQ(midweek.nextStateDate, own.nextStateDate);
-
-  clock.Set(DateTime(2025, 6, 8, 23, 30));
-  const ClanWarInfo late = warOf("late");
-  EXPECT_EQ(late.state, ClanWarState::NONE);
-  EXPECT_EQ(late.nextStateDate, ms(DateTime(2025, 6, 9)));
-  clock.Set(DateTime(2025, 6, 9, 1));
-  EXPECT_EQ(War(me).state, ClanWarState::WAR);
-  EXPECT_EQ(War(me).dayIndex, 0);
 }
 
 // Between two wars the clan waits: told as over at first, then as in no war, till the next start.

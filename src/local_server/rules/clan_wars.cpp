@@ -41,17 +41,6 @@ std::int64_t NextDate(const String& expression, std::int64_t after) {
   return next ? next->ToUnixMilliseconds() : after + kWeek;
 }
 
-// The schedule's last moment at or before `atOrBefore`, within a week and a day; else that moment
-// itself.
-std::int64_t LastDate(const String& expression, std::int64_t atOrBefore) {
-  std::int64_t last = atOrBefore;
-  for (std::int64_t date = NextDate(expression, atOrBefore - kWeek - kMillisecondsPerDay);
-       date <= atOrBefore; date = NextDate(expression, date)) {
-    last = date;
-  }
-  return last;
-}
-
 List<Ref<ClanWarDefender>> SeededDefence(const Call& call, int index) {
   const LibraryData& library = call.library;
   List<Ref<ClanWarDefender>> places = List<Ref<ClanWarDefender>>::Empty();
@@ -100,16 +89,8 @@ Ref<WarSide> NewSide(Call& call, const std::string& clanId, std::int64_t endDate
 WarGroup Begin(Call& call, const std::string& clanId, std::int32_t warId,
                Ref<ClanWarPrevInfo> prevWar) {
   const LibClanWar& rules = Rules(call);
-  // A war runs by the schedule, for every clan alike: one that comes in the midst of a war joins it
-  // on its day, and one that comes after its end waits for the next.
-  WarGroup group{.warId = warId,
-                 .startDate = LastDate(rules.startCron, call.now),
-                 .prevWar = std::move(prevWar)};
-  group.endDate = NextDate(rules.endCron, group.startDate);
-  if (group.endDate <= call.now) {
-    group.startDate = NextDate(rules.startCron, call.now);
-    group.endDate = NextDate(rules.endCron, group.startDate);
-  }
+  WarGroup group{.warId = warId, .startDate = call.now, .prevWar = std::move(prevWar)};
+  group.endDate = NextDate(rules.endCron, call.now);
   group.stageDate = group.startDate + (group.endDate - group.startDate) / 2;
   group.toldStage = 1;
   group.toldDuelOpen = DuelOpen(call, group);
@@ -328,9 +309,6 @@ int Stage(const WarGroup& group, std::int64_t now) {
 }
 
 ClanWarState State(const WarGroup& group, std::int64_t now) {
-  if (now < group.startDate) {
-    return ClanWarState::NONE;
-  }
   if (now < group.endDate && !group.ended) {
     return ClanWarState::WAR;
   }

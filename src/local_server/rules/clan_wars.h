@@ -1,9 +1,9 @@
 // The clan wars that the server runs. Each clan of players that asks for its war gets a group of
 // its own against the seeded clans, stored as one document in the table `clan_wars` and found
-// through `clan_war_groups`. A war runs from the schedule's start to its next end, and a clan that
-// first asks in its midst joins it on its day; its second stage begins halfway; after its end it is
-// told as over for a while, holding its results, then the clan waits until the schedule starts the
-// next one, which tells those results as the previous war.
+// through `clan_war_groups`. A war runs from its first asking to the next end of the schedule; its
+// second stage begins halfway; after its end it is told as over for a while, holding its results,
+// then the clan waits until the schedule starts the next one, which tells those results as the
+// previous war.
 #pragma once
 
 #include <optional>
