@@ -268,6 +268,7 @@ TEST_F(ClanWarBattles, ASiegeOfAnAcceptedAttackScoresThePlacedDefendersOnce) {
     EXPECT_EQ(defender->death, defender->id != 0);
   }
   EXPECT_EQ(ember->attackedEndDate, 0);
+  EXPECT_EQ(war.clans[0]->destroyedEndDate, 0);  // a won siege draws no strike back
 
   EXPECT_EQ(besiege().points, 0);
   EXPECT_EQ(ClanWarState().clans[0]->points, first.points);
@@ -324,6 +325,31 @@ TEST_F(ClanWarBattles, ASiegeMeetsTheStoredDefenceNotTheAttackersWord) {
     EXPECT_TRUE(result.defenders[i]->death);
   }
   EXPECT_EQ(result.points, 2 * 40 + 30);
+}
+
+// A seeded clan, which has no players to besiege back, strikes back at a lost siege: the own
+// airship falls, shielded for the repair's time and the shield's.
+TEST_F(ClanWarBattles, ASiegeLostToASeededClanDestroysTheOwnAirship) {
+  const auto attack = Ask<endpoint::ClanWarSiegeTryAttack>(
+      me->player, {.clanId = clanId, .attackedClanId = "seed-ember"});
+  ASSERT_TRUE(attack.result);
+  const std::int64_t start = ClanWarState().clans[0]->destroyedEndDate;
+  EXPECT_EQ(start, 0);
+  StartAlone(kSiegeBattle, {Share(DefenderProfileData{1, 1})}, attack.defence->userId);
+  Say(NServiceCommand::HEALTH_SET_PLAYER, ServiceHealthSetData{0});
+  const String battleId = Await<BattleEndData>().battleId;
+  me->link->Send(RoomsProtocol::Leave{});
+  const auto result = AskResult<endpoint::ClanWarSiegeBattleResult>(me->player, battleId);
+  EXPECT_EQ(result.points, 0);
+  const ClanWarInfo war = ClanWarState();
+  const auto& own = *war.clans[0];
+  EXPECT_GT(own.destroyedEndDate, 0);
+  EXPECT_EQ(own.shieldEndDate - own.destroyedEndDate, 60 * 60'000LL);  // shieldRepairMinutes
+  for (const auto& set : own.defenders) {
+    for (const auto& defender : set->defenders) {
+      EXPECT_EQ(defender->death, defender->id != 0);
+    }
+  }
 }
 
 TEST_F(ClanWarBattles, NobodyTellsOfAnotherClansWarAndTheCheatNeedsTheCheats) {

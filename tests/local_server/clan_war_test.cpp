@@ -271,5 +271,25 @@ TEST_F(ClanWarTest, TheMembersArePushedWhenTheWarDayOrTheDuelHoursMove) {
   EXPECT_EQ(War(me).dayIndex, 1);
 }
 
+// Between two wars the clan waits: told as over at first, then as in no war, till the next start.
+TEST_F(ClanWarTest, BetweenTwoWarsTheClanWaitsAndIsToldSo) {
+  const ClanWarInfo running = War(me);
+  clock.Set(DateTime::FromUnixMilliseconds(running.nextStateDate));
+  const ClanWarInfo over = War(me);
+  ASSERT_EQ(over.state, ClanWarState::END);
+  clock.Advance(TimeSpan::FromMinutes(9));
+  EXPECT_EQ(War(me).state, ClanWarState::END);
+  clock.Advance(TimeSpan::FromMinutes(1));
+  const ClanWarInfo waiting = War(me);
+  EXPECT_EQ(waiting.state, ClanWarState::NONE);
+  EXPECT_EQ(waiting.nextStateDate, over.nextStateDate);
+  EXPECT_FALSE(Attack(me));
+  EXPECT_FALSE(Place(me, {1, 0, 0, 0, 0}));
+  clock.Set(DateTime::FromUnixMilliseconds(waiting.nextStateDate - 1));
+  EXPECT_EQ(War(me).state, ClanWarState::NONE);
+  clock.Set(DateTime::FromUnixMilliseconds(waiting.nextStateDate));
+  EXPECT_EQ(War(me).state, ClanWarState::WAR);
+}
+
 }  // namespace
 }  // namespace qx::local

@@ -120,6 +120,10 @@ int Siege(Call& call, const std::string& attackerId, const std::string& besieged
     target->shieldEndDate =
         target->destroyedEndDate + rules.shieldRepairMinutes * kMillisecondsPerMinute;
   }
+  // A siege that leaves the besieged member a live defender is lost.
+  if (stored && stored->defenders.Find(IsLive)) {
+    ClanWars::StrikeBack(call, *group, *target);
+  }
   ClanWars::UseFuel(call, *attacker, *group);
   return Score(call, *group, points);
 }

@@ -22,6 +22,12 @@ constexpr std::string_view kSeedPrefix = "seed-";
 // A seeded member guards the airship with the first of these, each at the place of its index.
 constexpr int kSeededDefenders = 2;
 constexpr char kRewardsMailPrefix[] = "clan-war-";
+// How long an ended war is told as over, with its last standings, before the clan waits for the
+// next one.
+constexpr std::int64_t kEndToldMinutes = 10;
+// What the members were last told of a war that is over, and of the wait after it.
+constexpr int kToldEnd = 0;
+constexpr int kToldWait = -1;
 
 const LibClanWar& Rules(const Call& call) {
   return *call.library.clan->war;
@@ -33,10 +39,6 @@ std::int64_t NextDate(const String& expression, std::int64_t after) {
   const std::optional<DateTime> next =
       cron ? cron->NextAfter(DateTime::FromUnixMilliseconds(after)) : std::nullopt;
   return next ? next->ToUnixMilliseconds() : after + kWeek;
-}
-
-bool IsSeeded(std::string_view clanId) {
-  return clanId.starts_with(kSeedPrefix);
 }
 
 List<Ref<ClanWarDefender>> SeededDefence(const Call& call, int index) {
@@ -280,7 +282,10 @@ void Advance(Call& call, const Account& account) {
   const std::int32_t warBefore = group->warId;
   const bool endedBefore = group->ended;
   group = Current(call, account.clanId);
-  const int stage = group->ended ? 0 : Stage(*group, call.now);
+  const ClanWarState state = State(*group, call.now);
+  const int stage = state == ClanWarState::NONE ? kToldWait
+                    : group->ended              ? kToldEnd
+                                                : Stage(*group, call.now);
   const int day = DayIndex(*group, call.now);
   const bool duelOpen = DuelOpen(call, *group);
   if (group->warId != warBefore || group->ended != endedBefore || stage != group->toldStage ||
@@ -304,7 +309,11 @@ int Stage(const WarGroup& group, std::int64_t now) {
 }
 
 ClanWarState State(const WarGroup& group, std::int64_t now) {
-  return group.ended || now >= group.endDate ? ClanWarState::END : ClanWarState::WAR;
+  if (now < group.endDate && !group.ended) {
+    return ClanWarState::WAR;
+  }
+  return now < group.endDate + kEndToldMinutes * kMillisecondsPerMinute ? ClanWarState::END
+                                                                        : ClanWarState::NONE;
 }
 
 int DayIndex(const WarGroup& group, std::int64_t now) {
@@ -364,8 +373,9 @@ Ref<ClanWarInfo> Info(Call& call, const Account& account, const WarGroup& group)
                                 .duelBattleIds = rules.duelBattleIds,
                                 .dayIndex = day,
                                 .prevWar = group.prevWar});
-  info->nextStateDate =
-      state == ClanWarState::WAR ? group.endDate : NextDate(rules.startCron, group.endDate);
+  info->nextStateDate = state == ClanWarState::WAR   ? group.endDate
+                        : call.now < group.startDate ? group.startDate
+                                                     : NextDate(rules.startCron, group.endDate);
   info->nextRefreshDate = group.startDate + (day + 1) * kMillisecondsPerDay;
   info->nextStageDate = call.now < group.stageDate ? group.stageDate : group.endDate;
   if (!rules.duelBattleIds.empty()) {
@@ -413,6 +423,32 @@ List<Ref<ClanWarBuff>> ActiveBuffs(const Account& account, std::int64_t now) {
     }
   }
   return active;
+}
+
+bool IsSeeded(std::string_view clanId) {
+  return clanId.starts_with(kSeedPrefix);
+}
+
+void Destroy(const LibClanWar& rules, WarSide& side, std::int64_t now) {
+  for (const auto& set : side.defenders) {
+    for (const auto& defender : set->defenders) {
+      defender->death = defender->id != 0;
+    }
+  }
+  side.destroyedEndDate = now + rules.repairMinutes * kMillisecondsPerMinute;
+  side.repairedMinutes = 0;
+  side.shieldEndDate = side.destroyedEndDate + rules.shieldRepairMinutes * kMillisecondsPerMinute;
+}
+
+void StrikeBack(Call& call, WarGroup& group, const WarSide& besieged) {
+  WarSide& own = *group.clans[0];
+  if (!IsSeeded(besieged.clanId) || &own == &besieged || own.destroyedEndDate > call.now ||
+      own.shieldEndDate > call.now) {
+    return;
+  }
+  Destroy(Rules(call), own, call.now);
+  Save(call, group);
+  PushToClan(call, own.clanId);
 }
 
 void PushToClan(Call& call, const std::string& clanId) {

@@ -1,8 +1,9 @@
 // The clan wars that the server runs. Each clan of players that asks for its war gets a group of
 // its own against the seeded clans, stored as one document in the table `clan_wars` and found
 // through `clan_war_groups`. A war runs from its first asking to the next end of the schedule; its
-// second stage begins halfway; after its end it stays over, holding its results, until the
-// schedule starts the next one, which tells those results as the previous war.
+// second stage begins halfway; after its end it is told as over for a while, holding its results,
+// then the clan waits until the schedule starts the next one, which tells those results as the
+// previous war.
 #pragma once
 
 #include <optional>
@@ -90,6 +91,15 @@ Ref<ClanWarInfo> Info(Call& call, const Account& account, const WarGroup& group)
 
 // The buffs that the account holds now.
 List<Ref<ClanWarBuff>> ActiveBuffs(const Account& account, std::int64_t now);
+
+// A clan whose members are all seeded, and who fight back only through the server.
+bool IsSeeded(std::string_view clanId);
+// Beats every defender of the airship, which stays destroyed for `repairMinutes` and shielded for
+// `shieldRepairMinutes` more.
+void Destroy(const LibClanWar& rules, WarSide& side, std::int64_t now);
+// A seeded clan that a member of the group's own clan besieged and held strikes back: the own
+// airship falls, as it would to another clan's players. Its members are told.
+void StrikeBack(Call& call, WarGroup& group, const WarSide& besieged);
 
 // Every member with an account of the clan.
 void PushToClan(Call& call, const std::string& clanId);

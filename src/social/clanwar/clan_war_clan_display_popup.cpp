@@ -17,13 +17,13 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/clanwar/clan_war_clan_display.h"
+#include "social/clanwar/clan_war_clan_display_input.h"
 #include "social/clanwar/clan_war_clan_display_select_view.h"
 #include "social/clanwar/clan_war_clan_repair_info_view.h"
 #include "social/clanwar/clan_wars_ui.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
-#include "ui/framework/time_utils.h"
-#include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
 namespace {
@@ -85,15 +85,11 @@ void ClanWarDefenceScroll::OnInitItem(Contexts& contexts, int index, const Rect&
 }
 
 QX_BEHAVIOUR(ClanWarClanDisplayPopup);
-QX_FIELDS(ClanWarClanDisplayPopup, ClanWarPopup, _closeButton, _attackButton, _placeButton,
-          _repairButton, _emblem, _nameText, _membersText, _blockText, _statusText, _emptyText,
+QX_FIELDS(ClanWarClanDisplayPopup, ClanWarPopup, _closeButton, _display, _input, _emptyText,
           _defence, _selectView, _repairView, _defenderInfo);
 
 void ClanWarClanDisplayPopup::OnCreate() {
   _closeButton->onClick.Connect(this, [this] { Dismiss(); });
-  _attackButton->onClick.Connect(this, &ClanWarClanDisplayPopup::Attack);
-  _placeButton->onClick.Connect(this, [this] { _selectView->Init(contexts()); });
-  _repairButton->onClick.Connect(this, [this] { _repairView->Init(contexts()); });
 }
 
 void ClanWarClanDisplayPopup::Init(Contexts& contexts, String clanId) {
@@ -123,36 +119,28 @@ void ClanWarClanDisplayPopup::Fill() {
     Dismiss();
     return;
   }
-  _emblem->Init(contexts, _clan->emblem ? *_clan->emblem : ClanEmblem{});
-  _nameText->SetText(std::string(_clan->name));
-  _membersText->SetText(std::to_string(_clan->users.count()) + "/" +
-                        std::to_string(LibraryOf(contexts).clan->maxPlayers));
-  const std::int64_t now = TimeUtils::ToUnix(TimeUtils::ServerNow());
-  const bool destroyed = _clan->destroyedEndDate > now;
-  const bool shielded = _clan->shieldEndDate > now;
-  const bool attacked = _clan->attackedEndDate > now;
-  const char* status = destroyed  ? "str_clan_war_destroyed"
-                       : attacked ? "str_clan_war_attacked"
-                       : shielded ? "str_clan_war_shielded"
-                                  : nullptr;
-  _statusText->SetActive(status != nullptr);
-  if (status) {
-    _statusText->SetTextString(status);
-  }
-
+  _display->Init(contexts, *_clan);
   const bool own = IsOwn();
-  const ClanWarsUI::Block block = ClanWarsUI::ActionBlock(contexts);
-  const bool cooldown = block == ClanWarsUI::Block::Cooldown;
-  _attackButton->SetActive(!own);
-  _attackButton->SetInteractable(block == ClanWarsUI::Block::None && !destroyed && !shielded &&
-                                 !attacked);
-  _placeButton->SetActive(own);
-  _placeButton->SetInteractable(!cooldown && !destroyed);
-  _repairButton->SetActive(own && destroyed);
-  _repairButton->SetInteractable(!cooldown);
-  // The own airship needs no fuel for its defenders.
-  const bool fuelBlocks = own && block == ClanWarsUI::Block::NoFuel;
-  ShowBlock(*_blockText, fuelBlocks ? ClanWarsUI::Block::None : block, /*siege=*/!own);
+  const Handle<ClanWarClanDisplayPopup> self = this;
+  _input->Init(contexts, *_clan, own,
+               {.attack =
+                    [self] {
+                      if (self) {
+                        self->Attack();
+                      }
+                    },
+                .place =
+                    [self] {
+                      if (self) {
+                        self->_selectView->Init(self->contexts());
+                      }
+                    },
+                .repair =
+                    [self] {
+                      if (self) {
+                        self->_repairView->Init(self->contexts());
+                      }
+                    }});
 
   // A row for each line that is there; the server knows a line by its place in the whole list.
   const auto sets = Where(_clan->defenders, [](const auto& set) { return set != nullptr; });
@@ -161,7 +149,6 @@ void ClanWarClanDisplayPopup::Fill() {
     places.push_back(_clan->defenders.IndexOf(set));
   }
   _emptyText->SetActive(sets.empty());
-  const Handle<ClanWarClanDisplayPopup> self = this;
   const String userId = RestOf(contexts).UserId;
   const bool leader = own && IsLeader(contexts.profile);
   const Ref<ClanWarClanInfo> clan = _clan;

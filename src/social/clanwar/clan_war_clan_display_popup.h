@@ -11,6 +11,8 @@ namespace qx {
 
 class Button;
 class ClanEmblemView;
+class ClanWarClanDisplay;
+class ClanWarClanDisplayInput;
 class ClanWarClanDisplaySelectView;
 class ClanWarClanRepairInfoView;
 class DefenderInfoPopup;
@@ -73,10 +75,10 @@ class ClanWarClanDisplayPopup : public ClanWarPopup {
   bool IsOwn() const;
   void ShowDefender(const Ref<ClanWarDefender>& defender);
 
-  Handle<Button> _closeButton, _attackButton, _placeButton, _repairButton;
-  Handle<ClanEmblemView> _emblem;
-  Handle<Label> _nameText, _membersText, _blockText;
-  Handle<LocalizationText> _statusText, _emptyText;
+  Handle<Button> _closeButton;
+  Handle<ClanWarClanDisplay> _display;
+  Handle<ClanWarClanDisplayInput> _input;
+  Handle<LocalizationText> _emptyText;
   Handle<ClanWarDefenceScroll> _defence;
   Handle<ClanWarClanDisplaySelectView> _selectView;
   Handle<ClanWarClanRepairInfoView> _repairView;

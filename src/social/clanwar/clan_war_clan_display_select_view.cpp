@@ -8,6 +8,7 @@
 #include "data/player/tower_profile.h"
 #include "data/rest/clan_war.h"
 #include "engine/ui/button.h"
+#include "meta/collection/defender_info_popup.h"
 #include "meta/collection/defender_views.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -17,9 +18,34 @@
 
 namespace qx {
 
+QX_BEHAVIOUR(ClanWarDefenderPick);
+QX_FIELDS(ClanWarDefenderPick, Behaviour, _card, _pickButton, _placedMark);
+
+void ClanWarDefenderPick::OnCreate() {
+  _pickButton->onClick.Connect(this, [this] {
+    if (Action pick = _onPick) {
+      pick();
+    }
+  });
+}
+
+void ClanWarDefenderPick::Init(Contexts& contexts, const Ref<DefenderProfile>& defender,
+                               bool placed, bool roomLeft, Action onShow, Action onPick) {
+  _onPick = std::move(onPick);
+  _card->Init(contexts, Share(ClanWarDefender{.id = defender->lib->id, .level = defender->level}),
+              0, /*me=*/true, [show = std::move(onShow)](int, bool, const auto&) {
+                if (show) {
+                  show();
+                }
+              });
+  _pickButton->SetActive(!placed);
+  _pickButton->SetInteractable(roomLeft);
+  _placedMark->SetActive(placed);
+}
+
 QX_BEHAVIOUR(ClanWarClanDisplaySelectView);
 QX_FIELDS(ClanWarClanDisplaySelectView, PopupController, _closeButton, _setButton, _places, _owned,
-          _noDefendersText);
+          _noDefendersText, _defenderInfo);
 
 void ClanWarClanDisplaySelectView::OnCreate() {
   _closeButton->onClick.Connect(this, [this] { Dismiss(); });
@@ -62,17 +88,25 @@ void ClanWarClanDisplaySelectView::Redraw() {
   }
   const auto owned = Present(contexts.profile.defenders().defenders);
   _noDefendersText->SetActive(owned.empty());
+  const bool roomLeft = _picked.IndexOf(0) >= 0;
   for (int i = 0; i < _owned.count(); ++i) {
     const bool shown = i < owned.count() && owned[i]->lib;
     _owned[i]->SetActive(shown);
     if (shown) {
-      const int id = owned[i]->lib->id;
-      _owned[i]->Init(contexts, Share(ClanWarDefender{.id = id, .level = owned[i]->level}), i,
-                      /*hide=*/false, /*my=*/true, [self, id](int, const auto&) {
-                        if (self) {
-                          self->Pick(id);
-                        }
-                      });
+      const Ref<DefenderProfile> defender = owned[i];
+      const int id = defender->lib->id;
+      _owned[i]->Init(
+          contexts, defender, _picked.IndexOf(id) >= 0, roomLeft,
+          [self, defender] {
+            if (self) {
+              self->ShowDefender(defender);
+            }
+          },
+          [self, id] {
+            if (self) {
+              self->Pick(id);
+            }
+          });
     }
   }
   _setButton->SetInteractable(_picked.FindIndex([](int id) { return id != 0; }) >= 0);
@@ -85,6 +119,23 @@ void ClanWarClanDisplaySelectView::Pick(int id) {
   }
   _picked[free] = id;
   Redraw();
+}
+
+// An upgrade shows on the card's pieces at once; the way to the shop leaves the choice.
+void ClanWarClanDisplaySelectView::ShowDefender(const Ref<DefenderProfile>& defender) {
+  const Handle<ClanWarClanDisplaySelectView> self = this;
+  _defenderInfo->Init(
+      contexts(), defender,
+      [self] {
+        if (self) {
+          self->Redraw();
+        }
+      },
+      [self] {
+        if (self) {
+          self->Dismiss();
+        }
+      });
 }
 
 void ClanWarClanDisplaySelectView::Unpick(int place) {

@@ -15,11 +15,14 @@
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clanwar/clan_war_buffs_panel.h"
+#include "social/clanwar/clan_war_clan_choose_popup.h"
+#include "social/clanwar/clan_war_clan_display.h"
 #include "social/clanwar/clan_war_clan_display_popup.h"
 #include "social/clanwar/clan_war_duel_popup.h"
 #include "social/clanwar/clan_war_info_popup.h"
 #include "social/clanwar/clan_war_info_results_popup.h"
 #include "social/clanwar/clan_war_rules.h"
+#include "social/clanwar/clan_war_scene_stage.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/refresh_timer_view.h"
@@ -106,11 +109,8 @@ void ClanWarClanView::Init(Contexts& contexts, const Ref<ClanWarClanInfo>& clan,
   _nameText->SetText(std::string(clan->name));
   _pointsText->SetNumber(clan->points);
   _ownMark->SetActive(own);
-  const std::int64_t now = TimeUtils::ToUnix(TimeUtils::ServerNow());
-  const char* status = clan->destroyedEndDate > now  ? "str_clan_war_destroyed"
-                       : clan->attackedEndDate > now ? "str_clan_war_attacked"
-                       : clan->shieldEndDate > now   ? "str_clan_war_shielded"
-                                                     : nullptr;
+  const char* status =
+      ClanWarClanDisplay::StatusKey(*clan, TimeUtils::ToUnix(TimeUtils::ServerNow()));
   _statusText->SetActive(status != nullptr);
   if (status) {
     _statusText->SetTextString(status);
@@ -118,10 +118,10 @@ void ClanWarClanView::Init(Contexts& contexts, const Ref<ClanWarClanInfo>& clan,
 }
 
 QX_BEHAVIOUR(ClanWarsUI);
-QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, duelIcon, stageText,
-          bonusText, pointsText, blockText, stateTimer, fuelIcons, progressBar, checkpoints,
-          buffsPanel, clanViews, duelPopup, infoPopup, resultsPopup, displayPopup, introPopup,
-          chestInfoPopup);
+QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, siegeButton, duelIcon,
+          stageText, bonusText, pointsText, blockText, stateTimer, fuelIcons, progressBar,
+          checkpoints, buffsPanel, sceneStage, clanViews, duelPopup, infoPopup, resultsPopup,
+          displayPopup, choosePopup, introPopup, chestInfoPopup);
 
 bool ClanWarsUI::ResultsFirst(const ProfileContext& profile) {
   const Ref<ClanWarInfo> war = WarOf(profile);
@@ -169,6 +169,14 @@ void ClanWarsUI::OnCreate() {
   backButton->onClick.Connect(this, &ClanWarsUI::Close);
   infoButton->onClick.Connect(this, [this] { infoPopup->Init(*_contexts, {}, false); });
   duelButton->onClick.Connect(this, [this] { duelPopup->Init(*_contexts); });
+  siegeButton->onClick.Connect(this, [this] {
+    const Handle<ClanWarsUI> self = this;
+    choosePopup->Init(*_contexts, [self](const String& clanId) {
+      if (self) {
+        self->displayPopup->Init(*self->_contexts, clanId);
+      }
+    });
+  });
 }
 
 void ClanWarsUI::Init(Contexts& contexts) {
@@ -359,6 +367,11 @@ void ClanWarsUI::RefreshClans() {
   const ClanWarInfo& war = *WarOf(_contexts->profile);
   const String ownId = OwnClanId(_contexts->profile);
   const Handle<ClanWarsUI> self = this;
+  sceneStage->Init(*_contexts, war, ownId, [self](const Ref<ClanWarClanInfo>& clan) {
+    if (self && clan) {
+      self->OpenClan(clan);
+    }
+  });
   for (int i = 0; i < clanViews.count(); ++i) {
     const bool shown = i < war.clans.count() && war.clans[i];
     clanViews[i]->SetActive(shown);

@@ -13,11 +13,13 @@ class Button;
 class ChestInfoPopup;
 class ClanEmblemView;
 class ClanWarBuffsPanel;
+class ClanWarClanChoosePopup;
 class ClanWarClanDisplayPopup;
 class ClanWarClanRepairInfoView;
 class ClanWarDuelPopup;
 class ClanWarInfoPopup;
 class ClanWarInfoResultsPopup;
+class ClanWarSceneStage;
 class Image;
 class Label;
 class LocalizationText;
@@ -119,7 +121,7 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   // its screens redraw.
   Routine EndCooldown();
 
-  Handle<Button> backButton, infoButton, duelButton;
+  Handle<Button> backButton, infoButton, duelButton, siegeButton;
   Handle<Image> duelIcon;
   Handle<LocalizationText> stageText, bonusText, pointsText;
   Handle<Label> blockText;
@@ -128,11 +130,13 @@ class ClanWarsUI : public MenuBaseUI, public IClanWarInfoListener {
   Handle<ProgressView> progressBar;
   List<Handle<ClanWarRewardView>> checkpoints;
   Handle<ClanWarBuffsPanel> buffsPanel;
+  Handle<ClanWarSceneStage> sceneStage;
   List<Handle<ClanWarClanView>> clanViews;
   Handle<ClanWarDuelPopup> duelPopup;
   Handle<ClanWarInfoPopup> infoPopup;
   Handle<ClanWarInfoResultsPopup> resultsPopup;
   Handle<ClanWarClanDisplayPopup> displayPopup;
+  Handle<ClanWarClanChoosePopup> choosePopup;
   Handle<NewClanWarAnimPopup> introPopup;
   Handle<ChestInfoPopup> chestInfoPopup;
 

@@ -115,16 +115,7 @@ class InfoPopupTest : public MenuTest {
     return Service<TemplateLibrary>().Get(key).Instantiate(menu).Require<T>();
   }
 
-  void Credit(CurrencyType type, int value, int id = 0) {
-    bool done = false;
-    RestOf(contexts())
-        .CurrencyAdd(MakeCurrency(type, value, id), "Test", false,
-                     [&](const Ref<CurrencyRes>& answer) {
-                       ProfileExtension::UpdateCurrency(contexts(), answer);
-                       done = true;
-                     });
-    Await([&] { return done; });
-  }
+  void Credit(CurrencyType type, int value, int id = 0) { Grant(type, value, id); }
   void SpendAllGold() {
     bool done = false;
     ProfileExtension::MinusGold(contexts(), profile().gold().value, "Test",

@@ -45,13 +45,14 @@ class MenuTest : public ClientTest {
   }
 
   // As a reward would come: through the server, and applied to the profile.
-  void Grant(CurrencyType type, int value) {
+  void Grant(CurrencyType type, int value, int id = 0) {
     bool granted = false;
     RestOf(contexts())
-        .CurrencyAdd(MakeCurrency(type, value), "test", false, [&](const Ref<CurrencyRes>& answer) {
-          ProfileExtension::UpdateCurrency(contexts(), answer);
-          granted = true;
-        });
+        .CurrencyAdd(MakeCurrency(type, value, id), "test", false,
+                     [&](const Ref<CurrencyRes>& answer) {
+                       ProfileExtension::UpdateCurrency(contexts(), answer);
+                       granted = true;
+                     });
     Await([&] { return granted; });
   }
 
