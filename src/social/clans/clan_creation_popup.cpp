@@ -97,4 +97,8 @@ void ClanCreationPopup::AskToClose() {
       {}, "str_clans", "str_clan_creation_close_body", "str_no", "str_yes", false);
 }
 
+bool ClanCreationPopup::isNoticeOpen() const {
+  return _clanEnterInfoPopup && _clanEnterInfoPopup->isOpen();
+}
+
 }  // namespace qx

@@ -17,6 +17,10 @@ class ClanCreationPopup : public ClanSettingsForm {
   void Init(Contexts& contexts);
   void OnBack() override { Dismiss(); }
 
+ public:
+  // The welcome of the clan just founded.
+  bool isNoticeOpen() const;
+
  protected:
   void OnCreate() override;
 

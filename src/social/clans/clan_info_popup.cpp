@@ -399,4 +399,8 @@ void ClanInfoPopup::OnSettings() {
   });
 }
 
+bool ClanInfoPopup::isNoticeOpen() const {
+  return clanEnter && clanEnter->isOpen();
+}
+
 }  // namespace qx

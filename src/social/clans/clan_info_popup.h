@@ -83,6 +83,8 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
 
   const Ref<ClanInfo>& shownClan() const { return clanInfo; }
   bool isMenuOpen() const { return buttonsOpened; }
+  // The welcome of a clan just joined.
+  bool isNoticeOpen() const;
 
  protected:
   void OnCreate() override;

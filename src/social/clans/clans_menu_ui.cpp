@@ -218,9 +218,15 @@ void ClansMenuUI::InitClan() {
   }
 }
 
-// Once a war day: its information, whose continue goes to the war.
+// Once a war day: its information, whose continue goes to the war. The welcome of a clan just
+// joined or founded is read first.
 void ClansMenuUI::ShowNewClanWarDay() {
-  if (NewClanWarDay(*_contexts) == 0) {
+  if (NewClanWarDay(*_contexts) == 0 || _newDayWaits) {
+    return;
+  }
+  if (clanInfoPopup->isNoticeOpen() || clanCreationPopup->isNoticeOpen()) {
+    _newDayWaits = true;
+    StartRoutine(ShowNewClanWarDayLater());
     return;
   }
   ProfileContext& profile = _contexts->profile;
@@ -237,6 +243,15 @@ void ClansMenuUI::ShowNewClanWarDay() {
   profile.ReplaceClanWarBaseInfo(warId, WarOf(profile)->dayIndex);
   ProfileExtension::Save(*_contexts);
   GlobalExtension::RefreshBadges(_contexts->global, BadgeRefreshType::CLAN_WAR);
+}
+
+Routine ClansMenuUI::ShowNewClanWarDayLater() {
+  co_await Until(
+      [this] { return !clanInfoPopup->isNoticeOpen() && !clanCreationPopup->isNoticeOpen(); });
+  _newDayWaits = false;
+  if (_active && !isClanWarShown()) {
+    ShowNewClanWarDay();
+  }
 }
 
 void ClansMenuUI::ShowClanSummary() {

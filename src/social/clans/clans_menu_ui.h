@@ -5,6 +5,7 @@
 
 #include "data/rest/clan_info.h"
 #include "ecs/profile/profile_context.h"
+#include "engine/routine/routine.h"
 #include "ui/menu/menu_base_ui.h"
 
 namespace qx {
@@ -74,6 +75,7 @@ class ClansMenuUI : public MenuBaseUI,
   void ShowFace(Face face);
   void OpenClan(const Ref<ClanInfo>& clan);
   void ShowNewClanWarDay();
+  Routine ShowNewClanWarDayLater();
   void OnToClanWar();
   void ToClanWar();
   void InitClanWar();
@@ -106,6 +108,7 @@ class ClansMenuUI : public MenuBaseUI,
 
   Contexts* _contexts = nullptr;
   bool _active = false;
+  bool _newDayWaits = false;
   Face _face = Face::Lock;
 };
 

@@ -112,6 +112,24 @@ TEST_F(ClanWarFaceTest, ANewWarDayIsToldOnceOnTheClansFaceAndItsContinueGoesToTh
   driver().Absent("clanWarInfoPopup", 0);
 }
 
+TEST_F(ClanWarFaceTest, OnJoiningTheClansWelcomeIsReadBeforeTheWarDaysInformation) {
+  EnterMenu();
+  ReachClanRank();
+  LibraryOf(contexts()).clan->war->fromRank = 1;
+  profile().ReplaceClanWarIntroShowed(true);
+  // A day that the player has not been shown.
+  profile().ReplaceClanWarBaseInfo(0, -1);
+  driver().Tap("clansTab");
+  driver().Tap("ClanSearchItemScroll:Iron*Wardens");
+  driver().Tap("ClanInfoPopup/joinClanButton");
+  driver().Until("ClanEnterInfoPopup/acceptButton", Driver::kPatience);
+  Await([&] { return war() != nullptr; });
+  driver().Absent("clanWarInfoPopup", 0.5);
+  driver().Tap("ClanEnterInfoPopup/acceptButton");
+  driver().Until("clanWarInfoPopup/continueButton", Driver::kPatience);
+  driver().Absent("ClanEnterInfoPopup", 0);
+}
+
 TEST_F(ClanWarFaceTest, ANewWarShowsTheLastWarsResultsBeforeItsPage) {
   JoinWardens(/*warFromRank=*/1);
   ReplaceWar([](ClanWarInfo& next) {
