@@ -2,10 +2,8 @@
 
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
-#include "data/battle/battle_type.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_cosmetics.h"
-#include "data/save/menu_battle_type.h"
 #include "engine/scene/stage.h"
 #include "engine/text/format.h"
 #include "engine/ui/button.h"
@@ -15,6 +13,7 @@
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/friends/friends_battle_choose_popup.h"
 #include "social/friends/friends_extension.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
@@ -65,7 +64,7 @@ void FriendsPopupItem::Init(Contexts& contexts, const FriendInfoData& info, bool
 QX_BEHAVIOUR(FriendsPopup);
 QX_FIELDS(FriendsPopup, PopupController, _closeButton, _shareButton, _createRoomButton,
           _joinRoomButton, _roomButtons, _invitesHeader, _friendsHeader, _emptyObject,
-          _invitesContainer, _friendsContainer, _rowPrefab);
+          _invitesContainer, _friendsContainer, _rowPrefab, _choosePopup);
 
 void FriendsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &FriendsPopup::OnBack);
@@ -200,7 +199,7 @@ FriendsPopupItem::Actions FriendsPopup::ActionsFor(const Ref<FriendInfoData>& pl
   return {.battle =
               [self, player] {
                 if (self) {
-                  self->InviteToBattle(player);
+                  self->ChooseBattle(player);
                 }
               },
           .remove =
@@ -220,18 +219,14 @@ void FriendsPopup::AskToRemove(const Ref<FriendInfoData>& player) {
       /*isClose=*/false);
 }
 
-void FriendsPopup::InviteToBattle(const Ref<FriendInfoData>& player) {
-  Contexts* all = &contexts();
-  const BattleType type = battleType();
-  LeaveFor([all, player, type] { FriendsExtension::InviteToBattle(*all, player, type); });
-}
-
-// The mode that the battle tab shows.
-BattleType FriendsPopup::battleType() const {
-  const ProfileContext& profile = contexts().profile;
-  return profile.hasMenuBattleType() && profile.menuBattleType().value != MenuBattleType::PVP
-             ? BattleType::COOP
-             : BattleType::PVP;
+// The chooser opens over the list, which goes once a battle is chosen.
+void FriendsPopup::ChooseBattle(const Ref<FriendInfoData>& player) {
+  const Handle<FriendsPopup> self = this;
+  _choosePopup->Init(contexts(), player, [self] {
+    if (self) {
+      self->LeaveFor({});
+    }
+  });
 }
 
 void FriendsPopup::ShareLink() {

@@ -1,6 +1,6 @@
 // The player's friends as a list: the invitations that others sent, to accept or reject, and the
-// friends, to invite to a battle or to remove; and the invite link to share. From the battle tab it
-// also leads to the rooms that two players meet in by a code.
+// friends, to invite to a battle of their choice or to remove; and the invite link to share. From
+// the battle tab it also leads to the rooms that two players meet in by a code.
 #pragma once
 
 #include "data/rest/friends.h"
@@ -11,10 +11,10 @@
 namespace qx {
 
 class Button;
+class FriendsBattleChoosePopup;
 class Image;
 class Label;
 class LocalizationText;
-enum class BattleType : std::int32_t;
 
 // One row: a friend, or a player who invited the player.
 class FriendsPopupItem : public Behaviour {
@@ -71,15 +71,15 @@ class FriendsPopup : public PopupController,
   void AddRows(const List<Ref<FriendInfoData>>& players, bool invitations);
   FriendsPopupItem::Actions ActionsFor(const Ref<FriendInfoData>& player, bool invitation);
   void AskToRemove(const Ref<FriendInfoData>& player);
-  void InviteToBattle(const Ref<FriendInfoData>& player);
+  void ChooseBattle(const Ref<FriendInfoData>& player);
   void LeaveFor(Action action);
-  BattleType battleType() const;
 
   Handle<Button> _closeButton, _shareButton, _createRoomButton, _joinRoomButton;
   Handle<Node> _roomButtons;
   Handle<Node> _invitesHeader, _friendsHeader, _emptyObject;
   Handle<Node> _invitesContainer, _friendsContainer;
   Prefab<FriendsPopupItem> _rowPrefab;
+  Handle<FriendsBattleChoosePopup> _choosePopup;
 
   Action _back, _createRoom, _joinRoom;
   ProfileContext* _listening = nullptr;

@@ -5,6 +5,7 @@
 #include "battle/net/network_controller.h"
 #include "data/push/tcp_packet.h"
 #include "server/faulty_proxy.h"
+#include "social/friends/friends_battle_choose_popup.h"
 #include "social/friends/friends_battle_wait_popup.h"
 #include "social/friends/friends_extension.h"
 #include "ui/menu/menu_test.h"
@@ -49,6 +50,20 @@ class FriendsMenuTest : public MenuTest {
   }
 
   std::vector<std::string> Answers() { return proxy.Requests("/friends/battleAnswer"); }
+
+  // From the side menu's list to the chooser of the friend "a".
+  void OpenChooser() {
+    driver().Tap("menuButtonsButton");
+    driver().Tap("MainMenuButtonsPopup/friendsButton");
+    driver().Tap("FriendsPopupItem/battleButton");
+    driver().Until("FriendsBattleChoosePopup/pvpButton", Driver::kPatience);
+  }
+
+  void AnswerCard() {
+    proxy.Spoil("/account/getUserInfo",
+                {.json = R"({"status":0,"userId":"a","info":{"userId":"a","avatar":0},)"
+                         R"("pvp":{"rank":3,"points":140},"deck":[],"towersCount":0})"});
+  }
 
   FaultyProxy proxy;
 
@@ -235,6 +250,82 @@ TEST_F(FriendsMenuTest, AnInvitationThatReachesNobodyClosesTheWaitAndSaysSo) {
   driver().Absent("InfoPopup", Driver::kPatience);
   // The friend never had it, so is told nothing.
   EXPECT_THAT(Answers(), IsEmpty());
+}
+
+TEST_F(FriendsMenuTest, TheChooserShowsTheCardAndInvitesToTheChosenBattle) {
+  BootWithFriends();
+  const std::pair<const char*, const char*> choices[] = {{"pvpButton", R"("battleType":"PVP")"},
+                                                         {"coopButton", R"("battleType":"COOP")"}};
+  for (const auto& [button, type] : choices) {
+    AnswerCard();
+    AnswerDone("/friends/battleInvite");
+    AnswerDone("/friends/battleAnswer");
+    const size_t invited = proxy.Requests("/friends/battleInvite").size();
+    OpenChooser();
+    driver().Until("FriendsBattleChoosePopup/cardObject", Driver::kPatience);
+    driver().Expect("FriendsBattleChoosePopup/nameText", "Ann");
+    driver().Expect("FriendsBattleChoosePopup/rankPoints", "140");
+    driver().Absent("FriendsBattleChoosePopup/coopLockedObject", 0);
+    Shot("choose_loaded");
+    driver().Tap(std::string("FriendsBattleChoosePopup/") + button);
+    driver().Until("FriendsBattleWaitPopup/leaveButton", Driver::kPatience);
+    driver().Absent("FriendsBattleChoosePopup", Driver::kPatience);
+    driver().Absent("FriendsPopup", Driver::kPatience);
+    EXPECT_EQ(state(), FriendBattleState::WAIT);
+    Await([&] { return proxy.Requests("/friends/battleInvite").size() == invited + 1; });
+    const std::string sent = proxy.Requests("/friends/battleInvite").back();
+    EXPECT_THAT(sent, HasSubstr(type));
+    EXPECT_THAT(sent, HasSubstr(R"("friendId":"a")"));
+    driver().Tap("FriendsBattleWaitPopup/leaveButton");
+    driver().Absent("FriendsBattleWaitPopup", Driver::kPatience);
+  }
+}
+
+TEST_F(FriendsMenuTest, TheChooserSaysWhenTheCardFailsAndStillInvites) {
+  BootWithFriends();
+  // The local server knows no "a": its card comes empty.
+  OpenChooser();
+  driver().Until("FriendsBattleChoosePopup/failedObject", Driver::kPatience);
+  driver().Absent("FriendsBattleChoosePopup/cardObject", 0);
+  // Closed, it leaves the list where it was.
+  driver().Wait(0.5f);
+  driver().Back();
+  driver().Absent("FriendsBattleChoosePopup", Driver::kPatience);
+  driver().Until("FriendsPopupItem/battleButton", Driver::kPatience);
+
+  // Opened again, it asks again; the invitation goes without the card all the same.
+  driver().Tap("FriendsPopupItem/battleButton");
+  driver().Until("FriendsBattleChoosePopup/failedObject", Driver::kPatience);
+  EXPECT_THAT(proxy.Requests("/account/getUserInfo"), SizeIs(2));
+  Shot("choose_failed");
+  proxy.Spoil("/friends/battleInvite", {.json = R"({"status":0,"sended":false})"});
+  driver().Tap("FriendsBattleChoosePopup/pvpButton");
+  // The invitation that reached nobody is told of as from the row.
+  driver().Until("InfoPopup", Driver::kPatience);
+  driver().Expect("InfoPopup/bodyText",
+                  "Your invitation did not reach your friend. Try again later.");
+  driver().Absent("FriendsBattleWaitPopup", Driver::kPatience);
+  EXPECT_EQ(state(), FriendBattleState::NONE);
+}
+
+TEST_F(FriendsMenuTest, CoopIsOffUntilTheTutorialIsDone) {
+  BootWithFriends();
+  profile().tutorial().completedTutorials.clear();
+  ASSERT_FALSE(FriendsBattleChoosePopup::CanInviteToCoop(contexts()));
+  AnswerCard();
+  OpenChooser();
+  driver().Until("FriendsBattleChoosePopup/coopLockedObject", Driver::kPatience);
+  driver().Expect("FriendsBattleChoosePopup/coopLockedObject",
+                  "Co-op battles with friends open once you have finished the tutorial.");
+  driver().Until("FriendsBattleChoosePopup/cardObject", Driver::kPatience);
+  Shot("choose_coop_off");
+  driver().ExpectBlocked("FriendsBattleChoosePopup/coopButton");
+  // Nor does the call itself invite.
+  FindClosed<FriendsBattleChoosePopup>().OnFriendBattle(BattleType::COOP);
+  driver().Wait(0.5f);
+  EXPECT_THAT(proxy.Requests("/friends/battleInvite"), IsEmpty());
+  driver().Until("FriendsBattleChoosePopup/pvpButton", 0);
+  EXPECT_EQ(state(), FriendBattleState::NONE);
 }
 
 }  // namespace
