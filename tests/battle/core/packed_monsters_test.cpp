@@ -7,6 +7,7 @@
 
 #include "battle/core/master_battle.h"
 #include "battle/core/side.h"
+#include "battle/core/starter_player.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"
@@ -87,16 +88,7 @@ struct Case {
 
 class PackedMonsterTest : public testing::TestWithParam<Case> {
  protected:
-  Ref<PlayerInfo> Starter() {
-    auto info = MakeRef<PlayerInfo>();
-    info->boardId = library->globals->defaultBoard;
-    info->critDamage = library->globals->startCritDamage;
-    info->deckProfile = MakeRef<DeckProfile>();
-    for (const int id : library->globals->defaultDeck) {
-      info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library->GetTower(id)));
-    }
-    return info;
-  }
+  Ref<PlayerInfo> Starter() { return StarterPlayer(*library); }
 
   // A copy of the PvP battle in which every wave brings the monster, or the siege of the defender.
   BattleSetup BattleOf(const LibMonster& monster) {
