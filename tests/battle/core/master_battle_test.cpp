@@ -1,6 +1,7 @@
 #include "battle/core/master_battle.h"
 
 #include "battle/core/battle_fixture.h"
+#include "battle/core/starter_player.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/library_manager.h"
 #include "data/restore/statistic_data.h"
@@ -133,16 +134,7 @@ TEST_F(MasterBattleTest, KillsBuyTiersUpToTheTop) {
 // The game's own battles, with the bot on every side that it can play.
 class PackedBattleTest : public testing::TestWithParam<BattleType> {
  protected:
-  Ref<PlayerInfo> Starter() {
-    auto info = MakeRef<PlayerInfo>();
-    info->boardId = library->globals->defaultBoard;
-    info->critDamage = library->globals->startCritDamage;
-    info->deckProfile = MakeRef<DeckProfile>();
-    for (const int id : library->globals->defaultDeck) {
-      info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library->GetTower(id)));
-    }
-    return info;
-  }
+  Ref<PlayerInfo> Starter() { return StarterPlayer(*library); }
 
   // Every event of the battle, end to end.
   Bytes PlayToTheEnd(std::uint64_t seed) {
