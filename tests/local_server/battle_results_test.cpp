@@ -299,6 +299,18 @@ TEST_F(ClanWarBattles, ADuelScoresNothingOutsideTheDuelHoursOrWithoutFuel) {
   EXPECT_EQ(war.clans[0]->users[0]->fuel, 4);
 }
 
+// What counts is when the duel began: one begun before 23:00 scores though it ends after.
+TEST_F(ClanWarBattles, ADuelBegunInTheDuelHoursScoresThoughItEndsAfterThem) {
+  clock.Advance(TimeSpan::FromHours(10) + TimeSpan::FromMinutes(50));  // 22:50
+  StartAlone(kDuelBattle);
+  clock.Advance(TimeSpan::FromMinutes(20));  // 23:10
+  Say(NServiceCommand::HEALTH_SET_ENEMY, ServiceHealthSetData{0});
+  const String battleId = Await<BattleEndData>().battleId;
+  me->link->Send(RoomsProtocol::Leave{});
+  EXPECT_GT(AskResult<endpoint::ClanWarDuelBattleResult>(me->player, battleId).winnerPoints, 0);
+  EXPECT_EQ(ClanWarState().clans[0]->users[0]->fuel, 1);
+}
+
 // Whatever the attacker's client says of the besieged member and the defence, the battle meets the
 // member that the accepted attack named, with the live defenders and levels that the war stores.
 TEST_F(ClanWarBattles, ASiegeMeetsTheStoredDefenceNotTheAttackersWord) {

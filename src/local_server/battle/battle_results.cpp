@@ -331,8 +331,10 @@ ClanWarDuelBattleResult SettleDuel(Call& call, const FinishedBattle& battle) {
   result.winner = won.info.ToCWUI();
   result.looser = lost.info.ToCWUI();
   if (PaysRewards(battle)) {
-    result.winnerPoints = ClanWarScore::Fight(call, won.userId, war.duelWinnerPoints);
-    result.looserPoints = ClanWarScore::Fight(call, lost.userId, war.duelLooserPoints);
+    result.winnerPoints =
+        ClanWarScore::Fight(call, won.userId, war.duelWinnerPoints, battle.startDate);
+    result.looserPoints =
+        ClanWarScore::Fight(call, lost.userId, war.duelLooserPoints, battle.startDate);
   }
   return result;
 }

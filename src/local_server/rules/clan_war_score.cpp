@@ -75,13 +75,13 @@ bool TakesPart(Call& call, const Account& account) {
                       ClanWars::PastJoinCooldown(call, account));
 }
 
-int Fight(Call& call, const std::string& userId, int points) {
+int Fight(Call& call, const std::string& userId, int points, std::int64_t startDate) {
   Account* account = call.FindAccount(userId);
   if (!account || !TakesPart(call, *account)) {
     return 0;
   }
   std::optional<WarGroup> group = ClanWars::Current(call, account->clanId);
-  if (!ClanWars::DuelOpen(call, *group) || !ClanWars::HasFuel(call, *account, *group)) {
+  if (!ClanWars::DuelOpenAt(call, *group, startDate) || !ClanWars::HasFuel(call, *account, *group)) {
     return 0;
   }
   ClanWars::UseFuel(call, *account, *group);

@@ -19,9 +19,10 @@ void Enrol(Call& call, Account& account);
 // cooldown, or enlisted.
 bool TakesPart(Call& call, const Account& account);
 
-// The points that a duel scores, for a fuel: nobody scores outside a war, the bot included, nor
-// without fuel left or outside the duel hours.
-int Fight(Call& call, const std::string& userId, int points);
+// The points that a duel begun at `startDate` (Unix milliseconds) scores, for a fuel: nobody scores
+// outside a war, the bot included, nor without fuel left, nor for a duel begun outside the duel
+// hours; one begun within them scores even if it ends after them.
+int Fight(Call& call, const std::string& userId, int points, std::int64_t startDate);
 
 // The points of a siege that the attacker's accepted attack allowed: `siegePoints` for each of the
 // besieged member's placed defenders that the battle beat, and `siegeBossPoints` when it beat them

@@ -321,9 +321,13 @@ int DayIndex(const WarGroup& group, std::int64_t now) {
 }
 
 bool DuelOpen(Call& call, const WarGroup& group) {
+  return DuelOpenAt(call, group, call.now);
+}
+
+bool DuelOpenAt(Call& call, const WarGroup& group, std::int64_t at) {
   const LibClanWar& rules = Rules(call);
-  return State(group, call.now) == ClanWarState::WAR &&
-         NextDate(rules.duelEndCron, call.now) < NextDate(rules.duelStartCron, call.now);
+  return State(group, at) == ClanWarState::WAR &&
+         NextDate(rules.duelEndCron, at) < NextDate(rules.duelStartCron, at);
 }
 
 int FuelUsed(Call& call, const Account& account, const WarGroup& group) {

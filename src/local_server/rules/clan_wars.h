@@ -72,6 +72,8 @@ ClanWarState State(const WarGroup& group, std::int64_t now);
 int DayIndex(const WarGroup& group, std::int64_t now);
 // Whether the duels of the running war are open: between `duelStartCron` and `duelEndCron`.
 bool DuelOpen(Call& call, const WarGroup& group);
+// At a time of the war (Unix milliseconds).
+bool DuelOpenAt(Call& call, const WarGroup& group, std::int64_t at);
 
 // Fuel that the member has used in this war day; it comes back with the daily refresh.
 int FuelUsed(Call& call, const Account& account, const WarGroup& group);

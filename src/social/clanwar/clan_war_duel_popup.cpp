@@ -66,12 +66,25 @@ void ClanWarDuelPopup::Fill() {
   }
   const ClanWarsUI::Block block = ClanWarsUI::ActionBlock(contexts());
   ShowBlock(*_blockText, block, /*siege=*/false);
-  _startButton->SetInteractable(block == ClanWarsUI::Block::None && DuelBattleId() != 0);
+  if (block == ClanWarsUI::Block::None && !DuelOpen()) {
+    _blockText->SetActive(true);
+    _blockText->SetText(Localize("str_clan_war_duel_closed"));
+  }
+  _startButton->SetInteractable(block == ClanWarsUI::Block::None && DuelOpen() &&
+                                DuelBattleId() != 0);
+}
+
+// The server pushes the war when the duel hours begin or end.
+bool ClanWarDuelPopup::DuelOpen() const {
+  const ProfileContext& profile = contexts().profile;
+  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  return war && war->duelState == ClanWarDuelState::OPEN;
 }
 
 void ClanWarDuelPopup::OnStartBattle() {
   const int battleId = DuelBattleId();
-  if (battleId == 0 || ClanWarsUI::ActionBlock(contexts()) != ClanWarsUI::Block::None) {
+  if (battleId == 0 || !DuelOpen() ||
+      ClanWarsUI::ActionBlock(contexts()) != ClanWarsUI::Block::None) {
     return;
   }
   Contexts* contexts = &this->contexts();

@@ -29,6 +29,7 @@ class ClanWarDuelPopup : public ClanWarPopup {
   void OnStartBattle();
   // The duel battle of the war's day; 0 without one.
   int DuelBattleId() const;
+  bool DuelOpen() const;
 
   Handle<Button> _closeButton, _startButton;
   Handle<Image> _battleIcon;

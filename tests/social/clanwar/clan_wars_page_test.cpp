@@ -4,8 +4,10 @@
 
 #include "data/meta/lib_clan.h"
 #include "data/rest/clan_war.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "social/clans/clan_menu_test.h"
+#include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
@@ -61,6 +63,21 @@ TEST_F(ClanWarsPageTest, TheJoinCooldownsTimeLeftCountsDownEverySecondWhereverIt
 }
 
 // As on the rank track: a chest not yet reached shows what it holds; a reached one does nothing.
+// The duel hours end while the duel's popup shows: the server's push closes its start.
+TEST_F(ClanWarsPageTest, TheDuelsPopupStartsNothingOnceTheDuelHoursHaveEnded) {
+  EnterMenu();
+  OpenWar();
+  driver().Tap("duelButton");
+  driver().Until("clanWarDuelPopup/startButton", Driver::kPatience);
+  EXPECT_TRUE(Find<Button>("clanWarDuelPopup/startButton").interactable());
+  auto war = Share(ClanWarInfo(*profile().clanWarInfo().value));
+  war->duelState = ClanWarDuelState::CLOSED;
+  profile().ReplaceClanWarInfo(war);
+  driver().ExpectBlocked("clanWarDuelPopup/startButton");
+  EXPECT_EQ(TextOf("clanWarDuelPopup/blockText"), Localize("str_clan_war_duel_closed"));
+  Shot("clan_war_duel_closed");
+}
+
 TEST_F(ClanWarsPageTest, AChestOfTheBarNotYetReachedOpensItsPreview) {
   EnterMenu();
   OpenWar();
