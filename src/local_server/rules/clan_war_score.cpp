@@ -81,7 +81,8 @@ int Fight(Call& call, const std::string& userId, int points, std::int64_t startD
     return 0;
   }
   std::optional<WarGroup> group = ClanWars::Current(call, account->clanId);
-  if (!ClanWars::DuelOpenAt(call, *group, startDate) || !ClanWars::HasFuel(call, *account, *group)) {
+  if (!ClanWars::DuelOpenAt(call, *group, startDate) ||
+      !ClanWars::HasFuel(call, *account, *group)) {
     return 0;
   }
   ClanWars::UseFuel(call, *account, *group);

@@ -57,34 +57,34 @@ void ClanWarRewardView::InitCheckpoint(Contexts& contexts, const LibClanWarCheck
   const bool reached = ClanWarRules::IsReached(checkpoint, points, maxPoints);
   _check->SetActive(reached);
   _label->SetNumber(ClanWarRules::CheckpointLabel(checkpoint, maxPoints));
-  if (checkpoint.reward) {
-    InitReward(contexts, *checkpoint.reward, reached);
-  }
+  InitReward(contexts, checkpoint.reward.get());
 }
 
-void ClanWarRewardView::InitPrize(Contexts& contexts, const LibCurrency& reward) {
+void ClanWarRewardView::InitPrize(Contexts& contexts, const LibCurrency* reward) {
   _check->SetActive(false);
   _label->SetText(Localize("str_clan_war_main_prize"));
-  InitReward(contexts, reward, /*reached=*/false);
+  InitReward(contexts, reward);
 }
 
 void ClanWarRewardView::SetPreview(ChestInfoPopup* popup) {
   _preview = popup;
 }
 
-void ClanWarRewardView::InitReward(Contexts& contexts, const LibCurrency& reward, bool reached) {
+// A place without a reward, or with a chest that the game data lacks, shows no chest.
+void ClanWarRewardView::InitReward(Contexts& contexts, const LibCurrency* reward) {
   _contexts = &contexts;
   _chest = 0;
-  _count = reward.value;
-  _reached = reached;
-  if (const Ref<LibChest> chest = LibraryOf(contexts).GetChest(reward.id)) {
+  _count = reward ? reward->value : 0;
+  const Ref<LibChest> chest = reward ? LibraryOf(contexts).GetChest(reward->id) : nullptr;
+  _icon->SetActive(chest != nullptr);
+  if (chest) {
     _icon->SetSprite(SpritesAsset::GetSprite(chest->iconFront));
     _chest = chest->id;
   }
 }
 
 void ClanWarRewardView::Preview() {
-  if (_preview && _contexts && _chest != 0 && !_reached) {
+  if (_preview && _contexts && _chest != 0) {
     _preview->Init(*_contexts, _chest, _count, ChestSource::OTHER, nullptr, 0, /*buttons=*/false,
                    /*close=*/true);
   }
@@ -347,8 +347,8 @@ void ClanWarsUI::RefreshClanInfo() {
     view.SetPreview(chestInfoPopup.get());
     if (checkpoint) {
       view.InitCheckpoint(*_contexts, *stageCheckpoints[i], points, stagePoints);
-    } else if (prize && rules.rewards[0]->reward) {
-      view.InitPrize(*_contexts, *rules.rewards[0]->reward);
+    } else if (prize) {
+      view.InitPrize(*_contexts, rules.rewards[0] ? rules.rewards[0]->reward.get() : nullptr);
     }
   }
   bonusText->Set("str_clan_war_bonus", ClanWarRules::DayBonusPercent(rules, war.dayIndex));

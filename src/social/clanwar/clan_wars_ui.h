@@ -38,15 +38,15 @@ class ClanWarRewardView : public Behaviour {
   void InitCheckpoint(Contexts& contexts, const LibClanWarCheckpoint& checkpoint, int points,
                       int maxPoints);
   // The main prize: the first place's reward.
-  void InitPrize(Contexts& contexts, const LibCurrency& reward);
-  // A tap on a chest that is not yet reached previews it there.
+  void InitPrize(Contexts& contexts, const LibCurrency* reward);
+  // A tap on the chest previews it there.
   void SetPreview(ChestInfoPopup* popup);
 
  protected:
   void OnCreate() override;
 
  private:
-  void InitReward(Contexts& contexts, const LibCurrency& reward, bool reached);
+  void InitReward(Contexts& contexts, const LibCurrency* reward);
   void Preview();
 
   Handle<Button> _button;
@@ -57,7 +57,6 @@ class ClanWarRewardView : public Behaviour {
   Contexts* _contexts = nullptr;
   int _chest = 0;  // the reward's chest and count
   int _count = 0;
-  bool _reached = false;
 };
 
 // One clan of the war: its emblem, name, points and marks. A tap shows its airship.

@@ -78,7 +78,7 @@ TEST_F(ClanWarsPageTest, TheDuelsPopupStartsNothingOnceTheDuelHoursHaveEnded) {
   Shot("clan_war_duel_closed");
 }
 
-TEST_F(ClanWarsPageTest, AChestOfTheBarNotYetReachedOpensItsPreview) {
+TEST_F(ClanWarsPageTest, AChestOfTheBarOpensItsPreviewReachedOrNot) {
   EnterMenu();
   OpenWar();
   for (const std::string_view chest : {"ClanWarRewardSlot[0]", "ClanWarRewardSlot[3]"}) {
@@ -96,7 +96,17 @@ TEST_F(ClanWarsPageTest, AChestOfTheBarNotYetReachedOpensItsPreview) {
   RestController& rest = RestOf(contexts());
   rest.StartRoutine(rest.ClanWarGetInfoAsync([&] { fetched = true; }));
   Await([&] { return fetched; });
+  // A reached checkpoint still shows what its chest holds.
   driver().Tap("ClanWarRewardSlot[0]/button");
+  driver().Until("chestInfoPopup", Driver::kPatience);
+  driver().Back();
+  driver().Absent("chestInfoPopup", Driver::kPatience);
+
+  // A checkpoint without a reward shows no chest, not the one drawn there before.
+  rules().checkpoints1[1]->reward = nullptr;
+  profile().ReplaceClanWarInfo(Share(ClanWarInfo(*profile().clanWarInfo().value)));
+  driver().Absent("ClanWarRewardSlot[1]/icon", Driver::kPatience);
+  driver().Tap("ClanWarRewardSlot[1]/button");
   driver().Wait(0.5f);
   driver().Absent("chestInfoPopup", 0.1f);
 }

@@ -54,6 +54,13 @@ ClanWarSetDefendersRes SetDefenders(Call& call, Account& account,
     return {};
   }
   WarSide& side = *group->clans[0];
+  // A defender beaten in this war stays beaten wherever it is placed again.
+  const auto before =
+      side.defenders.Find([&](const auto& set) { return set->userId == account.userId(); });
+  const auto beaten = [&](std::int32_t id) {
+    return before && before->defenders.Find(
+                         [&](const auto& d) { return d && d->id == id && d->death; }) != nullptr;
+  };
   List<Ref<ClanWarDefender>> places = List<Ref<ClanWarDefender>>::Empty();
   std::set<int> seen;
   for (const std::int32_t id : request.defenderIds) {
@@ -64,6 +71,7 @@ ClanWarSetDefendersRes SetDefenders(Call& call, Account& account,
         return {};
       }
       place->level = owned->level;
+      place->death = beaten(id);
     }
     places.push_back(place);
   }
@@ -207,15 +215,7 @@ ClanWarDestroyDefendersRes DestroyDefenders(Call& call, Account& account,
   if (!group || request.clanId != account.clanId) {
     return {};
   }
-  WarSide& side = *group->clans[0];
-  for (const auto& set : side.defenders) {
-    for (const auto& defender : set->defenders) {
-      defender->death = defender->id != 0;
-    }
-  }
-  side.destroyedEndDate = call.now + Rules(call).repairMinutes * kMillisecondsPerMinute;
-  side.shieldEndDate = side.destroyedEndDate;
-  side.repairedMinutes = 0;
+  ClanWars::Destroy(Rules(call), *group->clans[0], call.now);
   ClanWars::Save(call, *group);
   ClanWars::PushToClan(call, account.clanId);
   return {.result = true};
