@@ -15,7 +15,7 @@ add_custom_command(
   COMMENT "Packing the content")
 add_custom_target(content ALL DEPENDS content.stamp)
 
-foreach(reader quorvex quorvex-server quorvex-drive quorvex-bench
+foreach(reader quorvex quorvex-server quorvex-drive quorvex-bench quorvex-balance
                media_tests model_tests battle_tests server_tests client_tests)
   if(TARGET ${reader})
     add_dependencies(${reader} content)
