@@ -33,37 +33,36 @@ const std::vector<Pattern>& Patterns() {
   return patterns;
 }
 
-void CheckName(Kind kind, const std::string& name, const std::string& place,
-               const ContentNames& names, Findings& findings) {
-  const auto missing = [&](std::string_view what) {
-    findings.missingAssets.push_back(fmt::format("{}: there is no {} {}", place, what, name));
-  };
+bool IsMade(Kind kind, const std::string& name, const ContentNames& names) {
   switch (kind) {
     case Kind::Text:
-      if (!names.texts.contains(name)) {
-        findings.AddError("{}: {} has no text in text/en", place, name);
-      }
-      break;
+      return names.texts.contains(name);
     case Kind::Sprite:
-      if (!names.sprites.contains(name)) {
-        missing("sprite");
-      }
-      break;
+      return names.sprites.contains(name);
     case Kind::Sound:
-      if (!names.sounds.contains(name)) {
-        missing("sound");
-      }
-      break;
+      return names.sounds.contains(name);
     case Kind::Template:
-      if (!names.templates.contains(name)) {
-        missing("template");
-      }
-      break;
+      return names.templates.contains(name);
     case Kind::TemplateOrSound:
-      if (!names.templates.contains(name) && !names.sounds.contains(name)) {
-        missing("template or sound");
-      }
-      break;
+      return names.templates.contains(name) || names.sounds.contains(name);
+  }
+  return false;
+}
+
+// By `Kind`.
+constexpr std::string_view kKindNames[] = {"text", "sprite", "sound", "template",
+                                           "template or sound"};
+
+void CheckName(Kind kind, const std::string& name, const std::string& place,
+               const ContentNames& names, Findings& findings) {
+  if (IsMade(kind, name, names)) {
+    return;
+  }
+  if (kind == Kind::Text) {
+    findings.AddError("{}: {} has no text in text/en", place, name);
+  } else {
+    findings.missingAssets.push_back(
+        fmt::format("{}: there is no {} {}", place, kKindNames[static_cast<int>(kind)], name));
   }
 }
 
