@@ -1,4 +1,5 @@
 // The build tool that packs the content, and refuses content that does not hold together.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -8,8 +9,11 @@
 
 namespace {
 
-constexpr char kUsage[] = R"(Usage: quorvex-pack [--strict] CONTENT_DIR CONFIG_DIR OUTPUT_DIR
-  --strict  a sprite, template or sound that is named but missing is an error
+constexpr char kUsage[] =
+    R"(Usage: quorvex-pack [--strict] [--code DIR] CONTENT_DIR CONFIG_DIR OUTPUT_DIR
+  --strict    a sprite, template or sound that is named but missing is an error
+  --code DIR  also check the names of texts, sprites, templates and sounds that the C++ sources
+              in DIR write out
 )";
 
 int Pack(const qx::PackOptions& options) {
@@ -30,6 +34,15 @@ int Pack(const qx::PackOptions& options) {
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const bool strict = std::erase(arguments, "--strict") > 0;
+  std::string codeDir;
+  if (const auto code = std::ranges::find(arguments, "--code"); code != arguments.end()) {
+    if (code + 1 == arguments.end()) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    codeDir = *(code + 1);
+    arguments.erase(code, code + 2);
+  }
   if (arguments.size() != 3) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -38,7 +51,8 @@ int main(int argc, char** argv) {
     return Pack({.contentDir = arguments[0],
                  .configDir = arguments[1],
                  .outputDir = arguments[2],
-                 .strict = strict});
+                 .strict = strict,
+                 .codeDir = codeDir});
   } catch (const std::exception& error) {
     fmt::print(stderr, "error: {}\n", error.what());
     return 1;

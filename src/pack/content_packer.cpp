@@ -5,6 +5,7 @@
 #include "data/battle/library_manager.h"
 #include "engine/serial/json.h"
 #include "engine/storage/files.h"
+#include "pack/code_names.h"
 #include "pack/library_check.h"
 #include "pack/library_sources.h"
 #include "pack/sound_synth.h"
@@ -33,7 +34,20 @@ NameSet NamesOfFiles(const std::vector<SourceFile>& files, Findings& findings) {
   return names;
 }
 
-Content ReadContent(const std::string& folder, Findings& findings) {
+// The code's headers and sources, without the packer's, whose messages quote names.
+std::vector<SourceFile> ReadCode(const std::string& folder) {
+  std::vector<SourceFile> code;
+  for (const char* extension : {".h", ".cpp"}) {
+    for (SourceFile& file : ReadSourceFiles(folder, "", extension)) {
+      if (!file.path.starts_with("pack/")) {
+        code.push_back(std::move(file));
+      }
+    }
+  }
+  return code;
+}
+
+Content ReadContent(const std::string& folder, const std::string& codeDir, Findings& findings) {
   Content content;
   content.english = ReadStringTable(ReadSourceFiles(folder, "text/en", ".txt"), findings);
   content.botNames = ReadBotNames(ReadSourceFiles(folder, "text/names", ".txt"), findings);
@@ -55,6 +69,11 @@ Content ReadContent(const std::string& folder, Findings& findings) {
   CheckHashCollisions(names.sounds, "the sounds", findings);
   for (const SourceFile& file : templates) {
     CheckTemplateTexts(file, names.texts, findings);
+  }
+
+  if (!codeDir.empty()) {
+    CheckCodeNames(ReadCode(codeDir), names, findings);
+    CheckCodeFamilies(names, findings);
   }
 
   content.library =
@@ -96,7 +115,7 @@ void WriteContent(const Content& content, const PackOptions& options) {
 
 Findings PackContent(const PackOptions& options) {
   Findings findings;
-  const Content content = ReadContent(options.contentDir, findings);
+  const Content content = ReadContent(options.contentDir, options.codeDir, findings);
   if (options.strict) {
     std::ranges::move(std::exchange(findings.missingAssets, {}),
                       std::back_inserter(findings.errors));
