@@ -11,8 +11,8 @@
 #include "data/player/deck_profile.h"
 #include "data/player/player_info.h"
 #include "data/restore/statistic_data.h"
-#include "data/wire/tower_events.h"
 #include "data/wire/mp_serializer.h"
+#include "data/wire/tower_events.h"
 #include "support/packed_content.h"
 
 namespace qx {
@@ -40,9 +40,8 @@ class PackedTowersTest : public testing::TestWithParam<BattleType> {
 
   // How many times the player's side built the tower, in a battle played to its end.
   int PlayToTheEnd(const Ref<LibTower>& tower) {
-    MasterBattleSetup setup{.seed = static_cast<std::uint64_t>(tower->id),
-                            .playerIsBot = true,
-                            .enemyIsBot = true};
+    MasterBattleSetup setup{
+        .seed = static_cast<std::uint64_t>(tower->id), .playerIsBot = true, .enemyIsBot = true};
     setup.battle = {library->battles.Find([](auto& battle) { return battle->type == GetParam(); }),
                     DeckWith(tower), DeckWith(tower)};
     setup.battle.meta.num = 100;
