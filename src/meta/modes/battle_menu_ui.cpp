@@ -2,6 +2,8 @@
 
 #include "battle/net/network_controller.h"
 #include "core/bootstrap_controller.h"
+#include "core/bootstrap_ui/boot_screens.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_modes.h"
 #include "data/meta/lib_cosmetics.h"
@@ -387,8 +389,13 @@ void BattleMenuUI::OnRankPoints(ProfileEntity&, int value) {
   }
 }
 
+// The count-up is for the player to see: it waits for the loading screen to go.
 Routine BattleMenuUI::BeginRankPointsAnim() {
   co_await EndOfFrame();
+  co_await Until([] {
+    const Handle<LoadingUI>& loading = SharedUI().loading;
+    return !loading || !loading->isOpen();
+  });
   RankAnimation();
 }
 
