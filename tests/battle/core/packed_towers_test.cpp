@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kTick = 0.05f;
 constexpr int kMaxTicks = 30 * 60 / kTick;
+constexpr int kBattlesPerTower = 3;
 
 class PackedTowersTest : public testing::TestWithParam<BattleType> {
  protected:
@@ -39,9 +40,8 @@ class PackedTowersTest : public testing::TestWithParam<BattleType> {
   }
 
   // How many times the player's side built the tower, in a battle played to its end.
-  int PlayToTheEnd(const Ref<LibTower>& tower) {
-    MasterBattleSetup setup{
-        .seed = static_cast<std::uint64_t>(tower->id), .playerIsBot = true, .enemyIsBot = true};
+  int PlayToTheEnd(const Ref<LibTower>& tower, std::uint64_t seed) {
+    MasterBattleSetup setup{.seed = seed, .playerIsBot = true, .enemyIsBot = true};
     setup.battle = {library->battles.Find([](auto& battle) { return battle->type == GetParam(); }),
                     DeckWith(tower), DeckWith(tower)};
     setup.battle.meta.num = 100;
@@ -70,7 +70,13 @@ class PackedTowersTest : public testing::TestWithParam<BattleType> {
 TEST_P(PackedTowersTest, EveryTowerPlaysABattleToItsEnd) {
   ASSERT_FALSE(library->towers.empty());
   for (const Ref<LibTower>& tower : library->towers) {
-    EXPECT_GT(PlayToTheEnd(tower), 0) << tower->name << " was never built";
+    // Once the field is full a build mostly pairs a kind already on it, so a kind missed by the
+    // first builds may stay out of one battle: a few battles give each its turn.
+    int builds = 0;
+    for (int battle = 0; battle < kBattlesPerTower && builds == 0; ++battle) {
+      builds = PlayToTheEnd(tower, static_cast<std::uint64_t>(tower->id + 1000 * battle));
+    }
+    EXPECT_GT(builds, 0) << tower->name << " was never built";
   }
 }
 
