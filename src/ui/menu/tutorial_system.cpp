@@ -7,6 +7,7 @@
 #include "data/wire/service_commands.h"
 #include "platform/analytics_manager.h"
 #include "profile/profile_extension.h"
+#include "server/rest_controller.h"
 #include "ui/menu/tutorial_conditions.h"
 #include "ui/menu/tutorial_dialog_popup.h"
 #include "ui/menu/tutorial_highlight.h"
@@ -20,6 +21,13 @@ const List<Ref<LibTutorial>>& LibraryTutorials(const Contexts& contexts) {
   const GlobalContext& global = contexts.global;
   return global.hasLibrary() && global.library().library ? global.library().library->tutorials
                                                          : none;
+}
+
+// Once, when the player has no tutorial left. Which ones are done travels in the save.
+void TellServerAllDone(const Contexts& contexts) {
+  if (contexts.network.hasRestController() && contexts.network.restController().value) {
+    contexts.network.restController().value->TutorialComplete({});
+  }
 }
 
 bool IsCompleted(const ProfileContext& profile, int id) {
@@ -124,8 +132,12 @@ void TutorialSystem::SkipTutorials() {
     }
   }
   contexts.profile.tutorial().completedTutorials = std::move(all);
+  const bool hadPending = !system._pending.empty();
   system._pending = List<Ref<LibTutorial>>::Empty();
   ProfileExtension::Save(contexts);
+  if (hadPending) {
+    TellServerAllDone(contexts);
+  }
   TimePause(contexts.network, contexts.game, contexts.global, false);
 }
 
@@ -228,9 +240,14 @@ void TutorialSystem::Complete(const LibTutorial& tutorial, std::string_view even
   if (!completed.Contains(tutorial.id)) {
     completed.push_back(tutorial.id);
   }
-  _pending.RemoveAll([&](const Ref<LibTutorial>& pending) { return pending->id == tutorial.id; });
+  const bool wasPending = _pending.RemoveAll([&](const Ref<LibTutorial>& pending) {
+    return pending->id == tutorial.id;
+  }) > 0;
   Announce(event, tutorial);
   ProfileExtension::Save(_contexts);
+  if (wasPending && _pending.empty()) {
+    TellServerAllDone(_contexts);
+  }
 }
 
 void TutorialSystem::HideViews() {

@@ -53,6 +53,12 @@ CommandRes ResetProgress(Call& call, Account& account, const ResetProgressReq& r
   return kDone;
 }
 
+// The client's word that its player has no tutorial left. Which ones are done, and what a
+// beginner's battles are, the server reads from the save, so nothing more is kept.
+TutorialCompleteRes TutorialComplete(Call&, Account&, const TutorialCompleteReq&) {
+  return {};
+}
+
 GetRefreshDataRes GetRefreshData(Call&, Account& account, const GetRefreshDataReq&) {
   return {account.refresh};
 }
@@ -105,6 +111,7 @@ void AddProfileRoutes(Routes& routes) {
   routes.Add<endpoint::SetSaveData>(SetSave);
   routes.Add<endpoint::ResetProgress>(ResetProgress, Access::CheatsOnly);
   routes.Add<endpoint::GetRefreshData>(GetRefreshData);
+  routes.Add<endpoint::TutorialComplete>(TutorialComplete);
   routes.Add<endpoint::GetUserInfo>(GetUserInfo);
 }
 
