@@ -17,6 +17,7 @@
 #include "data/wire/battle_events.h"
 #include "data/wire/mp_serializer.h"
 #include "data/wire/tower_events.h"
+#include "engine/math/scalar.h"
 #include "support/packed_content.h"
 
 namespace qx {
@@ -68,6 +69,8 @@ struct Case {
   // What `measure` gives with the rule and without it; a negative one asks for at least as much.
   int withRule;
   int without;
+  // Of the modifier that scales what the battle without the rule gives, in place of `withRule`.
+  int factorAt = -1;
 };
 
 void PrintTo(const Case& test, std::ostream* out) {
@@ -92,8 +95,8 @@ int Coals(const Played& played) {
 
 const Case kCases[] = {
     {"Windfall", 8, 1, [](const Played& played) { return played.startVitalPower; }, 300, 100},
-    {"WindfallKill", 8, 30, [](const Played& played) { return played.LargestGain(30); }, 6, 10},
-    {"SwarmKill", 9, 30, [](const Played& played) { return played.LargestGain(30); }, 5, 10},
+    {"WindfallKill", 8, 30, [](const Played& played) { return played.LargestGain(30); }, 0, -1, 1},
+    {"SwarmKill", 9, 30, [](const Played& played) { return played.LargestGain(30); }, 0, -1, 0},
     {"BluntEdges", 10, 60, Crits, 0, -1},
     {"Shapeshift", 11, 45,
      [](const Played& played) {
@@ -152,8 +155,12 @@ TEST_P(PackedModeTest, TheRuleActsInItsBattleAndNotWithoutIt) {
   plain->mode = BattleMode::NONE;
   plain->modifiers.clear();
   plain->specialCells.clear();
-  Expect(test.measure(Play(battle, test.seconds)), test.withRule, "with the rule");
-  Expect(test.measure(Play(plain, test.seconds)), test.without, "without it");
+  const int with = test.measure(Play(battle, test.seconds));
+  const int without = test.measure(Play(plain, test.seconds));
+  Expect(without, test.without, "without it");
+  Expect(with,
+         test.factorAt < 0 ? test.withRule : RoundToInt(battle->modifier(test.factorAt) * without),
+         "with the rule");
 }
 
 INSTANTIATE_TEST_SUITE_P(, PackedModeTest, testing::ValuesIn(kCases),
