@@ -39,7 +39,50 @@ void AddKeys(const SourceFile& file, NameSet& keys, Findings& findings) {
   }
 }
 
+// `sound`, `clickSound`, `bossMusic`... name sound templates.
+bool NamesSound(std::string_view attribute) {
+  return attribute == "sound" || attribute == "music" || attribute.ends_with("Sound") ||
+         attribute.ends_with("Music");
+}
+
+void CheckSoundsOf(const SourceFile& file, pugi::xml_node element, const ContentNames& names,
+                   Findings& findings) {
+  const auto missing = [&](std::string_view kind, std::string_view name) {
+    findings.missingAssets.push_back(
+        fmt::format("{}: there is no {} {}", PlaceIn(file, element.offset_debug()), kind, name));
+  };
+  const std::string_view tag = element.name();
+  if (tag == "Sound" && element.attribute("key")) {
+    const pugi::xml_attribute clip = element.attribute("clip");
+    const std::string_view name = clip ? clip.value() : element.attribute("key").value();
+    if (!names.sounds.contains(name)) {
+      missing("sound", name);
+    }
+  }
+  // A template's event plays the sound template of that name.
+  if (tag == "action" && std::string_view(element.attribute("call").value()) == "Sound" &&
+      !names.templates.contains(element.attribute("clip").value())) {
+    missing("sound template", element.attribute("clip").value());
+  }
+  for (const pugi::xml_attribute attribute : element.attributes()) {
+    const std::string_view value = attribute.value();
+    if (NamesSound(attribute.name()) && !value.empty() && !names.templates.contains(value)) {
+      missing("sound template", value);
+    }
+  }
+  for (const pugi::xml_node child : element.children()) {
+    CheckSoundsOf(file, child, names, findings);
+  }
+}
+
 }  // namespace
+
+void CheckTemplateSounds(const SourceFile& file, const ContentNames& names, Findings& findings) {
+  pugi::xml_document document;
+  if (document.load_buffer(file.text.data(), file.text.size())) {
+    CheckSoundsOf(file, document.document_element(), names, findings);
+  }
+}
 
 NameSet ReadTemplateKeys(const std::vector<SourceFile>& files, Findings& findings) {
   NameSet keys;

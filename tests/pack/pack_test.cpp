@@ -114,6 +114,26 @@ TEST(TemplateSourcesTest, FindsTheKeysInsideFilesAndReportsBrokenOnes) {
                           HasSubstr("b/set.xml:3: "), HasSubstr("b/Broken.xml:2: ")));
 }
 
+TEST(TemplateSourcesTest, EverySoundThatATemplatePlaysIsMade) {
+  Findings findings;
+  const ContentNames names{.templates = {"ding", "hum"}, .sounds = {"ding", "hum_clip"}};
+  CheckTemplateSounds({"s.xml",
+                       "<Templates>\n<Sound key='ding'/>\n<Sound key='hum' clip='hum_clip'/>"
+                       "\n<Sound key='lost'/>\n</Templates>"},
+                      names, findings);
+  CheckTemplateSounds(
+      {"v.xml",
+       "<Rect sound='ding' clickSound='' bossMusic='gone' soundToggle='toggle'>\n"
+       "<Fx><OnEnableDelayEvent><action node='.' call='Sound' clip='ding'/>"
+       "<action node='.' call='Show'/>\n<action node='.' call='Sound' clip='quiet'/>"
+       "</OnEnableDelayEvent></Fx></Rect>"},
+      names, findings);
+  EXPECT_THAT(findings.errors, ElementsAre());
+  EXPECT_THAT(findings.missingAssets, ElementsAre("s.xml:4: there is no sound lost",
+                                                  "v.xml:1: there is no sound template gone",
+                                                  "v.xml:3: there is no sound template quiet"));
+}
+
 TEST(ContentPackerTest, BrokenContentIsNotWrittenAndStrictWantsEveryAsset) {
   const TemporaryFolder folder;
   PackOptions options{.contentDir = folder.path(), .outputDir = folder.path() + "/out"};
