@@ -1,6 +1,7 @@
 #include "pack/template_sources.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -39,7 +40,7 @@ void AddKeys(const SourceFile& file, NameSet& keys, Findings& findings) {
   }
 }
 
-// `sound`, `clickSound`, `bossMusic`... name sound templates.
+// `sound`, `clickSound`, `bossMusic`... name a sound template, and `raritySounds` a list of them.
 bool NamesSound(std::string_view attribute) {
   return attribute == "sound" || attribute == "music" || attribute.ends_with("Sound") ||
          attribute.ends_with("Music");
@@ -65,9 +66,16 @@ void CheckSoundsOf(const SourceFile& file, pugi::xml_node element, const Content
     missing("sound template", element.attribute("clip").value());
   }
   for (const pugi::xml_attribute attribute : element.attributes()) {
-    const std::string_view value = attribute.value();
-    if (NamesSound(attribute.name()) && !value.empty() && !names.templates.contains(value)) {
-      missing("sound template", value);
+    const std::string_view name = attribute.name();
+    const bool list = name.ends_with("Sounds");
+    if (!list && !NamesSound(name)) {
+      continue;
+    }
+    std::istringstream values(attribute.value());
+    for (std::string value; values >> value;) {
+      if (!names.templates.contains(value)) {
+        missing("sound template", value);
+      }
     }
   }
   for (const pugi::xml_node child : element.children()) {

@@ -123,7 +123,8 @@ TEST(TemplateSourcesTest, EverySoundThatATemplatePlaysIsMade) {
                       names, findings);
   CheckTemplateSounds(
       {"v.xml",
-       "<Rect sound='ding' clickSound='' bossMusic='gone' soundToggle='toggle'>\n"
+       "<Rect sound='ding' clickSound='' bossMusic='gone' soundToggle='toggle'"
+       " raritySounds='ding  hum lost'>\n"
        "<Fx><OnEnableDelayEvent><action node='.' call='Sound' clip='ding'/>"
        "<action node='.' call='Show'/>\n<action node='.' call='Sound' clip='quiet'/>"
        "</OnEnableDelayEvent></Fx></Rect>"},
@@ -131,6 +132,7 @@ TEST(TemplateSourcesTest, EverySoundThatATemplatePlaysIsMade) {
   EXPECT_THAT(findings.errors, ElementsAre());
   EXPECT_THAT(findings.missingAssets, ElementsAre("s.xml:4: there is no sound lost",
                                                   "v.xml:1: there is no sound template gone",
+                                                  "v.xml:1: there is no sound template lost",
                                                   "v.xml:3: there is no sound template quiet"));
 }
 
