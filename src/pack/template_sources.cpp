@@ -60,10 +60,11 @@ void CheckSoundsOf(const SourceFile& file, pugi::xml_node element, const Content
       missing("sound", name);
     }
   }
-  // A template's event plays the sound template of that name.
+  // A template's event plays the sound template of that name. A `$` stands for a parameter.
+  const std::string_view clip = element.attribute("clip").value();
   if (tag == "action" && std::string_view(element.attribute("call").value()) == "Sound" &&
-      !names.templates.contains(element.attribute("clip").value())) {
-    missing("sound template", element.attribute("clip").value());
+      !clip.starts_with('$') && !names.templates.contains(clip)) {
+    missing("sound template", clip);
   }
   for (const pugi::xml_attribute attribute : element.attributes()) {
     const std::string_view name = attribute.name();
@@ -73,7 +74,7 @@ void CheckSoundsOf(const SourceFile& file, pugi::xml_node element, const Content
     }
     std::istringstream values(attribute.value());
     for (std::string value; values >> value;) {
-      if (!names.templates.contains(value)) {
+      if (!value.starts_with('$') && !names.templates.contains(value)) {
         missing("sound template", value);
       }
     }

@@ -127,6 +127,7 @@ TEST(TemplateSourcesTest, EverySoundThatATemplatePlaysIsMade) {
        " raritySounds='ding  hum lost'>\n"
        "<Fx><OnEnableDelayEvent><action node='.' call='Sound' clip='ding'/>"
        "<action node='.' call='Show'/>\n<action node='.' call='Sound' clip='quiet'/>"
+       "<action node='.' call='Sound' clip='$lost'/>"
        "</OnEnableDelayEvent></Fx></Rect>"},
       names, findings);
   EXPECT_THAT(findings.errors, ElementsAre());
