@@ -69,6 +69,7 @@ Content ReadContent(const std::string& folder, const std::string& codeDir, Findi
   CheckHashCollisions(names.sounds, "the sounds", findings);
   for (const SourceFile& file : templates) {
     CheckTemplateTexts(file, names.texts, findings);
+    CheckTemplateSounds(file, names, findings);
   }
 
   if (!codeDir.empty()) {

@@ -1,7 +1,9 @@
 // The checks of the shop, its offers and the store products.
 #include <algorithm>
+#include <map>
 
 #include "data/battle/lib_defender.h"
+#include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
 #include "data/meta/lib_offer.h"
 #include "data/meta/lib_shop.h"
@@ -23,6 +25,12 @@ void CheckSlotItem(const RecordCheck& check, const LibShopItem& item, ShopItemTy
   check.Member("price", item.price, CheckPrice);
   if (item.type == ShopItemType::CURRENCY) {
     check.Member("currency", item.currency, CheckReward);
+    // The confirmation of a bought slot shows gold by the amount in its body text, which the slots
+    // share with the question of a short balance.
+    const bool pricedGold = item.currency && item.currency->type == CurrencyType::GOLD &&
+                            item.price && item.price->value > 0;
+    check.Expect(!pricedGold, "currency",
+                 "is GOLD at a price, whose confirmation has no text for the amount");
   } else if (check.Expect(item.type == unitType, "type",
                           fmt::format("must be CURRENCY or {}", EnumName(unitType)))) {
     check.InRange("towerMin", item.towerMin, 1, item.towerMax);
@@ -124,12 +132,43 @@ void CheckOffer(const RecordCheck& check, const LibOffer& offer) {
   }
 }
 
+// The first offer slot shows a pack of a tower of the newest rank that unlocked one, and is empty
+// for a rank that has none.
+void CheckTowerPacks(const RecordCheck& root) {
+  const LibraryData& library = root.library();
+  std::map<int, bool> packed;
+  for (const Ref<LibTowerUnlock>& unlock : library.globals->towerUnlocks) {
+    packed.try_emplace(unlock->rank, false);
+  }
+  for (const Ref<LibOffer>& offer : library.offers) {
+    if (!offer || !offer->active || offer->special || offer->noob) {
+      continue;
+    }
+    for (const Ref<LibCurrency>& award : offer->awards) {
+      const auto unlock = library.globals->towerUnlocks.Find([&](const auto& entry) {
+        return award && award->type == CurrencyType::TOWER && entry->id == award->id;
+      });
+      if (unlock) {
+        packed[unlock->rank] = true;
+      }
+    }
+  }
+  for (const auto& [rank, found] : packed) {
+    root.Expect(
+        found, "globals.towerUnlocks",
+        fmt::format("unlock towers at rank {}, but no active offer holds one of them", rank));
+  }
+}
+
 }  // namespace
 
 void CheckShopRecords(const RecordCheck& root) {
   const LibraryData& library = root.library();
   root.Member("shop", library.shop, CheckShop);
   root.EachById("offers", "offer", library.offers, CheckOffer);
+  if (library.globals) {
+    CheckTowerPacks(root);
+  }
   root.EachById("skus", "sku", library.skus, [](const RecordCheck& check, const LibSku& sku) {
     check.Expect(!sku.GetSku().isBlank(), "androidSku", "is missing");
   });

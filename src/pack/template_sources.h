@@ -10,4 +10,8 @@ namespace qx {
 // Reports broken XML and a key that is missing or defined twice.
 NameSet ReadTemplateKeys(const std::vector<SourceFile>& files, Findings& findings);
 
+// The sounds that a file's templates play: each <Sound>'s clip, and the sound templates that
+// events (`call="Sound"`) and members such as `clickSound` or `bossMusic` name.
+void CheckTemplateSounds(const SourceFile& file, const ContentNames& names, Findings& findings);
+
 }  // namespace qx

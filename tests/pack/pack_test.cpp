@@ -114,6 +114,29 @@ TEST(TemplateSourcesTest, FindsTheKeysInsideFilesAndReportsBrokenOnes) {
                           HasSubstr("b/set.xml:3: "), HasSubstr("b/Broken.xml:2: ")));
 }
 
+TEST(TemplateSourcesTest, EverySoundThatATemplatePlaysIsMade) {
+  Findings findings;
+  const ContentNames names{.templates = {"ding", "hum"}, .sounds = {"ding", "hum_clip"}};
+  CheckTemplateSounds({"s.xml",
+                       "<Templates>\n<Sound key='ding'/>\n<Sound key='hum' clip='hum_clip'/>"
+                       "\n<Sound key='lost'/>\n</Templates>"},
+                      names, findings);
+  CheckTemplateSounds(
+      {"v.xml",
+       "<Rect sound='ding' clickSound='' bossMusic='gone' soundToggle='toggle'"
+       " raritySounds='ding  hum lost'>\n"
+       "<Fx><OnEnableDelayEvent><action node='.' call='Sound' clip='ding'/>"
+       "<action node='.' call='Show'/>\n<action node='.' call='Sound' clip='quiet'/>"
+       "<action node='.' call='Sound' clip='$lost'/>"
+       "</OnEnableDelayEvent></Fx></Rect>"},
+      names, findings);
+  EXPECT_THAT(findings.errors, ElementsAre());
+  EXPECT_THAT(findings.missingAssets, ElementsAre("s.xml:4: there is no sound lost",
+                                                  "v.xml:1: there is no sound template gone",
+                                                  "v.xml:1: there is no sound template lost",
+                                                  "v.xml:3: there is no sound template quiet"));
+}
+
 TEST(ContentPackerTest, BrokenContentIsNotWrittenAndStrictWantsEveryAsset) {
   const TemporaryFolder folder;
   PackOptions options{.contentDir = folder.path(), .outputDir = folder.path() + "/out"};
@@ -211,11 +234,15 @@ TEST(LibraryCheckTest, ABrokenSettingIsNamedWithItsKey) {
       {[](LibraryData& data) { data.chests[0]->flags = 1; }, "flagsPool has 0 entries"},
       {[](LibraryData& data) { data.shop->shopSlots[0]->items.clear(); },
        "shopSlots[0].items needs a CURRENCY item for rank 1"},
+      {[](LibraryData& data) { data.shop->shopSlots[0]->items[0]->price->value = 10; },
+       "shopSlots[0].items[0].currency is GOLD at a price"},
       {[](LibraryData& data) { data.shop->shopClans[0]->items[0]->type = ShopItemType::TOWER; },
        "must be CURRENCY or DEFENDER"},
       {[](LibraryData& data) { data.shop->shopCrystals[0]->skuId = 900; }, "skuId names sku 900"},
       {[](LibraryData& data) { data.offers[0]->awards[0]->type = CurrencyType::FLAG; },
        "awards[0].type must be TOWER"},
+      {[](LibraryData& data) { data.GetOffer(142)->active = false; },
+       "unlock towers at rank 20, but no active offer holds one of them"},
       {[](LibraryData& data) { data.quests->GetQuestWithId(101)->valueId = 0; },
        "quest 101 (first_battle): valueId must be -1"},
       {[](LibraryData& data) { data.quests->GetQuestWithId(1001)->id = 101; },

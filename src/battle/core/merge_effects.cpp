@@ -34,6 +34,7 @@ constexpr float kAssassinDelay = 1;
 constexpr float kIdolFallbackHealth = 10;
 // An idol's monster belongs to no wave, so its wave index is drawn below 0.
 constexpr int kLowestIdolWaveIndex = -99999;
+constexpr int kSwapSound = StringHash("tower_swap");
 
 bool Has(const Contexts& contexts, const GameEntity& tower, TowerEffectType effect) {
   return TowerExtension::HasEffect(KindOf(contexts, tower), effect);
@@ -207,6 +208,7 @@ void Swap(Contexts& contexts, GameEntity& t1, GameEntity& t2, bool player) {
   glide(t2, origin, originPos);
   EffectExtension::CreateEffect(contexts, EffectHashes::SmokePuff, kNoId, originPos);
   ShowAt(contexts, EffectHashes::SmokePuff, t2);
+  SoundExtension::PlaySound(contexts, kSwapSound);
   ProgressExtension::RefreshTowerEffects(contexts, player);
 }
 

@@ -87,14 +87,15 @@ QX_FIELDS(BattleMenuUI, MenuBaseUI, _matchmakingMusic, _rankImage, _rankButton, 
           _coopFireActiveAnimation, _coopClanFireActiveAnimation, _fireActiveAnimation,
           _regimeSelectionPopup, _battlePassPanel, _storageProgressView, _battleWaitHintPopup,
           _playerAvatar, _playerAvatarFrame, _playerName, _profileButton, _profilePopup, _clanName,
-          _notInClanObject, _clanObject, _clanEmblem, _towerTapSound, _deckSelectController,
-          _towerInfoPopup, _menuButtonsButton, _menuButtonsBadge, _menuButtonsPopup, _inboxButton,
-          _inboxBadge, _inboxPopup, _firstBuyBonusButton, _firstBuyBonusObject, _valentineDayButton,
-          _valentineDayObject, _crystalMadnessButton, _crystalMadnessObject, _firstBuyBonusPopup,
-          _holidayPopup, _dailyBonusButton, _dailyBonusBadge, _dailyBonusPopup, _calendarButton,
-          _calendarObject, _calendarBadge, _dailyRewardsPopup, _questsPanel, _chooseBattleButton,
-          _chooseBattlePopup, _friendRoomPopup, _friendsPopup, _coopChest, _pvpRewardsPopup,
-          _cheatsObject, _cheatsButton, _cheatsPopup, _ratingsButton, _ratingsPopup);
+          _notInClanObject, _clanObject, _clanEmblem, _towerTapSound, _rankUpSound,
+          _deckSelectController, _towerInfoPopup, _menuButtonsButton, _menuButtonsBadge,
+          _menuButtonsPopup, _inboxButton, _inboxBadge, _inboxPopup, _firstBuyBonusButton,
+          _firstBuyBonusObject, _valentineDayButton, _valentineDayObject, _crystalMadnessButton,
+          _crystalMadnessObject, _firstBuyBonusPopup, _holidayPopup, _dailyBonusButton,
+          _dailyBonusBadge, _dailyBonusPopup, _calendarButton, _calendarObject, _calendarBadge,
+          _dailyRewardsPopup, _questsPanel, _chooseBattleButton, _chooseBattlePopup,
+          _friendRoomPopup, _friendsPopup, _coopChest, _pvpRewardsPopup, _cheatsObject,
+          _cheatsButton, _cheatsPopup, _ratingsButton, _ratingsPopup);
 
 int BattleMenuUI::GetCurRank(const LibPvP& pvp, int rankPointsValue) {
   int rank = 1;
@@ -420,6 +421,9 @@ void BattleMenuUI::RankAnimation() {
             const int rank = GetCurRank(*LibraryOf(*_contexts).pvp, points);
             ShowRankPoints(rank, points);
             if (rank != _shownRank) {
+              if (rank > _shownRank) {
+                SoundManager::Instance().Play(_rankUpSound);
+              }
               _shownRank = rank;
               _rankPulse =
                   Tweens::Sequence(this)

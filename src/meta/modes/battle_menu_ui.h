@@ -176,6 +176,7 @@ class BattleMenuUI : public MenuBaseUI,
   Handle<Node> _notInClanObject, _clanObject;
   Handle<ClanEmblemView> _clanEmblem;
   Prefab<Sound> _towerTapSound;
+  Prefab<Sound> _rankUpSound;  // as the counted points reach a higher rank
   Handle<DeckSelectController> _deckSelectController;
   Handle<TowerInfoPopup> _towerInfoPopup;
   Handle<Button> _menuButtonsButton;

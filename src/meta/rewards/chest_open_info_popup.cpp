@@ -57,7 +57,7 @@ QX_FIELDS(ChestOpenInfoPopup, PopupController, _nextButton, _rewardsGridLine1, _
           _rewardsGridLine3, _rewardPrefab, _chestIcon, _rewardsCanvasGroup, _rewardCanvasGroup,
           _rewardItemsObject, _rewardTowerObject, _rewardTower, _rewardDefenderObject,
           _rewardDefender, _rewardNew, _rewardName, _rewardRarity, _rewardCount, _rewardRarityImage,
-          _raritySprites, _rewardGoldObject, _rewardGoldCount, _rewardCrystalObject,
+          _raritySprites, _raritySounds, _rewardGoldObject, _rewardGoldCount, _rewardCrystalObject,
           _rewardCrystalCount, _rewardAvatarObject, _rewardAvatarIcon, _rewardAvatarFrameObject,
           _rewardAvatarFrameIcon, _rewardFlagObject, _rewardFlagIcon, _rewardEmojiObject,
           _rewardEmojiIcon, _rewardSound);
@@ -221,6 +221,7 @@ void ChestOpenInfoPopup::ShowUnit(RarityType rarity, int title, int count, bool 
   _rewardCount->SetText(Format("x{0}", count));
   _rewardCount->SetColor(color);
   _rewardNew->SetActive(isNew);
+  _shownRarity = rarity;
 }
 
 void ChestOpenInfoPopup::InitCurrentReward(const ChestSlotReward& reward) {
@@ -229,6 +230,7 @@ void ChestOpenInfoPopup::InitCurrentReward(const ChestSlotReward& reward) {
     ShowOnly(&object);
     icon.SetSprite(ChestRewardSprites::CosmeticSprite(library, reward.type, reward.id));
   };
+  _shownRarity.reset();
   if (ChestRewardKinds::IsTower(reward.type)) {
     _rewardTowerObject->SetActive(true);
     _rewardDefenderObject->SetActive(false);
@@ -284,7 +286,11 @@ void ChestOpenInfoPopup::AnimateCurrentReward() {
   panel.SetLocalScale(0);
   Tweens::AnchoredMove(RectOf(panel), kPanelShown, kPanelMove).SetEase(Ease::OutBack);
   Tweens::Scale(panel, 1, kPanelMove).SetEase(Ease::OutBack);
-  SoundManager::Instance().Play(_rewardSound);
+  if (_shownRarity && _raritySounds.hasIndex(static_cast<int>(*_shownRarity))) {
+    SoundManager::Instance().Play(std::string_view(_raritySounds[static_cast<int>(*_shownRarity)]));
+  } else {
+    SoundManager::Instance().Play(_rewardSound);
+  }
 }
 
 }  // namespace qx

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "engine/render/sprite.h"
 #include "engine/scene/template.h"
@@ -73,6 +75,8 @@ class ChestOpenInfoPopup : public PopupController {
   Handle<Label> _rewardCount;
   Handle<Image> _rewardRarityImage;
   List<Sprite> _raritySprites;
+  // By rarity, the sound of a tower or defender as it comes out; other rewards play `_rewardSound`.
+  List<std::string> _raritySounds;
   Handle<Node> _rewardGoldObject;
   Handle<Label> _rewardGoldCount;
   Handle<Node> _rewardCrystalObject;
@@ -93,6 +97,7 @@ class ChestOpenInfoPopup : public PopupController {
   List<ChestRewardItemType> _types;
   List<Handle<ChestOpenRewardItem>> _rewards;
   int _index = -1;
+  std::optional<RarityType> _shownRarity;
   bool _animate = false;
   // From the tap after the last reward: further taps and the back key change nothing.
   bool _closing = false;

@@ -1,8 +1,12 @@
 #include "battle/core/tower_merge.h"
 
+#include <algorithm>
+
 #include "battle/core/board.h"
+#include "battle/core/rules.h"
 #include "battle/core/tower_fixture.h"
 #include "data/wire/battle_events.h"
+#include "engine/text/string_hash.h"
 
 namespace qx {
 namespace {
@@ -98,6 +102,28 @@ TEST_F(Merges, CastlingJokerAndSupplement) {
   UpdateTowers(0.1f);
   EXPECT_FALSE(At({3, 0}));
   EXPECT_EQ(target.tier().value, 3);
+}
+
+// A swap makes no merge, so it has a sound of its own.
+TEST_F(Merges, ACastlingSwapSounds) {
+  GiveEffect(2, CASTLING);
+  Start();
+  const auto sounds = [&] {
+    std::vector<int> played;
+    for (const GameEntity& entity :
+         contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Sound))) {
+      played.push_back(entity.sound().sound);
+    }
+    return played;
+  };
+  const GameEntity& target = Put(1, {0, 0}, 2);
+  const GameEntity& castle = Put(2, {1, 0}, 2);
+  const auto before = sounds();
+  ASSERT_TRUE(Drop(castle, target));
+  EXPECT_EQ(std::ranges::count(sounds(), StringHash("tower_swap")),
+            std::ranges::count(before, StringHash("tower_swap")) + 1);
+  EXPECT_EQ(std::ranges::count(sounds(), Rules::Globals(contexts).mergeSoundHash),
+            std::ranges::count(before, Rules::Globals(contexts).mergeSoundHash));
 }
 
 TEST_F(Merges, CronosTurnsATowerIntoChargesAndIsBuffedInItsNewCell) {

@@ -9,6 +9,7 @@
 #include "data/rest/inbox.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/anim/animator.h"
+#include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -18,6 +19,7 @@
 #include "meta/modes/regime_selection_popup.h"
 #include "profile/profile_support.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
 #include "ui/framework/time_utils.h"
 #include "ui/menu/menu_test.h"
@@ -72,9 +74,12 @@ TEST_F(BattleMenuTest, RankPointsCountUpToANewRank) {
   driver().Expect("rankPointsText", "50");
   driver().Wait(1.3f);
   driver().Expect("rankPointsText", "50");
+  const auto rankUps = [] { return SoundManager::Instance().GetSoundTime(StringHash("level_up")); };
+  EXPECT_EQ(rankUps(), 0);
   driver().Wait(1.5f);
   driver().Expect("rankPointsText", std::to_string(target));
   EXPECT_EQ(RankIcon(), "icon_rank_03");
+  EXPECT_GT(rankUps(), 0);
   EXPECT_EQ(profile().pvpPrevRankPointsValue().value, target);
 
   // A loss shows at once, and the remembered points stay higher.

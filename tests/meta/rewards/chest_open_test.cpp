@@ -7,13 +7,16 @@
 #include "data/meta/lib_cosmetics.h"
 #include "data/player/tower_profile.h"
 #include "data/rest/chest.h"
+#include "data/save/options_save_data.h"
 #include "engine/anim/animator.h"
+#include "engine/text/string_hash.h"
 #include "engine/ui/label.h"
 #include "meta/rewards/chest_open_info_popup.h"
 #include "meta/rewards/chest_open_reward_item.h"
 #include "meta/rewards/chest_open_slots.h"
 #include "profile/profile_support.h"
 #include "ui/framework/preview_test.h"
+#include "ui/framework/sound_manager.h"
 
 namespace qx {
 namespace {
@@ -250,6 +253,29 @@ TEST_F(ChestOpenTest, ASingleRewardClosesOnTheSecondTapAndNoneOnTheFirst) {
   EXPECT_TRUE(popup->isClosing());
   driver().Wait(1.5f);
   EXPECT_EQ(callbacks, 2);
+}
+
+// A tower sounds its rarity as it comes out; gold and the rest sound the same.
+TEST_F(ChestOpenTest, ARarerPieceSoundsItsRarity) {
+  contexts().profile.ReplaceOptions(MakeRef<OptionsSaveData>());
+  const auto played = [](const char* sound) {
+    return SoundManager::Instance().GetSoundTime(StringHash(sound)) > 0;
+  };
+  auto result = MakeRef<ChestOpenResult>();
+  result->id = GoldOnly(0)->id;
+  results->AddTower(*result, *results->TowerOf(RarityType::LEGENDARY), 2, /*isNew=*/true);
+  Open(result);
+  driver().Tap("ChestOpenInfoPopup/nextButton");
+  driver().Wait(1);
+  EXPECT_TRUE(played("reveal_legendary"));
+  EXPECT_FALSE(played("reward"));
+  driver().Back();
+  driver().Wait(1.5f);
+
+  Open(GoldOnly(120));
+  driver().Tap("ChestOpenInfoPopup/nextButton");
+  driver().Wait(1);
+  EXPECT_TRUE(played("reward"));
 }
 
 TEST_F(ChestOpenTest, TheCallbackMayOpenTheNextChestOnTheSamePopup) {

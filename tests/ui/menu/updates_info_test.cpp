@@ -85,9 +85,13 @@ TEST_F(UpdatesInfoTest, ShowsWhatIsNewOnceAndThenTheOffers) {
   EnterMenu(3, 2);
   driver().Until("UpdatesInfoPopup/RewardView", Driver::kPatience);
   driver().Expect("UpdatesInfoPopup/pageTitle", "Welcome to Quorvex!");
-  driver().Expect("UpdatesInfoPopup/pageCounter", "1/2");
+  driver().Expect("UpdatesInfoPopup/pageCounter", "1/3");
   driver().Absent("SpecialOfferPopup", 0);
   Shot("news_welcome");
+  driver().Tap("UpdatesInfoPopup/nextButton");
+  driver().Expect("UpdatesInfoPopup/pageTitle", "A full muster");
+  driver().Until("UpdatesInfoPopup/TitleTextImageUpdateInfo", Driver::kPatience);
+  Shot("news_muster");
   driver().Tap("UpdatesInfoPopup/nextButton");
   driver().Expect("UpdatesInfoPopup/pageTitle", "The Season of Embers is here");
   driver().Until("UpdatesInfoPopup/BattlePassButtonUpdateInfo", Driver::kPatience);
@@ -115,6 +119,7 @@ TEST_F(UpdatesInfoTest, WaitsForTheTutorialBattlesOfBothKinds) {
 
 TEST_F(UpdatesInfoTest, ThePassBlockSellsThePassAndGoesOnceItIsBought) {
   EnterMenu(3, 2);
+  driver().Tap("UpdatesInfoPopup/nextButton");
   driver().Tap("UpdatesInfoPopup/nextButton");
   driver().Tap("BattlePassButtonUpdateInfo/battlePassButton");
   driver().Until("BattlePassBuyPopup/normalButton", Driver::kPatience);

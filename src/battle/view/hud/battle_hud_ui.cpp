@@ -66,8 +66,9 @@ QX_FIELDS(BattleHudUI, Behaviour, buildButton, buildCostText, towerPowerUpButton
           pvpContainer, coopContainer, waveText, keyCountText, playerNameText, enemyNameText,
           playerRankImage, enemyRankImage, playerAvatar, enemyAvatar, playerAvatarFrame,
           enemyAvatarFrame, playerFlag, enemyFlag, emojiButton, emojiPopup, playerEmojiShow,
-          enemyEmojiShow, bossMusic, bossSelectUI, bossKillCountText, bossInfoPopup, pvpBossButton,
-          coopBossButton, menuPopup, menuButton, pingLamp, pingText, uiEffectShow, towerInfoPopup);
+          enemyEmojiShow, bossMusic, bossSound, bossSelectUI, bossKillCountText, bossInfoPopup,
+          pvpBossButton, coopBossButton, menuPopup, menuButton, pingLamp, pingText, uiEffectShow,
+          towerInfoPopup);
 
 void BattleHudUI::OnCreate() {
   buildButton->onClick.Connect(this, &BattleHudUI::OnBuild);
@@ -274,6 +275,7 @@ void BattleHudUI::FollowBossMusic(bool boss) {
   }
   if (boss) {
     SoundManager::Instance().PlayBattleMusic(bossMusic);
+    SoundManager::Instance().Play(bossSound);
   } else {
     SoundManager::Instance().StopBattleMusic(true, true, true);
   }

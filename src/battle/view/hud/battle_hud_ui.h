@@ -117,6 +117,7 @@ class BattleHudUI : public Behaviour,
   Handle<EmojiPopup> emojiPopup;
   Handle<EmojiShow> playerEmojiShow, enemyEmojiShow;
   Prefab<Sound> bossMusic;
+  Prefab<Sound> bossSound;  // once as a boss wave begins, over its music
   Handle<BossSelectUI> bossSelectUI;
   Handle<Label> bossKillCountText;
   Handle<BossInfoPopup> bossInfoPopup;

@@ -23,7 +23,8 @@ using namespace BattleResultReading;
 
 QX_BEHAVIOUR(BattleEndUI);
 QX_FIELDS(BattleEndUI, PopupController, _leaguesBackground, _resultView, _rewardsView,
-          _continueButton, _detailsButton, _shareButton, _revengeButton, _detailsTint, _sound);
+          _continueButton, _detailsButton, _shareButton, _revengeButton, _detailsTint, _sound,
+          _winSound, _loseSound);
 
 void BattleEndUI::OnCreate() {
   _continueButton->onClick.Connect(this, &BattleEndUI::OnContinue);
@@ -53,6 +54,7 @@ void BattleEndUI::InitAfterBattle(Contexts& contexts, bool win) {
   SoundManager::Instance().PlayMusic(_sound);
   SoundManager::Instance().StopBattleMusic(/*unpause=*/true, /*fade=*/true, /*destroy=*/false);
   const BattleType type = contexts.game.battle().libBattle->type;
+  SoundManager::Instance().Play(win || type == BattleType::COOP ? _winSound : _loseSound);
   _league = type == BattleType::LEAGUES;
   const ProgressContext& progress = contexts.progress;
   switch (type) {

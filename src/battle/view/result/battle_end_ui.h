@@ -72,6 +72,8 @@ class BattleEndUI : public PopupController {
   OptionalHandle<Button> _revengeButton;
   Handle<Node> _detailsTint;
   Prefab<Sound> _sound;
+  // Played over the music as the result comes up: a co-op battle always ends complete.
+  Prefab<Sound> _winSound, _loseSound;
 
   Ref<ChatMessageBattleResultData> _shareData;
   String _userId;

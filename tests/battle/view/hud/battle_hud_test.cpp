@@ -20,12 +20,15 @@
 #include "data/wire/packets.h"
 #include "data/wire/room_control.h"
 #include "data/wire/service_commands.h"
+#include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "meta/collection/stat_parameter_item.h"
+#include "platform/asset_manager.h"
 #include "platform/sprites_asset.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
 
 namespace qx {
@@ -124,6 +127,22 @@ TEST_F(BattleHudTest, AnEnemyTowerOpensItsInfoWithTheGradeThatTheEnemyHasReached
   EXPECT_TRUE(shown);
   EXPECT_FALSE(popup.Find("buttons")->activeInTree());
   EXPECT_FALSE(popup.Find("holds")->activeInTree());
+}
+
+// A battle starts without it, and the enemy's losses are not the player's.
+TEST_F(BattleHudTest, AHeartThatThePlayerLosesSounds) {
+  SoundManager::Instance().StartRoutine(global().assets().value->LoadSounds());
+  Enter(kPvpBattleId);
+  const auto played = [] {
+    return SoundManager::Instance().GetSoundTime(StringHash("health_lost")) > 0;
+  };
+  EXPECT_FALSE(played());
+  contexts().progress.ReplaceEnemyHealth(2, 4);
+  Frames();
+  EXPECT_FALSE(played());
+  contexts().progress.ReplacePlayerHealth(2, 4);
+  Frames();
+  EXPECT_TRUE(played());
 }
 
 TEST_F(BattleHudTest, HealthPointsShowTheMaximumAndWhatIsLeft) {

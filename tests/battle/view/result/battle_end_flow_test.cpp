@@ -11,11 +11,14 @@
 #include "data/rest/clan_war_info.h"
 #include "data/rest/coop.h"
 #include "data/rest/leagues.h"
+#include "data/save/options_save_data.h"
+#include "engine/text/string_hash.h"
 #include "engine/time/date_time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "support/packed_content.h"
 #include "ui/framework/preview_test.h"
+#include "ui/framework/sound_manager.h"
 
 namespace qx {
 namespace {
@@ -248,6 +251,23 @@ TEST_F(BattleEndFlowTest, TheLeagueBarRunsFromTheLastShownValuesOrElseFromTheCur
   // Read, never written.
   EXPECT_EQ(profile.leaguePrev().value, 2);
   EXPECT_EQ(profile.leaguePointsPrev().value, 70);
+}
+
+// The outcome sounds over the menu's music as the popup comes up.
+TEST_F(BattleEndFlowTest, TheOutcomeSounds) {
+  const auto played = [](const char* sound) {
+    return SoundManager::Instance().GetSoundTime(StringHash(sound)) > 0;
+  };
+  contexts().profile.ReplaceOptions(MakeRef<OptionsSaveData>());
+  contexts().progress.ReplacePvpBattleResult(Pvp());
+  AfterBattle(kPvpBattle, /*win=*/false);
+  EXPECT_TRUE(played("defeat") && !played("victory"));
+  driver().Back();
+  driver().Absent("BattleEndUI", kSettle);
+
+  global().ReplaceGameState(GameState::RESULT);
+  AfterBattle(kPvpBattle, /*win=*/true);
+  EXPECT_TRUE(played("victory"));
 }
 
 TEST_F(BattleEndFlowTest, ACoopResultIsNeitherWonNorLost) {
