@@ -10,8 +10,10 @@
 #include "engine/net/tcp.h"
 #include "engine/serial/json.h"
 #include "local_server/backend.h"
+#include "local_server/call.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rest/rest_api.h"
+#include "local_server/rules/clans.h"
 
 namespace qx::fuzz {
 
@@ -64,6 +66,11 @@ LocalBackend::LocalBackend() {
       local::ServerOptions{.dataDir = folder.path(),
                            .contentFolder = Files::ProgramFolder() + "/content"});
   api = std::make_unique<local::RestApi>(*backend, config);
+  {
+    local::Call call(*backend);
+    local::Clans::SeedIfEmpty(call);
+    call.Commit();
+  }
   PVantorAuthReq request;
   request.requestId = 1;
   request.accessToken = "fuzz";

@@ -3,7 +3,10 @@
 // of its own, so that it may greet the service and speak in its clan's channel.
 
 #include "data/chat/chat_message.h"
+#include "data/battle/library_data.h"
 #include "data/config/game_config.h"
+#include "data/meta/lib_clan.h"
+#include "data/meta/lib_currency.h"
 #include "data/rest/clan.h"
 #include "data/rest/endpoints.h"
 #include "data/wire/chat_protocol.h"
@@ -15,6 +18,8 @@
 #include "local_server/chat/chat_server.h"
 #include "local_server/chat/clan_membership.h"
 #include "local_server/rules/session.h"
+#include "local_server/rules/wallet.h"
+#include "local_server/store/account.h"
 
 using namespace qx;
 using namespace qx::ChatProtocol;
@@ -24,9 +29,16 @@ namespace {
 struct Chat {
   Chat() {
     fuzz::LocalBackend& server = fuzz::Backend();
+    {
+      local::Call call(*server.backend);
+      local::Account& account = *call.FindAccount(server.userId);
+      const LibClan& rules = *server.backend->library->clan;
+      local::Wallet::Credit(call, account, *rules.priceCreate);
+      call.Commit();
+    }
     const Bytes created = server.Post(
         endpoint::ClanCreate::kPath,
-        fmt::format(R"({{"requestId":2,"userId":"{}","version":"1.0.0","name":"Fuzzers"}})",
+        fmt::format(R"({{"requestId":2,"userId":"{}","version":"1.0.0","name":"Fuzzers","emblem":{{}}}})",
                     server.userId));
     const auto clan = Json::Read<ClanCreateRes>(created);
     Check(clan && clan->created, "The clan is not created: {}", ByteView(created).text());
