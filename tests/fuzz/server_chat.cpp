@@ -2,8 +2,8 @@
 // client sends over one connection, frames of the chat protocol. The signed-in player leads a clan
 // of its own, so that it may greet the service and speak in its clan's channel.
 
-#include "data/chat/chat_message.h"
 #include "data/battle/library_data.h"
+#include "data/chat/chat_message.h"
 #include "data/config/game_config.h"
 #include "data/meta/lib_clan.h"
 #include "data/meta/lib_currency.h"
@@ -36,10 +36,10 @@ struct Chat {
       local::Wallet::Credit(call, account, *rules.priceCreate);
       call.Commit();
     }
-    const Bytes created = server.Post(
-        endpoint::ClanCreate::kPath,
-        fmt::format(R"({{"requestId":2,"userId":"{}","version":"1.0.0","name":"Fuzzers","emblem":{{}}}})",
-                    server.userId));
+    const Bytes created =
+        server.Post(endpoint::ClanCreate::kPath,
+                    fmt::format(R"({{"requestId":2,"userId":"{}","name":"Fuzzers","emblem":{{}}}})",
+                                server.userId));
     const auto clan = Json::Read<ClanCreateRes>(created);
     Check(clan && clan->created, "The clan is not created: {}", ByteView(created).text());
     channel =
