@@ -60,7 +60,7 @@ void StepClient(float seconds) {
 }
 
 LocalBackend::LocalBackend() {
-  Log::SetConsoleLevel(LogLevel::Error);
+  Log::SetConsoleLevel(std::getenv("QX_DEBUG") ? LogLevel::Debug : LogLevel::Error);
   backend = std::make_unique<local::Backend>(
       config, clock,
       local::ServerOptions{.dataDir = folder.path(),
@@ -92,6 +92,15 @@ Bytes LocalBackend::Post(std::string_view path, const std::string& json) {
     return {};
   }
   return cipher.Decrypt(answer.body).value_or(Bytes());
+}
+
+Bytes Greeted(ByteView input, const Bytes& hello) {
+  if (input.empty()) {
+    return {};
+  }
+  Bytes stream = (input[0] & 1) != 0 ? hello : Bytes();
+  stream.insert(stream.end(), input.begin() + 1, input.end());
+  return stream;
 }
 
 void Exchange(int port, ByteView stream, const std::function<void()>& poll) {

@@ -79,6 +79,11 @@ LocalBackend& Backend();
 template <class Record>
 Bytes Frame(const Record& record);
 
+// The input of a target for the rooms or the chat service: when the first byte's low bit is set,
+// the frame `hello` of the signed-in player, whose session changes with each run, and then the
+// rest.
+Bytes Greeted(ByteView input, const Bytes& hello);
+
 // Connects to a service on loopback, sends `stream` as the connection's bytes, and polls the
 // service, with the backend's clock going on, until it has taken them. Then hangs up, and polls
 // until the service has seen that.

@@ -1,6 +1,7 @@
 // The clan chat's messages as the local server's chat service takes them: the input is what a
-// client sends over one connection, frames of the chat protocol. The signed-in player leads a clan
-// of its own, so that it may greet the service and speak in its clan's channel.
+// client sends over one connection, frames of the chat protocol, after a first byte that says
+// whether the signed-in player greets the service first (see `fuzz::Greeted`). The player leads a
+// clan of its own, so that it may speak in its clan's channel.
 
 #include "data/battle/library_data.h"
 #include "data/chat/chat_message.h"
@@ -67,9 +68,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::WriteSeedsIfAsked([](const fuzz::Seeds& seeds) {
     const fuzz::LocalBackend& server = fuzz::Backend();
     const Chat& chat = TheChat();
-    Bytes stream =
-        fuzz::Frame(Hello{server.config.chatAppId, "1.0.0", server.userId, server.session});
-    seeds.Add("hello.bin", stream);
+    Bytes stranger = {0};
+    const Bytes hello =
+        fuzz::Frame(Hello{server.config.chatAppId, "1.0.0", server.userId, "stale"});
+    stranger.insert(stranger.end(), hello.begin(), hello.end());
+    seeds.Add("stranger.bin", stranger);
+    Bytes stream = {1};
     const auto append = [&](const Bytes& frame) {
       stream.insert(stream.end(), frame.begin(), frame.end());
     };
@@ -89,7 +93,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   local::ChatServer& service = TheChat().service;
+  const fuzz::LocalBackend& server = fuzz::Backend();
+  static const Bytes hello =
+      fuzz::Frame(Hello{server.config.chatAppId, "1.0.0", server.userId, server.session});
   fuzz::Exchange(Text::ParseInt(Text::Split(service.host(), ':')[1]).value(),
-                 fuzz::Input(data, size), [&] { service.Poll(); });
+                 fuzz::Greeted(fuzz::Input(data, size), hello), [&] { service.Poll(); });
   return 0;
 }

@@ -1,6 +1,7 @@
 // The rooms and battle protocol as the local server's rooms service takes it: the input is what a
-// client sends over one connection, frames of the rooms protocol whose events carry the battle's.
-// The service's battle rooms are the local server's own; the signed-in player may greet it.
+// client sends over one connection, frames of the rooms protocol whose events carry the battle's,
+// after a first byte that says whether the signed-in player greets the service first (see
+// `fuzz::Greeted`). The service's battle rooms are the local server's own.
 
 #include "data/wire/battle_events.h"
 #include "data/wire/inputs.h"
@@ -51,9 +52,8 @@ PlayerInfoData Beginner() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::WriteSeedsIfAsked([](const fuzz::Seeds& seeds) {
     const fuzz::LocalBackend& server = fuzz::Backend();
-    const Bytes hello = fuzz::Frame(Hello{server.userId, "Fuzz", "1.0.0", server.session});
     const auto join = [&](const std::vector<Bytes>& frames) {
-      Bytes stream = hello;
+      Bytes stream = {1};
       for (const Bytes& frame : frames) {
         stream.insert(stream.end(), frame.begin(), frame.end());
       }
@@ -64,7 +64,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                            .seatKeptMs = 120000,
                                            .roomKeptMs = 60000,
                                            .properties = {Share(RoomProperty{"C0", "1"})}})});
-    seeds.Add("ping.bin", fuzz::Frame(Ping{}));
+    Bytes stranger = {0};
+    for (const Bytes& frame : {fuzz::Frame(Ping{}), fuzz::Frame(Hello{server.userId, "Fuzz",
+                                                                      "1.0.0", "stale session"})}) {
+      stranger.insert(stranger.end(), frame.begin(), frame.end());
+    }
+    seeds.Add("stranger.bin", stranger);
     seeds.Add("join_random.bin", join({fuzz::Frame(JoinRandom{"C0 = 1"})}));
     seeds.Add("bot_battle.bin",
               join({create, Say(RoomInitData{.battleId = 1}), Say(Beginner()),
@@ -80,6 +85,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   local::RoomsServer& rooms = Rooms();
-  fuzz::Exchange(rooms.port(), fuzz::Input(data, size), [&] { rooms.Poll(); });
+  const fuzz::LocalBackend& server = fuzz::Backend();
+  static const Bytes hello = fuzz::Frame(Hello{server.userId, "Fuzz", "1.0.0", server.session});
+  fuzz::Exchange(rooms.port(), fuzz::Greeted(fuzz::Input(data, size), hello),
+                 [&] { rooms.Poll(); });
   return 0;
 }
