@@ -42,6 +42,11 @@ class RestController : public Behaviour {
   using Callback = std::function<void(Args...)>;
   template <class Response>
   using Answer = Callback<const Ref<Response>&>;
+  // Reads a decrypted answer, and gives what is to be done with it. Throws for a bad one.
+  using Decoder = std::function<Action(const Bytes& answer)>;
+  // What an operation that hands on its answer reads it with; defined in `rest_post.h`.
+  template <class Endpoint>
+  static Decoder DataDecoder(Answer<typename Endpoint::Response> done);
 
   static constexpr char kNoSession[] = "---";
 
@@ -274,8 +279,6 @@ class RestController : public Behaviour {
   void OnCreate() override;
 
  private:
-  using Decoder = std::function<Action(const Bytes& answer)>;
-
   // The shared form of all operations, defined in `rest_post.h`. `PostUnread` ignores the body.
   template <class Endpoint>
   void Post(typename Endpoint::Request request, Decoder decode, Action refused = {});

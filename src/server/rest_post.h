@@ -35,13 +35,18 @@ void RestController::Post(typename Endpoint::Request request, Decoder decode, Ac
 }
 
 template <class Endpoint>
-void RestController::PostData(typename Endpoint::Request request,
-                              Answer<typename Endpoint::Response> done) {
-  Post<Endpoint>(std::move(request), [done](const Bytes& answer) -> Action {
+RestController::Decoder RestController::DataDecoder(Answer<typename Endpoint::Response> done) {
+  return [done](const Bytes& answer) -> Action {
     const auto response = Json::Read<typename Endpoint::Response>(answer);
     Check(response != nullptr, "The answer is null");
     return [done, response] { Invoke(done, response); };
-  });
+  };
+}
+
+template <class Endpoint>
+void RestController::PostData(typename Endpoint::Request request,
+                              Answer<typename Endpoint::Response> done) {
+  Post<Endpoint>(std::move(request), DataDecoder<Endpoint>(std::move(done)));
 }
 
 template <class Endpoint>

@@ -149,11 +149,10 @@ void RestTransport::OnAnswer(const Ref<OpenCall>& call, const Bytes& body) {
   if (cheats()) {
     Log::Debug("Response: {}", call->path);
   }
-  const std::optional<Bytes> answer = _cipher.Decrypt(body);
+  Bytes answer;
   Action deliver;
   try {
-    Check(answer.has_value(), "It does not decrypt");
-    deliver = call->decode(*answer);
+    std::tie(answer, deliver) = Decode(_cipher, *call, body);
   } catch (const Error&) {
     // The reader's message stays out of the log: it could quote a token.
     ReportServerError(call, "The answer cannot be read");
@@ -161,9 +160,17 @@ void RestTransport::OnAnswer(const Ref<OpenCall>& call, const Bytes& body) {
   }
   _calls.Remove(call);
   if (IsSave(*call)) {
-    AnswerOlderSaves(*call, *answer);
+    AnswerOlderSaves(*call, answer);
   }
   Invoke(deliver);
+}
+
+std::pair<Bytes, Action> RestTransport::Decode(const RestCipher& cipher, const RestCall& call,
+                                               const Bytes& body) {
+  std::optional<Bytes> answer = cipher.Decrypt(body);
+  Check(answer.has_value(), "It does not decrypt");
+  Action deliver = call.decode(*answer);
+  return {std::move(*answer), std::move(deliver)};
 }
 
 void RestTransport::AnswerOlderSaves(const OpenCall& save, const Bytes& answer) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "data/rest/rest_cipher.h"
 #include "engine/routine/routine.h"
@@ -26,6 +27,11 @@ struct RestCall {
 class RestTransport {
  public:
   RestTransport(RestController& rest, Contexts& contexts);
+
+  // Decrypts an answer's body and reads it with the call's decoder: the plain answer, and what is
+  // to be done with it. Throws an `Error` for a body that does not decrypt or read.
+  static std::pair<Bytes, Action> Decode(const RestCipher& cipher, const RestCall& call,
+                                         const Bytes& body);
 
   void Post(RestCall call);
   // No call made so far is answered or sent again.

@@ -72,7 +72,7 @@ ClanChatMenu::RowPlan ClanChatMenu::PlanRows(const std::vector<std::int32_t>& ro
   std::int32_t maxId = base;
   for (int row = static_cast<int>(rowIds.size()) - 1; row >= 0; --row) {
     const std::int32_t id = rowIds[row];
-    if (id == kLocalCopy || id < base + 1 || IsHidden(data, id)) {
+    if (id == kLocalCopy || id <= base || IsHidden(data, id)) {
       plan.drop.push_back(row);
     } else {
       maxId = std::max(maxId, id);

@@ -110,6 +110,8 @@ void TcpChatClient::Receive(const ChatWireMessage& message) {
       const std::vector<std::string> senders = Texts(messages.senders);
       const std::vector<std::string> texts = Texts(messages.texts);
       Check(senders.size() == texts.size(), "each text has its sender");
+      // The service numbers a channel's texts from 1.
+      Check(messages.lastMessageId >= std::ssize(texts), "the texts are numbered below 1");
       auto& channel = _channels[messages.channel];
       if (!channel) {
         channel = Share(ChatChannel{.name = messages.channel});
@@ -129,13 +131,14 @@ void TcpChatClient::Receive(const ChatWireMessage& message) {
 // stay.
 void TcpChatClient::Store(ChatChannel& channel, const std::vector<std::string>& senders,
                           const std::vector<std::string>& texts, std::int32_t lastId) {
-  const std::int32_t firstId = lastId - static_cast<std::int32_t>(texts.size()) + 1;
-  if (firstId > channel.lastMsgId + 1) {
+  // Wide enough for the last id of all.
+  const std::int64_t firstId = std::int64_t{lastId} - std::ssize(texts) + 1;
+  if (firstId > std::int64_t{channel.lastMsgId} + 1) {
     channel.messages.clear();
     channel.senders.clear();
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (firstId + static_cast<std::int32_t>(i) > channel.lastMsgId) {
+    if (firstId + static_cast<std::int64_t>(i) > channel.lastMsgId) {
       channel.messages.push_back(texts[i]);
       channel.senders.push_back(senders[i]);
     }
