@@ -46,6 +46,10 @@ add_test(NAME window
          COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 1280x1200x24"
                  ${PROJECT_SOURCE_DIR}/tests/check_window $<TARGET_FILE:quorvex>
                  ${PROJECT_BINARY_DIR}/window)
+add_test(NAME window_battle
+         COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 1280x1200x24"
+                 ${PROJECT_SOURCE_DIR}/tests/check_window_battle $<TARGET_FILE:quorvex>
+                 ${PROJECT_BINARY_DIR}/window_battle)
 
 add_test(NAME start_errors
          COMMAND ${PROJECT_SOURCE_DIR}/tests/check_start_errors $<TARGET_FILE_DIR:quorvex>
