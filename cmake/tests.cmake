@@ -46,3 +46,17 @@ add_test(NAME window
          COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 1280x1200x24"
                  ${PROJECT_SOURCE_DIR}/tests/check_window $<TARGET_FILE:quorvex>
                  ${PROJECT_BINARY_DIR}/window)
+add_test(NAME window_battle
+         COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 1280x1200x24"
+                 ${PROJECT_SOURCE_DIR}/tests/check_window_battle $<TARGET_FILE:quorvex>
+                 ${PROJECT_BINARY_DIR}/window_battle)
+
+add_test(NAME start_errors
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/check_start_errors $<TARGET_FILE_DIR:quorvex>
+                 ${PROJECT_BINARY_DIR}/start_errors)
+
+# Kills of the client and the server among purchases, chests and battles; more by hand (see the script).
+add_test(NAME kills
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_kills $<TARGET_FILE:quorvex-drive>
+                 $<TARGET_FILE:quorvex-server> ${PROJECT_BINARY_DIR}/kills 6)
+set_tests_properties(kills PROPERTIES TIMEOUT 900)

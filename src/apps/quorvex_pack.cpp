@@ -1,10 +1,11 @@
 // The build tool that packs the content, and refuses content that does not hold together.
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "engine/base/error.h"
+#include "engine/text/arguments.h"
 #include "pack/content_packer.h"
 
 namespace {
@@ -14,7 +15,9 @@ constexpr char kUsage[] =
   --strict    a sprite, template or sound that is named but missing is an error
   --code DIR  also check the names of texts, sprites, templates and sounds that the C++ sources
               in DIR write out
+  --help
 )";
+constexpr std::size_t kFolders = 3;
 
 int Pack(const qx::PackOptions& options) {
   const qx::Findings findings = qx::PackContent(options);
@@ -29,30 +32,27 @@ int Pack(const qx::PackOptions& options) {
   return findings.errors.empty() ? 0 : 1;
 }
 
+int Run(qx::Arguments arguments) {
+  if (arguments.TakeFlag("--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const bool strict = arguments.TakeFlag("--strict");
+  const std::string codeDir = arguments.TakeValue("--code").value_or("");
+  const std::vector<std::string> folders = arguments.TakeRest(kFolders);
+  qx::Check(folders.size() == kFolders, "needs CONTENT_DIR CONFIG_DIR OUTPUT_DIR (see --help)");
+  return Pack({.contentDir = folders[0],
+               .configDir = folders[1],
+               .outputDir = folders[2],
+               .strict = strict,
+               .codeDir = codeDir});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  const bool strict = std::erase(arguments, "--strict") > 0;
-  std::string codeDir;
-  if (const auto code = std::ranges::find(arguments, "--code"); code != arguments.end()) {
-    if (code + 1 == arguments.end()) {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-    codeDir = *(code + 1);
-    arguments.erase(code, code + 2);
-  }
-  if (arguments.size() != 3) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
   try {
-    return Pack({.contentDir = arguments[0],
-                 .configDir = arguments[1],
-                 .outputDir = arguments[2],
-                 .strict = strict,
-                 .codeDir = codeDir});
+    return Run({argc, argv});
   } catch (const std::exception& error) {
     fmt::print(stderr, "error: {}\n", error.what());
     return 1;

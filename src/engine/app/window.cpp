@@ -18,13 +18,19 @@ void StartVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // With none of these nothing is tried, as Wayland's library would print a complaint of its own.
-  const bool named =
-      SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
-  const bool started = named && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const char* x = SDL_getenv("DISPLAY");
+  const bool wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const bool chosen = SDL_getenv("SDL_VIDEODRIVER");
+  // Nor with X alone: it would be tried first all the same.
+  if (x && !wayland && !chosen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  const bool started = (x || wayland || chosen) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   const std::string_view driver = started ? SDL_GetCurrentVideoDriver() : "";
+  Check(started || !x || wayland || chosen, "Cannot open the display {}: {}", x ? x : "",
+        SDL_GetError());
   // Without a display SDL falls back on a driver that shows nothing.
-  const bool unseen =
-      (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
+  const bool unseen = (driver == "offscreen" || driver == "dummy") && !chosen;
   Check(started && !unseen,
         "There is no display to open a window on. Start the game from a desktop session, where "
         "DISPLAY or WAYLAND_DISPLAY is set.");

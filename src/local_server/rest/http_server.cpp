@@ -1,5 +1,7 @@
 #include "local_server/rest/http_server.h"
 
+#include <cerrno>
+#include <cstring>
 #include <future>
 
 #include <httplib.h>
@@ -87,8 +89,10 @@ HttpServer::HttpServer(int port) : _parts(std::make_unique<Parts>()) {
   });
 
   _parts->port = port == 0 ? server.bind_to_any_port(kLoopback) : port;
-  Check(port == 0 ? _parts->port > 0 : server.bind_to_port(kLoopback, port),
-        "cannot listen on port {}", port);
+  const bool bound = port == 0 ? _parts->port > 0 : server.bind_to_port(kLoopback, port);
+  // What the failed bind left.
+  const int reason = errno;
+  Check(bound, "Cannot listen on port {}: {}", port, std::strerror(reason));
   _parts->listening =
       std::async(std::launch::async, [&server] { return server.listen_after_bind(); });
   // A server that is not running yet would miss its stop.
