@@ -34,6 +34,9 @@ Plays bot against bot on the packed game data and prints the figures as Markdown
   --jobs N    battles played at once (default 3)
   --level N   the level of every tower in the decks of the tower table (default: the highest
               start level of the library)
+  --seed N    the first battle's seed, the others following it (default 1): the same seeds
+              play the same battles, so another first seed re-measures
+  --towers IDS the towers of the tower table, as 7,18 (default: all)
   --help
 )";
 constexpr int kDefaultGames = 100;
@@ -68,6 +71,8 @@ struct Settings {
   int games = kDefaultGames;
   int jobs = kDefaultJobs;
   int level = 0;
+  int seed = 1;
+  std::vector<int> towers;  // of the tower table; empty for all
 };
 
 int ReadCount(Arguments& arguments, std::string_view name, int fallback) {
@@ -78,6 +83,26 @@ int ReadCount(Arguments& arguments, std::string_view name, int fallback) {
   const std::optional<int> count = Text::ParseInt(*value);
   Check(count && *count > 0, "{} needs a positive number", name);
   return *count;
+}
+
+std::vector<int> ReadIds(Arguments& arguments, std::string_view name, const LibraryData& library) {
+  std::vector<int> ids;
+  const std::optional<std::string> value = arguments.TakeValue(name);
+  if (!value) {
+    return ids;
+  }
+  for (const std::string& word : Text::Split(*value, ',')) {
+    const std::optional<int> id = Text::ParseInt(word);
+    Check(id && library.GetTower(*id) != nullptr, "{} names no tower of the library: {}", name,
+          word);
+    ids.push_back(*id);
+  }
+  return ids;
+}
+
+bool Measures(const Settings& settings, int towerId) {
+  return settings.towers.empty() ||
+         std::ranges::find(settings.towers, towerId) != settings.towers.end();
 }
 
 Ref<PlayerInfo> MakePlayer(const LibraryData& library,
@@ -352,6 +377,9 @@ void PrintTowers(const std::vector<Game>& games, const std::vector<Outcome>& out
   fmt::print("| Id | Tower | Rarity | Battles | Won | Unfinished | |\n");
   fmt::print("|---|---|---|---|---|---|---|\n");
   for (const Ref<LibTower>& tower : library.towers) {
+    if (!Measures(settings, tower->id)) {
+      continue;
+    }
     const Tally tally = Count(games, outcomes, Trial::Tower, tower->id);
     const float share = tally.games ? static_cast<float>(tally.won) / tally.games : 0;
     const bool fair = share >= kLowestFairShare && share <= kHighestFairShare;
@@ -365,12 +393,15 @@ void PrintTowers(const std::vector<Game>& games, const std::vector<Outcome>& out
 std::vector<Game> AllGames(const LibraryData& library, const Settings& settings) {
   std::vector<Game> games;
   for (const Trial trial : {Trial::PvpLength, Trial::FirstFight, Trial::FirstCoop, Trial::Coop}) {
-    for (int seed = 1; seed <= settings.games; ++seed) {
+    for (int seed = settings.seed; seed < settings.seed + settings.games; ++seed) {
       games.push_back({trial, static_cast<std::uint64_t>(seed)});
     }
   }
   for (const Ref<LibTower>& tower : library.towers) {
-    for (int seed = 1; seed <= settings.games; ++seed) {
+    if (!Measures(settings, tower->id)) {
+      continue;
+    }
+    for (int seed = settings.seed; seed < settings.seed + settings.games; ++seed) {
       games.push_back({Trial::Tower, static_cast<std::uint64_t>(seed), tower->id});
     }
   }
@@ -386,7 +417,9 @@ void Run(Arguments arguments) {
   const Ref<LibraryData> library = LibraryManager::Load(libraryJson);
   Settings settings{.games = ReadCount(arguments, "--games", kDefaultGames),
                     .jobs = ReadCount(arguments, "--jobs", kDefaultJobs),
-                    .level = ReadCount(arguments, "--level", HighestStartLevel(*library))};
+                    .level = ReadCount(arguments, "--level", HighestStartLevel(*library)),
+                    .seed = ReadCount(arguments, "--seed", 1),
+                    .towers = ReadIds(arguments, "--towers", *library)};
   arguments.TakeRest(0);
 
   const std::vector<Game> games = AllGames(*library, settings);

@@ -120,8 +120,10 @@ bool Bot::WouldDrop(const GameEntity& td, const GameEntity& tm) const {
   if (td.tower().lib == tm.tower().lib) {
     return canRise;
   }
+  // A supplement raises a tower of any kind, as a chameleon merges with one.
   const TowerEffectsComponent& effects = TowerExtension::KindOf(_contexts, td).towerEffects();
-  return (canRise && effects.IsEffect(TowerEffectType::CHAMELEON)) ||
+  return (canRise && (effects.IsEffect(TowerEffectType::CHAMELEON) ||
+                      effects.IsEffect(TowerEffectType::SUPPLEMENT))) ||
          effects.IsEffect(TowerEffectType::CASTLING) || effects.IsEffect(TowerEffectType::JOKER);
 }
 

@@ -222,6 +222,35 @@ TEST_F(Towers, TheBotBuildsMergesAndGradesOnBothSides) {
   }
 }
 
+// With nothing else to do on a full field, the bot drops a supplement on a tower of another kind.
+TEST_F(Towers, TheBotRaisesAnotherKindWithASupplement) {
+  for (std::uint16_t id = 1; id <= 5; ++id) {
+    library->bot->unitePriorityList.push_back(Share(LibBotTower{.id = id}));
+  }
+  library->bot->notUniteBelow = library->bot->notUpgradeBelow = -1;
+  GiveEffect(4, SUPPLEMENT);
+  Start();
+  contexts.global.ReplaceAutoBattle(true);
+  // Each kind once at each of three tiers: no two towers of a kind share a tier.
+  for (int kind = 1; kind <= 5; ++kind) {
+    for (int row = 0; row < 3; ++row) {
+      Put(kind, {kind - 1, row}, row + 1);
+    }
+  }
+  ASSERT_TRUE(FieldExtension::FieldFull(contexts, true));
+  AiSystem bot(contexts);
+  Run(bot, 2);
+  UpdateTowers(0.1f);
+  const List<GameEntity*>& towers = TowerExtension::GetTowers(contexts, true);
+  EXPECT_EQ(towers.count(), 14);
+  EXPECT_EQ(std::count_if(towers.begin(), towers.end(),
+                          [](const GameEntity* tower) { return tower->tower().lib->id == 4; }),
+            2);
+  EXPECT_TRUE(std::any_of(towers.begin(), towers.end(), [](const GameEntity* tower) {
+    return tower->tower().lib->id != 4 && tower->tier().value == tower->fieldPosition().value.y + 2;
+  }));
+}
+
 class SpecialCells : public TowerFixture {
  protected:
   // Gives the place of the player's first cell.
