@@ -105,13 +105,13 @@ const std::vector<Run>* Find(const Runs& runs, std::string_view key) {
 // The figures of one budget, one for each repetition.
 using Figures = std::function<std::vector<double>(const Runs&)>;
 
-Figures Counter(std::string_view benchmark, std::string_view counter, double scale = 1) {
+Figures Counter(std::string_view benchmark, std::string_view counter) {
   return [=](const Runs& runs) {
     std::vector<double> figures;
     if (const std::vector<Run>* list = Find(runs, benchmark)) {
       for (const Run& run : *list) {
         if (const std::optional<double> value = run.Get(counter)) {
-          figures.push_back(*value * scale);
+          figures.push_back(*value);
         }
       }
     }
@@ -130,6 +130,26 @@ Figures Ratio(std::string_view over, std::string_view under) {
         if ((*bottom)[i].realTime > 0) {
           figures.push_back((*top)[i].realTime / (*bottom)[i].realTime);
         }
+      }
+    }
+    return figures;
+  };
+}
+
+// In minutes. A build that ran other than the budget's 8 jobs at a time gives its processor time
+// over 8 cores: that leaves out the wait for the slowest file and for the links, but a machine
+// shared with other builds slows every compiler too.
+constexpr int kBudgetJobs = 8;
+
+Figures ColdBuild() {
+  return [](const Runs& runs) {
+    std::vector<double> figures;
+    if (const std::vector<Run>* list = Find(runs, "BuildCold")) {
+      for (const Run& run : *list) {
+        const double jobs = run.Get("jobs").value_or(kBudgetJobs);
+        const double seconds = jobs == kBudgetJobs ? run.Get("wall_s").value_or(run.realTime)
+                                                   : run.Get("cpu_s").value_or(0) / kBudgetJobs;
+        figures.push_back(seconds / 60);
       }
     }
     return figures;
@@ -174,8 +194,8 @@ std::vector<Budget> Budgets() {
        Counter("PlayerMemoryOverBattles", "rss50_MB")},
       {"resident memory, 5th to 50th battle", "5%", 5, false, "%",
        Magnitude(Counter("PlayerMemoryOverBattles", "growth_pct"))},
-      {"cold build on 8 cores, no compiler cache", "8 min", 8, false, "min",
-       Counter("BuildCold", "wall_s", 1.0 / 60), "not measured: scripts/bench --build"},
+      {"cold build on 8 cores, no compiler cache", "8 min", 8, false, "min", ColdBuild(),
+       "not measured: scripts/bench --build"},
       {"build after editing one screen's source", "20 s", 20, false, "s",
        Counter("BuildWarm", "wall_s"), "not measured: scripts/bench --build"},
   };
@@ -186,23 +206,25 @@ std::string Show(double value, std::string_view unit) {
   return fmt::format("{:.{}f} {}", value, digits, unit);
 }
 
-// The number of jobs of the build figures, where they were built with other than the budget's 8.
+// How the build figures were taken, where they ran other than the budget's 8 jobs at a time.
 std::string BuildNote(const Runs& runs) {
   const std::vector<Run>* cold = Find(runs, "BuildCold");
   const std::vector<Run>* list = cold ? cold : Find(runs, "BuildWarm");
   if (!list || list->empty()) {
     return {};
   }
-  const std::optional<double> jobs = list->front().Get("jobs");
-  std::string note;
-  if (jobs && *jobs != 8) {
-    note = fmt::format("The builds ran {} jobs at a time, not 8.", *jobs);
-    if (cold) {
-      if (const std::optional<double> cpu = cold->front().Get("cpu_s")) {
-        note += fmt::format(" The cold build took {} of processor time, {} over 8 cores.",
-                            Show(*cpu / 60, "min"), Show(*cpu / 60 / 8, "min"));
-      }
-    }
+  const double jobs = list->front().Get("jobs").value_or(kBudgetJobs);
+  if (jobs == kBudgetJobs) {
+    return {};
+  }
+  std::string note = fmt::format("The builds ran {} jobs at a time, not {}.", jobs, kBudgetJobs);
+  if (cold) {
+    const Run& run = cold->front();
+    note += fmt::format(
+        " The cold one took {} on the clock and {} of processor time; its figure is the latter "
+        "over {} cores.",
+        Show(run.Get("wall_s").value_or(run.realTime) / 60, "min"),
+        Show(run.Get("cpu_s").value_or(0) / 60, "min"), kBudgetJobs);
   }
   return note;
 }
