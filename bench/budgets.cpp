@@ -21,6 +21,8 @@
 #include <fmt/format.h>
 #include <simdjson.h>
 
+#include "engine/storage/files.h"
+
 namespace qx {
 namespace {
 
@@ -51,10 +53,22 @@ double SecondsPer(std::string_view unit) {
   return 1;
 }
 
+// Google Benchmark writes a figure that is not a number as a bare nan or inf, which JSON lacks:
+// such a figure (the spread of figures that are all 0, say) becomes null.
+std::string WithoutBareNumbers(std::string text) {
+  for (const std::string_view bare : {": -nan", ": nan", ": -inf", ": inf"}) {
+    for (std::size_t at = text.find(bare); at != std::string::npos; at = text.find(bare, at)) {
+      text.replace(at, bare.size(), ": null");
+    }
+  }
+  return text;
+}
+
 bool ReadRuns(const std::string& path, Runs& runs) {
   simdjson::dom::parser parser;
   simdjson::dom::element document;
-  if (parser.load(path).get(document)) {
+  const std::optional<std::string> text = Files::TryRead(path);
+  if (!text || parser.parse(WithoutBareNumbers(*text)).get(document)) {
     fmt::print(stderr, "Cannot read the figures of {}\n", path);
     return false;
   }
