@@ -255,19 +255,16 @@ int PrintBudgets(int count, char** args) {
     }
   }
 
-  int repetitions = 0;
-  for (const auto& [name, list] : runs) {
-    repetitions = std::max(repetitions, static_cast<int>(list.size()));
-  }
-  fmt::print("\nBudgets. Build: {}. Best and median of {} run(s) of each figure.\n", buildType,
-             repetitions);
-  fmt::print("{:<56} {:>17} {:>11} {:>11}  {}\n", "What", "Budget", "Best", "Median", "Mark");
+  fmt::print("\nBudgets. Build: {}. Each figure's best and median over its runs.\n", buildType);
+  fmt::print("{:<56} {:>17} {:>11} {:>11} {:>4}  {}\n", "What", "Budget", "Best", "Median", "Runs",
+             "Mark");
   int misses = 0;
   for (const Budget& budget : Budgets()) {
     const std::string limit = (budget.higherIsBetter ? ">= " : "<= ") + budget.budget;
     std::vector<double> figures = budget.figures(runs);
     if (figures.empty()) {
-      fmt::print("{:<56} {:>17} {:>11} {:>11}  {}\n", budget.what, limit, "-", "-", budget.missing);
+      fmt::print("{:<56} {:>17} {:>11} {:>11} {:>4}  {}\n", budget.what, limit, "-", "-", 0,
+                 budget.missing);
       continue;
     }
     std::sort(figures.begin(), figures.end());
@@ -278,8 +275,8 @@ int PrintBudgets(int count, char** args) {
     const double median = figures[figures.size() / 2];
     const bool pass = budget.higherIsBetter ? median >= budget.limit : median <= budget.limit;
     misses += pass ? 0 : 1;
-    fmt::print("{:<56} {:>17} {:>11} {:>11}  {}\n", budget.what, limit,
-               Show(figures.front(), budget.unit), Show(median, budget.unit),
+    fmt::print("{:<56} {:>17} {:>11} {:>11} {:>4}  {}\n", budget.what, limit,
+               Show(figures.front(), budget.unit), Show(median, budget.unit), figures.size(),
                pass ? "pass" : "MISS");
   }
   if (const std::string note = BuildNote(runs); !note.empty()) {
