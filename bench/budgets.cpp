@@ -119,18 +119,24 @@ const std::vector<Run>* Find(const Runs& runs, std::string_view key) {
 // The figures of one budget, one for each repetition.
 using Figures = std::function<std::vector<double>(const Runs&)>;
 
-Figures Counter(std::string_view benchmark, std::string_view counter) {
+// A figure from each run of one benchmark, where FIGURE gives one.
+Figures EachRun(std::string_view benchmark,
+                std::function<std::optional<double>(const Run&)> figure) {
   return [=](const Runs& runs) {
     std::vector<double> figures;
     if (const std::vector<Run>* list = Find(runs, benchmark)) {
       for (const Run& run : *list) {
-        if (const std::optional<double> value = run.Get(counter)) {
+        if (const std::optional<double> value = figure(run)) {
           figures.push_back(*value);
         }
       }
     }
     return figures;
   };
+}
+
+Figures Counter(std::string_view benchmark, std::string_view counter) {
+  return EachRun(benchmark, [=](const Run& run) { return run.Get(counter); });
 }
 
 // The time of one benchmark over another's, repetition by repetition.
@@ -156,18 +162,12 @@ Figures Ratio(std::string_view over, std::string_view under) {
 constexpr int kBudgetJobs = 8;
 
 Figures ColdBuild() {
-  return [](const Runs& runs) {
-    std::vector<double> figures;
-    if (const std::vector<Run>* list = Find(runs, "BuildCold")) {
-      for (const Run& run : *list) {
-        const double jobs = run.Get("jobs").value_or(kBudgetJobs);
-        const double seconds = jobs == kBudgetJobs ? run.Get("wall_s").value_or(run.realTime)
-                                                   : run.Get("cpu_s").value_or(0) / kBudgetJobs;
-        figures.push_back(seconds / 60);
-      }
-    }
-    return figures;
-  };
+  return EachRun("BuildCold", [](const Run& run) {
+    const double jobs = run.Get("jobs").value_or(kBudgetJobs);
+    const double seconds = jobs == kBudgetJobs ? run.Get("wall_s").value_or(run.realTime)
+                                               : run.Get("cpu_s").value_or(0) / kBudgetJobs;
+    return std::optional(seconds / 60);
+  });
 }
 
 Figures Magnitude(Figures figures) {
