@@ -78,6 +78,21 @@ class HeavyClientBattle {
 
   void Paint() { _painter.PaintFrame(_list, _frame); }
 
+  // What is on the board, to show that the frame measured is as heavy as it says.
+  void Count(benchmark::State& state) {
+    int bullets = 0;
+    for ([[maybe_unused]] GameEntity& bullet : _bullets) {
+      ++bullets;
+    }
+    int monsters = 0;
+    for (const auto& side : _monsters) {
+      monsters += static_cast<int>(std::count_if(
+          side.begin(), side.end(), [](const auto& monster) { return monster.get(); }));
+    }
+    state.counters["bullets"] = bullets;
+    state.counters["monsters"] = monsters;
+  }
+
  private:
   void Populate() {
     GlobalContext& global = _contexts.global;
@@ -139,6 +154,7 @@ void HeavyBattleFrame(benchmark::State& state) {
   }
   std::sort(frames.begin(), frames.end());
   state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+  battle.Count(state);
 }
 BENCHMARK(HeavyBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 

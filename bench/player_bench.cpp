@@ -120,6 +120,7 @@ void PlayerStartToMenu(benchmark::State& state) {
   BattleSeries series;
   series.Play(1);
   series.Quit();
+  double menuSeconds = 0;
   for ([[maybe_unused]] auto round : state) {
     const double start = MonotonicSeconds();
     Game game({.dataDir = series.dataFolder()});
@@ -133,10 +134,11 @@ void PlayerStartToMenu(benchmark::State& state) {
       std::this_thread::sleep_for(
           std::chrono::duration<double>(last + App::kFrameSeconds - MonotonicSeconds()));
     }
-    state.counters["menu_s"] = MonotonicSeconds() - start;
+    menuSeconds += MonotonicSeconds() - start;
     app.Quit();
     app.Step(App::kFrameSeconds);
   }
+  state.counters["menu_s"] = {menuSeconds, benchmark::Counter::kAvgIterations};
 }
 BENCHMARK(PlayerStartToMenu)->Unit(benchmark::kSecond)->Iterations(3);
 
