@@ -68,6 +68,11 @@ void EndTake(const QuestProfile& quest) {
   std::erase(Takes(), KeyOf(quest));
 }
 
+// A quest being taken is marked taken already; its row still offers the take until it ends.
+bool ShowsTake(const QuestProfile& quest) {
+  return quest.CanTake() || (quest.take && QuestItem::IsTaking(quest));
+}
+
 // The profile's own quest of that id and group, which a reload may have put in the place of the
 // one that the take began with.
 QuestProfile* CurrentQuest(QuestsComponent& quests, const QuestProfile& quest) {
@@ -213,7 +218,7 @@ void QuestItem::Init(Contexts& contexts, Ref<QuestProfile> quest, ChestOpen onCh
     _text->Set(lib.text);
   }
   ShowRewards(lib);
-  const bool canTake = state.CanTake();
+  const bool canTake = ShowsTake(state);
   SetShown(_showAdsButton, lib.valueType == WATCH_AD_NOW && !canTake);
   _takeButton->node().SetActive(canTake);
   _takeButton->SetInteractable(!IsTaking(state));
@@ -277,7 +282,10 @@ void QuestItem::OnTake() {
                                               self->_takeButton->node().SetActive(false);
                                               Invoke(self->_additionalOnTakeAction);
                                             }});
-  Credit(take, 0);
+  // Taken in the server's save before the first reward is asked for: a client gone before the
+  // last answer may miss the rewards not yet credited, but its next start cannot pay them again.
+  _quest->take = true;
+  ProfileExtension::Save(*_contexts, [take](bool) { Credit(take, 0); });
 }
 
 bool QuestItem::IsTaking(const QuestProfile& quest) {
@@ -432,7 +440,7 @@ void AdChestQuestItem::Init(Contexts& contexts, Ref<QuestProfile> quest, ChestOp
   if (chest && _mainRewardIcon) {
     _mainRewardIcon->Init(contexts, *chest, /*towerColorChange=*/false, {});
   }
-  _progress->node().SetActive(!_quest->CanTake());
+  _progress->node().SetActive(!ShowsTake(*_quest));
   if (!_infoButton) {
     return;
   }

@@ -1,6 +1,7 @@
 // The row of one quest: its text with the counter, its icon, its progress and rewards, and the
 // buttons to take it, to watch a video for it and to exchange it. A take is the quest's, not the
-// row's: it goes on, credits, marks and saves when the row has been reused or closed meanwhile.
+// row's: it marks and saves the quest taken, then credits its rewards, also when the row has been
+// reused or closed meanwhile.
 #pragma once
 
 #include <functional>

@@ -48,11 +48,55 @@ class QuestsPopupTest : public MenuTest {
     return nullptr;
   }
 
+  // Takes the first daily quest, whose rewards are gold and battle pass points, and lets the client
+  // go once `answered` credits are in: the next credit's answer is lost after the server has acted
+  // on it. The next start finds the quest taken and offers no second take, and the server has paid
+  // each reward asked for once and nothing more.
+  void LeaveDuringATake(int answered) {
+    EnterMenu();
+    const Ref<QuestProfile> quest = quests().dailyQuests[0];
+    const int id = quest->lib->id;
+    const Ref<LibCurrency> gold = quest->lib->rewards[0];
+    const Ref<LibCurrency> points = quest->lib->rewards[1];
+    ASSERT_EQ(gold->type, CurrencyType::GOLD);
+    ASSERT_EQ(points->type, CurrencyType::BP_POINTS);
+    MakeTakeable(*quest);
+    bool saved = false;
+    ProfileExtension::Save(contexts(), [&](bool done) { saved = done; });
+    Await([&] { return saved; });
+    const int goldBefore = profile().gold().value;
+    const int pointsBefore = profile().battlePassPoints().value;
+    const auto sent = [&] { return proxy.Requests(kCurrencyAdd).size(); };
+
+    Open();
+    driver().Tap("QuestRow/takeButton");
+    // A request's fault is looked up as it arrives, so this spoils the one after those seen.
+    Await([&] { return sent() == static_cast<std::size_t>(answered); });
+    proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp, .reachesServer = true});
+    driver().Until("networkError", Driver::kPatience);
+    ASSERT_EQ(sent(), static_cast<std::size_t>(answered) + 1);
+
+    Boot();
+    driver().Until("MainMenuUI", 30);
+    driver().Absent("LoadingUI", 30);
+    const Ref<QuestProfile> loaded =
+        quests().dailyQuests.Find([&](const auto& daily) { return daily->lib->id == id; });
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->take);
+    EXPECT_FALSE(loaded->CanTake());
+    Open();
+    EXPECT_EQ(RowOf(loaded), nullptr);
+    EXPECT_EQ(profile().gold().value, goldBefore + gold->value);
+    EXPECT_EQ(profile().battlePassPoints().value,
+              pointsBefore + (answered > 0 ? points->value : 0));
+  }
+
   FaultyProxy proxy;
 };
 
-// The first reward is answered, the second one's answer is lost until the retry: meanwhile the
-// quest is not taken, a second tap asks for nothing, and the popup is closed under the take.
+// The first reward is answered, the second one's answer is lost until the retry: the quest is
+// marked taken from the start, a second tap asks for nothing, and the popup is closed under the
+// take.
 TEST_F(QuestsPopupTest, ATakeCreditsEachRewardOnceInTurnAndEndsWithoutItsRow) {
   EnterMenu();
   const Ref<QuestProfile> quest = quests().dailyQuests[0];
@@ -75,7 +119,7 @@ TEST_F(QuestsPopupTest, ATakeCreditsEachRewardOnceInTurnAndEndsWithoutItsRow) {
   EXPECT_THAT(sent[0], HasSubstr(source));
   EXPECT_THAT(sent[1], HasSubstr(R"("type":"BP_POINTS")"));
   EXPECT_EQ(profile().gold().value, 777);
-  EXPECT_FALSE(quest->take);
+  EXPECT_TRUE(quest->take);
   EXPECT_TRUE(QuestItem::IsTaking(*quest));
 
   QuestItem* row = RowOf(quest);
@@ -87,10 +131,10 @@ TEST_F(QuestsPopupTest, ATakeCreditsEachRewardOnceInTurnAndEndsWithoutItsRow) {
 
   const int points = profile().battlePassPoints().value;
   driver().Tap("networkError/actionButton");
-  Await([&] { return quest->take; });
+  Await([&] { return !QuestItem::IsTaking(*quest); });
   EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(3));
   EXPECT_EQ(profile().battlePassPoints().value, points + rewards[1]->value);
-  EXPECT_FALSE(QuestItem::IsTaking(*quest));
+  EXPECT_TRUE(quest->take);
   EXPECT_EQ(profile().gold().value, 777);
 
   // Saved: the next start finds it taken.
@@ -103,8 +147,17 @@ TEST_F(QuestsPopupTest, ATakeCreditsEachRewardOnceInTurnAndEndsWithoutItsRow) {
   EXPECT_TRUE(loaded->take);
 }
 
-// A reload of the profile between two answers rebuilds the quest: the take still holds it, a row
-// showing the rebuilt one asks for nothing, and the take's end marks and saves it taken.
+TEST_F(QuestsPopupTest, AClientGoneAfterTheFirstCreditCannotTakeTheQuestAgain) {
+  LeaveDuringATake(1);
+}
+
+TEST_F(QuestsPopupTest, AClientGoneWithTheFirstCreditsAnswerCannotTakeTheQuestAgain) {
+  LeaveDuringATake(0);
+}
+
+// A reload of the profile between two answers rebuilds the quest, taken already in the save: the
+// take still holds it, the popup filled anew shows no row of it, and the take's end credits the
+// rest and keeps it saved taken.
 TEST_F(QuestsPopupTest, ATakeHoldsItsQuestThroughAReloadOfTheProfile) {
   EnterMenu();
   const Ref<QuestProfile> quest = quests().dailyQuests[0];
@@ -127,12 +180,10 @@ TEST_F(QuestsPopupTest, ATakeHoldsItsQuestThroughAReloadOfTheProfile) {
   const Ref<QuestProfile> reloaded = current();
   ASSERT_TRUE(reloaded);
   ASSERT_NE(reloaded, quest);
-  ASSERT_TRUE(reloaded->CanTake());
+  EXPECT_TRUE(reloaded->take);
   EXPECT_TRUE(QuestItem::IsTaking(*reloaded));
   popup().Init(contexts());
-  QuestItem* row = RowOf(reloaded);
-  ASSERT_NE(row, nullptr);
-  row->OnTake();
+  EXPECT_EQ(RowOf(reloaded), nullptr);
   driver().Wait(1);
   EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(1));
 
@@ -163,7 +214,8 @@ TEST_F(QuestsPopupTest, ATakeLeavesAFreshQuestOfItsIdUntaken) {
   quests().dailyQuests[0] = fresh;
 
   driver().Tap("networkError/actionButton");
-  Await([&] { return quest->take; });
+  Await([&] { return !QuestItem::IsTaking(*quest); });
+  EXPECT_TRUE(quest->take);
   EXPECT_FALSE(fresh->take);
   EXPECT_FALSE(QuestItem::IsTaking(*fresh));
 }
@@ -179,7 +231,7 @@ TEST_F(QuestsPopupTest, ATabChosenDuringTheSlideKeepsItsQuests) {
   driver().Tap("mainLineToggle");
   driver().Until("QuestRow[0]/takeButton", 1);
   driver().Tap("QuestRow[0]/takeButton");
-  Await([&] { return mainLine->take; });
+  Await([&] { return !QuestItem::IsTaking(*mainLine); });
   driver().Tap("dailiesToggle");
   driver().Wait(2);
 
@@ -219,7 +271,7 @@ TEST_F(QuestsPopupTest, TheAdChestIsOpenedAndItsQuestBeginsAgain) {
   driver().Tap("QuestRowAdChest/takeButton");
   driver().Until("ChestOpenInfoPopup", Driver::kPatience);
   EXPECT_THAT(proxy.Requests(kCurrencyAdd).back(), HasSubstr(R"("type":"CHEST")"));
-  Await([&] { return taken->take; });
+  Await([&] { return !QuestItem::IsTaking(*taken); });
   for (int tap = 0; tap < 40 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
     driver().Tap("ChestOpenInfoPopup/nextButton");
     driver().Wait(1);
