@@ -19,7 +19,7 @@ class SheetCell : public Behaviour {
   void Init(std::int32_t icon, std::int32_t title, const String& name, std::string_view kind) {
     _icon->SetSprite(SpritesAsset::GetSprite(icon));
     _nameText->SetText(title ? Localize(title) : std::string(name.c_str()));
-    _kindText->SetText(Text::ToLower(kind));
+    _kindText->SetText(Text::Replace(Text::ToLower(kind), "_", " "));
   }
 
  private:
