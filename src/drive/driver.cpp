@@ -1,15 +1,20 @@
 #include "drive/driver.h"
 
 #include <chrono>
+#include <set>
 #include <thread>
 
+#include "core/bootstrap_ui/boot_screens.h"
+#include "core/scene_controller.h"
 #include "drive/node_query.h"
+#include "ecs/contexts.h"
 #include "engine/render/world.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pager.h"
 #include "engine/ui/scroll_view.h"
+#include "ui/framework/back_handler.h"
 
 namespace qx {
 namespace {
@@ -17,6 +22,19 @@ namespace {
 constexpr int kDragFrames = 8;
 // The pointer rests this long before it lets go, so that nothing coasts on.
 constexpr float kDragRestSeconds = 0.4f;
+
+constexpr std::pair<BlockerSource, std::string_view> kBlockerNames[] = {
+    {BlockerSource::POPUP_SHOW_HIDE, "a popup that shows or hides"},
+    {BlockerSource::MENU_SCROLL, "the menu's scroll"},
+    {BlockerSource::ANIMATION, "an animation"},
+    {BlockerSource::RATE, "the rating"},
+};
+
+// The buttons that close what they are on, in the order that a player would try them.
+constexpr std::string_view kClosingButtons[] = {
+    "closeButton", "cancelButton", "backButton", "skipButton", "continueButton",
+    "okButton",    "actionButton", "takeButton", "nextButton", "acceptButton",
+};
 
 // The middle first, then places around it, for what is partly covered.
 std::vector<Vec2> SpotsIn(const Rect& box) {
@@ -27,6 +45,13 @@ std::vector<Vec2> SpotsIn(const Rect& box) {
     }
   }
   return spots;
+}
+
+// What the back key acts on, for messages.
+std::string TopScreen() {
+  const BackController* back = BackController::FindInstance();
+  const BackHandler* top = back ? back->Top() : nullptr;
+  return top ? top->node().path() : "nothing";
 }
 
 Rect ScreenBox(const Node& node) {
@@ -278,12 +303,111 @@ void Driver::ExpectBlocked(std::string_view query) {
   Check(!ReachAny(FindAll(query)).pixel, "{} can be tapped", query);
 }
 
-void Driver::Monkey(int actions) {
+void Driver::Monkey(int actions, const std::function<void()>& afterEach) {
   constexpr float kLongestPause = 0.4f;
-  for (; actions > 0; --actions) {
-    ActAtRandom();
-    Wait(_random.Range(0.0f, kLongestPause));
+  std::set<std::string> left;
+  for (int done = 0; done < actions; ++done) {
+    try {
+      AwaitUnblocked();
+      const BackController* back = BackController::FindInstance();
+      BackHandler* top = back ? back->Top() : nullptr;
+      // A scene's controller is left by what its screen offers, and the main menu's never; the
+      // waiting screen goes by itself, above a phone's screen that waits for the player.
+      if (top && !dynamic_cast<SceneController*>(top) && !dynamic_cast<WaitingUI*>(top) &&
+          left.insert(top->node().path()).second) {
+        Leave(*top);
+      } else {
+        ActAtRandom();
+      }
+      Wait(_random.Range(0.0f, kLongestPause));
+      if (afterEach) {
+        afterEach();
+      }
+    } catch (const Error& error) {
+      Fail("at random action {} of {} (seed {}): {}", done + 1, actions, _options.app.seed,
+           error.what());
+    }
   }
+}
+
+std::string Driver::Blocker() {
+  // The phone's own screens lie above the whole game and take the pointer themselves.
+  if (!FindAll("SystemDialog").empty() || !FindAll("SystemVideo").empty()) {
+    return {};
+  }
+  for (const std::string_view screen : {"LoadingUI", "DownloadingUI", "WaitingUI"}) {
+    if (!FindAll(screen).empty()) {
+      return fmt::format("the screen {}", screen);
+    }
+  }
+  if (_game->ui().inputEnabled()) {
+    return {};
+  }
+  const GlobalContext& global = Contexts::sharedInstance().global;
+  const BlockerSource blockers =
+      global.hasEventSystemBlocker() ? global.eventSystemBlocker().value : BlockerSource::NONE;
+  std::string sources;
+  for (const auto& [source, name] : kBlockerNames) {
+    if (HasFlag(blockers, source)) {
+      sources += fmt::format(" {}", name);
+    }
+  }
+  return fmt::format("the event blocker ({})", sources.empty() ? " none" : sources);
+}
+
+// No real wait, for a server's answer or a scene's loading, lasts this long.
+void Driver::AwaitUnblocked() {
+  constexpr float kLongestWait = 30;
+  std::string blocker;
+  Check(StepUntil([&] { return (blocker = Blocker()).empty(); }, kLongestWait),
+        "input stays blocked for {} s by {}, with {} on top", kLongestWait, blocker, TopScreen());
+}
+
+// The back key first, then the buttons that close what they are on, as a player would try them,
+// each a few times over, for what steps through pages such as a chest's rewards. What opens on top
+// of the screen is a way on, as the question whether to give up a battle.
+void Driver::Leave(BackHandler& screen) {
+  constexpr int kTries = 12;
+  constexpr float kTrySeconds = 2;
+  const Handle<BackHandler> handle(&screen);
+  const std::string path = screen.node().path();
+  const auto gone = [&] {
+    const BackController* back = BackController::FindInstance();
+    return !handle || !handle->isRunning() || handle->isClosing() || !back || back->Top() != handle;
+  };
+  for (int tries = 0; tries < kTries; ++tries) {
+    Back();
+    if (StepUntil(gone, kTrySeconds)) {
+      return;
+    }
+  }
+  for (const std::string_view name : kClosingButtons) {
+    for (int tries = 0; tries < kTries; ++tries) {
+      const Reach reach = ReachAny(FindNodes(screen.node(), name));
+      if (!reach.pixel) {
+        break;
+      }
+      TapAt(*reach.pixel);
+      if (StepUntil(gone, kTrySeconds)) {
+        return;
+      }
+    }
+  }
+  Fail("{} cannot be left: neither the back key nor a closing button of its own closes it", path);
+}
+
+bool Driver::IsCheat(const Node* node) {
+  if (!node) {
+    return false;
+  }
+  for (const std::string_view cheats : {"cheatsButton", "CheatsPopup", "BattleCheatsPanel"}) {
+    for (const Node* shown : FindAll(cheats)) {
+      if (node->IsInside(*shown)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 // Mostly taps on controls, which lead somewhere; taps anywhere find what should not respond.
@@ -304,11 +428,19 @@ void Driver::ActAtRandom() {
     return DragBetween(from, anywhere());
   }
   std::vector<Node*> controls = ShownNodes(root());
-  std::erase_if(controls, [](const Node* node) { return !node->Get<IPointerHandler>(); });
+  std::erase_if(controls, [&](const Node* node) {
+    return !node->Get<IPointerHandler>() || IsCheat(node);
+  });
   for (int i = static_cast<int>(controls.size()) - 1; i > 0; --i) {
     std::swap(controls[i], controls[_random.Range(0, i + 1)]);
   }
-  TapAt(percent < 30 ? anywhere() : ReachAny(controls).pixel.value_or(anywhere()));
+  Vec2 spot = percent < 30 ? anywhere() : ReachAny(controls).pixel.value_or(anywhere());
+  if (IsCheat(_game->ui().HitTest(spot))) {
+    spot = ReachAny(controls).pixel.value_or(spot);
+  }
+  if (!IsCheat(_game->ui().HitTest(spot))) {
+    TapAt(spot);
+  }
 }
 
 }  // namespace qx

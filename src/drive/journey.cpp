@@ -113,7 +113,13 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"pause", [&] { _driver.game().app().SetPaused(true); }},
       {"resume", [&] { _driver.game().app().SetPaused(false); }},
       {"restart", [&] { _driver.Restart(arguments.NumberOr(0)); }},
-      {"monkey", [&] { _driver.Monkey(static_cast<int>(arguments.Number())); }},
+      {"monkey",
+       [&] {
+         _driver.Monkey(static_cast<int>(arguments.Number()), [this] {
+           RefuseLoggedErrors();
+           RefuseTextKeys();
+         });
+       }},
       {"autoplay", [&] { _driver.Autoplay(); }},
       {"allow",
        [&] {
