@@ -4,6 +4,8 @@
 #include <set>
 #include <thread>
 
+#include <fmt/ranges.h>
+
 #include "core/bootstrap_ui/boot_screens.h"
 #include "core/scene_controller.h"
 #include "drive/node_query.h"
@@ -346,13 +348,14 @@ std::string Driver::Blocker() {
   const GlobalContext& global = Contexts::sharedInstance().global;
   const BlockerSource blockers =
       global.hasEventSystemBlocker() ? global.eventSystemBlocker().value : BlockerSource::NONE;
-  std::string sources;
+  std::vector<std::string_view> sources;
   for (const auto& [source, name] : kBlockerNames) {
     if (HasFlag(blockers, source)) {
-      sources += fmt::format(" {}", name);
+      sources.push_back(name);
     }
   }
-  return fmt::format("the event blocker ({})", sources.empty() ? " none" : sources);
+  return sources.empty() ? "input switched off"
+                         : fmt::format("the event blocker: {}", fmt::join(sources, ", "));
 }
 
 // No real wait, for a server's answer or a scene's loading, lasts this long.
@@ -428,9 +431,8 @@ void Driver::ActAtRandom() {
     return DragBetween(from, anywhere());
   }
   std::vector<Node*> controls = ShownNodes(root());
-  std::erase_if(controls, [&](const Node* node) {
-    return !node->Get<IPointerHandler>() || IsCheat(node);
-  });
+  std::erase_if(controls,
+                [&](const Node* node) { return !node->Get<IPointerHandler>() || IsCheat(node); });
   for (int i = static_cast<int>(controls.size()) - 1; i > 0; --i) {
     std::swap(controls[i], controls[_random.Range(0, i + 1)]);
   }
