@@ -308,9 +308,13 @@ void Driver::ExpectBlocked(std::string_view query) {
 void Driver::Monkey(int actions, const std::function<void()>& afterEach) {
   constexpr float kLongestPause = 0.4f;
   std::set<std::string> left;
-  for (int done = 0; done < actions; ++done) {
+  // After the last action too, input comes back.
+  for (int done = 0; done <= actions; ++done) {
     try {
       AwaitUnblocked();
+      if (done == actions) {
+        break;
+      }
       const BackController* back = BackController::FindInstance();
       BackHandler* top = back ? back->Top() : nullptr;
       // A scene's controller is left by what its screen offers, and the main menu's never; the
@@ -326,8 +330,8 @@ void Driver::Monkey(int actions, const std::function<void()>& afterEach) {
         afterEach();
       }
     } catch (const Error& error) {
-      Fail("at random action {} of {} (seed {}): {}", done + 1, actions, _options.app.seed,
-           error.what());
+      Fail("at random action {} of {} (seed {}): {}", std::min(done + 1, actions), actions,
+           _options.app.seed, error.what());
     }
   }
 }
