@@ -371,10 +371,11 @@ void Driver::AwaitUnblocked() {
 }
 
 // The back key first, then the buttons that close what they are on, as a player would try them,
-// each a few times over, for what steps through pages such as a chest's rewards. What opens on top
-// of the screen is a way on, as the question whether to give up a battle.
+// each many times over, for what steps through pages such as the rewards of a big chest, which
+// come to two dozen. What opens on top of the screen is a way on, as the question whether to give
+// up a battle.
 void Driver::Leave(BackHandler& screen) {
-  constexpr int kTries = 12;
+  constexpr int kTries = 40;
   constexpr float kTrySeconds = 2;
   const Handle<BackHandler> handle(&screen);
   const std::string path = screen.node().path();

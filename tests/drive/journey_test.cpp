@@ -58,9 +58,15 @@ TEST_F(JourneyTest, TheMonkeyFailsOnInputThatStaysBlockedAndSaysWhy) {
 }
 
 TEST_F(JourneyTest, TheMonkeyLeavesEveryScreenItReachesOrFails) {
-  // One closes by the back key, one by its own close button only, and one by nothing.
+  // One closes by the back key after pages of its own, as a big chest does, one by its own close
+  // button only, and one by nothing.
   struct ByBack : BackHandler {
-    void OnBack() override { node().SetActive(false); }
+    void OnBack() override {
+      if (--pages == 0) {
+        node().SetActive(false);
+      }
+    }
+    int pages = 30;
   };
   struct ByButton : BackHandler {};
   Node& byBack = journey.driver().root().CreateChild("byBack");
