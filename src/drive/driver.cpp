@@ -305,7 +305,7 @@ void Driver::ExpectBlocked(std::string_view query) {
   Check(!ReachAny(FindAll(query)).pixel, "{} can be tapped", query);
 }
 
-void Driver::Monkey(int actions, const std::function<void()>& afterEach) {
+std::set<std::string> Driver::Monkey(int actions, const std::function<void()>& afterEach) {
   constexpr float kLongestPause = 0.4f;
   std::set<std::string> left;
   // After the last action too, input comes back.
@@ -334,6 +334,7 @@ void Driver::Monkey(int actions, const std::function<void()>& afterEach) {
            _options.app.seed, error.what());
     }
   }
+  return left;
 }
 
 std::string Driver::Blocker() {

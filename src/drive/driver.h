@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +65,8 @@ class Driver {
   // Random taps, drags, texts and back keys; `afterEach` runs after each of them. It fails when
   // input stays blocked for longer than any real wait, and when a screen that it reaches for the
   // first time can be left neither by the back key nor by a closing button of its own. The cheats
-  // are not among what it taps.
-  void Monkey(int actions, const std::function<void()>& afterEach = {});
+  // are not among what it taps. Gives the paths of the screens that it left.
+  std::set<std::string> Monkey(int actions, const std::function<void()>& afterEach = {});
   // What keeps every control from the pointer now; empty when nothing does.
   std::string Blocker();
   // Plays the running battle to its end through the battle screen: merges, builds and grades up.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
+
+#include <fmt/ranges.h>
 
 #include "drive/node_query.h"
 #include "engine/device/device.h"
@@ -115,10 +118,13 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"restart", [&] { _driver.Restart(arguments.NumberOr(0)); }},
       {"monkey",
        [&] {
-         _driver.Monkey(static_cast<int>(arguments.Number()), [this] {
-           RefuseLoggedErrors();
-           RefuseTextKeys();
-         });
+         const std::set<std::string> left =
+             _driver.Monkey(static_cast<int>(arguments.Number()), [this] {
+               RefuseLoggedErrors();
+               RefuseTextKeys();
+             });
+         _print(
+             fmt::format("The monkey left {} screens: {}\n", left.size(), fmt::join(left, ", ")));
        }},
       {"autoplay", [&] { _driver.Autoplay(); }},
       {"allow",
