@@ -1,6 +1,8 @@
 #include "drive/driver.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -25,6 +27,7 @@ constexpr int kDragFrames = 8;
 // The pointer rests this long before it lets go, so that nothing coasts on.
 constexpr float kDragRestSeconds = 0.4f;
 
+// How the messages name what raised the event blocker.
 constexpr std::pair<BlockerSource, std::string_view> kBlockerNames[] = {
     {BlockerSource::POPUP_SHOW_HIDE, "a popup that shows or hides"},
     {BlockerSource::MENU_SCROLL, "the menu's scroll"},
@@ -34,8 +37,8 @@ constexpr std::pair<BlockerSource, std::string_view> kBlockerNames[] = {
 
 // The buttons that close what they are on, in the order that a player would try them.
 constexpr std::string_view kClosingButtons[] = {
-    "closeButton", "cancelButton", "backButton", "skipButton", "continueButton",
-    "okButton",    "actionButton", "takeButton", "nextButton", "acceptButton",
+    "closeButton",  "cancelButton", "backButton", "skipButton",   "continueButton", "okButton",
+    "actionButton", "takeButton",   "nextButton", "acceptButton", "retry",
 };
 
 // The middle first, then places around it, for what is partly covered.
@@ -405,18 +408,13 @@ void Driver::Leave(BackHandler& screen) {
   Fail("{} cannot be left: neither the back key nor a closing button of its own closes it", path);
 }
 
-bool Driver::IsCheat(const Node* node) {
-  if (!node) {
-    return false;
+// The developer's panels and the buttons that open them.
+std::vector<Node*> Driver::CheatNodes() {
+  std::vector<Node*> cheats;
+  for (const std::string_view query : {"cheatsButton", "CheatsPopup", "BattleCheatsPanel"}) {
+    std::ranges::copy(FindAll(query), std::back_inserter(cheats));
   }
-  for (const std::string_view cheats : {"cheatsButton", "CheatsPopup", "BattleCheatsPanel"}) {
-    for (const Node* shown : FindAll(cheats)) {
-      if (node->IsInside(*shown)) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return cheats;
 }
 
 // Mostly taps on controls, which lead somewhere; taps anywhere find what should not respond.
@@ -436,17 +434,22 @@ void Driver::ActAtRandom() {
     const Vec2 from = anywhere();
     return DragBetween(from, anywhere());
   }
+  const std::vector<Node*> cheats = CheatNodes();
+  const auto isCheat = [&](const Node* node) {
+    return node &&
+           std::ranges::any_of(cheats, [&](const Node* cheat) { return node->IsInside(*cheat); });
+  };
   std::vector<Node*> controls = ShownNodes(root());
   std::erase_if(controls,
-                [&](const Node* node) { return !node->Get<IPointerHandler>() || IsCheat(node); });
+                [&](const Node* node) { return !node->Get<IPointerHandler>() || isCheat(node); });
   for (int i = static_cast<int>(controls.size()) - 1; i > 0; --i) {
     std::swap(controls[i], controls[_random.Range(0, i + 1)]);
   }
   Vec2 spot = percent < 30 ? anywhere() : ReachAny(controls).pixel.value_or(anywhere());
-  if (IsCheat(_game->ui().HitTest(spot))) {
+  if (isCheat(_game->ui().HitTest(spot))) {
     spot = ReachAny(controls).pixel.value_or(spot);
   }
-  if (!IsCheat(_game->ui().HitTest(spot))) {
+  if (!isCheat(_game->ui().HitTest(spot))) {
     TapAt(spot);
   }
 }

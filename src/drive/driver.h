@@ -90,7 +90,7 @@ class Driver {
   void AwaitUnblocked();
   // Leaves the screen on top of the back stack, and fails when it cannot.
   void Leave(BackHandler& screen);
-  bool IsCheat(const Node* node);
+  std::vector<Node*> CheatNodes();
   // One move of `Autoplay`; false when there was nothing to do.
   bool Merge(const Contexts& contexts);
   bool SpendVitalPower(const Contexts& contexts);
