@@ -1,15 +1,24 @@
 #include "drive/driver.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <set>
 #include <thread>
 
+#include <fmt/ranges.h>
+
+#include "core/bootstrap_ui/boot_screens.h"
+#include "core/scene_controller.h"
 #include "drive/node_query.h"
+#include "ecs/contexts.h"
 #include "engine/render/world.h"
 #include "engine/scene/stage.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pager.h"
 #include "engine/ui/scroll_view.h"
+#include "ui/framework/back_handler.h"
 
 namespace qx {
 namespace {
@@ -17,6 +26,20 @@ namespace {
 constexpr int kDragFrames = 8;
 // The pointer rests this long before it lets go, so that nothing coasts on.
 constexpr float kDragRestSeconds = 0.4f;
+
+// How the messages name what raised the event blocker.
+constexpr std::pair<BlockerSource, std::string_view> kBlockerNames[] = {
+    {BlockerSource::POPUP_SHOW_HIDE, "a popup that shows or hides"},
+    {BlockerSource::MENU_SCROLL, "the menu's scroll"},
+    {BlockerSource::ANIMATION, "an animation"},
+    {BlockerSource::RATE, "the rating"},
+};
+
+// The buttons that close what they are on, in the order that a player would try them.
+constexpr std::string_view kClosingButtons[] = {
+    "closeButton",  "cancelButton", "backButton", "skipButton",   "continueButton", "okButton",
+    "actionButton", "takeButton",   "nextButton", "acceptButton", "retry",
+};
 
 // The middle first, then places around it, for what is partly covered.
 std::vector<Vec2> SpotsIn(const Rect& box) {
@@ -27,6 +50,13 @@ std::vector<Vec2> SpotsIn(const Rect& box) {
     }
   }
   return spots;
+}
+
+// What the back key acts on, for messages.
+std::string TopScreen() {
+  const BackController* back = BackController::FindInstance();
+  const BackHandler* top = back ? back->Top() : nullptr;
+  return top ? top->node().path() : "nothing";
 }
 
 Rect ScreenBox(const Node& node) {
@@ -278,12 +308,113 @@ void Driver::ExpectBlocked(std::string_view query) {
   Check(!ReachAny(FindAll(query)).pixel, "{} can be tapped", query);
 }
 
-void Driver::Monkey(int actions) {
+std::set<std::string> Driver::Monkey(int actions, const std::function<void()>& afterEach) {
   constexpr float kLongestPause = 0.4f;
-  for (; actions > 0; --actions) {
-    ActAtRandom();
-    Wait(_random.Range(0.0f, kLongestPause));
+  std::set<std::string> left;
+  // After the last action too, input comes back.
+  for (int done = 0; done <= actions; ++done) {
+    try {
+      AwaitUnblocked();
+      if (done == actions) {
+        break;
+      }
+      const BackController* back = BackController::FindInstance();
+      BackHandler* top = back ? back->Top() : nullptr;
+      // A scene's controller is left by what its screen offers, and the main menu's never; the
+      // waiting screen goes by itself, above a phone's screen that waits for the player.
+      if (top && !dynamic_cast<SceneController*>(top) && !dynamic_cast<WaitingUI*>(top) &&
+          left.insert(top->node().path()).second) {
+        Leave(*top);
+      } else {
+        ActAtRandom();
+      }
+      Wait(_random.Range(0.0f, kLongestPause));
+      if (afterEach) {
+        afterEach();
+      }
+    } catch (const Error& error) {
+      Fail("at random action {} of {} (seed {}): {}", std::min(done + 1, actions), actions,
+           _options.app.seed, error.what());
+    }
   }
+  return left;
+}
+
+std::string Driver::Blocker() {
+  // The phone's own screens lie above the whole game and take the pointer themselves.
+  if (!FindAll("SystemDialog").empty() || !FindAll("SystemVideo").empty()) {
+    return {};
+  }
+  for (const std::string_view screen : {"LoadingUI", "DownloadingUI", "WaitingUI"}) {
+    if (!FindAll(screen).empty()) {
+      return fmt::format("the screen {}", screen);
+    }
+  }
+  if (_game->ui().inputEnabled()) {
+    return {};
+  }
+  const GlobalContext& global = Contexts::sharedInstance().global;
+  const BlockerSource blockers =
+      global.hasEventSystemBlocker() ? global.eventSystemBlocker().value : BlockerSource::NONE;
+  std::vector<std::string_view> sources;
+  for (const auto& [source, name] : kBlockerNames) {
+    if (HasFlag(blockers, source)) {
+      sources.push_back(name);
+    }
+  }
+  return sources.empty() ? "input switched off"
+                         : fmt::format("the event blocker: {}", fmt::join(sources, ", "));
+}
+
+// No real wait, for a server's answer or a scene's loading, lasts this long.
+void Driver::AwaitUnblocked() {
+  constexpr float kLongestWait = 30;
+  std::string blocker;
+  Check(StepUntil([&] { return (blocker = Blocker()).empty(); }, kLongestWait),
+        "input stays blocked for {} s by {}, with {} on top", kLongestWait, blocker, TopScreen());
+}
+
+// The back key first, then the buttons that close what they are on, as a player would try them,
+// each many times over, for what steps through pages such as the rewards of a big chest, which
+// come to two dozen. What opens on top of the screen is a way on, as the question whether to give
+// up a battle.
+void Driver::Leave(BackHandler& screen) {
+  constexpr int kTries = 40;
+  constexpr float kTrySeconds = 2;
+  const Handle<BackHandler> handle(&screen);
+  const std::string path = screen.node().path();
+  const auto gone = [&] {
+    const BackController* back = BackController::FindInstance();
+    return !handle || !handle->isRunning() || handle->isClosing() || !back || back->Top() != handle;
+  };
+  for (int tries = 0; tries < kTries; ++tries) {
+    Back();
+    if (StepUntil(gone, kTrySeconds)) {
+      return;
+    }
+  }
+  for (const std::string_view name : kClosingButtons) {
+    for (int tries = 0; tries < kTries; ++tries) {
+      const Reach reach = ReachAny(FindNodes(screen.node(), name));
+      if (!reach.pixel) {
+        break;
+      }
+      TapAt(*reach.pixel);
+      if (StepUntil(gone, kTrySeconds)) {
+        return;
+      }
+    }
+  }
+  Fail("{} cannot be left: neither the back key nor a closing button of its own closes it", path);
+}
+
+// The developer's panels and the buttons that open them.
+std::vector<Node*> Driver::CheatNodes() {
+  std::vector<Node*> cheats;
+  for (const std::string_view query : {"cheatsButton", "CheatsPopup", "BattleCheatsPanel"}) {
+    std::ranges::copy(FindAll(query), std::back_inserter(cheats));
+  }
+  return cheats;
 }
 
 // Mostly taps on controls, which lead somewhere; taps anywhere find what should not respond.
@@ -303,12 +434,24 @@ void Driver::ActAtRandom() {
     const Vec2 from = anywhere();
     return DragBetween(from, anywhere());
   }
+  const std::vector<Node*> cheats = CheatNodes();
+  const auto isCheat = [&](const Node* node) {
+    return node &&
+           std::ranges::any_of(cheats, [&](const Node* cheat) { return node->IsInside(*cheat); });
+  };
   std::vector<Node*> controls = ShownNodes(root());
-  std::erase_if(controls, [](const Node* node) { return !node->Get<IPointerHandler>(); });
+  std::erase_if(controls,
+                [&](const Node* node) { return !node->Get<IPointerHandler>() || isCheat(node); });
   for (int i = static_cast<int>(controls.size()) - 1; i > 0; --i) {
     std::swap(controls[i], controls[_random.Range(0, i + 1)]);
   }
-  TapAt(percent < 30 ? anywhere() : ReachAny(controls).pixel.value_or(anywhere()));
+  Vec2 spot = percent < 30 ? anywhere() : ReachAny(controls).pixel.value_or(anywhere());
+  if (isCheat(_game->ui().HitTest(spot))) {
+    spot = ReachAny(controls).pixel.value_or(spot);
+  }
+  if (!isCheat(_game->ui().HitTest(spot))) {
+    TapAt(spot);
+  }
 }
 
 }  // namespace qx

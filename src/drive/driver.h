@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 
 namespace qx {
 
+class BackHandler;
 class ScrollView;
 struct Contexts;
 
@@ -60,7 +62,13 @@ class Driver {
   // Quits, and starts again on the same data folder and clock, after the app has been closed for
   // that long.
   void Restart(float hoursAway = 0);
-  void Monkey(int actions);
+  // Random taps, drags, texts and back keys; `afterEach` runs after each of them. It fails when
+  // input stays blocked for longer than any real wait, and when a screen that it reaches for the
+  // first time can be left neither by the back key nor by a closing button of its own. The cheats
+  // are not among what it taps. Gives the paths of the screens that it left.
+  std::set<std::string> Monkey(int actions, const std::function<void()>& afterEach = {});
+  // What keeps every control from the pointer now; empty when nothing does.
+  std::string Blocker();
   // Plays the running battle to its end through the battle screen: merges, builds and grades up.
   void Autoplay();
 
@@ -79,6 +87,10 @@ class Driver {
   bool ScrollToward(Node& node);
   bool TurnWheel(ScrollView& view, float notches);
   void ActAtRandom();
+  void AwaitUnblocked();
+  // Leaves the screen on top of the back stack, and fails when it cannot.
+  void Leave(BackHandler& screen);
+  std::vector<Node*> CheatNodes();
   // One move of `Autoplay`; false when there was nothing to do.
   bool Merge(const Contexts& contexts);
   bool SpendVitalPower(const Contexts& contexts);

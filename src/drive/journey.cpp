@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
+
+#include <fmt/ranges.h>
 
 #include "drive/node_query.h"
 #include "engine/device/device.h"
@@ -113,7 +116,16 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"pause", [&] { _driver.game().app().SetPaused(true); }},
       {"resume", [&] { _driver.game().app().SetPaused(false); }},
       {"restart", [&] { _driver.Restart(arguments.NumberOr(0)); }},
-      {"monkey", [&] { _driver.Monkey(static_cast<int>(arguments.Number())); }},
+      {"monkey",
+       [&] {
+         const std::set<std::string> left =
+             _driver.Monkey(static_cast<int>(arguments.Number()), [this] {
+               RefuseLoggedErrors();
+               RefuseTextKeys();
+             });
+         _print(
+             fmt::format("The monkey left {} screens: {}\n", left.size(), fmt::join(left, ", ")));
+       }},
       {"autoplay", [&] { _driver.Autoplay(); }},
       {"allow",
        [&] {

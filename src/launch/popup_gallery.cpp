@@ -13,6 +13,7 @@
 #include "data/save/shop_save_data.h"
 #include "ecs/contexts.h"
 #include "engine/text/text.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "launch/chest_open_sample.h"
 #include "meta/rewards/chest_open_info_popup.h"
@@ -57,6 +58,23 @@ class FloorRow : public DynamicScrollItem<int> {
 };
 
 class FloorScroll : public DynamicScroll<int, FloorRow> {};
+
+// The row of offers in a popup of its own, which its close button and the back key close.
+class GalleryOffers : public PopupController {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void OnBack() override { Dismiss(); }
+
+ protected:
+  void OnCreate() override {
+    _closeButton->onClick.Connect(this, [this] { Dismiss(); });
+  }
+
+ private:
+  Handle<Button> _closeButton;
+};
+
+QX_FIELDS(GalleryOffers, PopupController, _closeButton);
 
 // Opens each shared popup and notes how it was left, to look at and for the popups journey.
 class PopupGallery : public Behaviour {
@@ -228,6 +246,7 @@ class PopupGallery : public Behaviour {
 
 QX_BEHAVIOUR(FloorRow);
 QX_BEHAVIOUR(FloorScroll);
+QX_BEHAVIOUR(GalleryOffers);
 QX_BEHAVIOUR(PopupGallery);
 
 }  // namespace qx

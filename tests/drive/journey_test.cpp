@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "core/global_extension.h"
+#include "drive/node_query.h"
+#include "ecs/contexts.h"
 #include "engine/ui/label.h"
 #include "support/expect_error.h"
+#include "ui/framework/back_handler.h"
 
 namespace qx {
 namespace {
@@ -43,6 +47,54 @@ TEST_F(JourneyTest, LoggedErrorsAndTextKeysFailIt) {
 
   journey.driver().Until("headerText", 0).Require<Label>().SetText("str_missing");
   ExpectFailure("wait 0", "no text for the key str_missing");
+}
+
+TEST_F(JourneyTest, TheMonkeyFailsOnInputThatStaysBlockedAndSaysWhy) {
+  journey.Play("monkey 20");
+  GlobalExtension::SetBlocker(Contexts::sharedInstance().global, BlockerSource::ANIMATION, true);
+  ExpectFailure("monkey 20", "input stays blocked for 30 s by the event blocker: an animation");
+  GlobalExtension::SetBlocker(Contexts::sharedInstance().global, BlockerSource::ANIMATION, false);
+  journey.Play("monkey 20");
+}
+
+TEST_F(JourneyTest, TheMonkeyLeavesEveryScreenItReachesOrFails) {
+  // One closes by the back key after pages of its own, as a big chest does, one by its own close
+  // button only, and one by nothing.
+  struct ByBack : BackHandler {
+    void OnBack() override {
+      if (--pages == 0) {
+        node().SetActive(false);
+      }
+    }
+    int pages = 30;
+  };
+  struct ByButton : BackHandler {};
+  Node& byBack = journey.driver().root().CreateChild("byBack");
+  byBack.Add<ByBack>();
+  journey.Play("monkey 1");
+  EXPECT_FALSE(byBack.activeSelf());
+
+  journey.Play("tap giftButton");
+  journey.Play("until giftPopup/closeButton");
+  Node& byButton = journey.driver().Until("giftPopup", 0);
+  byButton.Add<ByButton>();
+  journey.Play("monkey 1");
+  journey.Play("absent giftPopup");
+
+  journey.driver().root().CreateChild("stuck").Add<ByButton>();
+  ExpectFailure("monkey 1", "stuck cannot be left");
+}
+
+// Nothing but the seed decides what the monkey does.
+TEST(MonkeyTest, ASeedPlaysTheSameRunAgain) {
+  const auto play = [](std::uint64_t seed) {
+    Journey journey({.app = {.seed = seed}, .scene = "Gallery"}, ".", [](std::string_view) {});
+    journey.Play("monkey 80");
+    return DescribeTree(journey.driver().root());
+  };
+  const std::string first = play(4);
+  EXPECT_EQ(play(4), first);
+  EXPECT_NE(play(5), first);
 }
 
 }  // namespace

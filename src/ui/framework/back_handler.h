@@ -27,6 +27,8 @@ class BackController : public SoleInstance<BackController> {
   void RemoveHandler(const BackHandler& handler);
   // With the scenes' controllers.
   int Count() const { return _handlers.count(); }
+  // What the back key acts on now.
+  BackHandler* Top() const { return _handlers.empty() ? nullptr : _handlers.back().get(); }
 
   // Presses back once on everything above that scene's controller, from the top down.
   void BackToScene(SceneState scene);
