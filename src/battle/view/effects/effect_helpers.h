@@ -1,6 +1,5 @@
-// Small helpers that effect and view templates put on their nodes: calls made after a delay or a
-// tap, lines and stretches that follow moving nodes, a growing crack, and scattered sprites. No
-// code calls them; animations and other helpers' calls do.
+// Helpers that effect templates put on their nodes: calls made a while after each activation or at
+// a tap, and a crack that grows toward its point. No code calls them; templates and clips drive them.
 #pragma once
 
 #include "battle/view/effects/event_list.h"

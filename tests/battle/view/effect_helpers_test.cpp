@@ -1,4 +1,4 @@
-#include "battle/view/effects/zelk.h"
+#include "battle/view/effects/effect_helpers.h"
 
 #include <gmock/gmock.h>
 
@@ -11,7 +11,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class ZelkTest : public SceneTest {
+class EffectHelpersTest : public SceneTest {
  protected:
   // Each call shows one of the nodes a, b and c, so that a test sees what was called and when.
   Node& Make(std::string_view helper) {
@@ -37,7 +37,7 @@ class ZelkTest : public SceneTest {
   }
 };
 
-TEST_F(ZelkTest, AWaitOnActivationIsDroppedWithItsNodeAndStartsAfreshNextTime) {
+TEST_F(EffectHelpersTest, AWaitOnActivationIsDroppedWithItsNodeAndStartsAfreshNextTime) {
   Node& scene = Make(R"(
     <OnEnableDelayEvent name="late" delay="0.5"><action node="a" call="Show"/></OnEnableDelayEvent>)");
   Node& late = *scene.Find("late");
@@ -53,7 +53,7 @@ TEST_F(ZelkTest, AWaitOnActivationIsDroppedWithItsNodeAndStartsAfreshNextTime) {
   EXPECT_THAT(Shown(scene), ElementsAre("a"));
 }
 
-TEST_F(ZelkTest, ACrackGrowsTowardItsPoint) {
+TEST_F(EffectHelpersTest, ACrackGrowsTowardItsPoint) {
   Node& scene = Load(R"(<Node>
     <CrackLineGrow name="crack" spriteRenderer="line" growToPoint="0 2 0">
       <SpriteRenderer name="line" sprite="flag" size="1 0.2"/>

@@ -1,4 +1,4 @@
-#include "battle/view/effects/zelk.h"
+#include "battle/view/effects/effect_helpers.h"
 
 #include <cmath>
 #include <numbers>
