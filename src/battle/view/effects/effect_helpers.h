@@ -1,5 +1,6 @@
 // Helpers that effect templates put on their nodes: calls made a while after each activation or at
-// a tap, and a crack that grows toward its point. No code calls them; templates and clips drive them.
+// a tap, and a crack that grows toward its point. No code calls them; templates and clips drive
+// them.
 #pragma once
 
 #include "battle/view/effects/event_list.h"
