@@ -3,7 +3,7 @@
 qx_layer(qx_test_support FOLDERS tests/support USES qx_engine GTest::gtest GTest::gmock)
 
 qx_tests(engine_tests
-  FOLDERS tests/engine/base tests/engine/crypto tests/engine/ecs tests/engine/math
+  FOLDERS tests/engine/base tests/engine/crypto tests/engine/math
           tests/engine/net tests/engine/routine tests/engine/scene tests/engine/serial
           tests/engine/storage tests/engine/text tests/engine/time tests/engine/tween
   USES qx_engine PkgConfig::Httplib)

@@ -52,7 +52,7 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<PingSystem>(contexts);
   Add<AiSystem>(contexts);
   Add<TowerDragSystem>(contexts);
-  Add<TowerUpdateSysyem>(contexts);
+  Add<TowerUpdateSystem>(contexts);
   Add<BattleSystem>(contexts);
   Add<CombatSystems>(contexts);
 

@@ -19,10 +19,7 @@
 namespace qx {
 namespace {
 
-constexpr char kTargetFpsSetting[] = "targetFPS";
 constexpr char kUserIdSetting[] = "tui";
-constexpr char kGuidSetting[] = "guid";
-constexpr int kDefaultTargetFps = 30;
 
 void StoreAtOnce(const char* key, std::string value) {
   Service<Settings>().SetString(key, std::move(value));
@@ -82,28 +79,12 @@ void BootstrapController::OnEventSystemBlocker(GlobalEntity&, BlockerSource valu
   stage().Get<Ui>().SetInputEnabled(value == BlockerSource::NONE);
 }
 
-int BootstrapController::TargetFPS() {
-  return Service<Settings>().GetInt(kTargetFpsSetting, kDefaultTargetFps);
-}
-
-void BootstrapController::SetTargetFPS(int framesPerSecond) {
-  Service<Settings>().SetInt(kTargetFpsSetting, framesPerSecond);
-}
-
 std::string BootstrapController::UserId() {
   return Service<Settings>().GetString(kUserIdSetting);
 }
 
 void BootstrapController::SetUserId(std::string id) {
   StoreAtOnce(kUserIdSetting, std::move(id));
-}
-
-std::string BootstrapController::GUID() {
-  return Service<Settings>().GetString(kGuidSetting);
-}
-
-void BootstrapController::SetGUID(std::string id) {
-  StoreAtOnce(kGuidSetting, std::move(id));
 }
 
 }  // namespace qx

@@ -33,14 +33,9 @@ class BootstrapController : public SceneController, public IEventSystemBlockerLi
   Contexts& contexts() const { return *_contexts; }
   AssetManager& assetManager() const { return *_assetManager; }
 
-  // Stored settings. The frame rate is the player's choice in the settings popup; the app runs at
-  // 60 frames a second whatever it holds.
-  static int TargetFPS();
-  static void SetTargetFPS(int framesPerSecond);
+  // Stored settings.
   static std::string UserId();
   static void SetUserId(std::string id);
-  static std::string GUID();
-  static void SetGUID(std::string id);
 
   void OnEventSystemBlocker(GlobalEntity& entity, BlockerSource value) override;
 

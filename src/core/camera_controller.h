@@ -9,8 +9,6 @@ class CameraController : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override { QX_BIND(fields, _gameCamera); }
 
-  Camera& GameCamera() const { return *_gameCamera; }
-
  private:
   Handle<Camera> _gameCamera;
 };

@@ -110,7 +110,7 @@ void AnalyticsManager::CheckCrashReporter() {
   _crashReporterCheck = std::make_shared<CrashReporterCheck>();
   stage().Get<CrashReporter>().Start([check = _crashReporterCheck](const Failure& failure) {
     if (failure) {
-      Log::Error("Could not resolve all Firebase dependencies: {}", *failure);
+      Log::Error("The crash reporter could not start: {}", *failure);
     }
     check->passed = !failure;
     check->ended = true;

@@ -35,7 +35,6 @@ class AssetManager : public Tracked {
   Routine InitLocalizations(std::vector<std::int32_t> languages, Action onInit);
   // Absent for a language whose table was not loaded.
   Ref<LibLocalization> GetLocalization(std::int32_t language) const;
-  const Tables& Localizations() const { return _localizations; }
 
   // The templates of the folders `effects` and `sounds`, by the hash of their key; none for an
   // unknown hash.

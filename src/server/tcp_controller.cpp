@@ -127,9 +127,9 @@ void TcpController::OnClosed() {
 
 void TcpController::OnFrame(Frame frame) {
   if (frame.kind == Frame::Kind::Empty) {
-    Log::Warning("[SocketConnection::HandleHeader] body size id zero");
+    Log::Warning("A push frame came with an empty body");
   } else if (frame.kind == Frame::Kind::TooLarge) {
-    Log::Warning("[SocketConnection::HandleHeader] Received data is very big : {}", frame.length);
+    Log::Warning("A push frame of {} bytes is too large", frame.length);
     Disconnect(State::DISCONNECTED);
   } else if (!ProfileExtension::IsLoaded(_contexts->profile) &&
              PushPackets::NeedsProfile(frame.body)) {

@@ -183,7 +183,7 @@ TEST_F(PlatformTest, AnalyticsStartsWithoutACrashReporterThatFailsOrNeverAnswers
   Broken& reporter = Replace<CrashReporter, Broken>();
   StartIdle();
   reporter.answers = true;
-  const ExpectError logged("dependencies: Old");
+  const ExpectError logged("could not start: Old");
   StartIdle();
 }
 

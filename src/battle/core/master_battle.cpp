@@ -49,7 +49,7 @@ void AddInOrder(Feature& feature, Contexts& contexts) {
 
 // The client's order, without what needs a player or a screen, and with the master's own two.
 void AddBattleSimulationSystems(Feature& feature, Contexts& contexts) {
-  AddInOrder<AiSystem, TowerUpdateSysyem, CombatSystems, BattleModeSystem,
+  AddInOrder<AiSystem, TowerUpdateSystem, CombatSystems, BattleModeSystem,
              MonsterDelayedDestroySystem, RequestSweepSystem, DestroyCleanupSystem>(feature,
                                                                                     contexts);
 }

@@ -28,11 +28,11 @@ void Glide(GameEntity& entity, float positionShare, float scaleShare) {
   }
 }
 
-TowerUpdateSysyem::TowerUpdateSysyem(Contexts& contexts)
+TowerUpdateSystem::TowerUpdateSystem(Contexts& contexts)
     : _contexts(contexts),
       _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower))) {}
 
-void TowerUpdateSysyem::Execute() {
+void TowerUpdateSystem::Execute() {
   const GlobalContext& global = _contexts.global;
   const bool running = Rules::IsRunning(_contexts);
   if (!running && !(global.hasGameState() && global.gameState().value == GameState::ANIMATION)) {
@@ -48,7 +48,7 @@ void TowerUpdateSysyem::Execute() {
   }
 }
 
-void TowerUpdateSysyem::UpdateDelays(GameEntity& tower) {
+void TowerUpdateSystem::UpdateDelays(GameEntity& tower) {
   // A destroyed tower's cell may be its successor's already.
   const auto isDue = [&](float& timeLeft) {
     timeLeft -= Rules::Delta(_contexts);
@@ -71,7 +71,7 @@ void TowerUpdateSysyem::UpdateDelays(GameEntity& tower) {
   }
 }
 
-void TowerUpdateSysyem::UpdateSkillTimers(GameEntity& tower) {
+void TowerUpdateSystem::UpdateSkillTimers(GameEntity& tower) {
   const float delta = Rules::Delta(_contexts);
   if (tower.hasExtraTerrestrial()) {
     const bool bursting = tower.extraTerrestrial().timer > 0;

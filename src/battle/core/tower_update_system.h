@@ -11,9 +11,9 @@ namespace qx {
 // `ToScale`, where the entity has those.
 void Glide(GameEntity& entity, float positionShare, float scaleShare);
 
-class TowerUpdateSysyem : public System {
+class TowerUpdateSystem : public System {
  public:
-  explicit TowerUpdateSysyem(Contexts& contexts);
+  explicit TowerUpdateSystem(Contexts& contexts);
   void Execute() override;
 
  private:

@@ -98,11 +98,6 @@ Ref<LibPhotonServer> NetworkController::FindServer(std::string_view code) const 
   return {};
 }
 
-std::string NetworkController::RegionCodeToName(std::string_view code) const {
-  const Ref<LibPhotonServer> server = FindServer(code);
-  return server ? std::string(server->name) : "";
-}
-
 void NetworkController::SetRegion(const Ref<LibPhotonServer>& server) {
   Server = server;
   Region = server->region;
@@ -140,7 +135,6 @@ Routine NetworkController::PingServers() {
 }
 
 void NetworkController::OnRegionsPinged(const std::vector<RoomsRegion>& regions) {
-  _regions = regions;
   SetRegion(FindServer(std::ranges::min(regions, {}, &RoomsRegion::pingMs).code));
   _firstConnect = false;
 }

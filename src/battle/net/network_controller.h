@@ -56,10 +56,6 @@ class NetworkController : public Behaviour, private RoomsListener {
 
   // Only clients with the same one meet.
   std::string Version() const;
-  // With their pings; empty until the first connection.
-  const std::vector<RoomsRegion>& Regions() const { return _regions; }
-  // Empty for a region that the server list lacks.
-  std::string RegionCodeToName(std::string_view code) const;
   // Reconnects there. False, and nothing changes, for a region that the server list lacks.
   bool ChangeRegion(std::string_view code);
 
@@ -162,7 +158,6 @@ class NetworkController : public Behaviour, private RoomsListener {
   RoomsService* _rooms = nullptr;
   std::unique_ptr<BattleEventDispatcher> _dispatcher;
 
-  std::vector<RoomsRegion> _regions;
   int _connectCount = 0;       // attempts since the last one that succeeded
   bool _fullReconnect = true;  // the last login, if there is one, will not do
   bool _firstConnect = true;   // the regions have not been pinged yet

@@ -4,7 +4,6 @@
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
 #include "data/player/tower_profile.h"
-#include "data/rest/clan_war_info.h"
 #include "ecs/contexts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -62,15 +61,6 @@ void EnemyTowerView::OnTowerIconEffectTrigger(ProgressEntity&, int index) {
   if (_effects.hasIndex(index)) {
     _effects[index]->SetActive(true);
   }
-}
-
-QX_BEHAVIOUR(DefenderAttackView);
-QX_FIELDS(DefenderAttackView, Behaviour, _defenderImage, _crossImage);
-
-void DefenderAttackView::Init(const Ref<ClanWarDefender>& defender) {
-  const bool placed = defender && defender->id != 0;
-  _defenderImage->SetActive(placed);
-  _crossImage->SetActive(placed && defender->death);
 }
 
 }  // namespace qx

@@ -10,7 +10,6 @@ class Button;
 class Image;
 class LocalizationText;
 class UiEffectTimed;
-struct ClanWarDefender;
 struct Contexts;
 struct LibTower;
 
@@ -39,16 +38,6 @@ class EnemyTowerView : public Behaviour,
   int _topGrade = 0;
   Contexts* _contexts = nullptr;
   int _id = -1;  // while it follows a kind
-};
-
-class DefenderAttackView : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-  // Absent for an empty slot.
-  void Init(const Ref<ClanWarDefender>& defender);
-
- private:
-  Handle<Node> _defenderImage, _crossImage;
 };
 
 }  // namespace qx

@@ -12,7 +12,7 @@ class Renderer;
 class WorldText;
 
 // A bar that fills from the left, in a colour that follows the fill.
-class MeshProrgess : public Behaviour {
+class MeshProgress : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
   void Set(float progress);
@@ -35,7 +35,7 @@ class MonsterHealthBar : public Behaviour {
 
  private:
   Handle<Node> _hpObject;
-  Handle<MeshProrgess> _meshProrgess;
+  Handle<MeshProgress> _meshProgress;
   Handle<WorldText> _text;
 };
 

@@ -3,7 +3,6 @@
 #include "battle/core/towers.h"
 #include "data/battle/battle_states.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/particle_system.h"
 
 namespace qx {
 
@@ -84,19 +83,6 @@ void TowerChargableEffectView::UpdateCharge(int charge) {
     tier.animator->SetFloat("Hands", static_cast<float>(charge));
     ShowOnly(tier.charges, std::min(charge, static_cast<int>(tier.charges.size()) - 1));
   }
-}
-
-QX_BEHAVIOUR(MechAnimationEvents, Animator);
-QX_FIELDS(MechAnimationEvents, Behaviour, _shotPS, _rocketShotPS);
-
-void MechAnimationEvents::OnCreate() {
-  node().Require<Animator>().onEvent.Connect(this, [this](const std::string& event) {
-    if (event == "PlayShot") {
-      _shotPS->Play();
-    } else if (event == "PlayRocketShot") {
-      _rocketShotPS->Play();
-    }
-  });
 }
 
 }  // namespace qx

@@ -7,7 +7,6 @@
 namespace qx {
 
 class Animator;
-class ParticleSystem;
 
 // Shows one of `tiers`, or with `progress` lights as many of `tierSprites` as the tier says.
 class TowerTierView : public Behaviour {
@@ -76,18 +75,6 @@ class TowerChargableEffectView : public Behaviour {
   };
 
   List<TierObject> _tierObjects;
-};
-
-// Beside an `Animator`: answers its clips' events "PlayShot" and "PlayRocketShot" with particles.
-class MechAnimationEvents : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<ParticleSystem> _shotPS, _rocketShotPS;
 };
 
 }  // namespace qx

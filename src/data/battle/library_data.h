@@ -97,8 +97,6 @@ struct LibraryData {
   Ref<LibSpecialCell> GetSpecialCell(std::int32_t id) const;
   Ref<LibChest> GetChest(std::int32_t id) const;
   Ref<LibEmoji> GetEmoji(std::int32_t id) const;
-  Ref<LibEmojiCollection> GetEmojiCollection(std::int32_t id) const;
-  Ref<LibTutorial> GetTutorial(std::int32_t id) const;
   Ref<LibRating> GetRating(std::int32_t id) const;
   Ref<LibAvatar> GetAvatar(std::int32_t id) const;
   Ref<LibAvatarFrame> GetAvatarFrame(std::int32_t id) const;

@@ -34,7 +34,6 @@ struct GameConfig {
   String salt;
 
   String androidAppId;
-  String iosAppId;
   String iosDomainName;
   String inviteLinkDomain;
 
@@ -48,7 +47,7 @@ struct GameConfig {
 };
 QX_JSON(GameConfig, cheats, fps, env, devServerConfigsUrl, stageServerConfigsUrl,
         prodServerConfigsUrl, debugServerConfigsUrl, devWebServerConfigsUrl, hash, salt,
-        androidAppId, iosAppId, iosDomainName, inviteLinkDomain, adsAppKey, analyticsApiKey,
+        androidAppId, iosDomainName, inviteLinkDomain, adsAppKey, analyticsApiKey,
         notificationsAppId, chatAppId);
 
 }  // namespace qx

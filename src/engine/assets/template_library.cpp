@@ -365,10 +365,4 @@ bool TemplateLibrary::IsPart(std::string_view key) const {
   return found != _store->definitions.end() && found->second.part;
 }
 
-const std::string& TemplateLibrary::ThemeValue(std::string_view name) const {
-  const auto found = _store->themeValues.find(name);
-  Check(found != _store->themeValues.end(), "The theme has no value '{}'", name);
-  return found->second;
-}
-
 }  // namespace qx

@@ -32,9 +32,6 @@ class TemplateLibrary : public TemplateSource {
   // only be used inside another.
   bool IsPart(std::string_view key) const;
 
-  // A value of the theme, such as "gold". An unknown name is an error.
-  const std::string& ThemeValue(std::string_view name) const;
-
  private:
   class Store;
   std::unique_ptr<Store> _store;

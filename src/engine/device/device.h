@@ -66,16 +66,14 @@ class HeadlessDevice final : public Device {
  public:
   std::string GetClipboard() const override { return _clipboard; }
   void SetClipboard(const std::string& text) override { _clipboard = text; }
-  void Vibrate() override { ++_vibrations; }
+  void Vibrate() override {}
 
-  int vibrations() const { return _vibrations; }
   const std::vector<std::string>& openedUrls() const { return _openedUrls; }
 
  private:
   bool Open(const std::string& url) override;
 
   std::string _clipboard;
-  int _vibrations = 0;
   std::vector<std::string> _openedUrls;
 };
 

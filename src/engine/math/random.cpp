@@ -13,10 +13,6 @@ std::uint64_t Random::NextBits() {
   return bits ^ bits >> 31;
 }
 
-double Random::NextDouble() {
-  return static_cast<double>(NextBits() >> 11) * 0x1p-53;
-}
-
 float Random::NextFloat() {
   // Only the bits that a float holds: rounding a longer fraction could reach 1.
   return static_cast<float>(NextBits() >> 40) * 0x1p-24f;

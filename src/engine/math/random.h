@@ -14,7 +14,6 @@ class Random {
   std::uint64_t NextBits();
 
   // Uniform in [0, 1).
-  double NextDouble();
   float NextFloat();
 
   // Uniform in [min, max); `min` when the range is empty. Always takes one draw.

@@ -126,14 +126,6 @@ void DrawList::AddRect(const Rect& rect, const Affine2& toScreen, Color color) {
   AddQuad({}, toScreen * Affine2::Onto(rect), kWhole, {}, {color});
 }
 
-void DrawList::AddGradient(const Rect& rect, const Affine2& toScreen, Color bottom, Color top) {
-  const Affine2 place = toScreen * Affine2::Onto(rect);
-  const Vertex bottomLeft{place.origin, bottom};
-  const Vertex topRight{place.Point({1, 1}), top};
-  AddTriangle({bottomLeft, {place.Point({1, 0}), bottom}, topRight});
-  AddTriangle({bottomLeft, topRight, {place.Point({0, 1}), top}});
-}
-
 void DrawList::AddTriangle(const std::array<Vertex, 3>& corners, const Sprite& sprite,
                            const Paint& paint) {
   _commands.push_back({.shape = Shape::Triangle,

@@ -69,7 +69,6 @@ class DrawList {
                  float amount, const Paint& paint = {});
 
   void AddRect(const Rect& rect, const Affine2& toScreen, Color color);
-  void AddGradient(const Rect& rect, const Affine2& toScreen, Color bottom, Color top);
   // The slowest shape, and the only one whose edges are not smoothed.
   void AddTriangle(const std::array<Vertex, 3>& corners, const Sprite& sprite = {},
                    const Paint& paint = {});

@@ -69,14 +69,6 @@ void Pools::Despawn(Node& node, float delay) {
   }
 }
 
-void Pools::DespawnAll(const Template& source) {
-  for (const Handle<Node>& node : std::vector(PoolOf(source).all)) {
-    if (node) {
-      Despawn(*node);
-    }
-  }
-}
-
 void Pools::Prefill(const Template& source, int count) {
   Pool& pool = PoolOf(source);
   while (std::ssize(pool.idle) < count) {

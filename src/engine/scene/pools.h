@@ -24,7 +24,6 @@ class Pools {
   // Returns a node to its pool, now or after `delay` seconds of game time. A node that is in its
   // pool already stays there; one that came from no pool is destroyed.
   void Despawn(Node& node, float delay = 0);
-  void DespawnAll(const Template& source);
 
   // Makes sure that the pool holds `count` nodes. They are created at their first spawn.
   void Prefill(const Template& source, int count);

@@ -48,7 +48,6 @@ Node* Stage::FindScene(std::string_view name) const {
 }
 
 void Stage::Update(float realDelta) {
-  ++_frameCount;
   _realDelta = realDelta;
   _delta = realDelta * _timeScale;
   _realTime += _realDelta;

@@ -48,7 +48,6 @@ class Stage {
   float realDeltaTime() const { return _realDelta; }
   double time() const { return _time; }
   double realTime() const { return _realTime; }
-  long long frameCount() const { return _frameCount; }
   float timeScale() const { return _timeScale; }
   void SetTimeScale(float scale) { _timeScale = scale; }
 
@@ -97,7 +96,6 @@ class Stage {
   float _realDelta = 0;
   double _time = 0;
   double _realTime = 0;
-  long long _frameCount = 0;
 };
 
 // A service of the current stage: `Service<Clock>()`.

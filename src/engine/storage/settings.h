@@ -29,7 +29,6 @@ class Settings {
   void SetInt(const std::string& key, std::int32_t value) { _values[key] = value; }
   void SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
   void DeleteKey(const std::string& key) { _values.erase(key); }
-  void DeleteAll() { _values.clear(); }
 
   // Writes the file when anything has changed. A failure is logged, and the next call tries again.
   void Save();

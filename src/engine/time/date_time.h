@@ -40,7 +40,6 @@ class TimeSpan {
   constexpr int seconds() const { return _ticks / kTicksPerSecond % 60; }
   constexpr int milliseconds() const { return _ticks / kTicksPerMillisecond % 1000; }
 
-  constexpr double totalDays() const { return In(kTicksPerDay); }
   constexpr double totalHours() const { return In(kTicksPerHour); }
   constexpr double totalMinutes() const { return In(kTicksPerMinute); }
   constexpr double totalSeconds() const { return In(kTicksPerSecond); }

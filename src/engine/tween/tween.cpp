@@ -306,17 +306,6 @@ Tween Scale(Node& node, float scale, float seconds) {
   return Scale(node, Vec3::Uniform(scale), seconds);
 }
 
-Tween Rotate(Node& node, Vec3 degrees, float seconds) {
-  const auto nearest = [&node, degrees] {
-    const Vec3 turn = degrees - node.localRotation().euler();
-    const auto shortest = [](float angle) { return std::remainder(angle, 360.0f); };
-    return degrees - Vec3{shortest(turn.x), shortest(turn.y), shortest(turn.z)};
-  };
-  return To(
-      &node, nearest, [&node](Vec3 angles) { node.SetLocalRotation(Quat::Euler(angles)); }, degrees,
-      seconds);
-}
-
 Tween RotateBy(Node& node, Vec3 degrees, float seconds) {
   const auto from = std::make_shared<Quat>();
   return Progress(

@@ -109,8 +109,6 @@ Tween Move(Node& node, Vec3 worldPosition, float seconds);
 Tween LocalMove(Node& node, Vec3 position, float seconds);
 Tween Scale(Node& node, Vec3 scale, float seconds);
 Tween Scale(Node& node, float scale, float seconds);
-// To these local angles, the shortest way.
-Tween Rotate(Node& node, Vec3 degrees, float seconds);
 Tween RotateBy(Node& node, Vec3 degrees, float seconds);
 // Shakes the local position, fading out, and ends where it began.
 Tween Shake(Node& node, Vec3 strength, float seconds, float shakesPerSecond = 10);

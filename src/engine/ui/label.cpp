@@ -49,11 +49,6 @@ void Label::SetText(std::string_view text) {
   }
 }
 
-void Label::SetFontSize(float size) {
-  _style.size = size;
-  Invalidate();
-}
-
 void Label::SetMarkup(bool markup) {
   _style.markup = markup;
   Invalidate();

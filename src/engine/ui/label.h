@@ -18,7 +18,6 @@ class Label : public Graphic {
   void SetNumber(long long number) { SetText(std::to_string(number)); }
 
   float fontSize() const { return _style.size; }
-  void SetFontSize(float size);
   // Whether <b> and <color> are obeyed. Off for what players write.
   void SetMarkup(bool markup);
 

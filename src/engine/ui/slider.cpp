@@ -27,12 +27,6 @@ void Slider::SetValueSilently(float value) {
   }
 }
 
-void Slider::SetRange(float min, float max) {
-  _min = min;
-  _max = max;
-  SetValue(_value);
-}
-
 void Slider::OnDrag(const PointerEvent& event) {
   if (isUsable()) {
     const RectTransform& track = _knob ? *_knob->parentRect() : transform();

@@ -15,7 +15,6 @@ class Slider : public Control, public IDragHandler {
   // Reports only a real change.
   void SetValue(float value);
   void SetValueSilently(float value);
-  void SetRange(float min, float max);
 
   Signal<float> onValueChanged;
 

@@ -38,7 +38,6 @@ class Ui : public Overlay {
   void SetInputEnabled(bool enabled) { _inputEnabled = enabled; }
 
   const PointerState& pointer() const { return _pointer; }
-  bool isPointerOverInterface() const { return HitTest(_pointer.position) != nullptr; }
   // True during the frame in which the back key went down.
   bool backPressed() const { return _backPressed; }
 

@@ -28,10 +28,6 @@ Tween Fade(Graphic& graphic, float alpha, float seconds) {
       [&graphic](float value) { graphic.SetAlpha(value); }, alpha, seconds);
 }
 
-Tween Tint(Graphic& graphic, Color color, float seconds) {
-  return Property(graphic, graphic, &Graphic::color, &Graphic::SetColor, color, seconds);
-}
-
 Tween Fill(Image& image, float amount, float seconds) {
   return Property(image, image, &Image::fillAmount, &Image::SetFillAmount, amount, seconds);
 }
@@ -54,12 +50,6 @@ Tween AnchoredMoveX(RectTransform& rect, float x, float seconds) {
   return To(
       &rect.node(), [&rect] { return rect.anchoredPosition().x; },
       [&rect](float value) { rect.SetAnchoredX(value); }, x, seconds);
-}
-
-Tween AnchoredMoveY(RectTransform& rect, float y, float seconds) {
-  return To(
-      &rect.node(), [&rect] { return rect.anchoredPosition().y; },
-      [&rect](float value) { rect.SetAnchoredY(value); }, y, seconds);
 }
 
 Tween SizeDelta(RectTransform& rect, Vec2 delta, float seconds) {

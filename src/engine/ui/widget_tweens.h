@@ -17,14 +17,12 @@ namespace Tweens {
 
 Tween Fade(CanvasGroup& group, float alpha, float seconds);
 Tween Fade(Graphic& graphic, float alpha, float seconds);
-Tween Tint(Graphic& graphic, Color color, float seconds);
 Tween Fill(Image& image, float amount, float seconds);
 Tween Slide(Slider& slider, float value, float seconds);
 Tween Scroll(ScrollView& view, Vec2 normalizedPosition, float seconds);
 
 Tween AnchoredMove(RectTransform& rect, Vec2 position, float seconds);
 Tween AnchoredMoveX(RectTransform& rect, float x, float seconds);
-Tween AnchoredMoveY(RectTransform& rect, float y, float seconds);
 Tween SizeDelta(RectTransform& rect, Vec2 delta, float seconds);
 
 }  // namespace Tweens

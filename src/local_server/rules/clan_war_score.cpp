@@ -140,9 +140,4 @@ float DayMultiplier(const LibClanWar& war, std::int64_t startDate, std::int64_t 
              : multipliers[std::min(DayIndex(startDate, now), multipliers.count() - 1)];
 }
 
-std::int32_t ClanPoints(Call& call, const std::string& clanId) {
-  const std::optional<WarGroup> group = ClanWars::Stored(call, clanId);
-  return group ? group->clans[0]->points : 0;
-}
-
 }  // namespace qx::local::ClanWarScore

@@ -34,6 +34,4 @@ int Siege(Call& call, const std::string& attackerId, const std::string& besieged
 float DayMultiplier(const LibClanWar& war, std::int64_t startDate, std::int64_t now);
 int DayIndex(std::int64_t startDate, std::int64_t now);
 
-std::int32_t ClanPoints(Call& call, const std::string& clanId);
-
 }  // namespace qx::local::ClanWarScore

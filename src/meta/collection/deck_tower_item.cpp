@@ -93,10 +93,6 @@ Contexts& DeckProgressViewUI::contexts() {
   return _contexts ? *_contexts : Contexts::sharedInstance();
 }
 
-void DeckProgressViewUI::SetContexts(Contexts& contexts) {
-  _contexts = &contexts;
-}
-
 void DeckProgressViewUI::RefreshTowers(const List<Ref<TowerInfo>>& towers, Contexts* contexts) {
   Clear();
   _towerProfiles = towers;

@@ -51,7 +51,6 @@ class DeckProgressViewUI : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
 
-  void SetContexts(Contexts& contexts);
   // The row is hidden for a null or empty list. It holds a copy of the list. Towers beyond the
   // tiles are not shown.
   void RefreshTowers(const List<Ref<TowerInfo>>& towers, Contexts* contexts = nullptr);

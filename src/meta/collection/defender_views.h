@@ -53,7 +53,6 @@ class DefenceDefenderView : public Behaviour {
   // With `me` and a defender of the kind that the player owns, its pieces show.
   void Init(Contexts& contexts, Ref<ClanWarDefender> clanWarDefender, int index, bool me,
             ClickAction onClick);
-  const Ref<ClanWarDefender>& GerDefenderVal() const { return _clanWarDefender; }
 
  protected:
   void OnCreate() override;

@@ -106,11 +106,11 @@ bool ColumnScript::Init(Contexts& contexts, const LibStat& stat, int startLevel,
   return filled;
 }
 
-QX_BEHAVIOUR(FillCullomnTowerInfo);
-QX_FIELDS(FillCullomnTowerInfo, Behaviour, _firstColumn, _columnPrefab, _separatorPrefab,
+QX_BEHAVIOUR(FillColumnTowerInfo);
+QX_FIELDS(FillColumnTowerInfo, Behaviour, _firstColumn, _columnPrefab, _separatorPrefab,
           _columnsRect, _firstText, _secondPanel, _secondText);
 
-void FillCullomnTowerInfo::Init(Contexts& contexts, const LibTower& tower, int level) {
+void FillColumnTowerInfo::Init(Contexts& contexts, const LibTower& tower, int level) {
   _columnsRect->DestroyChildren();
   _columns.clear();
   FillAndCheck(contexts, tower, level, tower.attackDelay, true, "str_attack_delay_stat");
@@ -130,9 +130,9 @@ void FillCullomnTowerInfo::Init(Contexts& contexts, const LibTower& tower, int l
   _firstColumn->node().SetActive(first);
 }
 
-void FillCullomnTowerInfo::FillAndCheck(Contexts& contexts, const LibTower& tower, int level,
-                                        const Ref<LibStat>& stat, bool attackDelay,
-                                        const std::string& name) {
+void FillColumnTowerInfo::FillAndCheck(Contexts& contexts, const LibTower& tower, int level,
+                                       const Ref<LibStat>& stat, bool attackDelay,
+                                       const std::string& name) {
   if (!stat || !stat->show) {
     return;
   }

@@ -81,12 +81,10 @@ class ColumnScript : public Behaviour {
 
 // The growth table: the first column shows the first stat that grows with the tier, the others
 // each stat that grows with the grade.
-class FillCullomnTowerInfo : public Behaviour {
+class FillColumnTowerInfo : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts, const LibTower& tower, int level);
-  // The columns that it made, separators included.
-  int columnCount() const { return _columns.count(); }
 
  private:
   void FillAndCheck(Contexts& contexts, const LibTower& tower, int level, const Ref<LibStat>& stat,

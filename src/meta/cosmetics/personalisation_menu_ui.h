@@ -73,10 +73,7 @@ class PersonalisationMenuUi : public MenuBaseUI,
   // Lists anew what the player owns now.
   void Refresh() override;
 
-  // Each asks the server, and wears the item once it agrees.
-  void SetNewAvatar(int id) { SetNew(PersonalisationKind::AVATAR, id); }
-  void SetNewAvatarFrame(int id) { SetNew(PersonalisationKind::AVATAR_FRAME, id); }
-  void SetNewFlag(int id) { SetNew(PersonalisationKind::FLAG, id); }
+  // Asks the server, and wears the item once it agrees.
   void SetNew(PersonalisationKind kind, int id);
 
   // Owned ones first, in the order gained, then the library's others that are not hidden.

@@ -7,17 +7,6 @@
 
 namespace qx {
 
-std::string PriceText(const LibCurrency& price) {
-  switch (price.type) {
-    case CurrencyType::GOLD:
-      return Localize("str_cosmetics_price_gold", price.value);
-    case CurrencyType::CRYSTAL:
-      return Localize("str_cosmetics_price_crystal", price.value);
-    default:
-      return std::to_string(price.value);
-  }
-}
-
 namespace {
 
 Action MoveToShop(Contexts& contexts, CurrencyType currency) {

@@ -1,17 +1,12 @@
-// What the cosmetics screens and the shop say about prices: a price in words, and the question that
-// offers the shop when the balance is short of one.
+// The question that offers the shop when the balance is short of a price.
 #pragma once
 
-#include <string>
+#include <cstdint>
 
 namespace qx {
 
 struct Contexts;
-struct LibCurrency;
 enum class CurrencyType : std::int32_t;
-
-// "5000 gold", "400 crystals".
-std::string PriceText(const LibCurrency& price);
 
 // Every purchase for gold or crystals asks it when the balance is short ("Not enough gold", "Not
 // enough crystals"); its yes opens the shop at the gold or the crystals.

@@ -123,7 +123,6 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
   // The centre of step `index` in the strip's content.
   float StepX(int index) const;
 
-  int reachedStep() const { return _index; }
   int passIndex() const { return _passIndex; }
   const List<Handle<PvpRewardItem>>& rewardItems() const { return _rewardItems; }
   const List<Handle<PvpRankItem>>& ranks() const { return _ranks; }
@@ -162,7 +161,7 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
   Contexts* _contexts = nullptr;
   int _index = -1;
   float _delta = 0;
-  float _rrtw = 0;
+  float _stepWidth = 0;
   int _prevIndex = -1;
   int _passIndex = -1;
   List<Handle<PvpRewardItem>> _rewardItems;

@@ -43,9 +43,6 @@ inline bool IsTower(ChestRewardItemType type) {
 inline bool IsDefender(ChestRewardItemType type) {
   return type >= ChestRewardItemType::DCOMMON && type <= ChestRewardItemType::DLEGENDARY;
 }
-inline bool IsUnit(ChestRewardItemType type) {
-  return IsTower(type) || IsDefender(type);
-}
 // Of a tower or defender kind.
 inline RarityType RarityOf(ChestRewardItemType type) {
   const int value = static_cast<int>(type);

@@ -353,10 +353,6 @@ int QuestItem::QuestId() const {
   return _quest && _quest->lib ? _quest->lib->id : -1;
 }
 
-QuestValueType QuestItem::QuestType() const {
-  return _quest->lib->valueType;
-}
-
 std::string QuestItem::PrintCounter(std::string_view value) {
   return Format("<b><color={0}>{1}</color></b>", kCounterColor, value);
 }

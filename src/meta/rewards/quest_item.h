@@ -53,7 +53,6 @@ class QuestItem : public Behaviour {
   Tween SlideOut(float seconds);
 
   int QuestId() const;
-  QuestValueType QuestType() const;
   virtual bool IsIsPremiumPrefab() const { return false; }
   const Ref<QuestProfile>& quest() const { return _quest; }
 

@@ -32,7 +32,6 @@ class ShopOfferUi : public Behaviour, public IFirstBuyBonusListener {
   void OnFirstBuyBonus(ProfileEntity& entity, bool value) override;
 
   const Ref<LibOffer>& Offer() const { return _offer; }
-  bool frontOn() const { return _frontOn; }
 
  protected:
   void OnCreate() override;

@@ -8,8 +8,6 @@
 namespace qx {
 namespace {
 
-constexpr char kErrorPrefix[] = "[PVantor] ";
-
 Handle<PVantor> instance;
 
 template <class Event>
@@ -136,10 +134,6 @@ void PVantor::AppReview() {
   Ask(&SdkPlugin::ApplicationReview);
 }
 
-void PVantor::ForcedAppReview() {
-  Ask(&SdkPlugin::ForcedApplicationReview);
-}
-
 void PVantor::ApplicationInvite() {
   Ask(&SdkPlugin::ApplicationInvite);
 }
@@ -162,11 +156,6 @@ void PVantor::WriteLog(const std::string& message) {
 
 void PVantor::MessageShow(const std::string& text) {
   Ask(&SdkPlugin::ShowMessage, text);
-}
-
-void PVantor::ErrorHandle(const std::string& errorMessage) {
-  WriteLog(kErrorPrefix + errorMessage);
-  MessageShow(kErrorPrefix + errorMessage);
 }
 
 void PVantor::Receive(std::string_view handler, const std::string& json) {

@@ -37,7 +37,6 @@ class PVantor : public Behaviour {
   void ShowWebStore(const OptionalTextMap& purchaseProperties);
 
   void AppReview();
-  void ForcedAppReview();
   void ApplicationInvite();
   void SendInviteLink(const std::string& eventName);
   void GetSocialFriends();
@@ -45,7 +44,6 @@ class PVantor : public Behaviour {
 
   void WriteLog(const std::string& message);
   void MessageShow(const std::string& text);
-  void ErrorHandle(const std::string& errorMessage);
 
   // A message of the SDK: the name of its handler, such as "OnAuthorizeResult", and a JSON text.
   void Receive(std::string_view handler, const std::string& json);

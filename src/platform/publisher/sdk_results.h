@@ -78,8 +78,6 @@ struct Product {
   String currency_code;
   String title;
   String description;
-
-  const String& GetPrice() const { return price; }
 };
 QX_JSON(Product, product_id, product_type, price, price_value, currency_code, title, description);
 

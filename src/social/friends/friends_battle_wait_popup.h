@@ -39,8 +39,6 @@ class FriendsBattleWaitPopup : public PopupController,
   void OnFriendBattleState(GlobalEntity& entity, FriendBattleState value) override;
   void OnWaiting(GlobalEntity& entity, WaitingSource value) override;
 
-  const Ref<FriendInfoData>& awaitedFriend() const { return _friend; }
-
  protected:
   void OnCreate() override;
   void OnEnable() override;

@@ -50,7 +50,7 @@ QX_FIELDS(LeaguesLeaderboardsPopup, PopupController, _closeButton, _seasonToggle
           _ownObject, _ownRow, _notListedText, _towerInfoPopup, _scroll);
 
 void LeaguesLeaderboardsPopup::OnCreate() {
-  _closeButton->onClick.Connect(this, [this] { Hide(); });
+  _closeButton->onClick.Connect(this, [this] { Dismiss(); });
   _seasonToggle->onValueChanged.Connect(this, [this](bool on) {
     if (on) {
       OnToggle(/*grand=*/false);

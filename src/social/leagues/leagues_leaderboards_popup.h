@@ -41,7 +41,7 @@ class LeaguesLeaderboardsPopup : public PopupController, public ILeagueListener 
 
   // Opens on the season's table.
   void Init(Contexts& contexts);
-  void OnBack() override { Hide(); }
+  void OnBack() override { Dismiss(); }
   void OnToggle(bool grand);
   void OnToggleHallOfFame();
   void OnLeague(ProfileEntity& entity, int value) override;

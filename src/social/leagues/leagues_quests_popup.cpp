@@ -21,7 +21,7 @@ QX_FIELDS(LeaguesQuestsPopup, PopupController, _closeButton, _questsGrid, _empty
           _questItemPrefab, _chestOpenInfoPopup, _questsScroll);
 
 void LeaguesQuestsPopup::OnCreate() {
-  _closeButton->onClick.Connect(this, [this] { Hide(); });
+  _closeButton->onClick.Connect(this, [this] { Dismiss(); });
 }
 
 void LeaguesQuestsPopup::Init(Contexts& contexts) {

@@ -18,7 +18,7 @@ class LeaguesQuestsPopup : public PopupController {
   void BindFields(FieldBinder& fields) override;
 
   void Init(Contexts& contexts);
-  void OnBack() override { Hide(); }
+  void OnBack() override { Dismiss(); }
 
  protected:
   void OnCreate() override;

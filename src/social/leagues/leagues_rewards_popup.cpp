@@ -39,7 +39,7 @@ QX_FIELDS(LeaguesRewardsPopup, PopupController, _closeButton, _seasonToggle, _gr
           _itemsGrid, _itemPrefab, _emptyText, _towerInfoPopup, _chestInfoPopup);
 
 void LeaguesRewardsPopup::OnCreate() {
-  _closeButton->onClick.Connect(this, [this] { Hide(); });
+  _closeButton->onClick.Connect(this, [this] { Dismiss(); });
   _seasonToggle->onValueChanged.Connect(this, [this](bool on) {
     if (on) {
       OnSeasonChange();

@@ -38,7 +38,7 @@ class LeaguesRewardsPopup : public PopupController {
 
   // Opens on the season's rewards.
   void Init(Contexts& contexts);
-  void OnBack() override { Hide(); }
+  void OnBack() override { Dismiss(); }
   void OnSeasonChange();
   void OnGrandSeasonChange();
   void OnRewardTap(const LibCurrency& reward);

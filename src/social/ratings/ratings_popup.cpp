@@ -130,7 +130,7 @@ QX_FIELDS(RatingRewardsPopup, PopupController, _closeButton, _itemsGrid, _itemPr
           _chestInfoPopup);
 
 void RatingRewardsPopup::OnCreate() {
-  _closeButton->onClick.Connect(this, [this] { Hide(); });
+  _closeButton->onClick.Connect(this, [this] { Dismiss(); });
 }
 
 void RatingRewardsPopup::Init(Contexts& contexts, const LibRating& rating) {
@@ -175,7 +175,7 @@ std::array<Ref<LibRating>, 3> RatingPopup::RatingsOf(const List<Ref<LibRating>>&
 }
 
 void RatingPopup::OnCreate() {
-  _closeButton->onClick.Connect(this, [this] { Hide(); });
+  _closeButton->onClick.Connect(this, [this] { Dismiss(); });
   _rewardsButton->onClick.Connect(this, [this] {
     if (_shown) {
       _rewardsPopup->Init(contexts(), *_shown);
@@ -281,7 +281,7 @@ QX_BEHAVIOUR(RatingsPopup);
 QX_FIELDS(RatingsPopup, PopupController, _closeButton, _global, _growth, _wins, _ratingPopup);
 
 void RatingsPopup::OnCreate() {
-  _closeButton->onClick.Connect(this, [this] { Hide(); });
+  _closeButton->onClick.Connect(this, [this] { Dismiss(); });
 }
 
 void RatingsPopup::Init(Contexts& contexts) {

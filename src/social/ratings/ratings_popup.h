@@ -72,7 +72,7 @@ class RatingRewardsPopup : public PopupController {
  public:
   void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts, const LibRating& rating);
-  void OnBack() override { Hide(); }
+  void OnBack() override { Dismiss(); }
   void OnTap(const LibCurrency& reward);
 
  protected:
@@ -92,7 +92,7 @@ class RatingPopup : public PopupController, public IRatingsRefreshListener {
   void BindFields(FieldBinder& fields) override;
 
   void Init(Contexts& contexts, RatingGroup group);
-  void OnBack() override { Hide(); }
+  void OnBack() override { Dismiss(); }
   void OnToggle(RatingRefresh period);
   void OnRatingsRefresh(GlobalEntity& entity, int value) override;
 
@@ -132,7 +132,7 @@ class RatingsPopup : public PopupController, public IRatingsRefreshListener {
   void BindFields(FieldBinder& fields) override;
 
   void Init(Contexts& contexts);
-  void OnBack() override { Hide(); }
+  void OnBack() override { Dismiss(); }
   void OnRatingsRefresh(GlobalEntity& entity, int value) override;
 
  protected:

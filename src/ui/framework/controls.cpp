@@ -23,20 +23,6 @@ void HoldButton::OnPointerUp(const PointerEvent&) {
   SoundManager::Instance().Play(_upSound);
 }
 
-QX_BEHAVIOUR(ToggleAnimation, Toggle, Animator);
-
-void ToggleAnimation::OnCreate() {
-  node().Require<Toggle>().onValueChanged.Connect(this, [this](bool) { Refresh(); });
-}
-
-void ToggleAnimation::Refresh() {
-  node().Require<Animator>().SetTrigger(node().Require<Toggle>().isOn() ? "Selected" : "Normal");
-}
-
-void ToggleAnimation::OnPointerDown(const PointerEvent&) {
-  node().Require<Animator>().SetTrigger("Pressed");
-}
-
 QX_BEHAVIOUR(QuorvexToggle);
 
 void QuorvexToggle::BindFields(FieldBinder& fields) {

@@ -25,19 +25,6 @@ class HoldButton : public Widget, public IPointerHandler {
   Action _upAction;
 };
 
-// Plays the clips "Normal", "Selected" and "Pressed" of the animator on its toggle's node.
-class ToggleAnimation : public Behaviour, public IPointerHandler {
- public:
-  // The clip of the toggle's present state.
-  void Refresh();
-
-  void OnPointerDown(const PointerEvent&) override;
-  void OnPointerExit(const PointerEvent&) override { Refresh(); }
-
- protected:
-  void OnCreate() override;
-};
-
 // A toggle that screens can set without hearing of it: the blocks `Switch`, `Checkbox` and `Tab`.
 class QuorvexToggle : public Behaviour {
  public:

@@ -43,7 +43,8 @@ class DynamicScrollBase : public ScrollRectEx {
   virtual Vec2 GetItemSize(int index);
   // `firstPass` is true for the rows that `Init` shows, and false for those scrolled into sight.
   virtual void OnInitItem(Contexts& contexts, int index, const Rect& rect, bool firstPass) = 0;
-  virtual void OnRemoveItem(Contexts& contexts, int index) = 0;
+  // It was scrolled out of sight.
+  virtual void OnRemoveItem(Contexts& /*contexts*/, int /*index*/) {}
 
   // An override calls this first.
   void OnCreate() override;
@@ -53,8 +54,6 @@ class DynamicScrollBase : public ScrollRectEx {
   Node* ViewOf(int index) const { return _items[index].get(); }
 
  private:
-  virtual void ReportVisibility(Contexts& contexts, int index, bool isVisible) = 0;
-
   float LayOutRows(int count);
   void SizeContent(float length);
   void StretchToViewport();
@@ -74,8 +73,6 @@ class DynamicScrollItem : public Widget {
   virtual void Init(Contexts&, const T& /*obj*/, int /*index*/, const Rect& rect) {
     DynamicScrollBase::PlaceRow(transform(), rect);
   }
-  // It was scrolled out of sight.
-  virtual void OnRemove(Contexts&, const T& /*obj*/, int /*index*/) {}
 };
 
 template <class T, class Item>
@@ -104,17 +101,9 @@ class DynamicScroll : public DynamicScrollBase {
   void OnInitItem(Contexts& contexts, int index, const Rect& rect, bool /*firstPass*/) override {
     RowAt(index).Init(contexts, _list[index], index, rect);
   }
-  void OnRemoveItem(Contexts& contexts, int index) override {
-    RowAt(index).OnRemove(contexts, _list[index], index);
-  }
-  // For every row, in every pass.
-  virtual void IsVisibleItem(Contexts&, const T& /*obj*/, int /*index*/, bool /*isVisible*/) {}
 
  private:
   DynamicScrollItem<T>& RowAt(int index) const { return *GetItem(index); }
-  void ReportVisibility(Contexts& contexts, int index, bool isVisible) override {
-    IsVisibleItem(contexts, _list[index], index, isVisible);
-  }
 
   List<T> _list;
 };

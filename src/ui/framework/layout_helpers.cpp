@@ -61,49 +61,4 @@ void AspectSizeSet::OnCreate() {
   SetHeight();
 }
 
-QX_BEHAVIOUR(GridSpacingSetter);
-QX_FIELDS(GridSpacingSetter, Widget, _refRect, _grid, _setX, _minWidth, _maxWidth, _minXSpacing,
-          _maxXSpacing);
-
-void GridSpacingSetter::OnCreate() {
-  _refRect->onSizeChanged.Connect(this, &GridSpacingSetter::SetSpacing);
-  SetSpacing();
-}
-
-void GridSpacingSetter::SetSpacing() {
-  if (_setX && _maxWidth != _minWidth) {
-    const float share = (_refRect->width() - _minWidth) / (_maxWidth - _minWidth);
-    _grid->SetGap({LerpUnclamped(_minXSpacing, _maxXSpacing, share), _grid->gap().y});
-  }
-}
-
-QX_BEHAVIOUR(RectTransformMaxWidth);
-QX_FIELDS(RectTransformMaxWidth, Widget, _refRectTransform, _maxWidth);
-
-void RectTransformMaxWidth::OnCreate() {
-  if (!_refRectTransform) {
-    _refRectTransform = transform().parentRect();
-  }
-  _refRectTransform->onSizeChanged.Connect(this, &RectTransformMaxWidth::SetWidth);
-  SetWidth();
-}
-
-void RectTransformMaxWidth::SetWidth() {
-  transform().SetWidth(std::min(_maxWidth, _refRectTransform->width()));
-}
-
-QX_BEHAVIOUR(ControlRect);
-QX_FIELDS(ControlRect, Behaviour, _scrollRect);
-
-void ControlRect::OnEnable() {
-  _scrollRect->content().SetAnchoredPosition({});
-  _scrollRect->SetEnabled(false);
-}
-
-void ControlRect::OnDisable() {
-  if (_scrollRect) {
-    _scrollRect->SetEnabled(true);
-  }
-}
-
 }  // namespace qx

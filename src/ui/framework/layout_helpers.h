@@ -5,9 +5,6 @@
 
 namespace qx {
 
-class Grid;
-class ScrollView;
-
 // Keeps its rectangle, a child of one that fills the screen, clear of the screen's cut-outs.
 class SafeAreaUI : public Widget {
  public:
@@ -53,52 +50,6 @@ class AspectSizeSet : public Widget {
   void SetHeight() { transform().SetHeight(transform().width() * _aspect); }
 
   float _aspect = 1;
-};
-
-// Spreads a grid's columns with the width of `refRect`, also beyond the two widths given.
-class GridSpacingSetter : public Widget {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void SetSpacing();
-
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<RectTransform> _refRect;
-  Handle<Grid> _grid;
-  bool _setX = true;
-  float _minWidth = 0;
-  float _maxWidth = 0;
-  float _minXSpacing = 0;
-  float _maxXSpacing = 0;
-};
-
-// As wide as `refRectTransform`, by default its parent, up to `maxWidth`.
-class RectTransformMaxWidth : public Widget {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void SetWidth();
-
- protected:
-  void OnCreate() override;
-
- private:
-  OptionalHandle<RectTransform> _refRectTransform;
-  float _maxWidth = 1060;
-};
-
-// While it is shown, its scroll view stands still at its start.
-class ControlRect : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  Handle<ScrollView> _scrollRect;
 };
 
 }  // namespace qx

@@ -9,7 +9,6 @@
 #include "engine/text/string_hash.h"
 #include "engine/text/text.h"
 #include "engine/ui/label.h"
-#include "engine/ui/toggle.h"
 
 namespace qx {
 namespace {
@@ -126,22 +125,6 @@ void LocalizationText::OnEnable() {
 
 void LocalizationText::OnDisable() {
   Global().languageEntity()->RemoveLanguageListener(this);
-}
-
-QX_BEHAVIOUR(LanguageToggle);
-QX_FIELDS(LanguageToggle, Behaviour, _toggle, _text);
-
-void LanguageToggle::OnCreate() {
-  _toggle->onValueChanged.Connect(this, [this](bool on) {
-    if (on) {
-      Invoke(Action(_action));
-    }
-  });
-}
-
-void LanguageToggle::Init(std::string_view name, Action action) {
-  _action = std::move(action);
-  _text->SetText(name);
 }
 
 }  // namespace qx

@@ -16,7 +16,6 @@
 namespace qx {
 
 class Label;
-class Toggle;
 struct LocalizationItem;
 
 // The key itself when there is no text for it.
@@ -73,22 +72,6 @@ class LocalizationText : public Behaviour, public ILanguageListener {
   std::int32_t _hash = 0;
   std::optional<FormatArgs> _values;
   bool _stale = false;
-};
-
-// One language of a choice.
-class LanguageToggle : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-  // `action` runs when it is switched on.
-  void Init(std::string_view name, Action action);
-
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<Toggle> _toggle;
-  Handle<Label> _text;
-  Action _action;
 };
 
 }  // namespace qx

@@ -1,6 +1,6 @@
 // The base of every popup and overlay screen. A popup is made once and reused: its own `Init` calls
-// `PopupController::Init` and fills it, `Show` opens it, and its buttons close it with `Hide`. It
-// is open, and on the back stack, exactly while its node is active.
+// `PopupController::Init` and fills it, `Show` opens it, and its close and back buttons close it
+// with `Dismiss`. It is open, and on the back stack, exactly while its node is active.
 #pragma once
 
 #include "engine/tween/tween.h"

@@ -1,7 +1,6 @@
 #include "ui/framework/sound.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/math/random.h"
 #include "engine/scene/stage.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/toggle.h"
@@ -70,14 +69,6 @@ void Sound::OnUpdate() {
   if (_play && !IsPlaying()) {
     SoundManager::Instance().Release(*this);
   }
-}
-
-QX_BEHAVIOUR(SoundRandom, AudioSource);
-QX_FIELDS(SoundRandom, Sound, _audioClips);
-
-void SoundRandom::OnEnable() {
-  audioSource().clip = stage().Get<Random>().Pick(_audioClips);
-  Sound::OnEnable();
 }
 
 QX_BEHAVIOUR(SoundButton, Button);

@@ -39,18 +39,6 @@ class Sound : public Behaviour {
   bool _play = false;
 };
 
-// Plays one of several clips.
-class SoundRandom : public Sound {
- public:
-  void BindFields(FieldBinder& fields) override;
-
- protected:
-  void OnEnable() override;
-
- private:
-  List<std::string> _audioClips;
-};
-
 // Every button and toggle plays its `clickSound` when it is tapped. These two follow its signal
 // instead, whoever raised it; a toggle's sounds only when it is switched on.
 class SoundButton : public Behaviour {

@@ -19,17 +19,6 @@ Node* FindChildByPath(Node* root, std::span<const std::string> pathNodes);
 // The outermost canvas at or above it, or null.
 Canvas* FindRootCanvas(const Node& node);
 
-// In screen pixels, in its own units, and in those of another rectangle on whatever canvas.
-inline Rect GetWorldBounds(const RectTransform& rect) {
-  return rect.screenRect();
-}
-inline Rect GetLocalBounds(const RectTransform& rect) {
-  return rect.rect();
-}
-inline Rect GetRelativeBounds(const RectTransform& rect, const RectTransform& relativeTo) {
-  return rect.RectIn(relativeTo);
-}
-
 // Gives it now the size and place that it will be shown with, also inside a closed popup.
 void SettleLayout(RectTransform& rect);
 

@@ -54,17 +54,4 @@ class ConstantRotation : public Behaviour {
   Vec3 _rotationPerSecond;
 };
 
-// Turns its node about an axis of its own, at `speed` degrees a second.
-class ConstantRotationOld : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-
- protected:
-  void OnLateUpdate() override;
-
- private:
-  Vec3 _axis;
-  float _speed = 0;
-};
-
 }  // namespace qx

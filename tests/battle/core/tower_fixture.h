@@ -24,7 +24,7 @@ class TowerFixture : public BattleFixture {
     return TowerInputs::Merge(contexts, {Nid(from), Nid(to)}, true);
   }
   void UpdateTowers(float delta) {
-    TowerUpdateSysyem system(contexts);
+    TowerUpdateSystem system(contexts);
     Run(system, delta);
   }
 

@@ -28,7 +28,7 @@ constexpr int kTwoPlayerBattles = (kDecks + 1) / 2;
 struct FollowingClient {
   explicit FollowingClient(bool isCreator) : isCreator(isCreator) {
     systems.Add<AiSystem>(contexts);
-    systems.Add<TowerUpdateSysyem>(contexts);
+    systems.Add<TowerUpdateSystem>(contexts);
     systems.Add<CombatSystems>(contexts);
     systems.Add<DestroyCleanupSystem>(contexts);
   }

@@ -229,9 +229,6 @@ class DeckIconsTest : public BattleViewsTest {
           <Button name="infoButton" size="100"/>
           <UiEffectTimed name="spark" active="false"/>
         </EnemyTowerView>
-        <DefenderAttackView name="defender">
-          <Image name="defenderImage" size="80"/><Image name="crossImage" size="80"/>
-        </DefenderAttackView>
       </Canvas>)");
     return Service<TemplateLibrary>().Get("EnemyTowerTest").Instantiate(*global().game().root);
   }
@@ -262,18 +259,6 @@ TEST_F(DeckIconsTest, AnEnemysTowerShowsItsGradeAndItsEffectsUntilItGoes) {
   icon.Destroy();
   Frames(1);
   EXPECT_EQ(kind.listeners().size(), othersListening);
-}
-
-TEST_F(DeckIconsTest, ADefendersSlotShowsWhetherItIsBeaten) {
-  Node& icon = Icon();
-  auto& view = icon.Find("defender")->Require<DefenderAttackView>();
-  const auto shows = [&](std::string_view part) { return icon.Find(part)->activeSelf(); };
-  view.Init(MakeRef<ClanWarDefender>(ClanWarDefender{.id = 2}));
-  EXPECT_TRUE(shows("defenderImage") && !shows("crossImage"));
-  view.Init(MakeRef<ClanWarDefender>(ClanWarDefender{.id = 2, .death = true}));
-  EXPECT_TRUE(shows("defenderImage") && shows("crossImage"));
-  view.Init(nullptr);
-  EXPECT_FALSE(shows("defenderImage") || shows("crossImage"));
 }
 
 }  // namespace

@@ -122,18 +122,5 @@ TEST_F(SoundTest, GameDataNamesASoundByItsHash) {
   EXPECT_FALSE(sounds().Play(StringHash("no such sound")));
 }
 
-TEST_F(SoundTest, ARandomSoundPlaysEachOfItsClipsUnderOneId) {
-  SetLevels(1, 1);
-  const Template loot = Define("loot", R"(<SoundRandom audioClips="gold crystal" maxCount="20"/>)");
-  std::set<std::string> clips;
-  for (int i = 0; i < 20; ++i) {
-    const Sound* sound = sounds().Play(loot);
-    ASSERT_TRUE(sound && sound->IsPlaying());
-    clips.insert(sound->node().Require<AudioSource>().clip);
-  }
-  EXPECT_THAT(clips, ElementsAre("crystal", "gold"));
-  EXPECT_FALSE(sounds().Play(loot));
-}
-
 }  // namespace
 }  // namespace qx

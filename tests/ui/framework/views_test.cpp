@@ -84,21 +84,18 @@ TEST_F(ViewsTest, ControlsReportOnlyWhatThePlayerDoes) {
 
 TEST_F(ViewsTest, RectanglesFollowTheScreen) {
   const auto& safe = Make<SafeAreaUI>(R"(<SafeAreaUI coefficients="1 0 1 0.5"/>)");
-  const auto& capped = Make<RectTransformMaxWidth>(
-      R"(<RectTransformMaxWidth behaviour="AspectSizeSet" maxWidth="1200" aspect="0.5" size="0"/>)");
-  const auto& grid = Make<Grid>(R"(<Grid behaviour="GridSpacingSetter" refRect="." grid="."
-    minWidth="0" maxWidth="530" minXSpacing="10" maxXSpacing="20"/>)");
+  auto& aspect = Make<AspectSizeSet>(R"(<AspectSizeSet aspect="0.5" width="1060"/>)");
   const auto& canvas = Make<CanvasAspectSetter>("<CanvasAspectSetter/>").node().Require<Canvas>();
   Service<Device>().info.screenInsets = {.left = 54, .bottom = 30, .top = 192};
   driver().Step();
   EXPECT_NEAR(Distance(safe.transform().screenRect().min(), {54, 0}), 0, 0.01);
   EXPECT_NEAR(Distance(safe.transform().screenRect().max(), {540, 864}), 0, 0.01);
-  EXPECT_NEAR(capped.transform().height(), 530, 0.1);
-  EXPECT_NEAR(grid.gap().x, 30, 0.01);
+  EXPECT_NEAR(aspect.transform().height(), 530, 0.1);
 
   game().app().Resize({720, 960});
   driver().Step();
-  EXPECT_EQ(capped.transform().size(), (Vec2{1200, 600}));
+  aspect.transform().SetWidth(1200);
+  EXPECT_EQ(aspect.transform().size(), (Vec2{1200, 600}));
   EXPECT_NEAR(canvas.referenceWidth(), 1413.33, 0.01);
 }
 
@@ -132,33 +129,6 @@ TEST_F(ViewsTest, TimedEffectsStartOverWhenShownAgain) {
   }
   driver().Wait(0.3f);
   EXPECT_FALSE(timed.isRunning() || isShown("channelBottleEffect"));
-}
-
-TEST_F(ViewsTest, ATabPlaysTheClipOfItsState) {
-  auto& tab = Make<ToggleAnimation>(R"(<ToggleAnimation name="tab" size="200">
-    <clip name="Normal"><track node="." scale="0: 1"/></clip>
-    <clip name="Pressed"><track node="." scale="0: 0.9"/></clip>
-    <clip name="Selected"><track node="." scale="0: 1.1"/></clip></ToggleAnimation>)");
-  const Animator& animator = tab.node().Require<Animator>();
-  driver().Tap("tab");
-  EXPECT_EQ(animator.current(), "Selected");
-  tab.node().Require<Toggle>().SetOnSilently(false);
-  tab.Refresh();
-  EXPECT_EQ(animator.current(), "Normal");
-}
-
-TEST_F(ViewsTest, AListStandsAtItsStartWhileItsLockIsShown) {
-  auto& list = Make<ScrollView>(R"(<Rect><ScrollList name="list"><Rect height="9000"/></ScrollList>
-    <ControlRect name="lock" scrollRect="list" active="false"/></Rect>)");
-  Node& lock = *list.node().parent()->Find("lock");
-  driver().Step();
-  list.content().SetAnchoredY(500);
-  lock.SetActive(true);
-  driver().Wait(0.2f);
-  EXPECT_EQ(list.content().anchoredPosition().y, 0);
-  EXPECT_FALSE(list.isRunning());
-  lock.SetActive(false);
-  EXPECT_TRUE(list.isRunning());
 }
 
 }  // namespace

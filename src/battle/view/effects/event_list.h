@@ -1,10 +1,10 @@
 // Calls that a template lists for a behaviour to make later, in their order:
 //
-//   <DelayEvent PlayOnAwake="true" delay="0.3">
+//   <OnEnableDelayEvent delay="0.3">
 //     <action node="sparks" call="Play"/>
 //     <action node="." call="Trigger" clip="pop"/>
 //     <action node="." call="Sound" clip="explosion"/>
-//   </DelayEvent>
+//   </OnEnableDelayEvent>
 #pragma once
 
 #include "engine/scene/behaviour.h"

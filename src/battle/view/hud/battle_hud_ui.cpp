@@ -59,7 +59,7 @@ void BattleHealthItem::BindFields(FieldBinder& fields) {
 
 QX_BEHAVIOUR(BattleHudUI);
 QX_FIELDS(BattleHudUI, Behaviour, buildButton, buildCostText, towerPowerUpButtons,
-          towerPowerUpFrefab, usualTopPanel, siegeTopPanel, enemyTowerViews, enemyTowerViewFrefab,
+          towerPowerUpPrefab, usualTopPanel, siegeTopPanel, enemyTowerViews, enemyTowerViewPrefab,
           vitalPowerText, battleTimeText, battleTimeObject, playerHealthContainer,
           playerHealthItems, enemyHealthContainer, enemyHealthItems, pvpNextBossObj,
           pvpNextBossText, pvpNextBossIcon, coopNextBossObj, coopNextBossText, coopNextBossIcon,
@@ -106,9 +106,9 @@ void BattleHudUI::CreatePowerUpButtons(const ProgressContext& progress) {
   towerPowerUpButtons->DestroyChildren();
   const auto& towers = progress.deckProgressPlayer().towers;
   for (int i = 0; i < towers.count(); ++i) {
-    TowerPowerUpButton& button = towerPowerUpFrefab.Instantiate(*towerPowerUpButtons);
+    TowerPowerUpButton& button = towerPowerUpPrefab.Instantiate(*towerPowerUpButtons);
     button.Init(contexts(), towers[i]->entityID);
-    button.node().SetName(towerPowerUpFrefab.key() + std::to_string(i + 1));
+    button.node().SetName(towerPowerUpPrefab.key() + std::to_string(i + 1));
   }
 }
 
@@ -120,7 +120,7 @@ void BattleHudUI::CreateEnemyTowerViews(const ProgressContext& progress) {
   }
   const auto& towers = progress.deckProgressEnemy().towers;
   for (int i = towers.count() - 1; i >= 0; --i) {
-    EnemyTowerView& view = enemyTowerViewFrefab.Instantiate(*enemyTowerViews);
+    EnemyTowerView& view = enemyTowerViewPrefab.Instantiate(*enemyTowerViews);
     view.Init(contexts(), towers[i]->entityID,
               [popup = towerInfoPopup, all = &contexts()](const Ref<LibTower>& tower) {
                 if (popup) {

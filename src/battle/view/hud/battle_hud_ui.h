@@ -86,11 +86,11 @@ class BattleHudUI : public Behaviour,
   Handle<Button> buildButton;
   Handle<Label> buildCostText;
   Handle<Node> towerPowerUpButtons;
-  Prefab<TowerPowerUpButton> towerPowerUpFrefab;
+  Prefab<TowerPowerUpButton> towerPowerUpPrefab;
   Handle<Node> usualTopPanel;
   Handle<SiegePlayerInfo> siegeTopPanel;
   Handle<Node> enemyTowerViews;
-  Prefab<EnemyTowerView> enemyTowerViewFrefab;
+  Prefab<EnemyTowerView> enemyTowerViewPrefab;
   Handle<Label> vitalPowerText;
   Handle<Label> battleTimeText;
   Handle<Node> battleTimeObject;

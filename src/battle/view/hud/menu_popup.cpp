@@ -69,7 +69,7 @@ void MenuPopup::OnSound(bool on) {
 }
 
 void MenuPopup::OnClose() {
-  Hide({}, true, true, 0);
+  Dismiss();
 }
 
 }  // namespace qx

@@ -51,7 +51,7 @@ Label& RewardLinePanel::LabelOf(RewardElement element) const {
     case CLAN_WAR_POINTS:
       return *_clanWarPoints;
   }
-  throw Error("no such reward element");
+  Fail("There is no reward element {}", static_cast<int>(element));
 }
 
 void RewardLinePanel::Set(RewardElement element, int value) {
@@ -181,7 +181,7 @@ void BattleRewardsPanel::InitVersus(const Result& result, bool win) {
     SetTotal(*_totalBpPoints, l.fireBpPointsDelta, l.fireBpPointsDelta != 0);
     _rewardsForStreak->Counter(l.streak);
     _rewardsForBattle->RankPoints(l.pointsDelta);
-    _rewardsForBattle->ShowRankPointsForceForce();
+    _rewardsForBattle->ShowRankPointsForce();
     _rewardsForFire->Gold(l.fireGoldDelta);
     _rewardsForFire->Crystals(l.fireCrystalDelta);
     _rewardsForFire->BpPoints(l.fireBpPointsDelta);

@@ -40,8 +40,7 @@ class RewardLinePanel : public Behaviour {
   // The win streak beside the line; nothing for 0.
   void Counter(int value);
   // These show their element whatever its value.
-  void ShowRankPointsForceForce() { ShowForce(RewardElement::RANK_POINTS); }
-  void ShowKeysForceForce() { ShowForce(RewardElement::KEYS); }
+  void ShowRankPointsForce() { ShowForce(RewardElement::RANK_POINTS); }
   void ShowClanWarPointsForce() { ShowForce(RewardElement::CLAN_WAR_POINTS); }
   void SetEnabled(bool enabled) { SetActive(enabled); }
   // Every element to 0.
