@@ -41,6 +41,11 @@ void Log::Write(LogLevel level, std::string_view message) {
   state.delivering = false;
 }
 
+void Log::SetConsoleLevel(LogLevel level) {
+  const std::lock_guard lock(State().mutex);
+  State().consoleLevel = level;
+}
+
 std::string_view Log::LevelName(LogLevel level) {
   constexpr std::string_view kNames[] = {"debug", "info", "warning", "error"};
   return kNames[static_cast<int>(level)];

@@ -33,6 +33,9 @@ class Log {
 
   static void Write(LogLevel level, std::string_view message);
 
+  // Messages below this level stay off standard error. Sinks still get them. Default: Warning.
+  static void SetConsoleLevel(LogLevel level);
+
   static std::string_view LevelName(LogLevel level);
 };
 
