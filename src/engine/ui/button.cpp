@@ -25,6 +25,8 @@ QX_BEHAVIOUR(Button);
 QX_FIELDS(Control, Widget, _interactable, _greyWhenDisabled);
 QX_FIELDS(Clickable, Control, _clickSound, _feedback);
 
+constexpr char kDeniedSound[] = "denied";
+
 bool Control::isUsable() const {
   for (const Node* above = &node(); above; above = above->parent()) {
     if (const auto* group = above->Get<CanvasGroup>(); group && !group->interactable) {
@@ -73,6 +75,10 @@ void Clickable::OnDisable() {
 
 void Clickable::OnPointerClick(const PointerEvent&) {
   if (!isUsable()) {
+    // A control switched off answers that it is, which a passing grey-out of its group does not.
+    if (!interactable() && !_clickSound.empty()) {
+      stage().Get<Ui>().onClickSound.Emit(kDeniedSound);
+    }
     return;
   }
   if (!_clickSound.empty()) {

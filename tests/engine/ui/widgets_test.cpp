@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "engine/app/app.h"
@@ -122,6 +125,8 @@ TEST_F(WidgetsTest, OnlyAnOpenEnabledButtonIsClicked) {
   Button& button = Get<Button>("button");
   int clicks = 0;
   button.onClick.Connect(this, [&] { ++clicks; });
+  std::vector<std::string> sounds;
+  ui.onClickSound.Connect(this, [&](const std::string& name) { sounds.push_back(name); });
   const auto responds = [&] {
     Tap("button");
     return std::exchange(clicks, 0) == 1;
@@ -134,12 +139,15 @@ TEST_F(WidgetsTest, OnlyAnOpenEnabledButtonIsClicked) {
   Get<Canvas>("cover").SetEnabled(false);
   EXPECT_TRUE(responds());
 
+  sounds.clear();
   button.SetInteractable(false);
   EXPECT_FALSE(responds());
   button.SetInteractable(true);
   Get<CanvasGroup>("group").interactable = false;
   EXPECT_FALSE(responds());
   Get<CanvasGroup>("group").interactable = true;
+  // Only the button switched off says no; a group greyed out for a moment stays silent.
+  EXPECT_EQ(sounds, std::vector<std::string>{"denied"});
 
   const Vec2 middle = Box("button").center();
   Send({InputEvent::Down(middle), InputEvent::Up({5, 5}), InputEvent::Down(middle)});
