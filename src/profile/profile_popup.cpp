@@ -13,14 +13,11 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/menu/ui_extension.h"
 
 namespace qx {
 namespace {
-
-Sprite RankIcon(int rank) {
-  return SpritesAsset::GetSprite(Format("icon_rank_{0:00}", rank));
-}
 
 template <class Cosmetic>
 Sprite IconOf(const Ref<Cosmetic>& cosmetic) {

@@ -15,6 +15,7 @@
 #include "engine/serial/json.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/profile_extension.h"
+#include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "server/tcp_controller.h"
 #include "social/clans/clan_extension.h"
@@ -36,10 +37,6 @@ Ref<Record> TryRead(const Bytes& body) {
   }
 }
 
-RestController& Rest(Contexts& contexts) {
-  return *contexts.network.restController().value;
-}
-
 void OnTime(Contexts& contexts, const TcpTime& packet) {
   if (packet.time > 0) {
     contexts.network.tcpController().value->SetTime(packet.time);
@@ -51,7 +48,7 @@ void OnMessage(Contexts&, const TcpMessage& packet) {
 }
 
 void OnSession(Contexts& contexts, const TcpSession& packet) {
-  if (const RestController& rest = Rest(contexts);
+  if (const RestController& rest = RestOf(contexts);
       rest.isSignedIn() && packet.session != rest.Session) {
     contexts.network.networkController().value->WrongSession(
         contexts.global.cheats().value ? "Tcp message" : "str_wrong_session_body");
@@ -82,19 +79,19 @@ void OnFriendRemoved(Contexts& contexts, const TcpFriendId& packet) {
 // until the next purchase or profile load: the renewal of the seasonal quests, which a season's end
 // also orders, loads the profile.
 void OnBattlePassEnd(Contexts& contexts) {
-  Rest(contexts).BattlePassGet([&contexts](const Ref<BattlePassGetRes>& res) {
+  RestOf(contexts).BattlePassGet([&contexts](const Ref<BattlePassGetRes>& res) {
     if (!res->battlePass) {
       Log::Error("The battle pass answer holds no pass");
       return;
     }
     ProfileExtension::PSetBattlePassProgress(contexts.profile, *res->battlePass);
-    Rest(contexts).ConfirmRefresh();
+    RestOf(contexts).ConfirmRefresh();
   });
 }
 
 void FinishShopRefresh(Contexts& contexts) {
-  Rest(contexts).SaveAndConfirmRefresh();
-  Rest(contexts).GetRefreshData([&profile = contexts.profile](const Ref<RefreshData>& next) {
+  RestOf(contexts).SaveAndConfirmRefresh();
+  RestOf(contexts).GetRefreshData([&profile = contexts.profile](const Ref<RefreshData>& next) {
     profile.ReplaceDayRefreshDate(ToDateTime(next->dayRefresh));
     profile.ReplaceShopRefreshDate(ToDateTime(next->shopRefresh));
     profile.ReplaceClanShopRefreshDate(ToDateTime(next->clanShopRefresh));
@@ -116,11 +113,11 @@ void OnClanShopRefresh(Contexts& contexts) {
 }
 
 void OnClanPremium(Contexts& contexts) {
-  Rest(contexts).ClanPremiumGet([&contexts](const Ref<ClanPremiumGetRes>& res) {
+  RestOf(contexts).ClanPremiumGet([&contexts](const Ref<ClanPremiumGetRes>& res) {
     const std::int64_t end = res->clanPremium ? res->clanPremium->endDate : 0;
     contexts.profile.ReplaceClanPremium(end == 0 ? DateTime() : ToDateTime(end));
   });
-  Rest(contexts).CurrencyGet([&contexts](const Ref<CurrencyGetRes>& res) {
+  RestOf(contexts).CurrencyGet([&contexts](const Ref<CurrencyGetRes>& res) {
     ProfileExtension::PSetGold(contexts.profile, res->gold->value);
     ProfileExtension::PSetCrystal(contexts.profile, res->crystal->value);
     ProfileExtension::PSetGear(contexts.profile, res->gear->value);
@@ -128,7 +125,7 @@ void OnClanPremium(Contexts& contexts) {
 }
 
 void React(Contexts& contexts, TcpPacketType type, const Bytes& body) {
-  RestController& rest = Rest(contexts);
+  RestController& rest = RestOf(contexts);
   const auto start = [&](Routine routine) { rest.StartRoutine(std::move(routine)); };
   const auto read = [&]<class Record>(void (*handler)(Contexts&, const Record&)) {
     if (const Ref<Record> record = TryRead<Record>(body)) {

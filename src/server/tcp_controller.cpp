@@ -9,6 +9,7 @@
 #include "engine/serial/json.h"
 #include "engine/time/clock.h"
 #include "profile/profile_extension.h"
+#include "profile/profile_support.h"
 #include "server/push_packets.h"
 #include "server/rest_controller.h"
 
@@ -80,7 +81,7 @@ void TcpController::Connect(AddressFamily family) {
   _state = State::CONNECTION_IN_PROGRESS;
 
   // Queued while it connects, so that nothing can go out before it.
-  const RestController& rest = *_contexts->network.restController().value;
+  const RestController& rest = RestOf(*_contexts);
   const ProfileContext& profile = _contexts->profile;
   Send(Json::Write(TcpInit{
       .userId = rest.UserId,

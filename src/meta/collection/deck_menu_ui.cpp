@@ -106,10 +106,6 @@ int DeckMenuUI::CritDamagePercent(float value) {
   return RoundToInt(value * kPercent);
 }
 
-const LibraryData& DeckMenuUI::library() const {
-  return LibraryOf(*_contexts);
-}
-
 void DeckMenuUI::OnCreate() {
   _contexts = &Contexts::sharedInstance();
   _towerUnuseButton->onClick.Connect(this, &DeckMenuUI::OnSoundUnuse);
@@ -194,7 +190,7 @@ void DeckMenuUI::InitTowers() {
   TransformExtensions::Clear(*_lockedTowersContainer);
   _unlockedItems = List<Handle<UnlockedTowerItem>>::Empty();
   _lockedItems = List<Handle<LockedTowerItem>>::Empty();
-  for (int i = 0; i < library().towers.count(); ++i) {
+  for (int i = 0; i < LibraryOf(*_contexts).towers.count(); ++i) {
     _unlockedItems.push_back(&_unlockedTowerPrefab.Instantiate(*_unlockedTowersContainer));
     _lockedItems.push_back(&_lockedTowerPrefab.Instantiate(*_lockedTowersContainer));
   }
@@ -206,7 +202,7 @@ void DeckMenuUI::InitDefenders() {
   TransformExtensions::Clear(*_lockedDefendersContainer);
   _defenderUnlockedItems = List<Handle<DefenderUnlockedDeckItem>>::Empty();
   _defenderLockedItems = List<Handle<DefenderLockedDeckItem>>::Empty();
-  for (int i = 0; i < library().defenders.count(); ++i) {
+  for (int i = 0; i < LibraryOf(*_contexts).defenders.count(); ++i) {
     _defenderUnlockedItems.push_back(
         &_defenderUnlockedPrefab.Instantiate(*_unlockedDefendersContainer));
     _defenderLockedItems.push_back(&_defenderLockedPrefab.Instantiate(*_lockedDefendersContainer));
@@ -216,8 +212,9 @@ void DeckMenuUI::InitDefenders() {
 
 void DeckMenuUI::RefreshTowers() {
   const ListCounts counts = FillList(
-      library().towers, _contexts->profile.towers().towers, _contexts->global.testTowers().value,
-      _unlockedItems, _unlockedTowerPrefab, _lockedItems, _lockedTowerPrefab,
+      LibraryOf(*_contexts).towers, _contexts->profile.towers().towers,
+      _contexts->global.testTowers().value, _unlockedItems, _unlockedTowerPrefab, _lockedItems,
+      _lockedTowerPrefab,
       [this](UnlockedTowerItem& card, const Ref<TowerProfile>& owned) {
         InitUnlockedTap(card, owned);
       },
@@ -236,7 +233,7 @@ void DeckMenuUI::RefreshTowers() {
 void DeckMenuUI::RefreshDefenders() {
   OnUnselectSelectors();  // as a refresh of the towers does, card by card
   const ListCounts counts = FillList(
-      library().defenders, _contexts->profile.defenders().defenders,
+      LibraryOf(*_contexts).defenders, _contexts->profile.defenders().defenders,
       _contexts->global.testDefenders().value, _defenderUnlockedItems, _defenderUnlockedPrefab,
       _defenderLockedItems, _defenderLockedPrefab,
       [this](DefenderUnlockedDeckItem& card, const Ref<DefenderProfile>& owned) {
@@ -361,8 +358,8 @@ void DeckMenuUI::AskForTrainingBattle() {
 
 void DeckMenuUI::StartTrainingBattle() {
   const Ref<PlayerInfo> info = ProfileExtension::GetPlayerInfo(*_contexts, BattleType::PVP);
-  _contexts->network.networkController().value->StartTrainingFight(library().training->battleId,
-                                                                   info, /*mirror=*/true);
+  _contexts->network.networkController().value->StartTrainingFight(
+      LibraryOf(*_contexts).training->battleId, info, /*mirror=*/true);
 }
 
 }  // namespace qx

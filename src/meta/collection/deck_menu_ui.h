@@ -26,7 +26,6 @@ class UnlockedTowerItem;
 struct Contexts;
 struct DeckProfile;
 struct DefenderProfile;
-struct LibraryData;
 struct TowerProfile;
 
 class DeckMenuUI : public MenuBaseUI, public ICritDamageListener {
@@ -70,7 +69,6 @@ class DeckMenuUI : public MenuBaseUI, public ICritDamageListener {
   void InitUnlockedTap(UnlockedTowerItem& card, const Ref<TowerProfile>& profile);
   void InitDefenderSelect(DefenderUnlockedDeckItem& card, const Ref<DefenderProfile>& defender);
   void ShowCritDamage();
-  const LibraryData& library() const;
 
   Prefab<Sound> _towerTapSound, _towerReplaceSound, _towerBackSound;
   Handle<DeckSelectController> _deckSelectController;

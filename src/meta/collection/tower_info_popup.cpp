@@ -15,11 +15,11 @@
 #include "meta/collection/info_popup_steps.h"
 #include "meta/collection/stat_parameter_item.h"
 #include "meta/collection/tower_info_parameters.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 
 namespace qx {
 namespace {
@@ -172,8 +172,7 @@ void TowerInfoPopup::ShowLibraryPanels(const LibTower& tower) {
   const int unlock = unlocks.FindIndex([&](const auto& entry) { return entry->id == tower.id; });
   if (unlock >= 0 && profile.rank().value < unlocks[unlock]->rank) {
     _unlockDescriptionPanel->SetActive(true);
-    _unlockRankImage->SetSprite(
-        SpritesAsset::GetSprite(Format("icon_rank_{0:00}", unlocks[unlock]->rank)));
+    _unlockRankImage->SetSprite(RankIcon(unlocks[unlock]->rank));
   }
   const bool described = tower.openDescription != 0 && !_unlockDescriptionPanel->activeSelf();
   if (described) {

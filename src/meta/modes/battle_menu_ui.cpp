@@ -17,7 +17,6 @@
 #include "engine/anim/animator.h"
 #include "engine/math/scalar.h"
 #include "engine/scene/stage.h"
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -46,6 +45,7 @@
 #include "social/friends/friends_popup.h"
 #include "social/ratings/ratings_popup.h"
 #include "ui/framework/particle_attractor.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
 #include "ui/framework/time_utils.h"
@@ -353,7 +353,7 @@ void BattleMenuUI::OnCalendar() {
 // The rank
 
 void BattleMenuUI::ShowRankIcon(int rank) {
-  _rankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", rank)));
+  _rankImage->SetSprite(RankIcon(rank));
 }
 
 void BattleMenuUI::ShowRankPoints(int rank, int points) {

@@ -8,7 +8,6 @@
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/rest/pvp.h"
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -21,10 +20,10 @@
 #include "meta/rewards/pvp_pass_panel.h"
 #include "meta/rewards/reward_view_item.h"
 #include "platform/analytics_manager.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/framework/sound_manager.h"
 
 namespace qx {
@@ -133,7 +132,7 @@ void PvpRankItem::Init(Contexts& contexts, int rank, Handle<PvpRankTowersBubble>
   _contexts = &contexts;
   _rank = rank;
   _towersBuble = std::move(bubble);
-  _icon->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", rank)));
+  _icon->SetSprite(RankIcon(rank));
   _icon->SetColor(contexts.profile.rank().value >= rank ? Color::White() : kRankNotReached);
 }
 

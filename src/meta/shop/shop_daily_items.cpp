@@ -17,6 +17,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/framework/status_views.h"
 
 namespace qx {
@@ -94,7 +95,7 @@ void ShopDailyItem::Init(Contexts& contexts, int id, Ref<ShopDailyItemProfile> d
   _lock = contexts.profile.rank().value < unlockRank;
   _lockObject->SetActive(_lock);
   if (_lock) {
-    _lockRankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", unlockRank)));
+    _lockRankImage->SetSprite(RankIcon(unlockRank));
   }
 }
 

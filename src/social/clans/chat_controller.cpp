@@ -9,6 +9,7 @@
 #include "engine/base/version.h"
 #include "engine/scene/stage.h"
 #include "engine/text/text.h"
+#include "profile/profile_support.h"
 #include "server/rest_controller.h"
 
 namespace qx {
@@ -41,20 +42,18 @@ void ChatController::Init(Contexts& contexts) {
 }
 
 std::string ChatController::Version() const {
-  return fmt::format("{}_{}", AppVersion(),
-                     EnumName(_contexts->network.restController().value->Env()));
+  return fmt::format("{}_{}", AppVersion(), EnumName(RestOf(*_contexts).Env()));
 }
 
 String ChatController::ChannelName(const String& clanId) const {
-  return fmt::format("clan_{}_{}", clanId,
-                     Text::ToLower(EnumName(_contexts->network.restController().value->Env())));
+  return fmt::format("clan_{}_{}", clanId, Text::ToLower(EnumName(RestOf(*_contexts).Env())));
 }
 
 Routine ChatController::Connect() {
   if (!_inited) {
     co_return;
   }
-  const RestController& rest = *_contexts->network.restController().value;
+  const RestController& rest = RestOf(*_contexts);
   _chatClient->Connect({.host = rest.ChatHost,
                         .appId = stage().Get<GameConfig>().chatAppId,
                         .version = Version(),
@@ -109,7 +108,7 @@ void ChatController::ClanIdUpdate(const String& clanId) {
                     [&](const QueuedMessage& message) { return message.clanId != clanId; });
       Subscribe();
     }
-    StartRoutine(network.restController().value->ChatGetDataAsync());
+    StartRoutine(RestOf(*_contexts).ChatGetDataAsync());
   } else if (!_clanChannel.isNull()) {
     _chatClient->Unsubscribe({_clanChannel});
     _clanChannel = nullptr;

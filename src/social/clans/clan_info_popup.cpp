@@ -11,7 +11,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_edit_popup.h"
 #include "social/clans/clan_extension.h"
@@ -22,6 +21,7 @@
 #include "social/friends/player_looks.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/framework/status_views.h"
 #include "ui/framework/time_utils.h"
 #include "ui/menu/clan_emblem_view.h"
@@ -86,7 +86,7 @@ void ClanMemberView::Init(Contexts& contexts, const Ref<ClanMember>& member, int
   memberRoleIcon->SetSprite(roleIcon);
   ShowPlayerLooks(contexts, member->avatar, member->avatarFrame, *avatarImage, *avatarFrameImage,
                   placeholderAvatar);
-  rankImage->SetSprite(PlayerRankIcon(member->pvpRank));
+  rankImage->SetSprite(RankIcon(member->pvpRank));
   rankPoints->SetNumber(member->pvpRankPoints);
   clanPremium->SetActive(member->premium);
 }

@@ -10,12 +10,10 @@
 #include "data/rest/clan.h"
 #include "data/rest/clan_war_info.h"
 #include "data/rest/friends.h"
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -30,6 +28,7 @@
 #include "social/clanwar/clan_wars_ui.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/clan_emblem_view.h"
 
@@ -206,7 +205,7 @@ void ClansMenuUI::InitClanLock() {
   ShowFace(Face::Lock);
   const int fromRank = LibraryOf(*_contexts).clan->fromRank;
   lockText->SetText(Localize("str_clan_lock_by_rank", fromRank));
-  lockRankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", fromRank)));
+  lockRankImage->SetSprite(RankIcon(fromRank));
 }
 
 void ClansMenuUI::InitClan() {

@@ -1,6 +1,7 @@
 #include "social/friends/friend_add_system.h"
 
 #include "profile/profile_extension.h"
+#include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "server/tcp_controller.h"
 #include "social/friends/friends_extension.h"
@@ -24,7 +25,7 @@ void FriendAddSystem::Execute() {
     return;
   }
   ProfileContext& profile = _contexts.profile;
-  RestController& rest = *_contexts.network.restController().value;
+  RestController& rest = RestOf(_contexts);
   List<String>& users = profile.friendsLinkReq().users;
   const List<Ref<FriendInfoData>>& friends = profile.friends().friends;
   List<Ref<FriendInfoData>>& invites = profile.friendsInvites().invites;

@@ -8,6 +8,7 @@
 #include "profile/profile_support.h"
 #include "social/friends/friends_extension.h"
 #include "social/friends/player_looks.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/menu/tutorial_system.h"
 
 namespace qx {
@@ -67,7 +68,7 @@ void FriendsBattleChoosePopup::ShowAnswer(const GetUserInfoRes& answer) {
                   *_avatarFrameImage, _placeholderAvatar);
   const int rank = answer.pvp ? answer.pvp->rank : _friend->pvpRank;
   const int points = answer.pvp ? answer.pvp->points : _friend->pvpRankPoints;
-  _rankImage->SetSprite(PlayerRankIcon(rank));
+  _rankImage->SetSprite(RankIcon(rank));
   _rankPoints->SetNumber(points);
   ShowCard(CardState::LOADED);
 }

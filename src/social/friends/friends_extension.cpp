@@ -28,10 +28,6 @@ namespace {
 constexpr int kRoomCodeDigits = 6;
 constexpr int kDigits = 10;
 
-RestController& Rest(Contexts& contexts) {
-  return *contexts.network.restController().value;
-}
-
 NetworkController& Network(Contexts& contexts) {
   return *contexts.network.networkController().value;
 }
@@ -55,7 +51,7 @@ int BattleIdOf(Contexts& contexts, BattleType type) {
 // The room of an invitation is found by its name alone, and is listed nowhere.
 std::string NewRoomName(Contexts& contexts, BattleType type) {
   std::string name = (type == BattleType::PVP ? "friendPvp" : "friendCoop") +
-                     std::string(Rest(contexts).UserId) + "_";
+                     std::string(RestOf(contexts).UserId) + "_";
   for (int place = 0; place < kRoomCodeDigits; ++place) {
     name += static_cast<char>('0' + Service<Random>().Range(0, kDigits));
   }
@@ -63,7 +59,7 @@ std::string NewRoomName(Contexts& contexts, BattleType type) {
 }
 
 void Answer(Contexts& contexts, const std::string& friendId, FriendBattleAnswerType answer) {
-  Rest(contexts).FriendsBattleAnswer(friendId, answer);
+  RestOf(contexts).FriendsBattleAnswer(friendId, answer);
 }
 
 void Decline(Contexts& contexts, const std::string& friendId) {
@@ -163,12 +159,12 @@ void AddFriendsLinkRequest(ProfileContext& profile, const std::string& userId) {
 }
 
 void RefreshFriends(Contexts& contexts, Action onComplete) {
-  RestController& rest = Rest(contexts);
+  RestController& rest = RestOf(contexts);
   rest.StartRoutine(rest.FriendsGetFriendsAsync(RaisingBadge(contexts, onComplete)));
 }
 
 void RefreshFriendsInvites(Contexts& contexts, Action onComplete) {
-  RestController& rest = Rest(contexts);
+  RestController& rest = RestOf(contexts);
   rest.StartRoutine(rest.FriendsGetInvitesAsync(RaisingBadge(contexts, onComplete)));
 }
 
@@ -185,7 +181,7 @@ void RefreshFriendOnline(ProfileContext& profile, const std::string& friendId, b
 
 void RemoveFriend(Contexts& contexts, const std::string& friendId) {
   ProfileContext* profile = &contexts.profile;
-  Rest(contexts).FriendsRemove(friendId, [profile, friendId] {
+  RestOf(contexts).FriendsRemove(friendId, [profile, friendId] {
     if (profile->hasFriends()) {
       FriendsComponent& current = profile->friends();
       current.friends.RemoveAll(IsUser(friendId));
@@ -208,11 +204,11 @@ static Action DroppingInvite(Contexts& contexts, const std::string& friendId) {
 }
 
 void AcceptFriendInvite(Contexts& contexts, const std::string& friendId) {
-  Rest(contexts).FriendsAcceptInvite(friendId, DroppingInvite(contexts, friendId));
+  RestOf(contexts).FriendsAcceptInvite(friendId, DroppingInvite(contexts, friendId));
 }
 
 void RemoveFriendInvite(Contexts& contexts, const std::string& friendId) {
-  Rest(contexts).FriendsRejectInvite(friendId, DroppingInvite(contexts, friendId));
+  RestOf(contexts).FriendsRejectInvite(friendId, DroppingInvite(contexts, friendId));
 }
 
 void InviteToBattle(Contexts& contexts, const Ref<FriendInfoData>& friendInfo,
@@ -225,7 +221,7 @@ void InviteToBattle(Contexts& contexts, const Ref<FriendInfoData>& friendInfo,
                                   .friend_ = true});
   contexts.global.ReplaceFriendBattleState(FriendBattleState::WAIT);
   Contexts* all = &contexts;
-  Rest(contexts).FriendsBattleInvite(
+  RestOf(contexts).FriendsBattleInvite(
       friendInfo->userId, battleType, roomName,
       [all, friendId = std::string(friendInfo->userId)](const Ref<FriendsBattleInviteRes>& answer) {
         const Handle<FriendsBattleWaitPopup>& popup = all->global.friendsBattleWaitPopup().value;

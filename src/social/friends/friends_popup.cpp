@@ -5,7 +5,6 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_cosmetics.h"
 #include "engine/scene/stage.h"
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -17,6 +16,7 @@
 #include "social/friends/friends_extension.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 
 namespace qx {
 
@@ -43,7 +43,7 @@ void FriendsPopupItem::Init(Contexts& contexts, const FriendInfoData& info, bool
   _nameText->SetText(info.name);
   const Ref<LibAvatar> avatar = LibraryOf(contexts).GetAvatar(info.avatar);
   _avatarImage->SetSprite(avatar ? SpritesAsset::GetSprite(avatar->icon) : _placeholderAvatar);
-  _rankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", info.pvpRank)));
+  _rankImage->SetSprite(RankIcon(info.pvpRank));
   _rankPoints->SetNumber(info.pvpRankPoints);
   _clanText->node().SetActive(!info.clanName.empty());
   _clanText->SetText(info.clanName);

@@ -4,16 +4,15 @@
 #include "data/rest/friends.h"
 #include "data/rest/profile.h"
 #include "engine/math/scalar.h"
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "meta/collection/defender_views.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_rules.h"
 #include "social/friends/player_looks.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
@@ -59,7 +58,7 @@ void FriendsProfilePopup::ShowLooks(const FriendInfoData& player, ClanRoleType r
   nickName->SetText(player.name);
   ShowPlayerLooks(contexts(), player.avatar, player.avatarFrame, *avatarImage, *avatarFrameImage,
                   placeholderAvatar);
-  rankImage->SetSprite(PlayerRankIcon(player.pvpRank));
+  rankImage->SetSprite(RankIcon(player.pvpRank));
   rankPoints->SetNumber(player.pvpRankPoints);
   roleText->node().SetActive(role != ClanRoleType::NONE);
   roleText->SetTextString(ClanRules::RoleKey(role));

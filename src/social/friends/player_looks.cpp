@@ -1,9 +1,6 @@
 #include "social/friends/player_looks.h"
 
-#include <algorithm>
-
 #include "data/meta/lib_cosmetics.h"
-#include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
@@ -20,10 +17,6 @@ void ShowPlayerLooks(const Contexts& contexts, int avatar, int avatarFrame, Imag
   if (frame) {
     avatarFrameImage.SetSprite(SpritesAsset::GetSprite(frame->icon));
   }
-}
-
-Sprite PlayerRankIcon(int rank) {
-  return SpritesAsset::GetSprite(Format("icon_rank_{0:00}", std::max(rank, 1)));
 }
 
 }  // namespace qx

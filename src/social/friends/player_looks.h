@@ -14,9 +14,6 @@ struct Contexts;
 void ShowPlayerLooks(const Contexts& contexts, int avatar, int avatarFrame, Image& avatarImage,
                      Image& avatarFrameImage, const Sprite& placeholder);
 
-// The rank's icon; a player whom the server tells of without a rank shows the first.
-Sprite PlayerRankIcon(int rank);
-
 // The player of a member's or a request's row, without a clan.
 template <class Player>
 Ref<FriendInfoData> FriendInfoOf(const Player& player, bool online) {

@@ -23,6 +23,7 @@
 #include "social/leagues/leagues_rewards_popup.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/updates_info_popup.h"
 
@@ -77,7 +78,7 @@ void LeaguesMainMenuUI::Refresh() {
   _openObject->SetActive(open);
   if (!open) {
     _lockText->SetText(Localize("str_leagues_lock_info_text", unlockRank));
-    _lockRankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", unlockRank)));
+    _lockRankImage->SetSprite(RankIcon(unlockRank));
     return;
   }
   _deckSelectController->Refresh(profile.currentLeaguesDeck().value);

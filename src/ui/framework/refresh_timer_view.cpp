@@ -10,6 +10,7 @@
 #include "engine/text/string_hash.h"
 #include "engine/time/clock.h"
 #include "engine/ui/label.h"
+#include "profile/profile_support.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/time_utils.h"
@@ -31,16 +32,14 @@ const ProfileContext& Profile() {
   return Contexts::sharedInstance().profile;
 }
 
-const LibraryData& Library() {
-  return *Contexts::sharedInstance().global.library().library;
-}
-
 std::optional<Storage> StorageOf(RefreshTimerType type) {
   if (type == PVP_STORAGE) {
-    return Storage{Profile().pvpBpPointsTake().value, Library().pvp->restoreCount};
+    return Storage{Profile().pvpBpPointsTake().value,
+                   LibraryOf(Contexts::sharedInstance()).pvp->restoreCount};
   }
   if (type == COOP_STORAGE) {
-    return Storage{Profile().coopKeysTake().value, Library().coop->restoreCount};
+    return Storage{Profile().coopKeysTake().value,
+                   LibraryOf(Contexts::sharedInstance()).coop->restoreCount};
   }
   return {};
 }
@@ -64,7 +63,8 @@ DateTime ShieldEnd() {
 DateTime NextRename() {
   const DateTime renamed =
       DateTime::FromUnixMilliseconds(Profile().clanCurrentInfo().value->info->changeNameDate);
-  return Service<Clock>().ToLocal(renamed.AddMinutes(Library().clan->changeNameDelayMinutes));
+  return Service<Clock>().ToLocal(
+      renamed.AddMinutes(LibraryOf(Contexts::sharedInstance()).clan->changeNameDelayMinutes));
 }
 
 DateTime TargetOf(RefreshTimerType type) {
@@ -92,9 +92,11 @@ DateTime TargetOf(RefreshTimerType type) {
     case CLAN_WARS_DUEL:
       return WarDate(&ClanWarInfo::nextDuelDate);
     case PVP_STORAGE:
-      return profile.pvpStorageDate().value.AddHours(Library().pvp->restoreHours);
+      return profile.pvpStorageDate().value.AddHours(
+          LibraryOf(Contexts::sharedInstance()).pvp->restoreHours);
     case COOP_STORAGE:
-      return profile.coopStorageDate().value.AddHours(Library().coop->restoreHours);
+      return profile.coopStorageDate().value.AddHours(
+          LibraryOf(Contexts::sharedInstance()).coop->restoreHours);
     case HOLIDAY:
       return profile.holidayEndDate().value;
     case CLAN_WARS_SHIELD:

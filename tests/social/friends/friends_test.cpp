@@ -4,6 +4,7 @@
 
 #include "battle/net/network_controller.h"
 #include "data/push/tcp_packet.h"
+#include "engine/ui/image.h"
 #include "server/faulty_proxy.h"
 #include "social/friends/friends_battle_choose_popup.h"
 #include "social/friends/friends_battle_wait_popup.h"
@@ -18,9 +19,9 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-Ref<FriendInfoData> Player(std::string userId, bool online = true) {
-  return Share(
-      FriendInfoData{.userId = std::move(userId), .name = "Ann", .pvpRank = 1, .online = online});
+Ref<FriendInfoData> Player(std::string userId, bool online = true, int rank = 1) {
+  return Share(FriendInfoData{
+      .userId = std::move(userId), .name = "Ann", .pvpRank = rank, .online = online});
 }
 
 List<String> Ids(const List<Ref<FriendInfoData>>& players) {
@@ -215,6 +216,23 @@ TEST_F(FriendsMenuTest, TheWaitPopupLeavesTheRoomOnceAndTellsTheFriendOnlyWhenTh
   EXPECT_EQ(left, 3);
   driver().Wait(0.5f);
   EXPECT_THAT(Answers(), SizeIs(1));
+}
+
+// The server tells of a friend who has never played PvP with rank 0, which has no icon of its own.
+TEST_F(FriendsMenuTest, AFriendWithoutARankShowsTheFirstRanksIcon) {
+  ThroughProxy(proxy);
+  EnterMenu();
+  profile().ReplaceFriends({Player("a", true, 0), Player("d", true, 3)}, {});
+  profile().RemoveFriendsInvites();
+  driver().Tap("menuButtonsButton");
+  driver().Tap("MainMenuButtonsPopup/friendsButton");
+  const auto icon = [this](std::string_view row) {
+    return std::string(Find<Image>(row).sprite().name());
+  };
+  EXPECT_EQ(icon("FriendsPopupItem[0]/rankImage"), "icon_rank_01");
+  EXPECT_EQ(icon("FriendsPopupItem[1]/rankImage"), "icon_rank_03");
+  driver().Tap("FriendsPopup/closeButton");
+  driver().Absent("FriendsPopup", Driver::kPatience);
 }
 
 TEST_F(FriendsMenuTest, ThePopupShowsTheListsThatComeAfterItOpened) {

@@ -31,6 +31,7 @@
 #include "meta/collection/tower_info_popup.h"
 #include "platform/sprites_asset.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/framework/sound_manager.h"
 #include "ui/framework/ui_effects.h"
 
@@ -38,10 +39,6 @@ namespace qx {
 namespace {
 
 constexpr float kWheelDelay = 0.2f;
-
-Sprite RankIcon(int rank) {
-  return SpritesAsset::GetSprite(Format("icon_rank_{0:00}", rank));
-}
 
 // An id that the library does not know leaves the image as it is.
 template <class Record>

@@ -16,6 +16,7 @@
 #include "platform/sprites_asset.h"
 #include "social/leagues/league_view.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/rank_icon.h"
 #include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
@@ -121,7 +122,7 @@ void BattlePlayerInfo::FillInfo(std::string_view name, std::uint16_t avatar,
     _leagueObject->SetActive(isLeague);
   }
   if (rank >= 1) {
-    _rankImage->SetSprite(SpritesAsset::GetSprite(Format("icon_rank_{0:00}", rank)));
+    _rankImage->SetSprite(RankIcon(rank));
     if (_rankText) {
       _rankText->SetActive(true);
       _rankText->SetNumber(rank);
