@@ -1,3 +1,4 @@
+#include "battle/core/tower_merge.h"
 #include "battle/view/battle_views_test.h"
 #include "battle/view/deck_icons.h"
 #include "data/battle/battle_states.h"
@@ -216,6 +217,49 @@ TEST_F(CronosViewsTest, EachSideShowsItsOwnCharges) {
   contexts().progress.ReplacePlayerCronosCharges(0);
   Frames(1);
   EXPECT_TRUE(view.Find("c2")->activeSelf());
+}
+
+// The Chronarch of the packed content, first in both decks.
+class ChronarchViewsTest : public BattleViewsTest {
+ protected:
+  static constexpr int kChronarch = 40;
+
+  void Prepare() override { library->globals->defaultDeck[0] = kChronarch; }
+  // Two Chronarchs of the lowest tier merged by the master's rule, which charges the side by one.
+  void MergePair(Vec2Int from, Vec2Int onto) {
+    GameEntity& dragged = BuildTower(from, 0, 0);
+    GameEntity& target = BuildTower(onto, 0, 0);
+    Frames();
+    TowerExtension::TryMerge(contexts(), dragged, target, true);
+    Frames();
+  }
+  static std::vector<bool> Charges(const GameEntity& tower) {
+    const Node& view = NodeOf(tower);
+    return {Shows(view, "charge1"), Shows(view, "charge2")};
+  }
+};
+
+TEST_F(ChronarchViewsTest, TheDialFillsWithTheChargesThatMergesGather) {
+  ASSERT_EQ(contexts().progress.deckProgressPlayer().towers[0]->libTower->id, kChronarch);
+  const GameEntity& watched = BuildTower({0, 0}, 0, 3);
+  const GameEntity& enemy = BuildTower({0, 0}, 0, 0, false);
+  Frames();
+  ASSERT_TRUE(NodeOf(watched).Find("charge1") && NodeOf(watched).Find("charge2"));
+  EXPECT_EQ(Charges(watched), (std::vector<bool>{false, false}));
+
+  MergePair({1, 0}, {2, 0});
+  ASSERT_EQ(contexts().progress.playerCronosCharges().value, 1);
+  EXPECT_EQ(Charges(watched), (std::vector<bool>{true, false}));
+
+  MergePair({3, 0}, {4, 0});
+  ASSERT_EQ(contexts().progress.playerCronosCharges().value, 2);
+  EXPECT_EQ(Charges(watched), (std::vector<bool>{false, true}));
+  EXPECT_EQ(Charges(enemy), (std::vector<bool>{false, false}));
+
+  // The third charge is spent on an upgrade at once, and the dial is empty again.
+  MergePair({0, 1}, {1, 1});
+  ASSERT_EQ(contexts().progress.playerCronosCharges().value, 0);
+  EXPECT_EQ(Charges(watched), (std::vector<bool>{false, false}));
 }
 
 class DeckIconsTest : public BattleViewsTest {
