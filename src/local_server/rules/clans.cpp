@@ -4,6 +4,7 @@
 
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
+#include "data/rest/clan_rules.h"
 #include "engine/serial/json.h"
 #include "engine/text/text.h"
 #include "engine/text/utf8.h"
@@ -172,11 +173,6 @@ Ref<ClanInfo> Info(Call& call, const Clan& clan) {
   return info;
 }
 
-bool AnswersRequests(ClanRoleType role) {
-  return role == ClanRoleType::MODERATOR || role == ClanRoleType::DEPUTY ||
-         role == ClanRoleType::OWNER;
-}
-
 Ref<ClanFullInfo> FullInfo(Call& call, Clan& clan, const std::string& readerId) {
   auto full = Share(ClanFullInfo{.info = Info(call, clan),
                                  .members = List<Ref<ClanMember>>::Empty(),
@@ -188,7 +184,7 @@ Ref<ClanFullInfo> FullInfo(Call& call, Clan& clan, const std::string& readerId) 
     }
   }
   const ClanSeat* reader = Seat(clan, readerId);
-  if (!reader || !AnswersRequests(reader->role)) {
+  if (!reader || !ClanRules::AnswersRequests(reader->role)) {
     return full;
   }
   for (const String& userId : clan.requests) {

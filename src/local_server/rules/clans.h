@@ -42,9 +42,6 @@ ClanSeat* Seat(Clan& clan, const std::string& userId);
 int Count(const Clan& clan, ClanRoleType role);
 bool IsFull(Call& call, const Clan& clan);
 
-// Moderators, the deputy and the owner answer join requests.
-bool AnswersRequests(ClanRoleType role);
-
 // What players are told: the info with its counts, the members' cards and, to a reader who may
 // answer them, the requests; any other reader gets an empty list of requests.
 Ref<ClanInfo> Info(Call& call, const Clan& clan);

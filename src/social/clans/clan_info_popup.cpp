@@ -31,16 +31,6 @@ namespace {
 
 constexpr int kWeekDays = 7;
 
-const String& OwnClanId(const ProfileContext& profile) {
-  static const String kNone;
-  return profile.hasClanCurrent() ? profile.clanCurrent().clanId : kNone;
-}
-
-bool IsLeader(ClanRoleType role) {
-  return role == ClanRoleType::MODERATOR || role == ClanRoleType::DEPUTY ||
-         role == ClanRoleType::OWNER;
-}
-
 }  // namespace
 
 // A member's row
@@ -173,7 +163,7 @@ void ClanInfoPopup::OnDisable() {
 }
 
 bool ClanInfoPopup::IsOwnClan() const {
-  const String& own = OwnClanId(contexts().profile);
+  const String& own = ClanExtension::OwnClanId(contexts().profile);
   return !own.empty() && clanInfo && clanInfo->clanId == own;
 }
 
@@ -257,22 +247,23 @@ void ClanInfoPopup::SortButtons() {
   const ProfileContext& profile = contexts().profile;
   const int maxPlayers = LibraryOf(contexts()).clan->maxPlayers;
   menuButton->SetActive(IsOwnClan());
-  if (OwnClanId(profile).empty()) {
+  if (ClanExtension::OwnClanId(profile).empty()) {
     joinClanText->SetTextString(clanInfo->closed ? "str_send_request" : "str_join");
     joinClanButton->SetActive(clanInfo->members < maxPlayers);
   } else if (IsOwnClan()) {
     const ClanRoleType role = profile.clanCurrent().role;
     leaveClanButton->SetActive(true);
     leaveClanText->SetTextString(clanInfo->members < 2 ? "str_dissolve" : "str_leave");
-    requestsClanButton->SetActive(IsLeader(role) && clanInfo->members < maxPlayers);
-    settingsButton->SetActive(role == ClanRoleType::OWNER);
+    requestsClanButton->SetActive(ClanRules::AnswersRequests(role) &&
+                                  clanInfo->members < maxPlayers);
+    settingsButton->SetActive(ClanRules::EditsClan(role));
   }
 }
 
 void ClanInfoPopup::RefreshBadge() {
   const ProfileContext& profile = contexts().profile;
   int count = 0;
-  if (IsOwnClan() && clanFullInfo && IsLeader(profile.clanCurrent().role) &&
+  if (IsOwnClan() && clanFullInfo && ClanRules::AnswersRequests(profile.clanCurrent().role) &&
       clanFullInfo->members.count() < LibraryOf(contexts()).clan->maxPlayers) {
     count = clanFullInfo->requests.count();
   }
@@ -353,7 +344,7 @@ void ClanInfoPopup::LeaveClan() {
 void ClanInfoPopup::OnLeave() {
   Contexts* shared = &contexts();
   const Handle<ClanInfoPopup> self = this;
-  RestOf(*shared).ClanRemoveUser(OwnClanId(shared->profile), RestOf(*shared).UserId,
+  RestOf(*shared).ClanRemoveUser(ClanExtension::OwnClanId(shared->profile), RestOf(*shared).UserId,
                                  shared->global.playerName().value,
                                  [shared, self](const Ref<ClanRemoveUserRes>& answer) {
                                    if (!answer->removed) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/rest/clan_rules.h"
 #include "engine/render/sprite.h"
 #include "engine/time/date_time.h"
 

@@ -8,6 +8,7 @@
 #include "data/meta/lib_clan_war.h"
 #include "data/rest/chat.h"
 #include "data/rest/clan.h"
+#include "data/rest/clan_rules.h"
 #include "data/rest/clan_war_info.h"
 #include "data/rest/friends.h"
 #include "engine/ui/button.h"
@@ -21,6 +22,7 @@
 #include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_chat_menu.h"
 #include "social/clans/clan_creation_popup.h"
+#include "social/clans/clan_extension.h"
 #include "social/clans/clan_info_popup.h"
 #include "social/clans/clan_search.h"
 #include "social/clanwar/clan_war_info_popup.h"
@@ -34,14 +36,6 @@
 
 namespace qx {
 namespace {
-
-bool HasClan(const ProfileContext& profile) {
-  return profile.hasClanCurrent() && !profile.clanCurrent().clanId.empty();
-}
-
-Ref<ClanWarInfo> WarOf(const ProfileContext& profile) {
-  return profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
-}
 
 bool AfterClanWarBattle(const GlobalContext& global) {
   return global.hasLastBattleType() &&
@@ -61,14 +55,12 @@ QX_FIELDS(ClansMenuUI, MenuBaseUI, toClansWar, toClans, clansCanvas, clansWarObj
 
 int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
-  if (!HasClan(profile) || !profile.hasClanCurrentInfo()) {
+  if (!ClanExtension::HasClan(profile) || !profile.hasClanCurrentInfo()) {
     return 0;
   }
   const ClanRoleType role = profile.clanCurrent().role;
   const Ref<ClanFullInfo>& clan = profile.clanCurrentInfo().value;
-  const bool leader = role == ClanRoleType::OWNER || role == ClanRoleType::DEPUTY ||
-                      role == ClanRoleType::MODERATOR;
-  if (!leader || !clan || !clan->info ||
+  if (!ClanRules::AnswersRequests(role) || !clan || !clan->info ||
       clan->info->members >= LibraryOf(contexts).clan->maxPlayers) {
     return 0;
   }
@@ -85,7 +77,7 @@ int ClansMenuUI::NewClanWarDay(const Contexts& contexts) {
 
 int ClansMenuUI::UnreadChat(const Contexts& contexts, bool chatSeen) {
   const NetworkContext& network = contexts.network;
-  if (!HasClan(contexts.profile) || chatSeen || !network.hasChatClanChannel() ||
+  if (!ClanExtension::HasClan(contexts.profile) || chatSeen || !network.hasChatClanChannel() ||
       !network.chatClanChannel().value || !network.hasChatData() || !network.chatData().value) {
     return 0;
   }
@@ -153,8 +145,8 @@ void ClansMenuUI::Refresh() {
     InitClanLock();
     return;
   }
-  if (HasClan(profile)) {
-    const Ref<ClanWarInfo> war = WarOf(profile);
+  if (ClanExtension::HasClan(profile)) {
+    const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
     if (war && isClanWarShown() && war->state == ClanWarState::END) {
       OnToClan();
     } else {
@@ -177,7 +169,7 @@ void ClansMenuUI::OnActive(bool active) {
   } else {
     // The tab is left on the clan's face, not on its war.
     const bool pastRank = _contexts->profile.rank().value >= LibraryOf(*_contexts).clan->fromRank;
-    if (pastRank && HasClan(_contexts->profile) && !clansCanvas->activeSelf()) {
+    if (pastRank && ClanExtension::HasClan(_contexts->profile) && !clansCanvas->activeSelf()) {
       OnToClan();
     }
     clansWar->OnActive(false);
@@ -239,7 +231,7 @@ void ClansMenuUI::ShowNewClanWarDay() {
       },
       /*showContinue=*/true);
   const int warId = profile.hasClanWarBaseInfo() ? profile.clanWarBaseInfo().warId : 0;
-  profile.ReplaceClanWarBaseInfo(warId, WarOf(profile)->dayIndex);
+  profile.ReplaceClanWarBaseInfo(warId, ClanExtension::WarOf(profile)->dayIndex);
   ProfileExtension::Save(*_contexts);
   GlobalExtension::RefreshBadges(_contexts->global, BadgeRefreshType::CLAN_WAR);
 }
@@ -269,7 +261,7 @@ void ClansMenuUI::ShowClanSummary() {
 // The clan war's button: a pending clan battle room is left first, as on every way out of the
 // chat.
 void ClansMenuUI::OnToClanWar() {
-  if (!WarOf(_contexts->profile)) {
+  if (!ClanExtension::WarOf(_contexts->profile)) {
     return;
   }
   const Handle<ClansMenuUI> self = this;

@@ -3,8 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include "data/rest/clan_role.h"
+
 namespace qx {
 namespace {
+
+// Who may do what, for every role: the requests are a moderator's too, the roles and the war line
+// the deputy's and the owner's, the clan's settings the owner's alone.
+TEST(ClanRules, EachRightBelongsToItsRoles) {
+  using enum ClanRoleType;
+  struct Case {
+    ClanRoleType role;
+    bool requests, roles, defenders, edits;
+  };
+  const Case cases[] = {{NONE, false, false, false, false},
+                        {MEMBER, false, false, false, false},
+                        {MODERATOR, true, false, false, false},
+                        {DEPUTY, true, true, true, false},
+                        {OWNER, true, true, true, true}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(EnumName(each.role));
+    EXPECT_EQ(ClanRules::AnswersRequests(each.role), each.requests);
+    EXPECT_EQ(ClanRules::ChangesRoles(each.role), each.roles);
+    EXPECT_EQ(ClanRules::RemovesAnyDefenders(each.role), each.defenders);
+    EXPECT_EQ(ClanRules::EditsClan(each.role), each.edits);
+  }
+}
 
 TEST(ClanRules, ANameNeedsFourCharactersBesideSpacesCountedAsCharactersNotBytes) {
   struct Case {
