@@ -1,8 +1,14 @@
 #include "data/rest/clan_rules.h"
 
 #include "data/rest/clan_role.h"
+#include "engine/text/utf8.h"
 
 namespace qx::ClanRules {
+namespace {
+
+constexpr int kLeastNameCharacters = 4;
+
+}  // namespace
 
 bool AnswersRequests(ClanRoleType role) {
   return role == ClanRoleType::MODERATOR || role == ClanRoleType::DEPUTY ||
@@ -19,6 +25,14 @@ bool RemovesAnyDefenders(ClanRoleType role) {
 
 bool EditsClan(ClanRoleType role) {
   return role == ClanRoleType::OWNER;
+}
+
+bool IsLongEnough(std::string_view name) {
+  int count = 0;
+  for (std::string_view rest = name; !rest.empty();) {
+    count += Utf8::Take(rest) != U' ';
+  }
+  return count >= kLeastNameCharacters;
 }
 
 }  // namespace qx::ClanRules

@@ -1,8 +1,10 @@
-// The clan rules that the client and the server both apply: who in a clan may do what. The client's
-// own rules of its clan screens join this namespace in `social/clans/clan_rules.h`.
+// The clan rules that the client and the server both apply: who in a clan may do what and a clan
+// name's least length. The client's own rules of its clan screens join this namespace in
+// `social/clans/clan_rules.h`.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace qx {
 
@@ -18,6 +20,9 @@ bool ChangesRoles(ClanRoleType role);
 bool RemovesAnyDefenders(ClanRoleType role);
 // Only the owner edits and renames the clan.
 bool EditsClan(ClanRoleType role);
+
+// More than three characters besides plain spaces (U+0020); any other white space counts.
+bool IsLongEnough(std::string_view name);
 
 }  // namespace ClanRules
 }  // namespace qx

@@ -127,15 +127,13 @@ bool HasJustLeft(Call& call, const std::string& clanId, const std::string& userI
 }
 
 bool NameFits(const LibClan& rules, std::string_view name) {
-  int letters = 0;
   for (std::string_view rest = name; !rest.empty();) {
     const char32_t code = Utf8::Take(rest);
     if (code < 0x20 || code == 0x7f || code == Utf8::kReplacement) {
       return false;
     }
-    letters += code != U' ';
   }
-  return letters > 3 && Utf8::Length(name) <= rules.maxLengthClanName;
+  return ClanRules::IsLongEnough(name) && Utf8::Length(name) <= rules.maxLengthClanName;
 }
 
 bool NameTaken(Call& call, std::string_view name, const std::string& exceptClanId) {

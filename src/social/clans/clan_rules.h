@@ -1,4 +1,4 @@
-// The few rules of clan screens that the client applies itself: a name's least length, the range of
+// The few rules of clan screens that the client applies itself: a name's verdict, the range of
 // the least rank points, when a rename is due again, and how long a refused join has to wait.
 #pragma once
 
@@ -22,8 +22,6 @@ namespace ClanRules {
 
 inline constexpr int kMaxCups = 4000;
 
-// More than three characters besides plain spaces; any other white space counts.
-bool IsLongEnough(std::string_view name);
 // Empty when the name is accepted. A name both too short and taken is told as too short.
 std::optional<ClanNameWrong> CheckName(std::string_view name, bool serverAccepts);
 
