@@ -1,6 +1,7 @@
 #include "data/rest/clan_rules.h"
 
-#include "data/rest/clan_role.h"
+#include "data/meta/lib_clan.h"
+#include "data/rest/clan_info.h"
 #include "engine/text/utf8.h"
 
 namespace qx::ClanRules {
@@ -33,6 +34,11 @@ bool IsLongEnough(std::string_view name) {
     count += Utf8::Take(rest) != U' ';
   }
   return count >= kLeastNameCharacters;
+}
+
+DateTime NextRename(const ClanInfo& clan, const LibClan& rules) {
+  return DateTime::FromUnixMilliseconds(clan.changeNameDate)
+      .AddMinutes(rules.changeNameDelayMinutes);
 }
 
 }  // namespace qx::ClanRules

@@ -1,14 +1,18 @@
-// The clan rules that the client and the server both apply: who in a clan may do what and a clan
-// name's least length. The client's own rules of its clan screens join this namespace in
-// `social/clans/clan_rules.h`.
+// The clan rules that the client and the server both apply: who in a clan may do what, a clan
+// name's least length and when a clan may be renamed again. The client's own rules of its clan
+// screens join this namespace in `social/clans/clan_rules.h`.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "engine/time/date_time.h"
+
 namespace qx {
 
 enum class ClanRoleType : std::int32_t;
+struct ClanInfo;
+struct LibClan;
 
 namespace ClanRules {
 
@@ -23,6 +27,10 @@ bool EditsClan(ClanRoleType role);
 
 // More than three characters besides plain spaces (U+0020); any other white space counts.
 bool IsLongEnough(std::string_view name);
+
+// In UTC, as the server counts it: `changeNameDelayMinutes` after the last rename, so that a change
+// of the local clocks in between moves nothing.
+DateTime NextRename(const ClanInfo& clan, const LibClan& rules);
 
 }  // namespace ClanRules
 }  // namespace qx

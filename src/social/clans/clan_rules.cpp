@@ -45,8 +45,8 @@ int ParseNumber(std::string_view text, int max) {
   return error == std::errc() ? static_cast<int>(std::clamp<long long>(value, 0, max)) : 0;
 }
 
-bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow) {
-  return lastRename + TimeSpan::FromMinutes(delayMinutes) <= serverNow;
+bool CanRename(DateTime nextRename, DateTime serverNow) {
+  return nextRename <= serverNow;
 }
 
 Wait WaitUntil(DateTime until, DateTime serverNow) {

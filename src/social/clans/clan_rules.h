@@ -35,8 +35,8 @@ inline int ParseCups(std::string_view text) {
   return ParseNumber(text, kMaxCups);
 }
 
-// Whether the name can be changed again, `delayMinutes` after the last change.
-bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow);
+// Whether the name can be changed again at the server's now; both in UTC (see `NextRename`).
+bool CanRename(DateTime nextRename, DateTime serverNow);
 
 // How long is left until `until`, as whole hours in total and the minutes beyond them.
 struct Wait {
