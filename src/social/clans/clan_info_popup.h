@@ -33,7 +33,7 @@ class ClanMemberView : public DynamicScrollItem<Ref<ClanMember>> {
             const Rect& rect) override;
   // Its place by points, from 0.
   void InitClanPosition(int place);
-  void InitActions(ClanMemberAction action) { onClick = std::move(action); }
+  void InitActions(ClanMemberAction action) { _onClick = std::move(action); }
   void OnClick();
 
   // "5m", "3h", "2d" or "more than 7d" since the member was last seen.
@@ -44,16 +44,16 @@ class ClanMemberView : public DynamicScrollItem<Ref<ClanMember>> {
   void OnCreate() override;
 
  private:
-  Handle<Image> placeImage;
-  Handle<Label> placeText, nickName, rankPoints, onlineText;
-  Handle<Button> myButton;
-  Handle<Image> memberRoleIcon;
-  Handle<Image> avatarImage, avatarFrameImage, rankImage;
-  Handle<Node> onlineBut, clanPremium;
-  List<Sprite> placeSprites;  // the first three places, then every other
-  Sprite placeholderAvatar;
-  Ref<ClanMember> memberInfo;
-  ClanMemberAction onClick;
+  Handle<Image> _placeImage;
+  Handle<Label> _placeText, _nickName, _rankPoints, _onlineText;
+  Handle<Button> _myButton;
+  Handle<Image> _memberRoleIcon;
+  Handle<Image> _avatarImage, _avatarFrameImage, _rankImage;
+  Handle<Node> _onlineBut, _clanPremium;
+  List<Sprite> _placeSprites;  // the first three places, then every other
+  Sprite _placeholderAvatar;
+  Ref<ClanMember> _memberInfo;
+  ClanMemberAction _onClick;
 };
 
 class ClanInfoMembersDynamicScroll : public DynamicScroll<Ref<ClanMember>, ClanMemberView> {
@@ -67,8 +67,8 @@ class ClanInfoMembersDynamicScroll : public DynamicScroll<Ref<ClanMember>, ClanM
   void OnInitItem(Contexts& contexts, int index, const Rect& rect, bool firstPass) override;
 
  private:
-  List<Ref<ClanMember>> pointsSorted;
-  ClanMemberAction onClick;
+  List<Ref<ClanMember>> _pointsSorted;
+  ClanMemberAction _onClick;
 };
 
 class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
@@ -76,13 +76,13 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   void BindFields(FieldBinder& fields) override;
 
   // Another clan is fetched; the own one is the profile's record itself.
-  void Init(Contexts& contexts, Ref<ClanInfo> clanInfo);
-  void Refresh() { Init(contexts(), clanInfo); }
+  void Init(Contexts& contexts, Ref<ClanInfo> _clanInfo);
+  void Refresh() { Init(contexts(), _clanInfo); }
   void OnBack() override { Dismiss(); }
   void OnClanCurrentInfo(ProfileEntity& entity, const Ref<ClanFullInfo>& value) override;
 
-  const Ref<ClanInfo>& shownClan() const { return clanInfo; }
-  bool isMenuOpen() const { return buttonsOpened; }
+  const Ref<ClanInfo>& shownClan() const { return _clanInfo; }
+  bool isMenuOpen() const { return _buttonsOpened; }
   // The welcome of a clan just joined.
   bool isNoticeOpen() const;
 
@@ -107,31 +107,31 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   void OnSettings();
   void OnMemberTap(const Ref<ClanMember>& member, const Rect& row);
 
-  Handle<Button> closeButton;
-  Handle<Label> clanName, clanDescription;
-  Handle<ClanEmblemView> clanEmblem;
-  Handle<Label> clanLangText;
-  Handle<LocalizationText> clanTypeText;
-  Handle<Label> clanMembersCount, clanPvpPoints, clanMinPvpPoints;
-  Handle<Button> leaveClanButton;
-  Handle<LocalizationText> leaveClanText;
-  Handle<Button> joinClanButton;
-  Handle<LocalizationText> joinClanText;
-  Handle<Button> requestsClanButton;
-  Handle<FriendsPopupButtons> friendsPopupButtons;
-  Handle<ClanInfoMembersDynamicScroll> clanInfoMembers;
-  Handle<Button> settingsButton;
-  Handle<ClanEditPopup> clanEditPopup;
-  Handle<ClanRequestsPopup> clanRequestsPopup;
-  Handle<BadgeView> requestsBadge, requestsBurgerBadge;
-  Handle<ClanEnterInfoPopup> clanEnter;
-  Handle<Button> menuButton;
-  Handle<Node> buttons;
-  Handle<Button> closeMenuButtons;
+  Handle<Button> _closeButton;
+  Handle<Label> _clanName, _clanDescription;
+  Handle<ClanEmblemView> _clanEmblem;
+  Handle<Label> _clanLangText;
+  Handle<LocalizationText> _clanTypeText;
+  Handle<Label> _clanMembersCount, _clanPvpPoints, _clanMinPvpPoints;
+  Handle<Button> _leaveClanButton;
+  Handle<LocalizationText> _leaveClanText;
+  Handle<Button> _joinClanButton;
+  Handle<LocalizationText> _joinClanText;
+  Handle<Button> _requestsClanButton;
+  Handle<FriendsPopupButtons> _friendsPopupButtons;
+  Handle<ClanInfoMembersDynamicScroll> _clanInfoMembers;
+  Handle<Button> _settingsButton;
+  Handle<ClanEditPopup> _clanEditPopup;
+  Handle<ClanRequestsPopup> _clanRequestsPopup;
+  Handle<BadgeView> _requestsBadge, _requestsBurgerBadge;
+  Handle<ClanEnterInfoPopup> _clanEnter;
+  Handle<Button> _menuButton;
+  Handle<Node> _buttons;
+  Handle<Button> _closeMenuButtons;
 
-  Ref<ClanInfo> clanInfo;
-  Ref<ClanFullInfo> clanFullInfo;
-  bool buttonsOpened = false;
+  Ref<ClanInfo> _clanInfo;
+  Ref<ClanFullInfo> _clanFullInfo;
+  bool _buttonsOpened = false;
 };
 
 }  // namespace qx
