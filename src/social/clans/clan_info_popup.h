@@ -5,7 +5,7 @@
 
 #include "data/rest/clan_info.h"
 #include "ecs/profile/profile_context.h"
-#include "engine/render/sprite.h"
+#include "social/clans/clan_member_view.h"
 #include "ui/framework/dynamic_scroll.h"
 #include "ui/framework/popup_controller.h"
 
@@ -21,40 +21,6 @@ class ClanEnterInfoPopup;
 class Image;
 class Label;
 class LocalizationText;
-
-// What a tap on a member's row does, given the row's rectangle on the screen.
-using ClanMemberAction = std::function<void(const Ref<ClanMember>& member, const Rect& row)>;
-
-class ClanMemberView : public DynamicScrollItem<Ref<ClanMember>> {
- public:
-  void BindFields(FieldBinder& fields) override;
-
-  void Init(Contexts& contexts, const Ref<ClanMember>& member, int index,
-            const Rect& rect) override;
-  // Its place by points, from 0.
-  void InitClanPosition(int place);
-  void InitActions(ClanMemberAction action) { _onClick = std::move(action); }
-  void OnClick();
-
-  // "5m", "3h", "2d" or "more than 7d" since the member was last seen.
-  static std::string OnlineText(const ClanMember& member, DateTime serverNow);
-
- private:
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<Image> _placeImage;
-  Handle<Label> _placeText, _nickName, _rankPoints, _onlineText;
-  Handle<Button> _myButton;
-  Handle<Image> _memberRoleIcon;
-  Handle<Image> _avatarImage, _avatarFrameImage, _rankImage;
-  Handle<Node> _onlineBut, _clanPremium;
-  List<Sprite> _placeSprites;  // the first three places, then every other
-  Sprite _placeholderAvatar;
-  Ref<ClanMember> _memberInfo;
-  ClanMemberAction _onClick;
-};
 
 class ClanInfoMembersDynamicScroll : public DynamicScroll<Ref<ClanMember>, ClanMemberView> {
  public:
