@@ -69,7 +69,7 @@ int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
 
 int ClansMenuUI::NewClanWarDay(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
-  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
   const bool shown =
       profile.hasClanWarBaseInfo() && war && profile.clanWarBaseInfo().warDayIndex == war->dayIndex;
   return war && war->state != ClanWarState::NONE && !shown ? 1 : 0;
