@@ -4,6 +4,7 @@
 
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
+#include "data/rest/clan_rules.h"
 #include "engine/serial/json.h"
 #include "engine/text/text.h"
 #include "engine/text/utf8.h"
@@ -126,15 +127,13 @@ bool HasJustLeft(Call& call, const std::string& clanId, const std::string& userI
 }
 
 bool NameFits(const LibClan& rules, std::string_view name) {
-  int letters = 0;
   for (std::string_view rest = name; !rest.empty();) {
     const char32_t code = Utf8::Take(rest);
     if (code < 0x20 || code == 0x7f || code == Utf8::kReplacement) {
       return false;
     }
-    letters += code != U' ';
   }
-  return letters > 3 && Utf8::Length(name) <= rules.maxLengthClanName;
+  return ClanRules::IsLongEnough(name) && Utf8::Length(name) <= rules.maxLengthClanName;
 }
 
 bool NameTaken(Call& call, std::string_view name, const std::string& exceptClanId) {
@@ -172,11 +171,6 @@ Ref<ClanInfo> Info(Call& call, const Clan& clan) {
   return info;
 }
 
-bool AnswersRequests(ClanRoleType role) {
-  return role == ClanRoleType::MODERATOR || role == ClanRoleType::DEPUTY ||
-         role == ClanRoleType::OWNER;
-}
-
 Ref<ClanFullInfo> FullInfo(Call& call, Clan& clan, const std::string& readerId) {
   auto full = Share(ClanFullInfo{.info = Info(call, clan),
                                  .members = List<Ref<ClanMember>>::Empty(),
@@ -188,7 +182,7 @@ Ref<ClanFullInfo> FullInfo(Call& call, Clan& clan, const std::string& readerId) 
     }
   }
   const ClanSeat* reader = Seat(clan, readerId);
-  if (!reader || !AnswersRequests(reader->role)) {
+  if (!reader || !ClanRules::AnswersRequests(reader->role)) {
     return full;
   }
   for (const String& userId : clan.requests) {

@@ -32,8 +32,8 @@ bool IsMember(Call& call, const std::string& clanId, const std::string& userId);
 // the notice that follows.
 bool HasJustLeft(Call& call, const std::string& clanId, const std::string& userId);
 
-// A name of more than three characters beside spaces and at most the game data's length, counted
-// in characters, with no control characters.
+// A name long enough by the clan rules and at most the game data's length, counted in characters,
+// with no control characters.
 bool NameFits(const LibClan& rules, std::string_view name);
 // Taken by a clan other than `exceptClanId`, whatever the case of its letters.
 bool NameTaken(Call& call, std::string_view name, const std::string& exceptClanId = {});
@@ -41,9 +41,6 @@ bool NameTaken(Call& call, std::string_view name, const std::string& exceptClanI
 ClanSeat* Seat(Clan& clan, const std::string& userId);
 int Count(const Clan& clan, ClanRoleType role);
 bool IsFull(Call& call, const Clan& clan);
-
-// Moderators, the deputy and the owner answer join requests.
-bool AnswersRequests(ClanRoleType role);
 
 // What players are told: the info with its counts, the members' cards and, to a reader who may
 // answer them, the requests; any other reader gets an empty list of requests.

@@ -7,16 +7,13 @@
 #include "engine/ui/label.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "social/clans/clan_extension.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
 
 constexpr float kPercent = 100;
-
-bool HasClan(const ProfileContext& profile) {
-  return profile.hasClanCurrent() && !profile.clanCurrent().clanId.empty();
-}
 
 }  // namespace
 
@@ -40,7 +37,7 @@ void ChooseBattlePopup::Init(Contexts& contexts, bool coop, Action random, Actio
   _random = std::move(random);
   _withFriend = std::move(withFriend);
   _coop = coop;
-  if (coop && HasClan(contexts.profile)) {
+  if (coop && ClanExtension::HasClan(contexts.profile)) {
     InitClanContainer();
   } else {
     _clanContainer->SetActive(false);

@@ -11,6 +11,7 @@
 #include "engine/text/text.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/clans/clan_extension.h"
 
 namespace qx {
 namespace {
@@ -78,7 +79,7 @@ void ChatController::Subscribe() {
 void ChatController::OnConnected() {
   _connected = true;
   const ProfileContext& profile = _contexts->profile;
-  ClanIdUpdate(profile.hasClanCurrent() ? profile.clanCurrent().clanId : String());
+  ClanIdUpdate(ClanExtension::OwnClanId(profile));
   _chatClient->SetOnlineStatus(kChatStatusOnline);
 }
 
@@ -184,8 +185,7 @@ String ChatController::PublishText(std::string text) {
 void ChatController::SendClanServiceMessage(ChatServiceMessageType service, const String& name,
                                             const String& who, ClanRoleType role) {
   const ProfileContext& profile = _contexts->profile;
-  SendClanServiceMessage(profile.hasClanCurrent() ? profile.clanCurrent().clanId : String(),
-                         service, name, who, role);
+  SendClanServiceMessage(ClanExtension::OwnClanId(profile), service, name, who, role);
 }
 
 void ChatController::SendClanServiceMessage(const String& clanId, ChatServiceMessageType service,

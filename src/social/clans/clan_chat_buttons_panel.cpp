@@ -13,19 +13,13 @@
 #include "server/rest_controller.h"
 #include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_chat_message_view.h"
+#include "social/clans/clan_extension.h"
 #include "social/clans/clan_rules.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
-namespace {
-
-bool HasClan(const Contexts& contexts) {
-  const ProfileContext& profile = contexts.profile;
-  return profile.hasClanCurrent() && !profile.clanCurrent().clanId.empty();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // The deck popup
 
@@ -56,8 +50,7 @@ void ClanChatDeckPopup::Init(Contexts& contexts, SendAction send) {
     avatarFrameIcon->SetSprite(SpritesAsset::GetSprite(frame->icon));
   }
   nameText->SetText(std::string(RestOf(contexts).Name));
-  const ClanRoleType role =
-      profile.hasClanCurrent() ? profile.clanCurrent().role : ClanRoleType::NONE;
+  const ClanRoleType role = ClanExtension::OwnRole(profile);
   roleText->SetTextString(ClanRules::RoleKey(role));
   memberRoleIcon->SetSprite(ClanRules::RoleIcon(role));
   Show();
@@ -107,7 +100,7 @@ void ClanChatButtonsPanel::OnCoopBattleTap() {
 // Without a clan there is no chat to post the invitation in, and no room is opened.
 void ClanChatButtonsPanel::OnButtonsFromClan(bool coop, bool pvp) {
   _contexts = &Contexts::sharedInstance();
-  if (!HasClan(*_contexts)) {
+  if (!ClanExtension::HasClan(_contexts->profile)) {
     return;
   }
   if (pvp) {

@@ -26,6 +26,7 @@
 #include "social/clans/clan_chat_emojis_panel.h"
 #include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_chat_message_view.h"
+#include "social/clans/clan_extension.h"
 #include "social/clans/clan_info_popup.h"
 #include "social/clans/clan_premium_purchase_popup.h"
 #include "ui/framework/localization_text.h"
@@ -272,7 +273,7 @@ bool ClanChatMenu::Post(Record message) {
                                  ? contexts.network.tcpController().value->STime()
                                  : Service<Clock>().Now();
   message.time = Service<Clock>().ToUtc(serverNow).ticks();
-  message.role = profile.hasClanCurrent() ? profile.clanCurrent().role : ClanRoleType::NONE;
+  message.role = ClanExtension::OwnRole(profile);
   const String text = contexts.network.chatController().value->SendClanMessage(message);
   if (text.isNull()) {
     return false;

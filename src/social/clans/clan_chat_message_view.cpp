@@ -45,19 +45,20 @@ const ChatMessageBattleUserData* UserAt(const ChatMessageData& message, int inde
 }  // namespace
 
 QX_BEHAVIOUR(ClanChatMessageView);
-QX_FIELDS(ClanChatMessageView, Widget, canvasGroup, header, otherAvatarSpace, myAvatarSpace,
-          otherAvatar, myAvatar, otherAvatarFrame, myAvatarFrame, memberNameText, timeText,
-          memberRoleText, memberRoleIcon, messageContainer, messageTextContainer, messageText,
-          deckHeight, emojiHeight, serviceHeight, battleHeight, battleResultHeight, deckContainer,
-          towersIcon, towersClass, myEmojiSpace, otherEmojiSpace, emojiContainer, emojiImage,
-          serviceContainer, serviceBlueBack, serviceGreenBack, serviceRedBack, serviceText,
-          serviceBlueColor, serviceGreenColor, serviceRedColor, battleContainer, battleTowersIcon,
-          battleTowersClass, battlePanel, battleTypeText, battleButtonText, battleColorPvp,
-          battleColorCoop, battleButton, battleResultContainer, detailsButton, leftBlue, leftRed,
-          leftWin, leftLoose, rightBlue, rightRed, rightWin, rightLoose, leftAvatar, rightAvatar,
-          leftName, rightName, leftClanName, rightClanName, leftClan, rightClan, leftNoClan,
-          rightNoClan, leftEmblem, rightEmblem, middlePvp, middleCoop, middleWaveText,
-          placeholderAvatar, placeholderTower, placeholderEmoji);
+QX_FIELDS(ClanChatMessageView, Widget, _canvasGroup, _header, _otherAvatarSpace, _myAvatarSpace,
+          _otherAvatar, _myAvatar, _otherAvatarFrame, _myAvatarFrame, _memberNameText, _timeText,
+          _memberRoleText, _memberRoleIcon, _messageContainer, _messageTextContainer, _messageText,
+          _deckHeight, _emojiHeight, _serviceHeight, _battleHeight, _battleResultHeight,
+          _deckContainer, _towersIcon, _towersClass, _myEmojiSpace, _otherEmojiSpace,
+          _emojiContainer, _emojiImage, _serviceContainer, _serviceBlueBack, _serviceGreenBack,
+          _serviceRedBack, _serviceText, _serviceBlueColor, _serviceGreenColor, _serviceRedColor,
+          _battleContainer, _battleTowersIcon, _battleTowersClass, _battlePanel, _battleTypeText,
+          _battleButtonText, _battleColorPvp, _battleColorCoop, _battleButton,
+          _battleResultContainer, _detailsButton, _leftBlue, _leftRed, _leftWin, _leftLoose,
+          _rightBlue, _rightRed, _rightWin, _rightLoose, _leftAvatar, _rightAvatar, _leftName,
+          _rightName, _leftClanName, _rightClanName, _leftClan, _rightClan, _leftNoClan,
+          _rightNoClan, _leftEmblem, _rightEmblem, _middlePvp, _middleCoop, _middleWaveText,
+          _placeholderAvatar, _placeholderTower, _placeholderEmoji);
 
 std::string ClanChatMessageView::TimeText(std::int64_t utcTicks, DateTime localNow) {
   const DateTime local = Service<Clock>().ToLocal(DateTime(utcTicks));
@@ -101,8 +102,8 @@ std::pair<int, int> ClanChatMessageView::ResultSides(const ChatMessageData& mess
 }
 
 void ClanChatMessageView::OnCreate() {
-  battleButton->onClick.Connect(this, &ClanChatMessageView::OnBattleButton);
-  detailsButton->onClick.Connect(this, &ClanChatMessageView::OnBattleDetails);
+  _battleButton->onClick.Connect(this, &ClanChatMessageView::OnBattleButton);
+  _detailsButton->onClick.Connect(this, &ClanChatMessageView::OnBattleDetails);
 }
 
 void ClanChatMessageView::OnEnable() {
@@ -131,58 +132,58 @@ void ClanChatMessageView::Init(Contexts& contexts, std::int32_t id, const String
   _message = message;
   _regionWait.Stop();
   const ChatMessageType type = message->type;
-  for (Node* container : {&*messageContainer, &*serviceContainer, &*battleResultContainer,
-                          &*myEmojiSpace, &*otherEmojiSpace, &*deckContainer,
-                          &*messageTextContainer, &*emojiContainer, &*battleContainer}) {
+  for (Node* container : {&*_messageContainer, &*_serviceContainer, &*_battleResultContainer,
+                          &*_myEmojiSpace, &*_otherEmojiSpace, &*_deckContainer,
+                          &*_messageTextContainer, &*_emojiContainer, &*_battleContainer}) {
     container->SetActive(false);
   }
-  header->SetActive(type != ChatMessageType::SERVICE && type != ChatMessageType::BATTLE_RESULT);
-  if (header->activeSelf()) {
+  _header->SetActive(type != ChatMessageType::SERVICE && type != ChatMessageType::BATTLE_RESULT);
+  if (_header->activeSelf()) {
     FillHeader();
   }
   // A text's row, and that of a kind without a look, are as high as the layout makes them.
   std::optional<float> height;
   switch (type) {
     case ChatMessageType::TEXT:
-      messageContainer->SetActive(true);
-      messageTextContainer->SetActive(true);
-      messageText->SetText(std::string(message->msg));
+      _messageContainer->SetActive(true);
+      _messageTextContainer->SetActive(true);
+      _messageText->SetText(std::string(message->msg));
       break;
     case ChatMessageType::EMOJI: {
-      messageContainer->SetActive(true);
-      emojiContainer->SetActive(true);
-      (isOwn() ? myEmojiSpace : otherEmojiSpace)->SetActive(true);
+      _messageContainer->SetActive(true);
+      _emojiContainer->SetActive(true);
+      (isOwn() ? _myEmojiSpace : _otherEmojiSpace)->SetActive(true);
       const Ref<LibEmoji> emoji = LibraryOf(contexts).GetEmoji(message->emojiId);
-      emojiImage->SetSprite(emoji ? SpritesAsset::GetSprite(std::string_view(emoji->animName))
-                                  : placeholderEmoji);
-      height = emojiHeight;
+      _emojiImage->SetSprite(emoji ? SpritesAsset::GetSprite(std::string_view(emoji->animName))
+                                   : _placeholderEmoji);
+      height = _emojiHeight;
       break;
     }
     case ChatMessageType::DECK:
-      messageContainer->SetActive(true);
-      deckContainer->SetActive(true);
-      FillTowers(message->deck, towersIcon, towersClass);
-      height = deckHeight;
+      _messageContainer->SetActive(true);
+      _deckContainer->SetActive(true);
+      FillTowers(message->deck, _towersIcon, _towersClass);
+      height = _deckHeight;
       break;
     case ChatMessageType::SERVICE:
-      serviceContainer->SetActive(true);
+      _serviceContainer->SetActive(true);
       FillService();
-      height = serviceHeight;
+      height = _serviceHeight;
       break;
     case ChatMessageType::BATTLE_RESULT:
-      battleResultContainer->SetActive(true);
+      _battleResultContainer->SetActive(true);
       FillResult();
-      height = battleResultHeight;
+      height = _battleResultHeight;
       break;
     case ChatMessageType::BATTLE:
-      messageContainer->SetActive(true);
-      battleContainer->SetActive(true);
+      _messageContainer->SetActive(true);
+      _battleContainer->SetActive(true);
       FillInvitation();
-      height = battleHeight;
+      height = _battleHeight;
       break;
   }
   SetRowHeight(height);
-  canvasGroup->SetAlpha(_visible ? 1 : 0);
+  _canvasGroup->SetAlpha(_visible ? 1 : 0);
 }
 
 void ClanChatMessageView::SetRowHeight(std::optional<float> fixed) {
@@ -204,24 +205,24 @@ void ClanChatMessageView::FillHeader() {
   const ChatMessageData& message = *_message;
   const LibraryData& library = LibraryOf(*_contexts);
   const bool own = isOwn();
-  otherAvatarSpace->SetActive(!own);
-  myAvatarSpace->SetActive(own);
+  _otherAvatarSpace->SetActive(!own);
+  _myAvatarSpace->SetActive(own);
   const Ref<LibAvatar> avatar = library.GetAvatar(message.avatar);
-  (own ? myAvatar : otherAvatar)
-      ->SetSprite(avatar ? SpritesAsset::GetSprite(avatar->icon) : placeholderAvatar);
+  (own ? _myAvatar : _otherAvatar)
+      ->SetSprite(avatar ? SpritesAsset::GetSprite(avatar->icon) : _placeholderAvatar);
   const Ref<LibAvatarFrame> frame = library.GetAvatarFrame(message.avatarFrame);
-  Image& frameImage = own ? *myAvatarFrame : *otherAvatarFrame;
+  Image& frameImage = own ? *_myAvatarFrame : *_otherAvatarFrame;
   frameImage.node().SetActive(frame != nullptr);
   if (frame) {
     frameImage.SetSprite(SpritesAsset::GetSprite(frame->icon));
   }
-  timeText->SetText(TimeText(message.time, Service<Clock>().Now()));
-  memberNameText->SetText(std::string(message.name));
-  memberRoleText->SetTextString(ClanRules::RoleKey(message.role));
+  _timeText->SetText(TimeText(message.time, Service<Clock>().Now()));
+  _memberNameText->SetText(std::string(message.name));
+  _memberRoleText->SetTextString(ClanRules::RoleKey(message.role));
   // A role that another member's client made up has no icon.
   const Sprite roleIcon = ClanRules::RoleIcon(message.role);
-  memberRoleIcon->node().SetActive(static_cast<bool>(roleIcon));
-  memberRoleIcon->SetSprite(roleIcon);
+  _memberRoleIcon->node().SetActive(static_cast<bool>(roleIcon));
+  _memberRoleIcon->SetSprite(roleIcon);
 }
 
 // A tower that the game data lacks shows a placeholder; slots past the deck's end are hidden.
@@ -239,7 +240,7 @@ void ClanChatMessageView::FillTowers(const List<Ref<TowerInfo>>& deck,
       continue;
     }
     const Ref<LibTower> tower = library.GetTower(info->id);
-    icon.SetSprite(tower ? SpritesAsset::GetSprite(tower->icon) : placeholderTower);
+    icon.SetSprite(tower ? SpritesAsset::GetSprite(tower->icon) : _placeholderTower);
     level.SetText(Localize("str_class", info->level));
     const int rarity = tower ? static_cast<int>(tower->rarity) : 0;
     level.SetColor(rarity < rarityColors.count() ? rarityColors[rarity] : Color::White());
@@ -248,34 +249,34 @@ void ClanChatMessageView::FillTowers(const List<Ref<TowerInfo>>& deck,
 
 void ClanChatMessageView::FillService() {
   const ChatMessageData& message = *_message;
-  serviceBlueBack->SetActive(false);
-  serviceGreenBack->SetActive(false);
-  serviceRedBack->SetActive(false);
+  _serviceBlueBack->SetActive(false);
+  _serviceGreenBack->SetActive(false);
+  _serviceRedBack->SetActive(false);
   const std::string name(message.name);
   const std::string who(message.who);
   auto show = [this](Node& back, Color color, std::string text) {
     back.SetActive(true);
-    serviceText->SetColor(color);
-    serviceText->SetText(text);
+    _serviceText->SetColor(color);
+    _serviceText->SetText(text);
   };
   switch (message.service) {
     case ChatServiceMessageType::MEMBER_ENTER:
-      show(*serviceGreenBack, serviceGreenColor, Localize("str_clan_service_member_enter", name));
+      show(*_serviceGreenBack, _serviceGreenColor, Localize("str_clan_service_member_enter", name));
       break;
     case ChatServiceMessageType::MEMBER_LEAVE:
-      show(*serviceRedBack, serviceRedColor, Localize("str_clan_service_member_leave", name));
+      show(*_serviceRedBack, _serviceRedColor, Localize("str_clan_service_member_leave", name));
       break;
     case ChatServiceMessageType::MEMBER_EXCLUDED:
-      show(*serviceRedBack, serviceRedColor,
+      show(*_serviceRedBack, _serviceRedColor,
            Localize("str_clan_service_member_exclude", name, who));
       break;
     case ChatServiceMessageType::MEMBER_ROLE_CHANGES:
-      show(*serviceBlueBack, serviceBlueColor,
+      show(*_serviceBlueBack, _serviceBlueColor,
            Localize("str_clan_service_member_role_update", who,
                     Localize(ClanRules::RoleKey(message.role)), name));
       break;
     case ChatServiceMessageType::MEMBER_ACCEPTED:
-      show(*serviceGreenBack, serviceGreenColor,
+      show(*_serviceGreenBack, _serviceGreenColor,
            Localize("str_clan_service_member_accept", name, who));
       break;
   }
@@ -284,32 +285,35 @@ void ClanChatMessageView::FillService() {
 void ClanChatMessageView::FillResult() {
   const ChatMessageData& message = *_message;
   const auto [left, right] = ResultSides(message, _sender);
-  FillSide(left, *leftAvatar, *leftName, *leftClan, *leftNoClan, *leftClanName, *leftEmblem);
-  FillSide(right, *rightAvatar, *rightName, *rightClan, *rightNoClan, *rightClanName, *rightEmblem);
+  FillSide(left, *_leftAvatar, *_leftName, *_leftClan, *_leftNoClan, *_leftClanName, *_leftEmblem);
+  FillSide(right, *_rightAvatar, *_rightName, *_rightClan, *_rightNoClan, *_rightClanName,
+           *_rightEmblem);
   // Both sides blue and unmarked, unless the battle's kind says who won.
-  for (Node* node : {&*leftRed, &*rightRed, &*leftWin, &*rightWin, &*leftLoose, &*rightLoose}) {
+  for (Node* node :
+       {&*_leftRed, &*_rightRed, &*_leftWin, &*_rightWin, &*_leftLoose, &*_rightLoose}) {
     node->SetActive(false);
   }
-  leftBlue->SetActive(true);
-  rightBlue->SetActive(true);
+  _leftBlue->SetActive(true);
+  _rightBlue->SetActive(true);
   switch (message.battleType) {
     case BattleType::PVP:
     case BattleType::CLAN_WAR_DUEL:
     case BattleType::LEAGUES: {
-      middlePvp->SetActive(true);
-      middleCoop->SetActive(false);
+      _middlePvp->SetActive(true);
+      _middleCoop->SetActive(false);
       const ChatMessageBattleUserData* l = UserAt(message, left);
       const ChatMessageBattleUserData* r = UserAt(message, right);
-      MarkWinner(l && l->userId == message.winnerUserId, *leftBlue, *leftRed, *leftWin, *leftLoose);
-      MarkWinner(r && r->userId == message.winnerUserId, *rightBlue, *rightRed, *rightWin,
-                 *rightLoose);
+      MarkWinner(l && l->userId == message.winnerUserId, *_leftBlue, *_leftRed, *_leftWin,
+                 *_leftLoose);
+      MarkWinner(r && r->userId == message.winnerUserId, *_rightBlue, *_rightRed, *_rightWin,
+                 *_rightLoose);
       break;
     }
     case BattleType::COOP:
     case BattleType::CLAN_WAR_SIEGE:
-      middlePvp->SetActive(false);
-      middleCoop->SetActive(true);
-      middleWaveText->SetText(Localize("str_wave", message.waves));
+      _middlePvp->SetActive(false);
+      _middleCoop->SetActive(true);
+      _middleWaveText->SetText(Localize("str_wave", message.waves));
       break;
     default:
       // A kind that this version does not know keeps the middle as it is.
@@ -330,7 +334,7 @@ void ClanChatMessageView::FillSide(int index, Image& avatar, Label& name, Node& 
                                    Label& clanName, ClanEmblemView& emblem) {
   const ChatMessageBattleUserData* user = UserAt(*_message, index);
   const Ref<LibAvatar> lib = user ? LibraryOf(*_contexts).GetAvatar(user->avatarId) : nullptr;
-  avatar.SetSprite(lib ? SpritesAsset::GetSprite(lib->icon) : placeholderAvatar);
+  avatar.SetSprite(lib ? SpritesAsset::GetSprite(lib->icon) : _placeholderAvatar);
   name.SetText(user ? std::string(user->name) : std::string("?"));
   const bool hasClan = user && !user->clanId.empty();
   clan.SetActive(hasClan);
@@ -343,28 +347,28 @@ void ClanChatMessageView::FillSide(int index, Image& avatar, Label& name, Node& 
 
 void ClanChatMessageView::FillInvitation() {
   const ChatMessageData& message = *_message;
-  battleButtonText->SetTextString(isOwn() ? "str_cancel" : "str_accept");
-  battleButton->SetActive(true);
+  _battleButtonText->SetTextString(isOwn() ? "str_cancel" : "str_accept");
+  _battleButton->SetActive(true);
   // A kind that this version does not know keeps the tint and the type's text as they are.
   if (message.battleType == BattleType::COOP) {
-    battlePanel->SetColor(battleColorCoop);
-    battleTypeText->SetTextString("str_coop_battle_invite");
-    battleButton->SetActive(ClanChatLooks::TutorialCompleted());
+    _battlePanel->SetColor(_battleColorCoop);
+    _battleTypeText->SetTextString("str_coop_battle_invite");
+    _battleButton->SetActive(ClanChatLooks::TutorialCompleted());
   } else if (message.battleType == BattleType::PVP) {
-    battlePanel->SetColor(battleColorPvp);
-    battleTypeText->SetTextString("str_pvp_battle_invite");
+    _battlePanel->SetColor(_battleColorPvp);
+    _battleTypeText->SetTextString("str_pvp_battle_invite");
   }
-  FillTowers(message.deck, battleTowersIcon, battleTowersClass);
+  FillTowers(message.deck, _battleTowersIcon, _battleTowersClass);
 }
 
 Node& ClanChatMessageView::OuterContainer() const {
   switch (_message ? _message->type : ChatMessageType::TEXT) {
     case ChatMessageType::SERVICE:
-      return *serviceContainer;
+      return *_serviceContainer;
     case ChatMessageType::BATTLE_RESULT:
-      return *battleResultContainer;
+      return *_battleResultContainer;
     default:
-      return *messageContainer;
+      return *_messageContainer;
   }
 }
 
@@ -373,7 +377,7 @@ void ClanChatMessageView::SetVisible(bool visible) {
     return;
   }
   _visible = visible;
-  canvasGroup->SetAlpha(visible ? 1 : 0);
+  _canvasGroup->SetAlpha(visible ? 1 : 0);
   if (_message) {
     OuterContainer().SetActive(visible);
   }

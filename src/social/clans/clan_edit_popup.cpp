@@ -2,6 +2,8 @@
 
 #include "data/meta/lib_clan.h"
 #include "data/rest/clan.h"
+#include "engine/scene/stage.h"
+#include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -39,8 +41,8 @@ void ClanEditPopup::Init(Contexts& contexts, Ref<ClanInfo> clanInfo, End onEnd) 
   // A clan that names no listed language shows, and is saved with, the first of the list.
   SetLanguage(info.languages.empty() ? 0 : LanguageIndex(info.languages[0]));
   priceText->SetNumber(rules.changeNamePrice->value);
-  ShowRename(ClanRules::CanRename(TimeUtils::ToDateTime(info.changeNameDate),
-                                  rules.changeNameDelayMinutes, TimeUtils::ServerNow()));
+  ShowRename(ClanRules::CanRename(ClanRules::NextRename(info, rules),
+                                  Service<Clock>().ToUtc(TimeUtils::ServerNow())));
   _nameWrong = ClanNameWrong::SmallChars;
   ClearVerdict();
   Show();

@@ -1,6 +1,7 @@
 #include "social/clans/clan_extension.h"
 
 #include "data/rest/clan_info.h"
+#include "data/rest/clan_war_info.h"
 #include "data/save/menu_battle_type.h"
 #include "ecs/contexts.h"
 #include "ecs/profile/profile_context.h"
@@ -10,6 +11,23 @@
 #include "social/clans/chat_controller.h"
 
 namespace qx::ClanExtension {
+
+bool HasClan(const ProfileContext& profile) {
+  return !OwnClanId(profile).empty();
+}
+
+const String& OwnClanId(const ProfileContext& profile) {
+  static const String kNone;
+  return profile.hasClanCurrent() ? profile.clanCurrent().clanId : kNone;
+}
+
+ClanRoleType OwnRole(const ProfileContext& profile) {
+  return profile.hasClanCurrent() ? profile.clanCurrent().role : ClanRoleType::NONE;
+}
+
+Ref<ClanWarInfo> WarOf(const ProfileContext& profile) {
+  return profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+}
 
 void RefreshClanMemberOnline(ProfileContext& profile, const std::string& memberId, bool online) {
   const Ref<ClanFullInfo> clan =

@@ -7,9 +7,7 @@
 #include "data/meta/lib_localization.h"
 #include "data/rest/clan.h"
 #include "data/rest/friends.h"
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_edit_popup.h"
@@ -21,90 +19,11 @@
 #include "social/friends/player_looks.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
-#include "ui/framework/rank_icon.h"
 #include "ui/framework/status_views.h"
 #include "ui/framework/time_utils.h"
 #include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
-namespace {
-
-constexpr int kWeekDays = 7;
-
-const String& OwnClanId(const ProfileContext& profile) {
-  static const String kNone;
-  return profile.hasClanCurrent() ? profile.clanCurrent().clanId : kNone;
-}
-
-bool IsLeader(ClanRoleType role) {
-  return role == ClanRoleType::MODERATOR || role == ClanRoleType::DEPUTY ||
-         role == ClanRoleType::OWNER;
-}
-
-}  // namespace
-
-// A member's row
-
-QX_BEHAVIOUR(ClanMemberView);
-QX_FIELDS(ClanMemberView, Widget, placeImage, placeText, nickName, rankPoints, onlineText, myButton,
-          memberRoleIcon, avatarImage, avatarFrameImage, rankImage, onlineBut, clanPremium,
-          placeSprites, placeholderAvatar);
-
-void ClanMemberView::OnCreate() {
-  Widget::OnCreate();
-  myButton->onClick.Connect(this, &ClanMemberView::OnClick);
-}
-
-std::string ClanMemberView::OnlineText(const ClanMember& member, DateTime serverNow) {
-  if (member.online) {
-    return Localize("str_online");
-  }
-  const TimeSpan age = serverNow - TimeUtils::ToDateTime(member.activeDate);
-  std::string ago;
-  if (age.days() >= kWeekDays) {
-    ago = Format("{0} {1}{2}", Localize("str_more"), kWeekDays, Localize("str_days_short"));
-  } else if (age.days() >= 1) {
-    ago = Format("{0}{1}", age.days(), Localize("str_days_short"));
-  } else if (age.hours() >= 1) {
-    ago = Format("{0}{1}", age.hours(), Localize("str_hours_short"));
-  } else {
-    ago = Format("{0}{1}", std::max(0, age.minutes()), Localize("str_minutes_short"));
-  }
-  return Localize("str_online_sleep", ago);
-}
-
-// Every part of the row is set at each fill: rows are reused.
-void ClanMemberView::Init(Contexts& contexts, const Ref<ClanMember>& member, int index,
-                          const Rect& rect) {
-  DynamicScrollItem::Init(contexts, member, index, rect);
-  memberInfo = member;
-  onlineBut->SetActive(member->online);
-  onlineText->SetText(OnlineText(*member, TimeUtils::ServerNow()));
-  nickName->SetText(member->name);
-  const Sprite roleIcon = ClanRules::RoleIcon(member->role);
-  memberRoleIcon->SetActive(member->role != ClanRoleType::MEMBER && roleIcon);
-  memberRoleIcon->SetSprite(roleIcon);
-  ShowPlayerLooks(contexts, member->avatar, member->avatarFrame, *avatarImage, *avatarFrameImage,
-                  placeholderAvatar);
-  rankImage->SetSprite(RankIcon(member->pvpRank));
-  rankPoints->SetNumber(member->pvpRankPoints);
-  clanPremium->SetActive(member->premium);
-}
-
-void ClanMemberView::InitClanPosition(int place) {
-  const int last = placeSprites.count() - 1;
-  if (last >= 0) {
-    placeImage->SetSprite(placeSprites[std::clamp(place, 0, last)]);
-  }
-  placeText->SetNumber(place + 1);
-}
-
-void ClanMemberView::OnClick() {
-  if (onClick && memberInfo) {
-    onClick(memberInfo, transform().screenRect());
-  }
-}
-
 // The member list
 
 QX_BEHAVIOUR(ClanInfoMembersDynamicScroll);
@@ -126,9 +45,9 @@ List<Ref<ClanMember>> ClanInfoMembersDynamicScroll::DisplayOrder(
 
 void ClanInfoMembersDynamicScroll::Init(Contexts& contexts, const List<Ref<ClanMember>>& members,
                                         ClanMemberAction onTap) {
-  onClick = std::move(onTap);
-  pointsSorted = Present(members);
-  std::sort(pointsSorted.begin(), pointsSorted.end(),
+  _onClick = std::move(onTap);
+  _pointsSorted = Present(members);
+  std::sort(_pointsSorted.begin(), _pointsSorted.end(),
             [](const Ref<ClanMember>& a, const Ref<ClanMember>& b) {
               return a->pvpRankPoints > b->pvpRankPoints;
             });
@@ -139,27 +58,28 @@ void ClanInfoMembersDynamicScroll::OnInitItem(Contexts& contexts, int index, con
                                               bool firstPass) {
   DynamicScroll::OnInitItem(contexts, index, rect, firstPass);
   ClanMemberView& row = *GetItem(index);
-  row.InitActions(onClick);
-  row.InitClanPosition(pointsSorted.IndexOf(GetListItem(index)));
+  row.InitActions(_onClick);
+  row.InitClanPosition(_pointsSorted.IndexOf(GetListItem(index)));
 }
 
 // The popup
 
 QX_BEHAVIOUR(ClanInfoPopup);
-QX_FIELDS(ClanInfoPopup, PopupController, closeButton, clanName, clanDescription, clanEmblem,
-          clanLangText, clanTypeText, clanMembersCount, clanPvpPoints, clanMinPvpPoints,
-          leaveClanButton, leaveClanText, joinClanButton, joinClanText, requestsClanButton,
-          friendsPopupButtons, clanInfoMembers, settingsButton, clanEditPopup, clanRequestsPopup,
-          requestsBadge, requestsBurgerBadge, clanEnter, menuButton, buttons, closeMenuButtons);
+QX_FIELDS(ClanInfoPopup, PopupController, _closeButton, _clanName, _clanDescription, _clanEmblem,
+          _clanLangText, _clanTypeText, _clanMembersCount, _clanPvpPoints, _clanMinPvpPoints,
+          _leaveClanButton, _leaveClanText, _joinClanButton, _joinClanText, _requestsClanButton,
+          _friendsPopupButtons, _clanInfoMembers, _settingsButton, _clanEditPopup,
+          _clanRequestsPopup, _requestsBadge, _requestsBurgerBadge, _clanEnter, _menuButton,
+          _buttons, _closeMenuButtons);
 
 void ClanInfoPopup::OnCreate() {
-  closeButton->onClick.Connect(this, [this] { Dismiss(); });
-  leaveClanButton->onClick.Connect(this, &ClanInfoPopup::LeaveClan);
-  joinClanButton->onClick.Connect(this, &ClanInfoPopup::JoinClan);
-  requestsClanButton->onClick.Connect(this, &ClanInfoPopup::ShowRequests);
-  settingsButton->onClick.Connect(this, &ClanInfoPopup::OnSettings);
-  menuButton->onClick.Connect(this, [this] { SetMenuButton(!buttonsOpened); });
-  closeMenuButtons->onClick.Connect(this, [this] { SetMenuButton(false); });
+  _closeButton->onClick.Connect(this, [this] { Dismiss(); });
+  _leaveClanButton->onClick.Connect(this, &ClanInfoPopup::LeaveClan);
+  _joinClanButton->onClick.Connect(this, &ClanInfoPopup::JoinClan);
+  _requestsClanButton->onClick.Connect(this, &ClanInfoPopup::ShowRequests);
+  _settingsButton->onClick.Connect(this, &ClanInfoPopup::OnSettings);
+  _menuButton->onClick.Connect(this, [this] { SetMenuButton(!_buttonsOpened); });
+  _closeMenuButtons->onClick.Connect(this, [this] { SetMenuButton(false); });
 }
 
 void ClanInfoPopup::OnEnable() {
@@ -173,35 +93,36 @@ void ClanInfoPopup::OnDisable() {
 }
 
 bool ClanInfoPopup::IsOwnClan() const {
-  const String& own = OwnClanId(contexts().profile);
-  return !own.empty() && clanInfo && clanInfo->clanId == own;
+  const String& own = ClanExtension::OwnClanId(contexts().profile);
+  return !own.empty() && _clanInfo && _clanInfo->clanId == own;
 }
 
 void ClanInfoPopup::Init(Contexts& contexts, Ref<ClanInfo> info) {
   PopupController::Init(contexts);
-  clanInfo = std::move(info);
-  requestsBadge->Set(0);
-  requestsBurgerBadge->Set(0);
-  menuButton->SetActive(false);
-  SetMenuButton(buttonsOpened);
-  leaveClanButton->SetActive(false);
-  joinClanButton->SetActive(false);
-  requestsClanButton->SetActive(false);
-  settingsButton->SetActive(false);
-  clanInfoMembers->Clear();
+  _clanInfo = std::move(info);
+  _requestsBadge->Set(0);
+  _requestsBurgerBadge->Set(0);
+  _menuButton->SetActive(false);
+  SetMenuButton(_buttonsOpened);
+  _leaveClanButton->SetActive(false);
+  _joinClanButton->SetActive(false);
+  _requestsClanButton->SetActive(false);
+  _settingsButton->SetActive(false);
+  _clanInfoMembers->Clear();
   if (IsOwnClan()) {
     // The own clan is the profile's record, also when a list handed another copy of it.
-    clanFullInfo = contexts.profile.clanCurrentInfo().value;
-    if (clanFullInfo && clanFullInfo->info) {
-      clanInfo = clanFullInfo->info;
+    _clanFullInfo = contexts.profile.clanCurrentInfo().value;
+    if (_clanFullInfo && _clanFullInfo->info) {
+      _clanInfo = _clanFullInfo->info;
     }
     Fill();
   } else {
     const Handle<ClanInfoPopup> self = this;
     RestOf(contexts).ClanGetClanFullInfo(
-        clanInfo->clanId, [self, id = clanInfo->clanId](const Ref<ClanGetClanFullInfoRes>& answer) {
-          if (self && self->clanInfo && self->clanInfo->clanId == id && answer->clanFullInfo) {
-            self->clanFullInfo = answer->clanFullInfo;
+        _clanInfo->clanId,
+        [self, id = _clanInfo->clanId](const Ref<ClanGetClanFullInfoRes>& answer) {
+          if (self && self->_clanInfo && self->_clanInfo->clanId == id && answer->clanFullInfo) {
+            self->_clanFullInfo = answer->clanFullInfo;
             self->Fill();
           }
         });
@@ -211,73 +132,74 @@ void ClanInfoPopup::Init(Contexts& contexts, Ref<ClanInfo> info) {
 }
 
 void ClanInfoPopup::Fill() {
-  if (!clanFullInfo || !clanFullInfo->info) {
+  if (!_clanFullInfo || !_clanFullInfo->info) {
     return;
   }
   FillClanInfoRefresh();
   const Handle<ClanInfoPopup> self = this;
-  clanInfoMembers->Init(contexts(), clanFullInfo->members,
-                        [self](const Ref<ClanMember>& member, const Rect& row) {
-                          if (self) {
-                            self->OnMemberTap(member, row);
-                          }
-                        });
+  _clanInfoMembers->Init(contexts(), _clanFullInfo->members,
+                         [self](const Ref<ClanMember>& member, const Rect& row) {
+                           if (self) {
+                             self->OnMemberTap(member, row);
+                           }
+                         });
   SortButtons();
-  SetMenuButton(buttonsOpened);
+  SetMenuButton(_buttonsOpened);
   RefreshBadge();
 }
 
 // The panel shows only where its button does: over the own clan.
 void ClanInfoPopup::SetMenuButton(bool opened) {
-  buttonsOpened = opened;
-  const bool shown = opened && menuButton->node().activeSelf();
-  buttons->SetActive(shown);
-  closeMenuButtons->SetActive(shown);
+  _buttonsOpened = opened;
+  const bool shown = opened && _menuButton->node().activeSelf();
+  _buttons->SetActive(shown);
+  _closeMenuButtons->SetActive(shown);
 }
 
 void ClanInfoPopup::FillClanInfoRefresh() {
-  const ClanInfo& info = *clanFullInfo->info;
-  clanName->SetText(info.name);
-  clanDescription->SetText(info.description);
-  clanEmblem->Init(contexts(), info.emblem ? *info.emblem : ClanEmblem{});
+  const ClanInfo& info = *_clanFullInfo->info;
+  _clanName->SetText(info.name);
+  _clanDescription->SetText(info.description);
+  _clanEmblem->Init(contexts(), info.emblem ? *info.emblem : ClanEmblem{});
   const List<Ref<LibLanguage>>& languages = contexts().global.languages().value->languages;
   const Ref<LibLanguage> language =
       info.languages.empty() ? nullptr : languages.Find([&](const Ref<LibLanguage>& entry) {
         return entry->language == info.languages[0];
       });
-  clanLangText->SetText(language ? std::string(language->name) : std::string());
+  _clanLangText->SetText(language ? std::string(language->name) : std::string());
   const int maxPlayers = LibraryOf(contexts()).clan->maxPlayers;
-  clanMembersCount->SetText(std::to_string(info.members) + "/" + std::to_string(maxPlayers));
-  clanPvpPoints->SetNumber(info.pvpPoints);
-  clanMinPvpPoints->SetNumber(info.minPoints);
-  clanTypeText->SetTextString(info.closed ? "str_closed_clan" : "str_open_clan");
+  _clanMembersCount->SetText(std::to_string(info.members) + "/" + std::to_string(maxPlayers));
+  _clanPvpPoints->SetNumber(info.pvpPoints);
+  _clanMinPvpPoints->SetNumber(info.minPoints);
+  _clanTypeText->SetTextString(info.closed ? "str_closed_clan" : "str_open_clan");
 }
 
 void ClanInfoPopup::SortButtons() {
   const ProfileContext& profile = contexts().profile;
   const int maxPlayers = LibraryOf(contexts()).clan->maxPlayers;
-  menuButton->SetActive(IsOwnClan());
-  if (OwnClanId(profile).empty()) {
-    joinClanText->SetTextString(clanInfo->closed ? "str_send_request" : "str_join");
-    joinClanButton->SetActive(clanInfo->members < maxPlayers);
+  _menuButton->SetActive(IsOwnClan());
+  if (ClanExtension::OwnClanId(profile).empty()) {
+    _joinClanText->SetTextString(_clanInfo->closed ? "str_send_request" : "str_join");
+    _joinClanButton->SetActive(_clanInfo->members < maxPlayers);
   } else if (IsOwnClan()) {
     const ClanRoleType role = profile.clanCurrent().role;
-    leaveClanButton->SetActive(true);
-    leaveClanText->SetTextString(clanInfo->members < 2 ? "str_dissolve" : "str_leave");
-    requestsClanButton->SetActive(IsLeader(role) && clanInfo->members < maxPlayers);
-    settingsButton->SetActive(role == ClanRoleType::OWNER);
+    _leaveClanButton->SetActive(true);
+    _leaveClanText->SetTextString(_clanInfo->members < 2 ? "str_dissolve" : "str_leave");
+    _requestsClanButton->SetActive(ClanRules::AnswersRequests(role) &&
+                                   _clanInfo->members < maxPlayers);
+    _settingsButton->SetActive(ClanRules::EditsClan(role));
   }
 }
 
 void ClanInfoPopup::RefreshBadge() {
   const ProfileContext& profile = contexts().profile;
   int count = 0;
-  if (IsOwnClan() && clanFullInfo && IsLeader(profile.clanCurrent().role) &&
-      clanFullInfo->members.count() < LibraryOf(contexts()).clan->maxPlayers) {
-    count = clanFullInfo->requests.count();
+  if (IsOwnClan() && _clanFullInfo && ClanRules::AnswersRequests(profile.clanCurrent().role) &&
+      _clanFullInfo->members.count() < LibraryOf(contexts()).clan->maxPlayers) {
+    count = _clanFullInfo->requests.count();
   }
-  requestsBadge->Set(count);
-  requestsBurgerBadge->Set(count);
+  _requestsBadge->Set(count);
+  _requestsBurgerBadge->Set(count);
 }
 
 void ClanInfoPopup::OnClanCurrentInfo(ProfileEntity&, const Ref<ClanFullInfo>& value) {
@@ -290,8 +212,8 @@ void ClanInfoPopup::OnClanCurrentInfo(ProfileEntity&, const Ref<ClanFullInfo>& v
 void ClanInfoPopup::JoinClan() {
   Contexts* shared = &contexts();
   const Handle<ClanInfoPopup> self = this;
-  const String clanId = clanInfo->clanId;
-  if (clanInfo->closed) {
+  const String clanId = _clanInfo->clanId;
+  if (_clanInfo->closed) {
     RestOf(*shared).ClanRequest(clanId, [self](const Ref<ClanRequestRes>& answer) {
       if (answer->sended) {
         SharedUI().info->Init({}, "str_clans", "str_clan_request_sended", "str_ok");
@@ -309,7 +231,7 @@ void ClanInfoPopup::JoinClan() {
           rest.StartRoutine(rest.ClanGetMyClanFullInfoAsync(true, [shared, self] {
             if (self) {
               self->Hide();
-              self->clanEnter->Init(*shared);
+              self->_clanEnter->Init(*shared);
             }
           }));
         } else if (!answer->limit && self) {
@@ -332,14 +254,14 @@ void ClanInfoPopup::ShowJoinWait(std::int64_t until) {
 
 void ClanInfoPopup::LeaveClan() {
   const bool owner = contexts().profile.clanCurrent().role == ClanRoleType::OWNER;
-  const int members = clanFullInfo ? clanFullInfo->members.count() : 0;
+  const int members = _clanFullInfo ? _clanFullInfo->members.count() : 0;
   if (owner && members > 1) {
     SharedUI().info->Init({}, "str_clans", "str_owner_to_leave", "str_ok");
     return;
   }
   const Handle<ClanInfoPopup> self = this;
   const std::string body = Localize(members < 2 ? "str_dissolve_clan_sure" : "str_leave_clan_sure",
-                                    ClanRules::PlainText(clanInfo->name));
+                                    ClanRules::PlainText(_clanInfo->name));
   SharedUI().dialog->Init(
       {},
       [self] {
@@ -353,7 +275,7 @@ void ClanInfoPopup::LeaveClan() {
 void ClanInfoPopup::OnLeave() {
   Contexts* shared = &contexts();
   const Handle<ClanInfoPopup> self = this;
-  RestOf(*shared).ClanRemoveUser(OwnClanId(shared->profile), RestOf(*shared).UserId,
+  RestOf(*shared).ClanRemoveUser(ClanExtension::OwnClanId(shared->profile), RestOf(*shared).UserId,
                                  shared->global.playerName().value,
                                  [shared, self](const Ref<ClanRemoveUserRes>& answer) {
                                    if (!answer->removed) {
@@ -368,27 +290,27 @@ void ClanInfoPopup::OnLeave() {
 }
 
 void ClanInfoPopup::ShowRequests() {
-  const bool full = clanInfo->members >= LibraryOf(contexts()).clan->maxPlayers;
-  if (!clanFullInfo || clanFullInfo->requests.empty() || full) {
+  const bool full = _clanInfo->members >= LibraryOf(contexts()).clan->maxPlayers;
+  if (!_clanFullInfo || _clanFullInfo->requests.empty() || full) {
     SharedUI().info->Init({}, "str_clans", "str_no_requests", "str_ok");
     return;
   }
-  clanRequestsPopup->Init(contexts());
+  _clanRequestsPopup->Init(contexts());
 }
 
 void ClanInfoPopup::OnMemberTap(const Ref<ClanMember>& member, const Rect& row) {
   const Ref<FriendInfoData> friendInfo = FriendInfoOf(*member, member->online);
-  friendInfo->clanId = clanInfo->clanId;
-  friendInfo->clanName = clanInfo->name;
-  friendInfo->clanEmblem = clanInfo->emblem;
-  friendsPopupButtons->InitClan(contexts(), row, friendInfo, member->role, member->premium);
+  friendInfo->clanId = _clanInfo->clanId;
+  friendInfo->clanName = _clanInfo->name;
+  friendInfo->clanEmblem = _clanInfo->emblem;
+  _friendsPopupButtons->InitClan(contexts(), row, friendInfo, member->role, member->premium);
 }
 
 // The own clan's record is edited in place; replacing it with itself tells every clan screen.
 void ClanInfoPopup::OnSettings() {
   const Handle<ClanInfoPopup> self = this;
   Contexts* shared = &contexts();
-  clanEditPopup->Init(*shared, clanInfo, [self, shared](const Ref<ClanInfo>& edited) {
+  _clanEditPopup->Init(*shared, _clanInfo, [self, shared](const Ref<ClanInfo>& edited) {
     ProfileContext& profile = shared->profile;
     const Ref<ClanFullInfo> own = profile.clanCurrentInfo().value;
     if (own && own->info == edited) {
@@ -400,7 +322,7 @@ void ClanInfoPopup::OnSettings() {
 }
 
 bool ClanInfoPopup::isNoticeOpen() const {
-  return clanEnter && clanEnter->isOpen();
+  return _clanEnter && _clanEnter->isOpen();
 }
 
 }  // namespace qx

@@ -5,7 +5,7 @@
 
 #include "data/rest/clan_info.h"
 #include "ecs/profile/profile_context.h"
-#include "engine/render/sprite.h"
+#include "social/clans/clan_member_view.h"
 #include "ui/framework/dynamic_scroll.h"
 #include "ui/framework/popup_controller.h"
 
@@ -22,40 +22,6 @@ class Image;
 class Label;
 class LocalizationText;
 
-// What a tap on a member's row does, given the row's rectangle on the screen.
-using ClanMemberAction = std::function<void(const Ref<ClanMember>& member, const Rect& row)>;
-
-class ClanMemberView : public DynamicScrollItem<Ref<ClanMember>> {
- public:
-  void BindFields(FieldBinder& fields) override;
-
-  void Init(Contexts& contexts, const Ref<ClanMember>& member, int index,
-            const Rect& rect) override;
-  // Its place by points, from 0.
-  void InitClanPosition(int place);
-  void InitActions(ClanMemberAction action) { onClick = std::move(action); }
-  void OnClick();
-
-  // "5m", "3h", "2d" or "more than 7d" since the member was last seen.
-  static std::string OnlineText(const ClanMember& member, DateTime serverNow);
-
- private:
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<Image> placeImage;
-  Handle<Label> placeText, nickName, rankPoints, onlineText;
-  Handle<Button> myButton;
-  Handle<Image> memberRoleIcon;
-  Handle<Image> avatarImage, avatarFrameImage, rankImage;
-  Handle<Node> onlineBut, clanPremium;
-  List<Sprite> placeSprites;  // the first three places, then every other
-  Sprite placeholderAvatar;
-  Ref<ClanMember> memberInfo;
-  ClanMemberAction onClick;
-};
-
 class ClanInfoMembersDynamicScroll : public DynamicScroll<Ref<ClanMember>, ClanMemberView> {
  public:
   void Init(Contexts& contexts, const List<Ref<ClanMember>>& members, ClanMemberAction onTap);
@@ -67,8 +33,8 @@ class ClanInfoMembersDynamicScroll : public DynamicScroll<Ref<ClanMember>, ClanM
   void OnInitItem(Contexts& contexts, int index, const Rect& rect, bool firstPass) override;
 
  private:
-  List<Ref<ClanMember>> pointsSorted;
-  ClanMemberAction onClick;
+  List<Ref<ClanMember>> _pointsSorted;
+  ClanMemberAction _onClick;
 };
 
 class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
@@ -76,13 +42,13 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   void BindFields(FieldBinder& fields) override;
 
   // Another clan is fetched; the own one is the profile's record itself.
-  void Init(Contexts& contexts, Ref<ClanInfo> clanInfo);
-  void Refresh() { Init(contexts(), clanInfo); }
+  void Init(Contexts& contexts, Ref<ClanInfo> _clanInfo);
+  void Refresh() { Init(contexts(), _clanInfo); }
   void OnBack() override { Dismiss(); }
   void OnClanCurrentInfo(ProfileEntity& entity, const Ref<ClanFullInfo>& value) override;
 
-  const Ref<ClanInfo>& shownClan() const { return clanInfo; }
-  bool isMenuOpen() const { return buttonsOpened; }
+  const Ref<ClanInfo>& shownClan() const { return _clanInfo; }
+  bool isMenuOpen() const { return _buttonsOpened; }
   // The welcome of a clan just joined.
   bool isNoticeOpen() const;
 
@@ -107,31 +73,31 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   void OnSettings();
   void OnMemberTap(const Ref<ClanMember>& member, const Rect& row);
 
-  Handle<Button> closeButton;
-  Handle<Label> clanName, clanDescription;
-  Handle<ClanEmblemView> clanEmblem;
-  Handle<Label> clanLangText;
-  Handle<LocalizationText> clanTypeText;
-  Handle<Label> clanMembersCount, clanPvpPoints, clanMinPvpPoints;
-  Handle<Button> leaveClanButton;
-  Handle<LocalizationText> leaveClanText;
-  Handle<Button> joinClanButton;
-  Handle<LocalizationText> joinClanText;
-  Handle<Button> requestsClanButton;
-  Handle<FriendsPopupButtons> friendsPopupButtons;
-  Handle<ClanInfoMembersDynamicScroll> clanInfoMembers;
-  Handle<Button> settingsButton;
-  Handle<ClanEditPopup> clanEditPopup;
-  Handle<ClanRequestsPopup> clanRequestsPopup;
-  Handle<BadgeView> requestsBadge, requestsBurgerBadge;
-  Handle<ClanEnterInfoPopup> clanEnter;
-  Handle<Button> menuButton;
-  Handle<Node> buttons;
-  Handle<Button> closeMenuButtons;
+  Handle<Button> _closeButton;
+  Handle<Label> _clanName, _clanDescription;
+  Handle<ClanEmblemView> _clanEmblem;
+  Handle<Label> _clanLangText;
+  Handle<LocalizationText> _clanTypeText;
+  Handle<Label> _clanMembersCount, _clanPvpPoints, _clanMinPvpPoints;
+  Handle<Button> _leaveClanButton;
+  Handle<LocalizationText> _leaveClanText;
+  Handle<Button> _joinClanButton;
+  Handle<LocalizationText> _joinClanText;
+  Handle<Button> _requestsClanButton;
+  Handle<FriendsPopupButtons> _friendsPopupButtons;
+  Handle<ClanInfoMembersDynamicScroll> _clanInfoMembers;
+  Handle<Button> _settingsButton;
+  Handle<ClanEditPopup> _clanEditPopup;
+  Handle<ClanRequestsPopup> _clanRequestsPopup;
+  Handle<BadgeView> _requestsBadge, _requestsBurgerBadge;
+  Handle<ClanEnterInfoPopup> _clanEnter;
+  Handle<Button> _menuButton;
+  Handle<Node> _buttons;
+  Handle<Button> _closeMenuButtons;
 
-  Ref<ClanInfo> clanInfo;
-  Ref<ClanFullInfo> clanFullInfo;
-  bool buttonsOpened = false;
+  Ref<ClanInfo> _clanInfo;
+  Ref<ClanFullInfo> _clanFullInfo;
+  bool _buttonsOpened = false;
 };
 
 }  // namespace qx

@@ -8,22 +8,6 @@
 #include "platform/sprites_asset.h"
 
 namespace qx::ClanRules {
-namespace {
-
-constexpr int kLeastNameCharacters = 4;
-
-bool StartsCharacter(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
-}  // namespace
-
-bool IsLongEnough(std::string_view name) {
-  const auto count = std::count_if(name.begin(), name.end(),
-                                   [](char byte) { return byte != ' ' && StartsCharacter(byte); });
-  return count >= kLeastNameCharacters;
-}
-
 std::optional<ClanNameWrong> CheckName(std::string_view name, bool serverAccepts) {
   if (!IsLongEnough(name)) {
     return ClanNameWrong::SmallChars;
@@ -61,8 +45,8 @@ int ParseNumber(std::string_view text, int max) {
   return error == std::errc() ? static_cast<int>(std::clamp<long long>(value, 0, max)) : 0;
 }
 
-bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow) {
-  return lastRename + TimeSpan::FromMinutes(delayMinutes) <= serverNow;
+bool CanRename(DateTime nextRename, DateTime serverNow) {
+  return nextRename <= serverNow;
 }
 
 Wait WaitUntil(DateTime until, DateTime serverNow) {

@@ -1,4 +1,4 @@
-// The few rules of clan screens that the client applies itself: a name's least length, the range of
+// The few rules of clan screens that the client applies itself: a name's verdict, the range of
 // the least rank points, when a rename is due again, and how long a refused join has to wait.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/rest/clan_rules.h"
 #include "engine/render/sprite.h"
 #include "engine/time/date_time.h"
 
@@ -21,8 +22,6 @@ namespace ClanRules {
 
 inline constexpr int kMaxCups = 4000;
 
-// More than three characters besides plain spaces; any other white space counts.
-bool IsLongEnough(std::string_view name);
 // Empty when the name is accepted. A name both too short and taken is told as too short.
 std::optional<ClanNameWrong> CheckName(std::string_view name, bool serverAccepts);
 
@@ -36,8 +35,8 @@ inline int ParseCups(std::string_view text) {
   return ParseNumber(text, kMaxCups);
 }
 
-// Whether the name can be changed again, `delayMinutes` after the last change.
-bool CanRename(DateTime lastRename, int delayMinutes, DateTime serverNow);
+// Whether the name can be changed again at the server's now; both in UTC (see `NextRename`).
+bool CanRename(DateTime nextRename, DateTime serverNow);
 
 // How long is left until `until`, as whole hours in total and the minutes beyond them.
 struct Wait {

@@ -8,6 +8,7 @@
 #include "data/meta/lib_clan_war.h"
 #include "data/rest/chat.h"
 #include "data/rest/clan.h"
+#include "data/rest/clan_rules.h"
 #include "data/rest/clan_war_info.h"
 #include "data/rest/friends.h"
 #include "engine/ui/button.h"
@@ -21,6 +22,7 @@
 #include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_chat_menu.h"
 #include "social/clans/clan_creation_popup.h"
+#include "social/clans/clan_extension.h"
 #include "social/clans/clan_info_popup.h"
 #include "social/clans/clan_search.h"
 #include "social/clanwar/clan_war_info_popup.h"
@@ -35,14 +37,6 @@
 namespace qx {
 namespace {
 
-bool HasClan(const ProfileContext& profile) {
-  return profile.hasClanCurrent() && !profile.clanCurrent().clanId.empty();
-}
-
-Ref<ClanWarInfo> WarOf(const ProfileContext& profile) {
-  return profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
-}
-
 bool AfterClanWarBattle(const GlobalContext& global) {
   return global.hasLastBattleType() &&
          (global.lastBattleType().value == BattleType::CLAN_WAR_DUEL ||
@@ -52,23 +46,21 @@ bool AfterClanWarBattle(const GlobalContext& global) {
 }  // namespace
 
 QX_BEHAVIOUR(ClansMenuUI);
-QX_FIELDS(ClansMenuUI, MenuBaseUI, toClansWar, toClans, clansCanvas, clansWarObject, clansWar,
-          lockContainer, lockText, lockRankImage, clanSearch, clanScroll, searchButton,
-          expSearchButton, searchInput, searchPlaceHolder, searchTitle, clanPanel, clanEmblem,
-          clanName, clanMembers, clanPoints, clanChat, clanInfoPopup, searchPopup, createClan,
-          clanCreationPopup, clanWarInfoResultsPopup, clanWarInfoPopup, clanWarBadge, chatBadge,
-          clanBadge);
+QX_FIELDS(ClansMenuUI, MenuBaseUI, _toClansWar, _toClans, _clansCanvas, _clansWarObject, _clansWar,
+          _lockContainer, _lockText, _lockRankImage, _clanSearch, _clanScroll, _searchButton,
+          _expSearchButton, _searchInput, _searchPlaceHolder, _searchTitle, _clanPanel, _clanEmblem,
+          _clanName, _clanMembers, _clanPoints, _clanChat, _clanInfoPopup, _searchPopup,
+          _createClan, _clanCreationPopup, _clanWarInfoResultsPopup, _clanWarInfoPopup,
+          _clanWarBadge, _chatBadge, _clanBadge);
 
 int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
-  if (!HasClan(profile) || !profile.hasClanCurrentInfo()) {
+  if (!ClanExtension::HasClan(profile) || !profile.hasClanCurrentInfo()) {
     return 0;
   }
   const ClanRoleType role = profile.clanCurrent().role;
   const Ref<ClanFullInfo>& clan = profile.clanCurrentInfo().value;
-  const bool leader = role == ClanRoleType::OWNER || role == ClanRoleType::DEPUTY ||
-                      role == ClanRoleType::MODERATOR;
-  if (!leader || !clan || !clan->info ||
+  if (!ClanRules::AnswersRequests(role) || !clan || !clan->info ||
       clan->info->members >= LibraryOf(contexts).clan->maxPlayers) {
     return 0;
   }
@@ -77,7 +69,7 @@ int ClansMenuUI::RequestsToAnswer(const Contexts& contexts) {
 
 int ClansMenuUI::NewClanWarDay(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
-  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
   const bool shown =
       profile.hasClanWarBaseInfo() && war && profile.clanWarBaseInfo().warDayIndex == war->dayIndex;
   return war && war->state != ClanWarState::NONE && !shown ? 1 : 0;
@@ -85,7 +77,7 @@ int ClansMenuUI::NewClanWarDay(const Contexts& contexts) {
 
 int ClansMenuUI::UnreadChat(const Contexts& contexts, bool chatSeen) {
   const NetworkContext& network = contexts.network;
-  if (!HasClan(contexts.profile) || chatSeen || !network.hasChatClanChannel() ||
+  if (!ClanExtension::HasClan(contexts.profile) || chatSeen || !network.hasChatClanChannel() ||
       !network.chatClanChannel().value || !network.hasChatData() || !network.chatData().value) {
     return 0;
   }
@@ -95,11 +87,11 @@ int ClansMenuUI::UnreadChat(const Contexts& contexts, bool chatSeen) {
 }
 
 void ClansMenuUI::OnCreate() {
-  toClansWar->onClick.Connect(this, &ClansMenuUI::OnToClanWar);
-  toClans->onClick.Connect(this, &ClansMenuUI::OnToClan);
-  searchButton->onClick.Connect(this, &ClansMenuUI::InitSearchClans);
-  expSearchButton->onClick.Connect(this, &ClansMenuUI::InitExpClanSearch);
-  createClan->onClick.Connect(this, [this] { clanCreationPopup->Init(*_contexts); });
+  _toClansWar->onClick.Connect(this, &ClansMenuUI::OnToClanWar);
+  _toClans->onClick.Connect(this, &ClansMenuUI::OnToClan);
+  _searchButton->onClick.Connect(this, &ClansMenuUI::InitSearchClans);
+  _expSearchButton->onClick.Connect(this, &ClansMenuUI::InitExpClanSearch);
+  _createClan->onClick.Connect(this, [this] { _clanCreationPopup->Init(*_contexts); });
 }
 
 // After a clan-war battle the clan war's page comes first.
@@ -143,7 +135,7 @@ void ClansMenuUI::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>&) {
 }
 
 bool ClansMenuUI::isClanWarShown() const {
-  return clansWarObject->activeSelf();
+  return _clansWarObject->activeSelf();
 }
 
 void ClansMenuUI::Refresh() {
@@ -153,8 +145,8 @@ void ClansMenuUI::Refresh() {
     InitClanLock();
     return;
   }
-  if (HasClan(profile)) {
-    const Ref<ClanWarInfo> war = WarOf(profile);
+  if (ClanExtension::HasClan(profile)) {
+    const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
     if (war && isClanWarShown() && war->state == ClanWarState::END) {
       OnToClan();
     } else {
@@ -162,9 +154,9 @@ void ClansMenuUI::Refresh() {
     }
     return;
   }
-  searchPlaceHolder->SetTextString("str_enter_clan_name");
-  searchInput->SetTextSilently("");
-  clanScroll->Clear();
+  _searchPlaceHolder->SetTextString("str_enter_clan_name");
+  _searchInput->SetTextSilently("");
+  _clanScroll->Clear();
   InitRecommendedClans();
 }
 
@@ -173,21 +165,21 @@ void ClansMenuUI::OnActive(bool active) {
   _contexts = &Contexts::sharedInstance();
   _active = active;
   if (active) {
-    clansWar->OnActive(isClanWarShown());
+    _clansWar->OnActive(isClanWarShown());
   } else {
     // The tab is left on the clan's face, not on its war.
     const bool pastRank = _contexts->profile.rank().value >= LibraryOf(*_contexts).clan->fromRank;
-    if (pastRank && HasClan(_contexts->profile) && !clansCanvas->activeSelf()) {
+    if (pastRank && ClanExtension::HasClan(_contexts->profile) && !_clansCanvas->activeSelf()) {
       OnToClan();
     }
-    clansWar->OnActive(false);
+    _clansWar->OnActive(false);
   }
   ActivateChat();
 }
 
 // The chat counts as seen exactly while the tab shows the own clan, and not its war in its place.
 void ClansMenuUI::ActivateChat() {
-  clanChat->OnActive(_active && clanPanel->activeSelf() && !isClanWarShown());
+  _clanChat->OnActive(_active && _clanPanel->activeSelf() && !isClanWarShown());
 }
 
 void ClansMenuUI::ShowFace(Face face) {
@@ -195,17 +187,17 @@ void ClansMenuUI::ShowFace(Face face) {
   if (face != Face::Clan && isClanWarShown()) {
     OnToClan();
   }
-  lockContainer->SetActive(face == Face::Lock);
-  clanSearch->SetActive(face == Face::Search);
-  clanPanel->SetActive(face == Face::Clan);
+  _lockContainer->SetActive(face == Face::Lock);
+  _clanSearch->SetActive(face == Face::Search);
+  _clanPanel->SetActive(face == Face::Clan);
   ActivateChat();
 }
 
 void ClansMenuUI::InitClanLock() {
   ShowFace(Face::Lock);
   const int fromRank = LibraryOf(*_contexts).clan->fromRank;
-  lockText->SetText(Localize("str_clan_lock_by_rank", fromRank));
-  lockRankImage->SetSprite(RankIcon(fromRank));
+  _lockText->SetText(Localize("str_clan_lock_by_rank", fromRank));
+  _lockRankImage->SetSprite(RankIcon(fromRank));
 }
 
 void ClansMenuUI::InitClan() {
@@ -223,14 +215,14 @@ void ClansMenuUI::ShowNewClanWarDay() {
   if (NewClanWarDay(*_contexts) == 0 || _newDayWaits) {
     return;
   }
-  if (clanInfoPopup->isNoticeOpen() || clanCreationPopup->isNoticeOpen()) {
+  if (_clanInfoPopup->isNoticeOpen() || _clanCreationPopup->isNoticeOpen()) {
     _newDayWaits = true;
     StartRoutine(ShowNewClanWarDayLater());
     return;
   }
   ProfileContext& profile = _contexts->profile;
   const Handle<ClansMenuUI> self = this;
-  clanWarInfoPopup->Init(
+  _clanWarInfoPopup->Init(
       *_contexts,
       [self] {
         if (self) {
@@ -239,14 +231,14 @@ void ClansMenuUI::ShowNewClanWarDay() {
       },
       /*showContinue=*/true);
   const int warId = profile.hasClanWarBaseInfo() ? profile.clanWarBaseInfo().warId : 0;
-  profile.ReplaceClanWarBaseInfo(warId, WarOf(profile)->dayIndex);
+  profile.ReplaceClanWarBaseInfo(warId, ClanExtension::WarOf(profile)->dayIndex);
   ProfileExtension::Save(*_contexts);
   GlobalExtension::RefreshBadges(_contexts->global, BadgeRefreshType::CLAN_WAR);
 }
 
 Routine ClansMenuUI::ShowNewClanWarDayLater() {
   co_await Until(
-      [this] { return !clanInfoPopup->isNoticeOpen() && !clanCreationPopup->isNoticeOpen(); });
+      [this] { return !_clanInfoPopup->isNoticeOpen() && !_clanCreationPopup->isNoticeOpen(); });
   _newDayWaits = false;
   if (_active && !isClanWarShown()) {
     ShowNewClanWarDay();
@@ -258,18 +250,19 @@ void ClansMenuUI::ShowClanSummary() {
   const Ref<ClanFullInfo> clan =
       profile.hasClanCurrentInfo() ? profile.clanCurrentInfo().value : nullptr;
   const Ref<ClanInfo> info = clan ? clan->info : nullptr;
-  clanEmblem->Init(*_contexts, info && info->emblem ? *info->emblem : ClanEmblem{});
-  clanName->SetText(info ? std::string(info->name) : std::string());
+  _clanEmblem->Init(*_contexts, info && info->emblem ? *info->emblem : ClanEmblem{});
+  _clanName->SetText(info ? std::string(info->name) : std::string());
   const int maxPlayers = LibraryOf(*_contexts).clan->maxPlayers;
-  clanMembers->SetText(std::to_string(info ? info->members : 0) + "/" + std::to_string(maxPlayers));
-  clanPoints->SetNumber(info ? info->pvpPoints : 0);
+  _clanMembers->SetText(std::to_string(info ? info->members : 0) + "/" +
+                        std::to_string(maxPlayers));
+  _clanPoints->SetNumber(info ? info->pvpPoints : 0);
   UpdateBadge(*_contexts, nullptr, {});
 }
 
 // The clan war's button: a pending clan battle room is left first, as on every way out of the
 // chat.
 void ClansMenuUI::OnToClanWar() {
-  if (!WarOf(_contexts->profile)) {
+  if (!ClanExtension::WarOf(_contexts->profile)) {
     return;
   }
   const Handle<ClansMenuUI> self = this;
@@ -295,7 +288,7 @@ void ClansMenuUI::ToClanWar() {
     return;
   }
   const Handle<ClansMenuUI> self = this;
-  clanWarInfoResultsPopup->Init(*_contexts, [self] {
+  _clanWarInfoResultsPopup->Init(*_contexts, [self] {
     if (self) {
       self->InitClanWar();
     }
@@ -304,42 +297,42 @@ void ClansMenuUI::ToClanWar() {
 
 // The page goes back to the clan's face when it closes itself, at the war's end among others.
 void ClansMenuUI::InitClanWar() {
-  clansCanvas->SetActive(false);
-  clansWarObject->SetActive(true);
-  clansWar->Init(*_contexts);
+  _clansCanvas->SetActive(false);
+  _clansWarObject->SetActive(true);
+  _clansWar->Init(*_contexts);
   const Handle<ClansMenuUI> self = this;
-  clansWar->Open([self] {
+  _clansWar->Open([self] {
     if (self) {
       self->OnToClan();
     }
   });
-  if (!clansWar->isOpen()) {
+  if (!_clansWar->isOpen()) {
     OnToClan();
     return;
   }
-  clansWar->Refresh();
+  _clansWar->Refresh();
   ActivateChat();
-  clansWar->OnActive(_active);
+  _clansWar->OnActive(_active);
 }
 
 void ClansMenuUI::OnToClan() {
-  if (clansWar->isOpen()) {
-    clansWar->Close();  // whose close action comes back here
+  if (_clansWar->isOpen()) {
+    _clansWar->Close();  // whose close action comes back here
   }
   if (!isClanWarShown()) {
     return;
   }
-  clansWarObject->SetActive(false);
-  clansCanvas->SetActive(true);
-  clansWar->OnActive(false);
+  _clansWarObject->SetActive(false);
+  _clansCanvas->SetActive(true);
+  _clansWar->OnActive(false);
   ActivateChat();
   RefreshChat();
 }
 
 // A chat under the clan war's page is drawn when the page goes.
 void ClansMenuUI::RefreshChat() {
-  if (clanChat->node().activeInTree()) {
-    clanChat->Refresh();
+  if (_clanChat->node().activeInTree()) {
+    _clanChat->Refresh();
   }
 }
 
@@ -354,7 +347,7 @@ void ClansMenuUI::InitRecommendedClans() {
 }
 
 void ClansMenuUI::InitSearchClans() {
-  const std::string text = searchInput->text();
+  const std::string text = _searchInput->text();
   if (text.empty()) {
     InitRecommendedClans();
     return;
@@ -369,7 +362,7 @@ void ClansMenuUI::InitSearchClans() {
 
 void ClansMenuUI::InitExpClanSearch() {
   const Handle<ClansMenuUI> self = this;
-  searchPopup->Init(*_contexts, searchInput->text(), [self](const List<Ref<ClanInfo>>& clans) {
+  _searchPopup->Init(*_contexts, _searchInput->text(), [self](const List<Ref<ClanInfo>>& clans) {
     if (self) {
       self->ShowClans(clans, "str_search_results", false);
     }
@@ -378,9 +371,9 @@ void ClansMenuUI::InitExpClanSearch() {
 
 void ClansMenuUI::ShowClans(const List<Ref<ClanInfo>>& clans, std::string_view title,
                             bool animation) {
-  searchTitle->SetTextString(title);
+  _searchTitle->SetTextString(title);
   const Handle<ClansMenuUI> self = this;
-  clanScroll->Init(
+  _clanScroll->Init(
       *_contexts, clans,
       [self](const Ref<ClanInfo>& clan) {
         if (self) {
@@ -391,7 +384,7 @@ void ClansMenuUI::ShowClans(const List<Ref<ClanInfo>>& clans, std::string_view t
 }
 
 void ClansMenuUI::OpenClan(const Ref<ClanInfo>& clan) {
-  clanInfoPopup->Init(*_contexts, clan);
+  _clanInfoPopup->Init(*_contexts, clan);
 }
 
 // Also called without a tab badge, to redraw the page's own badges.
@@ -403,10 +396,10 @@ void ClansMenuUI::UpdateBadge(Contexts& contexts, BadgeView* badge, BadgeRefresh
   }
   const int requests = RequestsToAnswer(contexts);
   const int newDay = NewClanWarDay(contexts);
-  const int chat = UnreadChat(contexts, clanChat->isActive());
-  clanBadge->Set(requests);
-  clanWarBadge->Set(newDay);
-  chatBadge->Set(requests + chat);
+  const int chat = UnreadChat(contexts, _clanChat->isActive());
+  _clanBadge->Set(requests);
+  _clanWarBadge->Set(newDay);
+  _chatBadge->Set(requests + chat);
   if (badge) {
     badge->Set(requests + chat + newDay);
   }

@@ -57,7 +57,7 @@ class ClansMenuUI : public MenuBaseUI,
   static int NewClanWarDay(const Contexts& contexts);
   // 1 while the chat holds a message that the player has not seen on its page, else 0.
   static int UnreadChat(const Contexts& contexts, bool chatSeen);
-  ClanChatMenu& chat() const { return *clanChat; }
+  ClanChatMenu& chat() const { return *_clanChat; }
 
  protected:
   void OnCreate() override;
@@ -83,28 +83,28 @@ class ClansMenuUI : public MenuBaseUI,
   void ActivateChat();
   void RefreshChat();
 
-  Handle<Node> lockContainer;
-  Handle<Label> lockText;
-  Handle<Image> lockRankImage;
-  Handle<Node> clanSearch;
-  Handle<ClanSearchDynamicScroll> clanScroll;
-  Handle<Button> searchButton, expSearchButton;
-  Handle<InputField> searchInput;
-  Handle<LocalizationText> searchPlaceHolder, searchTitle;
-  Handle<Node> clanPanel;
-  Handle<ClanEmblemView> clanEmblem;
-  Handle<Label> clanName, clanMembers, clanPoints;
-  Handle<ClanChatMenu> clanChat;
-  Handle<ClanInfoPopup> clanInfoPopup;
-  Handle<ExtendedSearchPopup> searchPopup;
-  Handle<Button> createClan;
-  Handle<ClanCreationPopup> clanCreationPopup;
-  Handle<Button> toClansWar, toClans;
-  Handle<Node> clansCanvas, clansWarObject;
-  Handle<ClanWarsUI> clansWar;
-  Handle<ClanWarInfoResultsPopup> clanWarInfoResultsPopup;
-  Handle<ClanWarInfoPopup> clanWarInfoPopup;
-  Handle<BadgeView> clanWarBadge, chatBadge, clanBadge;
+  Handle<Node> _lockContainer;
+  Handle<Label> _lockText;
+  Handle<Image> _lockRankImage;
+  Handle<Node> _clanSearch;
+  Handle<ClanSearchDynamicScroll> _clanScroll;
+  Handle<Button> _searchButton, _expSearchButton;
+  Handle<InputField> _searchInput;
+  Handle<LocalizationText> _searchPlaceHolder, _searchTitle;
+  Handle<Node> _clanPanel;
+  Handle<ClanEmblemView> _clanEmblem;
+  Handle<Label> _clanName, _clanMembers, _clanPoints;
+  Handle<ClanChatMenu> _clanChat;
+  Handle<ClanInfoPopup> _clanInfoPopup;
+  Handle<ExtendedSearchPopup> _searchPopup;
+  Handle<Button> _createClan;
+  Handle<ClanCreationPopup> _clanCreationPopup;
+  Handle<Button> _toClansWar, _toClans;
+  Handle<Node> _clansCanvas, _clansWarObject;
+  Handle<ClanWarsUI> _clansWar;
+  Handle<ClanWarInfoResultsPopup> _clanWarInfoResultsPopup;
+  Handle<ClanWarInfoPopup> _clanWarInfoPopup;
+  Handle<BadgeView> _clanWarBadge, _chatBadge, _clanBadge;
 
   Contexts* _contexts = nullptr;
   bool _active = false;

@@ -3,6 +3,7 @@
 #include "data/rest/clan_war_info.h"
 #include "engine/ui/button.h"
 #include "profile/profile_support.h"
+#include "social/clans/clan_extension.h"
 #include "social/clanwar/clan_war_clan_display.h"
 
 namespace qx {
@@ -32,8 +33,8 @@ void ClanWarClanChoosePopup::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo
 void ClanWarClanChoosePopup::Fill() {
   Contexts& contexts = this->contexts();
   const ProfileContext& profile = contexts.profile;
-  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
-  const String ownId = profile.hasClanCurrent() ? profile.clanCurrent().clanId : String();
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
+  const String ownId = ClanExtension::OwnClanId(profile);
   const List<Ref<ClanWarClanInfo>> others =
       war ? Where(war->clans, [&](const auto& clan) { return clan && clan->clanId != ownId; })
           : List<Ref<ClanWarClanInfo>>::Empty();

@@ -9,6 +9,7 @@
 #include "data/meta/lib_clan.h"
 #include "data/player/tower_profile.h"
 #include "data/rest/clan.h"
+#include "data/rest/clan_rules.h"
 #include "data/rest/clan_war.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -17,6 +18,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/clans/clan_extension.h"
 #include "social/clanwar/clan_war_clan_display.h"
 #include "social/clanwar/clan_war_clan_display_input.h"
 #include "social/clanwar/clan_war_clan_display_select_view.h"
@@ -26,14 +28,7 @@
 #include "ui/framework/localization_text.h"
 
 namespace qx {
-namespace {
-
-bool IsLeader(const ProfileContext& profile) {
-  const ClanRoleType role = profile.clanCurrent().role;
-  return role == ClanRoleType::OWNER || role == ClanRoleType::DEPUTY;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 QX_BEHAVIOUR(ClanWarDefenceRow);
 QX_FIELDS(ClanWarDefenceRow, Widget, _nameText, _defenders, _removeButton);
@@ -150,7 +145,8 @@ void ClanWarClanDisplayPopup::Fill() {
   }
   _emptyText->SetActive(sets.empty());
   const String userId = RestOf(contexts).UserId;
-  const bool leader = own && IsLeader(contexts.profile);
+  const bool leader =
+      own && ClanRules::RemovesAnyDefenders(ClanExtension::OwnRole(contexts.profile));
   const Ref<ClanWarClanInfo> clan = _clan;
   _defence->actions = {
       .clan = clan,

@@ -13,6 +13,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/clans/clan_extension.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 
@@ -57,7 +58,7 @@ void ClanWarClanDisplaySelectView::Init(Contexts& contexts) {
   _sending = false;
   _picked = List<std::int32_t>::Empty();
   const ProfileContext& profile = contexts.profile;
-  const auto war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  const auto war = ClanExtension::WarOf(profile);
   const auto clan =
       war ? ProfileExtension::GetClanInfo(profile, profile.clanCurrent().clanId) : nullptr;
   const auto mine = clan ? clan->defenders.Find([&](const auto& set) {

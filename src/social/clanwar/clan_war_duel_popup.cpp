@@ -13,6 +13,7 @@
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "social/clans/clan_extension.h"
 #include "social/clanwar/clan_wars_ui.h"
 #include "ui/framework/localization_text.h"
 
@@ -50,7 +51,7 @@ void ClanWarDuelPopup::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>& val
 
 int ClanWarDuelPopup::DuelBattleId() const {
   const ProfileContext& profile = contexts().profile;
-  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
   if (!war || war->duelBattleIndex < 0 || war->duelBattleIndex >= war->duelBattleIds.count()) {
     return 0;
   }
@@ -77,7 +78,7 @@ void ClanWarDuelPopup::Fill() {
 // The server pushes the war when the duel hours begin or end.
 bool ClanWarDuelPopup::DuelOpen() const {
   const ProfileContext& profile = contexts().profile;
-  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
   return war && war->duelState == ClanWarDuelState::OPEN;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "social/clans/clan_extension.h"
 #include "social/clanwar/clan_war_rules.h"
 #include "ui/framework/localization_text.h"
 
@@ -38,7 +39,7 @@ void ClanWarInfoPopup::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>&) {
 
 void ClanWarInfoPopup::Fill() {
   const ProfileContext& profile = contexts().profile;
-  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
   const LibraryData& library = LibraryOf(contexts());
   const int day = war ? war->dayIndex : 0;
   _bonusText->SetText("+" + std::to_string(ClanWarRules::DayBonusPercent(*library.clan->war, day)) +

@@ -12,6 +12,7 @@
 #include "meta/rewards/chest_info_popup.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "social/clans/clan_extension.h"
 #include "social/clanwar/clan_war_rules.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/time_utils.h"
@@ -111,7 +112,7 @@ void ClanWarInfoResultsPopup::OnCreate() {
 void ClanWarInfoResultsPopup::Init(Contexts& contexts, Action onContinue) {
   PopupController::Init(contexts);
   ProfileContext& profile = contexts.profile;
-  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
   const bool waiting = !war || war->state == ClanWarState::NONE;
   _waitView->SetActive(waiting);
   _prevView->SetActive(!waiting);

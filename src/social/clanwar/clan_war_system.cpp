@@ -4,6 +4,7 @@
 #include "data/rest/clan_war_info.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/clans/clan_extension.h"
 #include "ui/framework/time_utils.h"
 
 namespace qx {
@@ -21,7 +22,7 @@ int ClanWarSystem::Marks(const ClanWarClanInfo& clan, std::int64_t now) {
 
 void ClanWarSystem::Execute() {
   const ProfileContext& profile = _contexts.profile;
-  const Ref<ClanWarInfo> war = profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
   if (!_contexts.global.hasSceneState() ||
       _contexts.global.sceneState().value != SceneState::MAIN_MENU || !war ||
       war->state != ClanWarState::WAR) {

@@ -14,6 +14,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "social/clans/clan_extension.h"
 #include "social/clanwar/clan_war_buffs_panel.h"
 #include "social/clanwar/clan_war_clan_choose_popup.h"
 #include "social/clanwar/clan_war_clan_display.h"
@@ -34,14 +35,6 @@ namespace qx {
 namespace {
 
 constexpr float kSpentFuelAlpha = 0.25f;
-
-Ref<ClanWarInfo> WarOf(const ProfileContext& profile) {
-  return profile.hasClanWarInfo() ? profile.clanWarInfo().value : nullptr;
-}
-
-String OwnClanId(const ProfileContext& profile) {
-  return profile.hasClanCurrent() ? profile.clanCurrent().clanId : String();
-}
 
 }  // namespace
 
@@ -124,7 +117,7 @@ QX_FIELDS(ClanWarsUI, MenuBaseUI, backButton, infoButton, duelButton, siegeButto
           displayPopup, choosePopup, introPopup, chestInfoPopup);
 
 bool ClanWarsUI::ResultsFirst(const ProfileContext& profile) {
-  const Ref<ClanWarInfo> war = WarOf(profile);
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(profile);
   const bool tracked = war && (war->warId == profile.clanWarTrack().value || !war->prevWar ||
                                war->prevWar->warId == 0);
   return !war || war->state == ClanWarState::NONE || !tracked;
@@ -226,7 +219,7 @@ void ClanWarsUI::Close() {
 }
 
 void ClanWarsUI::ShowPage() {
-  const Ref<ClanWarInfo> war = WarOf(_contexts->profile);
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(_contexts->profile);
   if (!war || war->state == ClanWarState::NONE) {
     return;
   }
@@ -255,7 +248,7 @@ void ClanWarsUI::PlayIntroIfDue() {
 }
 
 void ClanWarsUI::StoreShownWar(bool save) {
-  const Ref<ClanWarInfo> war = WarOf(_contexts->profile);
+  const Ref<ClanWarInfo> war = ClanExtension::WarOf(_contexts->profile);
   if (!war) {
     return;
   }
@@ -282,7 +275,7 @@ void ClanWarsUI::OnClanWarInfo(ProfileEntity&, const Ref<ClanWarInfo>& value) {
 
 void ClanWarsUI::Refresh() {
   _contexts = &Contexts::sharedInstance();
-  if (!isOpen() || !WarOf(_contexts->profile)) {
+  if (!isOpen() || !ClanExtension::WarOf(_contexts->profile)) {
     return;
   }
   RefreshInfo();
@@ -291,7 +284,7 @@ void ClanWarsUI::Refresh() {
 }
 
 void ClanWarsUI::RefreshInfo() {
-  const ClanWarInfo& war = *WarOf(_contexts->profile);
+  const ClanWarInfo& war = *ClanExtension::WarOf(_contexts->profile);
   if (war.duelBattleIndex >= 0 && war.duelBattleIndex < war.duelBattleIds.count()) {
     if (const auto battle =
             LibraryOf(*_contexts).GetBattle(war.duelBattleIds[war.duelBattleIndex])) {
@@ -323,7 +316,7 @@ Routine ClanWarsUI::EndCooldown() {
 
 void ClanWarsUI::RefreshClanInfo() {
   const ProfileContext& profile = _contexts->profile;
-  const ClanWarInfo& war = *WarOf(profile);
+  const ClanWarInfo& war = *ClanExtension::WarOf(profile);
   const LibClanWar& rules = *LibraryOf(*_contexts).clan->war;
   const int fuel = ClanWarRules::FuelLeft(*_contexts);
   const int allowance = ClanWarRules::FuelLeft(*LibraryOf(*_contexts).clan,
@@ -332,8 +325,8 @@ void ClanWarsUI::RefreshClanInfo() {
     fuelIcons[i]->SetActive(i < allowance);
     fuelIcons[i]->SetColor(i < fuel ? Color::White() : Color{1, 1, 1, kSpentFuelAlpha});
   }
-  const auto own =
-      war.clans.Find([&](const auto& c) { return c && c->clanId == OwnClanId(profile); });
+  const auto own = war.clans.Find(
+      [&](const auto& c) { return c && c->clanId == ClanExtension::OwnClanId(profile); });
   const int points = own ? own->points : 0;
   const int stagePoints = ClanWarRules::StagePoints(rules, war.stage);
   progressBar->Set(static_cast<float>(points), static_cast<float>(stagePoints));
@@ -352,7 +345,8 @@ void ClanWarsUI::RefreshClanInfo() {
     }
   }
   bonusText->Set("str_clan_war_bonus", ClanWarRules::DayBonusPercent(rules, war.dayIndex));
-  const auto user = ClanWarRules::OwnUser(war, OwnClanId(profile), RestOf(*_contexts).UserId);
+  const auto user =
+      ClanWarRules::OwnUser(war, ClanExtension::OwnClanId(profile), RestOf(*_contexts).UserId);
   List<std::int32_t> buffs = List<std::int32_t>::Empty();
   const std::int64_t now = TimeUtils::ToUnix(TimeUtils::ServerNow());
   for (const auto& buff : user ? user->buffs : List<Ref<ClanWarBuff>>()) {
@@ -364,8 +358,8 @@ void ClanWarsUI::RefreshClanInfo() {
 }
 
 void ClanWarsUI::RefreshClans() {
-  const ClanWarInfo& war = *WarOf(_contexts->profile);
-  const String ownId = OwnClanId(_contexts->profile);
+  const ClanWarInfo& war = *ClanExtension::WarOf(_contexts->profile);
+  const String ownId = ClanExtension::OwnClanId(_contexts->profile);
   const Handle<ClanWarsUI> self = this;
   sceneStage->Init(*_contexts, war, ownId, [self](const Ref<ClanWarClanInfo>& clan) {
     if (self && clan) {

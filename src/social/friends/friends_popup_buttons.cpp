@@ -59,10 +59,10 @@ ClanMemberActions FriendsPopupButtons::ActionsFor(const ProfileContext& profile,
   const ClanRoleType ownRole = profile.clanCurrent().role;
   const bool self = member.userId == ownUserId;
   const bool mate = !ownClan.empty() && member.clanId == ownClan;
-  const bool leader = ownRole == ClanRoleType::DEPUTY || ownRole == ClanRoleType::OWNER;
   return {.profile = true,
           .exclude = mate && !self && memberRole < ownRole,
-          .role = mate && leader && (memberRole != ClanRoleType::OWNER || self),
+          .role = mate && ClanRules::ChangesRoles(ownRole) &&
+                  (memberRole != ClanRoleType::OWNER || self),
           .addFriend = mate && !self && !IsFriendOrAsked(profile, member.userId),
           .premium = mate && !self && !memberPremium};
 }

@@ -4,6 +4,7 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
 #include "data/rest/clan_info.h"
+#include "data/rest/clan_rules.h"
 #include "data/rest/clan_war_info.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
@@ -59,12 +60,9 @@ DateTime ShieldEnd() {
   return own ? TimeUtils::ToDateTime(own->shieldEndDate) : TimeUtils::ServerNow();
 }
 
-// The delay is added in UTC, as the server does: the clocks may change before it is over.
 DateTime NextRename() {
-  const DateTime renamed =
-      DateTime::FromUnixMilliseconds(Profile().clanCurrentInfo().value->info->changeNameDate);
-  return Service<Clock>().ToLocal(
-      renamed.AddMinutes(LibraryOf(Contexts::sharedInstance()).clan->changeNameDelayMinutes));
+  return Service<Clock>().ToLocal(ClanRules::NextRename(
+      *Profile().clanCurrentInfo().value->info, *LibraryOf(Contexts::sharedInstance()).clan));
 }
 
 DateTime TargetOf(RefreshTimerType type) {

@@ -1,10 +1,40 @@
 // The rules that the clan screens apply themselves.
 #include "social/clans/clan_rules.h"
 
+#include <cstdlib>
+#include <ctime>
+
 #include <gtest/gtest.h>
+
+#include "data/meta/lib_clan.h"
+#include "data/rest/clan_info.h"
+#include "data/rest/clan_role.h"
+#include "engine/time/clock.h"
 
 namespace qx {
 namespace {
+
+// Who may do what, for every role: the requests are a moderator's too, the roles and the war line
+// the deputy's and the owner's, the clan's settings the owner's alone.
+TEST(ClanRules, EachRightBelongsToItsRoles) {
+  using enum ClanRoleType;
+  struct Case {
+    ClanRoleType role;
+    bool requests, roles, defenders, edits;
+  };
+  const Case cases[] = {{NONE, false, false, false, false},
+                        {MEMBER, false, false, false, false},
+                        {MODERATOR, true, false, false, false},
+                        {DEPUTY, true, true, true, false},
+                        {OWNER, true, true, true, true}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(EnumName(each.role));
+    EXPECT_EQ(ClanRules::AnswersRequests(each.role), each.requests);
+    EXPECT_EQ(ClanRules::ChangesRoles(each.role), each.roles);
+    EXPECT_EQ(ClanRules::RemovesAnyDefenders(each.role), each.defenders);
+    EXPECT_EQ(ClanRules::EditsClan(each.role), each.edits);
+  }
+}
 
 TEST(ClanRules, ANameNeedsFourCharactersBesideSpacesCountedAsCharactersNotBytes) {
   struct Case {
@@ -68,10 +98,54 @@ TEST(ClanRules, AJoinWaitCountsItsHoursWhole) {
 
 TEST(ClanRules, ARenameIsDueExactlyAtTheEndOfItsDelay) {
   const DateTime now(2025, 6, 2, 12, 0);
-  const DateTime renamed = now - TimeSpan::FromMinutes(60);
-  EXPECT_TRUE(ClanRules::CanRename(renamed, 60, now));
-  EXPECT_TRUE(ClanRules::CanRename(renamed, 59, now));
-  EXPECT_FALSE(ClanRules::CanRename(renamed, 61, now));
+  const ClanInfo clan{.changeNameDate = (now - TimeSpan::FromMinutes(60)).ToUnixMilliseconds()};
+  const auto next = [&](int delayMinutes) {
+    return ClanRules::NextRename(clan, LibClan{.changeNameDelayMinutes = delayMinutes});
+  };
+  EXPECT_TRUE(ClanRules::CanRename(next(60), now));
+  EXPECT_TRUE(ClanRules::CanRename(next(59), now));
+  EXPECT_FALSE(ClanRules::CanRename(next(61), now));
+}
+
+// The settings popup and the rename timer count the delay in UTC, as the server does, and turn only
+// the server's now and the shown moment into local time: a player far from UTC, or whose clocks
+// change within the delay, is offered the rename exactly when the server takes it. (Counted on the
+// local date of the last rename, the popup offered it an hour early across the spring change, and
+// the server refused it.)
+TEST(ClanRules, ARenameIsDueAtTheSameMomentInEveryTimeZone) {
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  const ManualClock farEast(DateTime(2024, 3, 31), TimeSpan::FromHours(9));
+  const SystemClock summerTime;
+  struct Case {
+    const Clock* clock;
+    DateTime renamed;  // UTC
+    DateTime shown;    // local, on the rename timer
+  };
+  const Case cases[] = {
+      {&farEast, DateTime(2024, 3, 31, 0, 30), DateTime(2024, 3, 31, 10, 30)},
+      // 01:30 in winter time; the clocks go from 02:00 to 03:00 before the hour is over.
+      {&summerTime, DateTime(2024, 3, 31, 0, 30), DateTime(2024, 3, 31, 3, 30)},
+      // 02:30 in summer time; the clocks go back from 03:00 to 02:00 within the hour.
+      {&summerTime, DateTime(2024, 10, 27, 0, 30), DateTime(2024, 10, 27, 2, 30)},
+  };
+  const LibClan rules{.changeNameDelayMinutes = 60};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.renamed.ToString());
+    const Clock& clock = *each.clock;
+    const ClanInfo clan{.changeNameDate = each.renamed.ToUnixMilliseconds()};
+    const DateTime next = ClanRules::NextRename(clan, rules);
+    EXPECT_EQ(clock.ToLocal(next), each.shown);
+    // The popup reads the server's now as a local date, as every screen does.
+    const auto dueAt = [&](DateTime utc) {
+      return ClanRules::CanRename(next, clock.ToUtc(clock.ToLocal(utc)));
+    };
+    EXPECT_FALSE(dueAt(each.renamed + TimeSpan::FromMinutes(45)));
+    EXPECT_FALSE(dueAt(each.renamed + TimeSpan::FromMinutes(59)));
+    EXPECT_TRUE(dueAt(each.renamed + TimeSpan::FromMinutes(60)));
+  }
+  unsetenv("TZ");
+  tzset();
 }
 
 TEST(ClanRules, APlayersTextShowsItsTagsInsteadOfObeyingThem) {

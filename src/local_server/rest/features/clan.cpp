@@ -6,6 +6,7 @@
 #include "data/chat/chat_message.h"
 #include "data/meta/lib_clan.h"
 #include "data/rest/chat.h"
+#include "data/rest/clan_rules.h"
 #include "engine/math/random.h"
 #include "engine/serial/json.h"
 #include "engine/text/text.h"
@@ -171,7 +172,7 @@ ClanCreateRes Create(Call& call, Account& account, const ClanCreateReq& request)
 // changes nothing, answers no balance and has the owner's client read the clan again.
 ClanSetSettingsRes SetSettings(Call& call, Account& account, const ClanSetSettingsReq& request) {
   Clan clan = OwnClan(call, account, request.clanId);
-  Require(RoleIn(clan, account) == OWNER);
+  Require(ClanRules::EditsClan(RoleIn(clan, account)));
   ClanInfo& info = *clan.info;
   if (request.nameChange) {
     const LibClan& rules = Rules(call);
@@ -273,7 +274,8 @@ bool MayGiveRole(Call& call, Clan& clan, const Account& actor, const ClanSeat& m
   if (own == OWNER && self) {
     return role == MEMBER;
   }
-  if (own < DEPUTY || role < MEMBER || role >= own || (member.role >= own && !self)) {
+  if (!ClanRules::ChangesRoles(own) || role < MEMBER || role >= own ||
+      (member.role >= own && !self)) {
     return false;
   }
   const LibClan& rules = Rules(call);
@@ -309,7 +311,7 @@ ClanSetRoleRes SetRole(Call& call, Account& account, const ClanSetRoleReq& reque
 // The account's own clan, in which it answers requests.
 Clan LeadersClan(Call& call, const Account& account, const std::string& clanId) {
   Clan clan = OwnClan(call, account, clanId);
-  Require(Clans::AnswersRequests(RoleIn(clan, account)));
+  Require(ClanRules::AnswersRequests(RoleIn(clan, account)));
   return clan;
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
+#include "data/rest/clan_rules.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clan_war_score.h"
@@ -99,8 +100,7 @@ ClanWarRemoveDefendersRes RemoveDefenders(Call& call, Account& account,
   }
   std::optional<Clan> clan = Clans::FindOf(call, account);
   const ClanSeat* seat = clan ? Clans::Seat(*clan, account.userId()) : nullptr;
-  const bool leader =
-      seat && (seat->role == ClanRoleType::OWNER || seat->role == ClanRoleType::DEPUTY);
+  const bool leader = seat && ClanRules::RemovesAnyDefenders(seat->role);
   if (side.defenders[request.index]->userId != account.userId() && !leader) {
     return {};
   }
