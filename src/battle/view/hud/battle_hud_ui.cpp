@@ -30,6 +30,7 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/collection/tower_info_popup.h"
 #include "platform/sprites_asset.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 #include "ui/framework/sound_manager.h"
@@ -39,14 +40,6 @@ namespace qx {
 namespace {
 
 constexpr float kWheelDelay = 0.2f;
-
-// An id that the library does not know leaves the image as it is.
-template <class Record>
-void ShowLibraryIcon(Image& image, const Ref<Record>& record) {
-  if (record) {
-    image.SetSprite(SpritesAsset::GetSprite(record->icon));
-  }
-}
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "platform/sprites_asset.h"
+#include "ui/framework/library_icons.h"
 #include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
@@ -18,13 +18,6 @@ namespace {
 
 constexpr std::string_view kUnknownClan = "UnKnownClan";
 constexpr std::string_view kUnknownUser = "UnknownUser";
-
-template <class Record>
-void ShowLibraryIcon(const OptionalHandle<Image>& image, const Ref<Record>& record) {
-  if (image && record) {
-    image->SetSprite(SpritesAsset::GetSprite(record->icon));
-  }
-}
 
 }  // namespace
 
@@ -44,8 +37,12 @@ void SiegePlayerInfo::Init() {
   }
   _clanNameText->SetText(attacked.clan ? std::string_view(attacked.clan->name) : kUnknownClan);
   const LibraryData& library = Rules::Library(contexts);
-  ShowLibraryIcon(_avatar, library.GetAvatar(attacked.avatar));
-  ShowLibraryIcon(_avatarFrame, library.GetAvatarFrame(attacked.avatarFrame));
+  if (_avatar) {
+    ShowLibraryIcon(*_avatar, library.GetAvatar(attacked.avatar));
+  }
+  if (_avatarFrame) {
+    ShowLibraryIcon(*_avatarFrame, library.GetAvatarFrame(attacked.avatarFrame));
+  }
   _playerNameText->SetText(attacked.name.empty() ? kUnknownUser : std::string_view(attacked.name));
   // The panel is measured by what it shows at once, not at the frame's end.
   const Canvas* canvas = node().GetInParents<Canvas>();
