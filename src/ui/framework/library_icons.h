@@ -9,6 +9,7 @@
 
 namespace qx {
 
+struct Contexts;
 struct LibEmoji;
 
 // A record that the game data lacks gives no sprite.
@@ -27,5 +28,14 @@ void ShowLibraryIcon(Image& image, const Ref<Record>& record) {
 
 // An emoji's picture is named after its animation.
 Sprite EmojiSprite(const LibEmoji& emoji);
+
+// A player's avatar and frame. An avatar that the game data lacks, 0 among them, shows
+// `placeholder`; a frame that it lacks hides the frame. Both are set every time, for rows that are
+// reused.
+void ShowPlayerAvatar(const Contexts& contexts, int avatar, Image& avatarImage,
+                      const Sprite& placeholder);
+void ShowPlayerFrame(const Contexts& contexts, int avatarFrame, Image& avatarFrameImage);
+void ShowPlayerLooks(const Contexts& contexts, int avatar, int avatarFrame, Image& avatarImage,
+                     Image& avatarFrameImage, const Sprite& placeholder);
 
 }  // namespace qx
