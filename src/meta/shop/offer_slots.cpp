@@ -234,6 +234,10 @@ void ShopExtension::RefreshHoliday(ProfileContext& profile, HolidayType holiday)
   profile.ReplaceHoliday(holiday);
 }
 
+bool HolidaySystem::IsRunning(const ProfileContext& profile) {
+  return profile.hasHoliday() && profile.holiday().IsHoliday();
+}
+
 void HolidaySystem::Check(Contexts& contexts) {
   const DateTime now = TimeUtils::ServerNow();
   HolidayType running = HolidayType::NONE;
