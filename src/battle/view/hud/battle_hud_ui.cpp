@@ -86,7 +86,7 @@ void BattleHudUI::Init(Contexts& contexts) {
   if (progress.hasSiege()) {
     _usualTopPanel->SetActive(false);
     _siegeTopPanel->SetActive(true);
-    _siegeTopPanel->Init();
+    _siegeTopPanel->Init(contexts);
   }
   ShowByBattleType(progress.initBattle().battle->type);
   Listen(progress, contexts.global);

@@ -25,8 +25,7 @@ QX_BEHAVIOUR(SiegePlayerInfo);
 QX_FIELDS(SiegePlayerInfo, Behaviour, _clanEmblem, _clanNameText, _avatar, _avatarFrame,
           _playerNameText);
 
-void SiegePlayerInfo::Init() {
-  Contexts& contexts = Contexts::sharedInstance();
+void SiegePlayerInfo::Init(Contexts& contexts) {
   if (!contexts.progress.hasSiege()) {
     return;
   }
