@@ -413,7 +413,8 @@ void Run(Arguments arguments) {
     std::fputs(kUsage, stdout);
     return;
   }
-  const std::string libraryJson = Files::Read(Files::ProgramFolder() + "/content/library.json");
+  const std::string libraryJson = Files::Read(LibraryManager::PackedFile(
+      Files::ProgramFolder() + "/content", LibraryManager::kLibraryResource));
   const Ref<LibraryData> library = LibraryManager::Load(libraryJson);
   Settings settings{.games = ReadCount(arguments, "--games", kDefaultGames),
                     .jobs = ReadCount(arguments, "--jobs", kDefaultJobs),

@@ -28,8 +28,8 @@ int FirstId(const Records& records) {
 
 const LibraryData& EnsureLibrary(Contexts& contexts) {
   if (!contexts.global.hasLibrary()) {
-    const std::string path = Service<App>().contentFolder() + "/library.json";
-    contexts.global.ReplaceLibrary(LibraryManager::Load(Files::TryRead(path)));
+    contexts.global.ReplaceLibrary(LibraryManager::Load(Files::TryRead(LibraryManager::PackedFile(
+        Service<App>().contentFolder(), LibraryManager::kLibraryResource))));
   }
   return *contexts.global.library().library;
 }

@@ -3,7 +3,6 @@
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/library_data.h"
-#include "data/battle/library_manager.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/player/player_info.h"
 #include "data/rest/clan_role.h"
@@ -12,11 +11,10 @@
 #include "data/rest/coop.h"
 #include "data/rest/leagues.h"
 #include "ecs/contexts.h"
-#include "engine/app/app.h"
 #include "engine/scene/stage.h"
-#include "engine/storage/files.h"
 #include "engine/time/date_time.h"
 #include "engine/ui/button.h"
+#include "launch/chest_open_sample.h"
 #include "server/rest_controller.h"
 
 namespace qx {
@@ -130,9 +128,7 @@ class ResultGallery : public Behaviour {
  protected:
   void OnCreate() override {
     Contexts& contexts = Contexts::sharedInstance();
-    const std::string path = Service<App>().contentFolder() + "/library.json";
-    _library = LibraryManager::Load(Files::TryRead(path));
-    contexts.global.ReplaceLibrary(_library);
+    _library = &EnsureLibrary(contexts);
     contexts.profile.ReplaceLeague(3);
     contexts.profile.ReplaceLeaguePoints(45);
     contexts.profile.ReplaceLeaguePrev(2);
@@ -181,7 +177,7 @@ class ResultGallery : public Behaviour {
     });
   }
 
-  Ref<LibraryData> _library;
+  const LibraryData* _library = nullptr;
 };
 
 QX_BEHAVIOUR(ResultGallery);

@@ -9,20 +9,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "platform/publisher/pvantor.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 #include "ui/menu/ui_extension.h"
 
 namespace qx {
 namespace {
-
-template <class Cosmetic>
-Sprite IconOf(const Ref<Cosmetic>& cosmetic) {
-  return SpritesAsset::GetSprite(cosmetic ? cosmetic->icon : 0);
-}
 
 std::string CollectionText(const Contexts& contexts) {
   const int owned = ProfileExtension::KnownTowers(contexts.profile).count();

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "data/battle/library_manager.h"
 #include "data/push/tcp_packet.h"
 #include "data/rest/chat.h"
 #include "data/rest/currency.h"
@@ -46,7 +47,8 @@ class ClanTest : public ServerTest {
     Replace(document, R"("maxPlayers":30)", R"("maxPlayers":6)");
     Replace(document, R"("maxModerators":4)", R"("maxModerators":2)");
     Replace(document, R"("joinCooldownHours":0)", R"("joinCooldownHours":26)");
-    Files::Write(content.path() + "/library.json", ByteView(document));
+    Files::Write(LibraryManager::PackedFile(content.path(), LibraryManager::kLibraryResource),
+                 ByteView(document));
     contentFolder = content.path();
     config.cheats = true;
     Restart();

@@ -192,7 +192,8 @@ class OfferOrderTest : public ShopTest {
     const std::size_t at = document.find(crystals);
     Check(at != document.npos, "the offer is not in the game data");
     document.replace(at, crystals.size(), R"("awards":[{"value":100,"type":"GOLD","id":0},)");
-    Files::Write(content.path() + "/library.json", ByteView(document));
+    Files::Write(LibraryManager::PackedFile(content.path(), LibraryManager::kLibraryResource),
+                 ByteView(document));
     contentFolder = content.path();
     Restart();
   }

@@ -18,6 +18,14 @@ std::string LocalizationResource(std::int32_t language) {
   return "Localization/" + LanguageName(language);
 }
 
+std::string PackedFile(std::string_view folder, std::string_view resource) {
+  std::string path(folder);
+  path += '/';
+  path += resource;
+  path += ".json";
+  return path;
+}
+
 Ref<LibraryData> Load(Document document) {
   auto library = ReadOrEmpty<LibraryData>(document);
   if (library) {

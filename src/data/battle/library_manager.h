@@ -26,6 +26,8 @@ inline constexpr char kLibraryResource[] = "library";
 inline constexpr char kNamesResource[] = "Names/names";
 inline constexpr char kLanguagesResource[] = "Localization/languages";
 std::string LocalizationResource(std::int32_t language);
+// The file of `resource` in the packed content folder `folder`.
+std::string PackedFile(std::string_view folder, std::string_view resource);
 
 Ref<LibraryData> Load(Document document);
 Ref<LibNames> LoadNames(Document document);

@@ -6,17 +6,13 @@
 #include "data/meta/lib_cosmetics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
 
 namespace qx {
 namespace {
-
-Sprite EmojiSprite(const LibEmoji& emoji) {
-  return SpritesAsset::GetSprite(std::string_view(emoji.animName));
-}
 
 bool IsOwned(const ProfileContext& profile, int id) {
   return profile.emojis().unlocked.Contains(id);

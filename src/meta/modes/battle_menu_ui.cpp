@@ -38,12 +38,12 @@
 #include "meta/shop/first_buy_bonus_popup.h"
 #include "meta/shop/shop_holiday_popup.h"
 #include "platform/ads_manager.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_popup.h"
 #include "profile/profile_support.h"
 #include "social/friends/friends_popup.h"
 #include "social/ratings/ratings_popup.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/particle_attractor.h"
 #include "ui/framework/rank_icon.h"
 #include "ui/framework/sound_manager.h"
@@ -64,11 +64,6 @@ constexpr float kCountUpSeconds = 1;
 constexpr float kPulseScale = 1.2f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr float kBpPointsDelay = 0.7f;
-
-template <class Cosmetic>
-Sprite IconOf(const Ref<Cosmetic>& cosmetic) {
-  return SpritesAsset::GetSprite(cosmetic ? cosmetic->icon : 0);
-}
 
 void ShowFire(Node& object, Animator* animation, bool fire) {
   object.SetActive(fire);

@@ -98,6 +98,92 @@ Ref<ChestOpenResult> ResultOf(const Ref<CurrencyRes>& data) {
   return data ? data->chestOpenResult : nullptr;
 }
 
+using SharedOpening = std::shared_ptr<Opening>;
+// Opens `chests` chests through the chest call, then runs its action.
+using ChestCall = std::function<void(int chests, Action then)>;
+
+ChestCall OpenByChest(const SharedOpening& opening, const Ref<LibCurrency>& price, int chest,
+                      bool test) {
+  return [opening, price, chest, test](int chests, Action then) {
+    RestOf(*opening->contexts)
+        .ChestOpen(price, chest, chests, test,
+                   [opening, then = std::move(then)](const Ref<ChestOpenRes>& answer) {
+                     ApplyPurchase(*opening, *answer);
+                     Invoke(then);
+                   });
+  };
+}
+
+Action CoopRequest(const SharedOpening& opening, bool all, bool test) {
+  return [opening, all, test] {
+    RestOf(*opening->contexts)
+        .CoopOpenChest(all, test, [opening](const Ref<CoopOpenChestRes>& answer) {
+          opening->Apply(answer->result);
+          ProfileExtension::PSetCoopKeys(opening->contexts->profile, answer->keys);
+          GlobalExtension::RefreshBadges(opening->contexts->global, BadgeRefreshType::COOP);
+        });
+  };
+}
+
+Action PvpRewardRequest(const SharedOpening& opening, int index, bool payed, bool test) {
+  return [opening, index, payed, test] {
+    RestOf(*opening->contexts)
+        .PvpTakeReward(index, payed, test, [opening](const Ref<PvpTakeRewardRes>& answer) {
+          opening->Apply(ResultOf(answer->data));
+          opening->contexts->profile.ReplacePvpRewards(answer->rewards, answer->rewardsPayed);
+          GlobalExtension::RefreshBadges(opening->contexts->global, BadgeRefreshType::PVP);
+        });
+  };
+}
+
+// The support chest opens after an advertisement that was shown to its end.
+Action SupportRequest(Contexts* contexts, const ChestCall& openByChestCall) {
+  return [contexts, openByChestCall] {
+    AdsBootstrapExtension::ShowAdsAsync(BootstrapController::Instance(), AdsPlace::SUPPORT_CHEST,
+                                        [contexts, openByChestCall](bool shown, Action confirm) {
+                                          if (!shown) {
+                                            return;
+                                          }
+                                          openByChestCall(/*chests=*/1, std::move(confirm));
+                                          ContextsIdExtensions::AddQuestValue(
+                                              *contexts, QuestValueType::WATCH_ADS, 1,
+                                              kNoQuestItem);
+                                        });
+  };
+}
+
+Action ShopChestRequest(const SharedOpening& opening, int id, bool test) {
+  return [opening, id, test] {
+    RestOf(*opening->contexts)
+        .ShopChestBuy(id, test, [opening](const Ref<ShopChestBuyRes>& answer) {
+          ApplyPurchase(*opening, *answer);
+        });
+  };
+}
+
+Action InboxRequest(const SharedOpening& opening, const Ref<InboxItem>& item, bool test) {
+  return [opening, item, test] {
+    RestOf(*opening->contexts)
+        .InboxTakeReward(item->id, item->type, test,
+                         [opening](const Ref<InboxRewardTakeRes>& answer) {
+                           opening->Apply(ResultOf(answer->data));
+                         });
+  };
+}
+
+Action InfinityRewardRequest(const SharedOpening& opening, int season, int count) {
+  return [opening, season, count] {
+    RestOf(*opening->contexts)
+        .BattlePassTakeInfinityReward(
+            season, count, [opening](const Ref<BattlePassTakeInfinityRewardRes>& answer) {
+              ProfileExtension::PSetBattlePass(opening->contexts->profile, answer->battlePassLevel,
+                                               answer->battlePassPoints,
+                                               answer->battlePassChestLimit);
+              opening->Apply(answer->result);
+            });
+  };
+}
+
 }  // namespace
 
 QX_BEHAVIOUR(ChestInfoPopup);
@@ -247,100 +333,38 @@ void ChestInfoPopup::Open(bool all) {
   if (isClosing()) {
     return;
   }
-  Contexts* const contexts = &this->contexts();
+  Dismiss(OpenRequest(all));
+}
+
+// The request for the server that opens the chest, which the popup sends once it has closed.
+Action ChestInfoPopup::OpenRequest(bool all) {
   auto opening = std::make_shared<Opening>(
-      Opening{contexts, std::move(_onOpen), std::move(_onOpenEnd), openResultPopup});
-  const bool test = contexts->global.testTowers().value;
-  const int chest = _chest;
-  const Ref<LibCurrency> price = _price;
-  const int count = all ? _count : 1;
-  const auto openByChestCall = [opening, price, chest, test](int chests, Action then = {}) {
-    RestOf(*opening->contexts)
-        .ChestOpen(price, chest, chests, test,
-                   [opening, then = std::move(then)](const Ref<ChestOpenRes>& answer) {
-                     ApplyPurchase(*opening, *answer);
-                     Invoke(then);
-                   });
-  };
-  Action request;
+      Opening{&contexts(), std::move(_onOpen), std::move(_onOpenEnd), openResultPopup});
+  const bool test = contexts().global.testTowers().value;
+  const ChestCall openByChestCall = OpenByChest(opening, _price, _chest, test);
   switch (_source) {
     case ChestSource::COOP:
-      request = [opening, all, test] {
-        RestOf(*opening->contexts)
-            .CoopOpenChest(all, test, [opening](const Ref<CoopOpenChestRes>& answer) {
-              opening->Apply(answer->result);
-              ProfileExtension::PSetCoopKeys(opening->contexts->profile, answer->keys);
-              GlobalExtension::RefreshBadges(opening->contexts->global, BadgeRefreshType::COOP);
-            });
-      };
-      break;
+      return CoopRequest(opening, all, test);
     case ChestSource::PVP_NORMAL:
     case ChestSource::PVP_PAYED:
-      request = [opening, index = _svalue, payed = _source == ChestSource::PVP_PAYED, test] {
-        RestOf(*opening->contexts)
-            .PvpTakeReward(index, payed, test, [opening](const Ref<PvpTakeRewardRes>& answer) {
-              opening->Apply(ResultOf(answer->data));
-              opening->contexts->profile.ReplacePvpRewards(answer->rewards, answer->rewardsPayed);
-              GlobalExtension::RefreshBadges(opening->contexts->global, BadgeRefreshType::PVP);
-            });
-      };
-      break;
+      return PvpRewardRequest(opening, _svalue, _source == ChestSource::PVP_PAYED, test);
     case ChestSource::SUPPORT:
-      request = [contexts, openByChestCall] {
-        AdsBootstrapExtension::ShowAdsAsync(
-            BootstrapController::Instance(), AdsPlace::SUPPORT_CHEST,
-            [contexts, openByChestCall](bool shown, Action confirm) {
-              if (!shown) {
-                return;
-              }
-              openByChestCall(/*chests=*/1, std::move(confirm));
-              ContextsIdExtensions::AddQuestValue(*contexts, QuestValueType::WATCH_ADS, 1,
-                                                  kNoQuestItem);
-            });
-      };
-      break;
+      return SupportRequest(opening->contexts, openByChestCall);
     case ChestSource::SHOP_CHEST:
-      request = [opening, id = _svalue, test] {
-        RestOf(*opening->contexts)
-            .ShopChestBuy(id, test, [opening](const Ref<ShopChestBuyRes>& answer) {
-              ApplyPurchase(*opening, *answer);
-            });
-      };
-      break;
-    case ChestSource::INBOX: {
+      return ShopChestRequest(opening, _svalue, test);
+    case ChestSource::INBOX:
       Check(_inboxItem != nullptr, "No inbox message at {}", _svalue);
-      const Ref<InboxItem> item = _inboxItem;
-      request = [opening, item, test] {
-        RestOf(*opening->contexts)
-            .InboxTakeReward(item->id, item->type, test,
-                             [opening](const Ref<InboxRewardTakeRes>& answer) {
-                               opening->Apply(ResultOf(answer->data));
-                             });
-      };
-      break;
-    }
+      return InboxRequest(opening, _inboxItem, test);
     case ChestSource::BATTLE_PASS_INF:
-      request = [opening, season = _svalue, count] {
-        RestOf(*opening->contexts)
-            .BattlePassTakeInfinityReward(
-                season, count, [opening](const Ref<BattlePassTakeInfinityRewardRes>& answer) {
-                  ProfileExtension::PSetBattlePass(
-                      opening->contexts->profile, answer->battlePassLevel, answer->battlePassPoints,
-                      answer->battlePassChestLimit);
-                  opening->Apply(answer->result);
-                });
-      };
-      break;
+      return InfinityRewardRequest(opening, _svalue, all ? _count : 1);
     // A shop slot sells its chests together for one price: all of them open at once, or the
     // player would pay for several and get one.
     case ChestSource::OTHER:
-      request = [openByChestCall, chests = std::max(_count, 1)] { openByChestCall(chests); };
-      break;
+      return [openByChestCall, chests = std::max(_count, 1)] { openByChestCall(chests, {}); };
     case ChestSource::RATING:
-      request = [openByChestCall] { openByChestCall(/*chests=*/1); };
-      break;
+      return [openByChestCall] { openByChestCall(/*chests=*/1, {}); };
   }
-  Dismiss(std::move(request));
+  return {};
 }
 
 void ChestInfoPopup::AskToShop() {

@@ -91,6 +91,7 @@ class ChestInfoPopup : public PopupController {
   void CreateReward(Node& grid, ChestRewardItemType type, int min, int max);
   void ToggleDropChances();
   void Open(bool all);
+  Action OpenRequest(bool all);
   void AskToShop();
 
   int _chest = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
+#include "meta/shop/shop_extension.h"
 #include "meta/shop/shop_offer_ui.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
@@ -51,7 +52,7 @@ void PvpPassPanel::OnBuy() {
   Contexts& contexts = *_contexts;
   const int bought = contexts.profile.pvpPass().value;
   if (_index == bought) {
-    const bool holiday = contexts.profile.hasHoliday() && contexts.profile.holiday().IsHoliday();
+    const bool holiday = HolidaySystem::IsRunning(contexts.profile);
     IAPManager::Instance().Purchase(_pass->skuId, IAPType::PVP_PASS, _index + 1, holiday,
                                     WhileAlive([this, &contexts](bool purchased) {
                                       if (purchased) {

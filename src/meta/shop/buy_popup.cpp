@@ -26,11 +26,6 @@ namespace {
 
 constexpr float kPercent = 100;
 
-// A count of one says nothing.
-std::string PiecesText(int value) {
-  return value < 2 ? std::string() : "x" + std::to_string(value);
-}
-
 template <class Profile>
 Ref<Profile> OwnedWithId(const List<Ref<Profile>>& owned, int id) {
   return owned.Find([id](const Ref<Profile>& each) { return each->lib && each->lib->id == id; });
@@ -53,6 +48,10 @@ bool ShowUnit(const Ref<Lib>& lib, const LibCurrency& item, Label& count, Node& 
 }
 
 }  // namespace
+
+std::string PiecesText(int value) {
+  return value < 2 ? std::string() : "x" + std::to_string(value);
+}
 
 QX_BEHAVIOUR(BuyPopup);
 QX_FIELDS(BuyPopup, PopupController, _closeButton, _buyButton, _headerText, _bodyText, _priceText,

@@ -7,6 +7,8 @@
 //                        MakeCurrency(CurrencyType::BOARD, 1, board->id));
 #pragma once
 
+#include <string>
+
 #include "data/battle/rarity_type.h"
 #include "engine/render/sprite.h"
 #include "ui/framework/popup_controller.h"
@@ -27,6 +29,9 @@ struct LibDefender;
 struct LibEmoji;
 struct LibTower;
 struct TowerProfile;
+
+// The pieces of a tower or a defender, as "x3"; a count of one says nothing.
+std::string PiecesText(int value);
 
 class BuyPopup : public PopupController {
  public:

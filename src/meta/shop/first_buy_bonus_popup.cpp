@@ -10,6 +10,7 @@
 #include "meta/rewards/reward_view_item.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
+#include "meta/shop/shop_extension.h"
 #include "meta/shop/shop_offer_ui.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
@@ -37,10 +38,6 @@ void FillRewards(Contexts& contexts, Node& grid, const Prefab<RewardViewItem>& p
   }
 }
 
-bool IsHoliday(const Contexts& contexts) {
-  return contexts.profile.hasHoliday() && contexts.profile.holiday().IsHoliday();
-}
-
 }  // namespace
 
 QX_BEHAVIOUR(FirstBuyBonusPopup);
@@ -63,7 +60,7 @@ void FirstBuyBonusPopup::Init(Contexts& contexts) {
   })
                        : nullptr;
   // Without its pack the popup has nothing of its own to sell, and leads to the shop instead.
-  const bool sells = _crystalItem && !IsHoliday(contexts);
+  const bool sells = _crystalItem && !HolidaySystem::IsRunning(contexts.profile);
   _buyPanel->SetActive(sells);
   _goToPanel->SetActive(!sells);
   if (_crystalItem) {
@@ -92,7 +89,7 @@ void FirstBuyBonusPopup::OnBuy() {
   }
   const LibShopCrystal& pack = *_crystalItem;
   IAPManager::Instance().Purchase(pack.skuId, _isX2Bonus ? IAPType::CRYSTAL_X2 : IAPType::CRYSTAL,
-                                  pack.id, IsHoliday(contexts()),
+                                  pack.id, HolidaySystem::IsRunning(contexts().profile),
                                   WhileAlive([this](bool purchased) {
                                     if (purchased) {
                                       TakeCrystals();

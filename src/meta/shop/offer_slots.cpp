@@ -31,10 +31,7 @@ bool AwardsTower(const LibOffer& offer, Predicate matches) {
   });
 }
 
-// The slot entries as the running re-roll found them, and the candidates of the slot being
-// rolled, each a new entry. Re-rolls run on the main thread and do not nest.
-List<Ref<OfferDisplayed>> prevOffers;
-List<Ref<OfferDisplayed>> tmpList;
+using Entries = List<Ref<OfferDisplayed>>;
 
 // Which offers may fill each slot, for the profile as it stands.
 class OfferCandidates {
@@ -126,49 +123,53 @@ class OfferCandidates {
   const int _rank;
 };
 
-// Leaves out the offers that the slots held when the re-roll began, while others remain.
-void AvoidPrevious() {
-  for (const auto& previous : prevOffers) {
-    if (!previous || tmpList.count() <= 1) {
+// Leaves out of `candidates` the offers of `previous`, while others remain.
+void AvoidPrevious(Entries& candidates, const Entries& previous) {
+  for (const auto& entry : previous) {
+    if (!entry || candidates.count() <= 1) {
       continue;
     }
     const int index =
-        tmpList.FindIndex([&](const auto& entry) { return entry->id == previous->id; });
+        candidates.FindIndex([&](const auto& candidate) { return candidate->id == entry->id; });
     if (index >= 0) {
-      tmpList.RemoveAt(index);
+      candidates.RemoveAt(index);
     }
   }
 }
 
-// The steps of every slot's re-roll around its own candidates. The same offer again keeps its
-// entry with its marks.
+// The steps of every slot's re-roll around its own candidates, each a new entry, without the
+// offers of `avoided`. The same offer again keeps its entry with its marks.
 void RollSlot(Contexts& contexts, int position, Offers (OfferCandidates::*candidates)() const,
-              bool avoidPrevious) {
+              const Entries& avoided) {
   ProfileContext& profile = contexts.profile;
   ShopExtension::CheckOffers(profile);
-  tmpList.clear();
+  Entries entries;
   for (const auto& offer : (OfferCandidates(contexts).*candidates)()) {
-    tmpList.push_back(Share(OfferDisplayed{.id = offer->id}));
+    entries.push_back(Share(OfferDisplayed{.id = offer->id}));
   }
-  if (avoidPrevious) {
-    AvoidPrevious();
-  }
+  AvoidPrevious(entries, avoided);
   auto& slot = profile.offersDisplay().offersToShow[position];
-  if (tmpList.empty()) {
+  if (entries.empty()) {
     slot = nullptr;
-  } else if (const Ref<OfferDisplayed> picked = Service<Random>().Pick(tmpList);
+  } else if (const Ref<OfferDisplayed> picked = Service<Random>().Pick(entries);
              !slot || slot->id != picked->id) {
     slot = picked;
   }
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::SHOP);
 }
 
-// Keeps the slots as they stand for the re-rolls that `rolls` runs.
-template <class Rolls>
-void Reroll(Contexts& contexts, Rolls rolls) {
-  prevOffers = contexts.profile.offersDisplay().offersToShow;
-  rolls();
-  prevOffers.clear();
+// The tower and second slots avoid the offers that the slots held when the re-roll began; the
+// special slot does not.
+void RollTowerSlot(Contexts& contexts, const Entries& previous) {
+  RollSlot(contexts, kTowerSlot, &OfferCandidates::TowerSlot, previous);
+}
+
+void RollSecondSlot(Contexts& contexts, const Entries& previous) {
+  RollSlot(contexts, kSecondSlot, &OfferCandidates::SecondSlot, previous);
+}
+
+void RollSpecialSlot(Contexts& contexts) {
+  RollSlot(contexts, kSpecialSlot, &OfferCandidates::SpecialSlot, Entries());
 }
 
 std::optional<DateTime> NextAfter(const String& expression, DateTime time) {
@@ -182,35 +183,33 @@ void ShopExtension::CheckOffers(ProfileContext& profile) {
   profile.offersDisplay().offersToShow.resize(kOfferSlots);
 }
 
-void ShopExtension::RefreshOffers(Contexts& contexts, bool force) {
-  Reroll(contexts, [&] {
-    RefreshOfferSlot1(contexts, force);
-    RefreshOfferSlot2(contexts, force);
-    RefreshOfferSpecial(contexts, force);
-  });
+void ShopExtension::RefreshOffers(Contexts& contexts, bool /*force*/) {
+  const Entries previous = contexts.profile.offersDisplay().offersToShow;
+  RollTowerSlot(contexts, previous);
+  RollSecondSlot(contexts, previous);
+  RollSpecialSlot(contexts);
 }
 
 void ShopExtension::RefreshOffersOnRank(Contexts& contexts) {
-  Reroll(contexts, [&] {
-    RefreshOfferSlot1(contexts, /*force=*/false);
-    RefreshOfferSpecial(contexts, /*force=*/false);
-  });
+  const Entries previous = contexts.profile.offersDisplay().offersToShow;
+  RollTowerSlot(contexts, previous);
+  RollSpecialSlot(contexts);
 }
 
 void ShopExtension::RefreshOfferSpecial(Contexts& contexts) {
-  Reroll(contexts, [&] { RefreshOfferSpecial(contexts, /*force=*/false); });
+  RollSpecialSlot(contexts);
 }
 
 void ShopExtension::RefreshOfferSlot1(Contexts& contexts, bool /*force*/) {
-  RollSlot(contexts, kTowerSlot, &OfferCandidates::TowerSlot, /*avoidPrevious=*/true);
+  RollTowerSlot(contexts, Entries());
 }
 
 void ShopExtension::RefreshOfferSlot2(Contexts& contexts, bool /*force*/) {
-  RollSlot(contexts, kSecondSlot, &OfferCandidates::SecondSlot, /*avoidPrevious=*/true);
+  RollSecondSlot(contexts, Entries());
 }
 
 void ShopExtension::RefreshOfferSpecial(Contexts& contexts, bool /*force*/) {
-  RollSlot(contexts, kSpecialSlot, &OfferCandidates::SpecialSlot, /*avoidPrevious=*/false);
+  RollSpecialSlot(contexts);
 }
 
 bool ShopExtension::WatchedDisplayOffers(Contexts& contexts) {
@@ -232,6 +231,10 @@ bool ShopExtension::WatchedDisplayOffers(Contexts& contexts) {
 
 void ShopExtension::RefreshHoliday(ProfileContext& profile, HolidayType holiday) {
   profile.ReplaceHoliday(holiday);
+}
+
+bool HolidaySystem::IsRunning(const ProfileContext& profile) {
+  return profile.hasHoliday() && profile.holiday().IsHoliday();
 }
 
 void HolidaySystem::Check(Contexts& contexts) {

@@ -30,11 +30,6 @@ std::string CountText(int value) {
   return value >= 2 ? std::to_string(value) : std::string();
 }
 
-// Pieces of a tower or a defender.
-std::string PiecesText(int value) {
-  return value >= 2 ? "x" + std::to_string(value) : std::string();
-}
-
 template <class Key>
 void ShowName(LocalizationText& text, const Key& key, Color color) {
   text.Set(key);

@@ -38,6 +38,9 @@ void RefreshHoliday(ProfileContext& profile, HolidayType holiday);
 
 namespace HolidaySystem {
 
+// Whether a holiday runs now; the store marks its payments then.
+bool IsRunning(const ProfileContext& profile);
+
 // Finds the running holiday, at each profile load. A change is saved at once.
 void Check(Contexts& contexts);
 

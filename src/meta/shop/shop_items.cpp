@@ -18,6 +18,7 @@
 #include "meta/shop/buy_popup.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
+#include "meta/shop/shop_extension.h"
 #include "meta/shop/shop_offer_ui.h"
 #include "platform/analytics_manager.h"
 #include "platform/sprites_asset.h"
@@ -31,10 +32,6 @@ namespace {
 constexpr int kBonusFactor = 2;
 constexpr char kPassWithEmoji[] = "animation";
 constexpr char kPassAlone[] = "animation2";
-
-bool IsHoliday(const ProfileContext& profile) {
-  return profile.hasHoliday() && profile.holiday().IsHoliday();
-}
 
 // Valentine's and the crystal madness double every crystal pack.
 bool HasHolidayBonus(const ProfileContext& profile) {
@@ -184,7 +181,8 @@ void ShopCrystalItem::OnTap() {
   const Ref<LibShopCrystal> pack = _item;
   const Handle<ShopCrystalItem> self = this;
   store->Purchase(pack->skuId, _x2bonus ? IAPType::CRYSTAL_X2 : IAPType::CRYSTAL, pack->id,
-                  IsHoliday(contexts->profile), [contexts, pack, self](bool purchased) {
+                  HolidaySystem::IsRunning(contexts->profile),
+                  [contexts, pack, self](bool purchased) {
                     if (purchased) {
                       TakeCrystals(*contexts, pack, self);
                     }

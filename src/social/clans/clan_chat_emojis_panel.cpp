@@ -4,19 +4,12 @@
 #include "data/meta/lib_cosmetics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_chat_invitations.h"
 #include "ui/framework/controls.h"
+#include "ui/framework/library_icons.h"
 
 namespace qx {
-namespace {
-
-Sprite EmojiSprite(const LibEmoji& emoji) {
-  return SpritesAsset::GetSprite(std::string_view(emoji.animName));
-}
-
-}  // namespace
 
 // An emoji
 

@@ -9,12 +9,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "platform/services.h"
-#include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/friends/friends_battle_choose_popup.h"
 #include "social/friends/friends_extension.h"
 #include "ui/framework/generic_popups.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 
@@ -41,8 +41,7 @@ void FriendsPopupItem::Init(Contexts& contexts, const FriendInfoData& info, bool
                             Actions actions) {
   _actions = std::move(actions);
   _nameText->SetText(info.name);
-  const Ref<LibAvatar> avatar = LibraryOf(contexts).GetAvatar(info.avatar);
-  _avatarImage->SetSprite(avatar ? SpritesAsset::GetSprite(avatar->icon) : _placeholderAvatar);
+  ShowPlayerAvatar(contexts, info.avatar, *_avatarImage, _placeholderAvatar);
   _rankImage->SetSprite(RankIcon(info.pvpRank));
   _rankPoints->SetNumber(info.pvpRankPoints);
   _clanText->node().SetActive(!info.clanName.empty());

@@ -12,6 +12,7 @@
 #include "engine/ui/ui.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
+#include "meta/shop/shop_extension.h"
 #include "meta/shop/shop_offer_ui.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_role_popup.h"
@@ -153,7 +154,7 @@ void FriendsPopupButtons::BuyClanPremium() {
   SharedUI().dialog->Init(
       {},
       [self, shared, member, sku] {
-        const bool holiday = shared->profile.hasHoliday() && shared->profile.holiday().IsHoliday();
+        const bool holiday = HolidaySystem::IsRunning(shared->profile);
         IAPManager::Instance().Purchase(member->userId, sku, IAPType::CLAN_PREMIUM, 0, holiday,
                                         [self, shared](bool) {
                                           if (self) {

@@ -13,16 +13,11 @@
 #include "platform/asset_manager.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
-#include "ui/framework/sound_manager.h"
+#include "ui/framework/sound_switches.h"
 #include "ui/menu/notifications_settings_popup.h"
 
 namespace qx {
 namespace {
-
-// The level of music or sound that a switch sets.
-float Level(bool on) {
-  return on ? 1.0f : 0.0f;
-}
 
 OptionsSaveData& OptionsOf(Contexts& contexts) {
   return *contexts.profile.options().value;
@@ -47,8 +42,10 @@ QX_FIELDS(SettingsPopup, PopupController, _closeButton, _languageButton, _notifi
 
 void SettingsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &SettingsPopup::OnBack);
-  _musicToggle->onValueChanged.Connect(this, [this](bool on) { SetMusic(contexts(), on); });
-  _soundToggle->onValueChanged.Connect(this, [this](bool on) { SetSound(contexts(), on); });
+  _musicToggle->onValueChanged.Connect(
+      this, [this](bool on) { SoundSwitches::SetMusic(contexts(), on); });
+  _soundToggle->onValueChanged.Connect(
+      this, [this](bool on) { SoundSwitches::SetSound(contexts(), on); });
   _vibrationToggle->onValueChanged.Connect(this, [this](bool on) { SetVibration(contexts(), on); });
   _languageButton->onClick.Connect(this, &SettingsPopup::OnLanguage);
   _notificationsButton->onClick.Connect(this, [this] { _notificationsPopup->Init(contexts()); });
@@ -57,8 +54,8 @@ void SettingsPopup::OnCreate() {
 void SettingsPopup::Init(Contexts& contexts) {
   PopupController::Init(contexts);
   const OptionsSaveData& options = OptionsOf(contexts);
-  _musicToggle->SetOnSilently(options.musicLevel > 0);
-  _soundToggle->SetOnSilently(options.soundLevel > 0);
+  _musicToggle->SetOnSilently(SoundSwitches::MusicOn(contexts));
+  _soundToggle->SetOnSilently(SoundSwitches::SoundOn(contexts));
   _vibrationToggle->SetOnSilently(!options.vibration);
   ShowLanguage();
   Show();
@@ -91,18 +88,6 @@ void SettingsPopup::OnLanguage() {
         }
       },
       {}, "str_settings_language", items, /*isClose=*/true);
-}
-
-void SettingsPopup::SetMusic(Contexts& contexts, bool on) {
-  OptionsOf(contexts).musicLevel = Level(on);
-  SoundManager::Instance().OnMusicVolume();
-  ProfileExtension::Save(contexts);
-}
-
-// Each sound reads the level as it starts.
-void SettingsPopup::SetSound(Contexts& contexts, bool on) {
-  OptionsOf(contexts).soundLevel = Level(on);
-  ProfileExtension::Save(contexts);
 }
 
 void SettingsPopup::SetVibration(Contexts& contexts, bool on) {

@@ -18,10 +18,8 @@ class SettingsPopup : public PopupController {
   void Init(Contexts& contexts);
   void OnBack() override { Dismiss(); }
 
-  // The switches write 1 for on and 0 for off; the vibration switch shows on while the phone may
-  // vibrate, which the record keeps as its negation.
-  static void SetMusic(Contexts& contexts, bool on);
-  static void SetSound(Contexts& contexts, bool on);
+  // The vibration switch shows on while the phone may vibrate, which the record keeps as its
+  // negation.
   static void SetVibration(Contexts& contexts, bool on);
   // Takes the language's table for the screens and keeps the choice for the next start.
   static void SetLanguage(Contexts& contexts, std::int32_t language);

@@ -8,7 +8,8 @@
 namespace qx {
 
 Ref<LibraryData> PreviewTest::UsePackedLibrary() {
-  const std::string path = Service<App>().contentFolder() + "/library.json";
+  const std::string path =
+      LibraryManager::PackedFile(Service<App>().contentFolder(), LibraryManager::kLibraryResource);
   Ref<LibraryData> library = LibraryManager::Load(Files::TryRead(path));
   global().ReplaceLibrary(library);
   return library;

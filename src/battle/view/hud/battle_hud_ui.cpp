@@ -30,6 +30,7 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/collection/tower_info_popup.h"
 #include "platform/sprites_asset.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 #include "ui/framework/sound_manager.h"
@@ -40,14 +41,6 @@ namespace {
 
 constexpr float kWheelDelay = 0.2f;
 
-// An id that the library does not know leaves the image as it is.
-template <class Record>
-void ShowLibraryIcon(Image& image, const Ref<Record>& record) {
-  if (record) {
-    image.SetSprite(SpritesAsset::GetSprite(record->icon));
-  }
-}
-
 }  // namespace
 
 void BattleHealthItem::BindFields(FieldBinder& fields) {
@@ -55,24 +48,24 @@ void BattleHealthItem::BindFields(FieldBinder& fields) {
 }
 
 QX_BEHAVIOUR(BattleHudUI);
-QX_FIELDS(BattleHudUI, Behaviour, buildButton, buildCostText, towerPowerUpButtons,
-          towerPowerUpPrefab, usualTopPanel, siegeTopPanel, enemyTowerViews, enemyTowerViewPrefab,
-          vitalPowerText, battleTimeText, battleTimeObject, playerHealthContainer,
-          playerHealthItems, enemyHealthContainer, enemyHealthItems, pvpNextBossObj,
-          pvpNextBossText, pvpNextBossIcon, coopNextBossObj, coopNextBossText, coopNextBossIcon,
-          pvpContainer, coopContainer, waveText, keyCountText, playerNameText, enemyNameText,
-          playerRankImage, enemyRankImage, playerAvatar, enemyAvatar, playerAvatarFrame,
-          enemyAvatarFrame, playerFlag, enemyFlag, emojiButton, emojiPopup, playerEmojiShow,
-          enemyEmojiShow, bossMusic, bossSound, bossSelectUI, bossKillCountText, bossInfoPopup,
-          pvpBossButton, coopBossButton, menuPopup, menuButton, pingLamp, pingText, uiEffectShow,
-          towerInfoPopup);
+QX_FIELDS(BattleHudUI, Behaviour, _buildButton, _buildCostText, _towerPowerUpButtons,
+          _towerPowerUpPrefab, _usualTopPanel, _siegeTopPanel, _enemyTowerViews,
+          _enemyTowerViewPrefab, _vitalPowerText, _battleTimeText, _battleTimeObject,
+          _playerHealthContainer, _playerHealthItems, _enemyHealthContainer, _enemyHealthItems,
+          _pvpNextBossObj, _pvpNextBossText, _pvpNextBossIcon, _coopNextBossObj, _coopNextBossText,
+          _coopNextBossIcon, _pvpContainer, _coopContainer, _waveText, _keyCountText,
+          _playerNameText, _enemyNameText, _playerRankImage, _enemyRankImage, _playerAvatar,
+          _enemyAvatar, _playerAvatarFrame, _enemyAvatarFrame, _playerFlag, _enemyFlag,
+          _emojiButton, _emojiPopup, _playerEmojiShow, _enemyEmojiShow, _bossMusic, _bossSound,
+          _bossSelectUI, _bossKillCountText, _bossInfoPopup, _pvpBossButton, _coopBossButton,
+          _menuPopup, _menuButton, _pingLamp, _pingText, _uiEffectShow, _towerInfoPopup);
 
 void BattleHudUI::OnCreate() {
-  buildButton->onClick.Connect(this, &BattleHudUI::OnBuild);
-  emojiButton->onClick.Connect(this, &BattleHudUI::OnEmoji);
-  pvpBossButton->onClick.Connect(this, &BattleHudUI::OnBossInfo);
-  coopBossButton->onClick.Connect(this, &BattleHudUI::OnBossInfo);
-  menuButton->onClick.Connect(this, &BattleHudUI::OnMenu);
+  _buildButton->onClick.Connect(this, &BattleHudUI::OnBuild);
+  _emojiButton->onClick.Connect(this, &BattleHudUI::OnEmoji);
+  _pvpBossButton->onClick.Connect(this, &BattleHudUI::OnBossInfo);
+  _coopBossButton->onClick.Connect(this, &BattleHudUI::OnBossInfo);
+  _menuButton->onClick.Connect(this, &BattleHudUI::OnMenu);
 }
 
 void BattleHudUI::Init(Contexts& contexts) {
@@ -82,44 +75,44 @@ void BattleHudUI::Init(Contexts& contexts) {
   CreatePowerUpButtons(progress);
   CreateEnemyTowerViews(progress);
 
-  FillCard({*playerNameText, *playerRankImage, *playerAvatar, *playerAvatarFrame, *playerFlag},
+  FillCard({*_playerNameText, *_playerRankImage, *_playerAvatar, *_playerAvatarFrame, *_playerFlag},
            *progress.playerInfo().value);
   const bool alone = contexts.game.isSinglePlayer();
   ShowEnemyCard(!alone);
   if (!alone) {
-    FillCard({*enemyNameText, *enemyRankImage, *enemyAvatar, *enemyAvatarFrame, *enemyFlag},
+    FillCard({*_enemyNameText, *_enemyRankImage, *_enemyAvatar, *_enemyAvatarFrame, *_enemyFlag},
              *progress.enemyInfo().value);
   }
   if (progress.hasSiege()) {
-    usualTopPanel->SetActive(false);
-    siegeTopPanel->SetActive(true);
-    siegeTopPanel->Init();
+    _usualTopPanel->SetActive(false);
+    _siegeTopPanel->SetActive(true);
+    _siegeTopPanel->Init(contexts);
   }
   ShowByBattleType(progress.initBattle().battle->type);
   Listen(progress, contexts.global);
 }
 
 void BattleHudUI::CreatePowerUpButtons(const ProgressContext& progress) {
-  towerPowerUpButtons->DestroyChildren();
+  _towerPowerUpButtons->DestroyChildren();
   const auto& towers = progress.deckProgressPlayer().towers;
   for (int i = 0; i < towers.count(); ++i) {
-    TowerPowerUpButton& button = towerPowerUpPrefab.Instantiate(*towerPowerUpButtons);
+    TowerPowerUpButton& button = _towerPowerUpPrefab.Instantiate(*_towerPowerUpButtons);
     button.Init(contexts(), towers[i]->entityID);
-    button.node().SetName(towerPowerUpPrefab.key() + std::to_string(i + 1));
+    button.node().SetName(_towerPowerUpPrefab.key() + std::to_string(i + 1));
   }
 }
 
 // The enemy sits across the board, so its deck reads from the other end.
 void BattleHudUI::CreateEnemyTowerViews(const ProgressContext& progress) {
-  enemyTowerViews->DestroyChildren();
+  _enemyTowerViews->DestroyChildren();
   if (!progress.hasDeckProgressEnemy()) {
     return;
   }
   const auto& towers = progress.deckProgressEnemy().towers;
   for (int i = towers.count() - 1; i >= 0; --i) {
-    EnemyTowerView& view = enemyTowerViewPrefab.Instantiate(*enemyTowerViews);
+    EnemyTowerView& view = _enemyTowerViewPrefab.Instantiate(*_enemyTowerViews);
     view.Init(contexts(), towers[i]->entityID,
-              [popup = towerInfoPopup, all = &contexts()](const Ref<LibTower>& tower) {
+              [popup = _towerInfoPopup, all = &contexts()](const Ref<LibTower>& tower) {
                 if (popup) {
                   popup->Init(*all, tower);
                 }
@@ -141,20 +134,20 @@ void BattleHudUI::FillCard(const PlayerCard& card, const PlayerInfo& info) const
 }
 
 void BattleHudUI::ShowEnemyCard(bool shown) {
-  enemyNameText->SetActive(shown);
-  enemyAvatar->SetActive(shown);
-  enemyFlag->SetActive(shown);
-  enemyRankImage->SetActive(shown);
+  _enemyNameText->SetActive(shown);
+  _enemyAvatar->SetActive(shown);
+  _enemyFlag->SetActive(shown);
+  _enemyRankImage->SetActive(shown);
 }
 
 void BattleHudUI::ShowByBattleType(BattleType type) {
   const bool pvpLike = IsPvpLike(type);
-  playerHealthContainer->SetActive(pvpLike);
-  enemyHealthContainer->SetActive(pvpLike);
-  pvpContainer->SetActive(pvpLike);
-  pvpNextBossObj->SetActive(false);
-  coopNextBossObj->SetActive(false);
-  coopContainer->SetActive(type == BattleType::COOP);
+  _playerHealthContainer->SetActive(pvpLike);
+  _enemyHealthContainer->SetActive(pvpLike);
+  _pvpContainer->SetActive(pvpLike);
+  _pvpNextBossObj->SetActive(false);
+  _coopNextBossObj->SetActive(false);
+  _coopContainer->SetActive(type == BattleType::COOP);
 }
 
 void BattleHudUI::Listen(ProgressContext& progress, GlobalContext& global) {
@@ -182,7 +175,7 @@ void BattleHudUI::Listen(ProgressContext& progress, GlobalContext& global) {
   progress.playerBossKillEntity()->AddPlayerBossKillListener(this);
   OnPlayerBossKill(*progress.playerBossKillEntity(), progress.playerBossKill().value);
   progress.battleUiEffectsEntity()->AddBattleUiEffectsListener(this);
-  uiEffectShow->ShowEffect(PlayerUiEffectTrigger::NONE);
+  _uiEffectShow->ShowEffect(PlayerUiEffectTrigger::NONE);
   global.pingEntity()->AddPingListener(this);
   progress.battleTimeEntity()->AddBattleTimeListener(this);
 }
@@ -220,13 +213,13 @@ void BattleHudUI::Unlisten() {
 #undef QX_HUD_LEAVE
 
 void BattleHudUI::OnPlayerVitalPower(ProgressEntity&, int value) {
-  vitalPowerText->SetNumber(value);
+  _vitalPowerText->SetNumber(value);
   ShowBuildCostColor();
 }
 
 // Also on a change of the price, which the vital power alone would leave in the wrong colour.
 void BattleHudUI::OnPlayerBuildCost(ProgressEntity&, int value) {
-  buildCostText->SetText(std::to_string(value));
+  _buildCostText->SetText(std::to_string(value));
   ShowBuildCostColor();
 }
 
@@ -236,19 +229,19 @@ void BattleHudUI::ShowBuildCostColor() {
     return;
   }
   const bool affordable = progress.playerVitalPower().value >= progress.playerBuildCost().value;
-  buildCostText->SetColor(affordable ? HudFormulas::kAffordable : HudFormulas::kShort);
+  _buildCostText->SetColor(affordable ? HudFormulas::kAffordable : HudFormulas::kShort);
 }
 
 void BattleHudUI::OnBattleWave(ProgressEntity&, float, int waveIndex, int, float waveTime, int wave,
                                int, float, float, int, bool boss) {
   const ProgressContext& progress = contexts().progress;
-  battleTimeObject->SetActive(!progress.hasBattleWaitMonsters() ||
-                              !progress.battleWaitMonsters().value);
+  _battleTimeObject->SetActive(!progress.hasBattleWaitMonsters() ||
+                               !progress.battleWaitMonsters().value);
   // The board is set up after the screen, from the same battle.
   if (progress.hasInitBattle()) {
     const LibBattle& battle = Rules::Battle(contexts());
     if (IsPvpLike(battle.type)) {
-      battleTimeText->SetText(HudFormulas::WaveTimeLeft(battle, waveIndex, waveTime));
+      _battleTimeText->SetText(HudFormulas::WaveTimeLeft(battle, waveIndex, waveTime));
     } else if (battle.type == BattleType::COOP) {
       ShowCoopWave(wave);
     }
@@ -258,12 +251,12 @@ void BattleHudUI::OnBattleWave(ProgressEntity&, float, int waveIndex, int, float
 
 // The cap is the PvP one in co-op too.
 void BattleHudUI::ShowCoopWave(int wave) {
-  waveText->Set("str_wave_battle", wave);
+  _waveText->Set("str_wave_battle", wave);
   const LibraryData& library = Rules::Library(contexts());
   const int earned = HudFormulas::CoopWavePoints(library.coop->waveBpPoints, wave);
   const ProfileContext& profile = contexts().profile;
   const int taken = profile.hasPvpBpPointsTake() ? profile.pvpBpPointsTake().value : 0;
-  keyCountText->SetNumber(std::min(library.pvp->maxBpPoints - taken, earned));
+  _keyCountText->SetNumber(std::min(library.pvp->maxBpPoints - taken, earned));
 }
 
 void BattleHudUI::FollowBossMusic(bool boss) {
@@ -271,8 +264,8 @@ void BattleHudUI::FollowBossMusic(bool boss) {
     return;
   }
   if (boss) {
-    SoundManager::Instance().PlayBattleMusic(bossMusic);
-    SoundManager::Instance().Play(bossSound);
+    SoundManager::Instance().PlayBattleMusic(_bossMusic);
+    SoundManager::Instance().Play(_bossSound);
   } else {
     SoundManager::Instance().StopBattleMusic(true, true, true);
   }
@@ -290,16 +283,16 @@ void BattleHudUI::OnBattleTime(ProgressEntity&, float value) {
     const float duration = battle.WaveAt(wave.waveIndex).duration;
     const float since = std::max(0.0f, value - wave.totalTime);
     const float waveTime = std::min(duration, wave.waveTime + since);
-    battleTimeText->SetText(HudFormulas::WaveTimeLeft(battle, wave.waveIndex, waveTime));
+    _battleTimeText->SetText(HudFormulas::WaveTimeLeft(battle, wave.waveIndex, waveTime));
   }
 }
 
 void BattleHudUI::OnPlayerHealth(ProgressEntity&, int current, int max) {
-  ShowHealth(playerHealthItems, current, max);
+  ShowHealth(_playerHealthItems, current, max);
 }
 
 void BattleHudUI::OnEnemyHealth(ProgressEntity&, int current, int max) {
-  ShowHealth(enemyHealthItems, current, max);
+  ShowHealth(_enemyHealthItems, current, max);
 }
 
 void BattleHudUI::ShowHealth(const List<BattleHealthItem>& items, int current, int max) {
@@ -323,11 +316,11 @@ void BattleHudUI::OnNextBoss(ProgressEntity&, int value, bool animation) {
     // Not ours to show, but the server still waits for the wheel's READY.
     AnnounceBoss(value);
   } else if (!IsPvpLike(type)) {
-    ShowBoss(*coopNextBossObj, *coopNextBossText, *coopNextBossIcon, *boss);
+    ShowBoss(*_coopNextBossObj, *_coopNextBossText, *_coopNextBossIcon, *boss);
   } else if (!animation) {
-    ShowBoss(*pvpNextBossObj, *pvpNextBossText, *pvpNextBossIcon, *boss);
+    ShowBoss(*_pvpNextBossObj, *_pvpNextBossText, *_pvpNextBossIcon, *boss);
   } else {
-    pvpNextBossObj->SetActive(false);
+    _pvpNextBossObj->SetActive(false);
     _bossDelay.Kill();
     _bossDelay = Tweens::Timer(this, kWheelDelay, [this, value] { AnnounceBoss(value); });
   }
@@ -343,51 +336,51 @@ void BattleHudUI::ShowBoss(Node& badge, LocalizationText& title, Image& icon,
 // The wheel shows the server's draw; then this client is ready for the boss. A battle that has
 // ended meanwhile is past waiting for anything.
 void BattleHudUI::AnnounceBoss(int bossId) {
-  bossSelectUI->Init(contexts(), bossId, WhileAlive([this, bossId] {
-                       const Ref<LibMonster> boss = Rules::Library(contexts()).GetMonster(bossId);
-                       if (boss) {
-                         ShowBoss(*pvpNextBossObj, *pvpNextBossText, *pvpNextBossIcon, *boss);
-                       }
-                       // Only the announcement waits for the wheel: a battle that has ended,
-                       // a connection that was lost and a return to the menu are past it.
-                       GlobalContext& global = contexts().global;
-                       if (global.gameState().value != GameState::ANIMATION) {
-                         return;
-                       }
-                       global.ReplaceGameState(GameState::WAIT);
-                       NetworkExtension::SendCommand(contexts(),
-                                                     NBattleCommandData{NBattleCommand::READY});
-                     }));
+  _bossSelectUI->Init(contexts(), bossId, WhileAlive([this, bossId] {
+                        const Ref<LibMonster> boss = Rules::Library(contexts()).GetMonster(bossId);
+                        if (boss) {
+                          ShowBoss(*_pvpNextBossObj, *_pvpNextBossText, *_pvpNextBossIcon, *boss);
+                        }
+                        // Only the announcement waits for the wheel: a battle that has ended,
+                        // a connection that was lost and a return to the menu are past it.
+                        GlobalContext& global = contexts().global;
+                        if (global.gameState().value != GameState::ANIMATION) {
+                          return;
+                        }
+                        global.ReplaceGameState(GameState::WAIT);
+                        NetworkExtension::SendCommand(contexts(),
+                                                      NBattleCommandData{NBattleCommand::READY});
+                      }));
 }
 
 void BattleHudUI::OnPlayerBossKill(ProgressEntity&, int value) {
-  bossKillCountText->SetText("x" + std::to_string(value));
+  _bossKillCountText->SetText("x" + std::to_string(value));
 }
 
 void BattleHudUI::OnPlayerEmojiShow(ProgressEntity&, int value) {
-  playerEmojiShow->Show(contexts(), value);
+  _playerEmojiShow->Show(contexts(), value);
 }
 
 void BattleHudUI::OnEnemyEmojiShow(ProgressEntity&, int value) {
-  enemyEmojiShow->Show(contexts(), value);
+  _enemyEmojiShow->Show(contexts(), value);
 }
 
 void BattleHudUI::OnBattleUiEffects(ProgressEntity&, PlayerUiEffectTrigger trigger) {
-  uiEffectShow->ShowEffect(trigger);
+  _uiEffectShow->ShowEffect(trigger);
 }
 
 // Before the first measurement there is no mean to show.
 void BattleHudUI::OnPing(GlobalEntity&, float, double, int, const List<double>& pings) {
   const std::optional<double> mean = HudFormulas::PingMean(pings);
-  pingLamp->SetActive(mean.has_value());
-  pingText->SetActive(mean.has_value());
+  _pingLamp->SetActive(mean.has_value());
+  _pingText->SetActive(mean.has_value());
   if (!mean) {
     return;
   }
-  pingText->SetNumber(static_cast<long long>(std::floor(static_cast<float>(*mean))));
+  _pingText->SetNumber(static_cast<long long>(std::floor(static_cast<float>(*mean))));
   const Color color = HudFormulas::PingColor(*mean);
-  pingLamp->SetColor(color);
-  pingText->SetColor(color);
+  _pingLamp->SetColor(color);
+  _pingText->SetColor(color);
 }
 
 // The server decides whether there is room and vital power for it.
@@ -396,15 +389,15 @@ void BattleHudUI::OnBuild() {
 }
 
 void BattleHudUI::OnEmoji() {
-  emojiPopup->Init(contexts());
+  _emojiPopup->Init(contexts());
 }
 
 void BattleHudUI::OnBossInfo() {
-  bossInfoPopup->Init(contexts());
+  _bossInfoPopup->Init(contexts());
 }
 
 void BattleHudUI::OnMenu() {
-  menuPopup->Init(contexts());
+  _menuPopup->Init(contexts());
 }
 
 }  // namespace qx

@@ -81,53 +81,7 @@ class BattleHudUI : public Behaviour,
   void OnBossInfo();
   void OnMenu();
 
-  MenuPopup& menu() const { return *menuPopup; }
-
-  Handle<Button> buildButton;
-  Handle<Label> buildCostText;
-  Handle<Node> towerPowerUpButtons;
-  Prefab<TowerPowerUpButton> towerPowerUpPrefab;
-  Handle<Node> usualTopPanel;
-  Handle<SiegePlayerInfo> siegeTopPanel;
-  Handle<Node> enemyTowerViews;
-  Prefab<EnemyTowerView> enemyTowerViewPrefab;
-  Handle<Label> vitalPowerText;
-  Handle<Label> battleTimeText;
-  Handle<Node> battleTimeObject;
-  Handle<Node> playerHealthContainer;
-  List<BattleHealthItem> playerHealthItems;
-  Handle<Node> enemyHealthContainer;
-  List<BattleHealthItem> enemyHealthItems;
-  Handle<Node> pvpNextBossObj;
-  Handle<LocalizationText> pvpNextBossText;
-  Handle<Image> pvpNextBossIcon;
-  Handle<Node> coopNextBossObj;
-  Handle<LocalizationText> coopNextBossText;
-  Handle<Image> coopNextBossIcon;
-  Handle<Node> pvpContainer;
-  Handle<Node> coopContainer;
-  Handle<LocalizationText> waveText;
-  Handle<Label> keyCountText;
-  Handle<Label> playerNameText, enemyNameText;
-  Handle<Image> playerRankImage, enemyRankImage;
-  Handle<Image> playerAvatar, enemyAvatar;
-  Handle<Image> playerAvatarFrame, enemyAvatarFrame;
-  Handle<Image> playerFlag, enemyFlag;
-  Handle<Button> emojiButton;
-  Handle<EmojiPopup> emojiPopup;
-  Handle<EmojiShow> playerEmojiShow, enemyEmojiShow;
-  Prefab<Sound> bossMusic;
-  Prefab<Sound> bossSound;  // once as a boss wave begins, over its music
-  Handle<BossSelectUI> bossSelectUI;
-  Handle<Label> bossKillCountText;
-  Handle<BossInfoPopup> bossInfoPopup;
-  Handle<Button> pvpBossButton, coopBossButton;
-  Handle<MenuPopup> menuPopup;
-  Handle<TowerInfoPopup> towerInfoPopup;  // of the enemy's towers
-  Handle<Button> menuButton;
-  Handle<Image> pingLamp;
-  Handle<Label> pingText;
-  Handle<UiEffectShow> uiEffectShow;
+  MenuPopup& menu() const { return *_menuPopup; }
 
  protected:
   void OnCreate() override;
@@ -157,6 +111,51 @@ class BattleHudUI : public Behaviour,
   void AnnounceBoss(int bossId);
   Contexts& contexts() const { return *_contexts; }
 
+  Handle<Button> _buildButton;
+  Handle<Label> _buildCostText;
+  Handle<Node> _towerPowerUpButtons;
+  Prefab<TowerPowerUpButton> _towerPowerUpPrefab;
+  Handle<Node> _usualTopPanel;
+  Handle<SiegePlayerInfo> _siegeTopPanel;
+  Handle<Node> _enemyTowerViews;
+  Prefab<EnemyTowerView> _enemyTowerViewPrefab;
+  Handle<Label> _vitalPowerText;
+  Handle<Label> _battleTimeText;
+  Handle<Node> _battleTimeObject;
+  Handle<Node> _playerHealthContainer;
+  List<BattleHealthItem> _playerHealthItems;
+  Handle<Node> _enemyHealthContainer;
+  List<BattleHealthItem> _enemyHealthItems;
+  Handle<Node> _pvpNextBossObj;
+  Handle<LocalizationText> _pvpNextBossText;
+  Handle<Image> _pvpNextBossIcon;
+  Handle<Node> _coopNextBossObj;
+  Handle<LocalizationText> _coopNextBossText;
+  Handle<Image> _coopNextBossIcon;
+  Handle<Node> _pvpContainer;
+  Handle<Node> _coopContainer;
+  Handle<LocalizationText> _waveText;
+  Handle<Label> _keyCountText;
+  Handle<Label> _playerNameText, _enemyNameText;
+  Handle<Image> _playerRankImage, _enemyRankImage;
+  Handle<Image> _playerAvatar, _enemyAvatar;
+  Handle<Image> _playerAvatarFrame, _enemyAvatarFrame;
+  Handle<Image> _playerFlag, _enemyFlag;
+  Handle<Button> _emojiButton;
+  Handle<EmojiPopup> _emojiPopup;
+  Handle<EmojiShow> _playerEmojiShow, _enemyEmojiShow;
+  Prefab<Sound> _bossMusic;
+  Prefab<Sound> _bossSound;  // once as a boss wave begins, over its music
+  Handle<BossSelectUI> _bossSelectUI;
+  Handle<Label> _bossKillCountText;
+  Handle<BossInfoPopup> _bossInfoPopup;
+  Handle<Button> _pvpBossButton, _coopBossButton;
+  Handle<MenuPopup> _menuPopup;
+  Handle<TowerInfoPopup> _towerInfoPopup;  // of the enemy's towers
+  Handle<Button> _menuButton;
+  Handle<Image> _pingLamp;
+  Handle<Label> _pingText;
+  Handle<UiEffectShow> _uiEffectShow;
   Contexts* _contexts = nullptr;
   bool _boss = false;
   bool _listening = false;

@@ -13,8 +13,8 @@
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "platform/sprites_asset.h"
 #include "social/leagues/league_view.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 #include "ui/menu/clan_emblem_view.h"
@@ -88,11 +88,11 @@ void BattlePlayerInfo::SetWinner(bool isWin) {
   _playerWin->SetActive(isWin);
 }
 
-// An id that the library lacks keeps the sprite that was there.
+// An avatar that the library lacks keeps the sprite that was there.
 void BattlePlayerInfo::ShowAvatar(std::uint16_t avatar) {
-  const Ref<LibAvatar> record = Rules::Library(Contexts::sharedInstance()).GetAvatar(avatar);
-  if (record && _avatarImage) {
-    _avatarImage->SetSprite(SpritesAsset::GetSprite(record->icon));
+  if (_avatarImage) {
+    const Sprite shown = _avatarImage->sprite();
+    ShowPlayerAvatar(Contexts::sharedInstance(), avatar, *_avatarImage, shown);
   }
 }
 
@@ -102,10 +102,8 @@ void BattlePlayerInfo::FillInfo(std::string_view name, std::uint16_t avatar,
                                 int leaguePoints) {
   Contexts& contexts = Contexts::sharedInstance();
   ShowAvatar(avatar);
-  const Ref<LibAvatarFrame> frame =
-      Rules::Library(Contexts::sharedInstance()).GetAvatarFrame(avatarFrame);
-  if (frame && _avatarFrameImage) {
-    _avatarFrameImage->SetSprite(SpritesAsset::GetSprite(frame->icon));
+  if (_avatarFrameImage) {
+    ShowPlayerFrame(contexts, avatarFrame, *_avatarFrameImage);
   }
   _nameText->SetText(name);
   if (_clanEmblem) {

@@ -9,7 +9,7 @@
 #include "ecs/contexts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "platform/sprites_asset.h"
+#include "ui/framework/library_icons.h"
 
 namespace qx {
 
@@ -20,12 +20,10 @@ void EmojiButton::OnCreate() {
   _button->onClick.Connect(this, [this] { Invoke(_onChosen, _emojiId); });
 }
 
-void EmojiButton::Init(int emojiId, Choice onChosen) {
-  _emojiId = emojiId;
+void EmojiButton::Init(const LibEmoji& emoji, Choice onChosen) {
+  _emojiId = emoji.id;
   _onChosen = std::move(onChosen);
-  const Ref<LibEmoji> emoji = Rules::Library(Contexts::sharedInstance()).GetEmoji(emojiId);
-  Check(emoji != nullptr, "There is no emoji {}", emojiId);
-  _emojiImage->SetSprite(SpritesAsset::GetSprite(std::string_view(emoji->animName)));
+  _emojiImage->SetSprite(EmojiSprite(emoji));
 }
 
 QX_BEHAVIOUR(EmojiPopup);
@@ -52,9 +50,9 @@ void EmojiPopup::FillButtons() {
   }
   const LibraryData& library = Rules::Library(contexts());
   for (const int id : profile.currentEmojis().value) {
-    if (library.GetEmoji(id)) {
+    if (const Ref<LibEmoji> emoji = library.GetEmoji(id)) {
       _buttonPrefab.Instantiate(*_buttons).Init(
-          id, WhileAlive([this](int chosen) { OnEmoji(chosen); }));
+          *emoji, WhileAlive([this](int chosen) { OnEmoji(chosen); }));
     }
   }
 }

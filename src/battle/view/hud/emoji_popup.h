@@ -8,13 +8,14 @@ namespace qx {
 
 class Button;
 class Image;
+struct LibEmoji;
 
 class EmojiButton : public Behaviour {
  public:
   using Choice = std::function<void(int emojiId)>;
 
   void BindFields(FieldBinder& fields) override;
-  void Init(int emojiId, Choice onChosen);
+  void Init(const LibEmoji& emoji, Choice onChosen);
 
  protected:
   void OnCreate() override;

@@ -4,23 +4,13 @@
 #include "battle/net/network_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/lib_battle.h"
-#include "data/save/options_save_data.h"
 #include "data/wire/service_commands.h"
 #include "engine/ui/button.h"
-#include "profile/profile_extension.h"
 #include "ui/framework/controls.h"
-#include "ui/framework/sound_manager.h"
+#include "ui/framework/sound_switches.h"
 #include "ui/menu/tutorial_system.h"
 
 namespace qx {
-namespace {
-
-// The level of music or sound that a switch sets.
-float Level(bool on) {
-  return on ? 1.0f : 0.0f;
-}
-
-}  // namespace
 
 QX_BEHAVIOUR(MenuPopup);
 QX_FIELDS(MenuPopup, PopupController, _closeButton, _surrenderButton, _musicToggle, _soundToggle);
@@ -36,9 +26,8 @@ void MenuPopup::Init(Contexts& contexts) {
   PopupController::Init(contexts);
   _surrenderButton->SetActive(!TutorialSystem::IsTutorial() &&
                               IsPvpLike(Rules::Battle(contexts).type));
-  const OptionsSaveData& options = *contexts.profile.options().value;
-  _musicToggle->SetIsOn(options.musicLevel > 0);
-  _soundToggle->SetIsOn(options.soundLevel > 0);
+  _musicToggle->SetIsOn(SoundSwitches::MusicOn(contexts));
+  _soundToggle->SetIsOn(SoundSwitches::SoundOn(contexts));
   Show();
 }
 
@@ -57,15 +46,11 @@ void MenuPopup::OnSurrender() {
 }
 
 void MenuPopup::OnMusic(bool on) {
-  contexts().profile.options().value->musicLevel = Level(on);
-  SoundManager::Instance().OnMusicVolume();
-  ProfileExtension::Save(contexts());
+  SoundSwitches::SetMusic(contexts(), on);
 }
 
-// Each sound reads the level as it starts.
 void MenuPopup::OnSound(bool on) {
-  contexts().profile.options().value->soundLevel = Level(on);
-  ProfileExtension::Save(contexts());
+  SoundSwitches::SetSound(contexts(), on);
 }
 
 void MenuPopup::OnClose() {

@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "platform/sprites_asset.h"
+#include "ui/framework/library_icons.h"
 #include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
@@ -19,21 +19,13 @@ namespace {
 constexpr std::string_view kUnknownClan = "UnKnownClan";
 constexpr std::string_view kUnknownUser = "UnknownUser";
 
-template <class Record>
-void ShowLibraryIcon(const OptionalHandle<Image>& image, const Ref<Record>& record) {
-  if (image && record) {
-    image->SetSprite(SpritesAsset::GetSprite(record->icon));
-  }
-}
-
 }  // namespace
 
 QX_BEHAVIOUR(SiegePlayerInfo);
 QX_FIELDS(SiegePlayerInfo, Behaviour, _clanEmblem, _clanNameText, _avatar, _avatarFrame,
           _playerNameText);
 
-void SiegePlayerInfo::Init() {
-  Contexts& contexts = Contexts::sharedInstance();
+void SiegePlayerInfo::Init(Contexts& contexts) {
   if (!contexts.progress.hasSiege()) {
     return;
   }
@@ -44,8 +36,12 @@ void SiegePlayerInfo::Init() {
   }
   _clanNameText->SetText(attacked.clan ? std::string_view(attacked.clan->name) : kUnknownClan);
   const LibraryData& library = Rules::Library(contexts);
-  ShowLibraryIcon(_avatar, library.GetAvatar(attacked.avatar));
-  ShowLibraryIcon(_avatarFrame, library.GetAvatarFrame(attacked.avatarFrame));
+  if (_avatar) {
+    ShowLibraryIcon(*_avatar, library.GetAvatar(attacked.avatar));
+  }
+  if (_avatarFrame) {
+    ShowLibraryIcon(*_avatarFrame, library.GetAvatarFrame(attacked.avatarFrame));
+  }
   _playerNameText->SetText(attacked.name.empty() ? kUnknownUser : std::string_view(attacked.name));
   // The panel is measured by what it shows at once, not at the frame's end.
   const Canvas* canvas = node().GetInParents<Canvas>();

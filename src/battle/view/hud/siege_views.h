@@ -10,12 +10,13 @@ namespace qx {
 class ClanEmblemView;
 class Image;
 class Label;
+struct Contexts;
 
 class SiegePlayerInfo : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
   // Does nothing outside a siege.
-  void Init();
+  void Init(Contexts& contexts);
 
  private:
   Handle<ClanEmblemView> _clanEmblem;

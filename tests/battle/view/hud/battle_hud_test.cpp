@@ -409,7 +409,7 @@ TEST_F(BattleHudTest, ASiegeShowsASkullForEachDefenderLeftAndNamesItsPlayer) {
   Node& panel = *Find("battleHud").Find("siegeTopPanel");
   panel.SetActive(true);
   Frames();
-  panel.Require<SiegePlayerInfo>().Init();
+  panel.Require<SiegePlayerInfo>().Init(contexts());
   const auto label = [&](std::string_view name) {
     return panel.Find(name)->Require<Label>().text();
   };

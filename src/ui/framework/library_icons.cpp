@@ -1,0 +1,31 @@
+#include "ui/framework/library_icons.h"
+
+#include "data/battle/library_data.h"
+#include "data/meta/lib_cosmetics.h"
+#include "profile/profile_support.h"
+
+namespace qx {
+
+Sprite EmojiSprite(const LibEmoji& emoji) {
+  return SpritesAsset::GetSprite(std::string_view(emoji.animName));
+}
+
+void ShowPlayerAvatar(const Contexts& contexts, int avatar, Image& avatarImage,
+                      const Sprite& placeholder) {
+  const Ref<LibAvatar> face = LibraryOf(contexts).GetAvatar(avatar);
+  avatarImage.SetSprite(face ? IconOf(face) : placeholder);
+}
+
+void ShowPlayerFrame(const Contexts& contexts, int avatarFrame, Image& avatarFrameImage) {
+  const Ref<LibAvatarFrame> frame = LibraryOf(contexts).GetAvatarFrame(avatarFrame);
+  avatarFrameImage.node().SetActive(frame != nullptr);
+  ShowLibraryIcon(avatarFrameImage, frame);
+}
+
+void ShowPlayerLooks(const Contexts& contexts, int avatar, int avatarFrame, Image& avatarImage,
+                     Image& avatarFrameImage, const Sprite& placeholder) {
+  ShowPlayerAvatar(contexts, avatar, avatarImage, placeholder);
+  ShowPlayerFrame(contexts, avatarFrame, avatarFrameImage);
+}
+
+}  // namespace qx

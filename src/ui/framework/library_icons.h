@@ -1,0 +1,41 @@
+// The pictures of the game data's cosmetics: avatars, frames and flags by their icon, emojis by
+// their animation.
+#pragma once
+
+#include "engine/base/ref.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "platform/sprites_asset.h"
+
+namespace qx {
+
+struct Contexts;
+struct LibEmoji;
+
+// A record that the game data lacks gives no sprite.
+template <class Record>
+Sprite IconOf(const Ref<Record>& record) {
+  return record ? SpritesAsset::GetSprite(record->icon) : Sprite();
+}
+
+// A record that the game data lacks leaves the image as it is.
+template <class Record>
+void ShowLibraryIcon(Image& image, const Ref<Record>& record) {
+  if (record) {
+    image.SetSprite(SpritesAsset::GetSprite(record->icon));
+  }
+}
+
+// An emoji's picture is named after its animation.
+Sprite EmojiSprite(const LibEmoji& emoji);
+
+// A player's avatar and frame. An avatar that the game data lacks, 0 among them, shows
+// `placeholder`; a frame that it lacks hides the frame. Both are set every time, for rows that are
+// reused.
+void ShowPlayerAvatar(const Contexts& contexts, int avatar, Image& avatarImage,
+                      const Sprite& placeholder);
+void ShowPlayerFrame(const Contexts& contexts, int avatarFrame, Image& avatarFrameImage);
+void ShowPlayerLooks(const Contexts& contexts, int avatar, int avatarFrame, Image& avatarImage,
+                     Image& avatarFrameImage, const Sprite& placeholder);
+
+}  // namespace qx
