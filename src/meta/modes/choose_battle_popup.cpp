@@ -7,12 +7,11 @@
 #include "engine/ui/label.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
-
-constexpr float kPercent = 100;
 
 bool HasClan(const ProfileContext& profile) {
   return profile.hasClanCurrent() && !profile.clanCurrent().clanId.empty();
@@ -70,8 +69,7 @@ void ChooseBattlePopup::InitClanContainer() {
   }
   _goldBonusObject->SetActive(gold > 0);
   if (gold > 0) {
-    _goldBonusText->SetText(
-        Localize("str_clan_premium_gold_bonus", Format("{0}", gold * kPercent) + "%"));
+    _goldBonusText->SetText(Localize("str_clan_premium_gold_bonus", FormatUtils::Percent(gold)));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/time_utils.h"
 
 namespace qx::ClanWarRules {
@@ -41,7 +42,7 @@ int DayBonusPercent(const LibClanWar& war, int dayIndex) {
   if (dayIndex < 0 || dayIndex >= war.dayMultipliers.count()) {
     return 0;
   }
-  return RoundToInt((war.dayMultipliers[dayIndex] - 1) * 100);
+  return FormatUtils::WholePercent(war.dayMultipliers[dayIndex] - 1);
 }
 
 int StagePoints(const LibClanWar& war, int stage) {

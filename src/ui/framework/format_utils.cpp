@@ -9,6 +9,7 @@ namespace {
 
 constexpr float kThousand = 1e3f;
 constexpr float kMillion = 1e6f;
+constexpr float kPercent = 100;
 
 std::string ThreeDigits(float value) {
   if (value < 100) {
@@ -28,11 +29,27 @@ std::string FormatValue(float val, StatViewType view) {
     case StatViewType::NUMBER:
       return Format("{0:0.##}", val);
     case StatViewType::PERCENT:
-      return Format("{0:0.##}%", val * 100);
+      return Format("{0:0.##}%", Percentage(val));
     case StatViewType::SECONDS:
       return Format("{0:0.##} {1}", val, Localize("str_sec"));
   }
   return {};
+}
+
+float Percentage(float fraction) {
+  return fraction * kPercent;
+}
+
+int WholePercent(float fraction) {
+  return RoundToInt(Percentage(fraction));
+}
+
+std::string Percent(float fraction) {
+  return Format("{0}%", Percentage(fraction));
+}
+
+std::string RoundedPercent(float fraction) {
+  return std::to_string(WholePercent(fraction)) + "%";
 }
 
 std::string ShortNumber(float val) {
