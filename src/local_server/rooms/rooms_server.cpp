@@ -3,6 +3,7 @@
 #include "data/wire/rooms_link.h"
 #include "engine/base/log.h"
 #include "engine/time/clock.h"
+#include "engine/time/date_time.h"
 #include "local_server/rooms/lobby_filter.h"
 
 namespace qx::local {
@@ -11,7 +12,7 @@ namespace {
 using RoomsProtocol::Kind;
 
 // No client can make the service keep a seat or a deserted room for longer.
-constexpr std::int32_t kMaxKeptMs = 10 * 60 * 1000;
+constexpr std::int32_t kMaxKeptMs = 10 * kMillisecondsPerMinute;
 
 }  // namespace
 

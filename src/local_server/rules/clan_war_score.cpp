@@ -3,13 +3,12 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
 #include "engine/math/scalar.h"
+#include "engine/time/date_time.h"
 #include "local_server/rules/clan_wars.h"
 
 namespace qx::local::ClanWarScore {
 namespace {
 
-constexpr std::int64_t kMillisecondsPerMinute = 60'000;
-constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 constexpr std::string_view kOwnClanPrefix = "clan-";
 
 // Adds the points, by the day's multiplier, to the group's own clan, and tells its members.

@@ -9,14 +9,13 @@
 #include "data/meta/lib_clan.h"
 #include "engine/serial/json.h"
 #include "engine/time/cron.h"
+#include "engine/time/date_time.h"
 #include "local_server/rules/clan_war_score.h"
 #include "local_server/rules/clans.h"
 
 namespace qx::local::ClanWars {
 namespace {
 
-constexpr std::int64_t kMillisecondsPerMinute = 60'000;
-constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 constexpr std::int64_t kWeek = 7 * kMillisecondsPerDay;
 constexpr std::string_view kSeedPrefix = "seed-";
 // A seeded member guards the airship with the first of these, each at the place of its index.

@@ -7,13 +7,13 @@
 #include "engine/serial/json.h"
 #include "engine/text/text.h"
 #include "engine/text/utf8.h"
+#include "engine/time/date_time.h"
 #include "local_server/backend.h"
 
 namespace qx::local::Clans {
 namespace {
 
-constexpr std::int64_t kMillisecondsPerHour = 3'600'000;
-constexpr std::int64_t kJustLeftMilliseconds = 60'000;
+constexpr std::int64_t kJustLeftMilliseconds = kMillisecondsPerMinute;
 
 std::string NameKey(std::string_view name) {
   return Text::ToLower(Text::Trim(name));

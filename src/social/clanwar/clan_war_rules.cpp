@@ -5,6 +5,7 @@
 #include "data/meta/clan_war_rewards.h"
 #include "data/meta/lib_clan.h"
 #include "engine/math/scalar.h"
+#include "engine/time/date_time.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -62,7 +63,7 @@ int CheckpointLabel(const LibClanWarCheckpoint& checkpoint, int maxPoints) {
 }
 
 int Participants(const LibClanWar& war, const List<Ref<ClanMember>>& members, std::int64_t now) {
-  const std::int64_t cutoff = now - war.joinCooldownMinutes * 60'000LL;
+  const std::int64_t cutoff = now - war.joinCooldownMinutes * kMillisecondsPerMinute;
   int count = 0;
   for (const Ref<ClanMember>& member : members) {
     if (member && member->pvpRank >= war.fromRank && member->joinDate <= cutoff) {
@@ -77,7 +78,7 @@ DateTime JoinCooldownEnd(const LibClanWar& war, DateTime joinDate) {
 }
 
 int JoinCooldownHours(const LibClanWar& war) {
-  return war.joinCooldownMinutes / 60;
+  return war.joinCooldownMinutes / kMinutesPerHour;
 }
 
 List<Ref<LibCurrency>> PrevWarRewards(const LibClanWar& war, int stage,

@@ -4,6 +4,7 @@
 
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
+#include "engine/time/date_time.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clan_war_score.h"
@@ -13,8 +14,6 @@
 
 namespace qx::local {
 namespace {
-
-constexpr std::int64_t kMillisecondsPerMinute = 60'000;
 
 const LibClanWar& Rules(const Call& call) {
   return *call.library.clan->war;
