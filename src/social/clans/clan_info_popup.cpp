@@ -7,7 +7,6 @@
 #include "data/meta/lib_localization.h"
 #include "data/rest/clan.h"
 #include "data/rest/friends.h"
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -19,6 +18,7 @@
 #include "social/clans/clan_search.h"
 #include "social/friends/friends_popup_buttons.h"
 #include "social/friends/player_looks.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
@@ -28,8 +28,6 @@
 
 namespace qx {
 namespace {
-
-constexpr int kWeekDays = 7;
 
 const String& OwnClanId(const ProfileContext& profile) {
   static const String kNone;
@@ -59,18 +57,8 @@ std::string ClanMemberView::OnlineText(const ClanMember& member, DateTime server
   if (member.online) {
     return Localize("str_online");
   }
-  const TimeSpan age = serverNow - TimeUtils::ToDateTime(member.activeDate);
-  std::string ago;
-  if (age.days() >= kWeekDays) {
-    ago = Format("{0} {1}{2}", Localize("str_more"), kWeekDays, Localize("str_days_short"));
-  } else if (age.days() >= 1) {
-    ago = Format("{0}{1}", age.days(), Localize("str_days_short"));
-  } else if (age.hours() >= 1) {
-    ago = Format("{0}{1}", age.hours(), Localize("str_hours_short"));
-  } else {
-    ago = Format("{0}{1}", std::max(0, age.minutes()), Localize("str_minutes_short"));
-  }
-  return Localize("str_online_sleep", ago);
+  return Localize("str_online_sleep",
+                  FormatUtils::Ago(serverNow - TimeUtils::ToDateTime(member.activeDate)));
 }
 
 // Every part of the row is set at each fill: rows are reused.

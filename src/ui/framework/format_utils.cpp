@@ -1,5 +1,8 @@
 #include "ui/framework/format_utils.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/battle/lib_stat.h"
 #include "engine/math/scalar.h"
 #include "ui/framework/localization_text.h"
@@ -10,6 +13,8 @@ namespace {
 constexpr float kThousand = 1e3f;
 constexpr float kMillion = 1e6f;
 constexpr float kPercent = 100;
+constexpr int kWeekDays = 7;
+constexpr int kSecondsPerMinute = 60;
 
 std::string ThreeDigits(float value) {
   if (value < 100) {
@@ -67,6 +72,40 @@ std::string Countdown(TimeSpan left) {
     return TwoUnits(left.hours(), "str_hours_short", left.minutes(), "str_minutes_short");
   }
   return TwoUnits(left.minutes(), "str_minutes_short", left.seconds(), "str_seconds_short");
+}
+
+std::string Ago(TimeSpan age) {
+  if (age.days() >= kWeekDays) {
+    return Format("{0} {1}{2}", Localize("str_more"), kWeekDays, Localize("str_days_short"));
+  }
+  if (age.days() >= 1) {
+    return Format("{0}{1}", age.days(), Localize("str_days_short"));
+  }
+  if (age.hours() >= 1) {
+    return Format("{0}{1}", age.hours(), Localize("str_hours_short"));
+  }
+  return Format("{0}{1}", std::max(0, age.minutes()), Localize("str_minutes_short"));
+}
+
+std::string Elapsed(int seconds) {
+  return Format("{0:00}:{1:00}", seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
+}
+
+std::string MinutesLeft(float seconds) {
+  const auto minutes = static_cast<int>(std::floor(seconds / kSecondsPerMinute));
+  return Format("{0}:{1:00}", minutes, static_cast<int>(seconds) % kSecondsPerMinute);
+}
+
+std::string ClockTime(DateTime time) {
+  return Format("{0:00}:{1:00}", time.hour(), time.minute());
+}
+
+std::string DayMonth(DateTime date) {
+  return Format("{0:00}.{1:00}", date.day(), date.month());
+}
+
+std::string DayMonthYear(DateTime date) {
+  return Format("{0:00}.{1:00}.{2:00}", date.day(), date.month(), date.year());
 }
 
 }  // namespace qx::FormatUtils

@@ -26,6 +26,18 @@ std::string RoundedPercent(float fraction);
 std::string ShortNumber(float val);
 // Its two largest units: "1d 5h", "2h 3m" or "42m 7s".
 std::string Countdown(TimeSpan left);
+// How long ago, in its largest unit: "5m", "2h", "3d", and past a week "more 7d".
+std::string Ago(TimeSpan age);
+// A stopwatch: "00:05", "12:30".
+std::string Elapsed(int seconds);
+// Time left in whole minutes and seconds: "0:05", "12:30".
+std::string MinutesLeft(float seconds);
+// The time of day: "09:05".
+std::string ClockTime(DateTime time);
+// The day and month: "29.12".
+std::string DayMonth(DateTime date);
+// The day, month and year: "29.12.2026".
+std::string DayMonthYear(DateTime date);
 
 }  // namespace FormatUtils
 }  // namespace qx
