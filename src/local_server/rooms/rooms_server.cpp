@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
+#include "local_server/rest/http_server.h"
 #include "local_server/rooms/lobby_filter.h"
 
 namespace qx::local {
@@ -32,7 +33,7 @@ RoomsServer::RoomsServer(const Clock& clock, SessionCheck sessionCheck, RoomLogi
 RoomsServer::~RoomsServer() = default;
 
 std::string RoomsServer::host() const {
-  return fmt::format("127.0.0.1:{}", port());
+  return fmt::format("{}:{}", kLoopback, port());
 }
 
 void RoomsServer::Poll() {

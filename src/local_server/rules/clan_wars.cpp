@@ -12,6 +12,7 @@
 #include "engine/time/date_time.h"
 #include "local_server/rules/clan_war_score.h"
 #include "local_server/rules/clans.h"
+#include "local_server/rules/reward_mail.h"
 
 namespace qx::local::ClanWars {
 namespace {
@@ -27,10 +28,6 @@ constexpr std::int64_t kEndToldMinutes = 10;
 // What the members were last told of a war that is over, and of the wait after it.
 constexpr int kToldEnd = 0;
 constexpr int kToldWait = -1;
-
-const LibClanWar& Rules(const Call& call) {
-  return *call.library.clan->war;
-}
 
 // The schedule's next moment after `after`, else a week later.
 std::int64_t NextDate(const String& expression, std::int64_t after) {
@@ -136,10 +133,6 @@ List<Ref<ClanWarPrevClanInfo>> Standings(Call& call, const WarGroup& group) {
   return standings;
 }
 
-List<Ref<LocalizationItem>> InEnglish(const String& text) {
-  return {Share(LocalizationItem{.lang = "english", .text = text})};
-}
-
 // Mails the own clan's rewards to each of its members with an account.
 void End(Call& call, WarGroup& group) {
   group.ended = true;
@@ -226,6 +219,14 @@ Ref<ClanWarClanInfo> ClanInfoOf(Call& call, const WarSide& side, const WarGroup&
 }
 
 }  // namespace
+
+const LibClanWar& Rules(const Call& call) {
+  return *call.library.clan->war;
+}
+
+bool IsLive(const Ref<ClanWarDefender>& defender) {
+  return defender && defender->id != 0 && !defender->death;
+}
 
 std::optional<WarGroup> Stored(Call& call, const std::string& clanId) {
   const std::optional<std::string> state = call.database.Value(
