@@ -14,6 +14,8 @@ namespace qx::local::Clans {
 namespace {
 
 constexpr std::int64_t kJustLeftMilliseconds = kMillisecondsPerMinute;
+// Spaces do not count towards them.
+constexpr int kMinNameLetters = 4;
 
 std::string NameKey(std::string_view name) {
   return Text::ToLower(Text::Trim(name));
@@ -134,7 +136,7 @@ bool NameFits(const LibClan& rules, std::string_view name) {
     }
     letters += code != U' ';
   }
-  return letters > 3 && Utf8::Length(name) <= rules.maxLengthClanName;
+  return letters >= kMinNameLetters && Utf8::Length(name) <= rules.maxLengthClanName;
 }
 
 bool NameTaken(Call& call, std::string_view name, const std::string& exceptClanId) {
