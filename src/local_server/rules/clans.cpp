@@ -108,7 +108,7 @@ std::vector<Clan> All(Call& call) {
 }
 
 void Save(Call& call, const Clan& clan) {
-  call.database.Run("REPLACE INTO clans (clan_id, name_key, state) VALUES (?, ?, ?)",
+  call.database.Run("INSERT OR REPLACE INTO clans (clan_id, name_key, state) VALUES (?, ?, ?)",
                     {clan.clanId(), NameKey(clan.info->name), Json::Write(clan)});
 }
 
