@@ -43,9 +43,9 @@ QX_FIELDS(TowerInfoPopup, PopupController, _closeButton, _updradeButton, _useBut
           _holds, _battleUi, _openDescriptionPanel, _unlockDescriptionPanel, _openDescriptionText,
           _unlockRankImage);
 
-const LibUpgradeTower* TowerInfoPopup::NextUpgrade(const LibraryData& ld, const LibTower& tower,
-                                                   int level) {
-  const auto& byRarity = ld.globals->upgradeTowers;
+const LibUpgradeTower* TowerInfoPopup::NextUpgrade(const LibraryData& library,
+                                                   const LibTower& tower, int level) {
+  const auto& byRarity = library.globals->upgradeTowers;
   const int rarity = static_cast<int>(tower.rarity);
   const int step = level - tower.startLevel;
   if (level >= tower.maxLevel || !byRarity.hasIndex(rarity) || !byRarity[rarity].hasIndex(step)) {
