@@ -12,6 +12,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/stage.h"
 #include "engine/storage/files.h"
+#include "engine/text/text.h"
 #include "engine/ui/attributes.h"
 #include "platform/local/local_platform.h"
 
@@ -22,11 +23,6 @@ constexpr float kUntilSeconds = 30;
 // How long `recall` waits for a note that another client is still to write.
 constexpr float kRecallSeconds = 30;
 constexpr std::string_view kBlanks = " \t\r";
-
-std::string_view Trimmed(std::string_view text) {
-  text.remove_prefix(std::min(text.size(), text.find_first_not_of(kBlanks)));
-  return text.substr(0, text.find_last_not_of(kBlanks) + 1);
-}
 
 EditKey ParseKey(std::string_view name) {
   using enum EditKey;
@@ -44,7 +40,7 @@ EditKey ParseKey(std::string_view name) {
 
 class Journey::Arguments {
  public:
-  explicit Arguments(std::string_view line) : _rest(Trimmed(line)) {}
+  explicit Arguments(std::string_view line) : _rest(Text::Trimmed(line, kBlanks)) {}
 
   bool empty() const { return _rest.empty(); }
   std::string_view Rest() { return std::exchange(_rest, {}); }
@@ -52,7 +48,7 @@ class Journey::Arguments {
   std::string_view Word() {
     Check(!empty(), "an argument is missing");
     const std::string_view word = _rest.substr(0, _rest.find_first_of(kBlanks));
-    _rest = Trimmed(_rest.substr(word.size()));
+    _rest = Text::Trimmed(_rest.substr(word.size()), kBlanks);
     return word;
   }
   float Number() {
@@ -74,7 +70,7 @@ Journey::Journey(GameOptions options, std::string shotDir, Printer print)
 
 void Journey::Play(std::string_view line) {
   Arguments arguments(line);
-  if (arguments.empty() || Trimmed(line).starts_with('#')) {
+  if (arguments.empty() || Text::Trimmed(line, kBlanks).starts_with('#')) {
     return;
   }
   Execute(arguments.Word(), arguments);

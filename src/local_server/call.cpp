@@ -33,7 +33,8 @@ Account& Call::AddAccount(Account account) {
 void Call::Commit() {
   for (const auto& [userId, open] : _accounts) {
     if (const std::string state = Json::Write(open.account); state != open.stored) {
-      database.Run("REPLACE INTO accounts (user_id, state) VALUES (?, ?)", {userId, state});
+      database.Run("INSERT OR REPLACE INTO accounts (user_id, state) VALUES (?, ?)",
+                   {userId, state});
     }
   }
   _transaction.Commit();

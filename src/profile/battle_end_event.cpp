@@ -24,18 +24,18 @@ void AddNumbered(EventProperties& properties, const std::string& kind, int numbe
 }
 
 void AddSide(EventProperties& properties, const PlayerInfo& side, bool own,
-             const List<Ref<UserBuffs>>& buffs, const LibraryData& ld) {
+             const List<Ref<UserBuffs>>& buffs, const LibraryData& library) {
   for (int i = 0; side.deckProfile && i < side.deckProfile->towers.count(); ++i) {
     AddNumbered(properties, own ? "Tower" : "Enemy tower", i + 1, side.deckProfile->towers[i]->lib);
   }
   const auto entry = buffs.Find([&](const auto& user) { return user->userId == side.userId; });
   for (int i = 0; entry && i < entry->buffs.count(); ++i) {
-    AddNumbered(properties, own ? "Buff" : "Enemy buff", i + 1, ld.GetBuff(entry->buffs[i]));
+    AddNumbered(properties, own ? "Buff" : "Enemy buff", i + 1, library.GetBuff(entry->buffs[i]));
   }
 }
 
 void AddDefenders(EventProperties& properties, const List<Ref<ClanWarDefender>>& defenders,
-                  const LibraryData& ld) {
+                  const LibraryData& library) {
   for (int i = 0; i < defenders.count(); ++i) {
     const auto& defender = defenders[i];
     if (!defender || defender->id == 0) {
@@ -43,7 +43,7 @@ void AddDefenders(EventProperties& properties, const List<Ref<ClanWarDefender>>&
     }
     const std::string place = std::to_string(i + 1);
     properties.Set("Defender id " + place, defender->id);
-    if (const auto lib = ld.GetDefender(defender->id)) {
+    if (const auto lib = library.GetDefender(defender->id)) {
       properties.Set("Defender name " + place, lib->name);
     }
     properties.Set("Defender level " + place, defender->level);
@@ -90,17 +90,17 @@ void AddCourse(EventProperties& properties, const Contexts& contexts) {
 
 void BattleEndEvent::Log(const Contexts& contexts) const {
   const ProgressContext& progress = contexts.progress;
-  const LibraryData& ld = LibraryOf(contexts);
+  const LibraryData& library = LibraryOf(contexts);
   EventProperties properties = outcome;
   AddBattle(properties, contexts);
   for (const auto& [key, value] : room) {
     properties.Set(key, value);
   }
-  AddSide(properties, *progress.playerInfo().value, /*own=*/true, buffs, ld);
+  AddSide(properties, *progress.playerInfo().value, /*own=*/true, buffs, library);
   if (progress.initBattle().battle->type == BattleType::CLAN_WAR_SIEGE) {
-    AddDefenders(properties, defenders, ld);
+    AddDefenders(properties, defenders, library);
   } else {
-    AddSide(properties, *progress.enemyInfo().value, /*own=*/false, buffs, ld);
+    AddSide(properties, *progress.enemyInfo().value, /*own=*/false, buffs, library);
   }
   AddCourse(properties, contexts);
   AnalyticsManager::LogEvent("Battle end", properties);

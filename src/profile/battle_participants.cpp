@@ -65,11 +65,11 @@ Ref<ClanShortInfo> BotClan(const LibClan& clans) {
   return Share(ClanShortInfo{.name = kBotClanName, .emblem = Share(emblem)});
 }
 
-Ref<DeckProfile> BotDeck(const LibBotGen& gen, const LibraryData& ld) {
+Ref<DeckProfile> BotDeck(const LibBotGen& gen, const LibraryData& library) {
   Random& random = Service<Random>();
   List<Ref<TowerProfile>> towers;
   for (const int id : random.Pick(gen.setups)) {
-    const auto tower = MakeRef<TowerProfile>(ld.GetTower(id));
+    const auto tower = MakeRef<TowerProfile>(library.GetTower(id));
     const int rarity = static_cast<int>(tower->lib->rarity);
     if (gen.towerRarityLevelMin.hasIndex(rarity) && gen.towerRarityLevelMax.hasIndex(rarity)) {
       tower->level = std::max(tower->level, random.Range(gen.towerRarityLevelMin[rarity],
@@ -109,7 +109,7 @@ Ref<PlayerInfo> GetPlayerInfo(Contexts& contexts, BattleType battleType) {
 
 Ref<PlayerInfo> GenerateBotInfo(Contexts& contexts, const PlayerInfo& player,
                                 BattleType battleType) {
-  const LibraryData& ld = LibraryOf(contexts);
+  const LibraryData& library = LibraryOf(contexts);
   Random& random = Service<Random>();
   const bool coop = battleType == BattleType::COOP;
   const auto bot = MakeRef<PlayerInfo>();
@@ -117,25 +117,26 @@ Ref<PlayerInfo> GenerateBotInfo(Contexts& contexts, const PlayerInfo& player,
   bot->version = AppVersion();
   bot->level = player.level;
   bot->boardId = player.boardId;
-  bot->clan = battleType == BattleType::CLAN_WAR_DUEL ? BotClan(*ld.clan) : nullptr;
+  bot->clan = battleType == BattleType::CLAN_WAR_DUEL ? BotClan(*library.clan) : nullptr;
 
-  const auto& ranks = *AtRank(coop ? ld.bot->coopRankGens : ld.bot->pvpRankGens, player.rank);
+  const auto& ranks =
+      *AtRank(coop ? library.bot->coopRankGens : library.bot->pvpRankGens, player.rank);
   bot->rank = random.Range(ranks.min, ranks.max + 1);
-  bot->rankPoints = random.Range(AtRank(ld.pvp->rankRatings, bot->rank),
-                                 AtRank(ld.pvp->rankRatings, bot->rank + 1));
+  bot->rankPoints = random.Range(AtRank(library.pvp->rankRatings, bot->rank),
+                                 AtRank(library.pvp->rankRatings, bot->rank + 1));
   bot->league = 1;
   bot->winRate = random.Range(kBotWinRateMin, kBotWinRateMax);
 
   const auto forBot = [](const auto& record) { return record->forBot; };
   bot->name = random.Pick(contexts.global.names().value->names);
-  bot->avatar = RandomId(Where(ld.avatars, forBot));
-  bot->avatarFrame = RandomId(Where(ld.avatarFrames, forBot));
-  bot->flag = RandomId(ld.flags);
+  bot->avatar = RandomId(Where(library.avatars, forBot));
+  bot->avatarFrame = RandomId(Where(library.avatarFrames, forBot));
+  bot->flag = RandomId(library.flags);
 
-  const LibBotGen& gen = *AtRank(coop ? ld.bot->coopGens : ld.bot->pvpGens, bot->rank);
+  const LibBotGen& gen = *AtRank(coop ? library.bot->coopGens : library.bot->pvpGens, bot->rank);
   bot->critDamage = random.Range(gen.critDamageMin, gen.critDamageMax);
   const bool mirrored = contexts.profile.tutorial().pvpBattleNum < kMirroredBattles;
-  bot->deckProfile = mirrored ? player.deckProfile : BotDeck(gen, ld);
+  bot->deckProfile = mirrored ? player.deckProfile : BotDeck(gen, library);
   return bot;
 }
 

@@ -114,15 +114,17 @@ void AddDefender(Contexts& contexts, const LibDefender& defender, int count,
                  const std::string& source, std::function<void()> done = {});
 
 // For the next level; false when there is none.
-bool EnoughGold(const TowerProfile& tower, const ProfileContext& profile, const LibraryData& ld);
+bool EnoughGold(const TowerProfile& tower, const ProfileContext& profile,
+                const LibraryData& library);
 bool EnoughGold(const DefenderProfile& defender, const ProfileContext& profile,
-                const LibraryData& ld);
-bool CanUpgrade(const TowerProfile& tower, const ProfileContext& profile, const LibraryData& ld);
+                const LibraryData& library);
+bool CanUpgrade(const TowerProfile& tower, const ProfileContext& profile,
+                const LibraryData& library);
 bool CanUpgrade(const DefenderProfile& defender, const ProfileContext& profile,
-                const LibraryData& ld);
+                const LibraryData& library);
 void Upgrade(Contexts& contexts, const Ref<TowerProfile>& tower, Outcome done = {});
 void Upgrade(Contexts& contexts, const Ref<DefenderProfile>& defender, Outcome done = {});
-void RefreshCritDamage(ProfileContext& profile, const LibraryData& ld);
+void RefreshCritDamage(ProfileContext& profile, const LibraryData& library);
 
 // The daily reset of the fire boosts' counters.
 void RefreshPvP(ProfileContext& profile);

@@ -51,7 +51,7 @@ Ref<SaveData> Decode(const SaveGetRes& res) {
   return save;
 }
 
-void LoadCosmetics(ProfileContext& profile, const SaveGetRes& res, const LibraryData& ld) {
+void LoadCosmetics(ProfileContext& profile, const SaveGetRes& res, const LibraryData& library) {
   profile.ReplaceCurrentAvatar(res.info->avatar);
   profile.ReplaceAvatars(res.avatars->unlocked, res.avatars->news);
   profile.ReplaceCurrentAvatarFrame(res.info->avatarFrame);
@@ -62,7 +62,7 @@ void LoadCosmetics(ProfileContext& profile, const SaveGetRes& res, const Library
   profile.ReplaceBoards(res.boards->unlocked);
   profile.ReplaceCurrentEmojis(res.emojis->current);
   profile.ReplaceEmojis(res.emojis->unlocked, res.emojis->news);
-  UpdateAnimEmoji(profile, ld);
+  UpdateAnimEmoji(profile, library);
 }
 
 void LoadPvp(Contexts& contexts, const SavePvp& pvp) {
@@ -102,25 +102,25 @@ void LoadBattlePass(ProfileContext& profile, const SaveBattlePass& pass) {
   profile.ReplaceBattlePassEndDate(ToDateTime(pass.endDate));
 }
 
-void LoadCollection(ProfileContext& profile, const SaveGetRes& res, const LibraryData& ld) {
+void LoadCollection(ProfileContext& profile, const SaveGetRes& res, const LibraryData& library) {
   if (!profile.hasTowers()) {
     profile.ReplaceTowers({});
   }
-  SaveSlots::Load(profile.towers(), res.towers, ld);
-  RefreshCritDamage(profile, ld);
+  SaveSlots::Load(profile.towers(), res.towers, library);
+  RefreshCritDamage(profile, library);
   if (!profile.hasDefenders()) {
     profile.ReplaceDefenders({});
   }
-  SaveSlots::Load(profile.defenders(), res.defenders, ld);
+  SaveSlots::Load(profile.defenders(), res.defenders, library);
 }
 
-void LoadServerHalf(Contexts& contexts, const SaveGetRes& res, const LibraryData& ld) {
+void LoadServerHalf(Contexts& contexts, const SaveGetRes& res, const LibraryData& library) {
   ProfileContext& profile = contexts.profile;
   profile.ReplaceDayRefreshDate(ToDateTime(res.refresh->dayRefresh));
   profile.ReplaceShopRefreshDate(ToDateTime(res.refresh->shopRefresh));
   profile.ReplaceClanShopRefreshDate(ToDateTime(res.refresh->clanShopRefresh));
   profile.ReplaceBattlePassQuestsRefreshDate(ToDateTime(res.refresh->battlePassQuestsRefresh));
-  LoadCosmetics(profile, res, ld);
+  LoadCosmetics(profile, res, library);
 
   PSetGold(profile, res.currency->gold, /*init=*/true);
   PSetCrystal(profile, res.currency->crystal, /*init=*/true);
@@ -131,7 +131,7 @@ void LoadServerHalf(Contexts& contexts, const SaveGetRes& res, const LibraryData
   LoadBattlePass(profile, *res.battlePass);
   profile.ReplaceFirstBuyBonus(res.shop->firstBuyBonus);
   profile.ReplacePurchaseCount(res.shop->purchaseCount);
-  LoadCollection(profile, res, ld);
+  LoadCollection(profile, res, library);
 
   const DateTime taken = ToDateTime(res.dailyRewards->takeDate);
   profile.ReplaceDailyRewardsTaked(res.dailyRewards->taked);
@@ -140,10 +140,11 @@ void LoadServerHalf(Contexts& contexts, const SaveGetRes& res, const LibraryData
   profile.ReplaceClanPremium(premiumEnd != 0 ? ToDateTime(premiumEnd) : DateTime());
 }
 
-void LoadDecks(ProfileContext& profile, const Ref<DecksSaveData>& saved, const LibraryData& ld) {
+void LoadDecks(ProfileContext& profile, const Ref<DecksSaveData>& saved,
+               const LibraryData& library) {
   if (!profile.hasDecks()) {
     profile.ReplaceDecks({});
-    for (int i = 0; i < std::max(ld.globals->decksCount, 1); ++i) {
+    for (int i = 0; i < std::max(library.globals->decksCount, 1); ++i) {
       profile.decks().decks.emplace_back(MakeRef<DeckProfile>())->Reset(KnownTowers(profile));
     }
   }
@@ -176,17 +177,17 @@ List<Ref<ShopDailyItemProfile>> LoadItems(const List<Ref<ShopDailyItemSaveData>>
 }
 
 List<Ref<DailyBonusProfile>> LoadBonuses(const List<Ref<DailyBonusSaveData>>& saved,
-                                         const LibraryData& ld) {
+                                         const LibraryData& library) {
   List<Ref<DailyBonusProfile>> bonuses;
   for (const auto& entry : saved) {
-    if (const auto bonus = MakeRef<DailyBonusProfile>(entry, ld); bonus->lib) {
+    if (const auto bonus = MakeRef<DailyBonusProfile>(entry, library); bonus->lib) {
       bonuses.push_back(bonus);
     }
   }
   return bonuses;
 }
 
-void LoadShop(ProfileContext& profile, const ShopSaveData& shop, const LibraryData& ld) {
+void LoadShop(ProfileContext& profile, const ShopSaveData& shop, const LibraryData& library) {
   profile.ReplaceShopDailyItems(LoadItems(shop.dailyItems));
   profile.ReplaceClanDailyItems(LoadItems(shop.clanItems));
   profile.ReplaceShopDailyItemsRefresh(shop.refresh);
@@ -194,14 +195,14 @@ void LoadShop(ProfileContext& profile, const ShopSaveData& shop, const LibraryDa
   profile.ReplaceEmotionsShop(Present(OrDefault(shop.emotions).dailyItems));
   profile.ReplaceClanShopRefresh(shop.clanShopRefresh);
   profile.ReplaceCrystalBuy(Present(shop.crystalBuy));
-  profile.ReplaceDailyBonuses(LoadBonuses(shop.bonusesData, ld));
+  profile.ReplaceDailyBonuses(LoadBonuses(shop.bonusesData, library));
 }
 
-void LoadOffers(ProfileContext& profile, const OffersSaveData& offers, const LibraryData& ld) {
+void LoadOffers(ProfileContext& profile, const OffersSaveData& offers, const LibraryData& library) {
   profile.ReplaceOffersPurchased(Present(offers.purchased));
   profile.ReplaceOffersDisplay(Present(offers.offersToShow));
   for (auto& slot : profile.offersDisplay().offersToShow) {
-    const auto offer = slot ? ld.GetOffer(slot->id) : nullptr;
+    const auto offer = slot ? library.GetOffer(slot->id) : nullptr;
     if (!offer || !offer->active) {
       slot = nullptr;
     }
@@ -235,13 +236,13 @@ void LoadMarks(ProfileContext& profile, const SaveData& save) {
 
 void LoadClientHalf(Contexts& contexts, const SaveData& save, bool newPlayer) {
   ProfileContext& profile = contexts.profile;
-  const LibraryData& ld = LibraryOf(contexts);
+  const LibraryData& library = LibraryOf(contexts);
   profile.ReplaceAbValues(Present(save.abValues));
-  AbExtension::InitAb(contexts, ld, newPlayer);
-  LoadDecks(profile, save.decks, ld);
+  AbExtension::InitAb(contexts, library, newPlayer);
+  LoadDecks(profile, save.decks, library);
   LoadBattleInfo(profile, OrDefault(save.battleInfo));
-  LoadShop(profile, OrDefault(save.shop), ld);
-  LoadOffers(profile, OrDefault(save.offers), ld);
+  LoadShop(profile, OrDefault(save.shop), library);
+  LoadOffers(profile, OrDefault(save.offers), library);
   LoadMarks(profile, save);
 }
 

@@ -57,9 +57,9 @@ void ProfilePopup::Init(Contexts& contexts) {
 void ProfilePopup::OnEnable() {
   PopupController::OnEnable();
   const ProfileContext& profile = contexts().profile;
-  const LibraryData& ld = LibraryOf(contexts());
-  _avatarImage->SetSprite(IconOf(ld.GetAvatar(profile.currentAvatar().value)));
-  _avatarFrameImage->SetSprite(IconOf(ld.GetAvatarFrame(profile.currentAvatarFrame().value)));
+  const LibraryData& library = LibraryOf(contexts());
+  _avatarImage->SetSprite(IconOf(library.GetAvatar(profile.currentAvatar().value)));
+  _avatarFrameImage->SetSprite(IconOf(library.GetAvatarFrame(profile.currentAvatarFrame().value)));
   contexts().global.playerNameEntity()->AddPlayerNameListener(this);
   _playerName->SetText(contexts().global.playerName().value);
   PVantor::GetInstance().AuthorizeResultEvent.Connect(this, &ProfilePopup::AuthorizeResultHandler);

@@ -39,8 +39,8 @@ Ref<Unit> FindUnit(const List<Ref<Unit>>& owned, int id) {
 // only when it is new, as it cannot be found again.
 template <class Unit, class Record>
 void StoreUnit(List<Ref<Unit>>& owned, const Ref<Record>& record, bool isNew,
-               const LibraryData& ld) {
-  const auto loaded = MakeRef<Unit>(record, ld);
+               const LibraryData& library) {
+  const auto loaded = MakeRef<Unit>(record, library);
   if (const auto held = FindUnit(owned, record->id)) {
     *held = *loaded;
   } else if (loaded->lib || isNew) {
@@ -271,8 +271,8 @@ bool FinishUpgrade(Contexts& contexts, Unit& unit, const Ref<Record>& record, in
   return true;
 }
 
-const List<Ref<LibUpgradeTower>>& UpgradesOf(const LibTower& tower, const LibraryData& ld) {
-  return ld.globals->upgradeTowers[static_cast<int>(tower.rarity)];
+const List<Ref<LibUpgradeTower>>& UpgradesOf(const LibTower& tower, const LibraryData& library) {
+  return library.globals->upgradeTowers[static_cast<int>(tower.rarity)];
 }
 
 }  // namespace
@@ -414,27 +414,29 @@ void AddDefender(Contexts& contexts, const LibDefender& defender, int count,
   });
 }
 
-bool EnoughGold(const TowerProfile& tower, const ProfileContext& profile, const LibraryData& ld) {
-  const auto& upgrades = UpgradesOf(*tower.lib, ld);
+bool EnoughGold(const TowerProfile& tower, const ProfileContext& profile,
+                const LibraryData& library) {
+  const auto& upgrades = UpgradesOf(*tower.lib, library);
   const int step = tower.level - tower.lib->startLevel;
   return !tower.IsMaxLevel() && upgrades.hasIndex(step) &&
          EnoughGold(profile, upgrades[step]->goldCost);
 }
 
 bool EnoughGold(const DefenderProfile& defender, const ProfileContext& profile,
-                const LibraryData& ld) {
-  const auto& costs = ld.globals->defenderUpgradeGoldCosts;
+                const LibraryData& library) {
+  const auto& costs = library.globals->defenderUpgradeGoldCosts;
   const int step = defender.level - 1;
   return !defender.IsMaxLevel() && costs.hasIndex(step) && EnoughGold(profile, costs[step]);
 }
 
-bool CanUpgrade(const TowerProfile& tower, const ProfileContext& profile, const LibraryData& ld) {
-  return EnoughGold(tower, profile, ld) && tower.EnoughPieces(ld);
+bool CanUpgrade(const TowerProfile& tower, const ProfileContext& profile,
+                const LibraryData& library) {
+  return EnoughGold(tower, profile, library) && tower.EnoughPieces(library);
 }
 
 bool CanUpgrade(const DefenderProfile& defender, const ProfileContext& profile,
-                const LibraryData& ld) {
-  return EnoughGold(defender, profile, ld) && defender.EnoughPieces(ld);
+                const LibraryData& library) {
+  return EnoughGold(defender, profile, library) && defender.EnoughPieces(library);
 }
 
 void Upgrade(Contexts& contexts, const Ref<TowerProfile>& tower, Outcome done) {
@@ -454,10 +456,10 @@ void Upgrade(Contexts& contexts, const Ref<DefenderProfile>& defender, Outcome d
   });
 }
 
-void RefreshCritDamage(ProfileContext& profile, const LibraryData& ld) {
-  float crit = ld.globals->startCritDamage;
+void RefreshCritDamage(ProfileContext& profile, const LibraryData& library) {
+  float crit = library.globals->startCritDamage;
   for (const auto& tower : KnownTowers(profile)) {
-    const auto& upgrades = UpgradesOf(*tower->lib, ld);
+    const auto& upgrades = UpgradesOf(*tower->lib, library);
     const int taken = std::min(tower->level - tower->lib->startLevel, upgrades.count());
     for (int step = 0; step < taken; ++step) {
       crit += upgrades[step]->critDamage;

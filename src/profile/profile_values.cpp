@@ -1,12 +1,12 @@
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/meta/lib_currency.h"
 #include "data/rest/player_state.h"
-#include "engine/math/scalar.h"
 #include "meta/shop/shop_extension.h"
 #include "platform/analytics_manager.h"
 #include "platform/notification_manager.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/time_utils.h"
 #include "ui/menu/rate_us_popup.h"
 
@@ -21,10 +21,6 @@ void ReportBalanceChange(ProfileContext& profile, CurrencyType currency, int del
   ReportToQuests(profile,
                  delta > 0 ? QuestValueType::COLLECT_CURRENCY : QuestValueType::SPENT_CURRENCY,
                  std::abs(delta), static_cast<int>(currency));
-}
-
-int Percent(float factor) {
-  return RoundToInt(factor * 100);
 }
 
 }  // namespace
@@ -123,8 +119,9 @@ void PSetPvpRank(Contexts& contexts, int rank, int rankPoints) {
 }
 
 void PSetCritDamage(ProfileContext& profile, float critDamage) {
-  if (profile.hasCritDamage() && Percent(profile.critDamage().value) != Percent(critDamage)) {
-    AnalyticsManager::LogEvent("Crit damage", {{"Value", Percent(critDamage)}});
+  if (profile.hasCritDamage() && FormatUtils::WholePercent(profile.critDamage().value) !=
+                                     FormatUtils::WholePercent(critDamage)) {
+    AnalyticsManager::LogEvent("Crit damage", {{"Value", FormatUtils::WholePercent(critDamage)}});
   }
   profile.ReplaceCritDamage(critDamage);
   Mirror("Crit damage", critDamage);

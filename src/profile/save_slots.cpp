@@ -17,13 +17,13 @@ using Quests = List<Ref<QuestProfile>>;
 using SavedQuests = List<Ref<QuestSaveData>>;
 
 template <class Unit, class Record>
-void Merge(List<Ref<Unit>>& owned, const List<Ref<Record>>& records, const LibraryData& ld) {
+void Merge(List<Ref<Unit>>& owned, const List<Ref<Record>>& records, const LibraryData& library) {
   if (records.isNull()) {
     return;
   }
   List<Ref<Unit>> listed;
   for (const auto& record : records) {
-    const Unit loaded(record, ld);
+    const Unit loaded(record, library);
     // Units without a library record have no id to match, so they pair up in their order.
     auto unit = owned.Find([&](const Ref<Unit>& held) {
       return loaded.lib ? held->lib && held->lib->id == loaded.lib->id
@@ -40,17 +40,18 @@ void Merge(List<Ref<Unit>>& owned, const List<Ref<Record>>& records, const Libra
 }
 
 // Absent when the quest has left the library.
-Ref<QuestProfile> LoadQuest(const Ref<QuestSaveData>& data, Group group, const LibraryData& ld) {
-  const auto quest = MakeRef<QuestProfile>(data, ld);
+Ref<QuestProfile> LoadQuest(const Ref<QuestSaveData>& data, Group group,
+                            const LibraryData& library) {
+  const auto quest = MakeRef<QuestProfile>(data, library);
   quest->SetInGameGroup(group);
   return quest->lib ? quest : nullptr;
 }
 
 // An unknown quest empties the list on show, which the quests system then refills.
-void LoadChain(const SavedQuests& data, Group group, const LibraryData& ld, Quests& progress,
+void LoadChain(const SavedQuests& data, Group group, const LibraryData& library, Quests& progress,
                Quests& shown) {
   for (const auto& entry : data) {
-    const auto quest = LoadQuest(entry, group, ld);
+    const auto quest = LoadQuest(entry, group, library);
     if (!quest) {
       shown.clear();
       continue;
@@ -64,10 +65,10 @@ void LoadChain(const SavedQuests& data, Group group, const LibraryData& ld, Ques
 }
 
 // All or none.
-Quests LoadSet(const SavedQuests& data, Group group, const LibraryData& ld) {
+Quests LoadSet(const SavedQuests& data, Group group, const LibraryData& library) {
   auto quests = Quests::Empty();
   for (const auto& entry : data) {
-    const auto quest = LoadQuest(entry, group, ld);
+    const auto quest = LoadQuest(entry, group, library);
     if (!quest) {
       return Quests::Empty();
     }
@@ -85,12 +86,13 @@ void MoveToEnd(const Quests& shown, Quests& progress) {
 
 }  // namespace
 
-void Load(TowersComponent& owned, const List<Ref<SaveTower>>& data, const LibraryData& ld) {
-  Merge(owned.towers, data, ld);
+void Load(TowersComponent& owned, const List<Ref<SaveTower>>& data, const LibraryData& library) {
+  Merge(owned.towers, data, library);
 }
 
-void Load(DefendersComponent& owned, const List<Ref<SaveDefender>>& data, const LibraryData& ld) {
-  Merge(owned.defenders, data, ld);
+void Load(DefendersComponent& owned, const List<Ref<SaveDefender>>& data,
+          const LibraryData& library) {
+  Merge(owned.defenders, data, library);
 }
 
 void Load(DecksComponent& decks, const Ref<DecksSaveData>& data, const ProfileContext& profile) {
@@ -115,14 +117,14 @@ Ref<DecksSaveData> Save(const DecksComponent& decks, const TowersComponent& owne
   return data;
 }
 
-void Load(QuestsComponent& quests, const QuestsSaveData& data, const LibraryData& ld) {
-  quests.adsChestQuest = LoadQuest(data.adsChest, Group::SPECIAL, ld);
-  LoadChain(data.chainedQuestsProgress, Group::GENERAL, ld, quests.allChainedQuestsProgress,
+void Load(QuestsComponent& quests, const QuestsSaveData& data, const LibraryData& library) {
+  quests.adsChestQuest = LoadQuest(data.adsChest, Group::SPECIAL, library);
+  LoadChain(data.chainedQuestsProgress, Group::GENERAL, library, quests.allChainedQuestsProgress,
             quests.mainLineQuests);
-  LoadChain(data.leaguesQuests, Group::LEAGUES, ld, quests.leaguesChainedQuestsProgress,
+  LoadChain(data.leaguesQuests, Group::LEAGUES, library, quests.leaguesChainedQuestsProgress,
             quests.leaguesQuests);
-  quests.dailyQuests = LoadSet(data.dailyQuests, Group::DAILY, ld);
-  quests.battlePassQuests = LoadSet(data.battlePassQuests, Group::SEASONAL, ld);
+  quests.dailyQuests = LoadSet(data.dailyQuests, Group::DAILY, library);
+  quests.battlePassQuests = LoadSet(data.battlePassQuests, Group::SEASONAL, library);
 }
 
 Ref<QuestsSaveData> Save(QuestsComponent& quests) {

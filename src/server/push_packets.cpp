@@ -28,15 +28,6 @@ namespace {
 using enum TcpPacketType;
 using TimeUtils::ToDateTime;
 
-template <class Record>
-Ref<Record> TryRead(const Bytes& body) {
-  try {
-    return Json::Read<Record>(body);
-  } catch (const Error&) {
-    return nullptr;
-  }
-}
-
 void OnTime(Contexts& contexts, const TcpTime& packet) {
   if (packet.time > 0) {
     contexts.network.tcpController().value->SetTime(packet.time);
@@ -128,7 +119,7 @@ void React(Contexts& contexts, TcpPacketType type, const Bytes& body) {
   RestController& rest = RestOf(contexts);
   const auto start = [&](Routine routine) { rest.StartRoutine(std::move(routine)); };
   const auto read = [&]<class Record>(void (*handler)(Contexts&, const Record&)) {
-    if (const Ref<Record> record = TryRead<Record>(body)) {
+    if (const Ref<Record> record = Json::TryRead<Record>(body)) {
       handler(contexts, *record);
     }
   };
@@ -186,12 +177,12 @@ void React(Contexts& contexts, TcpPacketType type, const Bytes& body) {
 
 // A message waits too: it shares its popup with a load that has failed, and would displace that.
 bool NeedsProfile(const Bytes& body) {
-  const Ref<TcpPacket> packet = TryRead<TcpPacket>(body);
+  const Ref<TcpPacket> packet = Json::TryRead<TcpPacket>(body);
   return packet && !List{INIT, TIME, SESSION}.Contains(packet->type);
 }
 
 void Dispatch(Contexts& contexts, const Bytes& body) {
-  if (const Ref<TcpPacket> packet = TryRead<TcpPacket>(body)) {
+  if (const Ref<TcpPacket> packet = Json::TryRead<TcpPacket>(body)) {
     Guarded(typeid(TcpPacket), [&] { React(contexts, packet->type, body); });
   }
 }

@@ -20,11 +20,8 @@ namespace qx {
 namespace {
 
 Ref<LibServers> ReadServerList(const HttpTransfer& transfer) {
-  try {
-    return transfer.result == HttpResult::Success ? Json::Read<LibServers>(transfer.body) : nullptr;
-  } catch (const Error&) {
-    return nullptr;
-  }
+  return transfer.result == HttpResult::Success ? Json::TryRead<LibServers>(transfer.body)
+                                                : nullptr;
 }
 
 Routine FetchServerList(Ref<LibServers>& list) {

@@ -6,7 +6,7 @@
 #include "data/meta/lib_leagues.h"
 #include "data/player/player_info.h"
 #include "ecs/contexts.h"
-#include "engine/math/scalar.h"
+#include "ui/framework/format_utils.h"
 
 namespace qx::RoomFilters {
 namespace {
@@ -16,7 +16,7 @@ constexpr int kSeatKeptMs = 120'000;
 constexpr int kRoomKeptMs = 60'000;
 
 int CritPercent(const ProfileContext& profile) {
-  return RoundToInt(profile.critDamage().value * 100);
+  return FormatUtils::WholePercent(profile.critDamage().value);
 }
 
 String ClanId(const ProfileContext& profile) {

@@ -67,10 +67,4 @@ void ShowOnly(const Nodes& nodes, int index) {
   }
 }
 
-void ShowAll(const Nodes& nodes, bool shown) {
-  for (const auto& node : nodes) {
-    node->SetActive(shown);
-  }
-}
-
 }  // namespace qx

@@ -7,6 +7,7 @@
 
 #include "ecs/game/game_context.h"
 #include "engine/scene/behaviour.h"
+#include "ui/framework/node_switches.h"
 
 namespace qx {
 
@@ -36,7 +37,6 @@ using Nodes = List<Handle<Node>>;
 
 // Hides all of them when the index names none.
 void ShowOnly(const Nodes& nodes, int index);
-void ShowAll(const Nodes& nodes, bool shown);
 
 // A list that is shorter than the tiers serves the higher ones with its last entry. -1 when empty.
 template <class T>

@@ -34,13 +34,13 @@ Ref<DeckSaveData> DeckProfile::Save(const List<Ref<TowerProfile>>& owned) const 
   return data;
 }
 
-void DeckProfile::LoadData(const List<Ref<TowerProfileData>>& data, const LibraryData& ld) {
+void DeckProfile::LoadData(const List<Ref<TowerProfileData>>& data, const LibraryData& library) {
   if (data.isNull()) {
     return;
   }
   towers.clear();
   for (const auto& tower : data) {
-    towers.push_back(MakeRef<TowerProfile>(tower, ld));
+    towers.push_back(MakeRef<TowerProfile>(tower, library));
   }
 }
 

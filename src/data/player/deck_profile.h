@@ -17,8 +17,8 @@ struct DeckProfile {
   DeckProfile(const Ref<DeckSaveData>& data, const List<Ref<TowerProfile>>& owned) {
     Load(data, owned);
   }
-  DeckProfile(const List<Ref<TowerProfileData>>& data, const LibraryData& ld) {
-    LoadData(data, ld);
+  DeckProfile(const List<Ref<TowerProfileData>>& data, const LibraryData& library) {
+    LoadData(data, library);
   }
 
   // Takes the first five owned towers, or as many as there are.
@@ -30,7 +30,7 @@ struct DeckProfile {
   Ref<DeckSaveData> Save(const List<Ref<TowerProfile>>& owned) const;
 
   // The battle's form. A null list changes nothing.
-  void LoadData(const List<Ref<TowerProfileData>>& data, const LibraryData& ld);
+  void LoadData(const List<Ref<TowerProfileData>>& data, const LibraryData& library);
   List<Ref<TowerProfileData>> SaveData() const;
 
   // The form of the server's battle records and of the clan chat.

@@ -48,10 +48,10 @@ Ref<UserInfo> ToUserInfo(const PlayerInfo& player) {
 
 }  // namespace
 
-void PlayerInfo::LoadData(const Ref<PlayerInfoData>& data, const LibraryData* ld) {
+void PlayerInfo::LoadData(const Ref<PlayerInfoData>& data, const LibraryData* library) {
   if (data) {
     CopyAllButDeck(*data, *this);
-    deckProfile = ld ? MakeRef<DeckProfile>(data->towers, *ld) : nullptr;
+    deckProfile = library ? MakeRef<DeckProfile>(data->towers, *library) : nullptr;
   }
 }
 

@@ -16,10 +16,12 @@ struct PvpUserInfo;
 
 struct PlayerInfo {
   PlayerInfo() = default;
-  PlayerInfo(const Ref<PlayerInfoData>& data, const LibraryData* ld) { LoadData(data, ld); }
+  PlayerInfo(const Ref<PlayerInfoData>& data, const LibraryData* library) {
+    LoadData(data, library);
+  }
 
   // The battle's form. Without data nothing changes; without a library there is no deck.
-  void LoadData(const Ref<PlayerInfoData>& data, const LibraryData* ld);
+  void LoadData(const Ref<PlayerInfoData>& data, const LibraryData* library);
   Ref<PlayerInfoData> SaveData() const;
 
   // Fills the card of a besieged player. Changes nothing when the clan has no such member.

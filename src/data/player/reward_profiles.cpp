@@ -7,11 +7,11 @@
 
 namespace qx {
 
-void QuestProfile::Load(const Ref<QuestSaveData>& data, const LibraryData& ld) {
+void QuestProfile::Load(const Ref<QuestSaveData>& data, const LibraryData& library) {
   if (!data) {
     return;
   }
-  lib = ld.quests->GetQuestWithId(data->id);
+  lib = library.quests->GetQuestWithId(data->id);
   // The library outlives a relogin, so a drawn tower that it holds may be another account's.
   if (lib && (lib->valueId < 1 || lib->valueType == QuestValueType::TOWER_USE_RANDOM)) {
     lib->valueId = data->valueId;
@@ -40,9 +40,10 @@ bool QuestProfile::Locked() const {
          QuestGroup == QuestInGameGroup::SEASONAL;
 }
 
-void DailyBonusProfile::Load(const Ref<DailyBonusSaveData>& data, const LibraryData& ld) {
+void DailyBonusProfile::Load(const Ref<DailyBonusSaveData>& data, const LibraryData& library) {
   if (data) {
-    lib = ld.dailyRewards->bonuses.Find([&](const auto& bonus) { return bonus->id == data->id; });
+    lib = library.dailyRewards->bonuses.Find(
+        [&](const auto& bonus) { return bonus->id == data->id; });
     step = data->step;
   }
 }

@@ -18,11 +18,11 @@ struct QuestProfile {
   enum class QuestInGameGroup : std::int32_t { GENERAL, DAILY, SEASONAL, SPECIAL, LEAGUES };
 
   explicit QuestProfile(Ref<LibQuest> quest) : lib(std::move(quest)) {}
-  QuestProfile(const Ref<QuestSaveData>& data, const LibraryData& ld) { Load(data, ld); }
+  QuestProfile(const Ref<QuestSaveData>& data, const LibraryData& library) { Load(data, library); }
 
   // Changes nothing without data. A quest whose target was drawn at random gets it back: the saved
   // `valueId` is written into the library's quest.
-  void Load(const Ref<QuestSaveData>& data, const LibraryData& ld);
+  void Load(const Ref<QuestSaveData>& data, const LibraryData& library);
   Ref<QuestSaveData> Save() const;
 
   bool CanTake() const;
@@ -41,10 +41,12 @@ struct QuestProfile {
 struct DailyBonusProfile {
   DailyBonusProfile() = default;
   DailyBonusProfile(Ref<LibDailyBonus> bonus, int step) : lib(std::move(bonus)), step(step) {}
-  DailyBonusProfile(const Ref<DailyBonusSaveData>& data, const LibraryData& ld) { Load(data, ld); }
+  DailyBonusProfile(const Ref<DailyBonusSaveData>& data, const LibraryData& library) {
+    Load(data, library);
+  }
 
   // Changes nothing without data.
-  void Load(const Ref<DailyBonusSaveData>& data, const LibraryData& ld);
+  void Load(const Ref<DailyBonusSaveData>& data, const LibraryData& library);
   Ref<DailyBonusSaveData> Save() const;
 
   Ref<LibDailyBonus> lib;  // absent when the saved bonus has left the library

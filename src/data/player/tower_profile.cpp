@@ -23,17 +23,17 @@ Ref<Data> ToBattleForm(const Profile& profile) {
 
 TowerProfile::TowerProfile(Ref<LibTower> tower) : lib(std::move(tower)), level(lib->startLevel) {}
 
-void TowerProfile::Load(const Ref<SaveTower>& data, const LibraryData& ld) {
+void TowerProfile::Load(const Ref<SaveTower>& data, const LibraryData& library) {
   if (data) {
-    lib = ld.GetTower(data->id);
+    lib = library.GetTower(data->id);
     level = data->level;
     pieces = data->pieces;
   }
 }
 
-void TowerProfile::LoadData(const Ref<TowerProfileData>& data, const LibraryData& ld) {
+void TowerProfile::LoadData(const Ref<TowerProfileData>& data, const LibraryData& library) {
   if (data) {
-    lib = ld.GetTower(data->libId);
+    lib = library.GetTower(data->libId);
     level = data->level;
   }
 }
@@ -46,28 +46,28 @@ bool TowerProfile::IsMaxLevel() const {
   return level == lib->maxLevel;
 }
 
-bool TowerProfile::EnoughPieces(const LibraryData& ld) const {
-  return level < lib->maxLevel && pieces >= ld.globals->GetPieceCost(*lib, level);
+bool TowerProfile::EnoughPieces(const LibraryData& library) const {
+  return level < lib->maxLevel && pieces >= library.globals->GetPieceCost(*lib, level);
 }
 
-DefenderProfile::DefenderProfile(const Ref<ClanWarDefender>& data, const LibraryData& ld) {
+DefenderProfile::DefenderProfile(const Ref<ClanWarDefender>& data, const LibraryData& library) {
   if (data) {
-    lib = ld.GetDefender(data->id);
+    lib = library.GetDefender(data->id);
     level = data->level;
   }
 }
 
-void DefenderProfile::Load(const Ref<SaveDefender>& data, const LibraryData& ld) {
+void DefenderProfile::Load(const Ref<SaveDefender>& data, const LibraryData& library) {
   if (data) {
-    lib = ld.GetDefender(data->id);
+    lib = library.GetDefender(data->id);
     level = data->level;
     pieces = data->pieces;
   }
 }
 
-void DefenderProfile::LoadData(const Ref<DefenderProfileData>& data, const LibraryData& ld) {
+void DefenderProfile::LoadData(const Ref<DefenderProfileData>& data, const LibraryData& library) {
   if (data) {
-    lib = ld.GetDefender(data->libId);
+    lib = library.GetDefender(data->libId);
     level = data->level;
   }
 }
@@ -80,8 +80,8 @@ bool DefenderProfile::IsMaxLevel() const {
   return level == lib->maxLevel;
 }
 
-bool DefenderProfile::EnoughPieces(const LibraryData& ld) const {
-  return level < lib->maxLevel && pieces >= ld.globals->GetDefenderPieceCost(level);
+bool DefenderProfile::EnoughPieces(const LibraryData& library) const {
+  return level < lib->maxLevel && pieces >= library.globals->GetDefenderPieceCost(level);
 }
 
 }  // namespace qx

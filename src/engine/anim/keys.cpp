@@ -1,26 +1,24 @@
 #include "engine/anim/keys.h"
 
+#include "engine/text/text.h"
+
 namespace qx {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
-  return text.substr(0, text.find_last_not_of(kBlanks) + 1);
-}
+constexpr std::string_view kBlanks = " \t\r\n";
 
 Key<std::string_view> ParseKey(std::string_view text) {
   Key<std::string_view> key;
   if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
-    ParseAttribute(Trimmed(text.substr(0, colon)), key.time);
+    ParseAttribute(Text::Trimmed(text.substr(0, colon), kBlanks), key.time);
     text.remove_prefix(colon + 1);
   }
-  key.value = Trimmed(text);
+  key.value = Text::Trimmed(text, kBlanks);
   const std::size_t blank = key.value.rfind(' ');
   if (blank != std::string_view::npos && key.value[blank + 1] >= 'A' &&
       key.value[blank + 1] <= 'Z') {
     ParseAttribute(key.value.substr(blank + 1), key.ease);
-    key.value = Trimmed(key.value.substr(0, blank));
+    key.value = Text::Trimmed(key.value.substr(0, blank), kBlanks);
   }
   return key;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/scene/behaviour.h"
 #include "engine/scene/stage.h"
+#include "engine/text/text.h"
 
 namespace qx {
 namespace {
@@ -13,16 +14,6 @@ namespace {
 std::map<std::string_view, const BehaviourType*>& Registry() {
   static std::map<std::string_view, const BehaviourType*> registry;
   return registry;
-}
-
-std::vector<std::string_view> Split(std::string_view text, std::string_view separators) {
-  std::vector<std::string_view> parts;
-  for (auto start = text.find_first_not_of(separators); start != text.npos;) {
-    const auto end = text.find_first_of(separators, start);
-    parts.push_back(text.substr(start, end - start));
-    start = text.find_first_not_of(separators, end);
-  }
-  return parts;
 }
 
 template <class Number, class... Base>
@@ -69,7 +60,7 @@ const BehaviourType* BehaviourType::Find(std::string_view name) {
 }
 
 std::vector<std::string_view> SplitWords(std::string_view text) {
-  return Split(text, " ,\t\r\n");
+  return Text::WordViews(text, " ,\t\r\n");
 }
 
 std::vector<float> ParseNumbers(std::string_view text) {
@@ -162,7 +153,7 @@ std::string_view FieldBinder::TakeName(std::string_view& names) {
 }
 
 std::vector<std::string_view> FieldBinder::SplitAtCommas(std::string_view text) {
-  return Split(text, ",");
+  return Text::WordViews(text, ",");
 }
 
 // "Class.name" is for one behaviour of the node and holds over a plain "name", which is for all.
@@ -231,7 +222,7 @@ std::vector<Node*> FieldBinder::ResolveAll(std::string_view name, NodeTest fits,
 
 // Looks below the node first, then below each ancestor up to the template's root.
 Node& FieldBinder::Follow(std::string_view path, NodeTest fits, const std::type_info& type) const {
-  const auto names = Split(path, "/");
+  const auto names = Text::WordViews(path, "/");
   for (Node* scope = &_node; scope != _top.parent(); scope = scope->parent()) {
     Node* node = scope;
     for (std::size_t i = 0; node && i < names.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/error.h"
 #include "engine/serial/type_info.h"
 
 namespace qx::Json {
@@ -24,6 +25,21 @@ Ref<T> Read(std::string_view text) {
 template <class T>
 Ref<T> Read(const Bytes& utf8) {
   return Read<T>(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
+// Absent also for a text that does not hold the record, where `Read` throws.
+template <class T>
+Ref<T> TryRead(std::string_view text) {
+  try {
+    return Read<T>(text);
+  } catch (const Error&) {
+    return nullptr;
+  }
+}
+
+template <class T>
+Ref<T> TryRead(const Bytes& utf8) {
+  return TryRead<T>(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
 // Takes a record or a `Ref` to one.

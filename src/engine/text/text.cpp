@@ -1,5 +1,6 @@
 #include "engine/text/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -11,8 +12,6 @@
 
 namespace qx::Text {
 namespace {
-
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
 std::string MapLetters(std::string_view text, std::wint_t (*map)(std::wint_t, locale_t)) {
   static const locale_t kUnicode = [] {
@@ -58,10 +57,15 @@ std::vector<std::string> Split(std::string_view text, char separator) {
 }
 
 std::vector<std::string> Words(std::string_view text, std::string_view separators) {
-  std::vector<std::string> words;
+  const std::vector<std::string_view> views = WordViews(text, separators);
+  return {views.begin(), views.end()};
+}
+
+std::vector<std::string_view> WordViews(std::string_view text, std::string_view separators) {
+  std::vector<std::string_view> words;
   for (std::size_t start; (start = text.find_first_not_of(separators)) != text.npos;) {
     text.remove_prefix(start);
-    words.emplace_back(text.substr(0, text.find_first_of(separators)));
+    words.push_back(text.substr(0, text.find_first_of(separators)));
     text.remove_prefix(words.back().size());
   }
   return words;
@@ -79,11 +83,12 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
 }
 
 std::string Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == text.npos) {
-    return {};
-  }
-  return std::string(text.substr(first, text.find_last_not_of(kWhiteSpace) + 1 - first));
+  return std::string(Trimmed(text));
+}
+
+std::string_view Trimmed(std::string_view text, std::string_view blanks) {
+  text.remove_prefix(std::min(text.find_first_not_of(blanks), text.size()));
+  return text.substr(0, text.find_last_not_of(blanks) + 1);
 }
 
 std::string Replace(std::string_view text, std::string_view from, std::string_view to) {

@@ -11,12 +11,19 @@ namespace qx::Text {
 
 // Keeps empty parts, so there is always at least one.
 std::vector<std::string> Split(std::string_view text, char separator);
+inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
 // The parts between any of the separators, without the empty ones.
-std::vector<std::string> Words(std::string_view text, std::string_view separators = " \t\n\v\f\r");
+std::vector<std::string> Words(std::string_view text, std::string_view separators = kWhiteSpace);
+// The same parts as views into the text.
+std::vector<std::string_view> WordViews(std::string_view text,
+                                        std::string_view separators = kWhiteSpace);
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);
 
 // Without the white space at either end.
 std::string Trim(std::string_view text);
+// The same as a view into the text, without any of `blanks` at either end.
+std::string_view Trimmed(std::string_view text, std::string_view blanks = kWhiteSpace);
 // Replaces every occurrence.
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
 

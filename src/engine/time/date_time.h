@@ -16,6 +16,12 @@ inline constexpr std::int64_t kTicksPerSecond = 1000 * kTicksPerMillisecond;
 inline constexpr std::int64_t kTicksPerMinute = 60 * kTicksPerSecond;
 inline constexpr std::int64_t kTicksPerHour = 60 * kTicksPerMinute;
 inline constexpr std::int64_t kTicksPerDay = 24 * kTicksPerHour;
+// Unix-millisecond dates, as records and the servers keep them, move in these steps.
+inline constexpr std::int64_t kMillisecondsPerSecond = 1000;
+inline constexpr std::int64_t kMillisecondsPerMinute = 60 * kMillisecondsPerSecond;
+inline constexpr std::int64_t kMillisecondsPerHour = 60 * kMillisecondsPerMinute;
+inline constexpr std::int64_t kMillisecondsPerDay = 24 * kMillisecondsPerHour;
+inline constexpr int kMinutesPerHour = 60;
 // The last tick of the year 9999.
 inline constexpr std::int64_t kMaxTicks = 3'652'059 * kTicksPerDay - 1;
 

@@ -4,6 +4,7 @@
 #include "data/wire/chat_link.h"
 #include "engine/base/log.h"
 #include "engine/serial/json.h"
+#include "local_server/rest/http_server.h"
 #include "local_server/store/database.h"
 
 namespace qx::local {
@@ -44,7 +45,7 @@ ChatServer::ChatServer(Database& database, std::string appId, std::string envNam
 ChatServer::~ChatServer() = default;
 
 std::string ChatServer::host() const {
-  return fmt::format("127.0.0.1:{}", _listener.port());
+  return fmt::format("{}:{}", kLoopback, _listener.port());
 }
 
 void ChatServer::Poll() {

@@ -3,6 +3,8 @@
 #include "data/wire/rooms_link.h"
 #include "engine/base/log.h"
 #include "engine/time/clock.h"
+#include "engine/time/date_time.h"
+#include "local_server/rest/http_server.h"
 #include "local_server/rooms/lobby_filter.h"
 
 namespace qx::local {
@@ -11,7 +13,7 @@ namespace {
 using RoomsProtocol::Kind;
 
 // No client can make the service keep a seat or a deserted room for longer.
-constexpr std::int32_t kMaxKeptMs = 10 * 60 * 1000;
+constexpr std::int32_t kMaxKeptMs = 10 * kMillisecondsPerMinute;
 
 }  // namespace
 
@@ -31,7 +33,7 @@ RoomsServer::RoomsServer(const Clock& clock, SessionCheck sessionCheck, RoomLogi
 RoomsServer::~RoomsServer() = default;
 
 std::string RoomsServer::host() const {
-  return fmt::format("127.0.0.1:{}", port());
+  return fmt::format("{}:{}", kLoopback, port());
 }
 
 void RoomsServer::Poll() {

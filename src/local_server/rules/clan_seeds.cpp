@@ -1,12 +1,12 @@
 // The clans that a new server holds: open and closed ones, with members who have no accounts, so
 // that a first player finds clans to join and to ask.
 #include "data/meta/lib_localization.h"
+#include "engine/time/date_time.h"
 #include "local_server/rules/clans.h"
 
 namespace qx::local::Clans {
 namespace {
 
-constexpr std::int64_t kMillisecondsPerHour = 3'600'000;
 constexpr std::int32_t kGermanLanguage = 15;
 
 struct SeedMember {
@@ -105,7 +105,7 @@ void SeedIfEmpty(Call& call) {
     int index = 0;
     for (const SeedMember& member : seed.members) {
       const std::string userId = fmt::format("{}-{}", seed.id, ++index);
-      const std::int64_t joinDate = call.now - (30 - index) * 24 * kMillisecondsPerHour;
+      const std::int64_t joinDate = call.now - (30 - index) * kMillisecondsPerDay;
       clan.seats.push_back(Share(ClanSeat{
           .userId = userId,
           .role = member.role,

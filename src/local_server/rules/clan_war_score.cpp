@@ -3,13 +3,12 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
 #include "engine/math/scalar.h"
+#include "engine/time/date_time.h"
 #include "local_server/rules/clan_wars.h"
 
 namespace qx::local::ClanWarScore {
 namespace {
 
-constexpr std::int64_t kMillisecondsPerMinute = 60'000;
-constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 constexpr std::string_view kOwnClanPrefix = "clan-";
 
 // Adds the points, by the day's multiplier, to the group's own clan, and tells its members.
@@ -22,10 +21,6 @@ int Score(Call& call, WarGroup& group, int points) {
   return scored;
 }
 
-bool IsLive(const Ref<ClanWarDefender>& defender) {
-  return defender && defender->id != 0 && !defender->death;
-}
-
 // Beats, in the besieged member's stored places, one live defender of the same id for each beaten
 // one of the battle.
 int BeatStored(ClanWarDefenderSetData& stored, const List<Ref<ClanWarDefender>>& beaten) {
@@ -34,8 +29,9 @@ int BeatStored(ClanWarDefenderSetData& stored, const List<Ref<ClanWarDefender>>&
     if (!defender || !defender->death) {
       continue;
     }
-    if (const auto place = stored.defenders.Find(
-            [&](const Ref<ClanWarDefender>& d) { return IsLive(d) && d->id == defender->id; })) {
+    if (const auto place = stored.defenders.Find([&](const Ref<ClanWarDefender>& d) {
+          return ClanWars::IsLive(d) && d->id == defender->id;
+        })) {
       place->death = true;
       ++count;
     }
@@ -46,7 +42,7 @@ int BeatStored(ClanWarDefenderSetData& stored, const List<Ref<ClanWarDefender>>&
 bool AllBeaten(const WarSide& side) {
   for (const auto& set : side.defenders) {
     for (const auto& defender : set->defenders) {
-      if (IsLive(defender)) {
+      if (ClanWars::IsLive(defender)) {
         return false;
       }
     }
@@ -112,7 +108,7 @@ int Siege(Call& call, const std::string& attackerId, const std::string& besieged
   const int count = stored ? BeatStored(*stored, beaten) : 0;
   const LibClanWar& rules = *call.library.clan->war;
   int points = count * rules.siegePoints;
-  if (stored && count > 0 && !stored->defenders.Find(IsLive)) {
+  if (stored && count > 0 && !stored->defenders.Find(ClanWars::IsLive)) {
     points += rules.siegeBossPoints;
   }
   if (AllBeaten(*target)) {
@@ -122,7 +118,7 @@ int Siege(Call& call, const std::string& attackerId, const std::string& besieged
         target->destroyedEndDate + rules.shieldRepairMinutes * kMillisecondsPerMinute;
   }
   // A siege that leaves the besieged member a live defender is lost.
-  if (stored && stored->defenders.Find(IsLive)) {
+  if (stored && stored->defenders.Find(ClanWars::IsLive)) {
     ClanWars::StrikeBack(call, *group, *target);
   }
   ClanWars::UseFuel(call, *attacker, *group);

@@ -9,14 +9,14 @@
 #include "data/meta/lib_clan.h"
 #include "engine/serial/json.h"
 #include "engine/time/cron.h"
+#include "engine/time/date_time.h"
 #include "local_server/rules/clan_war_score.h"
 #include "local_server/rules/clans.h"
+#include "local_server/rules/reward_mail.h"
 
 namespace qx::local::ClanWars {
 namespace {
 
-constexpr std::int64_t kMillisecondsPerMinute = 60'000;
-constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 constexpr std::int64_t kWeek = 7 * kMillisecondsPerDay;
 constexpr std::string_view kSeedPrefix = "seed-";
 // A seeded member guards the airship with the first of these, each at the place of its index.
@@ -28,10 +28,6 @@ constexpr std::int64_t kEndToldMinutes = 10;
 // What the members were last told of a war that is over, and of the wait after it.
 constexpr int kToldEnd = 0;
 constexpr int kToldWait = -1;
-
-const LibClanWar& Rules(const Call& call) {
-  return *call.library.clan->war;
-}
 
 // The schedule's next moment after `after`, else a week later.
 std::int64_t NextDate(const String& expression, std::int64_t after) {
@@ -137,10 +133,6 @@ List<Ref<ClanWarPrevClanInfo>> Standings(Call& call, const WarGroup& group) {
   return standings;
 }
 
-List<Ref<LocalizationItem>> InEnglish(const String& text) {
-  return {Share(LocalizationItem{.lang = "english", .text = text})};
-}
-
 // Mails the own clan's rewards to each of its members with an account.
 void End(Call& call, WarGroup& group) {
   group.ended = true;
@@ -227,6 +219,14 @@ Ref<ClanWarClanInfo> ClanInfoOf(Call& call, const WarSide& side, const WarGroup&
 }
 
 }  // namespace
+
+const LibClanWar& Rules(const Call& call) {
+  return *call.library.clan->war;
+}
+
+bool IsLive(const Ref<ClanWarDefender>& defender) {
+  return defender && defender->id != 0 && !defender->death;
+}
 
 std::optional<WarGroup> Stored(Call& call, const std::string& clanId) {
   const std::optional<std::string> state = call.database.Value(

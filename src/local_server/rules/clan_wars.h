@@ -52,6 +52,11 @@ QX_JSON(WarGroup, warId, startDate, stageDate, endDate, ended, toldStage, toldDa
 
 namespace ClanWars {
 
+// The war's rules in the game data.
+const LibClanWar& Rules(const Call& call);
+// A defender that stands and may still be beaten.
+bool IsLive(const Ref<ClanWarDefender>& defender);
+
 // How long an accepted attack holds the besieged clan for its attacker.
 constexpr std::int64_t kAttackMinutes = 10;
 

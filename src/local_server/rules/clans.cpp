@@ -8,13 +8,13 @@
 #include "engine/serial/json.h"
 #include "engine/text/text.h"
 #include "engine/text/utf8.h"
+#include "engine/time/date_time.h"
 #include "local_server/backend.h"
 
 namespace qx::local::Clans {
 namespace {
 
-constexpr std::int64_t kMillisecondsPerHour = 3'600'000;
-constexpr std::int64_t kJustLeftMilliseconds = 60'000;
+constexpr std::int64_t kJustLeftMilliseconds = kMillisecondsPerMinute;
 
 std::string NameKey(std::string_view name) {
   return Text::ToLower(Text::Trim(name));
@@ -107,7 +107,7 @@ std::vector<Clan> All(Call& call) {
 }
 
 void Save(Call& call, const Clan& clan) {
-  call.database.Run("REPLACE INTO clans (clan_id, name_key, state) VALUES (?, ?, ?)",
+  call.database.Run("INSERT OR REPLACE INTO clans (clan_id, name_key, state) VALUES (?, ?, ?)",
                     {clan.clanId(), NameKey(clan.info->name), Json::Write(clan)});
 }
 

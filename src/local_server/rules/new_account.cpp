@@ -4,6 +4,7 @@
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
 #include "local_server/rules/refresh.h"
+#include "local_server/rules/reward_mail.h"
 
 namespace qx::local {
 namespace {
@@ -37,10 +38,6 @@ void GiveCollection(const LibraryData& library, Account& account) {
     account.deck.push_back(Share(UserTowerInfo{.id = id, .level = level}));
   }
   account.defenders.clear();
-}
-
-List<Ref<LocalizationItem>> InEnglish(const char* text) {
-  return {Share(LocalizationItem{.lang = "english", .text = text})};
 }
 
 // Greets a new player with a gift, which the inbox hands out once.

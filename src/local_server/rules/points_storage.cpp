@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/time/date_time.h"
+
 namespace qx::local::PointsStorage {
-namespace {
-
-constexpr std::int64_t kMillisecondsPerHour = 3'600'000;
-
-}  // namespace
+namespace {}  // namespace
 
 int Draw(std::int32_t& taken, int capacity, int wanted) {
   const int drawn = std::max(std::min(wanted, capacity - taken), 0);

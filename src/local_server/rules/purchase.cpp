@@ -7,6 +7,7 @@
 #include "data/meta/lib_offer.h"
 #include "data/meta/lib_shop.h"
 #include "engine/text/text.h"
+#include "engine/time/date_time.h"
 #include "local_server/rules/clans.h"
 #include "local_server/rules/holiday.h"
 #include "local_server/rules/wallet.h"
@@ -91,7 +92,7 @@ bool MayReceiveClanPremium(Call& call, const Account& buyer, const Account& targ
 void ExtendClanPremium(Call& call, Account& target) {
   const std::int64_t minutes = call.library.clan->premiumMinutesDuration;
   SaveClanPremium& premium = *target.clanPremium;
-  premium.endDate = std::max(premium.endDate, call.now) + minutes * 60'000;
+  premium.endDate = std::max(premium.endDate, call.now) + minutes * kMillisecondsPerMinute;
   call.Push(target.userId(), TcpPacketType::REFRESH_CLAN_PREMIUM);
 }
 

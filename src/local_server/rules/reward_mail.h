@@ -17,4 +17,7 @@ struct RewardMail {
 
 void Send(Account& account, const RewardMail& mail, std::int64_t now);
 
+// A mail's text, which players read in every language.
+List<Ref<LocalizationItem>> InEnglish(const String& text);
+
 }  // namespace qx::local

@@ -7,6 +7,7 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_battle_pass.h"
 #include "data/meta/lib_cosmetics.h"
+#include "engine/time/date_time.h"
 #include "local_server/rules/chest_roll.h"
 
 namespace qx::local::Wallet {
@@ -193,7 +194,6 @@ bool AddBuff(const Call& call, Account& account, const LibCurrency& amount) {
   if (!call.library.GetBuff(amount.id) || amount.value <= 0) {
     return false;
   }
-  constexpr std::int64_t kMillisecondsPerHour = 3'600'000;
   Ref<ClanWarBuff> buff = account.clanWarBuffs.Find(
       [&](const Ref<ClanWarBuff>& held) { return held && held->id == amount.id; });
   if (!buff) {

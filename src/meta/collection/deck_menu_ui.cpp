@@ -8,7 +8,6 @@
 #include "data/battle/lib_tower.h"
 #include "data/player/deck_profile.h"
 #include "data/player/player_info.h"
-#include "engine/math/scalar.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -21,6 +20,7 @@
 #include "meta/collection/tower_info_popup.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/sound_manager.h"
@@ -28,8 +28,6 @@
 
 namespace qx {
 namespace {
-
-constexpr float kPercent = 100;
 
 // How many cards of a list's two parts are in use: the owned items, and those that the player
 // sees without owning them.
@@ -103,7 +101,7 @@ QX_FIELDS(DeckMenuUI, MenuBaseUI, _towerTapSound, _towerReplaceSound, _towerBack
           _defenderInfoPopup);
 
 int DeckMenuUI::CritDamagePercent(float value) {
-  return RoundToInt(value * kPercent);
+  return FormatUtils::WholePercent(value);
 }
 
 void DeckMenuUI::OnCreate() {

@@ -25,9 +25,9 @@ QX_FIELDS(DefenderInfoPopup, PopupController, _closeButton, _updradeButton, _upd
           _parameterPrefab, _levelHold, _gradeHold, _tierHold, _openDescriptionPanel,
           _unlockDescriptionPanel, _openDescriptionText);
 
-std::optional<int> DefenderInfoPopup::NextUpgradeGold(const LibraryData& ld,
+std::optional<int> DefenderInfoPopup::NextUpgradeGold(const LibraryData& library,
                                                       const LibDefender& defender, int level) {
-  const auto& costs = ld.globals->defenderUpgradeGoldCosts;
+  const auto& costs = library.globals->defenderUpgradeGoldCosts;
   if (level >= defender.maxLevel || !costs.hasIndex(level - 1)) {
     return std::nullopt;
   }

@@ -34,7 +34,7 @@ class DefenderInfoPopup : public PopupController {
   void OnBack() override { OnClose(); }
 
   // The gold of raising a defender from `level`; none at or above the top.
-  static std::optional<int> NextUpgradeGold(const LibraryData& ld, const LibDefender& defender,
+  static std::optional<int> NextUpgradeGold(const LibraryData& library, const LibDefender& defender,
                                             int level);
 
  protected:

@@ -52,11 +52,11 @@ void TowerSelect::Init(Contexts& contexts, Ref<TowerProfile> profile, Action onI
   _onUse = std::move(onUse);
   _tower->Init(contexts, _profile, {});
   const LibTower& lib = *_profile->lib;
-  const LibraryData& ld = LibraryOf(contexts);
+  const LibraryData& library = LibraryOf(contexts);
   _nameText->Set(lib.title);
-  _nameText->Component().SetColor(ld.globals->RarityColor(lib.rarity));
-  ShowUpgrade(*_upgradeButton, *_infoButton, *_costText, _profile->EnoughPieces(ld),
-              [&] { return ld.globals->UpgradeStep(lib, _profile->level).goldCost; });
+  _nameText->Component().SetColor(library.globals->RarityColor(lib.rarity));
+  ShowUpgrade(*_upgradeButton, *_infoButton, *_costText, _profile->EnoughPieces(library),
+              [&] { return library.globals->UpgradeStep(lib, _profile->level).goldCost; });
 }
 
 void TowerSelect::OnInfo() {
@@ -91,9 +91,9 @@ void DefenderSelect::Init(Contexts& contexts, Ref<DefenderProfile> profile, Acti
   _profile = std::move(profile);
   _lib = nullptr;
   _onInfo = std::move(onInfo);
-  const LibraryData& ld = LibraryOf(contexts);
-  ShowUpgrade(*_upgradeButton, *_infoButton, *_costText, _profile->EnoughPieces(ld),
-              [&] { return ld.globals->GetDefenderGoldCost(_profile->level); });
+  const LibraryData& library = LibraryOf(contexts);
+  ShowUpgrade(*_upgradeButton, *_infoButton, *_costText, _profile->EnoughPieces(library),
+              [&] { return library.globals->GetDefenderGoldCost(_profile->level); });
   _defenderUnlocked->Init(contexts, _profile, {});
 }
 

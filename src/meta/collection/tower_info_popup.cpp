@@ -18,6 +18,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/controls.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 
@@ -26,7 +27,6 @@ namespace {
 
 // The damage type and the target choice stand above the stats.
 constexpr int kTextRows = 2;
-constexpr float kPercent = 100;
 
 std::string RarityKey(RarityType rarity) {
   return "str_" + Text::ToLower(EnumName(rarity));
@@ -43,9 +43,9 @@ QX_FIELDS(TowerInfoPopup, PopupController, _closeButton, _updradeButton, _useBut
           _holds, _battleUi, _openDescriptionPanel, _unlockDescriptionPanel, _openDescriptionText,
           _unlockRankImage);
 
-const LibUpgradeTower* TowerInfoPopup::NextUpgrade(const LibraryData& ld, const LibTower& tower,
-                                                   int level) {
-  const auto& byRarity = ld.globals->upgradeTowers;
+const LibUpgradeTower* TowerInfoPopup::NextUpgrade(const LibraryData& library,
+                                                   const LibTower& tower, int level) {
+  const auto& byRarity = library.globals->upgradeTowers;
   const int rarity = static_cast<int>(tower.rarity);
   const int step = level - tower.startLevel;
   if (level >= tower.maxLevel || !byRarity.hasIndex(rarity) || !byRarity[rarity].hasIndex(step)) {
@@ -55,11 +55,11 @@ const LibUpgradeTower* TowerInfoPopup::NextUpgrade(const LibraryData& ld, const 
 }
 
 std::string TowerInfoPopup::CritDamageText(float critDamage, std::optional<float> gain) {
-  const int percent = RoundToInt(critDamage * kPercent);
+  const int percent = FormatUtils::WholePercent(critDamage);
   if (!gain) {
     return Format("{0}%", percent);
   }
-  return Format("{0}% <color=#0AFD00>+{1}%</color>", percent, RoundToInt(*gain * kPercent));
+  return Format("{0}% <color=#0AFD00>+{1}%</color>", percent, FormatUtils::WholePercent(*gain));
 }
 
 void TowerInfoPopup::OnCreate() {

@@ -39,7 +39,7 @@ class TowerInfoPopup : public PopupController {
   void OnBack() override { OnClose(); }
 
   // The price and the crit damage of raising a tower from `level`; none at or above the top.
-  static const LibUpgradeTower* NextUpgrade(const LibraryData& ld, const LibTower& tower,
+  static const LibUpgradeTower* NextUpgrade(const LibraryData& library, const LibTower& tower,
                                             int level);
   // "12%", or with the next level's gain "12% <color=#0AFD00>+1%</color>".
   static std::string CritDamageText(float critDamage, std::optional<float> gain);

@@ -4,10 +4,10 @@
 #include "data/battle/lib_battle.h"
 #include "engine/math/random.h"
 #include "engine/scene/stage.h"
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "profile/profile_support.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
@@ -60,8 +60,7 @@ Routine BattleWaitHintPopup::CountTime() {
 }
 
 std::string BattleWaitHintPopup::ElapsedText(int seconds) {
-  constexpr int kMinute = 60;
-  return Format("{0:00}:{1:00}", seconds / kMinute, seconds % kMinute);
+  return FormatUtils::Elapsed(seconds);
 }
 
 void BattleWaitHintPopup::OnClose() {

@@ -8,14 +8,10 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_extension.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
-namespace {
-
-constexpr float kPercent = 100;
-
-}  // namespace
 
 QX_BEHAVIOUR(ChooseBattlePopup);
 QX_FIELDS(ChooseBattlePopup, PopupController, _close, _clanContainer, _header, _description,
@@ -67,8 +63,7 @@ void ChooseBattlePopup::InitClanContainer() {
   }
   _goldBonusObject->SetActive(gold > 0);
   if (gold > 0) {
-    _goldBonusText->SetText(
-        Localize("str_clan_premium_gold_bonus", Format("{0}", gold * kPercent) + "%"));
+    _goldBonusText->SetText(Localize("str_clan_premium_gold_bonus", FormatUtils::Percent(gold)));
   }
 }
 

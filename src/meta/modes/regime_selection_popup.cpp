@@ -11,17 +11,11 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_premium_purchase_popup.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
-
-constexpr float kPercent = 100;
-
-// The texts take the fractions as percentages.
-float Shown(float fraction) {
-  return fraction * kPercent;
-}
 
 void ShowChip(Label& bonus, bool shown) {
   // A bonus stands beside its icon in a chip of its own, which shows and hides with it.
@@ -41,20 +35,22 @@ QX_FIELDS(RegimeSelectionPopup, PopupController, _backButton, _pvpButton, _pvpBo
           _cpCoopClanOpGoldBonus, _clanGoldBonus, _clanPremiumPurchasePopup);
 
 std::string RegimeSelectionPopup::Percent(float fraction) {
-  return Format("+{0}%", Shown(fraction));
+  return "+" + FormatUtils::Percent(fraction);
 }
 
 ModeBonusInfo RegimeSelectionPopup::ComposeBonusInfo(const LibBattlePassSeason* season,
                                                      const LibClan& clan, bool passActive,
                                                      bool passPlus, bool clanPremium) {
-  ModeBonusInfo info{.clanCoop =
-                         Localize("str_mode_bonus_clan_coop_txt", Shown(clan.clanCoopGoldBonus))};
+  ModeBonusInfo info{.clanCoop = Localize("str_mode_bonus_clan_coop_txt",
+                                          FormatUtils::Percentage(clan.clanCoopGoldBonus))};
   const bool pass = passActive && season;
   if (pass) {
     info.clanCoop += "\n";
-    const float gold = Shown(passPlus ? season->plusGoldBonus : season->goldBonus);
+    const float gold =
+        FormatUtils::Percentage(passPlus ? season->plusGoldBonus : season->goldBonus);
     if (passPlus) {
-      info.pvp += Localize("str_mode_bonus_pvp_sp_plus_txt", gold, Shown(season->plusCupsBonus));
+      info.pvp += Localize("str_mode_bonus_pvp_sp_plus_txt", gold,
+                           FormatUtils::Percentage(season->plusCupsBonus));
       info.coop += Localize("str_mode_bonus_sp_plus_txt", gold);
       info.clanCoop += Localize("str_mode_bonus_sp_plus_txt", gold);
     } else {
@@ -68,10 +64,10 @@ ModeBonusInfo RegimeSelectionPopup::ComposeBonusInfo(const LibBattlePassSeason* 
       info.coop += "\n";
     }
     info.clanCoop += "\n";
-    const float self = Shown(clan.premiumCoopSelfGoldBonus);
+    const float self = FormatUtils::Percentage(clan.premiumCoopSelfGoldBonus);
     info.coop += Localize("str_mode_bonus_clan_booster_txt", self);
     info.clanCoop += Localize("str_mode_bonus_clan_booster_clan_coop_txt", self,
-                              Shown(clan.premiumCoopOpponentGoldBonus));
+                              FormatUtils::Percentage(clan.premiumCoopOpponentGoldBonus));
     return info;
   }
   if (!pass) {

@@ -13,6 +13,7 @@
 #include "meta/shop/shop_offer_ui.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
@@ -21,7 +22,6 @@ namespace {
 // The pass's picture moves one way with the season's emoji beside it, and another way alone.
 constexpr char kWithEmoji[] = "animation";
 constexpr char kAlone[] = "animation2";
-constexpr float kPercent = 100;
 
 }  // namespace
 
@@ -77,9 +77,11 @@ void BattlePassBuyPopup::Init(Contexts& contexts, Action onBuy) {
   _normalPriceText->SetText(OfferStorePrice(contexts, pass.skuId));
   _plusPriceText->SetText(OfferStorePrice(contexts, pass.plusSkuId));
   _timerObject->SetActive(pass.showTimer);
-  _normalText->Set("str_battle_pass_bonus_text", pass.keysBonus, pass.goldBonus * kPercent);
+  _normalText->Set("str_battle_pass_bonus_text", pass.keysBonus,
+                   FormatUtils::Percentage(pass.goldBonus));
   _plusText->Set("str_battle_pass_plus_bonus_text", pass.plusLevels, pass.plusKeysBonus,
-                 pass.plusGoldBonus * kPercent, pass.plusCupsBonus * kPercent,
+                 FormatUtils::Percentage(pass.plusGoldBonus),
+                 FormatUtils::Percentage(pass.plusCupsBonus),
                  pass.plusClanReward ? pass.plusClanReward->value : 0);
   Show();
 }

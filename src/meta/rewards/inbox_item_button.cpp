@@ -1,9 +1,9 @@
 #include "meta/rewards/inbox_item_button.h"
 
 #include "data/rest/inbox.h"
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/time_utils.h"
 
@@ -18,8 +18,7 @@ void InboxItemButton::OnCreate() {
 }
 
 std::string InboxItemButton::DateText(std::int64_t date) {
-  const DateTime local = TimeUtils::ToDateTime(date);
-  return Format("{0:00}.{1:00}.{2:00}", local.day(), local.month(), local.year());
+  return FormatUtils::DayMonthYear(TimeUtils::ToDateTime(date));
 }
 
 void InboxItemButton::Init(Ref<InboxItem> item, TapAction action) {

@@ -112,14 +112,14 @@ void InitQuests(Contexts& contexts, const Ref<QuestsSaveData>& saved) {
   QuestsSystem::AllowRefills();
 }
 
-void LoadQuestLibs(ProfileContext& profile, const LibraryData& ld) {
-  const LibQuests& quests = *ld.quests;
-  const auto season = ld.battlePass->seasons.Find(
+void LoadQuestLibs(ProfileContext& profile, const LibraryData& library) {
+  const LibQuests& quests = *library.quests;
+  const auto season = library.battlePass->seasons.Find(
       [&](const auto& entry) { return entry->id == profile.battlePassSeason().value; });
   profile.ReplaceQuestsLib(quests.GetQuestWithId(quests.achievementsGroupId),
                            quests.GetQuestWithId(quests.dailyQuestsGroupId),
                            quests.GetQuestWithId(season ? season->questsGroup : DEFAULT_SEASONS_ID),
-                           quests.GetQuestWithId(ld.leagues->questsGroup));
+                           quests.GetQuestWithId(library.leagues->questsGroup));
 }
 
 Ref<QuestProfile> CreateQuestProfile(const ProfileContext& profile, const Ref<LibQuest>& quest,
@@ -246,8 +246,9 @@ bool RefreshAchievements(Contexts& contexts) {
 }
 
 void AdsChestReset(Contexts& contexts) {
-  const LibraryData& ld = LibraryOf(contexts);
-  if (const auto quest = ld.quests->adsChestId > 0 ? ld.GetQuest(ld.quests->adsChestId) : nullptr) {
+  const LibraryData& library = LibraryOf(contexts);
+  if (const auto quest =
+          library.quests->adsChestId > 0 ? library.GetQuest(library.quests->adsChestId) : nullptr) {
     contexts.profile.quests().adsChestQuest =
         CreateQuestProfile(contexts.profile, quest, Group::SPECIAL);
     RaiseBadge(contexts);

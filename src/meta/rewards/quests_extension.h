@@ -20,7 +20,7 @@ inline constexpr int DEFAULT_SEASONS_ID = 3;
 
 // At the profile load. `saved` may be absent.
 void InitQuests(Contexts& contexts, const Ref<QuestsSaveData>& saved);
-void LoadQuestLibs(ProfileContext& profile, const LibraryData& ld);
+void LoadQuestLibs(ProfileContext& profile, const LibraryData& library);
 
 Ref<QuestProfile> CreateQuestProfile(const ProfileContext& profile, const Ref<LibQuest>& quest,
                                      QuestProfile::QuestInGameGroup group);

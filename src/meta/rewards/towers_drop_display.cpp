@@ -11,12 +11,12 @@
 #include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
 
-constexpr float kPercent = 100;
 // The pools are shown as certain.
 constexpr float kPoolChance = 1;
 
@@ -228,7 +228,7 @@ void RarityTowersDropView::FillTopText(float chanceDrop, RarityType rarityType) 
 void RarityTowersDropView::SetChance(float chanceDrop, Color color) {
   rarityText->Component().SetColor(color);
   chanceText->SetColor(color);
-  chanceText->SetText(Localize("str_chance_drop", chanceDrop * kPercent));
+  chanceText->SetText(Localize("str_chance_drop", FormatUtils::Percentage(chanceDrop)));
 }
 
 void RarityTowersDropView::AddIcon(std::int32_t icon) {

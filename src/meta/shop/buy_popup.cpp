@@ -1,7 +1,5 @@
 #include "meta/shop/buy_popup.h"
 
-#include <fmt/format.h>
-
 #include "data/battle/lib_board.h"
 #include "data/battle/lib_buff.h"
 #include "data/battle/lib_defender.h"
@@ -19,12 +17,11 @@
 #include "meta/collection/collection_cards.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
-
-constexpr float kPercent = 100;
 
 template <class Profile>
 Ref<Profile> OwnedWithId(const List<Ref<Profile>>& owned, int id) {
@@ -151,7 +148,7 @@ bool BuyPopup::ShowItem(const LibCurrency& item, std::string_view bodyStr) {
       if (!buff) {
         return false;
       }
-      const std::string percent = PercentText(buff->value) + "%";
+      const std::string percent = FormatUtils::Percent(buff->value);
       _nameBuff->Set(buff->title);
       _descriptionBuff->Set(buff->description, percent);
       _buffPercent->SetText("+" + percent);
@@ -163,11 +160,6 @@ bool BuyPopup::ShowItem(const LibCurrency& item, std::string_view bodyStr) {
     default:
       return false;
   }
-}
-
-std::string BuyPopup::PercentText(float value) {
-  const float percent = value * kPercent;
-  return fmt::format("{:.7g}", percent);
 }
 
 void BuyPopup::TurnAllOf() {

@@ -54,9 +54,6 @@ class BuyPopup : public PopupController {
                         bool unlocked);
   void InitEmojiInfo(const LibEmoji& emoji);
 
-  // "25" for 0.25: the share in hundredths, without trailing zeros.
-  static std::string PercentText(float value);
-
  protected:
   void OnCreate() override;
 

@@ -144,27 +144,27 @@ void AddEmotions(Emotions& shop, const List<Ref<Entry>>& entries, CurrencyType t
 }  // namespace
 
 void ShopExtension::RefreshShopDailyItems(Contexts& contexts) {
-  const LibraryData& ld = LibraryOf(contexts);
+  const LibraryData& library = LibraryOf(contexts);
   const auto towersOf = [&](RarityType rarity) {
-    return UnitIds(ld.towers, rarity, [&](const LibTower& tower) {
+    return UnitIds(library.towers, rarity, [&](const LibTower& tower) {
       return IsReleased(tower, contexts.global.testTowers().value) && NeedsPieces(contexts, tower);
     });
   };
   contexts.profile.ReplaceShopDailyItems(
-      RollShelf(ld.shop->shopSlots, contexts.profile.rank().value,
+      RollShelf(library.shop->shopSlots, contexts.profile.rank().value,
                 {ShopItemType::TOWER, CurrencyType::TOWER, towersOf}));
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::SHOP);
 }
 
 void ShopExtension::RefreshClanDailyItems(Contexts& contexts) {
-  const LibraryData& ld = LibraryOf(contexts);
+  const LibraryData& library = LibraryOf(contexts);
   const auto defendersOf = [&](RarityType rarity) {
-    return UnitIds(ld.defenders, rarity, [&](const LibDefender& defender) {
+    return UnitIds(library.defenders, rarity, [&](const LibDefender& defender) {
       return IsReleased(defender, contexts.global.testDefenders().value);
     });
   };
   contexts.profile.ReplaceClanDailyItems(
-      RollShelf(ld.shop->shopClans, contexts.profile.rank().value,
+      RollShelf(library.shop->shopClans, contexts.profile.rank().value,
                 {ShopItemType::DEFENDER, CurrencyType::DEFENDER, defendersOf,
                  ProfileExtension::ActiveClanWarBuffs(contexts)}));
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::SHOP);

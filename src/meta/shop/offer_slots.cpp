@@ -213,14 +213,14 @@ void ShopExtension::RefreshOfferSpecial(Contexts& contexts, bool /*force*/) {
 }
 
 bool ShopExtension::WatchedDisplayOffers(Contexts& contexts) {
-  const LibraryData& ld = LibraryOf(contexts);
+  const LibraryData& library = LibraryOf(contexts);
   bool marked = false;
   for (const auto& slot : contexts.profile.offersDisplay().offersToShow) {
     if (slot && !slot->shown) {
       slot->shown = marked = true;
       // An offer or store product that the game data lacks is still marked, and told without it.
-      const auto offer = ld.GetOffer(slot->id);
-      const auto sku = offer ? ld.GetSku(offer->skuId) : nullptr;
+      const auto offer = library.GetOffer(slot->id);
+      const auto sku = offer ? library.GetSku(offer->skuId) : nullptr;
       AnalyticsManager::LogEvent("Offer shown", {{"Name", offer ? offer->name : String("---")},
                                                  {"Id", slot->id},
                                                  {"SKU", sku ? sku->name : String("---")}});

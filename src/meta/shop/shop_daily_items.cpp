@@ -16,6 +16,7 @@
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 #include "ui/framework/status_views.h"
@@ -229,7 +230,7 @@ void ShopClanDailyItem::ShowGoods(const LibCurrency& product) {
       _buffIcon->SetActive(true);
       _buffIcon->SetSprite(SpritesAsset::GetSprite(buff.icon));
       _countText->SetActive(true);
-      _countText->SetText("+" + BuyPopup::PercentText(buff.value) + "%");
+      _countText->SetText("+" + FormatUtils::Percent(buff.value));
       ShowName(*_nameText, buff.title, Color::White());
       break;
     }

@@ -25,6 +25,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/node_switches.h"
 
 namespace qx {
 namespace {
@@ -40,14 +41,6 @@ bool HasHolidayBonus(const ProfileContext& profile) {
   }
   const HolidayType holiday = profile.holiday().value;
   return holiday == HolidayType::VALENTINE || holiday == HolidayType::CRYSTAL_MADNESS;
-}
-
-void ShowAll(const List<Handle<Node>>& objects, bool shown) {
-  for (const Handle<Node>& object : objects) {
-    if (object) {
-      object->SetActive(shown);
-    }
-  }
 }
 
 // The mark of a view that sells for real money, while the bonus is still to be earned.

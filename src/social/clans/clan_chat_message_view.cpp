@@ -15,7 +15,6 @@
 #include "data/rest/leagues.h"
 #include "data/rest/pvp.h"
 #include "engine/scene/stage.h"
-#include "engine/text/format.h"
 #include "engine/text/text.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
@@ -27,6 +26,7 @@
 #include "server/rest_controller.h"
 #include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_rules.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 #include "ui/menu/clan_emblem_view.h"
@@ -63,9 +63,9 @@ QX_FIELDS(ClanChatMessageView, Widget, _canvasGroup, _header, _otherAvatarSpace,
 std::string ClanChatMessageView::TimeText(std::int64_t utcTicks, DateTime localNow) {
   const DateTime local = Service<Clock>().ToLocal(DateTime(utcTicks));
   if (DayOfYear(local) == DayOfYear(localNow)) {
-    return Format("{0:00}:{1:00}", local.hour(), local.minute());
+    return FormatUtils::ClockTime(local);
   }
-  return Format("{0:00}.{1:00}", local.day(), local.month());
+  return FormatUtils::DayMonth(local);
 }
 
 // The sharer on the left when among the players; the other side is whoever else played.

@@ -2,22 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "social/clans/clan_rules.h"
 #include "social/friends/player_looks.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 #include "ui/framework/time_utils.h"
 
 namespace qx {
-namespace {
-
-constexpr int kWeekDays = 7;
-
-}  // namespace
 
 QX_BEHAVIOUR(ClanMemberView);
 QX_FIELDS(ClanMemberView, Widget, _placeImage, _placeText, _nickName, _rankPoints, _onlineText,
@@ -33,18 +28,8 @@ std::string ClanMemberView::OnlineText(const ClanMember& member, DateTime server
   if (member.online) {
     return Localize("str_online");
   }
-  const TimeSpan age = serverNow - TimeUtils::ToDateTime(member.activeDate);
-  std::string ago;
-  if (age.days() >= kWeekDays) {
-    ago = Format("{0} {1}{2}", Localize("str_more"), kWeekDays, Localize("str_days_short"));
-  } else if (age.days() >= 1) {
-    ago = Format("{0}{1}", age.days(), Localize("str_days_short"));
-  } else if (age.hours() >= 1) {
-    ago = Format("{0}{1}", age.hours(), Localize("str_hours_short"));
-  } else {
-    ago = Format("{0}{1}", std::max(0, age.minutes()), Localize("str_minutes_short"));
-  }
-  return Localize("str_online_sleep", ago);
+  return Localize("str_online_sleep",
+                  FormatUtils::Ago(serverNow - TimeUtils::ToDateTime(member.activeDate)));
 }
 
 // Every part of the row is set at each fill: rows are reused.

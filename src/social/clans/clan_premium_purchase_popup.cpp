@@ -4,7 +4,6 @@
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/meta/lib_clan.h"
 #include "data/meta/lib_shop.h"
-#include "engine/math/scalar.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "meta/shop/first_buy_bonus.h"
@@ -14,19 +13,15 @@
 #include "profile/profile_support.h"
 #include "social/clans/clan_info_popup.h"
 #include "social/clans/clan_rules.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
 
-constexpr float kPercent = 100;
 // At or below this the list is scrolled to its end.
 constexpr float kListEnd = 0.01f;
-
-std::string Percent(float fraction) {
-  return std::to_string(RoundToInt(fraction * kPercent)) + "%";
-}
 
 }  // namespace
 
@@ -95,10 +90,11 @@ void ClanPremiumPurchasePopup::ShowFirstBuyBadges(bool received) {
 }
 
 std::string ClanPremiumPurchasePopup::Description(const LibClan& clan) {
-  return Localize(
-      "str_clan_premium_description", clan.premiumReward ? clan.premiumReward->value : 0,
-      Percent(clan.premiumCoopSelfGoldBonus), Percent(clan.premiumCoopOpponentGoldBonus),
-      Percent(clan.premiumChestBonus), clan.premiumFuel);
+  return Localize("str_clan_premium_description",
+                  clan.premiumReward ? clan.premiumReward->value : 0,
+                  FormatUtils::Percent(clan.premiumCoopSelfGoldBonus),
+                  FormatUtils::Percent(clan.premiumCoopOpponentGoldBonus),
+                  FormatUtils::Percent(clan.premiumChestBonus), clan.premiumFuel);
 }
 
 List<Ref<ClanMember>> ClanPremiumPurchasePopup::GiftCandidates(const ProfileContext& profile,

@@ -5,6 +5,7 @@
 
 #include "data/rest/clan_info.h"
 #include "engine/text/text.h"
+#include "engine/time/date_time.h"
 #include "platform/sprites_asset.h"
 
 namespace qx::ClanRules {
@@ -55,7 +56,8 @@ Wait WaitUntil(DateTime until, DateTime serverNow) {
     return {};
   }
   const long long minutes = left.ticks() / TimeSpan::FromMinutes(1).ticks();
-  return {.hours = minutes / 60, .minutes = static_cast<int>(minutes % 60)};
+  return {.hours = minutes / kMinutesPerHour,
+          .minutes = static_cast<int>(minutes % kMinutesPerHour)};
 }
 
 Sprite RoleIcon(ClanRoleType role) {

@@ -6,6 +6,7 @@
 #include "data/meta/lib_clan.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/clan_war_info.h"
+#include "engine/time/date_time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "profile/profile_extension.h"
@@ -19,8 +20,6 @@
 
 namespace qx {
 namespace {
-
-constexpr int kMinutesPerHour = 60;
 
 // Refreshes the war after a repair that the server made.
 void AfterRepair(Contexts& contexts, bool repaired) {

@@ -5,9 +5,11 @@
 #include "data/meta/clan_war_rewards.h"
 #include "data/meta/lib_clan.h"
 #include "engine/math/scalar.h"
+#include "engine/time/date_time.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/time_utils.h"
 
 namespace qx::ClanWarRules {
@@ -41,7 +43,7 @@ int DayBonusPercent(const LibClanWar& war, int dayIndex) {
   if (dayIndex < 0 || dayIndex >= war.dayMultipliers.count()) {
     return 0;
   }
-  return RoundToInt((war.dayMultipliers[dayIndex] - 1) * 100);
+  return FormatUtils::WholePercent(war.dayMultipliers[dayIndex] - 1);
 }
 
 int StagePoints(const LibClanWar& war, int stage) {
@@ -61,7 +63,7 @@ int CheckpointLabel(const LibClanWarCheckpoint& checkpoint, int maxPoints) {
 }
 
 int Participants(const LibClanWar& war, const List<Ref<ClanMember>>& members, std::int64_t now) {
-  const std::int64_t cutoff = now - war.joinCooldownMinutes * 60'000LL;
+  const std::int64_t cutoff = now - war.joinCooldownMinutes * kMillisecondsPerMinute;
   int count = 0;
   for (const Ref<ClanMember>& member : members) {
     if (member && member->pvpRank >= war.fromRank && member->joinDate <= cutoff) {
@@ -76,7 +78,7 @@ DateTime JoinCooldownEnd(const LibClanWar& war, DateTime joinDate) {
 }
 
 int JoinCooldownHours(const LibClanWar& war) {
-  return war.joinCooldownMinutes / 60;
+  return war.joinCooldownMinutes / kMinutesPerHour;
 }
 
 List<Ref<LibCurrency>> PrevWarRewards(const LibClanWar& war, int stage,

@@ -11,17 +11,12 @@
 #include "profile/profile_support.h"
 #include "social/clans/clan_rules.h"
 #include "social/friends/player_looks.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 #include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
-namespace {
-
-constexpr int kPercent = 100;
-
-}  // namespace
-
 QX_BEHAVIOUR(FriendsProfilePopup);
 QX_FIELDS(FriendsProfilePopup, PopupController, closeButton, avatarImage, avatarFrameImage,
           rankImage, nickName, rankPoints, roleText, clanRow, clanEmblem, clanName, pvpWins,
@@ -34,7 +29,7 @@ void FriendsProfilePopup::OnCreate() {
 
 int FriendsProfilePopup::WinPercent(int wins, int defeats) {
   const int battles = wins + defeats;
-  return battles > 0 ? RoundToInt(static_cast<float>(wins) * kPercent / battles) : 0;
+  return battles > 0 ? RoundToInt(FormatUtils::Percentage(static_cast<float>(wins)) / battles) : 0;
 }
 
 // The popup opens once the server has told of the player, and only for the last one asked for.

@@ -1,5 +1,8 @@
 #include "ui/framework/format_utils.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/battle/lib_stat.h"
 #include "engine/math/scalar.h"
 #include "ui/framework/localization_text.h"
@@ -9,6 +12,9 @@ namespace {
 
 constexpr float kThousand = 1e3f;
 constexpr float kMillion = 1e6f;
+constexpr float kPercent = 100;
+constexpr int kWeekDays = 7;
+constexpr int kSecondsPerMinute = 60;
 
 std::string ThreeDigits(float value) {
   if (value < 100) {
@@ -28,11 +34,27 @@ std::string FormatValue(float val, StatViewType view) {
     case StatViewType::NUMBER:
       return Format("{0:0.##}", val);
     case StatViewType::PERCENT:
-      return Format("{0:0.##}%", val * 100);
+      return Format("{0:0.##}%", Percentage(val));
     case StatViewType::SECONDS:
       return Format("{0:0.##} {1}", val, Localize("str_sec"));
   }
   return {};
+}
+
+float Percentage(float fraction) {
+  return fraction * kPercent;
+}
+
+int WholePercent(float fraction) {
+  return RoundToInt(Percentage(fraction));
+}
+
+std::string Percent(float fraction) {
+  return Format("{0}%", Percentage(fraction));
+}
+
+std::string RoundedPercent(float fraction) {
+  return std::to_string(WholePercent(fraction)) + "%";
 }
 
 std::string ShortNumber(float val) {
@@ -50,6 +72,40 @@ std::string Countdown(TimeSpan left) {
     return TwoUnits(left.hours(), "str_hours_short", left.minutes(), "str_minutes_short");
   }
   return TwoUnits(left.minutes(), "str_minutes_short", left.seconds(), "str_seconds_short");
+}
+
+std::string Ago(TimeSpan age) {
+  if (age.days() >= kWeekDays) {
+    return Format("{0} {1}{2}", Localize("str_more"), kWeekDays, Localize("str_days_short"));
+  }
+  if (age.days() >= 1) {
+    return Format("{0}{1}", age.days(), Localize("str_days_short"));
+  }
+  if (age.hours() >= 1) {
+    return Format("{0}{1}", age.hours(), Localize("str_hours_short"));
+  }
+  return Format("{0}{1}", std::max(0, age.minutes()), Localize("str_minutes_short"));
+}
+
+std::string Elapsed(int seconds) {
+  return Format("{0:00}:{1:00}", seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
+}
+
+std::string MinutesLeft(float seconds) {
+  const auto minutes = static_cast<int>(std::floor(seconds / kSecondsPerMinute));
+  return Format("{0}:{1:00}", minutes, static_cast<int>(seconds) % kSecondsPerMinute);
+}
+
+std::string ClockTime(DateTime time) {
+  return Format("{0:00}:{1:00}", time.hour(), time.minute());
+}
+
+std::string DayMonth(DateTime date) {
+  return Format("{0:00}.{1:00}", date.day(), date.month());
+}
+
+std::string DayMonthYear(DateTime date) {
+  return Format("{0:00}.{1:00}.{2:00}", date.day(), date.month(), date.year());
 }
 
 }  // namespace qx::FormatUtils

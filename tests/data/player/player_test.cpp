@@ -20,14 +20,14 @@ namespace {
 class PlayerTest : public testing::Test {
  protected:
   PlayerTest() {
-    ld.globals = Json::Read<LibGlobals>(R"({"defenderUpgradePieceCosts": [3],
+    library.globals = Json::Read<LibGlobals>(R"({"defenderUpgradePieceCosts": [3],
         "upgradeTowers": [[{"pieceCosts": 2}, {"pieceCosts": 4}]]})");
     for (std::uint16_t id = 10; id < 16; ++id) {
       const auto tower = MakeRef<LibTower>();
       tower->id = id;
       tower->startLevel = 1;
       tower->maxLevel = 3;
-      ld.towers.push_back(tower);
+      library.towers.push_back(tower);
       owned.push_back(MakeRef<TowerProfile>(tower));
     }
   }
@@ -36,7 +36,7 @@ class PlayerTest : public testing::Test {
     return DeckProfile(Share(DeckSaveData{.towers = positions}), owned).Save(owned)->towers;
   }
 
-  LibraryData ld;
+  LibraryData library;
   List<Ref<TowerProfile>> owned;
 };
 
@@ -56,7 +56,7 @@ TEST_F(PlayerTest, ADeckFindsItsTowersByIdentity) {
 
 TEST_F(PlayerTest, PiecesAreEnoughOnlyBelowTheTopLevel) {
   const auto enough = [&](int level, int pieces) {
-    return TowerProfile(Share(SaveTower{10, level, pieces}), ld).EnoughPieces(ld);
+    return TowerProfile(Share(SaveTower{10, level, pieces}), library).EnoughPieces(library);
   };
   EXPECT_TRUE(enough(1, 2));
   EXPECT_FALSE(enough(2, 3));
@@ -64,15 +64,15 @@ TEST_F(PlayerTest, PiecesAreEnoughOnlyBelowTheTopLevel) {
   EXPECT_FALSE(enough(3, 999));
   EXPECT_FALSE(enough(4, 999));
   // The top level is exactly that: one above it, as a changed library can leave, is not.
-  EXPECT_TRUE(TowerProfile(Share(SaveTower{10, 3, 0}), ld).IsMaxLevel());
-  EXPECT_FALSE(TowerProfile(Share(SaveTower{10, 4, 0}), ld).IsMaxLevel());
+  EXPECT_TRUE(TowerProfile(Share(SaveTower{10, 3, 0}), library).IsMaxLevel());
+  EXPECT_FALSE(TowerProfile(Share(SaveTower{10, 4, 0}), library).IsMaxLevel());
 
   DefenderProfile defender(MakeRef<LibDefender>());
   defender.lib->maxLevel = 2;
   defender.pieces = 3;
-  EXPECT_TRUE(defender.EnoughPieces(ld));
+  EXPECT_TRUE(defender.EnoughPieces(library));
   defender.level = 2;
-  EXPECT_FALSE(defender.EnoughPieces(ld));
+  EXPECT_FALSE(defender.EnoughPieces(library));
 }
 
 TEST_F(PlayerTest, AParticipantSurvivesItsBattleForm) {
@@ -89,8 +89,8 @@ TEST_F(PlayerTest, AParticipantSurvivesItsBattleForm) {
   sent.rank = sent.streak = sent.league = sent.leaguePoints = 3;
   sent.rankPoints = 400;
 
-  const PlayerInfo player(Share(sent), &ld);
-  EXPECT_EQ(player.deckProfile->towers[0]->lib, ld.towers[2]);
+  const PlayerInfo player(Share(sent), &library);
+  EXPECT_EQ(player.deckProfile->towers[0]->lib, library.towers[2]);
   EXPECT_EQ(MsgPack::Write(player.SaveData()), MsgPack::Write(sent));
 
   const auto pvp = player.ToPUI();
@@ -117,14 +117,14 @@ TEST_F(PlayerTest, ABesiegedPlayersCardComesFromTheirClan) {
 }
 
 TEST_F(PlayerTest, ASavedQuestGetsItsDrawnTargetBack) {
-  ld.quests = Json::Read<LibQuests>(R"({"quests": [{"id": 1, "value": 5, "valueId": 0}, 
+  library.quests = Json::Read<LibQuests>(R"({"quests": [{"id": 1, "value": 5, "valueId": 0}, 
       {"id": 2, "value": 5, "valueId": 9}, {"id": 4, "valueType": "TOWER_USE_RANDOM", "valueId": 9}]})");
   const auto load = [&](int id, int value) {
     const auto data = MakeRef<QuestSaveData>();
     data->id = id;
     data->value = value;
     data->valueId = 12;
-    return QuestProfile(data, ld);
+    return QuestProfile(data, library);
   };
   EXPECT_EQ(load(1, 4).Save()->valueId, 12);
   EXPECT_EQ(load(2, 4).Save()->valueId, 9);

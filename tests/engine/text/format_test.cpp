@@ -59,6 +59,12 @@ TEST(Text, SplitsJoinsAndChangesCase) {
   EXPECT_THAT(Text::Words("/a//b/", "/"), ElementsAre("a", "b"));
   EXPECT_EQ(Text::Join({"", "a", "b"}, "-"), "-a-b");
   EXPECT_EQ(Text::Trim(" \ta b\n"), "a b");
+  // The views stay inside the text; only the given blanks are cut, and all blanks leave nothing.
+  const std::string_view line = "\f a \r";
+  EXPECT_EQ(Text::Trimmed(line, " \r"), "\f a");
+  EXPECT_EQ(Text::Trimmed(line, " \r").data(), line.data());
+  EXPECT_EQ(Text::Trimmed(" \t", " \t"), "");
+  EXPECT_THAT(Text::WordViews(" a, b,,", ", "), ElementsAre("a", "b"));
   EXPECT_EQ(Text::Replace("a.b.c", ".", ".."), "a..b..c");
   EXPECT_EQ(Text::ToLower("ÄB Ж1"), "äb ж1");
   EXPECT_EQ(Text::PercentEncode("a b/é"), "a%20b%2F%C3%A9");

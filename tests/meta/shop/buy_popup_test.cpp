@@ -180,12 +180,5 @@ TEST_F(BuyPopupTest, OnlyAConfirmRunsTheNewestActionOnceAfterThePopupHasGone) {
   EXPECT_EQ(second, 1);
 }
 
-TEST(BuyPopupPercent, AShareIsWrittenInHundredthsWithoutTrailingZeros) {
-  EXPECT_EQ(BuyPopup::PercentText(0.25f), "25");
-  EXPECT_EQ(BuyPopup::PercentText(0.15f), "15");
-  EXPECT_EQ(BuyPopup::PercentText(0.055f), "5.5");
-  EXPECT_EQ(BuyPopup::PercentText(1.f), "100");
-}
-
 }  // namespace
 }  // namespace qx

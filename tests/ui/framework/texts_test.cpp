@@ -97,6 +97,16 @@ TEST_F(TextsTest, NumbersAreShort) {
   EXPECT_EQ(FormatUtils::FormatValue(1.5f, StatViewType::SECONDS), "1.5 sec");
 }
 
+TEST_F(TextsTest, AShareIsWrittenInHundredthsWithoutTrailingZeros) {
+  EXPECT_EQ(FormatUtils::Percent(0.25f), "25%");
+  EXPECT_EQ(FormatUtils::Percent(0.15f), "15%");
+  EXPECT_EQ(FormatUtils::Percent(0.055f), "5.5%");
+  EXPECT_EQ(FormatUtils::Percent(1.f), "100%");
+  // The whole percent rounds halves to the even neighbour.
+  EXPECT_EQ(FormatUtils::RoundedPercent(0.125f), "12%");
+  EXPECT_EQ(FormatUtils::WholePercent(0.375f), 38);
+}
+
 TEST_F(TextsTest, ATimerCountsDownInItsTwoLargestUnits) {
   auto& timer = Make<RefreshTimerView>(R"(<Timer type="BATTLE_PASS_QUESTS"/>)");
   const std::pair<double, const char*> cases[] = {

@@ -15,6 +15,7 @@
 #include "engine/ui/label.h"
 #include "social/leagues/league_view.h"
 #include "ui/framework/library_icons.h"
+#include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/rank_icon.h"
 #include "ui/menu/clan_emblem_view.h"
@@ -22,16 +23,11 @@
 namespace qx {
 namespace {
 
-constexpr float kPercent = 100;
 constexpr ClanEmblem kNoEmblem{
     .back = kNoEmblemLayer, .middle = kNoEmblemLayer, .front = kNoEmblemLayer};
 
 std::uint16_t Narrow(std::int32_t value) {
   return static_cast<std::uint16_t>(value);
-}
-
-std::string Percent(float share) {
-  return std::to_string(RoundToInt(share * kPercent)) + "%";
 }
 
 // The change in red or green after the points.
@@ -141,10 +137,10 @@ void BattlePlayerInfo::FillStats(int rankPoints, int delta, float critDamage, fl
     _ratingText->SetText(RatingLine(rankPoints, delta));
   }
   if (_critText) {
-    _critText->SetText(Percent(critDamage));
+    _critText->SetText(FormatUtils::RoundedPercent(critDamage));
   }
   if (_winRateText) {
-    _winRateText->SetText(Percent(winRate));
+    _winRateText->SetText(FormatUtils::RoundedPercent(winRate));
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_modes.h"
-#include "engine/text/format.h"
+#include "ui/framework/format_utils.h"
 
 namespace qx::HudFormulas {
 namespace {
@@ -16,15 +16,11 @@ constexpr float kPingAlpha = 0.5f;
 constexpr Color kFast{0, 1, 0, 1};
 constexpr Color kFair{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kSlow{1, 0, 0, 1};
-constexpr int kSecondsAMinute = 60;
 
 }  // namespace
 
 std::string WaveTimeLeft(const LibBattle& battle, int waveIndex, float waveTime) {
-  const float remaining = battle.WaveAt(waveIndex).duration - waveTime;
-  const auto minutes = static_cast<int>(std::floor(remaining / kSecondsAMinute));
-  const int seconds = static_cast<int>(remaining) % kSecondsAMinute;
-  return Format("{0}:{1:00}", minutes, seconds);
+  return FormatUtils::MinutesLeft(battle.WaveAt(waveIndex).duration - waveTime);
 }
 
 int CoopWavePoints(const List<Ref<LibCoopWaveBpPoints>>& points, int wave) {

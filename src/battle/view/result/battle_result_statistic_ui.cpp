@@ -20,7 +20,6 @@ constexpr float kTotalSwell = 1.2f;
 constexpr float kTotalSwellSeconds = 0.2f;
 constexpr float kTotalSettleSeconds = 0.3f;
 constexpr float kRowSeconds = 0.1f;
-constexpr float kPercent = 100;
 
 struct TowerDamage {
   Ref<TowerInfo> tower;
@@ -56,7 +55,7 @@ void BattleResultPlayerStatisticUI::Init(const Ref<UserStatistic>& statistic,
     return;
   }
   if (_critDmgText) {
-    _critDmgText->SetText(std::to_string(RoundToInt(critDamage * kPercent)) + "%");
+    _critDmgText->SetText(FormatUtils::RoundedPercent(critDamage));
   }
   std::vector<TowerDamage> pairs;
   for (int i = 0; i < std::ssize(towerInfos); ++i) {

@@ -10,6 +10,7 @@
 #include "engine/math/random.h"
 #include "engine/serial/json.h"
 #include "engine/text/text.h"
+#include "engine/time/date_time.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clans.h"
@@ -23,7 +24,6 @@ using enum ClanRoleType;
 constexpr std::int32_t kMostMinPoints = 4000;
 constexpr int kMostFound = 50;
 constexpr int kRecommended = 10;
-constexpr std::int64_t kMillisecondsPerMinute = 60'000;
 constexpr int kIdDigits = 12;
 
 const LibClan& Rules(Call& call) {

@@ -5,6 +5,7 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_clan.h"
 #include "data/rest/clan_rules.h"
+#include "engine/time/date_time.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clan_war_score.h"
@@ -14,16 +15,6 @@
 
 namespace qx::local {
 namespace {
-
-constexpr std::int64_t kMillisecondsPerMinute = 60'000;
-
-const LibClanWar& Rules(const Call& call) {
-  return *call.library.clan->war;
-}
-
-bool IsLive(const Ref<ClanWarDefender>& defender) {
-  return defender && defender->id != 0 && !defender->death;
-}
 
 // The running war of the player's clan, in which the player may act now; else none.
 std::optional<WarGroup> WarToActIn(Call& call, const Account& account) {
@@ -125,7 +116,7 @@ ClanWarSiegeTryAttackRes TryAttack(Call& call, Account& account,
     return {};
   }
   const auto defence = target->defenders.Find(
-      [](const auto& set) { return set->defenders.Find(IsLive) != nullptr; });
+      [](const auto& set) { return set->defenders.Find(ClanWars::IsLive) != nullptr; });
   if (!defence) {
     return {};
   }
@@ -142,7 +133,7 @@ ClanWarSiegeTryAttackRes TryAttack(Call& call, Account& account,
 // `maxMinutesCanRepair` for each destruction.
 bool Repair(Call& call, WarGroup& group) {
   WarSide& side = *group.clans[0];
-  const LibClanWar& rules = Rules(call);
+  const LibClanWar& rules = ClanWars::Rules(call);
   if (side.destroyedEndDate <= call.now ||
       side.repairedMinutes + rules.repairMinutesDecrease > rules.maxMinutesCanRepair) {
     return false;
@@ -173,7 +164,7 @@ ClanWarRepairByFuelRes RepairByFuel(Call& call, Account& account,
 ClanWarRepairByGearRes RepairByGear(Call& call, Account& account,
                                     const ClanWarRepairByGearReq& request) {
   std::optional<WarGroup> group = WarToActIn(call, account);
-  const LibCurrency price{.value = Rules(call).repairPoints, .type = CurrencyType::GEAR};
+  const LibCurrency price{.value = ClanWars::Rules(call).repairPoints, .type = CurrencyType::GEAR};
   const Ref<LibCurrency> gear = Wallet::Balance(account, CurrencyType::GEAR);
   if (!group || request.clanId != account.clanId || !gear || gear->value < price.value ||
       group->clans[0]->destroyedEndDate <= call.now) {
@@ -215,7 +206,7 @@ ClanWarDestroyDefendersRes DestroyDefenders(Call& call, Account& account,
   if (!group || request.clanId != account.clanId) {
     return {};
   }
-  ClanWars::Destroy(Rules(call), *group->clans[0], call.now);
+  ClanWars::Destroy(ClanWars::Rules(call), *group->clans[0], call.now);
   ClanWars::Save(call, *group);
   ClanWars::PushToClan(call, account.clanId);
   return {.result = true};

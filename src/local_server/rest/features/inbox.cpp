@@ -5,16 +5,13 @@
 #include "data/rest/promo.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/reward_mail.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local {
 namespace {
 
 constexpr char kPromoMailId[] = "promo";
-
-List<Ref<LocalizationItem>> InEnglish(const String& text) {
-  return {Share(LocalizationItem{.lang = "english", .text = text})};
-}
 
 // The promotion's gift comes by mail, once.
 PromoWobbetRewardRes SendPromoMail(Call& call, Account& account, const PromoWobbetRewardReq&) {
