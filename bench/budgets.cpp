@@ -286,6 +286,16 @@ int PrintBudgets(int count, char** args) {
   return 0;
 }
 
+// The usage of the two forms, then the options of the benchmark library.
+void PrintUsage() {
+  fmt::print(
+      "quorvex-bench [options below]\n"
+      "    runs the benchmarks\n"
+      "quorvex-bench --budgets [--build-type=TEXT] FILE.json...\n"
+      "    prints the budgets beside the figures in the files that --benchmark_out wrote\n\n");
+  benchmark::PrintDefaultHelp();
+}
+
 }  // namespace
 }  // namespace qx
 
@@ -293,7 +303,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "--budgets") {
     return qx::PrintBudgets(argc - 2, argv + 2);
   }
-  benchmark::Initialize(&argc, argv);
+  benchmark::Initialize(&argc, argv, qx::PrintUsage);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }

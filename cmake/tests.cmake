@@ -55,7 +55,8 @@ add_test(NAME start_errors
          COMMAND ${PROJECT_SOURCE_DIR}/tests/check_start_errors $<TARGET_FILE_DIR:quorvex>
                  ${PROJECT_BINARY_DIR}/start_errors)
 
-# Kills of the client and the server among purchases, chests and battles; more by hand (see the script).
+# Kills of the client and the server among purchases, chests, saves and battles; more by hand (see
+# the script).
 add_test(NAME kills
          COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_kills $<TARGET_FILE:quorvex-drive>
                  $<TARGET_FILE:quorvex-server> ${PROJECT_BINARY_DIR}/kills 6)
