@@ -226,5 +226,18 @@ TEST_F(QuestCountingTest, ABalanceMovedAcrossTheWholeRangeCountsUpToTheTarget) {
   EXPECT_EQ(collected->value, 100);
 }
 
+TEST_F(QuestCountingTest, AChestCountAsLargeAsAnIntHoldsFillsAStartedQuest) {
+  const int chest = library().chests.front()->id;
+  const auto quest = Quest(CHEST_OPEN, 10, chest);
+  quest->value = 3;
+  profile().quests().dailyQuests = {quest};
+  UpdateChestOpen(contexts(), ChestOpenResult{.id = chest,
+                                              .count = std::numeric_limits<int>::max(),
+                                              .gold = profile().gold().value,
+                                              .crystal = profile().crystal().value});
+  driver().Wait(0.1f);
+  EXPECT_EQ(quest->value, 10);
+}
+
 }  // namespace
 }  // namespace qx
