@@ -17,17 +17,20 @@ void Mirror(std::string_view userProperty, const AnalyticsValue& value) {
   AnalyticsManager::SetUserProperty(userProperty, value.ToString());
 }
 
-void ReportBalanceChange(ProfileContext& profile, CurrencyType currency, int delta) {
+// The server may move a balance from one end of the range to the other: the change is counted in
+// a wider type, and at most the largest count is reported.
+void ReportBalanceChange(ProfileContext& profile, CurrencyType currency, int from, int to) {
+  const double delta = static_cast<double>(to) - from;
   ReportToQuests(profile,
                  delta > 0 ? QuestValueType::COLLECT_CURRENCY : QuestValueType::SPENT_CURRENCY,
-                 std::abs(delta), static_cast<int>(currency));
+                 TruncToInt(std::abs(delta)), static_cast<int>(currency));
 }
 
 }  // namespace
 
 void PSetGold(ProfileContext& profile, int gold, bool init) {
   if (!init && profile.hasGold()) {
-    ReportBalanceChange(profile, CurrencyType::GOLD, gold - profile.gold().value);
+    ReportBalanceChange(profile, CurrencyType::GOLD, profile.gold().value, gold);
   }
   profile.ReplaceGold(gold);
   Mirror("Gold", gold);
@@ -35,7 +38,7 @@ void PSetGold(ProfileContext& profile, int gold, bool init) {
 
 void PSetCrystal(ProfileContext& profile, int crystal, bool init) {
   if (!init && profile.hasCrystal()) {
-    ReportBalanceChange(profile, CurrencyType::CRYSTAL, crystal - profile.crystal().value);
+    ReportBalanceChange(profile, CurrencyType::CRYSTAL, profile.crystal().value, crystal);
   }
   profile.ReplaceCrystal(crystal);
   Mirror("Crystal", crystal);
@@ -43,7 +46,7 @@ void PSetCrystal(ProfileContext& profile, int crystal, bool init) {
 
 void PSetCoopKeys(ProfileContext& profile, int coopKeys, bool init) {
   if (!init && profile.hasCoopKeys()) {
-    ReportBalanceChange(profile, CurrencyType::COOP_KEY, coopKeys - profile.coopKeys().value);
+    ReportBalanceChange(profile, CurrencyType::COOP_KEY, profile.coopKeys().value, coopKeys);
   }
   profile.ReplaceCoopKeys(coopKeys);
   Mirror("Coop keys", coopKeys);

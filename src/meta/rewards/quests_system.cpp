@@ -1,6 +1,7 @@
 #include "meta/rewards/quests_system.h"
 
 #include "core/global_extension.h"
+#include "engine/math/scalar.h"
 #include "meta/rewards/quests_extension.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -10,6 +11,11 @@ namespace {
 
 using enum QuestValueType;
 
+// A count that an answer gives may be as large as an int holds: the sum saturates.
+int Sum(int progress, int value) {
+  return TruncToInt(static_cast<double>(progress) + value);
+}
+
 int ProgressAfter(int progress, const QuestValueComponent& event) {
   switch (event.type) {
     case TOWER_TIER:
@@ -18,10 +24,10 @@ int ProgressAfter(int progress, const QuestValueComponent& event) {
     case TOWER_GRADE_FOR_N:
       return std::max(progress, event.value);
     case WIN_STREAK:
-      return event.value < 1 ? 0 : progress + event.value;
+      return event.value < 1 ? 0 : Sum(progress, event.value);
     default:
       // A negative value lowers the progress, down to nothing.
-      return std::max(0, progress + event.value);
+      return std::max(0, Sum(progress, event.value));
   }
 }
 

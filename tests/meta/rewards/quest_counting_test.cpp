@@ -1,6 +1,8 @@
 // Every kind of quest that the game counts: what the operations that report it do to a quest of it
 // in each list, by sum, maximum, current standing or reset, only for the item that the quest names,
 // and for a quest of the paid pass only with the pass.
+#include <limits>
+
 #include "core/client_test.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
@@ -206,6 +208,35 @@ TEST_F(QuestCountingTest, ANicknameCountsOnceTheServerHasAcceptedIt) {
     driver().Wait(0.1f);
   }
   EXPECT_EQ(quest->value, 1);
+}
+
+// A server may move a balance from one end of the range to the other; the change is counted up to
+// the quest's target, and not overflowed.
+TEST_F(QuestCountingTest, ABalanceMovedAcrossTheWholeRangeCountsUpToTheTarget) {
+  using Limits = std::numeric_limits<int>;
+  const auto spent = Quest(SPENT_CURRENCY, 100, 0);
+  const auto collected = Quest(COLLECT_CURRENCY, 100, 1);
+  profile().quests().dailyQuests = {spent, collected};
+  PSetGold(profile(), Limits::max(), /*init=*/true);
+  PSetGold(profile(), Limits::min());
+  PSetCrystal(profile(), Limits::min(), /*init=*/true);
+  PSetCrystal(profile(), Limits::max());
+  driver().Wait(0.1f);
+  EXPECT_EQ(spent->value, 100);
+  EXPECT_EQ(collected->value, 100);
+}
+
+TEST_F(QuestCountingTest, AChestCountAsLargeAsAnIntHoldsFillsAStartedQuest) {
+  const int chest = library().chests.front()->id;
+  const auto quest = Quest(CHEST_OPEN, 10, chest);
+  quest->value = 3;
+  profile().quests().dailyQuests = {quest};
+  UpdateChestOpen(contexts(), ChestOpenResult{.id = chest,
+                                              .count = std::numeric_limits<int>::max(),
+                                              .gold = profile().gold().value,
+                                              .crystal = profile().crystal().value});
+  driver().Wait(0.1f);
+  EXPECT_EQ(quest->value, 10);
 }
 
 }  // namespace
