@@ -24,13 +24,7 @@ Ref<LibraryData> LoadLibrary() {
 
 // Starting decks on both sides, past the eased first battles.
 BattleSetup Pvp(const LibraryData& library) {
-  auto info = MakeRef<PlayerInfo>();
-  info->boardId = library.globals->defaultBoard;
-  info->critDamage = library.globals->startCritDamage;
-  info->deckProfile = MakeRef<DeckProfile>();
-  for (const int id : library.globals->defaultDeck) {
-    info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library.GetTower(id)));
-  }
+  const Ref<PlayerInfo> info = StarterPlayer(library);
   return {library.GetBattle(library.pvp->battleId), info, info, false, false, {.num = 100}};
 }
 

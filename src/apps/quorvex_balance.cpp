@@ -107,22 +107,12 @@ bool Measures(const Settings& settings, int towerId) {
 
 Ref<PlayerInfo> MakePlayer(const LibraryData& library,
                            const std::vector<std::pair<int, int>>& deck) {
-  auto info = MakeRef<PlayerInfo>();
-  info->boardId = library.globals->defaultBoard;
-  info->critDamage = library.globals->startCritDamage;
-  info->deckProfile = MakeRef<DeckProfile>();
+  auto info = StarterPlayer(library);
+  info->deckProfile->towers.clear();
   for (const auto& [id, level] : deck) {
     info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library.GetTower(id), level));
   }
   return info;
-}
-
-Ref<PlayerInfo> StartingPlayer(const LibraryData& library) {
-  std::vector<std::pair<int, int>> deck;
-  for (const int id : library.globals->defaultDeck) {
-    deck.emplace_back(id, library.GetTower(id)->startLevel);
-  }
-  return MakePlayer(library, deck);
 }
 
 int HighestStartLevel(const LibraryData& library) {
@@ -170,12 +160,12 @@ class Player {
     const LibraryData& library = *_library;
     switch (game.trial) {
       case Trial::PvpLength: {
-        const Ref<PlayerInfo> player = StartingPlayer(library);
+        const Ref<PlayerInfo> player = StarterPlayer(library);
         return PlayOut(Setup(library.pvp->battleId, player, player, kSeasonedBattles), game.seed);
       }
       case Trial::FirstFight: {
         // A beginner's first battle: a tutorial room whose bot plays the beginner's own deck.
-        const Ref<PlayerInfo> player = StartingPlayer(library);
+        const Ref<PlayerInfo> player = StarterPlayer(library);
         MasterBattleSetup setup = Setup(library.globals->firstTutorialBattleId, player, player, 0);
         setup.battle.meta.tutorial = true;
         return PlayOut(setup, game.seed);
@@ -183,7 +173,7 @@ class Player {
       case Trial::FirstCoop:
       case Trial::Coop: {
         const bool first = game.trial == Trial::FirstCoop;
-        const Ref<PlayerInfo> player = StartingPlayer(library);
+        const Ref<PlayerInfo> player = StarterPlayer(library);
         MasterBattleSetup setup =
             Setup(library.coop->battleId, player, player, first ? 0 : kSeasonedBattles);
         setup.battle.meta.tutorial = first;

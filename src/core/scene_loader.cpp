@@ -11,7 +11,10 @@
 namespace qx {
 namespace {
 
+constexpr float kProgressAtBoard = 0.03f;
+constexpr float kProgressAtEffects = 0.05f;
 constexpr float kProgressBeforeViews = 0.10f;
+constexpr int kBossesPrePooled = 1;  // copies of each boss template made ready
 constexpr char kViewsText[] = "str_loading_battle_load_view_prefabs";
 
 AssetManager& Assets() {
@@ -61,11 +64,11 @@ Routine SceneLoader::PrewarmBattleAsync(Contexts& contexts, Action onComplete) {
     co_return;
   }
 
-  global.ReplaceLoadingProgress(0.03f, "str_loading_battle_load_bord");
+  global.ReplaceLoadingProgress(kProgressAtBoard, "str_loading_battle_load_bord");
   co_await Assets().GetPrefabViewAsync(lists->boardKey, nullptr);
-  co_await LoadBundles(lists->bossesKeys.items(), 1, nullptr);
+  co_await LoadBundles(lists->bossesKeys.items(), kBossesPrePooled, nullptr);
 
-  global.ReplaceLoadingProgress(0.05f, "str_loading_battle_load_effects");
+  global.ReplaceLoadingProgress(kProgressAtEffects, "str_loading_battle_load_effects");
   co_await Assets().LoadEffects();
   for (const std::int32_t effect : lists->effectsKeys) {
     PrePoolEffect(effect);

@@ -30,6 +30,37 @@ namespace {
 
 constexpr char kInstalledSetting[] = "first";
 
+// Where the loading bar stands at each step of the start.
+namespace Progress {
+constexpr float kAtPlayServices = 0.01f;
+constexpr float kAtServerSettings = 0.03f;
+constexpr float kAtVersionCheck = 0.04f;
+constexpr float kAtSdk = 0.10f;
+constexpr float kAtNotifications = 0.13f;
+constexpr float kAtAnalytics = 0.15f;
+constexpr float kAtNetworkServices = 0.17f;
+constexpr float kAtFirstAnalytic = 0.19f;
+constexpr float kAtBundleInit = 0.20f;
+constexpr float kAtLocalization = 0.21f;
+constexpr float kAtBundles = 0.22f;
+constexpr float kAtPopups = 0.24f;
+constexpr float kAtTechWorkCheck = 0.26f;
+constexpr float kAtConfigs = 0.30f;
+constexpr float kAtAuthorization = 0.35f;
+constexpr float kAtTcp = 0.37f;
+constexpr float kAtSave = 0.40f;
+constexpr float kAtSessionCheck = 0.50f;
+constexpr float kAtInbox = 0.53f;
+constexpr float kAtFriends = 0.56f;
+constexpr float kAtFriendInvites = 0.57f;
+constexpr float kAtClan = 0.58f;
+constexpr float kAtClanWar = 0.59f;
+constexpr float kAtPurchases = 0.63f;
+constexpr float kAtRooms = 0.64f;
+constexpr float kAtChat = 0.65f;
+constexpr float kAtStartGame = 0.90f;
+}  // namespace Progress
+
 class Steps {
  public:
   explicit Steps(BootstrapController& boot)
@@ -39,7 +70,7 @@ class Steps {
         _rest(*boot.restController) {}
 
   Routine Run() {
-    Show(0.01f, "str_loading_init_play_services");
+    Show(Progress::kAtPlayServices, "str_loading_init_play_services");
     if (!AnalyticsManager::IsPlayServicesAvailable()) {
       _boot.ui->info->Init([] { Service<App>().Quit(); }, "str_no_google_play_services_header",
                            "str_no_google_play_services_body", "str_yes");
@@ -52,7 +83,7 @@ class Steps {
     co_await SignIn();
     co_await FetchPlayerData();
     co_await ConnectServices();
-    Begin("Start game", 0.90f, "str_loading_start_game");
+    Begin("Start game", Progress::kAtStartGame, "str_loading_start_game");
     StartGame();
   }
 
@@ -65,24 +96,24 @@ class Steps {
   }
 
   Routine FindServer() {
-    Show(0.03f, "str_loading_init_server_settings");
+    Show(Progress::kAtServerSettings, "str_loading_init_server_settings");
     _rest.Init(_contexts);
     co_await _rest.InitServerConfig();
-    Show(0.04f, "str_loading_check_settings");
+    Show(Progress::kAtVersionCheck, "str_loading_check_settings");
     co_await _rest.CheckSettings(/*update=*/true, /*techWork=*/false);
   }
 
   Routine StartServices() {
-    Show(0.10f, "str_loading_init_sdk");
+    Show(Progress::kAtSdk, "str_loading_init_sdk");
     co_await StartPublisherSdk();
-    Show(0.13f, "str_loading_init_notifications");
+    Show(Progress::kAtNotifications, "str_loading_init_notifications");
     NotificationManager::Instance().Init();
-    Show(0.15f, "str_loading_init_analytics");
+    Show(Progress::kAtAnalytics, "str_loading_init_analytics");
     co_await AnalyticsManager::Instance().Init(_contexts);
-    Show(0.17f, "str_loading_init_network_services");
+    Show(Progress::kAtNetworkServices, "str_loading_init_network_services");
     _boot.networkController->Init(_contexts);
     _boot.chatController->Init(_contexts);
-    Show(0.19f, "str_loading_first_analytic");
+    Show(Progress::kAtFirstAnalytic, "str_loading_first_analytic");
     ReportStart();
   }
 
@@ -105,29 +136,29 @@ class Steps {
   }
 
   Routine LoadContent() {
-    Begin("Init bundles", 0.20f, "str_loading_update_bundles");
+    Begin("Init bundles", Progress::kAtBundleInit, "str_loading_update_bundles");
     co_await _boot.assetManager().Initialize();
-    Begin("Load localization", 0.21f, "str_loading_update_bundles");
+    Begin("Load localization", Progress::kAtLocalization, "str_loading_update_bundles");
     co_await InitLocalization(_global, _boot.assetManager());
-    Begin("Load bundles", 0.22f, "str_loading_update_bundles");
+    Begin("Load bundles", Progress::kAtBundles, "str_loading_update_bundles");
     co_await LoadBundles(_boot);
-    Begin("Init UI", 0.24f, "str_loading_init_main_menu");
+    Begin("Init UI", Progress::kAtPopups, "str_loading_init_main_menu");
     co_await _boot.ui->InitPopups();
   }
 
   Routine LoadGameData() {
-    Show(0.26f, "str_loading_check_settings");
+    Show(Progress::kAtTechWorkCheck, "str_loading_check_settings");
     co_await _rest.CheckSettings(/*update=*/false, /*techWork=*/true);
-    Begin("Init configs", 0.30f, "str_loading_init_game_configs");
+    Begin("Init configs", Progress::kAtConfigs, "str_loading_init_game_configs");
     co_await _rest.InitConfigs();
   }
 
   Routine SignIn() {
-    Begin("PVantor Auth", 0.35f, "str_loading_sdk_authorization");
+    Begin("PVantor Auth", Progress::kAtAuthorization, "str_loading_sdk_authorization");
     co_await _rest.PVantorAuth();
-    Begin("TCP Init", 0.37f, "str_loading_init_tcp");
+    Begin("TCP Init", Progress::kAtTcp, "str_loading_init_tcp");
     _boot.tcpController->Init(_contexts, _rest.Server->tcpHost, _rest.Server->tcpPort);
-    Begin("Load save", 0.40f, "str_loading_player_save_data");
+    Begin("Load save", Progress::kAtSave, "str_loading_player_save_data");
     if (_global.cheats().value) {
       co_await OfferReset();
     }
@@ -158,27 +189,27 @@ class Steps {
   }
 
   Routine FetchPlayerData() {
-    Begin("Check values", 0.50f, "str_loading_session_validation");
+    Begin("Check values", Progress::kAtSessionCheck, "str_loading_session_validation");
     co_await _rest.CheckValues();
-    Begin("Inbox Get", 0.53f, "str_loading_mail_box");
+    Begin("Inbox Get", Progress::kAtInbox, "str_loading_mail_box");
     co_await _rest.InboxGetAsync();
-    Begin("Friends get friends", 0.56f, "str_loading_friends_data");
+    Begin("Friends get friends", Progress::kAtFriends, "str_loading_friends_data");
     co_await _rest.FriendsGetFriendsAsync();
-    Begin("Friends get invites", 0.57f, "str_loading_friends_invites");
+    Begin("Friends get invites", Progress::kAtFriendInvites, "str_loading_friends_invites");
     co_await _rest.FriendsGetInvitesAsync();
-    Begin("Clan GetMyClan", 0.58f, "str_loading_init_clan");
+    Begin("Clan GetMyClan", Progress::kAtClan, "str_loading_init_clan");
     co_await _rest.ClanGetMyClanFullInfoAsync(/*clanWar=*/false);
-    Begin("Clan GetWar", 0.59f, "str_loading_init_clan_war");
+    Begin("Clan GetWar", Progress::kAtClanWar, "str_loading_init_clan_war");
     co_await _rest.ClanWarGetInfoAsync();
   }
 
   Routine ConnectServices() {
-    Begin("IAP Init", 0.63f, "str_loading_init_iaps");
+    Begin("IAP Init", Progress::kAtPurchases, "str_loading_init_iaps");
     IAPManager::Instance().Init(_contexts);
-    Begin("Photon connect", 0.64f, "str_loading_init_photon");
+    Begin("Photon connect", Progress::kAtRooms, "str_loading_init_photon");
     _boot.networkController->MarkConnectable();
     co_await _boot.networkController->Connect([] {});
-    Begin("Chat connect", 0.65f, "str_loading_connect_chat");
+    Begin("Chat connect", Progress::kAtChat, "str_loading_connect_chat");
     _boot.StartRoutine(_boot.chatController->Connect());
   }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "local_server/local_server.h"
 #include "platform/local/local_platform.h"
+#include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clans/tcp_chat_client.h"
 
@@ -32,7 +33,7 @@ void Credit(const LocalPublisher::Order& order, std::function<void(Failure)> don
     done("the game is not signed in");
     return;
   }
-  contexts.network.restController().value->PaymentTest(
+  RestOf(contexts).PaymentTest(
       Share(order.payment()), [done] { done(std::nullopt); },
       [done] { done("the game's server refused the order"); });
 }

@@ -1,4 +1,5 @@
 // The checks of clans, clan wars, leagues and ratings.
+#include "data/battle/lib_modes.h"
 #include "data/meta/lib_clan.h"
 #include "data/meta/lib_leagues.h"
 #include "data/meta/lib_rating.h"
@@ -121,7 +122,7 @@ void CheckSocialRecords(const RecordCheck& root) {
   root.Member("leagues", library.leagues, CheckLeagues);
   root.EachById("ratings", "rating", library.ratings, CheckRating);
   for (int rank = 1; rank <= RankCount(root); ++rank) {
-    root.Sprite("pvp.maxRank", fmt::format("icon_rank_{:02}", rank));
+    root.Sprite("pvp.maxRank", RankIconKey(rank));
   }
 }
 

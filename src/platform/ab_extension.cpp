@@ -8,6 +8,7 @@
 #include "engine/scene/stage.h"
 #include "engine/text/format.h"
 #include "platform/analytics_manager.h"
+#include "profile/profile_support.h"
 #include "server/rest_controller.h"
 
 namespace qx::AbExtension {
@@ -38,7 +39,7 @@ void InitAb(Contexts& contexts, const LibraryData& library, bool newPlayer) {
       parameters.Set(PropertyName(group->type), FormatNumber(value));
     }
     if (newPlayer && group->type == ABType::START_BOARD) {
-      contexts.network.restController().value->BoardsSetCurrent(TruncToInt(value));
+      RestOf(contexts).BoardsSetCurrent(TruncToInt(value));
       contexts.profile.ReplaceCurrentBoard(TruncToInt(value));
     }
     AnalyticsManager::SetUserProperty(PropertyName(group->type), FormatNumber(value));

@@ -21,6 +21,7 @@
 #include "platform/publisher/pvantor.h"
 #include "platform/services.h"
 #include "profile/profile_extension.h"
+#include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/friends/friends_extension.h"
 
@@ -75,7 +76,7 @@ void FollowPromoLink(Contexts& contexts) {
     Service<Settings>().SetInt(AnalyticsManager::kPromoLinkSetting, 1);
     return;
   }
-  contexts.network.restController().value->PromoWobbetReward([](const auto&) {
+  RestOf(contexts).PromoWobbetReward([](const auto&) {
     Service<Settings>().DeleteKey(AnalyticsManager::kPromoLinkSetting);
     Service<Settings>().Save();
   });

@@ -459,11 +459,7 @@ void Upgrade(Contexts& contexts, const Ref<DefenderProfile>& defender, Outcome d
 void RefreshCritDamage(ProfileContext& profile, const LibraryData& library) {
   float crit = library.globals->startCritDamage;
   for (const auto& tower : KnownTowers(profile)) {
-    const auto& upgrades = UpgradesOf(*tower->lib, library);
-    const int taken = std::min(tower->level - tower->lib->startLevel, upgrades.count());
-    for (int step = 0; step < taken; ++step) {
-      crit += upgrades[step]->critDamage;
-    }
+    crit = library.globals->AddUpgradeCritDamage(crit, *tower->lib, tower->level);
   }
   PSetCritDamage(profile, crit);
 }

@@ -69,8 +69,10 @@ struct LibGlobals {
   int GetPieceCost(const TowerProfile& profile) const;
   int GetDefenderPieceCost(const DefenderProfile& profile) const;
 
-  // What the upgrades of one tower up to `level` add to `startCritDamage`.
-  float UpgradeCritDamage(const LibTower& lib, int level) const;
+  // `crit` with the upgrades of one tower up to `level` added one by one, as far as its table goes.
+  // Client and server both sum a collection's crit damage through this, from `startCritDamage`
+  // and in the same order, so that their floats agree.
+  float AddUpgradeCritDamage(float crit, const LibTower& lib, int level) const;
 
   // These fail when their table is too short.
   int GradeCost(int grade) const;

@@ -2,10 +2,16 @@
 // from 1, and what reads a table by rank fails when the table is too short.
 #pragma once
 
+#include <string>
+
 #include "data/meta/lib_currency.h"
 #include "engine/serial/record.h"
 
 namespace qx {
+
+// The sprite key of a rank's icon, "icon_rank_01" for rank 1: the client shows it, the packer
+// checks that the content has one for each rank.
+std::string RankIconKey(int rank);
 
 // The ranks that matchmaking accepts, both inclusive.
 struct RankWindow {

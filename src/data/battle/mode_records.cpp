@@ -1,9 +1,16 @@
 // The tables by rank of PvP, co-op and the bots.
+#include <fmt/format.h>
+
 #include "data/battle/checked_data.h"
 #include "data/battle/lib_bot.h"
 #include "data/battle/lib_modes.h"
 
 namespace qx {
+
+std::string RankIconKey(int rank) {
+  return fmt::format("icon_rank_{:02}", rank);
+}
+
 namespace {
 
 template <class Mode>

@@ -93,12 +93,13 @@ int LibGlobals::GetDefenderPieceCost(const DefenderProfile& profile) const {
                                                                : 0;
 }
 
-float LibGlobals::UpgradeCritDamage(const LibTower& lib, int level) const {
-  float sum = 0;
-  for (int from = lib.startLevel; from < std::min(level, lib.maxLevel); ++from) {
-    sum += UpgradeStep(lib, from).critDamage;
+float LibGlobals::AddUpgradeCritDamage(float crit, const LibTower& lib, int level) const {
+  const auto& upgrades = upgradeTowers[static_cast<int>(lib.rarity)];
+  const int taken = std::min(level - lib.startLevel, upgrades.count());
+  for (int step = 0; step < taken; ++step) {
+    crit += upgrades[step]->critDamage;
   }
-  return sum;
+  return crit;
 }
 
 int LibGlobals::GradeCost(int grade) const {

@@ -1,5 +1,8 @@
 #include "data/player/player_info.h"
 
+#include "data/battle/lib_globals.h"
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/coop.h"
 #include "data/rest/pvp.h"
@@ -95,6 +98,17 @@ Ref<CoopUserInfo> PlayerInfo::ToCUI() const {
 
 Ref<ClanWarBattleUserInfo> PlayerInfo::ToCWUI() const {
   return ToUserInfo<ClanWarBattleUserInfo>(*this);
+}
+
+Ref<PlayerInfo> StarterPlayer(const LibraryData& library) {
+  auto info = MakeRef<PlayerInfo>();
+  info->boardId = library.globals->defaultBoard;
+  info->critDamage = library.globals->startCritDamage;
+  info->deckProfile = MakeRef<DeckProfile>();
+  for (const int id : library.globals->defaultDeck) {
+    info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library.GetTower(id)));
+  }
+  return info;
 }
 
 }  // namespace qx

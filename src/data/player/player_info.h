@@ -52,4 +52,8 @@ struct PlayerInfo {
   int leaguePoints = 0;
 };
 
+// A player of the game's own battles: the default board and deck at their start levels, and the
+// starting crit damage.
+Ref<PlayerInfo> StarterPlayer(const LibraryData& library);
+
 }  // namespace qx

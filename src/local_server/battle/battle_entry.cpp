@@ -94,7 +94,7 @@ void FitDeck(PlayerInfoData& info, const Account& account, const LibraryData& li
   info.towers = std::move(fitted);
 }
 
-// Summed as the client sums it, so that an honest value is met exactly.
+// Summed through the client's own sum, so that an honest value is met exactly.
 float CollectionCritDamage(const Account& account, const LibraryData& library) {
   float crit = library.globals->startCritDamage;
   for (const Ref<SaveTower>& owned : account.towers) {
@@ -102,11 +102,7 @@ float CollectionCritDamage(const Account& account, const LibraryData& library) {
     if (!lib) {
       continue;
     }
-    const auto& upgrades = library.globals->upgradeTowers[static_cast<int>(lib->rarity)];
-    const int taken = std::min(owned->level - lib->startLevel, upgrades.count());
-    for (int step = 0; step < taken; ++step) {
-      crit += upgrades[step]->critDamage;
-    }
+    crit = library.globals->AddUpgradeCritDamage(crit, *lib, owned->level);
   }
   return crit;
 }

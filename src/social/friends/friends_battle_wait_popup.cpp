@@ -69,8 +69,7 @@ Routine FriendsBattleWaitPopup::CountTime() {
 void FriendsBattleWaitPopup::OnClose() {
   Contexts& all = contexts();
   if (_friend) {
-    all.network.restController().value->FriendsBattleAnswer(_friend->userId,
-                                                            FriendBattleAnswerType::CANCEL);
+    RestOf(all).FriendsBattleAnswer(_friend->userId, FriendBattleAnswerType::CANCEL);
   }
   all.global.ReplaceFriendBattleState(FriendBattleState::NONE);
   if (Action leave = std::exchange(_leaveRoom, {})) {

@@ -231,7 +231,7 @@ void FriendsPopup::ChooseBattle(const Ref<FriendInfoData>& player) {
 void FriendsPopup::ShareLink() {
   GlobalContext* global = &contexts().global;
   GlobalExtension::SetWaiting(*global, WaitingSource::SHARE, true);
-  contexts().network.restController().value->GenerateInviteLink([global](const String& link) {
+  RestOf(contexts()).GenerateInviteLink([global](const String& link) {
     GlobalExtension::SetWaiting(*global, WaitingSource::SHARE, false);
     if (!link.empty()) {
       Service<StoreServices>().Share(link, [] {});

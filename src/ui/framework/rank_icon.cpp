@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/text/format.h"
+#include "data/battle/lib_modes.h"
 #include "platform/sprites_asset.h"
 
 namespace qx {
 
 Sprite RankIcon(int rank) {
-  return SpritesAsset::GetSprite(Format("icon_rank_{0:00}", std::max(rank, 1)));
+  return SpritesAsset::GetSprite(RankIconKey(std::max(rank, 1)));
 }
 
 }  // namespace qx

@@ -7,6 +7,7 @@
 #include "data/wire/service_commands.h"
 #include "platform/analytics_manager.h"
 #include "profile/profile_extension.h"
+#include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "ui/menu/tutorial_conditions.h"
 #include "ui/menu/tutorial_dialog_popup.h"
@@ -26,7 +27,7 @@ const List<Ref<LibTutorial>>& LibraryTutorials(const Contexts& contexts) {
 // Once, when the player has no tutorial left. Which ones are done travels in the save.
 void TellServerAllDone(const Contexts& contexts) {
   if (contexts.network.hasRestController() && contexts.network.restController().value) {
-    contexts.network.restController().value->TutorialComplete({});
+    RestOf(contexts).TutorialComplete({});
   }
 }
 

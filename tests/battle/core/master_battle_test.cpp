@@ -1,9 +1,9 @@
 #include "battle/core/master_battle.h"
 
 #include "battle/core/battle_fixture.h"
-#include "battle/core/starter_player.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/library_manager.h"
+#include "data/player/player_info.h"
 #include "data/restore/statistic_data.h"
 #include "data/wire/battle_events.h"
 #include "data/wire/tower_events.h"

@@ -7,7 +7,6 @@
 
 #include "battle/core/master_battle.h"
 #include "battle/core/side.h"
-#include "battle/core/starter_player.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"

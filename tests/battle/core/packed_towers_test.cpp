@@ -26,10 +26,8 @@ class PackedTowersTest : public testing::TestWithParam<BattleType> {
  protected:
   // The tower and the first starting towers that differ from it.
   Ref<PlayerInfo> DeckWith(const Ref<LibTower>& tower) const {
-    auto info = MakeRef<PlayerInfo>();
-    info->boardId = library->globals->defaultBoard;
-    info->critDamage = library->globals->startCritDamage;
-    info->deckProfile = MakeRef<DeckProfile>();
+    auto info = StarterPlayer(*library);
+    info->deckProfile->towers.clear();
     info->deckProfile->towers.push_back(MakeRef<TowerProfile>(tower));
     for (const int id : library->globals->defaultDeck) {
       if (id != tower->id && info->deckProfile->towers.count() < kDeckSize) {

@@ -26,15 +26,7 @@ class ClientBattleTest : public CatalogueTest {
     script.replaced["MainMenu"] = "EmptyMenu";
   }
 
-  Ref<PlayerInfo> Starter() const {
-    auto info = MakeRef<PlayerInfo>();
-    info->boardId = library->globals->defaultBoard;
-    info->deckProfile = MakeRef<DeckProfile>();
-    for (const int id : library->globals->defaultDeck) {
-      info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library->GetTower(id)));
-    }
-    return info;
-  }
+  Ref<PlayerInfo> Starter() const { return StarterPlayer(*library); }
   void StartBattle(int id) {
     BattleStartExtension::StartBattle(contexts(), id, Starter(), Starter(), false, false);
   }

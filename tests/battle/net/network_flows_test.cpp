@@ -297,16 +297,12 @@ TEST_F(NetworkFlowsTest, ARejoinIsTriedAgainWhileTheOldConnectionStands) {
 
 // Another player, who looks for a PvP room and plays in it without lifting a finger.
 struct Rival : RoomsListener {
-  Rival(const Clock& clock, const RoomsLogin& login, const LibraryData& library) : rooms(clock) {
+  Rival(const Clock& clock, const RoomsLogin& login, const LibraryData& library)
+      : rooms(clock), info(*StarterPlayer(library)) {
     rooms.SetListener(this);
     rooms.Connect(login);
     info.userId = login.userId;
     info.name = "Rival";
-    info.boardId = library.globals->defaultBoard;
-    info.deckProfile = MakeRef<DeckProfile>();
-    for (const int id : library.globals->defaultDeck) {
-      info.deckProfile->towers.push_back(MakeRef<TowerProfile>(library.GetTower(id)));
-    }
   }
   ~Rival() override { rooms.SetListener(nullptr); }
 

@@ -98,8 +98,9 @@ TEST(LibGlobalsTest, UpgradeCostsEndAtTheHighestLevel) {
   EXPECT_EQ(globals->GetPieceCost(TowerProfile(tower, 5)), 0);
   EXPECT_EQ(globals->GetPieceCost(TowerProfile(tower, 6)), 0);
   EXPECT_THAT([&] { globals->GetPieceCost(*tower, 5); }, FailsWith("upgradeTowers[RARE][2]"));
-  EXPECT_EQ(globals->UpgradeCritDamage(*tower, 4), 0.25f);
-  EXPECT_EQ(globals->UpgradeCritDamage(*tower, 9), 0.75f);
+  EXPECT_EQ(globals->AddUpgradeCritDamage(1, *tower, 4), 1.25f);
+  EXPECT_EQ(globals->AddUpgradeCritDamage(1, *tower, 9), 1.75f);
+  EXPECT_EQ(globals->AddUpgradeCritDamage(1, *tower, 3), 1);
 
   DefenderProfile defender(Share(LibDefender{.maxLevel = 3}));
   EXPECT_EQ(globals->GetDefenderPieceCost(defender), 2);

@@ -1,9 +1,11 @@
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
 #include "core/scene_controller.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "ui/framework/blur.h"
 #include "ui/framework/preview_test.h"
+#include "ui/framework/time_utils.h"
 
 namespace qx {
 namespace {
@@ -197,6 +199,45 @@ TEST_F(PopupsTest, WhatAScreenCoversIsNotDrawnWhileItIsFullyShown) {
   EXPECT_FALSE(screen.disableCanvas->isRunning());
   screen.Hide();
   EXPECT_TRUE(screen.disableCanvas->isRunning());
+}
+
+// A second tap on a close button before the hide ends closes nothing more: the popup leaves the
+// back stack once and gives the input back.
+TEST_F(PopupsTest, ATapOnAClosingPopupsCloseButtonDoesNothing) {
+  // Each popup first, with the popups that it opens beside it.
+  const std::string chests = R"(<ChestInfo name="chestInfo"/><ChestOpenInfo name="chestOpen"/>)";
+  const std::string tower = R"(<TowerInfo name="tower"/>)";
+  const std::vector<std::string> popups = {
+      R"(<BattleMenuPopup/>)",
+      R"(<LeaguesQuests chestOpenInfoPopup="chestOpen"/>)" + chests,
+      R"(<LeaguesLeaderboards towerInfoPopup="tower"/>)" + tower,
+      R"(<LeaguesRewards towerInfoPopup="tower" chestInfoPopup="chestInfo/chestInfoPopup"/>)" +
+          tower + chests,
+      R"(<Ratings ratingPopup="rating"/><Rating name="rating" rewardsPopup="rewards"/>)"
+      R"(<RatingRewards name="rewards" chestInfoPopup="chestInfo/chestInfoPopup"/>)" +
+          chests,
+      R"(<RatingRewards chestInfoPopup="chestInfo/chestInfoPopup"/>)" + chests};
+  contexts().profile.ReplaceDayRefreshDate(TimeUtils::ServerNow().AddDays(1));
+  for (const std::string& parts : popups) {
+    const std::string xml = "<Node>" + parts + "</Node>";
+    SCOPED_TRACE(xml);
+    PopupController& popup = Make<PopupController>(xml);
+    popup.Init(contexts());
+    popup.Show();
+    driver().Wait(kAnimation);
+    ASSERT_EQ(BackController::Instance().Count(), 1);
+    Button& close = popup.node().Find("closeButton")->Require<Button>();
+    close.onClick.Emit();
+    close.onClick.Emit();
+    EXPECT_TRUE(popup.isClosing());
+    // A tap that restarted the hide would keep the popup up past the first hide's end.
+    driver().Wait(popup.tweenTime * 0.6f);
+    close.onClick.Emit();
+    driver().Wait(popup.tweenTime * 0.6f);
+    EXPECT_FALSE(popup.isOpen());
+    EXPECT_EQ(BackController::Instance().Count(), 0);
+    EXPECT_FALSE(isBlocked());
+  }
 }
 
 }  // namespace
