@@ -2,11 +2,11 @@
 // the endpoint, the rest is the plain answer, which the endpoint's decoder reads and hands to what
 // the game does with it (rewards, opened chests, bought goods, battle results, the pass).
 //
-// PENDING: the answers whose handling is held inside the operation that asks for them are not
-// reached here: the adds and upgrades of towers and defenders and the direct changes of gold and
-// crystals (`ProfileExtension`), the balances after a clan's premium (`PushPackets`), the inbox,
-// friends, own clan, clan war and chat that `RestController` stores itself, and what screens do
-// beyond the profile. They need the answer put in the place of the server's at the transport.
+// Not reached here, as their handling is held inside the operation that asks for them
+// (`rest_answer` reads them): the adds and upgrades of towers and defenders and the direct changes
+// of gold and crystals (`ProfileExtension`), the balances after a clan's premium (`PushPackets`),
+// the inbox, friends, own clan, clan war and chat that `RestController` stores itself, and what
+// screens do beyond the profile.
 
 #include "data/player/player_info.h"
 #include "data/rest/battle_pass.h"

@@ -10,6 +10,7 @@
 #include "meta/rewards/battle_pass_progress.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
+#include "meta/shop/shop_extension.h"
 #include "meta/shop/shop_offer_ui.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
@@ -94,7 +95,7 @@ void BattlePassBuyPopup::Buy(bool plus) {
   const Handle<BattlePassBuyPopup> self = this;
   IAPManager::Instance().Purchase(
       plus ? pass.plusSkuId : pass.skuId, plus ? IAPType::BATTLE_PASS_PLUS : IAPType::BATTLE_PASS,
-      pass.id, all->profile.holiday().IsHoliday(), [all, self, onBuy = _onBuy](bool purchased) {
+      pass.id, HolidaySystem::IsRunning(all->profile), [all, self, onBuy = _onBuy](bool purchased) {
         if (!purchased) {
           return;
         }

@@ -7,6 +7,7 @@
 #include "meta/rewards/reward_sequence.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
+#include "meta/shop/shop_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 
@@ -95,7 +96,7 @@ void Buy(Contexts& contexts, const LibOffer& offer, int offerId, Handle<ChestOpe
   if (!store) {
     return;
   }
-  const bool holiday = contexts.profile.hasHoliday() && contexts.profile.holiday().IsHoliday();
+  const bool holiday = HolidaySystem::IsRunning(contexts.profile);
   store->Purchase(offer.skuId, IAPType::OFFER, offerId, holiday,
                   [&contexts, offerId, display, source, life = std::move(life),
                    paid = std::move(paid)](bool purchased) {

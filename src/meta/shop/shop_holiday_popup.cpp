@@ -3,6 +3,7 @@
 #include "data/meta/lib_shop.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "meta/shop/shop_extension.h"
 #include "meta/shop/shop_items.h"
 #include "profile/profile_support.h"
 #include "ui/framework/localization_text.h"
@@ -42,7 +43,7 @@ void ShopHolidayPopup::Init(Contexts& contexts) {
   }
   if (_endTimer) {
     _endTimer->SetActive(profile.hasHolidayEndDate() && profile.hasHoliday() &&
-                         profile.holiday().IsHoliday());
+                         HolidaySystem::IsRunning(profile));
   }
   _crystalItems.clear();
   _crystalsContainer->DestroyChildren();

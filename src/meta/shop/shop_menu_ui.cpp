@@ -282,7 +282,7 @@ void ShopMenuUI::RefreshCrystals() {
     _crystalItems[i]->Init(*_contexts, packs[i]);
     firstPurchaseOpen = firstPurchaseOpen || !bought.Contains(packs[i]->id);
   }
-  const bool holiday = profile.holiday().IsHoliday();
+  const bool holiday = HolidaySystem::IsRunning(profile);
   _crystalsBanner->SetActive(holiday || firstPurchaseOpen);
   if (holiday) {
     _crystalsText->Set("str_shop_rubies_promo");

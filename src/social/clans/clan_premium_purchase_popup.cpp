@@ -8,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
+#include "meta/shop/shop_extension.h"
 #include "meta/shop/shop_offer_ui.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -186,7 +187,7 @@ void ClanPremiumPurchasePopup::PurchaseGift(const String& userId, const String& 
 void ClanPremiumPurchasePopup::Purchase(const String& targetUserId) {
   const Handle<ClanPremiumPurchasePopup> self = this;
   Contexts* shared = &contexts();
-  const bool holiday = shared->profile.hasHoliday() && shared->profile.holiday().IsHoliday();
+  const bool holiday = HolidaySystem::IsRunning(shared->profile);
   IAPManager::Instance().Purchase(targetUserId, LibraryOf(*shared).clan->premiumSku,
                                   IAPType::CLAN_PREMIUM, 0, holiday, [self, shared](bool) {
                                     if (self) {
