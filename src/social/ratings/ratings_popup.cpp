@@ -14,6 +14,7 @@
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/leagues/standing_row.h"
+#include "social/ratings/ratings_support.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/pooled_rows.h"
@@ -22,31 +23,6 @@
 
 namespace qx {
 namespace {
-
-std::string GroupName(RatingGroup group) {
-  return Text::ToLower(EnumName(group));
-}
-
-void ShowGroup(RatingGroup group, Label& title, Image& icon) {
-  title.SetText(Localize("str_rating_" + GroupName(group)));
-  icon.SetSprite(SpritesAsset::GetSprite("icon_rating_" + GroupName(group)));
-}
-
-// The popups ask again whenever the server says that the ratings have changed, from their first
-// `Init` on.
-template <class Listener>
-void ListenToRatings(Contexts* contexts, Listener& listener, bool listen) {
-  if (!contexts) {
-    return;
-  }
-  GlobalContext& global = contexts->global;
-  if (listen) {
-    global.ratingsRefreshEntity()->AddRatingsRefreshListener(&listener);
-  } else if (global.hasRatingsRefresh()) {
-    global.ratingsRefreshEntity()->RemoveRatingsRefreshListener(&listener,
-                                                                /*removeComponentWhenEmpty=*/true);
-  }
-}
 
 std::string PlaceText(int place) {
   return place > 0 ? std::to_string(place) : "-";
