@@ -14,6 +14,7 @@
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/leagues/standing_row.h"
+#include "social/ratings/rating_item_view.h"
 #include "social/ratings/ratings_support.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/localization_text.h"
@@ -22,32 +23,6 @@
 #include "ui/framework/time_utils.h"
 
 namespace qx {
-namespace {
-
-std::string PlaceText(int place) {
-  return place > 0 ? std::to_string(place) : "-";
-}
-
-}  // namespace
-
-// The item of one rating
-
-QX_BEHAVIOUR(RatingItemView);
-QX_FIELDS(RatingItemView, Behaviour, _icon, _placeText, _prevPlaceText);
-
-void RatingItemView::Initialise(RatingGroup group) {
-  if (_icon) {
-    _icon->SetSprite(SpritesAsset::GetSprite("icon_rating_" + GroupName(group)));
-  }
-  _placeText->SetText("-");
-  _prevPlaceText->SetText("");
-}
-
-void RatingItemView::Init(const RatingItem& item) {
-  _placeText->SetText(PlaceText(item.curPlace));
-  _prevPlaceText->SetText(item.prevPlace > 0 ? Localize("str_rating_prev_place", item.prevPlace)
-                                             : std::string());
-}
 
 // A group's line
 

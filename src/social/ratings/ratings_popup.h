@@ -15,24 +15,13 @@ class ChestInfoPopup;
 class Image;
 class Label;
 class QuorvexToggle;
+class RatingItemView;
 class RefreshTimerView;
 class RewardViewItem;
 class ScrollView;
 class StandingRow;
 struct RatingItem;
 struct RatingsGetRes;
-
-// One rating of a group, as the player stands in it: its place now and in the last period.
-class RatingItemView : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void Initialise(RatingGroup group);
-  void Init(const RatingItem& item);
-
- private:
-  OptionalHandle<Image> _icon;
-  Handle<Label> _placeText, _prevPlaceText;
-};
 
 // A group's line: its title and icon and a slot for each period.
 class RatingsItemView : public Behaviour {
