@@ -16,30 +16,13 @@ class Image;
 class Label;
 class QuorvexToggle;
 class RatingItemView;
+class RatingsItemView;
 class RefreshTimerView;
 class RewardViewItem;
 class ScrollView;
 class StandingRow;
 struct RatingItem;
 struct RatingsGetRes;
-
-// A group's line: its title and icon and a slot for each period.
-class RatingsItemView : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void Init(Contexts& contexts, RatingGroup group, const List<Ref<RatingItem>>& items,
-            Action onTap);
-
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<Button> _button;
-  Handle<Label> _titleText;
-  Handle<Image> _icon;
-  Handle<RatingItemView> _day, _week, _month;
-  Action _onTap;
-};
 
 // What the places of one rating earn.
 class RatingRewardItemView : public Behaviour {
