@@ -15,6 +15,7 @@
 #include "server/rest_controller.h"
 #include "social/leagues/standing_row.h"
 #include "social/ratings/rating_item_view.h"
+#include "social/ratings/rating_reward_item_view.h"
 #include "social/ratings/ratings_item_view.h"
 #include "social/ratings/ratings_support.h"
 #include "ui/framework/controls.h"
@@ -26,27 +27,6 @@
 namespace qx {
 
 // The rewards of one rating
-
-QX_BEHAVIOUR(RatingRewardItemView);
-QX_FIELDS(RatingRewardItemView, Behaviour, _placeText, _firstPlace, _secondPlace, _thirdPlace,
-          _reward);
-
-std::string RatingRewardItemView::PlaceLabel(int previousPlace, int place) {
-  return place - previousPlace > 1 ? Format("{0}-{1}", previousPlace + 1, place)
-                                   : std::to_string(place);
-}
-
-void RatingRewardItemView::Init(Contexts& contexts, int previousPlace,
-                                const LibRatingReward& reward,
-                                std::function<void(const LibCurrency&)> onTap) {
-  _placeText->SetText(
-      Format("{0} {1}", PlaceLabel(previousPlace, reward.place), Localize("str_place")));
-  StandingRow::ShowMedal(reward.place, _firstPlace.get(), _secondPlace.get(), _thirdPlace.get());
-  _reward->node().SetActive(reward.reward != nullptr);
-  if (reward.reward) {
-    _reward->Init(contexts, *reward.reward, /*towerColorChange=*/false, std::move(onTap));
-  }
-}
 
 QX_BEHAVIOUR(RatingRewardsPopup);
 QX_FIELDS(RatingRewardsPopup, PopupController, _closeButton, _itemsGrid, _itemPrefab, _emptyText,

@@ -17,28 +17,13 @@ class Label;
 class QuorvexToggle;
 class RatingItemView;
 class RatingsItemView;
+class RatingRewardItemView;
 class RefreshTimerView;
 class RewardViewItem;
 class ScrollView;
 class StandingRow;
 struct RatingItem;
 struct RatingsGetRes;
-
-// What the places of one rating earn.
-class RatingRewardItemView : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void Init(Contexts& contexts, int previousPlace, const LibRatingReward& reward,
-            std::function<void(const LibCurrency&)> onTap);
-
-  // The place alone, or the band from right after the previous one.
-  static std::string PlaceLabel(int previousPlace, int place);
-
- private:
-  Handle<Label> _placeText;
-  OptionalHandle<Node> _firstPlace, _secondPlace, _thirdPlace;
-  Handle<RewardViewItem> _reward;
-};
 
 class RatingRewardsPopup : public PopupController {
  public:
