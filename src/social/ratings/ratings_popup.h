@@ -18,30 +18,13 @@ class QuorvexToggle;
 class RatingItemView;
 class RatingsItemView;
 class RatingRewardItemView;
+class RatingRewardsPopup;
 class RefreshTimerView;
 class RewardViewItem;
 class ScrollView;
 class StandingRow;
 struct RatingItem;
 struct RatingsGetRes;
-
-class RatingRewardsPopup : public PopupController {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void Init(Contexts& contexts, const LibRating& rating);
-  void OnBack() override { Dismiss(); }
-  void OnTap(const LibCurrency& reward);
-
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<Button> _closeButton;
-  Handle<Node> _itemsGrid;
-  Prefab<RatingRewardItemView> _itemPrefab;
-  Handle<Node> _emptyText;
-  Handle<ChestInfoPopup> _chestInfoPopup;
-};
 
 // One group's standings, a tab for each period that the group has.
 class RatingPopup : public PopupController, public IRatingsRefreshListener {
