@@ -7,7 +7,7 @@
 #include "engine/ui/label.h"
 #include "profile/profile_support.h"
 #include "social/ratings/rating_item_view.h"
-#include "social/ratings/ratings_popup.h"
+#include "social/ratings/rating_popup.h"
 #include "social/ratings/ratings_support.h"
 
 namespace qx {
