@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget_tweens.h"
+#include "meta/ranks/pvp_library.h"
 #include "meta/ranks/pvp_rank_towers_bubble.h"
 #include "meta/ranks/rank_track.h"
 #include "meta/rewards/chest_info_popup.h"
@@ -35,10 +36,6 @@ constexpr float kCanvasWidth = 1060;
 constexpr float kScrollToPassSeconds = 0.3f;
 // The step to buy from lies this many cells right of the view's left edge.
 constexpr char kTakeEvent[] = "PvP reward take";
-
-const LibPvP& PvpOf(const Contexts& contexts) {
-  return *LibraryOf(contexts).pvp;
-}
 
 // A reward whose claim opens the popup that also says "thank you" once the second rank is reached.
 void RateUsAtTheSecondRank(Contexts& contexts, const LibPvPPointsReward& step) {
