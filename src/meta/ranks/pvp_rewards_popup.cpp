@@ -17,6 +17,7 @@
 #include "meta/ranks/pvp_library.h"
 #include "meta/ranks/pvp_rank_towers_bubble.h"
 #include "meta/ranks/rank_track.h"
+#include "meta/ranks/reward_button.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/pvp_pass_panel.h"
 #include "meta/rewards/reward_view_item.h"
@@ -46,17 +47,6 @@ void RateUsAtTheSecondRank(Contexts& contexts, const LibPvPPointsReward& step) {
 }
 
 }  // namespace
-
-// A row of a step
-
-QX_BEHAVIOUR(RewardButton);
-QX_FIELDS(RewardButton, Behaviour, button, takeIcon, lockIcon, takeGlow, rewardView);
-
-void RewardButton::Show(bool taken, bool claimable) {
-  takeIcon->SetActive(taken);
-  lockIcon->SetActive(!taken && !claimable);
-  takeGlow->SetActive(claimable);
-}
 
 // A step
 

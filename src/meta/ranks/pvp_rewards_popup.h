@@ -19,25 +19,11 @@ class Label;
 class PvpPassPanel;
 class PvpRankTowersBubble;
 class RectTransform;
+class RewardButton;
 class RewardViewItem;
 class ScrollView;
 class Sound;
 struct LibPvPPointsReward;
-
-// One row of a step: the free or the paid reward.
-class RewardButton : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-
-  // What the row shows: taken, open to claim, or neither.
-  void Show(bool taken, bool claimable);
-
-  Handle<Button> button;
-  Handle<Node> takeIcon;
-  Handle<Node> lockIcon;
-  Handle<Node> takeGlow;
-  Handle<RewardViewItem> rewardView;
-};
 
 class PvpRewardItem : public Behaviour {
  public:
