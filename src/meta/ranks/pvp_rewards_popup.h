@@ -17,6 +17,7 @@ class ChestInfoPopup;
 class Image;
 class Label;
 class PvpPassPanel;
+class PvpRewardItem;
 class PvpRankTowersBubble;
 class RectTransform;
 class RewardButton;
@@ -24,39 +25,6 @@ class RewardViewItem;
 class ScrollView;
 class Sound;
 struct LibPvPPointsReward;
-
-class PvpRewardItem : public Behaviour {
- public:
-  using TapAction =
-      std::function<void(PvpRewardItem& item, int index, const Ref<LibPvPPointsReward>& step,
-                         bool payed, bool canTake)>;
-
-  void BindFields(FieldBinder& fields) override;
-
-  void Init(Contexts& contexts, int index, Ref<LibPvPPointsReward> step, TapAction onTap);
-  void Refresh();
-  void SetPosX(float x);
-  void OnTapNormal();
-  void OnTapPayed();
-
-  int index() const { return _index; }
-  bool canTakeNormal() const { return _canTakeNormal; }
-  bool canTakePayed() const { return _canTakePayed; }
-
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<Label> _pointsText;
-  Handle<RewardButton> _normalReward, _payedReward;
-
-  Contexts* _contexts = nullptr;
-  int _index = -1;
-  Ref<LibPvPPointsReward> _reward;
-  TapAction _onTap;
-  bool _canTakeNormal = false;
-  bool _canTakePayed = false;
-};
 
 class PvpRankItem : public Behaviour {
  public:

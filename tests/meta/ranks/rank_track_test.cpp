@@ -12,6 +12,7 @@
 #include "meta/collection/tower_info_popup.h"
 #include "meta/ranks/coop_chest_ui.h"
 #include "meta/ranks/pvp_rank_towers_bubble.h"
+#include "meta/ranks/pvp_reward_item.h"
 #include "meta/ranks/pvp_rewards_popup.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/chest_open_info_popup.h"
