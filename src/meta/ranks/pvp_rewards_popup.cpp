@@ -15,6 +15,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget_tweens.h"
 #include "meta/ranks/pvp_library.h"
+#include "meta/ranks/pvp_rank_item.h"
 #include "meta/ranks/pvp_rank_towers_bubble.h"
 #include "meta/ranks/pvp_reward_item.h"
 #include "meta/ranks/rank_track.h"
@@ -32,7 +33,6 @@
 namespace qx {
 namespace {
 
-constexpr Color kRankNotReached{0.8f, 0.8f, 0.8f, 1};
 // The width of the canvas, for a panel that has not been laid out yet.
 constexpr float kCanvasWidth = 1060;
 constexpr float kScrollToPassSeconds = 0.3f;
@@ -48,33 +48,6 @@ void RateUsAtTheSecondRank(Contexts& contexts, const LibPvPPointsReward& step) {
 }
 
 }  // namespace
-
-// A rank icon
-
-QX_BEHAVIOUR(PvpRankItem);
-QX_FIELDS(PvpRankItem, Behaviour, _icon, _button);
-
-void PvpRankItem::OnCreate() {
-  _button->onClick.Connect(this, &PvpRankItem::OnTap);
-}
-
-void PvpRankItem::Init(Contexts& contexts, int rank, Handle<PvpRankTowersBubble> bubble) {
-  _contexts = &contexts;
-  _rank = rank;
-  _towersBuble = std::move(bubble);
-  _icon->SetSprite(RankIcon(rank));
-  _icon->SetColor(contexts.profile.rank().value >= rank ? Color::White() : kRankNotReached);
-}
-
-void PvpRankItem::SetPosX(float x) {
-  RectTransform::Of(node())->SetAnchoredPosition({x, 0});
-}
-
-void PvpRankItem::OnTap() {
-  if (_towersBuble) {
-    _towersBuble->Init(_rank, *RectTransform::Of(_button->node()));
-  }
-}
 
 // The panel
 

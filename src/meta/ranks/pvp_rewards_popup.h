@@ -17,6 +17,7 @@ class ChestInfoPopup;
 class Image;
 class Label;
 class PvpPassPanel;
+class PvpRankItem;
 class PvpRewardItem;
 class PvpRankTowersBubble;
 class RectTransform;
@@ -25,28 +26,6 @@ class RewardViewItem;
 class ScrollView;
 class Sound;
 struct LibPvPPointsReward;
-
-class PvpRankItem : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-
-  void Init(Contexts& contexts, int rank, Handle<PvpRankTowersBubble> bubble);
-  void SetPosX(float x);
-  void OnTap();
-
-  int rank() const { return _rank; }
-
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<Image> _icon;
-  Handle<Button> _button;
-
-  Contexts* _contexts = nullptr;
-  Handle<PvpRankTowersBubble> _towersBuble;
-  int _rank = 0;
-};
 
 // A background segment of a row, which ends where `rank` begins.
 struct PvpBack {

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "meta/collection/tower_info_popup.h"
 #include "meta/ranks/coop_chest_ui.h"
+#include "meta/ranks/pvp_rank_item.h"
 #include "meta/ranks/pvp_rank_towers_bubble.h"
 #include "meta/ranks/pvp_reward_item.h"
 #include "meta/ranks/pvp_rewards_popup.h"
