@@ -14,6 +14,7 @@
 #include "meta/ranks/pvp_rank_item.h"
 #include "meta/ranks/pvp_rank_towers_bubble.h"
 #include "meta/ranks/pvp_reward_item.h"
+#include "meta/ranks/pvp_rewards_panel.h"
 #include "meta/ranks/pvp_rewards_popup.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/chest_open_info_popup.h"
