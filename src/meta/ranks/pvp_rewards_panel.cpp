@@ -8,6 +8,7 @@
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/rest/pvp.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -28,8 +29,6 @@
 namespace qx {
 namespace {
 
-// The width of the canvas, for a panel that has not been laid out yet.
-constexpr float kCanvasWidth = 1060;
 constexpr float kScrollToPassSeconds = 0.3f;
 // The step to buy from lies this many cells right of the view's left edge.
 constexpr char kTakeEvent[] = "PvP reward take";
@@ -84,7 +83,8 @@ void PvpRewardsPanel::Init(Contexts& contexts) {
   RefreshPoints();
   _stepWidth = RectTransform::Of(_rewardPrefab->node())->sizeDelta().x;
   const float view = RectTransform::Of(node())->width();
-  const float visible = view > 0 ? view : kCanvasWidth;
+  // The width of the canvas, for a panel that has not been laid out yet.
+  const float visible = view > 0 ? view : Canvas::kReferenceWidth;
   _rewardItemsCount = _stepWidth > 0 ? static_cast<int>(std::ceil(visible / _stepWidth)) + 1 : 1;
   for (int k = 0; k < _rewardItemsCount; ++k) {
     _rewardItems.push_back(&_rewardPrefab.Instantiate(_rewardsContainer->node()));
