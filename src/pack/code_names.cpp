@@ -93,9 +93,10 @@ struct Family {
 std::vector<Family> Families() {
   return {
       {Kind::Sprite, "currency_{}", LowerNames<CurrencyType>(), "ui/framework/currency_views.cpp"},
-      {Kind::Text, "str_rating_{}", LowerNames<RatingGroup>(), "social/ratings/ratings_popup.cpp"},
+      {Kind::Text, "str_rating_{}", LowerNames<RatingGroup>(),
+       "social/ratings/ratings_support.cpp"},
       {Kind::Sprite, "icon_rating_{}", LowerNames<RatingGroup>(),
-       "social/ratings/ratings_popup.cpp"},
+       "social/ratings/ratings_support.cpp"},
       {Kind::Text, "str_{}", LowerNames<RarityType>(), "meta/collection/tower_info_popup.cpp"},
       {Kind::Text, "str_{}_units", LowerNames<RarityType>(), "meta/rewards/quest_item.cpp"},
       {Kind::Text, "str_{}", LowerNames<TowerDamageType>(), "meta/collection/tower_info_popup.cpp"},

@@ -13,11 +13,12 @@ QX_FIELDS(BattleController, SceneController, root, music, ui);
 
 void BattleController::OnCreate() {
   SceneController::OnCreate();
-  GlobalContext& global = Contexts::sharedInstance().global;
+  _contexts = &Contexts::sharedInstance();
+  GlobalContext& global = _contexts->global;
   global.ReplaceGame(root);
   GlobalExtension::SetWaiting(global, WaitingSource::ROOM, false);
   SoundManager::Instance().PlayMusic(music);
-  ui->Init(Contexts::sharedInstance());
+  ui->Init(*_contexts);
 }
 
 void BattleController::OnBack() {
@@ -25,7 +26,7 @@ void BattleController::OnBack() {
 }
 
 void BattleController::OnDestroy() {
-  GlobalContext& global = Contexts::sharedInstance().global;
+  GlobalContext& global = _contexts->global;
   if (global.hasGame()) {
     global.RemoveGame();
   }

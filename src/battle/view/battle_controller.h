@@ -7,6 +7,7 @@
 namespace qx {
 
 class BattleUI;
+struct Contexts;
 
 // Starts the battle's interface, and passes it the back key when no popup is open.
 class BattleController : public SceneController {
@@ -22,6 +23,10 @@ class BattleController : public SceneController {
  protected:
   void OnCreate() override;
   void OnDestroy() override;
+
+ private:
+  // The battle screen takes the contexts once, and hands them to its interface.
+  Contexts* _contexts = nullptr;
 };
 
 }  // namespace qx

@@ -44,7 +44,7 @@ void Board::Link(GameEntity& entity) {
   ShowAll({_pvpRoad, _pvpPortals}, !coop);
   ShowAll({_coopRoad, _coopPortals}, coop);
 
-  ProgressContext& progress = Contexts::sharedInstance().progress;
+  ProgressContext& progress = contexts().progress;
   progress.playerHealthEntity()->AddPlayerHealthListener(this);
   progress.enemyHealthEntity()->AddEnemyHealthListener(this);
   ShowOnly(_pvpPortalPlayer, progress.playerHealth().current);
@@ -53,7 +53,7 @@ void Board::Link(GameEntity& entity) {
 
 void Board::Unlink(GameEntity& entity) {
   View::Unlink(entity);
-  ProgressContext& progress = Contexts::sharedInstance().progress;
+  ProgressContext& progress = contexts().progress;
   if (progress.hasPlayerHealth() && progress.playerHealthEntity()->hasPlayerHealthListener()) {
     progress.playerHealthEntity()->RemovePlayerHealthListener(this);
   }

@@ -52,7 +52,7 @@ void Tower::Link(GameEntity& entity) {
   }
   ShowState(entity);
 
-  const int chosen = Contexts::sharedInstance().global.tierView().value;
+  const int chosen = contexts().global.tierView().value;
   int index = 0;
   for (const auto& tierView : _tierViews) {
     tierView->SetActive(index++ == chosen);
@@ -76,7 +76,7 @@ void Tower::Unlink(GameEntity& entity) {
 }
 
 void Tower::LinkCharges(bool player) {
-  ProgressContext& progress = Contexts::sharedInstance().progress;
+  ProgressContext& progress = contexts().progress;
   if (player) {
     progress.playerCronosChargesEntity()->AddPlayerCronosChargesListener(this);
     _chargableEffectView->UpdateCharge(progress.playerCronosCharges().value);
@@ -87,7 +87,7 @@ void Tower::LinkCharges(bool player) {
 }
 
 void Tower::UnlinkCharges(bool player) {
-  ProgressContext& progress = Contexts::sharedInstance().progress;
+  ProgressContext& progress = contexts().progress;
   if (player && progress.hasPlayerCronosCharges() &&
       progress.playerCronosChargesEntity()->hasPlayerCronosChargesListener()) {
     progress.playerCronosChargesEntity()->RemovePlayerCronosChargesListener(this);
@@ -222,8 +222,7 @@ void Tower::OnTrackTarget(GameEntity& entity, Vec2 pos, float height) {
   const Vec3 goal = pos.sqrMagnitude() < kNoTrackSqrDistance
                         ? base.position()
                         : node().position() + Vec3{pos.x, pos.y, -height};
-  const float share =
-      std::clamp(Rules::FrameDelta(Contexts::sharedInstance()) * kTrackRate, 0.0f, 1.0f);
+  const float share = std::clamp(Rules::FrameDelta(contexts()) * kTrackRate, 0.0f, 1.0f);
   if (line->trackLine) {
     Vec3& end = line->trackLine->points[1];
     end =

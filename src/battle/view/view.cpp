@@ -14,6 +14,11 @@ constexpr float kGrowSeconds = 0.2f;
 
 }  // namespace
 
+void View::Attach(Contexts& contexts, GameEntity& entity) {
+  _contexts = &contexts;
+  Link(entity);
+}
+
 void View::Link(GameEntity& entity) {
   entity.ReplacePositionListener(this);
   entity.ReplaceRotationListener(this);
@@ -48,7 +53,7 @@ void View::OnScale(GameEntity&, float value) {
 }
 
 void View::PlaceLifted(Vec2 position, float posZDelta) {
-  const float angleCoef = Rules::Globals(Contexts::sharedInstance()).angleCoef;
+  const float angleCoef = Rules::Globals(contexts()).angleCoef;
   node().SetPosition({position.x, position.y + posZDelta / angleCoef, posZDelta});
 }
 

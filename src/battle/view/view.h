@@ -11,11 +11,15 @@
 
 namespace qx {
 
+struct Contexts;
+
 class View : public Behaviour,
              public IPositionListener,
              public IRotationListener,
              public IScaleListener {
  public:
+  // From the system that spawned the view: keeps the battle's contexts, then links the entity.
+  void Attach(Contexts& contexts, GameEntity& entity);
   virtual void Link(GameEntity& entity);
   virtual void Unlink(GameEntity& entity);
 
@@ -27,10 +31,15 @@ class View : public Behaviour,
   virtual void MoveViewToRotateTransform(Node& /*objTransform*/) {}
 
  protected:
+  // The battle's, from the last `Attach`.
+  Contexts& contexts() const { return *_contexts; }
   // Brings it nearer to the camera while it stays over the same point of the screen.
   void PlaceLifted(Vec2 position, float posZDelta);
   // Grows `part` from nothing as it drops onto the board.
   static void PopIn(Node& part);
+
+ private:
+  Contexts* _contexts = nullptr;
 };
 
 using Nodes = List<Handle<Node>>;

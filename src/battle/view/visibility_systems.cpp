@@ -26,6 +26,7 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
   VisibilityBundleViewSystem(Contexts& contexts, KindTest isOfKind, TemplateKey templateKey)
       : ReactiveSystem(contexts.game, GameMatcher::AllOf(GameMatcher::Visible),
                        GroupEvent::AddedOrRemoved),
+        _contexts(contexts),
         _global(contexts.global),
         _isOfKind(isOfKind),
         _templateKey(std::move(templateKey)) {}
@@ -45,11 +46,12 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
     const Prefab<View> source = _global.assets().value->FindPrefabView(_templateKey(entity));
     if (source) {
       View& view = root.stage().pools().Spawn(source, root, Vec3{});
-      view.Link(entity);
+      view.Attach(_contexts, entity);
       entity.AddView(&view);
     }
   }
 
+  Contexts& _contexts;
   GlobalContext& _global;
   KindTest _isOfKind;
   TemplateKey _templateKey;

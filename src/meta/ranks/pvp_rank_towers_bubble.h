@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/ui/canvas.h"
 #include "ui/framework/popup_controller.h"
 
 namespace qx {
@@ -59,7 +60,7 @@ class PvpRankTowersBubble : public PopupController {
   Handle<TowerInfoPopup> _towerInfoPopup;
   Handle<RectTransform> _towersRect;
   Prefab<PvpRankTowerDisplay> _towerViewPrefab;
-  float _defaultSize = 1060;
+  float _defaultSize = Canvas::kReferenceWidth;
   float _currSize = 0;
 };
 

@@ -3,129 +3,14 @@
 // standings show the places' rewards.
 #pragma once
 
-#include "data/meta/lib_rating.h"
 #include "ecs/global/global_context.h"
-#include "engine/scene/template.h"
 #include "ui/framework/popup_controller.h"
 
 namespace qx {
 
 class Button;
-class ChestInfoPopup;
-class Image;
-class Label;
-class QuorvexToggle;
-class RefreshTimerView;
-class RewardViewItem;
-class ScrollView;
-class StandingRow;
-struct RatingItem;
-struct RatingsGetRes;
-
-// One rating of a group, as the player stands in it: its place now and in the last period.
-class RatingItemView : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void Initialise(RatingGroup group);
-  void Init(const RatingItem& item);
-
- private:
-  OptionalHandle<Image> _icon;
-  Handle<Label> _placeText, _prevPlaceText;
-};
-
-// A group's line: its title and icon and a slot for each period.
-class RatingsItemView : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void Init(Contexts& contexts, RatingGroup group, const List<Ref<RatingItem>>& items,
-            Action onTap);
-
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<Button> _button;
-  Handle<Label> _titleText;
-  Handle<Image> _icon;
-  Handle<RatingItemView> _day, _week, _month;
-  Action _onTap;
-};
-
-// What the places of one rating earn.
-class RatingRewardItemView : public Behaviour {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void Init(Contexts& contexts, int previousPlace, const LibRatingReward& reward,
-            std::function<void(const LibCurrency&)> onTap);
-
-  // The place alone, or the band from right after the previous one.
-  static std::string PlaceLabel(int previousPlace, int place);
-
- private:
-  Handle<Label> _placeText;
-  OptionalHandle<Node> _firstPlace, _secondPlace, _thirdPlace;
-  Handle<RewardViewItem> _reward;
-};
-
-class RatingRewardsPopup : public PopupController {
- public:
-  void BindFields(FieldBinder& fields) override;
-  void Init(Contexts& contexts, const LibRating& rating);
-  void OnBack() override { Dismiss(); }
-  void OnTap(const LibCurrency& reward);
-
- protected:
-  void OnCreate() override;
-
- private:
-  Handle<Button> _closeButton;
-  Handle<Node> _itemsGrid;
-  Prefab<RatingRewardItemView> _itemPrefab;
-  Handle<Node> _emptyText;
-  Handle<ChestInfoPopup> _chestInfoPopup;
-};
-
-// One group's standings, a tab for each period that the group has.
-class RatingPopup : public PopupController, public IRatingsRefreshListener {
- public:
-  void BindFields(FieldBinder& fields) override;
-
-  void Init(Contexts& contexts, RatingGroup group);
-  void OnBack() override { Dismiss(); }
-  void OnToggle(RatingRefresh period);
-  void OnRatingsRefresh(GlobalEntity& entity, int value) override;
-
-  // The rating of each period of a group, the last of the library's list for a period that has
-  // several.
-  static std::array<Ref<LibRating>, 3> RatingsOf(const List<Ref<LibRating>>& ratings,
-                                                 RatingGroup group);
-
- protected:
-  void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  void Request();
-  void Show(const RatingsGetRes& answer);
-
-  Handle<Button> _closeButton, _rewardsButton;
-  Handle<Label> _titleText;
-  Handle<Image> _icon;
-  Handle<QuorvexToggle> _dayToggle, _weekToggle, _monthToggle;
-  Handle<RefreshTimerView> _timerView;
-  Handle<Node> _rowsGrid;
-  Prefab<StandingRow> _rowPrefab;
-  Handle<Node> _emptyText;
-  Handle<RatingRewardsPopup> _rewardsPopup;
-  OptionalHandle<ScrollView> _scroll;
-
-  Contexts* _listened = nullptr;
-  std::array<Ref<LibRating>, 3> _ratings;
-  Ref<LibRating> _shown;
-  int _request = 0;
-};
+class RatingPopup;
+class RatingsItemView;
 
 class RatingsPopup : public PopupController, public IRatingsRefreshListener {
  public:

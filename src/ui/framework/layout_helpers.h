@@ -1,6 +1,7 @@
 // Behaviours that fit a template to the screen or to another rectangle. They need no code.
 #pragma once
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/widget.h"
 
 namespace qx {
@@ -34,7 +35,7 @@ class CanvasAspectSetter : public Widget {
 
  private:
   float _maxAspect = 16.0f / 9;
-  float _width = 1060;
+  float _width = Canvas::kReferenceWidth;
   float _aspect = 0;
 };
 

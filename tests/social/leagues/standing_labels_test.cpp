@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "social/leagues/leagues_rewards_popup.h"
-#include "social/ratings/ratings_popup.h"
+#include "social/ratings/rating_popup.h"
+#include "social/ratings/rating_reward_item_view.h"
 
 namespace qx {
 namespace {

@@ -33,7 +33,7 @@ void MenuPopup::Init(Contexts& contexts) {
 
 // The outcome comes back from the server like any other end of a battle.
 void MenuPopup::OnSurrender() {
-  Contexts& shared = Contexts::sharedInstance();
+  Contexts& shared = contexts();
   SharedUI().dialog->Init(
       {},
       [&shared] {
