@@ -1,5 +1,7 @@
 #include "ui/framework/popup_controller.h"
 
+#include <string_view>
+
 #include "core/global_extension.h"
 #include "ecs/contexts.h"
 #include "engine/ui/canvas.h"
@@ -11,7 +13,7 @@ namespace qx {
 namespace {
 
 constexpr float kHiddenScale = 3;
-constexpr char kOpeningSound[] = "popup";
+constexpr std::string_view kOpeningSound = "popup";
 
 // A popup without such a part would otherwise take that of a popup inside it.
 template <class Part>
