@@ -36,6 +36,7 @@ void OnTime(Contexts& contexts, const TcpTime& packet) {
 
 void OnMessage(Contexts&, const TcpMessage& packet) {
   SharedUI().info->Init({}, packet.title, packet.message, "str_yes");
+  SharedUI().info->SoundOpening();
 }
 
 void OnSession(Contexts& contexts, const TcpSession& packet) {

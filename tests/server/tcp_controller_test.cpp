@@ -1,6 +1,8 @@
 #include "data/rest/friends.h"
 #include "engine/net/framing.h"
+#include "engine/text/string_hash.h"
 #include "server/connection_test.h"
+#include "ui/framework/sound_manager.h"
 
 namespace qx {
 namespace {
@@ -152,6 +154,17 @@ TEST_F(PushChannelTest, NoticesFetchWhatHasChanged) {
 
   Push(R"({"type":"MESSAGE","title":"Hello","message":"Good luck"})");
   Answer("info", "Hello");
+}
+
+// The server's notice sounds as it comes up, which no tap of the player's did.
+TEST_F(PushChannelTest, TheServersNoticeSoundsAsItComes) {
+  Boot();
+  TakeOverChannel();
+  const auto lastSound = [] { return SoundManager::Instance().GetSoundTime(StringHash("popup")); };
+  EXPECT_EQ(lastSound(), 0);
+  Push(R"({"type":"MESSAGE","title":"Hello","message":"Good luck"})");
+  driver().Until("info", Driver::kPatience);
+  EXPECT_GT(lastSound(), 0);
 }
 
 }  // namespace

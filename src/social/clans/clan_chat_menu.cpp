@@ -30,6 +30,7 @@
 #include "social/clans/clan_info_popup.h"
 #include "social/clans/clan_premium_purchase_popup.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/sound_manager.h"
 #include "ui/menu/clan_emblem_view.h"
 
 namespace qx {
@@ -64,7 +65,8 @@ QX_BEHAVIOUR(ClanChatMenu);
 QX_FIELDS(ClanChatMenu, Widget, _clanEmblem, _clanNameText, _clanMembersOnlineText, _clanButton,
           _clanPremiumButton, _clanPremiumTimerText, _clanPremiumStaticText, _clanPremiumBought,
           _chatGrid, _rowPrefab, _chatScrollRect, _clanInfoPopup, _clanPremiumPurchasePopup,
-          _messageInput, _sendButton, _emojiObject, _sendObject, _buttonsPanel, _emojisPanel);
+          _messageInput, _sendButton, _emojiObject, _sendObject, _buttonsPanel, _emojisPanel,
+          _messageSound);
 
 ClanChatMenu::RowPlan ClanChatMenu::PlanRows(const std::vector<std::int32_t>& rowIds,
                                              const ChatChannel& channel, const ChatData& data) {
@@ -148,7 +150,9 @@ void ClanChatMenu::OnDestroy() {
   Clear();
 }
 
+// What came while the page was closed is history: it makes no sound.
 void ClanChatMenu::Refresh() {
+  _heardLastId = 0;
   ShowPremium();
   const NetworkContext& network = _contexts->network;
   RefreshChat(network.hasChatClanChannel() ? network.chatClanChannel().value : nullptr,
@@ -190,6 +194,7 @@ void ClanChatMenu::RefreshChat(const Ref<ChatChannel>& channel, const Ref<ChatDa
     Clear();
     _withdrawnRooms.clear();
     _channelName = channel->name;
+    _heardLastId = 0;
   }
   std::vector<std::int32_t> ids;
   for (const Handle<ClanChatMessageView>& row : _messages) {
@@ -205,6 +210,12 @@ void ClanChatMenu::RefreshChat(const Ref<ChatChannel>& channel, const Ref<ChatDa
   }
   if (!plan.drop.empty() || !plan.add.empty()) {
     LayoutPass();
+  }
+  // One sound for a batch that a peer's message is in, once the history has come.
+  const String& self = RestOf(*_contexts).UserId;
+  if (std::exchange(_heardLastId, channel->lastMsgId) > 0 && _active &&
+      std::ranges::any_of(plan.add, [&](const ChatEntry& entry) { return entry.sender != self; })) {
+    SoundManager::Instance().Play(_messageSound);
   }
   HideWithdrawnCopies();
   if (_active) {

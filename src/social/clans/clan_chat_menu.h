@@ -14,6 +14,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/widget.h"
 #include "social/clans/chat_messages.h"
+#include "ui/framework/sound.h"
 
 namespace qx {
 
@@ -110,12 +111,16 @@ class ClanChatMenu : public Widget,
   Handle<Node> _emojiObject, _sendObject;
   Handle<ClanChatButtonsPanel> _buttonsPanel;
   Handle<ClanChatEmojisPanel> _emojisPanel;
+  Prefab<Sound> _messageSound;
 
   Contexts* _contexts = nullptr;
   bool _active = false;
   std::vector<Handle<ClanChatMessageView>> _messages;
   // The channel that the rows came from: another one starts the list afresh.
   std::string _channelName;
+  // The channel's last id at the previous building of the list; 0 while it held nothing, as before
+  // its history comes.
+  std::int32_t _heardLastId = 0;
   // Rooms left while their invitation was still a local copy: the channel's copy is hidden as it
   // comes.
   std::set<std::string> _withdrawnRooms;

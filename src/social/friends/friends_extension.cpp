@@ -130,6 +130,7 @@ void AskToJoin(Contexts& contexts, const TcpFriendBattleInvite& invitation) {
           Localize(invitation.battleType == BattleType::COOP ? "str_coop_fight" : "str_pvp_fight")),
       "str_friend_battle_decline", "str_friend_battle_accept", /*isClose=*/false);
   SharedUI().dialog->RequireAnswer();
+  SharedUI().dialog->SoundOpening();
 }
 
 void AskToChangeRegion(Contexts& contexts, const TcpFriendBattleInvite& invitation) {
@@ -145,6 +146,7 @@ void AskToChangeRegion(Contexts& contexts, const TcpFriendBattleInvite& invitati
                           {}, "str_server", "str_different_servers_want_join", "str_no", "str_yes",
                           /*isClose=*/false);
   SharedUI().dialog->RequireAnswer();
+  SharedUI().dialog->SoundOpening();
 }
 
 }  // namespace
@@ -254,6 +256,7 @@ void OnFriendBattleAnswer(Contexts& contexts, const TcpFriendBattleAnswer& answe
     case FriendBattleAnswerType::BUSY:
       global.ReplaceFriendBattleState(FriendBattleState::BUSY);
       SharedUI().info->Init({}, "str_friend_battle_header", "str_player_busy", "str_ok");
+      SharedUI().info->SoundOpening();
       return;
     case FriendBattleAnswerType::REJECT:
       global.ReplaceFriendBattleState(FriendBattleState::REJECT);
@@ -271,6 +274,7 @@ void OnFriendBattleAnswer(Contexts& contexts, const TcpFriendBattleAnswer& answe
       return;
   }
   SharedUI().info->Init({}, "str_friend_battle_header", "str_player_declined_invite", "str_ok");
+  SharedUI().info->SoundOpening();
 }
 
 }  // namespace qx::FriendsExtension

@@ -1,15 +1,19 @@
 #include "ui/framework/popup_controller.h"
 
+#include <string_view>
+
 #include "core/global_extension.h"
 #include "ecs/contexts.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widget_tweens.h"
 #include "ui/framework/blur.h"
+#include "ui/framework/sound_manager.h"
 
 namespace qx {
 namespace {
 
 constexpr float kHiddenScale = 3;
+constexpr std::string_view kOpeningSound = "popup";
 
 // A popup without such a part would otherwise take that of a popup inside it.
 template <class Part>
@@ -85,6 +89,12 @@ void PopupController::Hide(Action onComplete, bool disable, bool tutorialEvent, 
 void PopupController::Dismiss(Action onComplete) {
   if (!isClosing()) {
     Hide(std::move(onComplete));
+  }
+}
+
+void PopupController::SoundOpening() const {
+  if (SoundManager* sounds = SoundManager::FindInstance(); sounds && isOpen()) {
+    sounds->Play(kOpeningSound);
   }
 }
 

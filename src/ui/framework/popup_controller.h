@@ -33,6 +33,9 @@ class PopupController : public BackHandler {
             float delay = 0);
   // A plain `Hide` that leaves a closing popup alone, so that its first answer holds.
   void Dismiss(Action onComplete = {});
+  // For a popup that came of its own accord, not at a tap, which has clicked already: it sounds
+  // as it opens. Nothing when it did not open.
+  void SoundOpening() const;
   // Activates it as it is, without an animation.
   void ShowForce() { SetActive(true); }
   // Stops the animation where it is. Its `onComplete` never runs.

@@ -154,6 +154,7 @@ void MainMenuUI::OfferSupportChest() {
   _chestInfoPopup->Init(*_contexts, LibraryOf(*_contexts).globals->supportChest, /*count=*/1,
                         ChestSource::SUPPORT, /*price=*/nullptr, /*svalue=*/0, /*buttons=*/true,
                         /*close=*/true);
+  _chestInfoPopup->SoundOpening();
   profile.ReplacePvpSupportChest(0);
   ProfileExtension::Save(*_contexts);
 }
@@ -165,6 +166,7 @@ void MainMenuUI::ShowNews() {
     return ShowSpecialOffers();
   }
   _updatesInfoPopup->Init(*_contexts, /*all=*/false, WhileAlive([this] { ShowSpecialOffers(); }));
+  _updatesInfoPopup->SoundOpening();
 }
 
 void MainMenuUI::ShowSpecialOffers() {
@@ -173,6 +175,7 @@ void MainMenuUI::ShowSpecialOffers() {
     const Ref<LibOffer> lib = offer ? library.GetOffer(offer->id) : nullptr;
     if (lib && !offer->shown && !lib->alwaysDetails) {
       _specialOfferPopup->Init(*_contexts, offer, WhileAlive([this] { ShowSpecialOffers(); }));
+      _specialOfferPopup->SoundOpening();
       return;
     }
   }

@@ -8,6 +8,7 @@
 #include "data/save/shop_save_data.h"
 #include "engine/assets/template_library.h"
 #include "engine/serial/json.h"
+#include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
 #include "launch/game.h"
 #include "meta/rewards/chest_open_info_popup.h"
@@ -20,6 +21,7 @@
 #include "platform/local/local_platform.h"
 #include "profile/profile_support.h"
 #include "server/faulty_proxy.h"
+#include "ui/framework/sound_manager.h"
 #include "ui/menu/menu_test.h"
 
 namespace qx {
@@ -257,6 +259,26 @@ TEST_F(OffersTest, TheMenuAnnouncesEachUnseenOfferOnceAndSellsThePaidOne) {
   driver().Until("MainMenuUI", 30);
   driver().Wait(1);
   driver().Absent("SpecialOfferPopup", 1);
+}
+
+// An offer that pops up in the menu sounds as it comes; a popup that a tap opens has clicked, and
+// makes no other sound.
+TEST_F(OffersTest, AnOfferThatPopsUpSoundsAndATappedPopupDoesNot) {
+  const auto lastSound = [](const char* sound) {
+    return SoundManager::Instance().GetSoundTime(StringHash(sound));
+  };
+  EnterMenu();
+  driver().Tap("menuButtonsButton");
+  driver().Until("MainMenuButtonsPopup/settingsButton", Driver::kPatience);
+  EXPECT_GT(lastSound("click"), 0);
+  EXPECT_EQ(lastSound("popup"), 0);
+
+  profile().tutorial().pvpBattleNum = 2;
+  slots() = {Slot(kStarter)};
+  Saved();
+  Boot();
+  driver().Until("SpecialOfferPopup", 30);
+  EXPECT_GT(lastSound("popup"), 0);
 }
 
 }  // namespace

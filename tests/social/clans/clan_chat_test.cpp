@@ -7,6 +7,7 @@
 #include "data/meta/lib_clan_war.h"
 #include "data/rest/chat.h"
 #include "data/rest/pvp.h"
+#include "engine/text/string_hash.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -24,6 +25,7 @@
 #include "social/clans/clans_menu_ui.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
+#include "ui/framework/sound_manager.h"
 #include "ui/framework/time_utils.h"
 
 namespace qx {
@@ -204,6 +206,53 @@ TEST_F(ClanChatPageTest, TextsGoOutAndComeBackAndAPeersGarbledMessageBreaksNothi
     return Kinds() ==
            std::vector{ChatMessageType::SERVICE, ChatMessageType::TEXT, ChatMessageType::EMOJI};
   });
+}
+
+// A peer's message sounds, once for all that came together; the player's own messages and the
+// history, on joining or on coming back to the page, make none.
+TEST_F(ClanChatPageTest, APeersMessagesSoundOnceAndTheHistoryAndOwnOnesNever) {
+  const auto lastSound = [] {
+    return SoundManager::Instance().GetSoundTime(StringHash("message"));
+  };
+  JoinClan();
+  Await([&] { return Kinds() == std::vector{ChatMessageType::SERVICE}; });
+  EXPECT_EQ(lastSound(), 0);
+
+  EXPECT_TRUE(chat().Send("mine"));
+  Await([&] { return chat().rows().back()->Id() > 0; });
+  driver().Wait(0.1f);
+  EXPECT_EQ(lastSound(), 0);
+
+  Ref<ChatChannel> held = channel();
+  for (const char* text : {"one", "two"}) {
+    held->messages.push_back(fmt::format(R"({{"type":"TEXT","msg":"{}","name":"Peer"}})", text));
+    held->senders.emplace_back("peer");
+    ++held->lastMsgId;
+  }
+  contexts().network.ReplaceChatClanChannel(held);
+  driver().Wait(0.1f);
+  const double heard = lastSound();
+  EXPECT_GT(heard, 0);
+  EXPECT_EQ(SoundManager::Instance().GetSoundCount(StringHash("message")), 1);
+
+  // What came while the player was on another tab is there, unannounced, on coming back.
+  driver().Tap("battleTab");
+  FromPeer(R"({"type":"TEXT","msg":"while away","name":"Peer"})");
+  driver().Tap("clansTab");
+  driver().Expect("ClanChatMessageView/messageText", "while away");
+  EXPECT_EQ(lastSound(), heard);
+
+  // Subscribed afresh, the channel comes empty and then its history, a peer's message in it.
+  contexts().network.ReplaceChatClanChannel(nullptr);
+  Ref<ChatChannel> again = Share(ChatChannel{.name = held->name});
+  contexts().network.ReplaceChatClanChannel(again);
+  driver().Wait(0.1f);
+  again->messages = {R"({"type":"TEXT","msg":"from before","name":"Peer"})"};
+  again->senders = {"peer"};
+  again->lastMsgId = 7;
+  contexts().network.ReplaceChatClanChannel(again);
+  driver().Expect("ClanChatMessageView/messageText", "from before");
+  EXPECT_EQ(lastSound(), heard);
 }
 
 // A row's part by its name.
