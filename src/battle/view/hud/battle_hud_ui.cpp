@@ -12,6 +12,7 @@
 #include "battle/view/hud/emoji_show.h"
 #include "battle/view/hud/hud_formulas.h"
 #include "battle/view/hud/menu_popup.h"
+#include "battle/view/hud/next_boss_badge.h"
 #include "battle/view/hud/siege_views.h"
 #include "battle/view/hud/tower_power_up_button.h"
 #include "data/battle/lib_battle.h"
@@ -52,13 +53,13 @@ QX_FIELDS(BattleHudUI, Behaviour, _buildButton, _buildCostText, _towerPowerUpBut
           _towerPowerUpPrefab, _usualTopPanel, _siegeTopPanel, _enemyTowerViews,
           _enemyTowerViewPrefab, _vitalPowerText, _battleTimeText, _battleTimeObject,
           _playerHealthContainer, _playerHealthItems, _enemyHealthContainer, _enemyHealthItems,
-          _pvpNextBossObj, _pvpNextBossText, _pvpNextBossIcon, _coopNextBossObj, _coopNextBossText,
-          _coopNextBossIcon, _pvpContainer, _coopContainer, _waveText, _keyCountText,
-          _playerNameText, _enemyNameText, _playerRankImage, _enemyRankImage, _playerAvatar,
-          _enemyAvatar, _playerAvatarFrame, _enemyAvatarFrame, _playerFlag, _enemyFlag,
-          _emojiButton, _emojiPopup, _playerEmojiShow, _enemyEmojiShow, _bossMusic, _bossSound,
-          _bossSelectUI, _bossKillCountText, _bossInfoPopup, _pvpBossButton, _coopBossButton,
-          _menuPopup, _menuButton, _pingLamp, _pingText, _uiEffectShow, _towerInfoPopup);
+          _pvpNextBossObj, _coopNextBossObj, _pvpContainer, _coopContainer, _waveText,
+          _keyCountText, _playerNameText, _enemyNameText, _playerRankImage, _enemyRankImage,
+          _playerAvatar, _enemyAvatar, _playerAvatarFrame, _enemyAvatarFrame, _playerFlag,
+          _enemyFlag, _emojiButton, _emojiPopup, _playerEmojiShow, _enemyEmojiShow, _bossMusic,
+          _bossSound, _bossSelectUI, _bossKillCountText, _bossInfoPopup, _pvpBossButton,
+          _coopBossButton, _menuPopup, _menuButton, _pingLamp, _pingText, _uiEffectShow,
+          _towerInfoPopup);
 
 void BattleHudUI::OnCreate() {
   _buildButton->onClick.Connect(this, &BattleHudUI::OnBuild);
@@ -316,21 +317,14 @@ void BattleHudUI::OnNextBoss(ProgressEntity&, int value, bool animation) {
     // Not ours to show, but the server still waits for the wheel's READY.
     AnnounceBoss(value);
   } else if (!IsPvpLike(type)) {
-    ShowBoss(*_coopNextBossObj, *_coopNextBossText, *_coopNextBossIcon, *boss);
+    _coopNextBossObj->Show(*boss);
   } else if (!animation) {
-    ShowBoss(*_pvpNextBossObj, *_pvpNextBossText, *_pvpNextBossIcon, *boss);
+    _pvpNextBossObj->Show(*boss);
   } else {
     _pvpNextBossObj->SetActive(false);
     _bossDelay.Kill();
     _bossDelay = Tweens::Timer(this, kWheelDelay, [this, value] { AnnounceBoss(value); });
   }
-}
-
-void BattleHudUI::ShowBoss(Node& badge, LocalizationText& title, Image& icon,
-                           const LibMonster& boss) {
-  badge.SetActive(true);
-  title.Set(boss.title);
-  icon.SetSprite(SpritesAsset::GetSprite(boss.icon));
 }
 
 // The wheel shows the server's draw; then this client is ready for the boss. A battle that has
@@ -339,7 +333,7 @@ void BattleHudUI::AnnounceBoss(int bossId) {
   _bossSelectUI->Init(contexts(), bossId, WhileAlive([this, bossId] {
                         const Ref<LibMonster> boss = Rules::Library(contexts()).GetMonster(bossId);
                         if (boss) {
-                          ShowBoss(*_pvpNextBossObj, *_pvpNextBossText, *_pvpNextBossIcon, *boss);
+                          _pvpNextBossObj->Show(*boss);
                         }
                         // Only the announcement waits for the wheel: a battle that has ended,
                         // a connection that was lost and a return to the menu are past it.

@@ -22,6 +22,7 @@ class Image;
 class Label;
 class LocalizationText;
 class MenuPopup;
+class NextBossBadge;
 class RectTransform;
 class SiegePlayerInfo;
 class TowerInfoPopup;
@@ -107,7 +108,6 @@ class BattleHudUI : public Behaviour,
   void ShowCoopWave(int wave);
   void FollowBossMusic(bool boss);
   static void ShowHealth(const List<BattleHealthItem>& items, int current, int max);
-  void ShowBoss(Node& badge, LocalizationText& title, Image& icon, const LibMonster& boss);
   void AnnounceBoss(int bossId);
   Contexts& contexts() const { return *_contexts; }
 
@@ -126,12 +126,7 @@ class BattleHudUI : public Behaviour,
   List<BattleHealthItem> _playerHealthItems;
   Handle<Node> _enemyHealthContainer;
   List<BattleHealthItem> _enemyHealthItems;
-  Handle<Node> _pvpNextBossObj;
-  Handle<LocalizationText> _pvpNextBossText;
-  Handle<Image> _pvpNextBossIcon;
-  Handle<Node> _coopNextBossObj;
-  Handle<LocalizationText> _coopNextBossText;
-  Handle<Image> _coopNextBossIcon;
+  Handle<NextBossBadge> _pvpNextBossObj, _coopNextBossObj;
   Handle<Node> _pvpContainer;
   Handle<Node> _coopContainer;
   Handle<LocalizationText> _waveText;
