@@ -333,13 +333,13 @@ class BattleRoom final : public RoomLogic {
   void Restore(Seat& seat) {
     const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(_battle->contexts());
     _battle->Hold();
-    if (_backend.cheats) {
-      WriteRestoredBoard(&seat == &_creator);
-    }
     Queue(seat, StartData(true));
     Queue(seat, *snapshot);
     seat.wasRestored = true;
     AwaitReady(seat);
+    if (_backend.cheats) {
+      WriteRestoredBoard(&seat == &_creator);
+    }
   }
 
   // For journeys, which hold it beside what the rejoined client shows. The battle is held until
