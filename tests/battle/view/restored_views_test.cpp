@@ -1,5 +1,6 @@
 #include "battle/core/board_pieces.h"
 #include "battle/core/master_battle.h"
+#include "battle/core/towers.h"
 #include "battle/net/client_battle_test.h"
 #include "battle/restore/battle_restore.h"
 #include "battle/view/shown_pieces.h"
@@ -26,8 +27,9 @@ class RestoredViewsTest : public ClientBattleTest, public testing::WithParamInte
     throw Error("the game data has no PvP battle");
   }
 
-  // Both sides build while the waves come, until the board holds every kind of piece. The clients
-  // are taken as ready at once, also after each boss announcement.
+  // Both sides build and merge while the waves come, until the board holds every kind of piece and
+  // towers of higher tiers. The clients are taken as ready at once, also after each boss
+  // announcement.
   void Play(MasterBattle& master) {
     for (int second = 0; second < kPlayedSeconds && !master.outcome(); ++second) {
       if (master.isHeld()) {
@@ -35,9 +37,23 @@ class RestoredViewsTest : public ClientBattleTest, public testing::WithParamInte
       }
       for (const bool player : {true, false}) {
         master.Build(player);
+        MergeAPair(master, player);
       }
       for (int tick = 0; tick < 30; ++tick) {
         master.Tick(kTick);
+      }
+    }
+  }
+
+  static void MergeAPair(MasterBattle& master, bool player) {
+    const List<GameEntity*> towers = TowerExtension::GetTowers(master.contexts(), player);
+    for (const GameEntity* from : towers) {
+      for (const GameEntity* to : towers) {
+        if (from != to && from->tower().lib == to->tower().lib &&
+            from->tier().value == to->tier().value) {
+          master.Merge(player, from->networkId().value, to->networkId().value);
+          return;
+        }
       }
     }
   }
@@ -63,6 +79,9 @@ TEST_P(RestoredViewsTest, EveryPieceOfTheSnapshotIsShownWheneverItArrives) {
         std::ranges::any_of(held, [&](const auto& piece) { return piece.starts_with(kind); }))
         << "the master's board holds no " << kind;
   }
+  ASSERT_TRUE(std::ranges::any_of(held, [](const auto& piece) {
+    return piece.starts_with("tower") && piece.find("tier 0") == std::string::npos;
+  })) << "the master's board holds no merged tower";
 
   StartBattle(battleId);
   if (sceneFirst) {
