@@ -61,3 +61,10 @@ add_test(NAME kills
          COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_kills $<TARGET_FILE:quorvex-drive>
                  $<TARGET_FILE:quorvex-server> ${PROJECT_BINARY_DIR}/kills 6)
 set_tests_properties(kills PROPERTIES TIMEOUT 900)
+
+# Both players of a PvP battle killed in its middle, started again and paused: each rejoined screen
+# shows the master's whole board.
+add_test(NAME rejoins
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/rejoin/run_rejoins $<TARGET_FILE:quorvex-drive>
+                 $<TARGET_FILE:quorvex-server> ${PROJECT_BINARY_DIR}/rejoins)
+set_tests_properties(rejoins PROPERTIES TIMEOUT 900)

@@ -7,7 +7,9 @@
 
 #include <fmt/ranges.h>
 
+#include "battle/view/shown_pieces.h"
 #include "drive/node_query.h"
+#include "ecs/contexts.h"
 #include "engine/device/device.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/stage.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr float kUntilSeconds = 30;
 // How long `recall` waits for a note that another client is still to write.
 constexpr float kRecallSeconds = 30;
+// From a start of the game to a rejoined battle that waits for the server's READY.
+constexpr float kRejoinSeconds = 90;
 constexpr std::string_view kBlanks = " \t\r";
 
 EditKey ParseKey(std::string_view name) {
@@ -96,6 +100,7 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"recall", [&] { RecallNote(arguments.Word()); }},
       {"clipboard", [&] { WriteClipboard(arguments.Word()); }},
       {"link", [&] { FollowLink(arguments.Word()); }},
+      {"views", [&] { CompareRejoinedBoard(arguments.Word()); }},
       {"key", [&] { _driver.PressKey(ParseKey(arguments.Word())); }},
       {"back", [&] { _driver.Back(); }},
       {"wait", [&] { _driver.Wait(arguments.Number()); }},
@@ -168,6 +173,35 @@ void Journey::FollowLink(std::string_view file) {
   Check(_driver.StepUntil([&] { return Files::Exists(path); }, kRecallSeconds),
         "nobody wrote the note {}", path);
   _driver.game().platform().links.Open(Files::Read(path));
+}
+
+// A client that has rejoined sends READY once its battle scene is up, and until the server answers,
+// neither its battle nor the master's moves on: then its screen must show the pieces that the
+// server noted of the master's board.
+void Journey::CompareRejoinedBoard(std::string_view file) {
+  const Contexts& contexts = Contexts::sharedInstance();
+  const GlobalContext& global = contexts.global;
+  Check(_driver.StepUntil(
+            [&] {
+              return global.sceneState().value == SceneState::BATTLE &&
+                     global.gameState().value == GameState::WAIT && global.hasGame();
+            },
+            kRejoinSeconds),
+        "no battle waits for its start");
+  const std::string path = NotePath(file);
+  Check(Files::Exists(path), "the server noted no board in {}", path);
+  std::vector<std::string> held = Text::Split(Files::Read(path), '\n');
+  std::erase(held, "");
+  const std::vector<std::string> shown = ShownPieces::Listed(contexts);
+  Check(shown == held, "the screen shows\n  {}\nbut the master's board holds\n  {}",
+        fmt::join(shown, "\n  "), fmt::join(held, "\n  "));
+  const auto count = [&](std::string_view kind) {
+    return std::ranges::count_if(shown,
+                                 [&](const std::string& piece) { return piece.starts_with(kind); });
+  };
+  _print(
+      fmt::format("The screen shows the master's {} pieces: {} towers, {} monsters, {} bullets\n",
+                  shown.size(), count("tower"), count("monster"), count("bullet")));
 }
 
 void Journey::Note(LogLevel level, std::string_view message) {

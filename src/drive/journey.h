@@ -36,6 +36,7 @@ class Journey {
   void RecallNote(std::string_view file);
   void WriteClipboard(std::string_view file);
   void FollowLink(std::string_view file);
+  void CompareRejoinedBoard(std::string_view file);
   void RefuseLoggedErrors();
   void RefuseTextKeys();
 

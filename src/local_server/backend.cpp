@@ -19,6 +19,7 @@ std::string ReadLibrary(const std::string& contentFolder) {
 Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptions& options)
     : clock(clock),
       cheats(config.cheats),
+      dataDir(options.dataDir),
       libraryDocument(ReadLibrary(options.contentFolder)),
       library(LibraryManager::Load(libraryDocument)),
       random(options.seed),

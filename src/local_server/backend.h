@@ -21,6 +21,7 @@ struct Backend {
 
   const Clock& clock;
   const bool cheats;
+  const std::string dataDir;
   const std::string libraryDocument;
   const Ref<LibraryData> library;
   Random random;

@@ -1,5 +1,7 @@
 #include "battle/view/visibility_systems.h"
 
+#include <vector>
+
 #include "battle/view/effects/effect.h"
 #include "battle/view/view.h"
 #include "data/battle/lib_battle.h"
@@ -29,7 +31,18 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
         _contexts(contexts),
         _global(contexts.global),
         _isOfKind(isOfKind),
-        _templateKey(std::move(templateKey)) {}
+        _templateKey(std::move(templateKey)),
+        _visible(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Visible))) {}
+
+  // Gives a view to each visible entity of its kind that has none, or one that its scene took.
+  void ShowUnseen(Node& root) {
+    for (GameEntity& entity : _visible) {
+      if (Filter(entity) && !(entity.hasView() && entity.view().value)) {
+        VisibilitySystems::ReleaseView(entity);
+        Spawn(entity, root);
+      }
+    }
+  }
 
  private:
   bool Filter(const GameEntity& entity) const override { return (entity.*_isOfKind)(); }
@@ -55,6 +68,36 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
   GlobalContext& _global;
   KindTest _isOfKind;
   TemplateKey _templateKey;
+  GameGroup _visible;
+};
+
+// The battle's set-up and a rejoin's snapshot make their entities visible before the battle's
+// scene is up, and a snapshot may come before or after it: once the scene's root is there and its
+// templates are loaded, whatever is visible and still unseen is shown under it.
+class SceneRootSystem : public System {
+ public:
+  SceneRootSystem(GlobalContext& global, std::vector<VisibilityBundleViewSystem*> bundles)
+      : _global(global), _bundles(std::move(bundles)) {}
+
+  void Execute() override {
+    const bool isUp = _global.sceneState().value == SceneState::BATTLE && _global.hasGame();
+    Node* root = isUp ? _global.game().root.get() : nullptr;
+    if (root == _served.get()) {
+      return;
+    }
+    _served = root;
+    if (!root) {
+      return;
+    }
+    for (VisibilityBundleViewSystem* bundle : _bundles) {
+      bundle->ShowUnseen(*root);
+    }
+  }
+
+ private:
+  GlobalContext& _global;
+  std::vector<VisibilityBundleViewSystem*> _bundles;
+  Handle<Node> _served;
 };
 
 std::optional<int> DueBoss(const Contexts& contexts) {
@@ -84,8 +127,9 @@ String MonsterKey(const Contexts& contexts, const LibMonster& monster) {
 
 VisibilitySystems::VisibilitySystems(Contexts& contexts) {
   using E = GameEntity;
+  std::vector<VisibilityBundleViewSystem*> bundles;
   const auto serve = [&](auto isOfKind, auto templateKey) {
-    Add<VisibilityBundleViewSystem>(contexts, isOfKind, templateKey);
+    bundles.push_back(&Add<VisibilityBundleViewSystem>(contexts, isOfKind, templateKey));
   };
   serve(&E::hasBoard, [](const E& e) { return e.board().lib->assetBundleId; });
   serve(&E::hasTower, [](const E& e) { return e.tower().lib->assetBundleId; });
@@ -93,6 +137,7 @@ VisibilitySystems::VisibilitySystems(Contexts& contexts) {
   serve(&E::hasBullet, [](const E& e) { return e.bullet().lib->assetBundleId; });
   serve(&E::hasPathObject, [](const E& e) { return e.pathObject().lib->assetBundleId; });
   serve(&E::hasSpecialCell, [](const E& e) { return e.specialCell().lib->assetBundleId; });
+  Add<SceneRootSystem>(contexts.global, std::move(bundles));
 }
 
 void VisibilitySystems::ReleaseView(GameEntity& entity) {

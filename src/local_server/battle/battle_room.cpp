@@ -1,5 +1,8 @@
 #include "local_server/battle/battle_room.h"
 
+#include <fmt/ranges.h>
+
+#include "battle/core/board_pieces.h"
 #include "battle/core/master_battle.h"
 #include "battle/core/side.h"
 #include "battle/restore/battle_restore.h"
@@ -13,6 +16,7 @@
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/room_control.h"
 #include "engine/crypto/crypto.h"
+#include "engine/storage/files.h"
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
 #include "local_server/battle/battle_entry.h"
@@ -33,6 +37,8 @@ constexpr std::size_t kBattleIdBytes = 12;
 // The lobby properties that hold the library battle id and the creator's user id.
 constexpr char kBattleProperty[] = "C0";
 constexpr char kCreatorProperty[] = "C3";
+// In the data folder, with the cheats on.
+constexpr char kRestoredBoardFile[] = "restored-board.txt";
 
 enum class Phase {
   Absent,      // away, the bot's, or not taken
@@ -331,6 +337,17 @@ class BattleRoom final : public RoomLogic {
     Queue(seat, *snapshot);
     seat.wasRestored = true;
     AwaitReady(seat);
+    if (_backend.cheats) {
+      WriteRestoredBoard(&seat == &_creator);
+    }
+  }
+
+  // For journeys, which hold it beside what the rejoined client shows. The battle is held until
+  // that client is ready, so both see the same board then.
+  void WriteRestoredBoard(bool forCreator) const {
+    Files::Write(
+        _backend.dataDir + "/" + kRestoredBoardFile,
+        fmt::format("{}\n", fmt::join(BoardPieces::Held(_battle->contexts(), forCreator), "\n")));
   }
 
   void AwaitReady(Seat& seat) {
