@@ -181,7 +181,7 @@ void BattleRewardsPanel::InitVersus(const Result& result, bool win) {
     SetTotal(*_totalBpPoints, l.fireBpPointsDelta, l.fireBpPointsDelta != 0);
     _rewardsForStreak->Counter(l.streak);
     _rewardsForBattle->RankPoints(l.pointsDelta);
-    _rewardsForBattle->ShowRankPointsForce();
+    _rewardsForBattle->ShowRankPointsForceForce();
     _rewardsForFire->Gold(l.fireGoldDelta);
     _rewardsForFire->Crystals(l.fireCrystalDelta);
     _rewardsForFire->BpPoints(l.fireBpPointsDelta);

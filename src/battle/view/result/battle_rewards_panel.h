@@ -40,7 +40,8 @@ class RewardLinePanel : public Behaviour {
   // The win streak beside the line; nothing for 0.
   void Counter(int value);
   // These show their element whatever its value.
-  void ShowRankPointsForce() { ShowForce(RewardElement::RANK_POINTS); }
+  void ShowRankPointsForceForce() { ShowForce(RewardElement::RANK_POINTS); }
+  void ShowKeysForceForce() { ShowForce(RewardElement::KEYS); }
   void ShowClanWarPointsForce() { ShowForce(RewardElement::CLAN_WAR_POINTS); }
   void SetEnabled(bool enabled) { SetActive(enabled); }
   // Every element to 0.
