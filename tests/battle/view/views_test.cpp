@@ -10,6 +10,7 @@
 #include "data/battle/lib_tower.h"
 #include "data/player/battle_side.h"
 #include "data/rest/clan_war_info.h"
+#include "engine/anim/particle_system.h"
 #include "engine/assets/template_library.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -271,6 +272,31 @@ TEST_F(CronosViewsTest, EachSideShowsItsOwnCharges) {
 }
 
 // The Chronarch of the packed content, first in both decks.
+class MechViewsTest : public BattleViewsTest {
+ protected:
+  static constexpr int kColossus = 42;
+
+  void Prepare() override { library->globals->defaultDeck[0] = kColossus; }
+};
+
+// The Colossus's shots are its normal attack and its rockets its special one.
+TEST_F(MechViewsTest, EachAttackOfTheColossusFiresItsOwnBurst) {
+  GameEntity& tower = BuildTower({1, 1}, 0, 0);
+  Frames();
+  const Node& view = NodeOf(tower);
+  const auto alive = [&](std::string_view burst) {
+    return view.Find(burst)->Require<ParticleSystem>().IsAlive();
+  };
+  EXPECT_FALSE(alive("shotBurst") || alive("rocketBurst"));
+  tower.ReplaceAttackTrigger(1, 1);
+  Frames(10);
+  EXPECT_TRUE(alive("rocketBurst"));
+  EXPECT_FALSE(alive("shotBurst"));
+  tower.ReplaceAttackTrigger(0, 1);
+  Frames(10);
+  EXPECT_TRUE(alive("shotBurst"));
+}
+
 class ChronarchViewsTest : public BattleViewsTest {
  protected:
   static constexpr int kChronarch = 40;
