@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "engine/base/log.h"
-#include "engine/math/random.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/stage.h"
@@ -124,10 +123,17 @@ void CopyPositionWithWorldOffset::OnLateUpdate() {
 QX_BEHAVIOUR(zelk_RandomSpriteAndRotation);
 QX_FIELDS(zelk_RandomSpriteAndRotation, Behaviour, _sprites, _angleStep, _sRenderer);
 
+// Like a particle system, each has its own generator, so that what is shown never changes what the
+// game rolls.
+void zelk_RandomSpriteAndRotation::OnCreate() {
+  static std::uint64_t made = 0;
+  _random = Random(++made);
+}
+
 // Each renderer draws its step, its sprite and its two flips, in this order; one that has gone
 // draws only its step. Without sprites a renderer keeps its own.
 void zelk_RandomSpriteAndRotation::OnEnable() {
-  Random& random = Service<Random>();
+  Random& random = _random;
   float angle = 0;
   for (const Handle<SpriteRenderer>& renderer : _sRenderer) {
     angle += random.Range(_angleStep.x, _angleStep.y);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "battle/view/effects/event_list.h"
+#include "engine/math/random.h"
 #include "engine/render/tintable.h"
 #include "engine/ui/pointer.h"
 
@@ -147,15 +148,17 @@ class CopyPositionWithWorldOffset : public Behaviour {
 
 // At each activation gives every renderer of `sRenderer` one of `sprites`, flipped at random, and
 // turns each one further than the last by a step drawn from `angleStep`. Only looks: it draws from
-// the engine's random source, never from the battle's.
+// a generator of its own, never from the battle's or the game's.
 class zelk_RandomSpriteAndRotation : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
 
  protected:
+  void OnCreate() override;
   void OnEnable() override;
 
  private:
+  Random _random;
   List<Sprite> _sprites;
   Vec2 _angleStep;                          // the least and the greatest step, in degrees
   List<Handle<SpriteRenderer>> _sRenderer;  // one that has gone still takes its step
