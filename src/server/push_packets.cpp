@@ -11,7 +11,6 @@
 #include "data/rest/friends.h"
 #include "data/rest/profile.h"
 #include "ecs/contexts.h"
-#include "engine/base/log.h"
 #include "engine/serial/json.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/profile_extension.h"
@@ -72,10 +71,6 @@ void OnFriendRemoved(Contexts& contexts, const TcpFriendId& packet) {
 // also orders, loads the profile.
 void OnBattlePassEnd(Contexts& contexts) {
   RestOf(contexts).BattlePassGet([&contexts](const Ref<BattlePassGetRes>& res) {
-    if (!res->battlePass) {
-      Log::Error("The battle pass answer holds no pass");
-      return;
-    }
     ProfileExtension::PSetBattlePassProgress(contexts.profile, *res->battlePass);
     RestOf(contexts).ConfirmRefresh();
   });

@@ -37,8 +37,12 @@ void RestController::Post(typename Endpoint::Request request, Decoder decode, Ac
 template <class Endpoint>
 RestController::Decoder RestController::DataDecoder(Answer<typename Endpoint::Response> done) {
   return [done](const Bytes& answer) -> Action {
-    const auto response = Json::Read<typename Endpoint::Response>(answer);
+    using Response = typename Endpoint::Response;
+    const auto response = Json::Read<Response>(answer);
     Check(response != nullptr, "The answer is null");
+    if constexpr (requires { Response::kRequired; }) {
+      Check((*response).*Response::kRequired != nullptr, "The answer lacks its record");
+    }
     return [done, response] { Invoke(done, response); };
   };
 }

@@ -1,5 +1,6 @@
 #include "data/meta/lib_servers.h"
 #include "data/rest/account.h"
+#include "data/rest/battle_pass.h"
 #include "data/rest/profile.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/base/log.h"
@@ -85,6 +86,19 @@ TEST_F(RestTest, ALostOrSpoiledAnswerIsRetriedAndCreditedOnce) {
   }
   EXPECT_THAT(Events(), Contains("Rest ConnectionError"));
   EXPECT_THAT(Events(), Contains("Rest ProtocolError"));
+}
+
+// An answer that reads but lacks the record that its caller needs is as bad as a garbled one.
+TEST_F(RestTest, AnAnswerWithoutItsRecordIsRetriedLikeABadOne) {
+  Boot();
+  proxy.Spoil("/battlePass/get", {.json = R"({"battlePass":null})", .reachesServer = true});
+  std::vector<Ref<BattlePassGetRes>> answers;
+  rest().BattlePassGet([&](const Ref<BattlePassGetRes>& res) { answers.push_back(res); });
+  driver().Wait(1);
+  EXPECT_THAT(answers, IsEmpty());
+  Answer("networkError", kServerError);
+  ASSERT_THAT(answers, SizeIs(1));
+  EXPECT_NE(answers[0]->battlePass, nullptr);
 }
 
 TEST_F(RestTest, OneRetrySendsEveryFailedRequestAgainUnchanged) {

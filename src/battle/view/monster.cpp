@@ -16,12 +16,12 @@ constexpr int kCorners = 8;
 
 }  // namespace
 
-QX_BEHAVIOUR(MeshProgress);
-QX_FIELDS(MeshProgress, Behaviour, _meshRenderer, _width, _height, _backColor, _progressGradient);
+QX_BEHAVIOUR(MeshProrgess);
+QX_FIELDS(MeshProrgess, Behaviour, _meshRenderer, _width, _height, _backColor, _progressGradient);
 
 // The background and the fill, as two quads of corners bottom left, bottom right, top left, top
 // right. Only the fill's corners change.
-void MeshProgress::Build() {
+void MeshProrgess::Build() {
   auto& points = _meshRenderer->points;
   points.clear();
   for (const Color color : {_backColor, Color::Black().WithAlpha(0)}) {
@@ -33,7 +33,7 @@ void MeshProgress::Build() {
   _meshRenderer->triangles = {0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 5};
 }
 
-void MeshProgress::Set(float progress) {
+void MeshProrgess::Set(float progress) {
   auto& points = _meshRenderer->points;
   if (static_cast<int>(points.size()) != kCorners) {
     Build();
@@ -48,13 +48,13 @@ void MeshProgress::Set(float progress) {
 }
 
 QX_BEHAVIOUR(MonsterHealthBar);
-QX_FIELDS(MonsterHealthBar, Behaviour, _hpObject, _meshProgress, _text);
+QX_FIELDS(MonsterHealthBar, Behaviour, _hpObject, _meshProrgess, _text);
 
 void MonsterHealthBar::Set(float current, float max) {
   const bool shown = current > 0 && max > 0 && current != max;
   _hpObject->SetActive(shown);
   if (shown) {
-    _meshProgress->Set(current / max);
+    _meshProrgess->Set(current / max);
     _text->SetText(FormatUtils::ShortNumber(current));
   }
 }

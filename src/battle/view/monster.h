@@ -12,7 +12,7 @@ class Renderer;
 class WorldText;
 
 // A bar that fills from the left, in a colour that follows the fill.
-class MeshProgress : public Behaviour {
+class MeshProrgess : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
   void Set(float progress);
@@ -35,7 +35,7 @@ class MonsterHealthBar : public Behaviour {
 
  private:
   Handle<Node> _hpObject;
-  Handle<MeshProgress> _meshProgress;
+  Handle<MeshProrgess> _meshProrgess;
   Handle<WorldText> _text;
 };
 

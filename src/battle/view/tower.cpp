@@ -136,11 +136,14 @@ void Tower::OnTier(GameEntity& entity, std::uint16_t tier) {
 
 void Tower::OnMergeState(GameEntity& entity, MergeState state) {
   const bool dragged = state == MergeState::DRAGED;
-  const Color light = state == MergeState::INACTIVE ? kDimmed : Color::White();
+  const bool dimmed = state == MergeState::INACTIVE;
+  const Color light = dimmed ? kDimmed : Color::White();
   const Color color = entity.tower().lib->color;
   _group->layer = dragged ? SortingLayer::Drag : SortingLayer::Default;
+  // A dimmed tower is opaque, whatever the alpha of its colour.
+  const Color tint = dimmed ? (color * light).WithAlpha(1) : color;
   for (const auto& renderer : _spriteRenderers) {
-    renderer->SetColor(color * light);
+    renderer->SetColor(tint);
   }
   for (const auto& renderer : _towerRenderers) {
     renderer->SetColor(light);

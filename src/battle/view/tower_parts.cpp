@@ -3,6 +3,7 @@
 #include "battle/core/towers.h"
 #include "data/battle/battle_states.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
 
 namespace qx {
 
@@ -58,15 +59,17 @@ void TowerEffectStateView::UpdateState(TowerEffectState state,
   _enchancerDmgUp->SetActive(HasFlag(state, ATTACK_DMG_UP));
   _hyperBrain->SetActive(HasFlag(state, BUFF_TIER_UP));
 
-  // Of two buffs of one kind only the stronger shows.
+  // Of two buffs of one kind only the stronger shows. The attack-speed buff also shows when a
+  // banner is exactly as strong, so that a tie still shows one of the two.
   const auto beats = [&](TowerEffectState buff, int slot, TowerEffectState other, int otherSlot) {
     return TowerEffectPrioritiesExtension::IsPrefered(priorities, state, buff, slot, other,
                                                       otherSlot);
   };
   _critChanceUp->SetActive(beats(CRIT_CHANCE_UP, 0, CYBER_BANNER_BOOSTED, 1));
   _cyberBannerEffect->SetActive(beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0));
-  _attackSpeedUp->SetActive(beats(ATTACK_SPEED_UP, 0, CYBER_BANNER, 0) &&
-                            beats(ATTACK_SPEED_UP, 0, CYBER_BANNER_BOOSTED, 0));
+  _attackSpeedUp->SetActive(HasFlag(state, ATTACK_SPEED_UP) &&
+                            !beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0) &&
+                            !beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0));
   _cyberBannerEffectBoosted->SetActive(beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0) ||
                                        beats(CYBER_BANNER_BOOSTED, 1, CRIT_CHANCE_UP, 0));
 }
@@ -83,6 +86,30 @@ void TowerChargableEffectView::UpdateCharge(int charge) {
     tier.animator->SetFloat("Hands", static_cast<float>(charge));
     ShowOnly(tier.charges, std::min(charge, static_cast<int>(tier.charges.size()) - 1));
   }
+}
+
+QX_BEHAVIOUR(MechAnimationEvents);
+QX_FIELDS(MechAnimationEvents, Behaviour, _shotPS, _rocketShotPS);
+
+void MechAnimationEvents::OnCreate() {
+  Behaviour::OnCreate();
+  if (Animator* animator = node().Get<Animator>()) {
+    animator->onEvent.Connect(this, [this](const std::string& event) {
+      if (event == "PlayShot") {
+        PlayShot();
+      } else if (event == "PlayRocketShot") {
+        PlayRocketShot();
+      }
+    });
+  }
+}
+
+void MechAnimationEvents::PlayShot() {
+  _shotPS->Play();
+}
+
+void MechAnimationEvents::PlayRocketShot() {
+  _rocketShotPS->Play();
 }
 
 }  // namespace qx

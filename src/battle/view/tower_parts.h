@@ -1,4 +1,5 @@
-// The parts of a tower's view: its tier marks, merge outline, buff markers and charges.
+// The parts of a tower's view: its tier marks, merge outline, buff markers, charges and the bursts
+// that its attack clips fire.
 #pragma once
 
 #include "battle/view/view.h"
@@ -7,6 +8,7 @@
 namespace qx {
 
 class Animator;
+class ParticleSystem;
 
 // Shows one of `tiers`, or with `progress` lights as many of `tierSprites` as the tier says.
 class TowerTierView : public Behaviour {
@@ -75,6 +77,22 @@ class TowerChargableEffectView : public Behaviour {
   };
 
   List<TierObject> _tierObjects;
+};
+
+// The muzzle bursts of a mech tower: its animator's clips fire the events "PlayShot" and
+// "PlayRocketShot" at the moment the gun or the rocket goes off. Other events pass it by.
+class MechAnimationEvents : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void PlayShot();
+  void PlayRocketShot();
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Handle<ParticleSystem> _shotPS;
+  Handle<ParticleSystem> _rocketShotPS;
 };
 
 }  // namespace qx

@@ -25,6 +25,8 @@ QX_VERSIONED_REQUEST(BattlePassGetReq);
 
 struct BattlePassGetRes {
   Ref<SaveBattlePass> battlePass;
+  // Of no use without it: an answer that lacks it is a bad answer.
+  static constexpr auto kRequired = &BattlePassGetRes::battlePass;
 };
 QX_JSON(BattlePassGetRes, battlePass);
 

@@ -1,5 +1,6 @@
 #include "meta/collection/defender_views.h"
 
+#include "battle/view/defender_attack_view.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
@@ -37,7 +38,7 @@ Ref<DefenderProfile> OwnedDefender(const Contexts& contexts, int id) {
 
 QX_BEHAVIOUR(DefenderSlotView);
 QX_FIELDS(DefenderSlotView, Behaviour, _defenderImage, _defenderRound, _hiddenDefender, _myButton,
-          _cross, _classText, _infoContainer);
+          _cross, _classText, _infoContainer, _attackView);
 
 void DefenderSlotView::OnCreate() {
   if (_myButton) {
@@ -72,8 +73,7 @@ void DefenderSlotView::Init(Contexts& contexts, Ref<ClanWarDefender> clanWarDefe
   _infoContainer->SetActive(true);
   const bool dead = _clanWarDefender->death;
   if (hide) {
-    _hiddenDefender->SetActive(true);
-    _cross->SetActive(dead);
+    _attackView->Init(_clanWarDefender.get());
     return;
   }
   const Ref<LibDefender> lib = LibraryOf(contexts).GetDefender(_clanWarDefender->id);

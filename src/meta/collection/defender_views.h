@@ -8,6 +8,7 @@
 namespace qx {
 
 class Button;
+class DefenderAttackView;
 class Image;
 class Label;
 class ProgressView;
@@ -38,6 +39,7 @@ class DefenderSlotView : public Behaviour {
   Handle<Node> _cross;
   OptionalHandle<Label> _classText;
   Handle<Node> _infoContainer;
+  Handle<DefenderAttackView> _attackView;  // the hidden look
   Contexts* _contexts = nullptr;
   Ref<ClanWarDefender> _clanWarDefender;
   ClickAction _onClick;

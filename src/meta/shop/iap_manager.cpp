@@ -155,10 +155,6 @@ void IAPManager::Finish(bool res) {
 // The pass is the server's to change: it is fetched, not set from what was bought.
 void IAPManager::RefreshBattlePass() {
   RestOf(*_contexts).BattlePassGet([&contexts = *_contexts](const Ref<BattlePassGetRes>& res) {
-    if (!res->battlePass) {
-      Log::Error("The battle pass answer holds no pass");
-      return;
-    }
     const SaveBattlePass& pass = *res->battlePass;
     ProfileExtension::PSetBattlePassProgress(contexts.profile, pass);
     ProfileExtension::PSetBattlePassActive(contexts.profile, pass.active, pass.plus);

@@ -1,4 +1,5 @@
 #include "battle/core/tower_merge.h"
+#include "battle/core/towers.h"
 #include "battle/view/battle_views_test.h"
 #include "battle/view/deck_icons.h"
 #include "data/battle/battle_states.h"
@@ -9,6 +10,7 @@
 #include "data/battle/lib_tower.h"
 #include "data/player/battle_side.h"
 #include "data/rest/clan_war_info.h"
+#include "engine/anim/particle_system.h"
 #include "engine/assets/template_library.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -149,6 +151,56 @@ TEST_F(BattleViewsTest, ATowerAimsAtItsTargetWhileItHasOne) {
   EXPECT_FALSE(Shows(view, "aim"));
 }
 
+// Of an attack-speed buff and a banner only the stronger shows its marker; at equal strength the
+// attack-speed buff's, so that a tie still shows one.
+TEST_F(BattleViewsTest, OfTwoSpeedBuffsTheStrongerShowsItsMarkerAndATieShowsTheBuff) {
+  using enum TowerEffectState;
+  GameEntity& tower = BuildTower({1, 1}, 0, 0);
+  Frames();
+  const Node& view = NodeOf(tower);
+  const struct {
+    TowerEffectState banner;
+    float speed, bannerSpeed;
+    bool speedShown, bannerShown;
+  } cases[] = {
+      {CYBER_BANNER, 0.2f, 0.2f, true, false},
+      {CYBER_BANNER, 0.1f, 0.3f, false, true},
+      {CYBER_BANNER, 0.3f, 0.1f, true, false},
+      {CYBER_BANNER_BOOSTED, 0.1f, 0.3f, false, true},
+      {CYBER_BANNER_BOOSTED, 0.2f, 0.2f, true, true},  // its crit has no rival
+  };
+  for (const auto& row : cases) {
+    TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, ATTACK_SPEED_UP, row.speed, 0);
+    TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, row.banner, row.bannerSpeed, 0);
+    tower.ReplaceTowerEffectState(ATTACK_SPEED_UP | row.banner);
+    Frames(1);
+    const char* banner =
+        row.banner == CYBER_BANNER ? "cyberBannerEffect" : "cyberBannerEffectBoosted";
+    EXPECT_EQ(Shows(view, "attackSpeedUp"), row.speedShown) << row.speed << " " << banner;
+    EXPECT_EQ(Shows(view, banner), row.bannerShown) << row.speed << " " << banner;
+    TowerEffectPrioritiesExtension::RemoveTowerEffectPriority(tower, row.banner);
+  }
+  tower.ReplaceTowerEffectState(CYBER_BANNER);
+  Frames(1);
+  EXPECT_FALSE(Shows(view, "attackSpeedUp"));
+}
+
+TEST_F(BattleViewsTest, ADimmedTowerIsOpaqueWhateverItsColour) {
+  GameEntity& tower = BuildTower({1, 1}, 0, 0);
+  auto lib = MakeRef<LibTower>(*tower.tower().lib);
+  lib->color = Color{0.8f, 0.6f, 0.4f, 0.5f};
+  tower.ReplaceTower(lib, tower.tower().libBullet, tower.tower().libSpecialBullet,
+                     tower.tower().progressId);
+  Frames();
+  const auto& marker = NodeOf(tower).Find("aimMarker")->Require<SpriteRenderer>();
+  tower.ReplaceMergeState(MergeState::INACTIVE);
+  Frames(1);
+  EXPECT_EQ(marker.color(), (Color{0.4f, 0.3f, 0.2f, 1}));
+  tower.ReplaceMergeState(MergeState::ACTIVE);
+  Frames(1);
+  EXPECT_EQ(marker.color(), lib->color);
+}
+
 TEST_F(BattleViewsTest, AMonsterDressesForTheHolidayOfItsBattle) {
   contexts().game.ReplaceHolidayGame(HolidayType::HALLOWEEN);
   GameEntity& dressed = SpawnMonster();
@@ -220,6 +272,31 @@ TEST_F(CronosViewsTest, EachSideShowsItsOwnCharges) {
 }
 
 // The Chronarch of the packed content, first in both decks.
+class MechViewsTest : public BattleViewsTest {
+ protected:
+  static constexpr int kColossus = 42;
+
+  void Prepare() override { library->globals->defaultDeck[0] = kColossus; }
+};
+
+// The Colossus's shots are its normal attack and its rockets its special one.
+TEST_F(MechViewsTest, EachAttackOfTheColossusFiresItsOwnBurst) {
+  GameEntity& tower = BuildTower({1, 1}, 0, 0);
+  Frames();
+  const Node& view = NodeOf(tower);
+  const auto alive = [&](std::string_view burst) {
+    return view.Find(burst)->Require<ParticleSystem>().IsAlive();
+  };
+  EXPECT_FALSE(alive("shotBurst") || alive("rocketBurst"));
+  tower.ReplaceAttackTrigger(1, 1);
+  Frames(10);
+  EXPECT_TRUE(alive("rocketBurst"));
+  EXPECT_FALSE(alive("shotBurst"));
+  tower.ReplaceAttackTrigger(0, 1);
+  Frames(10);
+  EXPECT_TRUE(alive("shotBurst"));
+}
+
 class ChronarchViewsTest : public BattleViewsTest {
  protected:
   static constexpr int kChronarch = 40;

@@ -1,5 +1,6 @@
 #include "battle/view/effects/event_list.h"
 
+#include "battle/view/effects/effect_helpers.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/text/string_hash.h"
@@ -43,6 +44,13 @@ void EventCall::Invoke() const {
     case EventCallType::Sound:
       if (SoundManager* sounds = SoundManager::FindInstance()) {
         sounds->Play(StringHash(clip));
+      }
+      break;
+    case EventCallType::Delay:
+      if (auto* steps = target.Get<Zelk::DelayEvents>(); steps && !clip.empty()) {
+        steps->zActionString(clip);
+      } else if (auto* delayed = target.Get<Zelk::DelayEvent>()) {
+        delayed->zAction();
       }
       break;
   }

@@ -50,8 +50,8 @@ void BattleHealthItem::BindFields(FieldBinder& fields) {
 
 QX_BEHAVIOUR(BattleHudUI);
 QX_FIELDS(BattleHudUI, Behaviour, _buildButton, _buildCostText, _towerPowerUpButtons,
-          _towerPowerUpPrefab, _usualTopPanel, _siegeTopPanel, _enemyTowerViews,
-          _enemyTowerViewPrefab, _vitalPowerText, _battleTimeText, _battleTimeObject,
+          _towerPowerUpFrefab, _usualTopPanel, _siegeTopPanel, _enemyTowerViews,
+          _enemyTowerViewFrefab, _vitalPowerText, _battleTimeText, _battleTimeObject,
           _playerHealthContainer, _playerHealthItems, _enemyHealthContainer, _enemyHealthItems,
           _pvpNextBossObj, _coopNextBossObj, _pvpContainer, _coopContainer, _waveText,
           _keyCountText, _playerNameText, _enemyNameText, _playerRankImage, _enemyRankImage,
@@ -97,9 +97,9 @@ void BattleHudUI::CreatePowerUpButtons(const ProgressContext& progress) {
   _towerPowerUpButtons->DestroyChildren();
   const auto& towers = progress.deckProgressPlayer().towers;
   for (int i = 0; i < towers.count(); ++i) {
-    TowerPowerUpButton& button = _towerPowerUpPrefab.Instantiate(*_towerPowerUpButtons);
+    TowerPowerUpButton& button = _towerPowerUpFrefab.Instantiate(*_towerPowerUpButtons);
     button.Init(contexts(), towers[i]->entityID);
-    button.node().SetName(_towerPowerUpPrefab.key() + std::to_string(i + 1));
+    button.node().SetName(_towerPowerUpFrefab.key() + std::to_string(i + 1));
   }
 }
 
@@ -111,7 +111,7 @@ void BattleHudUI::CreateEnemyTowerViews(const ProgressContext& progress) {
   }
   const auto& towers = progress.deckProgressEnemy().towers;
   for (int i = towers.count() - 1; i >= 0; --i) {
-    EnemyTowerView& view = _enemyTowerViewPrefab.Instantiate(*_enemyTowerViews);
+    EnemyTowerView& view = _enemyTowerViewFrefab.Instantiate(*_enemyTowerViews);
     view.Init(contexts(), towers[i]->entityID,
               [popup = _towerInfoPopup, all = &contexts()](const Ref<LibTower>& tower) {
                 if (popup) {

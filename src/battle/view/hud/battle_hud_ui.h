@@ -114,11 +114,11 @@ class BattleHudUI : public Behaviour,
   Handle<Button> _buildButton;
   Handle<Label> _buildCostText;
   Handle<Node> _towerPowerUpButtons;
-  Prefab<TowerPowerUpButton> _towerPowerUpPrefab;
+  Prefab<TowerPowerUpButton> _towerPowerUpFrefab;
   Handle<Node> _usualTopPanel;
   Handle<SiegePlayerInfo> _siegeTopPanel;
   Handle<Node> _enemyTowerViews;
-  Prefab<EnemyTowerView> _enemyTowerViewPrefab;
+  Prefab<EnemyTowerView> _enemyTowerViewFrefab;
   Handle<Label> _vitalPowerText;
   Handle<Label> _battleTimeText;
   Handle<Node> _battleTimeObject;

@@ -27,10 +27,9 @@ void BattleUI::Init(Contexts& contexts) {
   _contexts = &contexts;
   battleHud->Init(contexts);
   const bool cheats = contexts.global.hasCheats() && contexts.global.cheats().value;
+  // Set up in every battle; only the cheats button ever shows it.
   if (cheatsPanel) {
-    if (cheats) {
-      cheatsPanel->Init(contexts);
-    }
+    cheatsPanel->Init(contexts);
     cheatsPanel->node().SetActive(false);
   }
   if (cheatsButton) {

@@ -40,6 +40,7 @@ void BattleEndUI::InitWindow(Contexts& contexts) {
   SetActive(false);
   _afterBattle = false;
   _resultView->SetActive(true);
+  _rewardsView->SetContexts(contexts);
   _rewardsView->SetActive(false);
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "data/battle/lib_tower.h"
 #include "data/player/tower_info.h"
+#include "data/player/tower_profile.h"
 #include "data/player/user_statistic.h"
 #include "ecs/contexts.h"
 #include "engine/math/scalar.h"
@@ -46,6 +48,23 @@ void BattleTowerDamageStatisticUI::ShowAnimate() {
 
 QX_BEHAVIOUR(BattleResultPlayerStatisticUI);
 QX_FIELDS(BattleResultPlayerStatisticUI, Behaviour, _critDmgText, _totalDmgText, _towers);
+
+void BattleResultPlayerStatisticUI::Init(const Ref<UserStatistic>& statistic,
+                                         const List<Ref<TowerProfile>>& towers, float critDamage) {
+  Init(statistic, GetTowersInfo(towers), critDamage);
+}
+
+List<Ref<TowerInfo>> BattleResultPlayerStatisticUI::GetTowersInfo(
+    const List<Ref<TowerProfile>>& towers) {
+  if (towers.isNull()) {
+    return {};
+  }
+  List<Ref<TowerInfo>> infos;
+  for (const Ref<TowerProfile>& tower : towers) {
+    infos.push_back(Share(TowerInfo{.id = tower->lib->id, .level = tower->level}));
+  }
+  return infos;
+}
 
 void BattleResultPlayerStatisticUI::Init(const Ref<UserStatistic>& statistic,
                                          const List<Ref<TowerInfo>>& towerInfos, float critDamage) {

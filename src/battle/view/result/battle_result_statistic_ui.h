@@ -11,6 +11,7 @@ class Image;
 class Label;
 class DeckTowerItem;
 struct TowerInfo;
+struct TowerProfile;
 struct UserStatistic;
 
 class BattleTowerDamageStatisticUI : public Behaviour {
@@ -42,6 +43,10 @@ class BattleResultPlayerStatisticUI : public Behaviour {
   // Rows beyond the towers stay hidden.
   void Init(const Ref<UserStatistic>& statistic, const List<Ref<TowerInfo>>& towerInfos,
             float critDamage);
+  // The same for the towers of a deck, each at its level.
+  void Init(const Ref<UserStatistic>& statistic, const List<Ref<TowerProfile>>& towers,
+            float critDamage);
+  static List<Ref<TowerInfo>> GetTowersInfo(const List<Ref<TowerProfile>>& towers);
   bool Available() const { return _statisticData != nullptr; }
 
  protected:

@@ -181,7 +181,7 @@ void BattleRewardsPanel::InitVersus(const Result& result, bool win) {
     SetTotal(*_totalBpPoints, l.fireBpPointsDelta, l.fireBpPointsDelta != 0);
     _rewardsForStreak->Counter(l.streak);
     _rewardsForBattle->RankPoints(l.pointsDelta);
-    _rewardsForBattle->ShowRankPointsForce();
+    _rewardsForBattle->ShowRankPointsForceForce();
     _rewardsForFire->Gold(l.fireGoldDelta);
     _rewardsForFire->Crystals(l.fireCrystalDelta);
     _rewardsForFire->BpPoints(l.fireBpPointsDelta);
@@ -263,8 +263,13 @@ void BattleRewardsPanel::CleanUp() {
   }
 }
 
+Contexts& BattleRewardsPanel::contexts() const {
+  Check(_contexts != nullptr, "The reward page is shown before it has its contexts");
+  return *_contexts;
+}
+
 void BattleRewardsPanel::SetLeague(int league) {
-  const GlobalContext& global = Contexts::sharedInstance().global;
+  const GlobalContext& global = contexts().global;
   const Ref<LibLeague> lib =
       global.hasLibrary() ? global.library().library->GetLeague(league) : nullptr;
   _leagueIcon->SetSprite(SpritesAsset::GetSprite(Format(kLeagueSprite, league)));
@@ -272,7 +277,7 @@ void BattleRewardsPanel::SetLeague(int league) {
 }
 
 int BattleRewardsPanel::LeagueMax(int league) const {
-  const GlobalContext& global = Contexts::sharedInstance().global;
+  const GlobalContext& global = contexts().global;
   const Ref<LibLeague> lib =
       global.hasLibrary() ? global.library().library->GetLeague(league) : nullptr;
   return lib ? lib->points : 0;
@@ -291,7 +296,7 @@ void BattleRewardsPanel::StartLeagueAnimation() {
     _pointsTween.Complete();
     _pointsTween = {};
   }
-  const ProfileContext& profile = Contexts::sharedInstance().profile;
+  const ProfileContext& profile = contexts().profile;
   const int current = profile.league().value;
   const int currentPoints = profile.leaguePoints().value;
   // Only the leagues screen sets the last shown values, and a league battle that was rejoined

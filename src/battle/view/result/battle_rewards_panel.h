@@ -18,6 +18,7 @@ class LocalizationText;
 class ParticleAttractorBhv;
 class ProgressView;
 struct ClanWarDuelBattleResult;
+struct Contexts;
 struct ClanWarSiegeBattleResult;
 struct CoopBattleResult;
 struct LeaguesBattleResult;
@@ -40,7 +41,8 @@ class RewardLinePanel : public Behaviour {
   // The win streak beside the line; nothing for 0.
   void Counter(int value);
   // These show their element whatever its value.
-  void ShowRankPointsForce() { ShowForce(RewardElement::RANK_POINTS); }
+  void ShowRankPointsForceForce() { ShowForce(RewardElement::RANK_POINTS); }
+  void ShowKeysForceForce() { ShowForce(RewardElement::KEYS); }
   void ShowClanWarPointsForce() { ShowForce(RewardElement::CLAN_WAR_POINTS); }
   void SetEnabled(bool enabled) { SetActive(enabled); }
   // Every element to 0.
@@ -66,6 +68,8 @@ class BattleRewardsPanel : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
 
+  // The contexts whose library and profile the league block reads. Before any Init.
+  void SetContexts(Contexts& contexts) { _contexts = &contexts; }
   void InitPvP(const PvpBattleResult& result, bool win);
   void InitLeagues(const LeaguesBattleResult& result, bool win);
   // For the user of that id.
@@ -92,6 +96,7 @@ class BattleRewardsPanel : public Behaviour {
   // `points` of the league's record, the length of its bar.
   int LeagueMax(int league) const;
   Tween RunBar(float from, float to, int max);
+  Contexts& contexts() const;
   // Lets the rewards fly from the page's top to the totals that show.
   void BurstRewards();
 
@@ -113,6 +118,7 @@ class BattleRewardsPanel : public Behaviour {
   OptionalHandle<Node> _rewardOrigin;
   List<Handle<ParticleAttractorBhv>> _attractors;
   Tween _pointsTween;
+  Contexts* _contexts = nullptr;
 };
 
 }  // namespace qx

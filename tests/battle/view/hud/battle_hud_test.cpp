@@ -20,6 +20,7 @@
 #include "data/wire/packets.h"
 #include "data/wire/room_control.h"
 #include "data/wire/service_commands.h"
+#include "debug/battle_cheats_panel.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -319,6 +320,17 @@ TEST_F(BattleHudTest, TheBackKeyAsksToSurrenderAndOnlyYesSendsIt) {
   const auto sent = Sent<ServicePacketData>();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].cmd, NServiceCommand::LOOSE);
+}
+
+// Without the cheats flag the panel is still set up, and stays out of sight with its button.
+TEST_F(BattleHudTest, TheCheatPanelIsSetUpInEveryBattleButShowsOnlyWithCheats) {
+  Enter(kPvpBattleId);
+  BattleUI& ui = Find<BattleUI>("BattleUI");
+  ASSERT_TRUE(ui.cheatsPanel);
+  const Node& panel = ui.cheatsPanel->node();
+  EXPECT_NE(panel.Find("cheat0"), nullptr);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(Shows("cheatsButton") || Shows("hideUIButton"));
 }
 
 TEST_F(BattleHudTest, ACoopBattleShowsItsWaveAndNeitherTimerNorSurrender) {

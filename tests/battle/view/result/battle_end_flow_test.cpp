@@ -1,5 +1,6 @@
 #include "battle/view/result/battle_end_ui.h"
 #include "battle/view/result/battle_result_statistic_ui.h"
+#include "battle/view/result/battle_rewards_panel.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_tower.h"
@@ -117,6 +118,34 @@ TEST_F(BattleEndFlowTest, AWonBattleShowsTheResultThenTheRewardsAndEndsOnClosing
 
   CloseWith("BattleEndUI/continueButton");
   EXPECT_EQ(global().gameState().value, GameState::END);
+}
+
+// A forced element shows its 0, and keeps its line, where a value of 0 would hide both.
+TEST_F(BattleEndFlowTest, AForcedRewardShowsEvenAtZero) {
+  const struct {
+    void (RewardLinePanel::*force)();
+    const char* element;
+  } cases[] = {{&RewardLinePanel::ShowRankPointsForceForce, "rankPoint"},
+               {&RewardLinePanel::ShowKeysForceForce, "keys"},
+               {&RewardLinePanel::ShowClanWarPointsForce, "clanWarPoints"}};
+  auto& line = Make<RewardLinePanel>(
+      R"(<ResultRewardLine name="line" icon="icon_trophy" stringKey="str_result_line_battle"/>)");
+  const Node& view = line.node();
+  for (const auto& row : cases) {
+    line.SetActive(true);
+    line.Clear();
+    line.CleanUp();
+    EXPECT_FALSE(view.activeSelf()) << row.element;
+    line.SetActive(true);
+    line.Clear();
+    (line.*row.force)();
+    line.CleanUp();
+    EXPECT_TRUE(view.activeSelf()) << row.element;
+    for (const char* element : {"rankPoint", "keys", "clanWarPoints", "gold"}) {
+      EXPECT_EQ(Shown(view, element), element == std::string_view(row.element)) << element;
+    }
+    EXPECT_EQ(TextOf(view, row.element), "0");
+  }
 }
 
 TEST_F(BattleEndFlowTest, ABattleWithoutRewardsAndTheBackKeyCloseFromTheResultPage) {

@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include "battle/view/result/battle_result_statistic_ui.h"
 #include "battle/view/result/battle_rewards_panel.h"
+#include "data/battle/lib_tower.h"
+#include "data/player/tower_info.h"
+#include "data/player/tower_profile.h"
 #include "data/rest/clan_war_info.h"
 
 namespace qx {
@@ -111,6 +115,18 @@ TEST(BattleResultReadingTest, ARewardCarriesItsSignAndColour) {
   EXPECT_EQ(RewardLinePanel::FormatValue(0), "0");
   EXPECT_EQ(RewardLinePanel::FormatValue(-5), "<color=#FF0000>-5</color>");
   EXPECT_EQ(RewardLinePanel::FormatValue(12), "<color=#1BF43E>+12</color>");
+}
+
+// A deck's towers enter the statistics face as their ids and levels, in deck order.
+TEST(BattleResultReadingTest, ADecksTowersGiveTheirIdsAndLevelsToTheStatistics) {
+  const auto tower = [](int id, int level) {
+    return MakeRef<TowerProfile>(Share(LibTower{.id = static_cast<std::uint16_t>(id)}), level);
+  };
+  const auto infos = BattleResultPlayerStatisticUI::GetTowersInfo({tower(7, 3), tower(2, 11)});
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_EQ(std::pair(infos[0]->id, infos[0]->level), std::pair(7, 3));
+  EXPECT_EQ(std::pair(infos[1]->id, infos[1]->level), std::pair(2, 11));
+  EXPECT_TRUE(BattleResultPlayerStatisticUI::GetTowersInfo({}).isNull());
 }
 
 }  // namespace
