@@ -1,6 +1,7 @@
 #include "ui/framework/sound.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/math/random.h"
 #include "engine/scene/stage.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/toggle.h"
@@ -69,6 +70,16 @@ void Sound::OnUpdate() {
   if (_play && !IsPlaying()) {
     SoundManager::Instance().Release(*this);
   }
+}
+
+QX_BEHAVIOUR(SoundRandom, AudioSource);
+QX_FIELDS(SoundRandom, Sound, audioClips);
+
+void SoundRandom::OnEnable() {
+  if (!audioClips.empty()) {
+    audioSource().clip = Service<Random>().Pick(audioClips);
+  }
+  Sound::OnEnable();
 }
 
 QX_BEHAVIOUR(SoundButton, Button);
