@@ -1,7 +1,6 @@
 #include "ui/framework/sound.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/math/random.h"
 #include "engine/scene/stage.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/toggle.h"
@@ -77,7 +76,7 @@ QX_FIELDS(SoundRandom, Sound, audioClips);
 
 void SoundRandom::OnEnable() {
   if (!audioClips.empty()) {
-    audioSource().clip = Service<Random>().Pick(audioClips);
+    audioSource().clip = SoundManager::Instance().clipDraws().Pick(audioClips);
   }
   Sound::OnEnable();
 }

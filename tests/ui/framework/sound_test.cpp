@@ -3,6 +3,7 @@
 #include "data/save/options_save_data.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/math/random.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
 #include "platform/asset_manager.h"
@@ -79,12 +80,15 @@ TEST_F(SoundTest, ARandomSoundDrawsEachOfItsClipsAndCountsAsItsTemplate) {
   SetLevels(1, 1);
   const Template random =
       Define("random", R"(<SoundRandom audioClips="click toggle back" maxCount="100"/>)");
+  Random game = Service<Random>();
   std::set<std::string> heard;
   for (int play = 0; play < 60; ++play) {
     heard.insert(sounds().Play(random)->node().Require<AudioSource>().clip);
   }
   EXPECT_THAT(heard, ElementsAre("back", "click", "toggle"));
   EXPECT_EQ(sounds().GetSoundCount(StringHash("random")), 60);
+  // The game's own draws are untouched, so a battle goes the same with and without sound.
+  EXPECT_EQ(Service<Random>().NextBits(), game.NextBits());
 }
 
 TEST_F(SoundTest, ButtonsClick) {
