@@ -87,12 +87,17 @@ TEST_F(ViewsTest, ControlsReportOnlyWhatThePlayerDoes) {
 
 TEST_F(ViewsTest, RectanglesFollowTheScreen) {
   const auto& safe = Make<SafeAreaUI>(R"(<SafeAreaUI coefficients="1 0 1 0.5"/>)");
+  const auto& other = Make<SafeAreaUI>(R"(<Rect><Rect name="fitted"/>
+    <SafeAreaUI rectTransform="fitted" coefficients="0 1 0 0"/></Rect>)");
+  const RectTransform& fitted = other.node().parent()->Find("fitted")->Require<RectTransform>();
   auto& aspect = Make<AspectSizeSet>(R"(<AspectSizeSet aspect="0.5" width="1060"/>)");
   const auto& canvas = Make<CanvasAspectSetter>("<CanvasAspectSetter/>").node().Require<Canvas>();
   Service<Device>().info.screenInsets = {.left = 54, .bottom = 30, .top = 192};
   driver().Step();
   EXPECT_NEAR(Distance(safe.transform().screenRect().min(), {54, 0}), 0, 0.01);
   EXPECT_NEAR(Distance(safe.transform().screenRect().max(), {540, 864}), 0, 0.01);
+  EXPECT_NEAR(Distance(fitted.screenRect().min(), {0, 30}), 0, 0.01);
+  EXPECT_NEAR(Distance(fitted.screenRect().max(), {540, 960}), 0, 0.01);
   EXPECT_NEAR(aspect.transform().height(), 530, 0.1);
 
   game().app().Resize({720, 960});
