@@ -1,5 +1,7 @@
 #include "core/all_systems.h"
 
+#include <utility>
+
 #include "battle/combat/combat_systems.h"
 #include "battle/core/ai_system.h"
 #include "battle/core/battle_flow.h"
@@ -22,19 +24,27 @@
 namespace qx {
 namespace {
 
-// The badge listeners have been told in this frame, so the bits are spent.
-class BadgeRefreshSystem : public System {
+// The badge listeners have been told in this frame, so the bits that they heard are spent. Bits
+// raised after that delivery stay for the next frame's: clearing them too would lose them.
+class BadgeRefreshSystem : public System, public Tracked, public IBadgeRefreshListener {
  public:
   explicit BadgeRefreshSystem(Contexts& contexts) : _global(contexts.global) {}
 
+  // The first listener, so that it hears exactly what every screen hears.
+  void Initialize() override { _global.badgeRefreshEntity()->AddBadgeRefreshListener(this); }
+
+  void OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) override { _delivered |= value; }
+
   void Cleanup() override {
-    if (_global.hasBadgeRefresh() && _global.badgeRefresh().value != BadgeRefreshType::NONE) {
-      _global.ReplaceBadgeRefresh(BadgeRefreshType::NONE);
+    const BadgeRefreshType delivered = std::exchange(_delivered, BadgeRefreshType::NONE);
+    if (delivered != BadgeRefreshType::NONE && _global.hasBadgeRefresh()) {
+      _global.ReplaceBadgeRefresh(_global.badgeRefresh().value & ~delivered);
     }
   }
 
  private:
   GlobalContext& _global;
+  BadgeRefreshType _delivered = BadgeRefreshType::NONE;
 };
 
 }  // namespace

@@ -19,7 +19,10 @@
 namespace qx {
 namespace {
 
+constexpr char kTargetFpsSetting[] = "targetFPS";
+constexpr std::int32_t kDefaultTargetFps = 30;
 constexpr char kUserIdSetting[] = "tui";
+constexpr char kGuidSetting[] = "guid";
 
 void StoreAtOnce(const char* key, std::string value) {
   Service<Settings>().SetString(key, std::move(value));
@@ -79,12 +82,28 @@ void BootstrapController::OnEventSystemBlocker(GlobalEntity&, BlockerSource valu
   stage().Get<Ui>().SetInputEnabled(value == BlockerSource::NONE);
 }
 
+std::int32_t BootstrapController::TargetFPS() {
+  return Service<Settings>().GetInt(kTargetFpsSetting, kDefaultTargetFps);
+}
+
+void BootstrapController::SetTargetFPS(std::int32_t fps) {
+  Service<Settings>().SetInt(kTargetFpsSetting, fps);
+}
+
 std::string BootstrapController::UserId() {
   return Service<Settings>().GetString(kUserIdSetting);
 }
 
 void BootstrapController::SetUserId(std::string id) {
   StoreAtOnce(kUserIdSetting, std::move(id));
+}
+
+std::string BootstrapController::GUID() {
+  return Service<Settings>().GetString(kGuidSetting);
+}
+
+void BootstrapController::SetGUID(std::string guid) {
+  StoreAtOnce(kGuidSetting, std::move(guid));
 }
 
 }  // namespace qx

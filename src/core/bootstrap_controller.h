@@ -2,6 +2,7 @@
 // then runs the tree of systems every frame. The settings are `Service<GameConfig>()`.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,9 +34,14 @@ class BootstrapController : public SceneController, public IEventSystemBlockerLi
   Contexts& contexts() const { return *_contexts; }
   AssetManager& assetManager() const { return *_assetManager; }
 
-  // Stored settings.
+  // Stored settings. The frame-rate choice is the settings' own: the start-up always runs at 60.
+  static std::int32_t TargetFPS();
+  static void SetTargetFPS(std::int32_t fps);
+  // Setting either of these two saves the store at once.
   static std::string UserId();
   static void SetUserId(std::string id);
+  static std::string GUID();
+  static void SetGUID(std::string guid);
 
   void OnEventSystemBlocker(GlobalEntity& entity, BlockerSource value) override;
 

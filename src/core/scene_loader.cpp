@@ -6,6 +6,7 @@
 #include "core/retry_prompt.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
+#include "engine/text/text.h"
 #include "platform/asset_manager.h"
 
 namespace qx {
@@ -16,6 +17,7 @@ constexpr float kProgressAtEffects = 0.05f;
 constexpr float kProgressBeforeViews = 0.10f;
 constexpr int kBossesPrePooled = 1;  // copies of each boss template made ready
 constexpr char kViewsText[] = "str_loading_battle_load_view_prefabs";
+constexpr char kViewText[] = "str_loading_battle_load_views";
 
 AssetManager& Assets() {
   return BootstrapController::Instance().assetManager();
@@ -65,7 +67,7 @@ Routine SceneLoader::PrewarmBattleAsync(Contexts& contexts, Action onComplete) {
   }
 
   global.ReplaceLoadingProgress(kProgressAtBoard, "str_loading_battle_load_bord");
-  co_await Assets().GetPrefabViewAsync(lists->boardKey, nullptr);
+  co_await LoadBundle(lists->boardKey, nullptr, 0);
   co_await LoadBundles(lists->bossesKeys.items(), kBossesPrePooled, nullptr);
 
   global.ReplaceLoadingProgress(kProgressAtEffects, "str_loading_battle_load_effects");
@@ -80,6 +82,17 @@ Routine SceneLoader::PrewarmBattleAsync(Contexts& contexts, Action onComplete) {
     global.ReplaceLoadingProgress(global.loadingProgress().value + step, kViewsText);
   });
   Invoke(onComplete);
+}
+
+Routine SceneLoader::LoadBundle(String key, GlobalContext* global, float step) {
+  if (Text::Trim(key).empty()) {
+    co_return;
+  }
+  co_await Assets().GetPrefabViewAsync(std::move(key), [global, step](const Template&) {
+    if (global) {
+      global->ReplaceLoadingProgress(global->loadingProgress().value + step, kViewText);
+    }
+  });
 }
 
 Routine SceneLoader::LoadBundles(ContentKeys keys, int copies, Action onPooled) {

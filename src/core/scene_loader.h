@@ -8,6 +8,7 @@
 namespace qx {
 
 class BattleLoadLists;
+class GlobalContext;
 struct Contexts;
 
 class SceneLoader : public Behaviour {
@@ -24,6 +25,8 @@ class SceneLoader : public Behaviour {
   Routine LoadSceneAsync(std::string key, Action onComplete);
   Routine ShutDownSceneAsync(std::string name, Action onComplete);
   Routine PrewarmBattleAsync(Contexts& contexts, Action onComplete);
+  // With `global`, the loading progress climbs by `step` once the template is there.
+  Routine LoadBundle(String key, GlobalContext* global, float step);
   Routine LoadBundles(ContentKeys keys, int copies, Action onPooled);
   void PrePool(const Template& source, int copies);
   void PrePoolEffect(std::int32_t effect);

@@ -53,11 +53,18 @@ void CheckSoundsOf(const SourceFile& file, pugi::xml_node element, const Content
         fmt::format("{}: there is no {} {}", PlaceIn(file, element.offset_debug()), kind, name));
   };
   const std::string_view tag = element.name();
-  if (tag == "Sound" && element.attribute("key")) {
+  if ((tag == "Sound" || tag == "SoundRandom") && element.attribute("key")) {
     const pugi::xml_attribute clip = element.attribute("clip");
     const std::string_view name = clip ? clip.value() : element.attribute("key").value();
     if (!names.sounds.contains(name)) {
       missing("sound", name);
+    }
+  }
+  // A random sound's clips, each drawn in its turn.
+  std::istringstream clips(element.attribute("audioClips").value());
+  for (std::string clip; clips >> clip;) {
+    if (!names.sounds.contains(clip)) {
+      missing("sound", clip);
     }
   }
   // A template's event plays the sound template of that name. A `$` stands for a parameter.

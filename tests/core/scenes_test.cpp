@@ -242,5 +242,23 @@ TEST_F(ScenesTest, BadgeBitsLastOneFrameAndBlockerBitsHoldTheInput) {
   EXPECT_TRUE(game().ui().inputEnabled());
 }
 
+TEST_F(ScenesTest, BadgeBitsRaisedAfterTheDeliveryArriveInTheNextFrame) {
+  // Raises DECK while it hears SHOP, after the badge event has been handed out this frame.
+  struct Raising : Tracked, IBadgeRefreshListener {
+    void OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) override {
+      heard.push_back(value);
+      if (value == BadgeRefreshType::SHOP) {
+        GlobalExtension::RefreshBadges(global(), BadgeRefreshType::DECK);
+      }
+    }
+    std::vector<BadgeRefreshType> heard;
+  } badges;
+  global().badgeRefreshEntity()->AddBadgeRefreshListener(&badges);
+  GlobalExtension::RefreshBadges(global(), BadgeRefreshType::SHOP);
+  driver().Wait(0.1f);
+  EXPECT_THAT(badges.heard,
+              ElementsAre(BadgeRefreshType::SHOP, BadgeRefreshType::DECK, BadgeRefreshType::NONE));
+}
+
 }  // namespace
 }  // namespace qx

@@ -1,3 +1,4 @@
+#include "core/bootstrap_controller.h"
 #include "core/scripted_catalogue.h"
 #include "data/meta/lib_localization.h"
 #include "engine/storage/settings.h"
@@ -209,6 +210,23 @@ TEST_F(StartUpTest, WithoutTheStoreServicesItOnlyOffersToQuit) {
   EXPECT_FALSE(contexts().network.hasRestController());
   driver().Tap("info/actionButton");
   Await([&] { return game().app().quitting(); });
+}
+
+TEST_F(StartUpTest, TheStoredIdsAreOnDiskAtOnceAndTheFrameRateChoiceStartsAt30) {
+  StartIdle();
+  EXPECT_EQ(BootstrapController::TargetFPS(), 30);
+  EXPECT_EQ(BootstrapController::GUID(), "");
+  BootstrapController::SetUserId("user-7");
+  BootstrapController::SetGUID("guid-9");
+  BootstrapController::SetTargetFPS(60);
+
+  const Settings onDisk(options.dataDir + "/settings.json");
+  EXPECT_EQ(onDisk.GetString("tui"), "user-7");
+  EXPECT_EQ(onDisk.GetString("guid"), "guid-9");
+  Start();
+  EXPECT_EQ(BootstrapController::UserId(), "user-7");
+  EXPECT_EQ(BootstrapController::GUID(), "guid-9");
+  EXPECT_EQ(BootstrapController::TargetFPS(), 60);
 }
 
 TEST_F(StartUpTest, ADataFolderTakesOneGameAtATime) {

@@ -80,9 +80,16 @@ TEST_F(PlatformTest, TheSdksMessagesBecomeRecordsAndMissingOnesFailures) {
   const LogSink sink([&](LogLevel, std::string_view line) { log += fmt::format("{}\n", line); });
   sdk.sdkPlugin = std::make_unique<PVantorStubbed>();
   sdk.FinishPurchase({.order_id = "7", .product_id = "gem", .token = "secret"});
+  sdk.ForcedAppReview();
+  sdk.ErrorHandle("no store");
   sdk.sdkPlugin = nullptr;
   sdk.Authorize();
-  EXPECT_EQ(log, "Stub: call FinishPurchase(gem 7)\nSdk Plugin is Null\n");
+  sdk.ErrorHandle("unheard");
+  EXPECT_EQ(log,
+            "Stub: call FinishPurchase(gem 7)\nStub: call ForcedApplicationReview()\n"
+            "Stub: call LogEvent(PVantor error: no store)\n"
+            "Stub: call ShowMessage(PVantor error: no store)\n"
+            "Sdk Plugin is Null\nSdk Plugin is Null\nSdk Plugin is Null\n");
 }
 
 TEST_F(PlatformTest, TheSignInTokenIsPrivateAndStaysWithTheDataFolder) {

@@ -14,6 +14,14 @@ std::uint32_t Sortable::NextSerial() {
   return ++last;
 }
 
+void Renderer::Draw(DrawList& list, const Projection& view, float opacity) const {
+  const Color* blockColor = _block ? _block->FindColor(PropertyBlock::kColor) : nullptr;
+  const float* blockGrey = _block ? _block->FindFloat(PropertyBlock::kGrey) : nullptr;
+  const Color color = blockColor ? *blockColor : _color;
+  DrawWith(list, view,
+           {color.WithAlpha(color.a * opacity), blockGrey ? *blockGrey > 0.5f : grey, additive});
+}
+
 void Renderer::OnEnable() {
   if (!node().GetInParents<RendererHost>()) {
     _group = node().GetInParents<SortingGroup>();

@@ -2,8 +2,11 @@
 // then by order, then from far to near, then as listed in the template.
 #pragma once
 
+#include <optional>
+
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/property_block.h"
 #include "engine/render/tintable.h"
 #include "engine/scene/behaviour.h"
 
@@ -43,9 +46,12 @@ class Renderer : public Sortable, public Tintable {
   Color color() const override { return _color; }
   void SetColor(Color color) override { _color = color; }
 
-  void Draw(DrawList& list, const Projection& view, float opacity = 1) const {
-    DrawWith(list, view, {_color.WithAlpha(_color.a * opacity), grey, additive});
-  }
+  void Draw(DrawList& list, const Projection& view, float opacity = 1) const;
+
+  // Its parameters by name, over its own settings (see `PropertyBlock`). Empty when it has none.
+  void GetPropertyBlock(PropertyBlock& block) const { block = _block.value_or(PropertyBlock{}); }
+  void SetPropertyBlock(PropertyBlock block) { _block = std::move(block); }
+  bool HasPropertyBlock() const { return _block.has_value(); }
 
   bool grey = false;
   bool additive = false;
@@ -61,10 +67,13 @@ class Renderer : public Sortable, public Tintable {
   void OnDisable() override;
   void OnParentChanged() override;
 
+  const PropertyBlock* propertyBlock() const { return _block ? &*_block : nullptr; }
+
  private:
   friend class World;
 
   Color _color = Color::White();
+  std::optional<PropertyBlock> _block;
   Handle<SortingGroup> _group;
   int _slot = -1;  // in the world's list
 };

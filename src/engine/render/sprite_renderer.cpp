@@ -13,14 +13,18 @@ QX_BEHAVIOUR(SpriteRenderer);
 QX_FIELDS(SpriteRenderer, Renderer, _sprite, _size, pivot, flipX, flipY, fill, fillFrom);
 
 void SpriteRenderer::DrawWith(DrawList& list, const Projection& view, const Paint& paint) const {
-  if (!_sprite) {
+  const Sprite* blockSprite =
+      propertyBlock() ? propertyBlock()->FindTexture(PropertyBlock::kMainTex) : nullptr;
+  const Sprite& sprite = blockSprite ? *blockSprite : _sprite;
+  if (!sprite) {
     return;
   }
-  const Rect rect = AroundPivot(size() * Vec2(flipX ? -1 : 1, flipY ? -1 : 1), pivot);
+  const Vec2 drawn = _size.value_or(sprite.size() / kSpriteUnits);
+  const Rect rect = AroundPivot(drawn * Vec2(flipX ? -1 : 1, flipY ? -1 : 1), pivot);
   if (fill < 1) {
-    list.AddFilled(_sprite, rect, ToScreen(view), fillFrom, fill, paint);
+    list.AddFilled(sprite, rect, ToScreen(view), fillFrom, fill, paint);
   } else {
-    list.AddSliced(_sprite, rect, ToScreen(view), paint, 1 / kSpriteUnits);
+    list.AddSliced(sprite, rect, ToScreen(view), paint, 1 / kSpriteUnits);
   }
 }
 

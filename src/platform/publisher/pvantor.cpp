@@ -10,6 +10,8 @@ namespace {
 
 Handle<PVantor> instance;
 
+constexpr char kErrorPrefix[] = "PVantor error: ";
+
 template <class Event>
 bool IsHeard(const Event& event, std::string_view handlerType) {
   if (!event.hasSubscribers()) {
@@ -134,6 +136,10 @@ void PVantor::AppReview() {
   Ask(&SdkPlugin::ApplicationReview);
 }
 
+void PVantor::ForcedAppReview() {
+  Ask(&SdkPlugin::ForcedApplicationReview);
+}
+
 void PVantor::ApplicationInvite() {
   Ask(&SdkPlugin::ApplicationInvite);
 }
@@ -156,6 +162,12 @@ void PVantor::WriteLog(const std::string& message) {
 
 void PVantor::MessageShow(const std::string& text) {
   Ask(&SdkPlugin::ShowMessage, text);
+}
+
+void PVantor::ErrorHandle(const std::string& errorMessage) {
+  const std::string text = kErrorPrefix + errorMessage;
+  WriteLog(text);
+  MessageShow(text);
 }
 
 void PVantor::Receive(std::string_view handler, const std::string& json) {

@@ -37,6 +37,8 @@ class PVantor : public Behaviour {
   void ShowWebStore(const OptionalTextMap& purchaseProperties);
 
   void AppReview();
+  // The store's review page at once, where `AppReview` may leave the moment to the store.
+  void ForcedAppReview();
   void ApplicationInvite();
   void SendInviteLink(const std::string& eventName);
   void GetSocialFriends();
@@ -44,6 +46,8 @@ class PVantor : public Behaviour {
 
   void WriteLog(const std::string& message);
   void MessageShow(const std::string& text);
+  // Writes the error to the SDK's log and shows it in a message box.
+  void ErrorHandle(const std::string& errorMessage);
 
   // A message of the SDK: the name of its handler, such as "OnAuthorizeResult", and a JSON text.
   void Receive(std::string_view handler, const std::string& json);

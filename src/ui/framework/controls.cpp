@@ -1,6 +1,7 @@
 #include "ui/framework/controls.h"
 
 #include "engine/anim/animator.h"
+#include "engine/ui/label.h"
 #include "ui/framework/sound_manager.h"
 
 namespace qx {
@@ -51,6 +52,53 @@ void QuorvexToggle::ShowState() {
   }
   if (_offObject) {
     _offObject->SetActive(!IsOn());
+  }
+}
+
+QX_BEHAVIOUR(ToggleAnimation, Toggle, Animator);
+
+void ToggleAnimation::BindFields(FieldBinder& fields) {
+  Behaviour::BindFields(fields);
+  _t = &node().Require<Toggle>();
+  _a = &node().Require<Animator>();
+}
+
+void ToggleAnimation::OnCreate() {
+  _t->onValueChanged.Connect(this, [this](bool on) { Fire(on ? selectedTrigger : normalTrigger); });
+  Refresh();
+}
+
+void ToggleAnimation::Refresh() {
+  Fire(_t->isOn() ? selectedTrigger : normalTrigger);
+}
+
+void ToggleAnimation::OnPointerDown(const PointerEvent&) {
+  Fire(pressedTrigger);
+}
+
+void ToggleAnimation::Fire(std::string_view trigger) {
+  _a->SetTrigger(trigger);
+}
+
+QX_BEHAVIOUR(LanguageToggle);
+
+void LanguageToggle::BindFields(FieldBinder& fields) {
+  QX_BIND(fields, _text);
+  _toggle = &node().Require<Toggle>();
+}
+
+void LanguageToggle::OnCreate() {
+  _toggle->onValueChanged.Connect(this, &LanguageToggle::OnTap);
+}
+
+void LanguageToggle::Init(std::string_view name, Action action) {
+  _action = std::move(action);
+  _text->SetText(name);
+}
+
+void LanguageToggle::OnTap(bool on) {
+  if (on && _action) {
+    _action();
   }
 }
 

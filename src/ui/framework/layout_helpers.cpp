@@ -10,7 +10,7 @@
 namespace qx {
 
 QX_BEHAVIOUR(SafeAreaUI);
-QX_FIELDS(SafeAreaUI, Widget, _coefficients);
+QX_FIELDS(SafeAreaUI, Widget, _canvas, _rectTransform, _coefficients);
 
 void SafeAreaUI::OnCreate() {
   Refresh();
@@ -28,13 +28,22 @@ Rect SafeAreaUI::SafeArea() const {
                            stage().Get<Ui>().screenSize() - Vec2{insets.right, insets.top});
 }
 
+// A coefficient below 1 gives that share of its inset back to the rectangle.
 void SafeAreaUI::Refresh() {
+  if (!_canvas) {
+    _canvas = node().GetInParents<Canvas>();
+  }
+  if (!_canvas) {
+    return;
+  }
   _safeArea = SafeArea();
   const Vec2 screen = stage().Get<Ui>().screenSize();
-  const Vec2 perPixel{1 / screen.x, 1 / screen.y};
   const Vec2 low = _safeArea.min() * _coefficients.min();
-  const Vec2 high = (screen - _safeArea.max()) * _coefficients.size();
-  transform().SetAnchors(low * perPixel, Vec2{1, 1} - high * perPixel);
+  const Vec2 high = screen - (screen - _safeArea.max()) * _coefficients.size();
+  const Vec2 pixels = _canvas->transform().screenRect().size();
+  const Vec2 perPixel{1 / pixels.x, 1 / pixels.y};
+  RectTransform& fitted = _rectTransform ? *_rectTransform : transform();
+  fitted.SetAnchors(low * perPixel, high * perPixel);
 }
 
 QX_BEHAVIOUR(CanvasAspectSetter, Canvas);
@@ -59,6 +68,57 @@ QX_FIELDS(AspectSizeSet, Widget, _aspect);
 void AspectSizeSet::OnCreate() {
   transform().onSizeChanged.Connect(this, &AspectSizeSet::SetHeight);
   SetHeight();
+}
+
+QX_BEHAVIOUR(GridSpacingSetter);
+QX_FIELDS(GridSpacingSetter, Widget, _refRect, _grid, _setX, _minWidth, _maxWidth, _minXSpacing,
+          _maxXSpacing);
+
+void GridSpacingSetter::OnCreate() {
+  transform().onSizeChanged.Connect(this, &GridSpacingSetter::SetSpacing);
+  SetSpacing();
+}
+
+void GridSpacingSetter::SetSpacing() {
+  if (!_refRect || !_grid || !_setX) {
+    return;
+  }
+  const float share = (_refRect->sizeDelta().x - _minWidth) / (_maxWidth - _minWidth);
+  _grid->SetGap({_minXSpacing + share * (_maxXSpacing - _minXSpacing), _grid->gap().y});
+}
+
+QX_BEHAVIOUR(RectTransformMaxWidth);
+QX_FIELDS(RectTransformMaxWidth, Widget, _refRectTransform, _maxWidth);
+
+void RectTransformMaxWidth::OnCreate() {
+  transform().onSizeChanged.Connect(this, &RectTransformMaxWidth::SetWidth);
+  if (_refRectTransform) {
+    _refRectTransform->onSizeChanged.Connect(this, &RectTransformMaxWidth::SetWidth);
+  }
+  SetWidth();
+}
+
+void RectTransformMaxWidth::SetWidth() {
+  if (!_refRectTransform) {
+    return;
+  }
+  const float width = std::min(_maxWidth, _refRectTransform->width());
+  if (std::exchange(_width, width) != width) {
+    transform().SetSizeDelta({width, transform().sizeDelta().y});
+  }
+}
+
+QX_BEHAVIOUR(ControlRect);
+QX_FIELDS(ControlRect, Behaviour, _scrollRect);
+
+void ControlRect::OnEnable() {
+  _scrollRect->SetVerticalPosition(0);
+  _scrollRect->content().SetAnchoredPosition({0, 0});
+  _scrollRect->SetEnabled(false);
+}
+
+void ControlRect::OnDisable() {
+  _scrollRect->SetEnabled(true);
 }
 
 }  // namespace qx

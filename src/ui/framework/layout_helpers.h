@@ -2,11 +2,14 @@
 #pragma once
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
 
 namespace qx {
 
-// Keeps its rectangle, a child of one that fills the screen, clear of the screen's cut-outs.
+// Keeps a rectangle clear of the screen's cut-outs. Its anchors are shares of its canvas's pixel
+// rectangle, so the rectangle belongs directly under a canvas that fills the screen.
 class SafeAreaUI : public Widget {
  public:
   void BindFields(FieldBinder& fields) override;
@@ -19,6 +22,8 @@ class SafeAreaUI : public Widget {
  private:
   Rect SafeArea() const;
 
+  OptionalHandle<Canvas> _canvas;                // default: the nearest above it
+  OptionalHandle<RectTransform> _rectTransform;  // default: its own
   // How much of each inset is kept: x left, y bottom, width right, height top.
   Rect _coefficients{1, 1, 1, 1};
   Rect _safeArea;
@@ -51,6 +56,54 @@ class AspectSizeSet : public Widget {
   void SetHeight() { transform().SetHeight(transform().width() * _aspect); }
 
   float _aspect = 1;
+};
+
+// Spreads a grid's columns with the width of `refRect`: the horizontal gap goes from `minXSpacing`
+// at `minWidth` to `maxXSpacing` at `maxWidth`, and on in the same proportion beyond them.
+class GridSpacingSetter : public Widget {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void SetSpacing();
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  OptionalHandle<RectTransform> _refRect;
+  OptionalHandle<Grid> _grid;
+  bool _setX = true;
+  float _minWidth = 0;
+  float _maxWidth = 1;
+  float _minXSpacing = 0;
+  float _maxXSpacing = 0;
+};
+
+// Follows the width of `refRectTransform` up to `maxWidth`.
+class RectTransformMaxWidth : public Widget {
+ public:
+  void BindFields(FieldBinder& fields) override;
+  void SetWidth();
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  OptionalHandle<RectTransform> _refRectTransform;
+  float _maxWidth = Canvas::kReferenceWidth;
+  float _width = 0;
+};
+
+// Holds a scroll view at its start while its node is shown, as behind a tutorial's pointer.
+class ControlRect : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Handle<ScrollView> _scrollRect;
 };
 
 }  // namespace qx

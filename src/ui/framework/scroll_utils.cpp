@@ -11,7 +11,7 @@ constexpr float kTolerance = 0.5f;
 
 Rect SettledBounds(RectTransform& element, const RectTransform& space) {
   TransformExtensions::SettleLayout(element);
-  return element.RectIn(space);
+  return TransformExtensions::GetRelativeBounds(element, space);
 }
 
 float Travel(const ScrollView& view, Axis axis) {
@@ -27,7 +27,7 @@ bool Encloses(const Rect& outer, const Rect& inner) {
 }  // namespace
 
 Vec2 FindTargetScrollPosition(ScrollView& view, const Rect& targetBounds) {
-  const Rect window = view.viewport().rect();
+  const Rect window = TransformExtensions::GetLocalBounds(view.viewport());
   Vec2 position = view.normalizedPosition();
   if (Encloses(window, targetBounds)) {
     return position;

@@ -71,6 +71,16 @@ void Sound::OnUpdate() {
   }
 }
 
+QX_BEHAVIOUR(SoundRandom, AudioSource);
+QX_FIELDS(SoundRandom, Sound, audioClips);
+
+void SoundRandom::OnEnable() {
+  if (!audioClips.empty()) {
+    audioSource().clip = SoundManager::Instance().clipDraws().Pick(audioClips);
+  }
+  Sound::OnEnable();
+}
+
 QX_BEHAVIOUR(SoundButton, Button);
 QX_FIELDS(SoundButton, Behaviour, _sound);
 

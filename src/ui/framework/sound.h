@@ -2,6 +2,9 @@
 // copy plays from its activation, and ends itself with its clip.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/behaviour.h"
 
 namespace qx {
@@ -37,6 +40,18 @@ class Sound : public Behaviour {
  private:
   std::int32_t _countId = 0;
   bool _play = false;
+};
+
+// Plays one of its clips, drawn anew at each start, so that a sound heard many times in a row does
+// not sound the same each time: <SoundRandom key="MonsterDeath" audioClips="a b c"/>.
+class SoundRandom : public Sound {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+  std::vector<std::string> audioClips;
+
+ protected:
+  void OnEnable() override;
 };
 
 // Every button and toggle plays its `clickSound` when it is tapped. These two follow its signal

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/math/random.h"
 #include "engine/scene/pools.h"
 #include "engine/scene/sole_instance.h"
 #include "ui/framework/sound.h"
@@ -42,6 +43,10 @@ class SoundManager : public SoleInstance<SoundManager> {
   int GetSoundCount(std::int32_t sound) const;
   double GetSoundTime(std::int32_t sound) const;
 
+  // Draws the clips of random sounds. A source of their own, so that what is heard never shifts
+  // the draws of the game.
+  Random& clipDraws() { return _clipDraws; }
+
   Prefab<Sound> battleMatchedSound;
 
  protected:
@@ -76,6 +81,7 @@ class SoundManager : public SoleInstance<SoundManager> {
   std::unordered_map<std::int32_t, Usage> _usage;
   Channel _music;
   Channel _battleMusic;
+  Random _clipDraws;
 };
 
 }  // namespace qx

@@ -66,6 +66,42 @@ Canvas* FindRootCanvas(const Node& node) {
   return outer ? outer : node.Get<Canvas>();
 }
 
+Rect GetWorldBounds(const RectTransform& rect) {
+  return rect.screenRect();
+}
+
+Rect GetLocalBounds(const RectTransform& rect) {
+  return rect.rect();
+}
+
+Rect GetRelativeBounds(const RectTransform& rectTrans, const RectTransform& relativeTo) {
+  return rectTrans.RectIn(relativeTo);
+}
+
+// A corner that cannot be carried into a flattened rectangle counts as its origin.
+Rect FindRelativeRect(const RectTransform& rectTrans, const RectTransform& relativeTo) {
+  const Affine2 toScreen = rectTrans.toScreen();
+  const Affine2 fromScreen = relativeTo.toScreen();
+  const auto carry = [&](Vec2 corner) {
+    return fromScreen.determinant() == 0 ? Vec2{}
+                                         : fromScreen.Inverse().Point(toScreen.Point(corner));
+  };
+  const Rect own = rectTrans.rect();
+  const Vec2 lowerLeft = carry(own.min());
+  const Vec2 upperRight = carry(own.max());
+  return {lowerLeft.x, lowerLeft.y, upperRight.x - lowerLeft.x, upperRight.y - lowerLeft.y};
+}
+
+void SetLayerRecoursively(Node& root, SortingLayer layer) {
+  root.Walk([layer](Node& node) {
+    for (const auto& behaviour : node.behaviours()) {
+      if (auto* sortable = dynamic_cast<Sortable*>(behaviour.get())) {
+        sortable->layer = layer;
+      }
+    }
+  });
+}
+
 void SettleLayout(RectTransform& rect) {
   rect.stage().Get<Ui>().UpdateLayout();
   RectTransform* closed = nullptr;

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
 
 namespace qx::TransformExtensions {
@@ -18,6 +19,19 @@ Node* FindChildByPath(Node* root, std::string_view path, std::string_view separa
 Node* FindChildByPath(Node* root, std::span<const std::string> pathNodes);
 // The outermost canvas at or above it, or null.
 Canvas* FindRootCanvas(const Node& node);
+
+// Boxes around a rectangle's corners: in screen pixels, where the widgets of every canvas are;
+// in its own units; and in the units of `relativeTo`.
+Rect GetWorldBounds(const RectTransform& rect);
+Rect GetLocalBounds(const RectTransform& rect);
+Rect GetRelativeBounds(const RectTransform& rectTrans, const RectTransform& relativeTo);
+// In the units of `relativeTo`, from the rectangle's lower left corner to its upper right one, as
+// the screen shows them: for a turned rectangle that is not its bounds. Every canvas draws straight
+// onto the screen, so the screen is the space between the two.
+Rect FindRelativeRect(const RectTransform& rectTrans, const RectTransform& relativeTo);
+
+// Moves everything that is drawn at or below `root`, shown or not, onto one sorting layer.
+void SetLayerRecoursively(Node& root, SortingLayer layer);
 
 // Gives it now the size and place that it will be shown with, also inside a closed popup.
 void SettleLayout(RectTransform& rect);

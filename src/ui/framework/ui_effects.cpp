@@ -45,4 +45,12 @@ void ConstantRotation::OnEnable() {
       .SetLoops(Tween::kForever, LoopType::Incremental);
 }
 
+QX_BEHAVIOUR(ConstantRotationOld);
+QX_FIELDS(ConstantRotationOld, Behaviour, _axis, _speed);
+
+void ConstantRotationOld::OnLateUpdate() {
+  const Vec3 turn = _axis.normalized() * (_speed * stage().deltaTime());
+  node().SetLocalRotation(node().localRotation() * Quat::Euler(turn));
+}
+
 }  // namespace qx

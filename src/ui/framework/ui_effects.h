@@ -54,4 +54,18 @@ class ConstantRotation : public Behaviour {
   Vec3 _rotationPerSecond;
 };
 
+// Turns its node about its own `axis` at `speed` degrees a second, frame by frame, so that it
+// follows the game's time scale and stops with a paused game.
+class ConstantRotationOld : public Behaviour {
+ public:
+  void BindFields(FieldBinder& fields) override;
+
+ protected:
+  void OnLateUpdate() override;
+
+ private:
+  Vec3 _axis{0, 0, 1};
+  float _speed = 0;
+};
+
 }  // namespace qx

@@ -25,6 +25,7 @@
 #include "social/clans/clans_menu_ui.h"
 #include "social/friends/friends_battle_wait_popup.h"
 #include "ui/framework/back_handler.h"
+#include "ui/framework/controls.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/particle_attractor.h"
 #include "ui/framework/scroll_utils.h"
@@ -233,6 +234,11 @@ void MainMenuUI::Show(MainMenuTab tab) {
     _pager->SlideTo(IndexOf(tab));
   }
   _tabButtons[IndexOf(tab)]->SetOnSilently(true);
+  for (const Handle<Toggle>& button : _tabButtons) {
+    if (ToggleAnimation* animation = button->node().Get<ToggleAnimation>()) {
+      animation->Refresh();
+    }
+  }
   if (tab == MainMenuTab::Shop) {
     ScrollToShopSection();
   } else {

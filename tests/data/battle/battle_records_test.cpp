@@ -48,6 +48,8 @@ TEST(LibraryDataTest, LookupsFindTheFirstMatchAndNeverNarrowTheId) {
   const auto library = LibraryManager::Load(R"({
       "towers":[null,{"id":3,"name":"first"},{"id":3},{"id":65535}],
       "bullets":[{"id":-4},{"id":2000000000}],
+      "emojiCollections":[{"id":70000,"name":"wide"},{"id":70000}],
+      "tutorials":[{"id":-2},{"id":5,"name":"first"},{"id":5}],
       "quests":{"quests":[{"id":1}]},
       "clan":{"emblemFrontElements":[{"id":1}],"emblemBackElements":[{"id":2}]}})");
   EXPECT_EQ(library->GetTower(3)->name, "first");
@@ -56,6 +58,10 @@ TEST(LibraryDataTest, LookupsFindTheFirstMatchAndNeverNarrowTheId) {
   }
   EXPECT_TRUE(library->GetBullet(-4) && library->GetBullet(2000000000) && library->GetQuest(1));
   EXPECT_FALSE(library->GetMonster(1) || library->GetLeague(1));
+  EXPECT_EQ(library->GetEmojiCollection(70000)->name, "wide");
+  EXPECT_EQ(library->GetTutorial(5)->name, "first");
+  EXPECT_TRUE(library->GetTutorial(-2));
+  EXPECT_FALSE(library->GetEmojiCollection(70000 - 65536) || library->GetTutorial(0));
   EXPECT_TRUE(library->GetEmblem(EmblemType::Back, 2));
   EXPECT_FALSE(library->GetEmblem(EmblemType::Back, 1));
   EXPECT_THAT([&] { library->GetEmblems(EmblemType{3}); }, FailsWith("emblemType"));

@@ -117,5 +117,25 @@ TEST_F(ScrollTest, AnElementIsScrolledIntoSightOrToTheMiddle) {
   EXPECT_EQ(ScrollUtils::FindTargetScrollPosition(view, goal), view.normalizedPosition());
 }
 
+TEST_F(ScrollTest, ATurnedRectangleHasBoundsAndCornersInAnother) {
+  auto& frame = Make<RectTransform>(R"(<Rect size="400 200">
+    <Rect name="box" size="100 50" pos="50 0" angle="90"/></Rect>)");
+  const auto& box = frame.node().Find("box")->Require<RectTransform>();
+  driver().Step();
+  const auto expectRect = [](const Rect& rect, const Rect& expected) {
+    EXPECT_NEAR(rect.x, expected.x, 0.01);
+    EXPECT_NEAR(rect.y, expected.y, 0.01);
+    EXPECT_NEAR(rect.width, expected.width, 0.01);
+    EXPECT_NEAR(rect.height, expected.height, 0.01);
+  };
+  expectRect(TransformExtensions::GetLocalBounds(box), {-50, -25, 100, 50});
+  expectRect(TransformExtensions::GetRelativeBounds(box, frame), {25, -50, 50, 100});
+  // Its lower left corner has turned to the lower right, and its upper right to the upper left.
+  expectRect(TransformExtensions::FindRelativeRect(box, frame), {75, -50, -50, 100});
+  const Rect world = TransformExtensions::GetWorldBounds(box);
+  EXPECT_NEAR(world.height / world.width, 2, 0.01);
+  EXPECT_NEAR(world.center().x, frame.screenRect().center().x + world.width, 0.01);
+}
+
 }  // namespace
 }  // namespace qx

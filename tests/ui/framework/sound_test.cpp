@@ -1,6 +1,9 @@
+#include <set>
+
 #include "data/save/options_save_data.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/math/random.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
 #include "platform/asset_manager.h"
@@ -38,8 +41,14 @@ TEST_F(SoundTest, EveryTemplateHasItsClip) {
   const auto keys = Service<TemplateLibrary>().KeysWithLabel("sounds");
   ASSERT_FALSE(keys.empty());
   for (const std::string& key : keys) {
-    const std::string& clip = Named(key).prototype().Require<AudioSource>().clip;
-    EXPECT_GT(Service<AudioDevice>().ClipSeconds(clip), 0) << key;
+    const Node& prototype = Named(key).prototype();
+    std::vector<std::string> clips = {prototype.Require<AudioSource>().clip};
+    if (const SoundRandom* random = prototype.Get<SoundRandom>()) {
+      clips.insert(clips.end(), random->audioClips.begin(), random->audioClips.end());
+    }
+    for (const std::string& clip : clips) {
+      EXPECT_GT(Service<AudioDevice>().ClipSeconds(clip), 0) << key << " " << clip;
+    }
   }
 }
 
@@ -65,6 +74,21 @@ TEST_F(SoundTest, ShortSoundsKeepToTheLevelAndTheirLimits) {
   EXPECT_FALSE(sounds().Play(rare));
   driver().Wait(0.15f);
   EXPECT_TRUE(sounds().Play(rare));
+}
+
+TEST_F(SoundTest, ARandomSoundDrawsEachOfItsClipsAndCountsAsItsTemplate) {
+  SetLevels(1, 1);
+  const Template random =
+      Define("random", R"(<SoundRandom audioClips="click toggle back" maxCount="100"/>)");
+  Random game = Service<Random>();
+  std::set<std::string> heard;
+  for (int play = 0; play < 60; ++play) {
+    heard.insert(sounds().Play(random)->node().Require<AudioSource>().clip);
+  }
+  EXPECT_THAT(heard, ElementsAre("back", "click", "toggle"));
+  EXPECT_EQ(sounds().GetSoundCount(StringHash("random")), 60);
+  // The game's own draws are untouched, so a battle goes the same with and without sound.
+  EXPECT_EQ(Service<Random>().NextBits(), game.NextBits());
 }
 
 TEST_F(SoundTest, ButtonsClick) {
