@@ -87,6 +87,14 @@ Ref<LibEmoji> LibraryData::GetEmoji(std::int32_t id) const {
   return FindById(emojis, id);
 }
 
+Ref<LibEmojiCollection> LibraryData::GetEmojiCollection(std::int32_t id) const {
+  return FindById(emojiCollections, id);
+}
+
+Ref<LibTutorial> LibraryData::GetTutorial(std::int32_t id) const {
+  return FindById(tutorials, id);
+}
+
 Ref<LibRating> LibraryData::GetRating(std::int32_t id) const {
   return FindById(ratings, id);
 }

@@ -97,6 +97,7 @@ struct LibraryData {
   Ref<LibSpecialCell> GetSpecialCell(std::int32_t id) const;
   Ref<LibChest> GetChest(std::int32_t id) const;
   Ref<LibEmoji> GetEmoji(std::int32_t id) const;
+  Ref<LibEmojiCollection> GetEmojiCollection(std::int32_t id) const;
   Ref<LibRating> GetRating(std::int32_t id) const;
   Ref<LibAvatar> GetAvatar(std::int32_t id) const;
   Ref<LibAvatarFrame> GetAvatarFrame(std::int32_t id) const;
@@ -105,6 +106,7 @@ struct LibraryData {
   Ref<LibOffer> GetOffer(std::int32_t id) const;
   Ref<LibBuff> GetBuff(std::int32_t id) const;
   Ref<LibQuest> GetQuest(std::int32_t id) const;  // root quests only
+  Ref<LibTutorial> GetTutorial(std::int32_t id) const;
   Ref<LibLeague> GetLeague(std::int32_t id) const;
   Ref<LibClanEmblemElement> GetEmblem(EmblemType emblemType, std::int32_t id) const;
   const List<Ref<LibClanEmblemElement>>& GetEmblems(EmblemType emblemType) const;

@@ -49,6 +49,7 @@ TEST(LibraryDataTest, LookupsFindTheFirstMatchAndNeverNarrowTheId) {
       "towers":[null,{"id":3,"name":"first"},{"id":3},{"id":65535}],
       "bullets":[{"id":-4},{"id":2000000000}],
       "quests":{"quests":[{"id":1}]},
+      "emojiCollections":[{"id":4,"name":"first"},{"id":4}],"tutorials":[{"id":6}],
       "clan":{"emblemFrontElements":[{"id":1}],"emblemBackElements":[{"id":2}]}})");
   EXPECT_EQ(library->GetTower(3)->name, "first");
   for (const int id : {-1, 0, 2, 65536 + 3}) {
@@ -56,6 +57,9 @@ TEST(LibraryDataTest, LookupsFindTheFirstMatchAndNeverNarrowTheId) {
   }
   EXPECT_TRUE(library->GetBullet(-4) && library->GetBullet(2000000000) && library->GetQuest(1));
   EXPECT_FALSE(library->GetMonster(1) || library->GetLeague(1));
+  EXPECT_EQ(library->GetEmojiCollection(4)->name, "first");
+  EXPECT_TRUE(library->GetTutorial(6));
+  EXPECT_FALSE(library->GetEmojiCollection(6) || library->GetTutorial(4));
   EXPECT_TRUE(library->GetEmblem(EmblemType::Back, 2));
   EXPECT_FALSE(library->GetEmblem(EmblemType::Back, 1));
   EXPECT_THAT([&] { library->GetEmblems(EmblemType{3}); }, FailsWith("emblemType"));
