@@ -58,14 +58,19 @@ struct LocalServer::Parts {
     return request.path == kServerListPath ? ServerList() : HttpAnswer{HttpStatus::NotFound};
   }
 
+  // Two regions, that a player can choose between, though one rooms server serves both.
+  List<Ref<LibPhotonServer>> RoomsRegions() const {
+    return {Share(LibPhotonServer{.region = "local", .name = "Local", .host = rooms.host()}),
+            Share(LibPhotonServer{.region = "local-2", .name = "Local 2", .host = rooms.host()})};
+  }
+
   HttpAnswer ServerList() const {
     const LibServers list{.servers = {Share(LibServer{.id = 1,
                                                       .name = "Local",
                                                       .url = url(),
                                                       .tcpHost = kLoopback,
                                                       .tcpPort = backend.push.port()})},
-                          .photonServers = {Share(LibPhotonServer{
-                              .region = "local", .name = "Local", .host = rooms.host()})},
+                          .photonServers = RoomsRegions(),
                           .chatHost = chat.host()};
     return {HttpStatus::Ok, ByteView(Json::Write(list)).ToBytes()};
   }

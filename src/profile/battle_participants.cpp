@@ -13,6 +13,7 @@
 #include "engine/math/scalar.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "server/tcp_controller.h"
 #include "ui/framework/time_utils.h"
 
 namespace qx::ProfileExtension {
@@ -150,12 +151,14 @@ Ref<ClanWarClanInfo> GetClanInfo(const ProfileContext& profile, std::string_view
 
 List<int> ActiveClanWarBuffs(const Contexts& contexts) {
   const ProfileContext& profile = contexts.profile;
-  if (!profile.hasClanWarInfo() || !profile.hasClanCurrent()) {
+  // Only the push channel knows the server's time, by which a buff has run out.
+  const TcpController* channel = TcpController::Connected(contexts.network);
+  if (!channel || !profile.hasClanWarInfo() || !profile.hasClanCurrent()) {
     return List<int>::Empty();  // empty, not null: the battle server reads a list
   }
   return PlayerBuffsExtension::GetActiveBuffs(profile.clanWarInfo().value,
                                               profile.clanCurrent().clanId, RestOf(contexts).UserId,
-                                              TimeUtils::ToUnix(TimeUtils::ServerNow()));
+                                              TimeUtils::ToUnix(channel->STime()));
 }
 
 }  // namespace qx::ProfileExtension

@@ -38,6 +38,12 @@ void TcpController::OnCreate() {
   _serverTime = _localTime = stage().Get<Clock>().UtcNow();
 }
 
+TcpController* TcpController::Connected(const NetworkContext& network) {
+  TcpController* channel =
+      network.hasTcpController() ? network.tcpController().value.get() : nullptr;
+  return channel && channel->ConnectionState() == State::CONNECTED ? channel : nullptr;
+}
+
 void TcpController::Init(Contexts& contexts, const std::string& host, int port) {
   _contexts = &contexts;
   _remoteHost = host;

@@ -11,6 +11,7 @@
 namespace qx {
 
 enum class AddressFamily;
+class NetworkContext;
 struct Contexts;
 struct Frame;
 
@@ -23,6 +24,9 @@ class TcpController : public Behaviour {
 
   TcpController();
   ~TcpController() override;
+
+  // The network context's push channel while it is connected, else null.
+  static TcpController* Connected(const NetworkContext& network);
 
   // It connects from the next frame on.
   void Init(Contexts& contexts, const std::string& host, int port);

@@ -7,6 +7,7 @@
 #include "data/rest/clan_war.h"
 #include "data/rest/leagues.h"
 #include "data/wire/service_commands.h"
+#include "engine/device/device.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 
@@ -35,6 +36,16 @@ class BattleResultPaths : public ClientTest {
     LoseAndReturn();
   }
 };
+
+TEST_F(BattleResultPaths, TheScreenStaysLitOnlyThroughABattle) {
+  playsBattles = true;
+  Boot();
+  AwaitState(GameState::BATTLE);
+  EXPECT_TRUE(Service<Device>().keepsScreenOn());
+  LoseAndReturn();
+  BackToTheMenu();
+  EXPECT_FALSE(Service<Device>().keepsScreenOn());
+}
 
 TEST_F(BattleResultPaths, LeagueAndDuelResultsComeFromTheirOwnPathsAndReachTheProfile) {
   playsBattles = true;

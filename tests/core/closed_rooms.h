@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "battle/net/rooms_service.h"
 
@@ -26,6 +27,9 @@ class ClosedRooms : public RoomsService {
   const std::string& roomName() const override { return _noRoom; }
 
   void PingRegions(std::vector<RoomsRegion> regions) override {
+    for (std::size_t i = 0; i < regions.size() && i < pingsMs.size(); ++i) {
+      regions[i].pingMs = pingsMs[i];
+    }
     _answers.push_back([this, regions] { _listener->OnRegionsPinged(regions); });
   }
   void Connect(const RoomsLogin&) override { Reconnect(); }
@@ -66,6 +70,8 @@ class ClosedRooms : public RoomsService {
 
   bool reachable = true;
   int attempts = 0;
+  // The pings of the regions, in the server list's order; 0 for those without one.
+  std::vector<int> pingsMs;
   // The events that the client has sent, by their codes.
   std::vector<std::pair<std::uint8_t, Bytes>> flushed;
 

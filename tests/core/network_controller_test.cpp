@@ -83,6 +83,24 @@ TEST_F(NetworkTest, AsksThePlayerAfterFourFailedAttempts) {
   Await(connected);
 }
 
+// The start takes the region of the lowest ping, and keeps the ping of each for the settings.
+TEST_F(NetworkTest, TheFastestRegionIsTakenAndAnotherCanBeChosen) {
+  closedRooms.pingsMs = {40, 12};
+  Boot();
+  std::vector<std::pair<std::string, int>> regions;
+  for (const RoomsRegion& region : network().Regions()) {
+    regions.emplace_back(region.code, region.pingMs);
+  }
+  EXPECT_THAT(regions, testing::ElementsAre(std::pair<std::string, int>{"local", 40},
+                                            std::pair<std::string, int>{"local-2", 12}));
+  ASSERT_NE(network().BestRegion(), nullptr);
+  EXPECT_EQ(network().BestRegion()->code, "local-2");
+  EXPECT_EQ(network().Region, "local-2");
+  EXPECT_EQ(Service<Settings>().GetString("region"), "local-2");
+  EXPECT_EQ(network().RegionCodeToName("local"), "Local");
+  EXPECT_EQ(network().RegionCodeToName("moon"), "");
+}
+
 TEST_F(NetworkTest, RefusesARegionThatTheServerListLacks) {
   Boot();
   EXPECT_FALSE(network().ChangeRegion("moon"));

@@ -7,6 +7,7 @@
 
 #include "data/battle/lib_monster.h"
 #include "ecs/contexts.h"
+#include "support/expect_error.h"
 
 namespace qx {
 namespace {
@@ -15,7 +16,6 @@ using ContextsExtensions::GetEntityWithId;
 using ContextsExtensions::GetEntityWithNetworkId;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::StrEq;
 using testing::ThrowsMessage;
 
 class Entities : public testing::Test {
@@ -114,11 +114,24 @@ TEST_F(Entities, UniqueComponentsLiveOnAnEntityOfTheirOwn) {
   game.ReplaceStartTierMode(1);
   GameEntity* holder = game.startTierModeEntity();
   game.ReplaceStartTierMode(2);
-  EXPECT_THAT([&] { game.SetStartTierMode(3); },
-              ThrowsMessage<Error>(StrEq(
-                  "Could not set StartTierMode!\nGame already has an entity with "
-                  "StartTierModeComponent!\nYou should check if the context already has a "
-                  "startTierModeEntity before setting it or use context.ReplaceStartTierMode().")));
+  try {
+    game.SetStartTierMode(3);
+    ADD_FAILURE() << "a second holder was set";
+  } catch (const HintedError& error) {
+    EXPECT_STREQ(error.what(),
+                 "Could not set StartTierMode!\nGame already has an entity with "
+                 "StartTierModeComponent!");
+    EXPECT_EQ(error.hint(),
+              "You should check if the context already has a startTierModeEntity before setting "
+              "it or use context.ReplaceStartTierMode().");
+  }
+  {
+    // Caught at the edge, the log has both texts.
+    const ExpectError logged(
+        "mode: Could not set StartTierMode!\nGame already has an entity with "
+        "StartTierModeComponent!\nYou should check");
+    EXPECT_FALSE(Guarded("mode", [&] { game.SetStartTierMode(4); }));
+  }
   EXPECT_EQ(holder->startTierMode().value, 2);
 
   game.SetEchoMode(true);

@@ -6,7 +6,9 @@
 #include "data/battle/library_records.h"
 #include "data/player/battle_side.h"
 #include "data/player/player_info.h"
+#include "data/rest/clan_role.h"
 #include "data/rest/clan_war.h"
+#include "data/rest/clan_war_info.h"
 #include "data/rest/coop.h"
 #include "data/rest/currency.h"
 #include "data/rest/leagues.h"
@@ -20,6 +22,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_popup.h"
 #include "profile/profile_support.h"
+#include "server/tcp_controller.h"
 #include "support/expect_error.h"
 #include "ui/framework/time_utils.h"
 
@@ -126,6 +129,25 @@ TEST_F(ProfileTest, APlayerOutsideAClanWarHasAnEmptyListOfBuffs) {
   const List<int> buffs = ActiveClanWarBuffs(contexts());
   EXPECT_FALSE(buffs.isNull());
   EXPECT_EQ(buffs.count(), 0);
+}
+
+// A clan war's buffs run by the push channel's clock, and are listed only while it is connected.
+TEST_F(ProfileTest, RunningClanWarBuffsAreTimedByThePushChannel) {
+  TcpController* channel = TcpController::Connected(contexts().network);
+  ASSERT_NE(channel, nullptr);
+  const std::int64_t now = TimeUtils::ToUnix(channel->STime());
+  const auto buff = [](int id, std::int64_t end) { return Share(ClanWarBuff{id, end}); };
+  const auto user = Share(ClanWarUserInfo{.userId = RestOf(contexts()).UserId,
+                                          .buffs = {buff(1, now), buff(2, now + 60000)}});
+  profile().ReplaceClanCurrent("ours", ClanRoleType::MEMBER, DateTime());
+  profile().ReplaceClanWarInfo(
+      Share(ClanWarInfo{.state = ClanWarState::WAR,
+                        .clans = {Share(ClanWarClanInfo{.clanId = "ours", .users = {user}})}}));
+  EXPECT_THAT(ActiveClanWarBuffs(contexts()).items(), testing::ElementsAre(2));
+
+  channel->ForceDisconnect();
+  EXPECT_EQ(TcpController::Connected(contexts().network), nullptr);
+  EXPECT_TRUE(ActiveClanWarBuffs(contexts()).empty());
 }
 
 TEST_F(ProfileTest, ATutorialSuspendsSaving) {

@@ -135,8 +135,19 @@ Routine NetworkController::PingServers() {
 }
 
 void NetworkController::OnRegionsPinged(const std::vector<RoomsRegion>& regions) {
-  SetRegion(FindServer(std::ranges::min(regions, {}, &RoomsRegion::pingMs).code));
+  _regionHandler = regions;
+  SetRegion(FindServer(BestRegion()->code));
   _firstConnect = false;
+}
+
+const RoomsRegion* NetworkController::BestRegion() const {
+  const auto best = std::ranges::min_element(_regionHandler, {}, &RoomsRegion::pingMs);
+  return best == _regionHandler.end() ? nullptr : &*best;
+}
+
+std::string NetworkController::RegionCodeToName(std::string_view code) const {
+  const Ref<LibPhotonServer> server = FindServer(code);
+  return server ? std::string(server->name) : std::string();
 }
 
 Routine NetworkController::Connect(Action onConnected) {

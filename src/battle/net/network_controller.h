@@ -58,6 +58,13 @@ class NetworkController : public Behaviour, private RoomsListener {
   std::string Version() const;
   // Reconnects there. False, and nothing changes, for a region that the server list lacks.
   bool ChangeRegion(std::string_view code);
+  // The regions as the first connect of the process pinged them, in the server list's order, each
+  // with its ping; none before that.
+  const std::vector<RoomsRegion>& Regions() const { return _regionHandler; }
+  // The one of the lowest ping, the first of them on a tie; null before the ping.
+  const RoomsRegion* BestRegion() const;
+  // What the server list calls the region, for the player; empty for a code that it lacks.
+  std::string RegionCodeToName(std::string_view code) const;
 
   // Rooms. With `bot` no player's room is joined.
 
@@ -165,6 +172,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   bool _pause = false;
   bool _forceDisconnect = false;
   bool _sessionLost = false;
+
+  std::vector<RoomsRegion> _regionHandler;
 
   RoomRequest _request;
   Ref<LibBattle> _lbattle;

@@ -3,6 +3,7 @@
 #include "battle/view/hud/battle_ui.h"
 #include "core/global_extension.h"
 #include "ecs/contexts.h"
+#include "engine/device/device.h"
 #include "engine/scene/stage.h"
 #include "ui/framework/sound_manager.h"
 
@@ -21,6 +22,11 @@ void BattleController::OnCreate() {
   ui->Init(*_contexts);
 }
 
+void BattleController::OnStart() {
+  // Nobody touches the screen while watching a battle.
+  Service<Device>().KeepScreenOn(true);
+}
+
 void BattleController::OnBack() {
   ui->OnBack();
 }
@@ -31,6 +37,7 @@ void BattleController::OnDestroy() {
     global.RemoveGame();
   }
   stage().SetTimeScale(1);
+  Service<Device>().KeepScreenOn(false);
   SceneController::OnDestroy();
 }
 

@@ -22,6 +22,7 @@ class BattleController : public SceneController {
 
  protected:
   void OnCreate() override;
+  void OnStart() override;
   void OnDestroy() override;
 
  private:

@@ -32,6 +32,10 @@ void FailIndex(const std::type_info& container, long long index, std::size_t siz
 }
 
 void LogFailure(std::string_view place, const std::exception& error) {
+  if (const auto* hinted = dynamic_cast<const HintedError*>(&error)) {
+    Log::Error("{}: {}\n{}", place, hinted->what(), hinted->hint());
+    return;
+  }
   Log::Error("{}: {}", place, error.what());
 }
 

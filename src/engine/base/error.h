@@ -17,6 +17,17 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An error that comes with a second text: what the caller should do instead. The log shows both.
+class HintedError : public Error {
+ public:
+  HintedError(const std::string& message, std::string hint)
+      : Error(message), _hint(std::move(hint)) {}
+  const std::string& hint() const { return _hint; }
+
+ private:
+  std::string _hint;
+};
+
 template <class... Args>
 [[noreturn]] void Fail(fmt::format_string<Args...> format, Args&&... args) {
   throw Error(fmt::format(format, std::forward<Args>(args)...));

@@ -59,9 +59,24 @@ bool Device::OpenUrl(const std::string& url) {
   return false;
 }
 
+void Device::KeepScreenOn(bool on) {
+  _screenOn = on;
+  SetScreenSaver(!on);
+}
+
 DesktopDevice::DesktopDevice() {
   info = {.systemLanguage = LanguageOfLocale(UserLocale()),
           .systemMemoryMegabytes = SDL_GetSystemRAM()};
+  // A window keeps the screen lit by default; the game does so only while it needs to.
+  SetScreenSaver(true);
+}
+
+void DesktopDevice::SetScreenSaver(bool allowed) {
+  if (allowed) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
 }
 
 std::string DesktopDevice::GetClipboard() const {

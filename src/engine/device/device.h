@@ -41,10 +41,18 @@ class Device {
   // so any other kind is refused. False when nothing was opened.
   bool OpenUrl(const std::string& url);
 
+  // On, the screen stays lit however long nobody touches it; off, it sleeps after the system's time
+  // again. Off at the start.
+  void KeepScreenOn(bool on);
+  bool keepsScreenOn() const { return _screenOn; }
+
   DeviceInfo info;
 
  private:
   virtual bool Open(const std::string& url) = 0;
+  virtual void SetScreenSaver(bool /*allowed*/) {}
+
+  bool _screenOn = false;
 };
 
 // Needs the window to exist.
@@ -59,6 +67,7 @@ class DesktopDevice final : public Device {
 
  private:
   bool Open(const std::string& url) override;
+  void SetScreenSaver(bool allowed) override;
 };
 
 // Touches nothing outside, and keeps what it was asked for tests to look at.

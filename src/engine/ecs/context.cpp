@@ -113,11 +113,12 @@ void ContextBase::UpdateKey(Entity& entity, int index, const void* component) {
 
 Entity& ContextBase::CreateUnique(int index, const std::type_info& type, std::string_view getter) {
   if (FindUnique(index)) {
-    Fail(
-        "Could not set {0}!\n{1} already has an entity with {2}!\n"
-        "You should check if the context already has a {3}Entity before setting it or use "
-        "context.Replace{0}().",
-        componentName(index), _name, TypeName(type), getter);
+    throw HintedError(
+        fmt::format("Could not set {}!\n{} already has an entity with {}!", componentName(index),
+                    _name, TypeName(type)),
+        fmt::format("You should check if the context already has a {}Entity before setting it or "
+                    "use context.Replace{}().",
+                    getter, componentName(index)));
   }
   return Create();
 }

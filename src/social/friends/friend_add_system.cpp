@@ -13,9 +13,7 @@ bool FriendAddSystem::isReady() const {
   const ProfileContext& profile = _contexts.profile;
   const NetworkContext& network = _contexts.network;
   return profile.hasFriends() && profile.hasFriendsInvites() && profile.hasFriendsLinkReq() &&
-         !profile.friendsLinkReq().users.empty() && network.hasTcpController() &&
-         network.tcpController().value &&
-         network.tcpController().value->ConnectionState() == TcpController::State::CONNECTED &&
+         !profile.friendsLinkReq().users.empty() && TcpController::Connected(network) &&
          TutorialSystem::IsTutorialCompleted(_contexts);
 }
 

@@ -1,6 +1,7 @@
 // The ratings: one line for each group (the best, the fastest climbers, the most wins) with the
 // player's places in its day, week and month ratings. A line opens its group's standings; the
-// standings show the places' rewards.
+// standings show the places' rewards. Below the game data's rank, the climbers and the wins are
+// closed, and the rank that opens them is shown in their place.
 #pragma once
 
 #include "ecs/global/global_context.h"
@@ -9,6 +10,8 @@
 namespace qx {
 
 class Button;
+class Image;
+class Label;
 class RatingPopup;
 class RatingsItemView;
 
@@ -27,9 +30,13 @@ class RatingsPopup : public PopupController, public IRatingsRefreshListener {
 
  private:
   void Request();
+  void ShowLock();
 
   Handle<Button> _closeButton;
   Handle<RatingsItemView> _global, _growth, _wins;
+  Handle<Node> _lockObject;
+  Handle<Label> _lockText;
+  Handle<Image> _lockRankImage;
   Handle<RatingPopup> _ratingPopup;
 
   Contexts* _listened = nullptr;

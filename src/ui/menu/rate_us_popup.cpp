@@ -1,5 +1,7 @@
 #include "ui/menu/rate_us_popup.h"
 
+#include "data/battle/lib_globals.h"
+#include "data/battle/library_data.h"
 #include "ecs/contexts.h"
 #include "engine/base/version.h"
 #include "engine/ui/button.h"
@@ -47,7 +49,7 @@ void RateUsPopup::OnRate() {
 void RateUsPopup::Rate(Contexts& contexts, int stars) {
   contexts.profile.rateUsVersion().value = String(AppVersion());
   ProfileExtension::Save(contexts);
-  if (stars >= kStoreRating) {
+  if (stars >= LibraryOf(contexts).globals->minGoodRateStar) {
     RestController::GoToStor();
   }
 }

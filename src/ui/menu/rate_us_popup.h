@@ -1,5 +1,6 @@
 // Asks the player to rate the app with one to five stars. A rating is kept with the app's version,
-// after which the player is not asked again; a high one goes on to the store's own review.
+// after which the player is not asked again; one of the game data's good rating or more goes on to
+// the store's own review.
 #pragma once
 
 #include "engine/base/list.h"
@@ -13,9 +14,6 @@ struct Contexts;
 
 class RateUsPopup : public PopupController {
  public:
-  // The least rating that is taken on to the store.
-  static constexpr int kStoreRating = 4;
-
   void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts);
   void OnBack() override { Dismiss(); }

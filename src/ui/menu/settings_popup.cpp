@@ -1,5 +1,6 @@
 #include "ui/menu/settings_popup.h"
 
+#include "battle/net/network_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/start_up.h"
 #include "data/meta/lib_localization.h"
@@ -13,6 +14,7 @@
 #include "platform/asset_manager.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
+#include "ui/framework/localization_text.h"
 #include "ui/framework/sound_switches.h"
 #include "ui/menu/notifications_settings_popup.h"
 
@@ -34,11 +36,16 @@ List<Ref<LibLanguage>> Offered(const GlobalContext& global) {
   return offered;
 }
 
+NetworkController& RoomsOf(const Contexts& contexts) {
+  return *contexts.network.networkController().value;
+}
+
 }  // namespace
 
 QX_BEHAVIOUR(SettingsPopup);
-QX_FIELDS(SettingsPopup, PopupController, _closeButton, _languageButton, _notificationsButton,
-          _musicToggle, _soundToggle, _vibrationToggle, _languageText, _notificationsPopup);
+QX_FIELDS(SettingsPopup, PopupController, _closeButton, _languageButton, _serverButton,
+          _notificationsButton, _musicToggle, _soundToggle, _vibrationToggle, _languageText,
+          _serverText, _notificationsPopup);
 
 void SettingsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &SettingsPopup::OnBack);
@@ -48,6 +55,7 @@ void SettingsPopup::OnCreate() {
       this, [this](bool on) { SoundSwitches::SetSound(contexts(), on); });
   _vibrationToggle->onValueChanged.Connect(this, [this](bool on) { SetVibration(contexts(), on); });
   _languageButton->onClick.Connect(this, &SettingsPopup::OnLanguage);
+  _serverButton->onClick.Connect(this, &SettingsPopup::OnServer);
   _notificationsButton->onClick.Connect(this, [this] { _notificationsPopup->Init(contexts()); });
 }
 
@@ -58,6 +66,7 @@ void SettingsPopup::Init(Contexts& contexts) {
   _soundToggle->SetOnSilently(SoundSwitches::SoundOn(contexts));
   _vibrationToggle->SetOnSilently(!options.vibration);
   ShowLanguage();
+  ShowServer();
   Show();
 }
 
@@ -88,6 +97,32 @@ void SettingsPopup::OnLanguage() {
         }
       },
       {}, "str_settings_language", items, /*isClose=*/true);
+}
+
+void SettingsPopup::ShowServer() {
+  const NetworkController& network = RoomsOf(contexts());
+  _serverText->SetText(network.RegionCodeToName(std::string(network.Region)));
+}
+
+void SettingsPopup::OnServer() {
+  const NetworkController& network = RoomsOf(contexts());
+  const std::vector<RoomsRegion> regions = network.Regions();
+  List<ListPopupItem> items = List<ListPopupItem>::Empty();
+  for (const RoomsRegion& region : regions) {
+    items.push_back({.text = network.RegionCodeToName(region.code),
+                     .value = Localize("str_settings_ping", region.pingMs),
+                     .current = region.code == std::string_view(network.Region)});
+  }
+  const Handle<SettingsPopup> self = this;
+  SharedUI().list->Init(
+      [self, regions](int index) {
+        const auto chosen = static_cast<std::size_t>(index);
+        if (self && chosen < regions.size() &&
+            RoomsOf(self->contexts()).ChangeRegion(regions[chosen].code)) {
+          self->ShowServer();
+        }
+      },
+      {}, "str_server", items, /*isClose=*/true);
 }
 
 void SettingsPopup::SetVibration(Contexts& contexts, bool on) {

@@ -1,5 +1,5 @@
-// The player's settings from the side menu: music, sound, vibration and the language, with the way
-// to the push-notification choices. Every change is saved with the profile at once.
+// The player's settings from the side menu: music, sound, vibration, the language and the region of
+// the battle servers, with the way to the push-notification choices. Every change is saved at once.
 #pragma once
 
 #include "ui/framework/popup_controller.h"
@@ -30,10 +30,12 @@ class SettingsPopup : public PopupController {
  private:
   void ShowLanguage();
   void OnLanguage();
+  void ShowServer();
+  void OnServer();
 
-  Handle<Button> _closeButton, _languageButton, _notificationsButton;
+  Handle<Button> _closeButton, _languageButton, _serverButton, _notificationsButton;
   Handle<Toggle> _musicToggle, _soundToggle, _vibrationToggle;
-  Handle<Label> _languageText;
+  Handle<Label> _languageText, _serverText;
   Handle<NotificationsSettingsPopup> _notificationsPopup;
 };
 

@@ -222,6 +222,37 @@ TEST_F(Towers, TheBotBuildsMergesAndGradesOnBothSides) {
   }
 }
 
+// The opening lasts until more than three towers stand and one of them attacks, by its attack as
+// the tower has it: a stat given by tier counts, not the base value beside it.
+struct OpeningCase {
+  float base;
+  float atTier;
+  bool armed;
+};
+
+class BotOpening : public TowerFixture, public testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(BotOpening, EndsOnceATowerReallyAttacks) {
+  const auto [base, atTier, armed] = GetParam();
+  for (const Ref<LibTower>& tower : library->towers) {
+    tower->attack = Share(LibStat{.type = StatBehaviorType::CUSTOM,
+                                  .value = base,
+                                  .customValues = std::vector<float>(7, atTier)});
+  }
+  Start();
+  contexts.global.ReplaceAutoBattle(true);
+  Side::SetVitalPower(contexts, true, 100000);
+  AiSystem bot(contexts);
+  for (int decision = 0; decision < 4; ++decision) {
+    Run(bot, 1);
+  }
+  ASSERT_EQ(TowerExtension::GetTowers(contexts, true).count(), 4);
+  EXPECT_EQ(Side::BotData(contexts, true).gameBegin, !armed);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BotOpening,
+                         testing::Values(OpeningCase{0, 5, true}, OpeningCase{10, 0, false}));
+
 // With nothing else to do on a full field, the bot drops a supplement on a tower of another kind.
 TEST_F(Towers, TheBotRaisesAnotherKindWithASupplement) {
   for (std::uint16_t id = 1; id <= 5; ++id) {

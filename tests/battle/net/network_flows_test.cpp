@@ -234,13 +234,14 @@ TEST_F(NetworkFlowsTest, EveryKindOfBattleEndsInItsResult) {
 
 TEST_F(NetworkFlowsTest, AValidRegionChangeReconnectsThere) {
   BootPastTheFirstBattle();
-  ASSERT_TRUE(network().ChangeRegion("local"));
+  ASSERT_TRUE(network().ChangeRegion("local-2"));
   Await([] { return !contexts().network.connected().value; });
   Await([] { return contexts().network.connected().value; });
-  EXPECT_EQ(network().Region, "local");
-  EXPECT_EQ(Service<Settings>().GetString("region"), "local");
+  EXPECT_EQ(network().Region, "local-2");
+  EXPECT_EQ(std::string(network().Server->name), "Local 2");
+  EXPECT_EQ(Service<Settings>().GetString("region"), "local-2");
   EXPECT_FALSE(network().ChangeRegion("moon"));
-  EXPECT_EQ(Service<Settings>().GetString("region"), "local");
+  EXPECT_EQ(Service<Settings>().GetString("region"), "local-2");
   EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
 }
 
