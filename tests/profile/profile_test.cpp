@@ -123,6 +123,31 @@ TEST_F(ProfileTest, WhatHasLeftTheLibraryBreaksNeitherLoadNorSave) {
   }
 }
 
+// The clan-war marks are the save's, whichever way they move: an older war day than the one in
+// memory is taken as it is, and a missing slot clears them.
+TEST_F(ProfileTest, ALoadTakesTheClanWarMarksOfTheSave) {
+  SaveGetRes answer = Stored();
+  const auto save = MsgPack::Read<SaveData>(answer.data.items());
+  save->clanWar = Share(ClanWarSaveData{
+      .clanWarIdTrack = 4, .clanIntroShowed = true, .clanWarIdInfo = 5, .clanDayIndexInfo = 1});
+  answer.data = MsgPack::Write(save);
+  profile().ReplaceClanWarTrack(6);
+  profile().ReplaceClanWarBaseInfo(6, 3);
+  ASSERT_EQ(ApplyLoaded(contexts(), answer), kLoadedSave);
+  EXPECT_EQ(profile().clanWarTrack().value, 4);
+  EXPECT_TRUE(profile().clanWarIntroShowed().value);
+  EXPECT_EQ(profile().clanWarBaseInfo().warId, 5);
+  EXPECT_EQ(profile().clanWarBaseInfo().warDayIndex, 1);
+
+  save->clanWar = nullptr;
+  answer.data = MsgPack::Write(save);
+  ASSERT_EQ(ApplyLoaded(contexts(), answer), kLoadedSave);
+  EXPECT_EQ(profile().clanWarTrack().value, 0);
+  EXPECT_FALSE(profile().clanWarIntroShowed().value);
+  EXPECT_EQ(profile().clanWarBaseInfo().warId, 0);
+  EXPECT_EQ(profile().clanWarBaseInfo().warDayIndex, 0);
+}
+
 // The battle server reads PLAYER_BUFFS as a list, also when the player is in no clan war.
 TEST_F(ProfileTest, APlayerOutsideAClanWarHasAnEmptyListOfBuffs) {
   const List<int> buffs = ActiveClanWarBuffs(contexts());
