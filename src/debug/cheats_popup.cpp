@@ -17,6 +17,9 @@
 namespace qx {
 namespace {
 
+// How the server's collection log names what the cheats add.
+constexpr char kCheatSource[] = "cheats";
+
 std::optional<std::int32_t> NumberOf(const std::string& text, bool positive) {
   const std::optional<std::int32_t> number = Text::ParseInt(text);
   return number && (!positive || *number > 0) ? number : std::nullopt;
@@ -38,8 +41,8 @@ QX_FIELDS(CheatsPopup, PopupController, _closeButton, _setPvpRankButton, _coopKe
           _coopKeysTakeResetButton, _coopKeysTakeFullButton, _battlePassActivateButton,
           _battlePassAddPointsButton, _ratingsPeriodButton, _ratingsUpdateButton,
           _clanWarAddPointsButton, _clanWarResetFuelButton, _clanWarGenDataButton,
-          _clanWarDestroyDefendersButton, _duplicateRequestButton, _appReviewButton,
-          _resetProgressButton);
+          _clanWarDestroyDefendersButton, _addTowerButton, _addDefenderButton,
+          _duplicateRequestButton, _appReviewButton, _resetProgressButton);
 
 void CheatsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &CheatsPopup::OnBack);
@@ -68,6 +71,16 @@ void CheatsPopup::OnCreate() {
   _clanWarResetFuelButton->onClick.Connect(this, doing(ResetClanWarFuel));
   _clanWarGenDataButton->onClick.Connect(this, doing(GenerateClanWarData));
   _clanWarDestroyDefendersButton->onClick.Connect(this, doing(DestroyClanWarDefenders));
+  _addTowerButton->onClick.Connect(this, [this] {
+    AskId(
+        "str_cheat_add_tower",
+        [this](int id) { return LibraryOf(contexts()).GetTower(id) != nullptr; }, AddTower);
+  });
+  _addDefenderButton->onClick.Connect(this, [this] {
+    AskId(
+        "str_cheat_add_defender",
+        [this](int id) { return LibraryOf(contexts()).GetDefender(id) != nullptr; }, AddDefender);
+  });
   _duplicateRequestButton->onClick.Connect(this, [this] { RestOf(contexts()).DuplicateRequest(); });
   _appReviewButton->onClick.Connect(this, [] { RestController::AppReview(); });
   _resetProgressButton->onClick.Connect(this, [this] {
@@ -93,6 +106,23 @@ void CheatsPopup::AskNumber(std::string_view header, bool positive, std::functio
       {}, header, positive ? "str_cheat_number_body" : "str_cheat_any_number_body", "str_ok",
       "str_cheat_number_placeholder", InputField::ContentType::IntegerNumber,
       [positive](const std::string& text) { return NumberOf(text, positive).has_value(); });
+}
+
+void CheatsPopup::AskId(std::string_view header, std::function<bool(int)> exists,
+                        std::function<void(Contexts&, int)> then) {
+  const auto found = [exists](const std::string& text) -> std::optional<std::int32_t> {
+    const std::optional<std::int32_t> id = Text::ParseInt(text);
+    return id && exists(*id) ? id : std::nullopt;
+  };
+  SharedUI().input->Init(
+      [this, found, then = std::move(then)](const std::string& text) {
+        if (const std::optional<std::int32_t> id = found(text)) {
+          then(contexts(), *id);
+        }
+      },
+      {}, header, "str_cheat_id_body", "str_ok", "str_cheat_id_placeholder",
+      InputField::ContentType::IntegerNumber,
+      [found](const std::string& text) { return found(text).has_value(); });
 }
 
 int CheatsPopup::PointsOfRank(const Contexts& contexts, int rank) {
@@ -166,6 +196,15 @@ void CheatsPopup::GenerateClanWarData(Contexts& contexts) {
 
 void CheatsPopup::DestroyClanWarDefenders(Contexts& contexts) {
   RestOf(contexts).ClanWarDestroyDefenders(RefetchingClanWar<ClanWarDestroyDefendersRes>(contexts));
+}
+
+void CheatsPopup::AddTower(Contexts& contexts, int towerId) {
+  ProfileExtension::AddTower(contexts, *LibraryOf(contexts).GetTower(towerId), 1, kCheatSource);
+}
+
+void CheatsPopup::AddDefender(Contexts& contexts, int defenderId) {
+  ProfileExtension::AddDefender(contexts, *LibraryOf(contexts).GetDefender(defenderId), 1,
+                                kCheatSource);
 }
 
 void CheatsPopup::ResetProgress(Contexts& contexts) {

@@ -1,7 +1,7 @@
 // The developer's shortcuts of the battle tab, shown only with the cheats flag: the PvP rank, the
 // co-op keys and the keys taken from their storage, the battle pass, the ratings' periods, the
-// clan war, a request sent twice to test the server's answer to a repeat, the store's review flow
-// and a fresh start of the account's progress.
+// clan war, a tower or a defender of the game data by its id, a request sent twice to test the
+// server's answer to a repeat, the store's review flow and a fresh start of the account's progress.
 #pragma once
 
 #include "ui/framework/popup_controller.h"
@@ -36,6 +36,10 @@ class CheatsPopup : public PopupController {
   static void ResetClanWarFuel(Contexts& contexts);
   static void GenerateClanWarData(Contexts& contexts);
   static void DestroyClanWarDefenders(Contexts& contexts);
+  // One of the library's tower or defender: a new one, or a piece more of one already owned. Test
+  // ones too.
+  static void AddTower(Contexts& contexts, int towerId);
+  static void AddDefender(Contexts& contexts, int defenderId);
   // Starts the account afresh on the server, and signs in again to load it.
   static void ResetProgress(Contexts& contexts);
 
@@ -45,12 +49,15 @@ class CheatsPopup : public PopupController {
  private:
   // Asks for a whole number and hands it on when it is one; with `positive` only above 0.
   void AskNumber(std::string_view header, bool positive, std::function<void(int)> then);
+  // Asks for the id of a record that `exists` finds, and hands it on.
+  void AskId(std::string_view header, std::function<bool(int)> exists,
+             std::function<void(Contexts&, int)> then);
 
   Handle<Button> _closeButton, _setPvpRankButton, _coopKeysAddButton, _coopKeysTakeResetButton,
       _coopKeysTakeFullButton, _battlePassActivateButton, _battlePassAddPointsButton,
       _ratingsPeriodButton, _ratingsUpdateButton, _clanWarAddPointsButton, _clanWarResetFuelButton,
-      _clanWarGenDataButton, _clanWarDestroyDefendersButton, _duplicateRequestButton,
-      _appReviewButton, _resetProgressButton;
+      _clanWarGenDataButton, _clanWarDestroyDefendersButton, _addTowerButton, _addDefenderButton,
+      _duplicateRequestButton, _appReviewButton, _resetProgressButton;
 };
 
 }  // namespace qx

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "local_server/local_server.h"
 #include "platform/local/local_platform.h"
+#include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clans/tcp_chat_client.h"
@@ -83,6 +84,7 @@ Game::Game(const GameOptions& options)
       _chat(std::make_unique<TcpChatClient>()),
       _ui(_app) {
   Stage& stage = _app.stage();
+  ProfileExtension::SeedRng(stage.Get<Clock>());
   _config->dataDir = _dataDir;
   stage.Provide(*_config);
   stage.Provide(*_rooms);

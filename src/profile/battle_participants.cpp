@@ -11,6 +11,7 @@
 #include "data/rest/clan_war_info.h"
 #include "engine/base/version.h"
 #include "engine/math/scalar.h"
+#include "engine/time/clock.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/tcp_controller.h"
@@ -78,11 +79,32 @@ Ref<DeckProfile> BotDeck(const LibBotGen& gen, const LibraryData& library) {
     }
     towers.push_back(tower);
   }
-  random.Shuffle(towers);
+  Shuffle(towers);
   return MakeRef<DeckProfile>(towers);
 }
 
+// A random one of the ids of `records` that are for bots, 0 when none is; `candidates` is the
+// scratch list that holds them.
+template <class Record>
+int RandomBotId(const List<Ref<Record>>& records, List<std::int32_t>& candidates) {
+  candidates.clear();
+  for (const Ref<Record>& record : records) {
+    if (record->forBot) {
+      candidates.push_back(record->id);
+    }
+  }
+  return candidates.empty() ? 0 : Service<Random>().Pick(candidates);
+}
+
 }  // namespace
+
+Random rng;
+List<std::int32_t> tmpAvatars = List<std::int32_t>::Empty();
+List<std::int32_t> tmpAvatarFrames = List<std::int32_t>::Empty();
+
+void SeedRng(const Clock& clock) {
+  rng = Random(static_cast<std::uint64_t>(clock.UtcNow().ticks()));
+}
 
 Ref<PlayerInfo> GetPlayerInfo(Contexts& contexts, BattleType battleType) {
   const ProfileContext& profile = contexts.profile;
@@ -128,10 +150,9 @@ Ref<PlayerInfo> GenerateBotInfo(Contexts& contexts, const PlayerInfo& player,
   bot->league = 1;
   bot->winRate = random.Range(kBotWinRateMin, kBotWinRateMax);
 
-  const auto forBot = [](const auto& record) { return record->forBot; };
   bot->name = random.Pick(contexts.global.names().value->names);
-  bot->avatar = RandomId(Where(library.avatars, forBot));
-  bot->avatarFrame = RandomId(Where(library.avatarFrames, forBot));
+  bot->avatar = RandomBotId(library.avatars, tmpAvatars);
+  bot->avatarFrame = RandomBotId(library.avatarFrames, tmpAvatarFrames);
   bot->flag = RandomId(library.flags);
 
   const LibBotGen& gen = *AtRank(coop ? library.bot->coopGens : library.bot->pvpGens, bot->rank);

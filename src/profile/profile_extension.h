@@ -8,10 +8,12 @@
 #include <string>
 
 #include "ecs/contexts.h"
+#include "engine/math/random.h"
 #include "engine/math/vector.h"
 
 namespace qx {
 
+class Clock;
 struct ChestOpenResult;
 struct ClanWarClanInfo;
 struct CurrencyRes;
@@ -69,9 +71,10 @@ void PSetBattlePassSeason(ProfileContext& profile, int season);
 void PSetBattlePassActive(ProfileContext& profile, bool active, bool plus);
 void PSetBattlePass(ProfileContext& profile, int level, int points, int chestLimit,
                     bool init = false);
-// All that the server tells of the pass but its bought flags: level, points, chest limit, season,
-// taken rewards and end date. A change of level counts for the quests.
-void PSetBattlePassProgress(ProfileContext& profile, const SaveBattlePass& pass);
+// All that the server tells of the pass: level, points, chest limit, the bought flags, season,
+// taken rewards and end date; the pass's badge is refreshed. A change of level counts for the
+// quests. A new season brings its own flags, so last season's purchase does not carry over.
+void PSetBattlePassState(Contexts& contexts, const SaveBattlePass& pass);
 
 bool IsClanPremium(const ProfileContext& profile);
 // From 0 to 1.
@@ -134,6 +137,20 @@ void RefreshCoop(ProfileContext& profile);
 void RateUs(Contexts& contexts);
 
 // Participants of a battle
+
+// The generator of `Shuffle`, the bot's deck's own, so that shuffling it leaves the other draws
+// of the game as they were. Seeded once, from the clock, when the game starts: a run on the same
+// clock shuffles the same decks.
+extern Random rng;
+void SeedRng(const Clock& clock);
+// Uniform, in place.
+template <class Items>
+void Shuffle(Items& items) {
+  rng.Shuffle(items);
+}
+// The bot's avatar and frame candidates, refilled for each bot rather than made anew.
+extern List<std::int32_t> tmpAvatars;
+extern List<std::int32_t> tmpAvatarFrames;
 
 Ref<PlayerInfo> GetPlayerInfo(Contexts& contexts, BattleType battleType);
 // Not for a siege.

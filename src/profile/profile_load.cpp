@@ -220,13 +220,7 @@ void LoadMarks(ProfileContext& profile, const SaveData& save) {
   const auto war = OrDefault(save.clanWar);
   profile.ReplaceClanWarTrack(war.clanWarIdTrack);
   profile.ReplaceClanWarIntroShowed(war.clanIntroShowed);
-  // The war day last shown only moves on: a reload that crossed the save of a newer one keeps it.
-  const ClanWarBaseInfoComponent shown =
-      profile.hasClanWarBaseInfo() ? profile.clanWarBaseInfo() : ClanWarBaseInfoComponent{};
-  if (std::pair(war.clanWarIdInfo, war.clanDayIndexInfo) >=
-      std::pair(shown.warId, shown.warDayIndex)) {
-    profile.ReplaceClanWarBaseInfo(war.clanWarIdInfo, war.clanDayIndexInfo);
-  }
+  profile.ReplaceClanWarBaseInfo(war.clanWarIdInfo, war.clanDayIndexInfo);
   const auto values = OrDefault(save.values);
   profile.ReplaceRateUsVersion(values.rateUsVersion);
   profile.ReplaceHoliday(values.holiday);

@@ -1,4 +1,5 @@
 #include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/global_extension.h"
 #include "data/meta/lib_currency.h"
 #include "data/rest/player_state.h"
 #include "meta/shop/shop_extension.h"
@@ -178,11 +179,14 @@ void PSetBattlePass(ProfileContext& profile, int level, int points, int chestLim
   Mirror("Battle pass chest limit", chestLimit);
 }
 
-void PSetBattlePassProgress(ProfileContext& profile, const SaveBattlePass& pass) {
+void PSetBattlePassState(Contexts& contexts, const SaveBattlePass& pass) {
+  ProfileContext& profile = contexts.profile;
   PSetBattlePass(profile, pass.level, pass.points, pass.chestLimit, /*init=*/false);
+  PSetBattlePassActive(profile, pass.active, pass.plus);
   PSetBattlePassSeason(profile, pass.season);
   profile.ReplaceBattlePassRewards(pass.rewardsFree, pass.rewardsPayed);
   profile.ReplaceBattlePassEndDate(TimeUtils::ToDateTime(pass.endDate));
+  GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::BATTLE_PASS);
 }
 
 bool IsClanPremium(const ProfileContext& profile) {

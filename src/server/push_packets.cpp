@@ -66,12 +66,11 @@ void OnFriendRemoved(Contexts& contexts, const TcpFriendId& packet) {
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::FRIENDS);
 }
 
-// The new season's level, points, taken rewards and end date. The bought flags stay as they are
-// until the next purchase or profile load: the renewal of the seasonal quests, which a season's end
-// also orders, loads the profile.
+// The new season's pass, bought flags and all: last season's purchase must not hide the buttons
+// that sell this season's.
 void OnBattlePassEnd(Contexts& contexts) {
   RestOf(contexts).BattlePassGet([&contexts](const Ref<BattlePassGetRes>& res) {
-    ProfileExtension::PSetBattlePassProgress(contexts.profile, *res->battlePass);
+    ProfileExtension::PSetBattlePassState(contexts, *res->battlePass);
     RestOf(contexts).ConfirmRefresh();
   });
 }

@@ -18,6 +18,10 @@ void RestController::ConfirmRefresh(Callback<bool> done) {
   PostData<endpoint::ConfirmRefresh>({}, Pass(done, &ConfirmRefreshRes::confirm));
 }
 
+bool RestController::isLoadingSave() const {
+  return _transport && _transport->IsOpen(endpoint::GetSave::kPath);
+}
+
 void RestController::GetSave(Answer<SaveGetRes> done) {
   PostData<endpoint::GetSave>({.offset = Offset}, done);
 }

@@ -60,6 +60,9 @@ class RestController : public Behaviour {
   // Those in flight, for the loading screen.
   List<Ref<HttpTransfer>> Requests() const;
   bool isSignedIn() const { return Session != kNoSession; }
+  // While the profile is being fetched, whatever the client saves in the meantime is replaced by
+  // the older save that the answer brings.
+  bool isLoadingSave() const;
 
   // Start-up. Each ends only when the player may go on.
   Routine InitServerConfig();

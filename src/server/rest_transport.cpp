@@ -165,6 +165,10 @@ void RestTransport::OnAnswer(const Ref<OpenCall>& call, const Bytes& body) {
   Invoke(deliver);
 }
 
+bool RestTransport::IsOpen(std::string_view path) const {
+  return std::ranges::any_of(_calls, [&](const Ref<OpenCall>& call) { return call->path == path; });
+}
+
 std::pair<Bytes, Action> RestTransport::Decode(const RestCipher& cipher, const RestCall& call,
                                                const Bytes& body) {
   std::optional<Bytes> answer = cipher.Decrypt(body);

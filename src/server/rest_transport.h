@@ -38,6 +38,8 @@ class RestTransport {
   void DropAll() { _calls.clear(); }
 
   const List<Ref<HttpTransfer>>& requests() const { return _requests; }
+  // Whether a call to `path` is waiting for its answer.
+  bool IsOpen(std::string_view path) const;
 
  private:
   struct OpenCall : RestCall {

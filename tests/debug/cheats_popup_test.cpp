@@ -2,8 +2,11 @@
 // the profile shows.
 #include "debug/cheats_popup.h"
 
+#include "data/battle/lib_defender.h"
 #include "data/battle/lib_modes.h"
+#include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
+#include "data/player/tower_profile.h"
 #include "data/rest/clan.h"
 #include "data/rest/clan_war_info.h"
 #include "data/rest/pvp.h"
@@ -105,6 +108,44 @@ TEST_F(CheatsPopupTest, ThePassTheRatingsAndAFreshStart) {
   driver().Absent("LoadingUI", 30);
   EXPECT_EQ(profile().rank().value, 1);
   EXPECT_FALSE(profile().battlePassActive().value);
+}
+
+// A tower or a defender by its id: a new one at first, a piece more the next time; an id that the
+// game data lacks is not taken.
+TEST_F(CheatsPopupTest, AddsATowerOrADefenderOfTheGameData) {
+  EnterMenu();
+  const LibraryData& library = LibraryOf(contexts());
+  const auto unowned = [&](const auto& libs, const auto& owned) {
+    return libs.Find([&](const auto& lib) {
+      return !owned.Find([&](const auto& item) { return item->lib == lib; });
+    });
+  };
+  const auto owned = [](const auto& items, const auto& lib) {
+    return items.Find([&](const auto& item) { return item->lib == lib; });
+  };
+  const Ref<LibTower> tower = unowned(library.towers, profile().towers().towers);
+  const Ref<LibDefender> defender = unowned(library.defenders, profile().defenders().defenders);
+  ASSERT_TRUE(tower && defender);
+  driver().Tap("cheatsButton");
+  driver().Until("CheatsPopup/addTowerButton", Driver::kPatience);
+
+  Ask("addTowerButton", std::to_string(tower->id));
+  Await([&] { return owned(profile().towers().towers, tower) != nullptr; });
+  const int pieces = owned(profile().towers().towers, tower)->pieces;
+  Ask("addTowerButton", std::to_string(tower->id));
+  Await([&] { return owned(profile().towers().towers, tower)->pieces > pieces; });
+
+  Ask("addDefenderButton", std::to_string(defender->id));
+  Await([&] { return owned(profile().defenders().defenders, defender) != nullptr; });
+
+  for (const char* entry : {"CheatsPopup/addTowerButton", "CheatsPopup/addDefenderButton"}) {
+    driver().Tap(entry);
+    driver().Until("InputPopup/inputField", Driver::kPatience);
+    driver().Type("99999");
+    driver().ExpectBlocked("InputPopup/actionButton");
+    driver().Back();
+    driver().Absent("InputPopup", Driver::kPatience);
+  }
 }
 
 TEST_F(CheatsPopupTest, TheClanWarCheatsChangeTheWarThatTheClientThenFetches) {

@@ -106,7 +106,7 @@ const std::vector<Applied>& Endpoints() {
       Apply<endpoint::BattlePassTakeReward>(ApplyData<BattlePassTakeRewardRes>),
       Apply<endpoint::BattlePassGet>([](Contexts& contexts, const Ref<BattlePassGetRes>& answer) {
         if (answer->battlePass) {
-          ProfileExtension::PSetBattlePassProgress(contexts.profile, *answer->battlePass);
+          ProfileExtension::PSetBattlePassState(contexts, *answer->battlePass);
         }
       }),
       Apply<endpoint::CoopOpenChest>([](Contexts& contexts, const Ref<CoopOpenChestRes>& answer) {

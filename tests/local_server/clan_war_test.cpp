@@ -222,7 +222,7 @@ TEST_F(ClanWarTest, ABuffWonIsHeldForItsHoursAndTold) {
 // The war of a clan at its end mails what the clan earned, stays over until the schedule begins
 // the next, and the next tells of it as the previous war.
 TEST_F(ClanWarTest, AWarEndsWithItsRewardsByMailAndTheNextRemembersIt) {
-  ASSERT_TRUE(Ask<ClanWarAddPoints>(me, {.clanId = kOwnClan, .points = 1100}).result);
+  ASSERT_TRUE(Ask<ClanWarAddPoints>(me, {.clanId = kOwnClan, .points = 1000}).result);
   const ClanWarInfo running = War(me);
   clock.Set(DateTime::FromUnixMilliseconds(running.nextStateDate));
   const ClanWarInfo over = War(me);
@@ -235,7 +235,8 @@ TEST_F(ClanWarTest, AWarEndsWithItsRewardsByMailAndTheNextRemembersIt) {
   const auto mail = inbox.Find(
       [](const auto& item) { return std::string_view(item->id).starts_with("clan-war-"); });
   ASSERT_TRUE(mail);
-  // First of four, but short of the stage's 4000: no place reward, the checkpoint of a quarter.
+  // First of four, but short of the stage's 4000: no place reward; exactly at the checkpoint of a
+  // quarter, which pays as the war tab marks it reached.
   ASSERT_EQ(mail->rewards.count(), 1);
   EXPECT_EQ(mail->rewards[0]->id, 10);
   EXPECT_EQ(mail->rewards[0]->value, 2);

@@ -286,25 +286,25 @@ TEST_F(ShopTest, APromoCodeWorksOnceForEachPlayer) {
     return Ask<PromoCodeActivate>(who, {.promocode = code});
   };
   const SaveCurrency before = Balance();
-  const PromoCodeActivateRes gift = activate(player, "QRVEX-CHEST-GIFTS-2026X");
+  const PromoCodeActivateRes gift = activate(player, "QRVEX-CHST-GIFT-2026");
   EXPECT_EQ(gift.resCode, 0);
   ASSERT_EQ(gift.rewards.count(), 3);
   EXPECT_TRUE(gift.rewards[1]->chestOpenResult);
   EXPECT_GE(Balance().gold, before.gold + 500);
 
   const SaveCurrency activated = Balance();
-  EXPECT_EQ(activate(player, "qrvex-chest-gifts-2026x").resCode, 3);
-  EXPECT_EQ(activate(player, "QRVEX-NONES-UCHCO-DE123").resCode, 1);
-  EXPECT_TRUE(activate(player, "QRVEX-NONES-UCHCO-DE123").rewards.empty());
+  EXPECT_EQ(activate(player, "qrvex-chst-gift-2026").resCode, 3);
+  EXPECT_EQ(activate(player, "QRVEX-NONE-SUCH-C0DE").resCode, 1);
+  EXPECT_TRUE(activate(player, "QRVEX-NONE-SUCH-C0DE").rewards.empty());
   EXPECT_EQ(Totals(Balance()), Totals(activated));
 
   Player other = SignIn("second");
-  EXPECT_EQ(activate(other, "QRVEX-CHEST-GIFTS-2026X").resCode, 0);
+  EXPECT_EQ(activate(other, "QRVEX-CHST-GIFT-2026").resCode, 0);
 
   clock.Set(DateTime(2026, 2, 1));
-  EXPECT_EQ(activate(other, "QRVEX-WINTR-GIFTS-2025X").resCode, 0);
+  EXPECT_EQ(activate(other, "QRVEX-WNTR-GIFT-2025").resCode, 0);
   clock.Set(DateTime(2026, 3, 2));
-  EXPECT_EQ(activate(player, "QRVEX-WINTR-GIFTS-2025X").resCode, 2);
+  EXPECT_EQ(activate(player, "QRVEX-WNTR-GIFT-2025").resCode, 2);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "data/rest/profile.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "core/client_test.h"
 #include "data/battle/library_records.h"
@@ -122,6 +124,31 @@ TEST_F(ProfileTest, WhatHasLeftTheLibraryBreaksNeitherLoadNorSave) {
     EXPECT_TRUE(profile().quests().dailyQuests.empty());
     SaveAndWait();
   }
+}
+
+// The clan-war marks are the save's, whichever way they move: an older war day than the one in
+// memory is taken as it is, and a missing slot clears them.
+TEST_F(ProfileTest, ALoadTakesTheClanWarMarksOfTheSave) {
+  SaveGetRes answer = Stored();
+  const auto save = MsgPack::Read<SaveData>(answer.data.items());
+  save->clanWar = Share(ClanWarSaveData{
+      .clanWarIdTrack = 4, .clanIntroShowed = true, .clanWarIdInfo = 5, .clanDayIndexInfo = 1});
+  answer.data = MsgPack::Write(save);
+  profile().ReplaceClanWarTrack(6);
+  profile().ReplaceClanWarBaseInfo(6, 3);
+  ASSERT_EQ(ApplyLoaded(contexts(), answer), kLoadedSave);
+  EXPECT_EQ(profile().clanWarTrack().value, 4);
+  EXPECT_TRUE(profile().clanWarIntroShowed().value);
+  EXPECT_EQ(profile().clanWarBaseInfo().warId, 5);
+  EXPECT_EQ(profile().clanWarBaseInfo().warDayIndex, 1);
+
+  save->clanWar = nullptr;
+  answer.data = MsgPack::Write(save);
+  ASSERT_EQ(ApplyLoaded(contexts(), answer), kLoadedSave);
+  EXPECT_EQ(profile().clanWarTrack().value, 0);
+  EXPECT_FALSE(profile().clanWarIntroShowed().value);
+  EXPECT_EQ(profile().clanWarBaseInfo().warId, 0);
+  EXPECT_EQ(profile().clanWarBaseInfo().warDayIndex, 0);
 }
 
 // The battle server reads PLAYER_BUFFS as a list, also when the player is in no clan war.
@@ -392,6 +419,47 @@ TEST_F(ProfileTest, BotsMirrorABeginnerAndExistForAnyRank) {
     EXPECT_EQ(bot->deckProfile->towers.count(), kDeckSize);
     EXPECT_EQ(library().pvp->RankOfPoints(bot->rankPoints), bot->rank);
   }
+}
+
+// The bot's deck is shuffled by the generator of its own: its seed alone decides the order, and
+// the game's other draws come as they would without the shuffle.
+TEST_F(ProfileTest, TheBotsDeckIsShuffledByAGeneratorOfItsOwn) {
+  const auto player = GetPlayerInfo(contexts(), BattleType::PVP);
+  profile().tutorial().pvpBattleNum = 2;
+  Random& shared = Service<Random>();
+  const Random before = shared;
+  const auto bot = [&](std::uint64_t shuffleSeed) {
+    shared = before;
+    rng = Random(shuffleSeed);
+    return GenerateBotInfo(contexts(), *player, BattleType::PVP);
+  };
+  const auto order = [](const PlayerInfo& info) {
+    std::vector<int> ids;
+    for (const auto& tower : info.deckProfile->towers) {
+      ids.push_back(tower->lib->id);
+    }
+    return ids;
+  };
+  const auto first = bot(7);
+  Random after = shared;
+  const std::uint64_t nextDraw = after.NextBits();
+  EXPECT_EQ(order(*bot(7)), order(*first));
+
+  std::set<std::vector<int>> orders;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    const auto other = bot(seed);
+    SCOPED_TRACE(seed);
+    EXPECT_EQ(other->name, first->name);
+    EXPECT_EQ(other->critDamage, first->critDamage);
+    EXPECT_EQ(shared.NextBits(), nextDraw);
+    auto sorted = order(*other);
+    std::ranges::sort(sorted);
+    auto expected = order(*first);
+    std::ranges::sort(expected);
+    EXPECT_EQ(sorted, expected);
+    orders.insert(order(*other));
+  }
+  EXPECT_GT(orders.size(), 1u);
 }
 
 TEST_F(ProfileTest, TheStorageRefillsByWholePeriods) {

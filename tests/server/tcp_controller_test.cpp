@@ -1,6 +1,7 @@
 #include "data/rest/friends.h"
 #include "engine/net/framing.h"
 #include "engine/text/string_hash.h"
+#include "profile/profile_extension.h"
 #include "server/connection_test.h"
 #include "ui/framework/sound_manager.h"
 
@@ -119,11 +120,18 @@ TEST_F(PushChannelTest, AMessageDoesNotDisplaceTheForcedUpdateOfTheProfileLoad) 
   driver().Expect("info/headerText", "Update needed");
 }
 
+struct BadgeWatch : Tracked, IBadgeRefreshListener {
+  BadgeRefreshType seen = BadgeRefreshType::NONE;
+  void OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) override { seen |= value; }
+};
+
 TEST_F(PushChannelTest, NoticesFetchWhatHasChanged) {
   Boot();
   TakeOverChannel();
   ProfileContext& profile = contexts().profile;
-  profile.ReplaceBattlePassPlus(true);
+  ProfileExtension::PSetBattlePassActive(profile, true, true);
+  BadgeWatch badges;
+  contexts().global.badgeRefreshEntity()->AddBadgeRefreshListener(&badges);
   proxy.Spoil("/battlePass/get", {.json = R"({"battlePass":{"season":1,"level":1}})"});
   proxy.Spoil("/clanPremium/get", {.json = "{}"});
   proxy.Spoil("/friends/getFriends", {.json = R"({"friends":[{"userId":"a"},{"userId":"b"}]})"});
@@ -141,11 +149,14 @@ TEST_F(PushChannelTest, NoticesFetchWhatHasChanged) {
     Push(fmt::format(R"({{"type":"{}"}})", type));
     EXPECT_THAT(proxy.Requests(path), SizeIs(before + 1)) << type;
   }
-  // A season's end brings the new season's progress, but leaves the bought flags to the next
-  // purchase or profile load.
+  // A season's end brings the new season's pass, not yet bought, and the pass's badge is looked
+  // at again.
   EXPECT_EQ(profile.battlePassSeason().value, 1);
   EXPECT_EQ(profile.battlePassLevel().value, 1);
-  EXPECT_TRUE(profile.battlePassPlus().value);
+  EXPECT_FALSE(profile.battlePassActive().value);
+  EXPECT_FALSE(profile.battlePassPlus().value);
+  EXPECT_TRUE(HasFlag(badges.seen, BadgeRefreshType::BATTLE_PASS));
+  contexts().global.badgeRefreshEntity()->RemoveBadgeRefreshListener(&badges);
 
   Push(R"({"type":"REMOVE_FRIEND","friendId":"a"})");
   Push(R"({"type":"ONLINE","friendId":"b","memberId":"b"})");

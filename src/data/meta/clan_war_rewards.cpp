@@ -23,10 +23,9 @@ List<Ref<LibCurrency>> ClanWarRewards(const LibClanWar& war, int stage, int plac
       add(entry->reward);
     }
   }
-  const int stagePoints = war.StagePoints(stage);
-  if ((stage == 1 || stage == 2) && stagePoints > 0) {
+  if (stage == 1 || stage == 2) {
     for (const Ref<LibClanWarCheckpoint>& checkpoint : war.Checkpoints(stage)) {
-      if (checkpoint && static_cast<float>(points) / stagePoints > checkpoint->progress) {
+      if (checkpoint && checkpoint->ReachedBy(points, war.StagePoints(stage))) {
         add(checkpoint->reward);
       }
     }

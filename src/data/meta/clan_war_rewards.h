@@ -1,5 +1,5 @@
 // What a clan earns at the end of a war: the reward of its place when it finished, and those of
-// the checkpoints of its stage that it passed, equal chests once with their counts summed.
+// the checkpoints of its stage that it reached, equal chests once with their counts summed.
 #pragma once
 
 #include "data/meta/lib_clan_war.h"

@@ -8,6 +8,11 @@ namespace qx {
 struct LibClanWarCheckpoint {
   float progress = 0;       // the fraction of the stage's points that reaches it
   Ref<LibCurrency> reward;  // chests
+
+  // At or above its fraction: the war tab's mark and the reward at the war's end agree.
+  bool ReachedBy(std::int32_t points, std::int32_t stagePoints) const {
+    return stagePoints > 0 && static_cast<float>(points) / stagePoints >= progress;
+  }
 };
 QX_JSON(LibClanWarCheckpoint, progress, reward);
 

@@ -55,7 +55,7 @@ bool LibQuest::RemoveChild(const Ref<LibQuest>& quest) {
 Ref<LibQuest> LibQuest::Clone() const {
   auto copy = Share(*this);
   copy->rewards = DeepCopy(rewards);
-  copy->requirements = DeepCopy(requirements);
+  copy->specifications = DeepCopy(specifications);
   copy->children = DeepCopy(children);
   return copy;
 }

@@ -86,10 +86,10 @@ QX_ENUM(QuestSpecifications, MIN_RANK, MAX_RANK, IN_COLLECTION, BATTLE_PASS_BOUG
 
 // A condition under which a quest is offered.
 struct LibQuestSpecification {
-  QuestSpecifications requirement{};
+  QuestSpecifications specification{};
   std::int32_t value = 0;
 };
-QX_JSON(LibQuestSpecification, requirement, value);
+QX_JSON(LibQuestSpecification, specification, value);
 
 // A node can hand itself out, so the lookups below need it to be held by a `Ref`.
 struct LibQuest : std::enable_shared_from_this<LibQuest> {
@@ -104,7 +104,7 @@ struct LibQuest : std::enable_shared_from_this<LibQuest> {
   QuestValueType valueType{};
   std::int32_t valueId = 0;  // the id that a counted event must carry
   List<Ref<LibCurrency>> rewards = List<Ref<LibCurrency>>::Empty();
-  List<Ref<LibQuestSpecification>> requirements = List<Ref<LibQuestSpecification>>::Empty();
+  List<Ref<LibQuestSpecification>> specifications = List<Ref<LibQuestSpecification>>::Empty();
   List<Ref<LibQuest>> children = List<Ref<LibQuest>>::Empty();
 
   bool isGroup() const { return valueType == QuestValueType::COMPLETE_GROUP; }
@@ -123,7 +123,7 @@ struct LibQuest : std::enable_shared_from_this<LibQuest> {
   Ref<LibQuest> Clone() const;
 };
 QX_JSON(LibQuest, value, id, name, text, weight, icon, groupLogicType, slotsCount, valueType,
-        valueId, rewards, requirements, children);
+        valueId, rewards, specifications, children);
 
 struct LibQuests {
   std::int32_t achievementsGroupId = 0;

@@ -12,12 +12,12 @@ constexpr std::int64_t kWinterEnd = 1'772'323'200'000;
 
 std::span<const PromoCode> PromoCodes() {
   static const std::vector<PromoCode> kCodes = {
-      {.code = "QRVEX-START-GOLDS-2026X", .rewards = {{.value = 2000, .type = GOLD}}},
-      {.code = "QRVEX-CHEST-GIFTS-2026X",
+      {.code = "QRVEX-GOLD-GIFT-2026", .rewards = {{.value = 2000, .type = GOLD}}},
+      {.code = "QRVEX-CHST-GIFT-2026",
        .rewards = {{.value = 500, .type = GOLD},
                    {.value = 1, .type = CHEST, .id = 3},
                    {.value = 50, .type = CRYSTAL}}},
-      {.code = "QRVEX-WINTR-GIFTS-2025X",
+      {.code = "QRVEX-WNTR-GIFT-2025",
        .expireDate = kWinterEnd,
        .rewards = {{.value = 100, .type = CRYSTAL}}},
   };

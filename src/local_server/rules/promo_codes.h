@@ -1,5 +1,6 @@
 // The promo codes that this server accepts, each once for each player. They have the form that the
-// client's entry takes: four groups of five letters or digits, joined by "-".
+// client's entry takes: 20 characters, groups of five, four, four and four letters or digits,
+// joined by "-".
 #pragma once
 
 #include <cstdint>

@@ -29,7 +29,7 @@ bool Holds(const Quests& quests, const LibQuest& node) {
 
 bool Meets(const ProfileContext& profile, const LibQuest& quest,
            const LibQuestSpecification& condition) {
-  switch (condition.requirement) {
+  switch (condition.specification) {
     case QuestSpecifications::MIN_RANK:
       return profile.rank().value >= condition.value;
     case QuestSpecifications::MAX_RANK:
@@ -157,10 +157,10 @@ List<Ref<LibQuest>> GetSpecifiedQuests(const ProfileContext& profile, const Ref<
 }
 
 bool CheckQuestSpecification(const ProfileContext& profile, const LibQuest& quest) {
-  if (quest.requirements.empty()) {
+  if (quest.specifications.empty()) {
     return !quest.isGroup() || !quest.rewards.empty();
   }
-  return !AnyOf(quest.requirements,
+  return !AnyOf(quest.specifications,
                 [&](const auto& condition) { return !Meets(profile, quest, *condition); });
 }
 
@@ -173,8 +173,8 @@ int CountTakeable(const Quests& quests) {
 }
 
 bool NeedsBattlePass(const LibQuest& quest) {
-  return AnyOf(quest.requirements, [](const auto& condition) {
-    return condition && condition->requirement == QuestSpecifications::BATTLE_PASS_BOUGHT;
+  return AnyOf(quest.specifications, [](const auto& condition) {
+    return condition && condition->specification == QuestSpecifications::BATTLE_PASS_BOUGHT;
   });
 }
 

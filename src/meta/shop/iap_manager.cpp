@@ -155,10 +155,7 @@ void IAPManager::Finish(bool res) {
 // The pass is the server's to change: it is fetched, not set from what was bought.
 void IAPManager::RefreshBattlePass() {
   RestOf(*_contexts).BattlePassGet([&contexts = *_contexts](const Ref<BattlePassGetRes>& res) {
-    const SaveBattlePass& pass = *res->battlePass;
-    ProfileExtension::PSetBattlePassProgress(contexts.profile, pass);
-    ProfileExtension::PSetBattlePassActive(contexts.profile, pass.active, pass.plus);
-    GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::BATTLE_PASS);
+    ProfileExtension::PSetBattlePassState(contexts, *res->battlePass);
   });
 }
 

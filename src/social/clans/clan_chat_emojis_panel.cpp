@@ -7,6 +7,7 @@
 #include "profile/profile_support.h"
 #include "social/clans/clan_chat_invitations.h"
 #include "ui/framework/controls.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/library_icons.h"
 
 namespace qx {
@@ -14,7 +15,7 @@ namespace qx {
 // An emoji
 
 QX_BEHAVIOUR(ClanChatEmojiButton);
-QX_FIELDS(ClanChatEmojiButton, Widget, button, emojiImage);
+QX_FIELDS(ClanChatEmojiButton, Widget, button, emojiAnimation);
 
 void ClanChatEmojiButton::OnCreate() {
   button->onClick.Connect(this, [this] {
@@ -28,13 +29,13 @@ void ClanChatEmojiButton::Init(int collectionId, const LibEmoji& emoji, SendActi
   _collectionId = collectionId;
   _emojiId = emoji.id;
   _send = std::move(send);
-  emojiImage->SetSprite(EmojiSprite(emoji));
+  PlayEmoji(*emojiAnimation, emoji);
 }
 
 // A collection's tab
 
 QX_BEHAVIOUR(ClanChatEmojiGroupToggle);
-QX_FIELDS(ClanChatEmojiGroupToggle, Widget, toggle, emojiImage);
+QX_FIELDS(ClanChatEmojiGroupToggle, Widget, toggle, emojiAnimation);
 
 void ClanChatEmojiGroupToggle::OnCreate() {
   toggle->onValueChanged.Connect(this, [this](bool on) {
@@ -47,7 +48,7 @@ void ClanChatEmojiGroupToggle::OnCreate() {
 void ClanChatEmojiGroupToggle::Init(int collectionId, const LibEmoji& emoji, GroupAction action) {
   _collectionId = collectionId;
   _action = std::move(action);
-  emojiImage->SetSprite(EmojiSprite(emoji));
+  PlayEmoji(*emojiAnimation, emoji);
 }
 
 // The panel

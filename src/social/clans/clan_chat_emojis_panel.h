@@ -8,7 +8,7 @@
 namespace qx {
 
 class Button;
-class Image;
+class EmojiAnimation;
 class QuorvexToggle;
 class ToggleGroup;
 struct Contexts;
@@ -28,7 +28,7 @@ class ClanChatEmojiButton : public Widget {
 
  private:
   Handle<Button> button;
-  Handle<Image> emojiImage;
+  Handle<EmojiAnimation> emojiAnimation;
 
   int _collectionId = 0;
   int _emojiId = 0;
@@ -47,7 +47,7 @@ class ClanChatEmojiGroupToggle : public Widget {
 
  private:
   Handle<QuorvexToggle> toggle;
-  Handle<Image> emojiImage;
+  Handle<EmojiAnimation> emojiAnimation;
 
   int _collectionId = 0;
   GroupAction _action;

@@ -26,8 +26,10 @@
 #include "server/rest_controller.h"
 #include "social/clans/clan_chat_invitations.h"
 #include "social/clans/clan_rules.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/generic_popups.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/menu/clan_emblem_view.h"
 
@@ -50,7 +52,7 @@ QX_FIELDS(ClanChatMessageView, Widget, _canvasGroup, _header, _otherAvatarSpace,
           _memberRoleText, _memberRoleIcon, _messageContainer, _messageTextContainer, _messageText,
           _deckHeight, _emojiHeight, _serviceHeight, _battleHeight, _battleResultHeight,
           _deckContainer, _towersIcon, _towersClass, _myEmojiSpace, _otherEmojiSpace,
-          _emojiContainer, _emojiImage, _serviceContainer, _serviceBlueBack, _serviceGreenBack,
+          _emojiContainer, _emojiAnimation, _serviceContainer, _serviceBlueBack, _serviceGreenBack,
           _serviceRedBack, _serviceText, _serviceBlueColor, _serviceGreenColor, _serviceRedColor,
           _battleContainer, _battleTowersIcon, _battleTowersClass, _battlePanel, _battleTypeText,
           _battleButtonText, _battleColorPvp, _battleColorCoop, _battleButton,
@@ -154,8 +156,12 @@ void ClanChatMessageView::Init(Contexts& contexts, std::int32_t id, const String
       _emojiContainer->SetActive(true);
       (isOwn() ? _myEmojiSpace : _otherEmojiSpace)->SetActive(true);
       const Ref<LibEmoji> emoji = LibraryOf(contexts).GetEmoji(message->emojiId);
-      _emojiImage->SetSprite(emoji ? SpritesAsset::GetSprite(std::string_view(emoji->animName))
-                                   : _placeholderEmoji);
+      if (emoji) {
+        PlayEmoji(*_emojiAnimation, *emoji);
+      } else {
+        _emojiAnimation->Initialize();
+        _emojiAnimation->node().Require<Image>().SetSprite(_placeholderEmoji);
+      }
       height = _emojiHeight;
       break;
     }

@@ -16,6 +16,7 @@ namespace qx {
 class Button;
 class CanvasGroup;
 class ClanEmblemView;
+class EmojiAnimation;
 class Image;
 class Label;
 class LocalizationText;
@@ -85,7 +86,7 @@ class ClanChatMessageView : public Widget, public ILanguageListener {
   List<Handle<Image>> _towersIcon;
   List<Handle<Label>> _towersClass;
   Handle<Node> _myEmojiSpace, _otherEmojiSpace, _emojiContainer;
-  Handle<Image> _emojiImage;
+  Handle<EmojiAnimation> _emojiAnimation;
   Handle<Node> _serviceContainer, _serviceBlueBack, _serviceGreenBack, _serviceRedBack;
   Handle<Label> _serviceText;
   Color _serviceBlueColor, _serviceGreenColor, _serviceRedColor;

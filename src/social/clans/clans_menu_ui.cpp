@@ -210,12 +210,17 @@ void ClansMenuUI::InitClan() {
 }
 
 // Once a war day: its information, whose continue goes to the war. The welcome of a clan just
-// joined or founded is read first.
+// joined or founded is read first. A profile on its way would bring back the day unseen.
+bool ClansMenuUI::isNewDayHeldBack() const {
+  return _clanInfoPopup->isNoticeOpen() || _clanCreationPopup->isNoticeOpen() ||
+         RestOf(*_contexts).isLoadingSave();
+}
+
 void ClansMenuUI::ShowNewClanWarDay() {
   if (NewClanWarDay(*_contexts) == 0 || _newDayWaits) {
     return;
   }
-  if (_clanInfoPopup->isNoticeOpen() || _clanCreationPopup->isNoticeOpen()) {
+  if (isNewDayHeldBack()) {
     _newDayWaits = true;
     StartRoutine(ShowNewClanWarDayLater());
     return;
@@ -237,8 +242,7 @@ void ClansMenuUI::ShowNewClanWarDay() {
 }
 
 Routine ClansMenuUI::ShowNewClanWarDayLater() {
-  co_await Until(
-      [this] { return !_clanInfoPopup->isNoticeOpen() && !_clanCreationPopup->isNoticeOpen(); });
+  co_await Until([this] { return !isNewDayHeldBack(); });
   _newDayWaits = false;
   if (_active && !isClanWarShown()) {
     ShowNewClanWarDay();

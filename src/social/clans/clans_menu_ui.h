@@ -75,6 +75,7 @@ class ClansMenuUI : public MenuBaseUI,
   void ShowFace(Face face);
   void OpenClan(const Ref<ClanInfo>& clan);
   void ShowNewClanWarDay();
+  bool isNewDayHeldBack() const;
   Routine ShowNewClanWarDayLater();
   void OnToClanWar();
   void ToClanWar();

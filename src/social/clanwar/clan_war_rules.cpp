@@ -55,7 +55,7 @@ const List<Ref<LibClanWarCheckpoint>>& Checkpoints(const LibClanWar& war, int st
 }
 
 bool IsReached(const LibClanWarCheckpoint& checkpoint, int points, int maxPoints) {
-  return maxPoints > 0 && checkpoint.progress <= static_cast<float>(points) / maxPoints;
+  return checkpoint.ReachedBy(points, maxPoints);
 }
 
 int CheckpointLabel(const LibClanWarCheckpoint& checkpoint, int maxPoints) {

@@ -3,11 +3,17 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_cosmetics.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
 
 namespace qx {
 
 Sprite EmojiSprite(const LibEmoji& emoji) {
   return SpritesAsset::GetSprite(std::string_view(emoji.animName));
+}
+
+void PlayEmoji(EmojiAnimation& animation, const LibEmoji& emoji) {
+  animation.Initialize();
+  animation.SetAnimation(0, std::string_view(emoji.animName), /*loop=*/true);
 }
 
 void ShowPlayerAvatar(const Contexts& contexts, int avatar, Image& avatarImage,

@@ -9,6 +9,7 @@
 
 namespace qx {
 
+class EmojiAnimation;
 struct Contexts;
 struct LibEmoji;
 
@@ -28,6 +29,8 @@ void ShowLibraryIcon(Image& image, const Ref<Record>& record) {
 
 // An emoji's picture is named after its animation.
 Sprite EmojiSprite(const LibEmoji& emoji);
+// Starts the emoji's animation afresh, looping.
+void PlayEmoji(EmojiAnimation& animation, const LibEmoji& emoji);
 
 // A player's avatar and frame. An avatar that the game data lacks, 0 among them, shows
 // `placeholder`; a frame that it lacks hides the frame. Both are set every time, for rows that are

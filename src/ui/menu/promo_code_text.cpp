@@ -1,10 +1,13 @@
 #include "ui/menu/promo_code_text.h"
 
+#include <numeric>
+
 namespace qx::PromoCodeText {
 namespace {
 
 constexpr char kSeparator = '-';
-constexpr int kCodeSigns = kGroups * kGroupLength;
+constexpr int kCodeSigns = std::accumulate(kGroupLengths.begin(), kGroupLengths.end(), 0);
+static_assert(kCodeSigns + std::ssize(kGroupLengths) - 1 == kCodeLength);
 
 bool IsCodeSign(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -14,42 +17,44 @@ char UpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Whether a group ends after this many signs; the last group is not followed by a "-".
+bool EndsInnerGroup(int signs) {
+  int end = 0;
+  for (int group = 0; group + 1 < std::ssize(kGroupLengths); ++group) {
+    end += kGroupLengths[group];
+    if (signs == end) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string Format(std::string_view text, std::string_view before) {
-  std::string signs;
+  std::string code;
+  int signs = 0;
   for (const char typed : text) {
     const char c = UpperAscii(typed);
-    if (IsCodeSign(c) && std::ssize(signs) < kCodeSigns) {
-      signs += c;
+    if (!IsCodeSign(c) || signs == kCodeSigns) {
+      continue;
     }
-  }
-  std::string code;
-  for (int i = 0; i < std::ssize(signs); ++i) {
-    if (i > 0 && i % kGroupLength == 0) {
+    if (signs > 0 && EndsInnerGroup(signs)) {
       code += kSeparator;
     }
-    code += signs[i];
+    code += c;
+    ++signs;
   }
-  const int count = static_cast<int>(signs.size());
   const bool grew = text.size() > before.size();
-  if (grew && count > 0 && count < kCodeSigns && count % kGroupLength == 0) {
+  if (grew && EndsInnerGroup(signs)) {
     code += kSeparator;
   }
   return code;
 }
 
 bool IsComplete(std::string_view text) {
-  if (std::ssize(text) != kCodeSigns + kGroups - 1) {
-    return false;
-  }
-  for (int i = 0; i < std::ssize(text); ++i) {
-    const bool separatorPlace = (i + 1) % (kGroupLength + 1) == 0;
-    if (separatorPlace ? text[i] != kSeparator : !IsCodeSign(text[i])) {
-      return false;
-    }
-  }
-  return true;
+  // A whole code is its own form: nothing to drop, to raise or to move.
+  return std::ssize(text) == kCodeLength && Format(text, text) == text;
 }
 
 }  // namespace qx::PromoCodeText

@@ -42,11 +42,20 @@ TEST(MetaRecords, AbsentKeysKeepTheirDefaults) {
   EXPECT_EQ(Json::Write(Json::Read<LibQuest>(R"({"valueType": 26})")),
             R"({"value":0,"id":0,"name":null,"text":0,"weight":0,"icon":0,)"
             R"("groupLogicType":"CHAINED","slotsCount":1,"valueType":"BUY_IN_APP","valueId":0,)"
-            R"("rewards":[],"requirements":[],"children":[]})");
+            R"("rewards":[],"specifications":[],"children":[]})");
   EXPECT_EQ(Json::Write(Json::Read<LibTutorial>(R"({"condition": {}})")),
             R"({"id":0,"name":null,"steps":[],)"
             R"("condition":{"type":"NEVER","parameters":null,"conditions":null},)"
             R"("skipCondition":null})");
+}
+
+TEST(MetaRecords, AQuestsConditionsTravelUnderTheirOwnKeys) {
+  const auto quest = Json::Read<LibQuest>(
+      R"({"specifications": [{"value": 3, "specification": "MAX_LEAGUE"}, {"value": 2}]})");
+  ASSERT_EQ(quest->specifications.count(), 2);
+  EXPECT_EQ(quest->specifications[0]->specification, QuestSpecifications::MAX_LEAGUE);
+  EXPECT_EQ(quest->specifications[1]->specification, QuestSpecifications::MIN_RANK);
+  EXPECT_EQ(Json::Write(*quest->specifications[0]), R"({"specification":"MAX_LEAGUE","value":3})");
 }
 
 TEST(LibQuests, FindsTheFirstQuestAndItsRoot) {

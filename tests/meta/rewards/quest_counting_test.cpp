@@ -34,8 +34,8 @@ class QuestCountingTest : public ClientTest {
     lib->value = target;
     lib->valueId = id;
     if (paid) {
-      lib->requirements.push_back(
-          Share(LibQuestSpecification{.requirement = QuestSpecifications::BATTLE_PASS_BOUGHT}));
+      lib->specifications.push_back(
+          Share(LibQuestSpecification{.specification = QuestSpecifications::BATTLE_PASS_BOUGHT}));
     }
     return MakeRef<QuestProfile>(lib);
   }

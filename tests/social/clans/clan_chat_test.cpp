@@ -1,10 +1,14 @@
 // The clan chat page: how its rows follow the channel, what a peer's odd or garbled message does
 // to it, what the input keeps, and how an invitation is withdrawn; against the real local server.
 
+#include <set>
+
 #include "battle/net/network_controller.h"
+#include "data/battle/library_data.h"
 #include "data/chat/chat_message.h"
 #include "data/meta/lib_clan.h"
 #include "data/meta/lib_clan_war.h"
+#include "data/meta/lib_cosmetics.h"
 #include "data/rest/chat.h"
 #include "data/rest/pvp.h"
 #include "engine/text/string_hash.h"
@@ -23,6 +27,7 @@
 #include "social/clans/clan_chat_message_view.h"
 #include "social/clans/clan_menu_test.h"
 #include "social/clans/clans_menu_ui.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/sound_manager.h"
@@ -282,6 +287,21 @@ TEST_F(ClanChatPageTest, EachKindHasItsLookAndNeitherScrollingNorNewMessagesMove
   EXPECT_FALSE(Part(ownEmoji, "otherEmojiSpace").activeSelf());
   EXPECT_FALSE(Part(peerEmoji, "myEmojiSpace").activeSelf());
   EXPECT_TRUE(Part(peerEmoji, "otherEmojiSpace").activeSelf());
+  // Both play the emoji's animation, round and round through its frames.
+  const std::string& animName = LibraryOf(contexts()).GetEmoji(emojiId)->animName;
+  for (const ClanChatMessageView* row : {&ownEmoji, &peerEmoji}) {
+    const auto& animation = *Part(*row, "emojiAnimation").Get<EmojiAnimation>();
+    const auto& image = *Part(*row, "emojiAnimation").Get<Image>();
+    EXPECT_EQ(animation.animationName(), animName);
+    ASSERT_GT(animation.frameCount(), 1);
+    std::set<std::string> shown;
+    for (int step = 0; step <= 2 * animation.frameCount(); ++step) {
+      shown.emplace(image.sprite().name());
+      driver().Wait(EmojiAnimation::kFrameSeconds);
+    }
+    EXPECT_EQ(std::ssize(shown), animation.frameCount());
+    EXPECT_TRUE(shown.contains(animName));
+  }
   const auto roleIcon = [&](const ClanChatMessageView& row) {
     return Part(row, "memberRoleIcon").Get<Image>()->sprite().name();
   };

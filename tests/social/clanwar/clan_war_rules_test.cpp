@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/meta/clan_war_rewards.h"
 #include "data/meta/lib_clan.h"
 #include "social/clanwar/clan_war_system.h"
 
@@ -59,6 +60,29 @@ TEST(ClanWarRulesTest, ACheckpointIsLabelledWithItsPointsAndReachedAtThem) {
   EXPECT_EQ(ClanWarRules::Checkpoints(war, 2).count(), 1);
 }
 
+TEST(ClanWarRulesTest, TheResultsPayEveryCheckpointThatTheWarTabMarksReached) {
+  const LibClanWar war = War();
+  const int stagePoints = ClanWarRules::StagePoints(war, 1);
+  // The checkpoints of a quarter, a half and three quarters pay 1, 2 and 1 chests.
+  struct Case {
+    int points, marked, chests;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{749, 0, 0}, Case{750, 1, 1}, Case{1499, 1, 1},
+                        Case{1500, 2, 3}, Case{2249, 2, 3}, Case{2250, 3, 4}, Case{3000, 3, 4}}) {
+    SCOPED_TRACE(c.points);
+    int marked = 0;
+    for (const auto& checkpoint : war.checkpoints1) {
+      marked += ClanWarRules::IsReached(*checkpoint, c.points, stagePoints) ? 1 : 0;
+    }
+    int chests = 0;
+    for (const auto& reward : ClanWarRewards(war, 1, 0, false, c.points)) {
+      chests += reward->value;
+    }
+    EXPECT_EQ(marked, c.marked);
+    EXPECT_EQ(chests, c.chests);
+  }
+}
+
 TEST(ClanWarRulesTest, ParticipantsAreOfTheWarsRankAndPastTheJoinCooldown) {
   const LibClanWar war = War();
   constexpr std::int64_t kNow = 1'000'000'000'000;
@@ -74,7 +98,7 @@ TEST(ClanWarRulesTest, ParticipantsAreOfTheWarsRankAndPastTheJoinCooldown) {
   EXPECT_EQ(ClanWarRules::JoinCooldownEnd(war, now), now + TimeSpan::FromHours(2));
 }
 
-TEST(ClanWarRulesTest, ThePreviousWarPaysThePlaceOfAFinishedClanAndThePassedCheckpoints) {
+TEST(ClanWarRulesTest, ThePreviousWarPaysThePlaceOfAFinishedClanAndTheReachedCheckpoints) {
   const LibClanWar war = War();
   const auto rewards = [&](int stage, int place, bool finished, int points) {
     return ClanWarRules::PrevWarRewards(
@@ -86,14 +110,13 @@ TEST(ClanWarRulesTest, ThePreviousWarPaysThePlaceOfAFinishedClanAndThePassedChec
   EXPECT_TRUE(rewards(1, 4, true, 0).empty());
   EXPECT_TRUE(rewards(1, 1, false, 0).empty());
 
-  // Past a half of 3000: both chests 10 of the first two checkpoints, summed; the third is not
-  // passed. Stage 3 has no checkpoints.
-  const auto passed = rewards(1, 2, false, 1501);
-  ASSERT_EQ(passed.count(), 1);
-  EXPECT_EQ(passed[0]->id, 10);
-  EXPECT_EQ(passed[0]->value, 3);
-  EXPECT_EQ(rewards(1, 2, false, 1500).count(), 1);
-  EXPECT_EQ(rewards(1, 2, false, 1500)[0]->value, 1);  // at a half, not past it
+  // At a half of 3000: both chests 10 of the first two checkpoints, summed; the third is not
+  // reached. Stage 3 has no checkpoints.
+  const auto reached = rewards(1, 2, false, 1500);
+  ASSERT_EQ(reached.count(), 1);
+  EXPECT_EQ(reached[0]->id, 10);
+  EXPECT_EQ(reached[0]->value, 3);
+  EXPECT_EQ(rewards(1, 2, false, 1499)[0]->value, 1);
   EXPECT_TRUE(rewards(3, 2, false, 4000).empty());
   EXPECT_EQ(war.checkpoints1[0]->reward->value, 1);  // the library keeps its own
 

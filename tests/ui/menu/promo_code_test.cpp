@@ -24,7 +24,7 @@ using testing::SizeIs;
 constexpr char kActivate[] = "/promoCode/activate";
 constexpr char kPromoReward[] = "/promo/wobbetReward";
 // Of the local server: 500 gold, a chest and 50 crystals.
-constexpr char kChestGift[] = "QRVEX-CHEST-GIFTS-2026X";
+constexpr char kChestGift[] = "QRVEX-CHST-GIFT-2026";
 
 TEST(PromoCodeTextTest, TypingKeepsTheCodesFormAndOnlyAWholeCodeIsAccepted) {
   struct Typed {
@@ -40,23 +40,28 @@ TEST(PromoCodeTextTest, TypingKeepsTheCodesFormAndOnlyAWholeCodeIsAccepted) {
            {"ABCDE-f", "ABCDE-", "ABCDE-F"},
            {"ABCDE--", "ABCDE-", "ABCDE-"},
            {"ab-c d!\xc3\xa9_", "", "ABCD"},
-           {"abcdefghijklmnopqrstuvwxyz", "", "ABCDE-FGHIJ-KLMNO-PQRST"},
-           {"ABCDE-FGHIJ-KLMNO-PQRS", "ABCDE-FGHIJ-KLMNO-PQR", "ABCDE-FGHIJ-KLMNO-PQRS"},
-           {"ABCDE-FGHIJ-KLMNO-PQRST7", "ABCDE-FGHIJ-KLMNO-PQRST", "ABCDE-FGHIJ-KLMNO-PQRST"},
+           // After the first group of five, groups of four.
+           {"ABCDE-FGHi", "ABCDE-FGH", "ABCDE-FGHI-"},
+           {"ABCDE-FGHI-JKLm", "ABCDE-FGHI-JKL", "ABCDE-FGHI-JKLM-"},
+           {"abcdefghijklmnopqrstuvwxyz", "", "ABCDE-FGHI-JKLM-NOPQ"},
+           {"ABCDE-FGHI-JKLM-NOP", "ABCDE-FGHI-JKLM-NO", "ABCDE-FGHI-JKLM-NOP"},
+           {"ABCDE-FGHI-JKLM-NOPQ7", "ABCDE-FGHI-JKLM-NOPQ", "ABCDE-FGHI-JKLM-NOPQ"},
            {"", "A", ""},
        }) {
     EXPECT_EQ(PromoCodeText::Format(text, before), shown) << text << " after " << before;
   }
 
   for (const auto& [text, whole] : std::vector<std::pair<const char*, bool>>{
-           {"ABCDE-FGHIJ-KLMNO-PQRST", true},
-           {"AB12C-34567-89012-3456Z", true},
-           {"ABCDE-FGHIJ-KLMNO-PQRS", false},
-           {"ABCDE-FGHIJ-KLMNO-PQRST-", false},
-           {"abcde-fghij-klmno-pqrst", false},
-           {"ABCDEF-GHIJ-KLMNO-PQRST", false},
-           {"ABCDE_FGHIJ_KLMNO_PQRST", false},
-           {"ABCDEFGHIJKLMNOPQRSTUVW", false},
+           {"ABCDE-FGHI-JKLM-NOPQ", true},
+           {"AB12C-3456-7890-123Z", true},
+           {"ABCDE-FGHI-JKLM-NOP", false},
+           {"ABCDE-FGHI-JKLM-NOPQ-", false},
+           {"abcde-fghi-jklm-nopq", false},
+           {"ABCDEF-GHI-JKLM-NOPQ", false},
+           {"ABCDE--FGHIJKL-MNOP", false},
+           {"ABCDE_FGHI_JKLM_NOPQ", false},
+           {"ABCDE-FGHIJ-KLMNO-PQRST", false},
+           {"ABCDEFGHIJKLMNOPQRST", false},
            {"", false},
        }) {
     EXPECT_EQ(PromoCodeText::IsComplete(text), whole) << text;
@@ -104,7 +109,7 @@ TEST_F(PromoCodeTest, ARefusedCodeTellsWhyAndAnUnknownResultShowsNothing) {
            {3, "You have already activated this promo code."},
        }) {
     Spoil(static_cast<PromoCodeResult>(resCode));
-    Activate("abcde-fghij-klmno-pqrst");
+    Activate("abcde-fghi-jklm-nopq");
     driver().Expect("InfoPopup/headerText", "Promo code");
     driver().Expect("InfoPopup/bodyText", body);
     driver().Expect("InfoPopup/actionText", "Yes");
@@ -112,14 +117,14 @@ TEST_F(PromoCodeTest, ARefusedCodeTellsWhyAndAnUnknownResultShowsNothing) {
     driver().Absent("InfoPopup", Driver::kPatience);
   }
   Spoil(static_cast<PromoCodeResult>(7));
-  Activate("ABCDE-FGHIJ-KLMNO-PQRST");
+  Activate("ABCDE-FGHI-JKLM-NOPQ");
   driver().Absent("InfoPopup", 1);
   driver().Absent("ChestOpenInfoPopup", 1);
 
   // Sent as shown, in upper case.
   const std::vector<std::string> sent = proxy.Requests(kActivate);
   ASSERT_THAT(sent, SizeIs(4));
-  EXPECT_NE(sent[0].find(R"("promocode":"ABCDE-FGHIJ-KLMNO-PQRST")"), std::string::npos);
+  EXPECT_NE(sent[0].find(R"("promocode":"ABCDE-FGHI-JKLM-NOPQ")"), std::string::npos);
   EXPECT_EQ(profile().gold().value, gold);
   EXPECT_THAT(Sent("statistics event"), Not(Contains(testing::StartsWith("Promo code"))));
 }
