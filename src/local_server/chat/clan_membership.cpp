@@ -10,11 +10,6 @@ ChatAdmission ClanChatAdmission(Backend& backend) {
               [&backend](const std::string& userId, const std::string& clanId) {
                 Call call(backend);
                 return Clans::IsMember(call, clanId, userId);
-              },
-          .hasJustLeft =
-              [&backend](const std::string& userId, const std::string& clanId) {
-                Call call(backend);
-                return Clans::HasJustLeft(call, clanId, userId);
               }};
 }
 

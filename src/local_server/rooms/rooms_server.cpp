@@ -145,14 +145,13 @@ std::optional<RoomRefusal> RoomsServer::Create(Peer& peer, const RoomsProtocol::
 }
 
 // A room that the connection may not join, or one tried too soon after others, is as good as none.
+// Only a rejoin to the user's own seat is not counted.
 std::optional<RoomRefusal> RoomsServer::Join(Peer& peer, const RoomsProtocol::Join& request) {
-  if (!MayTryJoin(peer)) {
-    return RoomRefusal::NO_SUCH_ROOM;
-  }
   Room* room = FindRoom(peer, request.room);
   const std::string& userId = peer.user->userId;
-  if (!room ||
-      (!room->FindMember(userId) && _mayJoin && !_mayJoin(userId, room->name(), room->creator()))) {
+  const bool seated = room && room->FindMember(userId);
+  if (!seated && (!MayTryJoin(peer) || !room ||
+                  (_mayJoin && !_mayJoin(userId, room->name(), room->creator())))) {
     return RoomRefusal::NO_SUCH_ROOM;
   }
   const auto refusal = room->RefusalFor(userId, request.rejoin);
