@@ -6,11 +6,10 @@
 namespace qx::local {
 
 ChatAdmission ClanChatAdmission(Backend& backend) {
-  return {.isMember =
-              [&backend](const std::string& userId, const std::string& clanId) {
-                Call call(backend);
-                return Clans::IsMember(call, clanId, userId);
-              }};
+  return {.isMember = [&backend](const std::string& userId, const std::string& clanId) {
+    Call call(backend);
+    return Clans::IsMember(call, clanId, userId);
+  }};
 }
 
 }  // namespace qx::local
