@@ -22,7 +22,7 @@ namespace qx::local {
 class PushServer {
  public:
   // How near to a peer's INIT a request of the user's session must come to bear the claim out.
-  static constexpr TimeSpan kVouchWindow{2 * kTicksPerMinute};
+  static constexpr TimeSpan kVouchWindow{30 * kTicksPerSecond};
 
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
 
