@@ -160,7 +160,7 @@ ClanCheckNameRes CheckName(Call& call, Account&, const ClanCheckNameReq& request
 }
 
 ClanCreateRes Create(Call& call, Account& account, const ClanCreateReq& request) {
-  Require(EmblemFits(call, request.emblem));
+  Require(EmblemFits(call, request.emblem) && Clans::DescriptionFits(request.description));
   const LibCurrency& price = *Rules(call).priceCreate;
   if (Clans::FindOf(call, account) || !Clans::NameFits(Rules(call), request.name) ||
       Clans::NameTaken(call, request.name)) {
@@ -204,7 +204,7 @@ ClanSetSettingsRes SetSettings(Call& call, Account& account, const ClanSetSettin
     call.Push(account.userId(), TcpPacketType::REFRESH_CLAN);
     return {};
   }
-  Require(EmblemFits(call, request.emblem));
+  Require(EmblemFits(call, request.emblem) && Clans::DescriptionFits(request.description));
   info.description = request.description;
   info.emblem = Share(*request.emblem);
   info.languages = OneLanguage(request.languages);
