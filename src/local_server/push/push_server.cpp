@@ -7,19 +7,17 @@
 namespace qx::local {
 
 std::set<std::string> PushServer::ClaimedUsers() const {
-  std::set<std::string> users;
-  for (const Peer& peer : _peers) {
-    if (!peer.userId.empty()) {
-      users.insert(peer.userId);
-    }
-  }
-  return users;
+  return UsersWhere([](const Peer& peer) { return !peer.userId.empty(); });
 }
 
 std::set<std::string> PushServer::OnlineUsers() const {
+  return UsersWhere([](const Peer& peer) { return !peer.vouchedBy.empty(); });
+}
+
+std::set<std::string> PushServer::UsersWhere(const std::function<bool(const Peer&)>& holds) const {
   std::set<std::string> users;
   for (const Peer& peer : _peers) {
-    if (!peer.vouchedBy.empty()) {
+    if (holds(peer)) {
       users.insert(peer.userId);
     }
   }

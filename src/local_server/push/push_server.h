@@ -3,6 +3,7 @@
 // alone: the player's REST session must bear it out.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -63,6 +64,7 @@ class PushServer {
     std::string session;
   };
 
+  std::set<std::string> UsersWhere(const std::function<bool(const Peer&)>& holds) const;
   void Receive(Peer& peer, const Bytes& packet);
   void Weigh(Peer& peer) const;
 
