@@ -68,3 +68,13 @@ add_test(NAME rejoins
          COMMAND ${PROJECT_SOURCE_DIR}/tests/rejoin/run_rejoins $<TARGET_FILE:quorvex-drive>
                  $<TARGET_FILE:quorvex-server> ${PROJECT_BINARY_DIR}/rejoins)
 set_tests_properties(rejoins PROPERTIES TIMEOUT 900)
+
+# A hostile client that shares no code with ours tries the server's refusals on a real
+# quorvex-server, one test for each group of checks.
+file(GLOB hostile_checks CONFIGURE_DEPENDS tests/hostile/test_*.py)
+foreach(check ${hostile_checks})
+  get_filename_component(name ${check} NAME_WE)
+  string(REGEX REPLACE "^test_" "" name ${name})
+  add_test(NAME hostile.${name} COMMAND /usr/bin/python3 ${check} $<TARGET_FILE:quorvex-server>)
+  set_tests_properties(hostile.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+endforeach()

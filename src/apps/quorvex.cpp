@@ -4,9 +4,15 @@
 
 #include "engine/base/version.h"
 #include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 #include "launch/command_line.h"
+#include "launch/game.h"
+#include "launch/start_problem.h"
 
 namespace {
+
+// A failure that has been told already.
+struct Told {};
 
 constexpr char kUsage[] = R"(Usage: quorvex [options]
   --data-dir DIR     where progress and settings are kept
@@ -19,6 +25,17 @@ constexpr char kUsage[] = R"(Usage: quorvex [options]
   --seed N           make chance repeatable
   --help, --version
 )";
+
+// A start from the desktop shows no terminal, so what the player must see to shows in a window too.
+void Start(const qx::GameOptions& options) {
+  try {
+    qx::Game(options).app().Run();
+  } catch (const qx::PathError& error) {
+    qx::LogFailure("quorvex", error);
+    qx::StartProblem::Show(error, options.app.contentFolder);
+    throw Told{};
+  }
+}
 
 void Run(qx::CommandLine arguments) {
   if (arguments.TakeFlag("--help")) {
@@ -36,11 +53,15 @@ void Run(qx::CommandLine arguments) {
   if (options.dataDir.empty()) {
     options.dataDir = qx::Files::DataFolder("quorvex");
   }
-  qx::Game(options).app().Run();
+  Start(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return qx::Guarded("quorvex", [&] { Run({argc, argv}); }) ? 0 : 1;
+  try {
+    return qx::Guarded("quorvex", [&] { Run({argc, argv}); }) ? 0 : 1;
+  } catch (const Told&) {
+    return 1;
+  }
 }

@@ -26,7 +26,7 @@ Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptio
       lock(options.dataDir),
       database(options.dataDir + "/server.sqlite"),
       push(clock, options.port == 0 ? 0 : options.port + 1) {
-  UpdateSchema(database);
+  database.Unusable([this] { UpdateSchema(database); });
 }
 
 }  // namespace qx::local

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/types.h"
 #include "engine/math/random.h"
 #include "engine/storage/files.h"
+#include "local_server/chat/chat_notice.h"
 #include "local_server/local_server.h"
 #include "local_server/push/push_server.h"
+#include "local_server/rules/battle_invitations.h"
 #include "local_server/store/database.h"
 
 namespace qx {
@@ -28,6 +31,9 @@ struct Backend {
   FolderLock lock;
   Database database;
   PushServer push;
+  BattleInvitations invitations;
+  // Committed, for the chat service to take.
+  std::vector<ChatNotice> chatNotices;
 };
 
 }  // namespace qx::local

@@ -1,5 +1,8 @@
 #include "local_server/call.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
 
@@ -41,6 +44,12 @@ void Call::Commit() {
   for (const auto& [userId, packet] : _packets) {
     backend.push.Send(userId, packet);
   }
+  std::ranges::move(_notices, std::back_inserter(backend.chatNotices));
+}
+
+void Call::Notice(const std::string& clanId, const std::string& senderId,
+                  const ChatMessageServiceData& notice) {
+  _notices.push_back({clanId, senderId, Json::Write(notice)});
 }
 
 }  // namespace qx::local

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/chat/chat_message.h"
+#include "local_server/chat/chat_notice.h"
 #include "local_server/push/packet.h"
 #include "local_server/store/account.h"
 #include "local_server/store/database.h"
@@ -35,6 +37,10 @@ class Call {
     _packets.emplace_back(userId, WritePacket(type, record));
   }
 
+  // A notice of the clan's, on its chat channel under the sender's id, after the commit.
+  void Notice(const std::string& clanId, const std::string& senderId,
+              const ChatMessageServiceData& notice);
+
   void Commit();
 
   Backend& backend;
@@ -52,6 +58,7 @@ class Call {
   Transaction _transaction;
   std::map<std::string, OpenAccount> _accounts;
   std::vector<std::pair<std::string, std::string>> _packets;
+  std::vector<ChatNotice> _notices;
 };
 
 }  // namespace qx::local

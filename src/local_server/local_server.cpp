@@ -39,11 +39,15 @@ struct LocalServer::Parts {
             },
             [this](Room& room) { return MakeBattleRoom(backend, room); }),
         chat(
-            backend.database, config.chatAppId, Text::ToLower(EnumName(config.env)),
+            clock, backend.database, config.chatAppId, Text::ToLower(EnumName(config.env)),
             [this](const std::string& userId, const std::string& session) {
               return IsSignedIn(userId, session);
             },
             ClanChatAdmission(backend)) {
+    rooms.SetJoinCheck(
+        [this](const std::string& userId, const std::string& roomName, const std::string& creator) {
+          return backend.invitations.MayJoin(userId, roomName, creator);
+        });
     Call call(backend);
     Clans::SeedIfEmpty(call);
     call.Commit();
@@ -80,9 +84,10 @@ struct LocalServer::Parts {
     return Session::Authenticate(call, userId, session) != nullptr;
   }
 
-  // Tells the players who are online the time, and that a refresh has come due.
+  // Tells the players whom the push channel's peers claim to be the time, and that a refresh has
+  // come due.
   void Tick() {
-    for (const std::string& userId : backend.push.OnlineUsers()) {
+    for (const std::string& userId : backend.push.ClaimedUsers()) {
       Guarded("local server tick", [&] {
         Call call(backend);
         call.Push(userId, TcpPacketType::TIME, TcpTime{.time = call.now});
@@ -129,6 +134,9 @@ void LocalServer::Poll() {
   _parts->backend.push.Poll();
   _parts->TellPresence();
   _parts->rooms.Poll();
+  for (const ChatNotice& notice : std::exchange(_parts->backend.chatNotices, {})) {
+    _parts->chat.Announce(notice);
+  }
   _parts->chat.Poll();
   _parts->http.Poll([this](const HttpCall& request) { return _parts->Answer(request); });
   const DateTime now = _parts->backend.clock.UtcNow();

@@ -39,8 +39,8 @@ Routine FetchServerList(Ref<LibServers>& list) {
 
 void ChooseServer(const List<Ref<LibServer>>& servers, RestController::Answer<LibServer> chosen) {
   if (servers.empty()) {
-    SharedUI().info->Init([] { Service<App>().Quit(); }, "No servers", "No servers in config",
-                          "str_quit");
+    SharedUI().info->Init([] { Service<App>().Quit(); }, "str_no_servers_header",
+                          "str_no_servers_body", "str_quit");
     return;
   }
   if (servers.count() == 1) {

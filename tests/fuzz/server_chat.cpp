@@ -47,7 +47,9 @@ struct Chat {
         fmt::format("clan_{}_{}", clan->clanId.c_str(), Text::ToLower(EnumName(server.config.env)));
   }
 
-  local::ChatServer service{fuzz::Backend().backend->database, fuzz::Backend().config.chatAppId,
+  local::ChatServer service{fuzz::Backend().clock,
+                            fuzz::Backend().backend->database,
+                            fuzz::Backend().config.chatAppId,
                             Text::ToLower(EnumName(fuzz::Backend().config.env)),
                             [](const std::string& userId, const std::string& session) {
                               local::Call call(*fuzz::Backend().backend);

@@ -121,6 +121,32 @@ TEST_F(BattleServer, ARoomThatPosesAsTheBotsOrAnotherPlayersIsNotSetUp) {
   }
 }
 
+// A creator who closes the room once a player has taken the other seat cannot put the bot there.
+TEST_F(BattleServer, NoJoinerIsPutOutOfTheSeatForABot) {
+  Client& creator = *me;
+  const std::string room = "open before its set-up";
+  me->link->Send(RoomsProtocol::Create{
+      room,
+      Share(RoomOptions{.seats = 2,
+                        .open = true,
+                        .seatKeptMs = kSeatKeptMs,
+                        .roomKeptMs = kSeatKeptMs,
+                        .properties = {Share(RoomProperty{"C0", std::to_string(kPvpBattle)})}})});
+  CatchUp();
+  Enter("second");
+  me->link->Send(RoomsProtocol::Join{room});
+  CatchUp();
+  me = &creator;
+  Say(RoomInitData{.visible = false, .open = false, .battleId = kPvpBattle});
+  Await(ROOM_INIT);
+  Say(Beginner());
+  Say(BATTLE_BOT, MPSerializer::Serialize(Beginner()));
+  Say(NBattleCommandData{NBattleCommand::START});
+  me = &clients.back();
+  const BattleStartData start = StartAsJoiner(creator);
+  EXPECT_EQ(start.enemyInfo->userId, me->player.userId);
+}
+
 TEST_F(BattleServer, ACoopBattleRunsToAStoredResult) {
   const int goldBefore = Load(me->player).currency->gold;
   StartAgainstBot(kCoopBattle);

@@ -219,6 +219,28 @@ TEST_F(ClanTest, NamesCountCharactersAndMustBeFree) {
   EXPECT_FALSE(check("жжжжжжжжжжжжжжжж"));
 }
 
+// What others read of a clan is bounded as the clan's form bounds it, in characters.
+TEST_F(ClanTest, ADescriptionIsNoLongerThanTheFormLets) {
+  Player owner = NewPlayer();
+  const std::string clanId = NewClan(owner);
+  std::string longest;
+  for (int i = 0; i < Clans::kLongestDescription; ++i) {
+    longest += "Ж";
+  }
+  const auto settle = [&](const std::string& description) {
+    return Send<ClanSetSettings>(owner,
+                                 {.clanId = clanId,
+                                  .description = description,
+                                  .emblem = Share(ClanEmblem{.back = 1, .middle = 2, .front = 3}),
+                                  .languages = {10}})
+        .status;
+  };
+  EXPECT_EQ(settle(longest), 200);
+  EXPECT_EQ(settle(longest + "Ж"), 400);
+  EXPECT_EQ(settle("broken \xff text"), 400);
+  EXPECT_EQ(Mine(owner).clanFullInfo->info->description, longest);
+}
+
 TEST_F(ClanTest, CreatingChargesItsPriceAndMakesTheCreatorOwner) {
   Player poor = NewPlayer();
   const int gold = Load(poor).currency->gold;

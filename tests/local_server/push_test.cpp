@@ -78,6 +78,23 @@ TEST_F(PushTest, TheShopsAreRenewedByTheirOwnPacketsAtTheirDates) {
   EXPECT_EQ(NextPacket(), TimePacket("TIME"));
 }
 
+// Whoever claims the player's id hears the shop's renewal, so its order stands until the player's
+// own client confirms it through REST; a new session, which may not have heard it, reads it.
+TEST_F(PushTest, ARenewalThatAnybodyMayHaveHeardStandsUntilThePlayerConfirmsIt) {
+  const RefreshData dates = *Load(player).refresh;
+  Introduce();
+  clock.Set(DateTime::FromUnixMilliseconds(dates.shopRefresh));
+  while (NextPacket() != R"({"type":"SHOP_REFRESH"})") {
+  }
+  EXPECT_FALSE(Ask<endpoint::GetValues>(player).shopRefresh);
+  player = SignIn();
+  EXPECT_TRUE(Ask<endpoint::GetValues>(player).shopRefresh);
+  Ask<endpoint::ConfirmRefresh>(player);
+  EXPECT_FALSE(Ask<endpoint::GetValues>(player).shopRefresh);
+  player = SignIn();
+  EXPECT_FALSE(Ask<endpoint::GetValues>(player).shopRefresh);
+}
+
 TEST_F(PushTest, ASeasonsEndHasItsOwnPacketAndLeavesTheSeasonalQuestsToTheCheck) {
   Ask<endpoint::CurrencyAdd>(player, {.currency = MakeCurrency(CurrencyType::BP_POINTS, 150)});
   const SaveBattlePass before = *Load(player).battlePass;

@@ -31,6 +31,9 @@ class ChatLink {
   // The messages that have arrived. Closes the link on a bad frame.
   std::vector<ChatWireMessage> Poll();
 
+  // Until a peer has said who it is, the service keeps little of what it sends.
+  void SetLargestFrame(std::int32_t bytes) { _reader.SetMaxLength(bytes); }
+
   void Close() { _connection->Close(); }
   bool isClosed() const { return _connection->isClosed(); }
   bool isConnected() const { return _connection->isConnected(); }

@@ -1,21 +1,8 @@
 #include "data/wire/rooms_link.h"
 
-#include "engine/time/clock.h"
-
 namespace qx {
-namespace {
-
-constexpr std::int32_t kMaxFrameLength = 4 << 20;
-// A stall of our own, or a jump of the clock, is not the peer's silence.
-constexpr TimeSpan kMaxSilencePerPoll{kTicksPerSecond};
-
-}  // namespace
-
 RoomsLink::RoomsLink(std::unique_ptr<TcpConnection> connection, const Clock& clock)
-    : _connection(std::move(connection)),
-      _clock(clock),
-      _reader(kMaxFrameLength),
-      _lastPoll(clock.UtcNow()) {}
+    : _connection(std::move(connection)), _reader(kLargestFrame), _silence(clock) {}
 
 void RoomsLink::QueueFrame(RoomsProtocol::Kind kind, Bytes record) {
   record.insert(record.begin(), static_cast<std::uint8_t>(kind));
@@ -39,10 +26,7 @@ std::vector<RoomsMessage> RoomsLink::Poll() {
                         Bytes(frame->body.begin() + 1, frame->body.end())});
   }
 
-  const DateTime now = _clock.UtcNow();
-  const TimeSpan passed = now - std::exchange(_lastPoll, now);
-  _silence =
-      messages.empty() ? _silence + std::clamp(passed, TimeSpan(), kMaxSilencePerPoll) : TimeSpan();
+  _silence.Poll(!messages.empty());
   if (hasTimedOut()) {
     Close();
   }

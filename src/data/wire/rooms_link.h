@@ -3,6 +3,7 @@
 
 #include "data/wire/rooms_protocol.h"
 #include "engine/net/framing.h"
+#include "engine/net/silence.h"
 #include "engine/net/tcp.h"
 #include "engine/serial/msgpack.h"
 #include "engine/time/date_time.h"
@@ -25,6 +26,7 @@ struct RoomsMessage {
 class RoomsLink {
  public:
   static constexpr TimeSpan kMaxSilence{15 * kTicksPerSecond};
+  static constexpr std::int32_t kLargestFrame = 4 << 20;
 
   RoomsLink(std::unique_ptr<TcpConnection> connection, const Clock& clock);
 
@@ -43,19 +45,20 @@ class RoomsLink {
   // The messages that have arrived. Closes the link on a bad frame and after `kMaxSilence`.
   std::vector<RoomsMessage> Poll();
 
+  // Until a peer has said who it is, the service keeps little of what it sends.
+  void SetLargestFrame(std::int32_t bytes) { _reader.SetMaxLength(bytes); }
+
   void Close() { _connection->Close(); }
   bool isClosed() const { return _connection->isClosed(); }
-  bool hasTimedOut() const { return _silence >= kMaxSilence; }
+  bool hasTimedOut() const { return _silence.length() >= kMaxSilence; }
 
  private:
   void QueueFrame(RoomsProtocol::Kind kind, Bytes record);
 
   std::unique_ptr<TcpConnection> _connection;
-  const Clock& _clock;
   FrameReader _reader;
   Bytes _queued;
-  DateTime _lastPoll;
-  TimeSpan _silence;
+  Silence _silence;
 };
 
 }  // namespace qx

@@ -34,6 +34,9 @@ class FrameReader {
  public:
   explicit FrameReader(std::int32_t maxLength) : _maxLength(maxLength) {}
 
+  // A peer that has not said who it is yet gets a smaller limit than one that has.
+  void SetMaxLength(std::int32_t maxLength) { _maxLength = maxLength; }
+
   void Append(ByteView bytes);
   // None until a whole frame has arrived.
   std::optional<Frame> Next();

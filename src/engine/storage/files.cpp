@@ -7,6 +7,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "engine/storage/path_error.h"
+
 namespace qx {
 namespace {
 
@@ -136,16 +138,23 @@ std::string DataFolder(std::string_view application) {
 }  // namespace Files
 
 FolderLock::FolderLock(const std::string& folder) {
+  const auto unusable = [&](const std::string& message) {
+    throw PathError(PathError::Kind::Folder, folder, message);
+  };
   if (!Files::Exists(folder)) {
-    Files::CreateFolder(folder);
-    fs::permissions(folder, fs::perms::owner_all);
+    try {
+      Files::CreateFolder(folder);
+      fs::permissions(folder, fs::perms::owner_all);
+    } catch (const std::exception& error) {
+      unusable(error.what());
+    }
   }
   if (access(folder.c_str(), W_OK) != 0) {
-    Fail("Cannot write to {}: {}", folder, LastSystemError());
+    unusable(fmt::format("Cannot write to {}: {}", folder, LastSystemError()));
   }
   _file = Descriptor(open((folder + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode));
   if (!_file) {
-    Fail("Cannot lock {}: {}", folder, LastSystemError());
+    unusable(fmt::format("Cannot lock {}: {}", folder, LastSystemError()));
   }
   Check(flock(_file.get(), LOCK_EX | LOCK_NB) == 0, "{} is in use by another process", folder);
 }

@@ -159,7 +159,9 @@ class BattleRoom final : public RoomLogic {
  private:
   void OnSetUp(Seat& seat, NCommand command, ByteView payload) {
     const bool isCreator = &seat == &_creator;
-    const bool mayNameEnemy = isCreator && _init && (!_init->open || _botIsAskedFor);
+    // Nobody is put out of a seat for a bot.
+    const bool mayNameEnemy =
+        isCreator && _init && _joiner.userId.empty() && (!_init->open || _botIsAskedFor);
     if (command == NCommand::PLAYER_INFO) {
       seat.info = Share(ReadInput<PlayerInfoData>(payload));
       seat.info->userId = seat.userId;

@@ -3,7 +3,9 @@
 #include "data/chat/chat_message.h"
 #include "data/wire/chat_link.h"
 #include "engine/base/log.h"
+#include "engine/net/silence.h"
 #include "engine/serial/json.h"
+#include "local_server/peer_limits.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/store/database.h"
 
@@ -14,11 +16,11 @@ using ChatProtocol::Kind;
 
 constexpr std::string_view kChannelPrefix = "clan_";
 
-bool IsLeaveNotice(const std::string& text) {
+// The service looks into no other text.
+bool IsNotice(const std::string& text) {
   try {
     const Ref<ChatMessageData> message = Json::Read<ChatMessageData>(text);
-    return message && message->type == ChatMessageType::SERVICE &&
-           message->service == ChatServiceMessageType::MEMBER_LEAVE;
+    return message && message->type == ChatMessageType::SERVICE;
   } catch (const std::exception&) {
     return false;
   }
@@ -28,14 +30,18 @@ bool IsLeaveNotice(const std::string& text) {
 
 struct ChatServer::Peer {
   ChatLink link;
+  // Until its hello.
+  Silence silence;
   String userId;  // null until its hello has been taken
   // For each channel subscribed, the id of the last text that it has been sent.
   std::map<std::string, std::int32_t> subscriptions;
 };
 
-ChatServer::ChatServer(Database& database, std::string appId, std::string envName,
-                       SessionCheck sessionCheck, ChatAdmission admission, int port)
-    : _database(database),
+ChatServer::ChatServer(const Clock& clock, Database& database, std::string appId,
+                       std::string envName, SessionCheck sessionCheck, ChatAdmission admission,
+                       int port)
+    : _clock(clock),
+      _database(database),
       _appId(std::move(appId)),
       _envName(std::move(envName)),
       _sessionCheck(std::move(sessionCheck)),
@@ -49,8 +55,10 @@ std::string ChatServer::host() const {
 }
 
 void ChatServer::Poll() {
-  while (auto connection = _listener.Accept()) {
-    _peers.push_back(std::make_unique<Peer>(Peer{.link = ChatLink(std::move(connection))}));
+  while (auto connection = PeerLimits::Accept(_listener, _peers.size())) {
+    _peers.push_back(std::make_unique<Peer>(
+        Peer{.link = ChatLink(std::move(connection)), .silence = Silence(_clock)}));
+    _peers.back()->link.SetLargestFrame(PeerLimits::kLargestHello);
   }
   for (const auto& peer : _peers) {
     Serve(*peer);
@@ -66,6 +74,12 @@ void ChatServer::Serve(Peer& peer) {
   } catch (const std::exception& error) {
     Log::Warning("The chat service drops a connection: {}", error.what());
     peer.link.Close();
+  }
+  if (peer.userId.isNull()) {
+    peer.silence.Poll(false);
+    if (peer.silence.length() >= PeerLimits::kHelloWait) {
+      peer.link.Close();
+    }
   }
 }
 
@@ -97,6 +111,7 @@ void ChatServer::Greet(Peer& peer, const ChatProtocol::Hello& hello) {
   Check(!hello.userId.empty() && _sessionCheck(hello.userId, hello.session),
         "the hello's session is not its user's");
   peer.userId = hello.userId;
+  peer.link.SetLargestFrame(ChatProtocol::kMaxFrameBytes);
   peer.link.Send(ChatProtocol::Welcome{});
 }
 
@@ -113,14 +128,6 @@ std::string ChatServer::ClanOf(const std::string& channel) const {
 bool ChatServer::IsMember(const Peer& peer, const std::string& channel) const {
   const std::string clanId = ClanOf(channel);
   return !clanId.empty() && _admission.isMember(peer.userId, clanId);
-}
-
-// A member who has just left may still say so: the client publishes that notice right after the
-// server's answer, before it unsubscribes.
-bool ChatServer::MaySayGoodbye(const Peer& peer, const std::string& channel,
-                               const std::string& text) const {
-  const std::string clanId = ClanOf(channel);
-  return !clanId.empty() && _admission.hasJustLeft(peer.userId, clanId) && IsLeaveNotice(text);
 }
 
 void ChatServer::Subscribe(Peer& peer, const ChatProtocol::Subscribe& request) {
@@ -171,24 +178,34 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
     Log::Warning("The chat service ignores a text of {} bytes", request.text.size());
     return;
   }
-  const bool member = IsMember(peer, request.channel);
-  if (!member && !MaySayGoodbye(peer, request.channel, request.text)) {
+  if (!IsMember(peer, request.channel)) {
     EndSubscription(peer, request.channel);
     return;
   }
-  Transaction transaction(_database);
-  const std::int32_t id =
-      std::stoi(_database
-                    .Value("SELECT COALESCE(MAX(id), 0) + 1 FROM chat_messages WHERE channel = ?",
-                           {request.channel})
-                    .value());
-  _database.Run("INSERT INTO chat_messages (channel, id, sender, text) VALUES (?, ?, ?, ?)",
-                {request.channel, std::int64_t{id}, peer.userId, request.text});
-  transaction.Commit();
-  Deliver(request.channel, peer.userId, request.text, id);
-  if (!member) {
-    EndSubscription(peer, request.channel);
+  // The server tells the clan's news itself (`Announce`); the client's notice of the same would
+  // be only its word, and twice.
+  if (IsNotice(request.text)) {
+    return;
   }
+  Store(request.channel, peer.userId, request.text);
+}
+
+void ChatServer::Announce(const ChatNotice& notice) {
+  Store(fmt::format("{}{}_{}", kChannelPrefix, notice.clanId, _envName), notice.senderId,
+        notice.text);
+}
+
+void ChatServer::Store(const std::string& channel, const std::string& sender,
+                       const std::string& text) {
+  Transaction transaction(_database);
+  const std::int32_t id = std::stoi(
+      _database
+          .Value("SELECT COALESCE(MAX(id), 0) + 1 FROM chat_messages WHERE channel = ?", {channel})
+          .value());
+  _database.Run("INSERT INTO chat_messages (channel, id, sender, text) VALUES (?, ?, ?, ?)",
+                {channel, std::int64_t{id}, sender, text});
+  transaction.Commit();
+  Deliver(channel, sender, text, id);
 }
 
 // To every subscriber who is still a member, and to the sender. A subscriber who is no longer a

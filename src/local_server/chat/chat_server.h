@@ -7,9 +7,11 @@
 #include <map>
 
 #include "engine/net/tcp.h"
+#include "local_server/chat/chat_notice.h"
 #include "local_server/rooms/rooms_server.h"
 
 namespace qx {
+class Clock;
 struct ChatWireMessage;
 namespace ChatProtocol {
 struct Hello;
@@ -27,8 +29,6 @@ using MembershipCheck = std::function<bool(const std::string& userId, const std:
 struct ChatAdmission {
   // Whether `userId` now belongs to the clan `clanId`.
   MembershipCheck isMember;
-  // Whether `userId` has just left the clan `clanId`, or been excluded from it.
-  MembershipCheck hasJustLeft;
 };
 
 class ChatServer {
@@ -37,13 +37,16 @@ class ChatServer {
   static constexpr std::int32_t kMaxHistory = 100;
 
   // Channels are "clan_" + clan id + "_" + `envName`. Port 0 takes any free one.
-  ChatServer(Database& database, std::string appId, std::string envName, SessionCheck sessionCheck,
-             ChatAdmission admission, int port = 0);
+  ChatServer(const Clock& clock, Database& database, std::string appId, std::string envName,
+             SessionCheck sessionCheck, ChatAdmission admission, int port = 0);
   ~ChatServer();
 
   std::string host() const;
+  std::size_t peerCount() const { return _peers.size(); }
 
   void Poll();
+  // Puts the server's own notice on the clan's channel.
+  void Announce(const ChatNotice& notice);
 
  private:
   struct Peer;
@@ -60,8 +63,9 @@ class ChatServer {
   void EndSubscription(Peer& peer, const std::string& channel);
   std::string ClanOf(const std::string& channel) const;
   bool IsMember(const Peer& peer, const std::string& channel) const;
-  bool MaySayGoodbye(const Peer& peer, const std::string& channel, const std::string& text) const;
+  void Store(const std::string& channel, const std::string& sender, const std::string& text);
 
+  const Clock& _clock;
   Database& _database;
   std::string _appId;
   std::string _envName;

@@ -6,16 +6,10 @@
 namespace qx::local {
 
 ChatAdmission ClanChatAdmission(Backend& backend) {
-  return {.isMember =
-              [&backend](const std::string& userId, const std::string& clanId) {
-                Call call(backend);
-                return Clans::IsMember(call, clanId, userId);
-              },
-          .hasJustLeft =
-              [&backend](const std::string& userId, const std::string& clanId) {
-                Call call(backend);
-                return Clans::HasJustLeft(call, clanId, userId);
-              }};
+  return {.isMember = [&backend](const std::string& userId, const std::string& clanId) {
+    Call call(backend);
+    return Clans::IsMember(call, clanId, userId);
+  }};
 }
 
 }  // namespace qx::local

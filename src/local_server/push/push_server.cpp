@@ -1,14 +1,23 @@
 #include "local_server/push/push_server.h"
 
 #include "engine/time/clock.h"
+#include "local_server/peer_limits.h"
 #include "local_server/push/packet.h"
 
 namespace qx::local {
 
+std::set<std::string> PushServer::ClaimedUsers() const {
+  return UsersWhere([](const Peer& peer) { return !peer.userId.empty(); });
+}
+
 std::set<std::string> PushServer::OnlineUsers() const {
+  return UsersWhere([](const Peer& peer) { return !peer.vouchedBy.empty(); });
+}
+
+std::set<std::string> PushServer::UsersWhere(const std::function<bool(const Peer&)>& holds) const {
   std::set<std::string> users;
   for (const Peer& peer : _peers) {
-    if (!peer.userId.empty()) {
+    if (holds(peer)) {
       users.insert(peer.userId);
     }
   }
@@ -32,9 +41,36 @@ std::vector<std::pair<std::string, bool>> PushServer::TakePresenceChanges() {
   return changes;
 }
 
+void PushServer::Vouch(const std::string& userId, const std::string& session) {
+  _latestRequests[userId] = {_clock.UtcNow(), session};
+  for (Peer& peer : _peers) {
+    if (peer.userId == userId) {
+      Weigh(peer);
+    }
+  }
+}
+
+// A claim stands while the session that bore it out is the user's newest.
+void PushServer::Weigh(Peer& peer) const {
+  const auto request = _latestRequests.find(peer.userId);
+  if (request == _latestRequests.end()) {
+    return;
+  }
+  if (!peer.vouchedBy.empty() && peer.vouchedBy != request->second.session) {
+    peer.vouchedBy.clear();
+  }
+  const TimeSpan apart = request->second.at > peer.claimedAt ? request->second.at - peer.claimedAt
+                                                             : peer.claimedAt - request->second.at;
+  if (peer.vouchedBy.empty() && apart <= kVouchWindow) {
+    peer.vouchedBy = request->second.session;
+  }
+}
+
 void PushServer::Poll() {
-  while (auto connection = _listener.Accept()) {
-    _peers.push_back({std::move(connection)});
+  while (auto connection = PeerLimits::Accept(_listener, _peers.size())) {
+    _peers.push_back({.connection = std::move(connection),
+                      .reader = FrameReader(PeerLimits::kLargestHello),
+                      .silence = Silence(_clock)});
   }
   for (Peer& peer : _peers) {
     peer.reader.Append(peer.connection->Poll());
@@ -45,15 +81,32 @@ void PushServer::Poll() {
         peer.connection->Close();
       }
     }
+    if (peer.userId.empty()) {
+      peer.silence.Poll(false);
+      if (peer.silence.length() >= PeerLimits::kHelloWait) {
+        peer.connection->Close();
+      }
+    }
   }
   std::erase_if(_peers, [](const Peer& peer) { return peer.connection->isClosed(); });
+  const DateTime now = _clock.UtcNow();
+  const std::set<std::string> claimed = ClaimedUsers();
+  std::erase_if(_latestRequests, [&](const auto& entry) {
+    return now - entry.second.at > kVouchWindow && !claimed.contains(entry.first);
+  });
 }
 
 // Only `INIT` matters: a player's clan is the server's to know, whatever `CLAN` says.
 void PushServer::Receive(Peer& peer, const Bytes& packet) {
   try {
     if (const TcpInit init = *Json::Read<TcpInit>(packet); init.type == TcpPacketType::INIT) {
-      peer.userId = init.userId;
+      if (init.userId != peer.userId) {
+        peer.userId = init.userId;
+        peer.claimedAt = _clock.UtcNow();
+        peer.vouchedBy.clear();
+        Weigh(peer);
+      }
+      peer.reader.SetMaxLength(kLargestPacket);
       peer.connection->Send(WriteFrame(
           WritePacket(TcpPacketType::INIT, TcpInitRes{.time = _clock.UnixMilliseconds()})));
     }

@@ -1,13 +1,17 @@
 // The server's end of the push channel. A peer only claims its user id and proves nothing, so no
-// packet may carry a secret.
+// packet may carry a secret, and nobody is told that a player is online on the word of a claim
+// alone: the player's REST session must bear it out.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/net/framing.h"
+#include "engine/net/silence.h"
 #include "engine/net/tcp.h"
 
 namespace qx {
@@ -18,12 +22,23 @@ namespace qx::local {
 
 class PushServer {
  public:
+  // How near to a peer's INIT a request of the user's session must come to bear the claim out.
+  static constexpr TimeSpan kVouchWindow{30 * kTicksPerSecond};
+
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
 
   int port() const { return _listener.port(); }
+  std::size_t peerCount() const { return _peers.size(); }
+  // Whom the peers claim to be.
+  std::set<std::string> ClaimedUsers() const;
+  // Those whose claims their sessions have borne out: the players whom others may see online.
   std::set<std::string> OnlineUsers() const;
   // The users who have come online (true) or gone offline (false) since the last call.
   std::vector<std::pair<std::string, bool>> TakePresenceChanges();
+
+  // A request has just shown the current session of `userId`, whose digest is `session`. It bears
+  // out the claims made near it; the claims that an older session bore out fall.
+  void Vouch(const std::string& userId, const std::string& session);
 
   void Poll();
   // To each connection of the user; nothing is kept for one who is offline. Work that changes
@@ -35,16 +50,30 @@ class PushServer {
 
   struct Peer {
     std::unique_ptr<TcpConnection> connection;
-    FrameReader reader{kLargestPacket};
+    FrameReader reader;
+    // Until its INIT.
+    Silence silence;
     std::string userId;
+    DateTime claimedAt;
+    // The digest of the session that bore the claim out; empty until one has.
+    std::string vouchedBy;
   };
 
+  struct Request {
+    DateTime at;
+    std::string session;
+  };
+
+  std::set<std::string> UsersWhere(const std::function<bool(const Peer&)>& holds) const;
   void Receive(Peer& peer, const Bytes& packet);
+  void Weigh(Peer& peer) const;
 
   const Clock& _clock;
   TcpListener _listener;
   std::vector<Peer> _peers;
   std::set<std::string> _toldOnline;
+  // The latest request of each user, while it may still bear a claim out.
+  std::map<std::string, Request> _latestRequests;
 };
 
 }  // namespace qx::local

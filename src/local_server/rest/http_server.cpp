@@ -1,123 +1,205 @@
 #include "local_server/rest/http_server.h"
 
-#include <cerrno>
-#include <cstring>
-#include <future>
-
-#include <httplib.h>
+#include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "engine/base/error.h"
+#include "engine/net/tcp.h"
+#include "engine/text/text.h"
+#include "local_server/peer_limits.h"
 
 namespace qx::local {
 namespace {
 
-constexpr std::size_t kThreads = 4;
+using SteadyTime = std::chrono::steady_clock::time_point;
 
-struct Waiting {
-  HttpCall request;
-  std::promise<HttpAnswer> answer;
+constexpr std::string_view kHeadEnd = "\r\n\r\n";
+constexpr std::string_view kMultipart = "multipart/form-data";
+
+std::chrono::steady_clock::duration Seconds(double seconds) {
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(seconds));
+}
+
+std::string_view ReasonOf(HttpStatus status) {
+  switch (status) {
+    case HttpStatus::Ok:
+      return "OK";
+    case HttpStatus::BadRequest:
+      return "Bad Request";
+    case HttpStatus::Forbidden:
+      return "Forbidden";
+    case HttpStatus::NotFound:
+      return "Not Found";
+    case HttpStatus::Timeout:
+      return "Request Timeout";
+    case HttpStatus::TooLarge:
+      return "Payload Too Large";
+    case HttpStatus::HeadTooLarge:
+      return "Request Header Fields Too Large";
+    case HttpStatus::WrongSession:
+      return "Login Time-out";
+    case HttpStatus::ServerError:
+      return "Internal Server Error";
+    case HttpStatus::Unavailable:
+      return "Service Unavailable";
+  }
+  return "";
+}
+
+Bytes WriteAnswer(const HttpAnswer& answer) {
+  const std::string head = fmt::format(
+      "HTTP/1.1 {} {}\r\nContent-Type: application/bin\r\nContent-Length: {}\r\n"
+      "Connection: close\r\n\r\n",
+      static_cast<int>(answer.status), ReasonOf(answer.status), answer.body.size());
+  Bytes bytes = ByteView(head).ToBytes();
+  bytes.insert(bytes.end(), answer.body.begin(), answer.body.end());
+  return bytes;
+}
+
+// What the head of a request says, or the status that refuses it.
+struct Head {
+  std::string method;
+  std::string path;
+  std::string session;
+  std::size_t bodyLength = 0;
+  std::optional<HttpStatus> refusal;
 };
 
-// The library's default would let a second server share the port.
-void ReuseAddressOnly(socket_t socket) {
-  const int yes = 1;
-  setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+Head ReadHead(std::string_view text) {
+  Head head;
+  std::vector<std::string> lines = Text::Split(text, '\n');
+  for (std::string& line : lines) {
+    if (line.ends_with('\r')) {
+      line.pop_back();
+    }
+  }
+  const std::vector<std::string> start = Text::Split(lines.front(), ' ');
+  if (start.size() != 3 || !start[2].starts_with("HTTP/1.")) {
+    head.refusal = HttpStatus::BadRequest;
+    return head;
+  }
+  head.method = start[0];
+  head.path = start[1].substr(0, start[1].find('?'));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::size_t colon = lines[i].find(':');
+    if (colon == std::string::npos) {
+      head.refusal = HttpStatus::BadRequest;
+      continue;
+    }
+    const std::string name = Text::ToLower(lines[i].substr(0, colon));
+    const std::string value = Text::Trim(lines[i].substr(colon + 1));
+    if (name == "session") {
+      head.session = value;
+    } else if (name == "content-length") {
+      const bool digits =
+          !value.empty() && std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; });
+      const std::optional<std::int32_t> length = digits ? Text::ParseInt(value) : std::nullopt;
+      if (!digits) {
+        head.refusal = HttpStatus::BadRequest;
+      } else if (!length || static_cast<std::size_t>(*length) > kLargestRequestBody) {
+        head.refusal = HttpStatus::TooLarge;
+      } else {
+        head.bodyLength = static_cast<std::size_t>(*length);
+      }
+    } else if (name == "transfer-encoding" ||
+               (name == "content-type" && Text::ToLower(value).starts_with(kMultipart))) {
+      head.refusal = HttpStatus::BadRequest;
+    }
+  }
+  if (head.method != "GET" && head.method != "POST") {
+    head.refusal = head.refusal.value_or(HttpStatus::BadRequest);
+  }
+  return head;
 }
+
+struct Peer {
+  std::unique_ptr<TcpConnection> connection;
+  SteadyTime deadline;
+  std::string received;
+  bool answered = false;
+};
 
 }  // namespace
 
 struct HttpServer::Parts {
-  void Serve(const httplib::Request& request, std::string body, httplib::Response& response) {
-    const HttpAnswer answer = Await({.isPost = request.method == "POST",
-                                     .path = request.path,
-                                     .session = request.get_header_value("Session"),
-                                     .body = std::move(body)});
-    response.status = static_cast<int>(answer.status);
-    response.body = ByteView(answer.body).text();
-    response.set_header("Content-Type", "application/bin");
-  }
+  explicit Parts(int port) : listener(port) {}
 
-  void ServePost(const httplib::Request& request, httplib::Response& response,
-                 const httplib::ContentReader& read) {
-    std::string body;
-    const auto append = [&](const char* bytes, std::size_t count) {
-      return body.append(bytes, count).size() <= kLargestRequestBody;
-    };
-    if (!request.is_multipart_form_data() && read(append)) {
-      Serve(request, std::move(body), response);
-    } else if (response.status != static_cast<int>(HttpStatus::TooLarge)) {
-      response.status = static_cast<int>(HttpStatus::BadRequest);
+  void Accept() {
+    while (auto connection = PeerLimits::Accept(listener, peers.size())) {
+      peers.push_back({std::move(connection), Now() + Seconds(kRequestDeadlineSeconds)});
     }
   }
 
-  HttpAnswer Await(HttpCall request) {
-    std::unique_lock lock(mutex);
-    if (closing) {
-      return {HttpStatus::Unavailable};
+  void Serve(Peer& peer, const std::function<HttpAnswer(const HttpCall&)>& answer) {
+    const Bytes bytes = peer.connection->Poll();
+    if (peer.answered) {
+      if (!peer.connection->isSending() || Now() > peer.deadline) {
+        peer.connection->Close();
+      }
+      return;
     }
-    auto answer = queue.emplace_back(Waiting{std::move(request)}).answer.get_future();
-    lock.unlock();
-    return answer.get();
+    peer.received.append(ByteView(bytes).text());
+    const std::size_t headEnd = peer.received.find(kHeadEnd);
+    if (headEnd == std::string::npos) {
+      if (peer.received.size() > kLargestHead) {
+        return Answer(peer, {HttpStatus::HeadTooLarge});
+      }
+      return Expire(peer);
+    }
+    const Head head = ReadHead(std::string_view(peer.received).substr(0, headEnd));
+    if (head.refusal) {
+      return Answer(peer, {*head.refusal});
+    }
+    const std::size_t bodyStart = headEnd + kHeadEnd.size();
+    if (peer.received.size() < bodyStart + head.bodyLength) {
+      return Expire(peer);
+    }
+    const HttpCall call{.isPost = head.method == "POST",
+                        .path = head.path,
+                        .session = head.session,
+                        .body = peer.received.substr(bodyStart, head.bodyLength)};
+    HttpAnswer result;
+    Guarded("local server", [&] { result = answer(call); });
+    Answer(peer, result);
   }
 
-  std::vector<Waiting> TakeQueue() {
-    const std::lock_guard lock(mutex);
-    return std::exchange(queue, {});
+  void Expire(Peer& peer) {
+    if (Now() > peer.deadline) {
+      Answer(peer, {HttpStatus::Timeout});
+    } else if (peer.connection->isClosed()) {
+      peer.answered = true;
+    }
   }
 
-  httplib::Server server;
-  int port = 0;
-  std::future<bool> listening;
-  std::mutex mutex;
-  std::vector<Waiting> queue;
-  std::atomic<bool> closing = false;
+  void Answer(Peer& peer, const HttpAnswer& answer) {
+    peer.answered = true;
+    peer.received = {};
+    peer.deadline = Now() + Seconds(kAnswerDeadlineSeconds);
+    peer.connection->Send(WriteAnswer(answer));
+  }
+
+  static SteadyTime Now() { return std::chrono::steady_clock::now(); }
+
+  TcpListener listener;
+  std::vector<Peer> peers;
 };
 
-HttpServer::HttpServer(int port) : _parts(std::make_unique<Parts>()) {
-  httplib::Server& server = _parts->server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-  server.set_socket_options(ReuseAddressOnly);
-  server.set_tcp_nodelay(true);
-  server.set_payload_max_length(kLargestRequestBody);
-  // An idle connection would hold a thread, and delay the end of the program.
-  server.set_keep_alive_max_count(1);
-  server.Get(".*",
-             [this](const auto& request, auto& response) { _parts->Serve(request, {}, response); });
-  server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
-                           const httplib::ContentReader& read) {
-    _parts->ServePost(request, response, read);
-  });
+HttpServer::HttpServer(int port) : _parts(std::make_unique<Parts>(port)) {}
 
-  _parts->port = port == 0 ? server.bind_to_any_port(kLoopback) : port;
-  const bool bound = port == 0 ? _parts->port > 0 : server.bind_to_port(kLoopback, port);
-  // What the failed bind left.
-  const int reason = errno;
-  Check(bound, "Cannot listen on port {}: {}", port, std::strerror(reason));
-  _parts->listening =
-      std::async(std::launch::async, [&server] { return server.listen_after_bind(); });
-  // A server that is not running yet would miss its stop.
-  while (!server.is_running() &&
-         _parts->listening.wait_for(std::chrono::microseconds(100)) != std::future_status::ready) {
-  }
-}
-
-HttpServer::~HttpServer() {
-  _parts->closing = true;
-  Poll([](const HttpCall&) { return HttpAnswer{HttpStatus::Unavailable}; });
-  _parts->server.stop();
-  _parts->listening.wait();
-}
+HttpServer::~HttpServer() = default;
 
 int HttpServer::port() const {
-  return _parts->port;
+  return _parts->listener.port();
 }
 
 void HttpServer::Poll(const std::function<HttpAnswer(const HttpCall&)>& answer) {
-  for (Waiting& waiting : _parts->TakeQueue()) {
-    HttpAnswer result;
-    Guarded("local server", [&] { result = answer(waiting.request); });
-    waiting.answer.set_value(std::move(result));
+  _parts->Accept();
+  for (Peer& peer : _parts->peers) {
+    _parts->Serve(peer, answer);
   }
+  std::erase_if(_parts->peers, [](const Peer& peer) { return peer.connection->isClosed(); });
 }
 
 }  // namespace qx::local

@@ -1,5 +1,6 @@
-// Listens for HTTP on loopback. Its threads only move bytes: each request waits until the owner
-// polls, and is answered on the owner's thread.
+// Serves HTTP on loopback, inside `Poll` on the owner's thread and without waiting: a request is
+// answered once its head and body have arrived whole. A peer gets `kRequestDeadline` for the whole
+// of its request and `kAnswerDeadline` to take the answer, so that a slow one holds nothing up.
 #pragma once
 
 #include <functional>
@@ -18,7 +19,9 @@ enum class HttpStatus {
   BadRequest = 400,
   Forbidden = 403,
   NotFound = 404,
+  Timeout = 408,
   TooLarge = 413,
+  HeadTooLarge = 431,
   WrongSession = 440,
   ServerError = 500,
   Unavailable = 503,
@@ -38,6 +41,11 @@ struct HttpAnswer {
 
 class HttpServer {
  public:
+  // In real time, whatever the clock of the game says.
+  static constexpr double kRequestDeadlineSeconds = 10;
+  static constexpr double kAnswerDeadlineSeconds = 30;
+  static constexpr std::size_t kLargestHead = 16 * 1024;
+
   // Port 0 takes any free one. A port that is taken is an error.
   explicit HttpServer(int port);
   ~HttpServer();

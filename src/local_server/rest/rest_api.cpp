@@ -64,6 +64,7 @@ HttpAnswer RestApi::Run(const Route& route, const HttpCall& request, std::string
     if (!account) {
       return Refuse(HttpStatus::WrongSession, CommandStatus::WrongSession);
     }
+    _backend.push.Vouch(account->userId(), account->sessionDigest);
     answer = HandleOnce(call, *account, route, request.path, sender.requestId, json);
   } else {
     answer = route.handle(call, nullptr, json);

@@ -68,6 +68,9 @@ void Room::Admit(const std::string& userId, RoomsLink& link) {
     member->link = &link;
     TellLogic([&] { _logic->OnMemberRejoined(userId); });
   } else {
+    if (_members.empty()) {
+      _creator = userId;
+    }
     _members.push_back({userId, &link});
     TellLogic([&] { _logic->OnMemberJoined(userId); });
   }

@@ -52,6 +52,8 @@ class Room {
 
   const std::string& name() const { return _name; }
   const std::string& version() const { return _version; }
+  // Who made it, for as long as the room lasts.
+  const std::string& creator() const { return _creator; }
   // What lobby filters test, as the creator set it. Null when it is missing.
   String Property(const std::string& key) const;
 
@@ -89,6 +91,7 @@ class Room {
 
   std::string _name;
   std::string _version;
+  std::string _creator;
   RoomOptions _options;
   std::vector<Member> _members;
   DateTime _lastDeparture;

@@ -1,9 +1,12 @@
 #include "local_server/rooms/rooms_server.h"
 
+#include <deque>
+
 #include "data/wire/rooms_link.h"
 #include "engine/base/log.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
+#include "local_server/peer_limits.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rooms/lobby_filter.h"
 
@@ -21,6 +24,8 @@ struct RoomsServer::Peer {
   RoomsLink link;
   std::optional<RoomsProtocol::Hello> user;
   Room* room = nullptr;
+  // When this connection's latest joins by name were tried.
+  std::deque<DateTime> joinsByName;
 };
 
 RoomsServer::RoomsServer(const Clock& clock, SessionCheck sessionCheck, RoomLogicFactory factory,
@@ -37,8 +42,9 @@ std::string RoomsServer::host() const {
 }
 
 void RoomsServer::Poll() {
-  while (auto connection = _listener.Accept()) {
+  while (auto connection = PeerLimits::Accept(_listener, _peers.size())) {
     _peers.push_back(std::make_unique<Peer>(RoomsLink(std::move(connection), _clock)));
+    _peers.back()->link.SetLargestFrame(PeerLimits::kLargestHello);
   }
   for (const auto& peer : _peers) {
     Serve(*peer);
@@ -105,6 +111,7 @@ void RoomsServer::Greet(Peer& peer, RoomsProtocol::Hello hello) {
   }
   hello.session = {};
   peer.user = std::move(hello);
+  peer.link.SetLargestFrame(RoomsLink::kLargestFrame);
   peer.link.Queue(RoomsProtocol::InLobby{});
 }
 
@@ -137,12 +144,17 @@ std::optional<RoomRefusal> RoomsServer::Create(Peer& peer, const RoomsProtocol::
   return std::nullopt;
 }
 
+// A room that the connection may not join, or one tried too soon after others, is as good as none.
+// Only a rejoin to the user's own seat is not counted.
 std::optional<RoomRefusal> RoomsServer::Join(Peer& peer, const RoomsProtocol::Join& request) {
   Room* room = FindRoom(peer, request.room);
-  if (!room) {
+  const std::string& userId = peer.user->userId;
+  const bool seated = room && room->FindMember(userId);
+  if (!seated && (!MayTryJoin(peer) || !room ||
+                  (_mayJoin && !_mayJoin(userId, room->name(), room->creator())))) {
     return RoomRefusal::NO_SUCH_ROOM;
   }
-  const auto refusal = room->RefusalFor(peer.user->userId, request.rejoin);
+  const auto refusal = room->RefusalFor(userId, request.rejoin);
   if (!refusal) {
     Seat(peer, *room, false);
   }
@@ -172,6 +184,16 @@ void RoomsServer::Unseat(Peer& peer, AwayReason reason) {
   if (Room* room = std::exchange(peer.room, nullptr)) {
     room->MarkAway(peer.user->userId, reason, _clock.UtcNow());
   }
+}
+
+bool RoomsServer::MayTryJoin(Peer& peer) {
+  const DateTime now = _clock.UtcNow();
+  std::erase_if(peer.joinsByName, [&](DateTime at) { return at > now || now - at >= kJoinWindow; });
+  if (peer.joinsByName.size() >= kJoinsByName) {
+    return false;
+  }
+  peer.joinsByName.push_back(now);
+  return true;
 }
 
 Room* RoomsServer::FindRoom(const Peer& peer, const std::string& name) {

@@ -14,6 +14,9 @@ namespace qx::local {
 
 // Whether `session` is the current session of `userId`: what a connection must prove at its start.
 using SessionCheck = std::function<bool(const std::string& userId, const std::string& session)>;
+// Whether `userId` may join the room `roomName` that `creator` made, by its name.
+using JoinCheck = std::function<bool(const std::string& userId, const std::string& roomName,
+                                     const std::string& creator)>;
 
 class RoomsServer {
  public:
@@ -21,6 +24,14 @@ class RoomsServer {
   RoomsServer(const Clock& clock, SessionCheck sessionCheck, RoomLogicFactory factory,
               int port = 0);
   ~RoomsServer();
+
+  // Joins by name that a connection may try within `kJoinWindow`, so that nobody guesses a
+  // friend's code.
+  static constexpr std::size_t kJoinsByName = 5;
+  static constexpr TimeSpan kJoinWindow{10 * kTicksPerSecond};
+
+  // Until it is set, anybody may join a room by its name.
+  void SetJoinCheck(JoinCheck mayJoin) { _mayJoin = std::move(mayJoin); }
 
   int port() const { return _listener.port(); }
   // With the port, as the server list gives it to clients.
@@ -41,9 +52,11 @@ class RoomsServer {
   void Seat(Peer& peer, Room& room, bool created);
   void Unseat(Peer& peer, AwayReason reason);
   Room* FindRoom(const Peer& peer, const std::string& name);
+  bool MayTryJoin(Peer& peer);
 
   const Clock& _clock;
   SessionCheck _sessionCheck;
+  JoinCheck _mayJoin;
   RoomLogicFactory _factory;
   TcpListener _listener;
   std::vector<std::unique_ptr<Peer>> _peers;

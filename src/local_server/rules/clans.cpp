@@ -136,6 +136,15 @@ bool NameFits(const LibClan& rules, std::string_view name) {
   return ClanRules::IsLongEnough(name) && Utf8::Length(name) <= rules.maxLengthClanName;
 }
 
+bool DescriptionFits(std::string_view description) {
+  for (std::string_view rest = description; !rest.empty();) {
+    if (Utf8::Take(rest) == Utf8::kReplacement) {
+      return false;
+    }
+  }
+  return Utf8::Length(description) <= kLongestDescription;
+}
+
 bool NameTaken(Call& call, std::string_view name, const std::string& exceptClanId) {
   return call.database
       .Value("SELECT clan_id FROM clans WHERE name_key = ? AND clan_id != ?",

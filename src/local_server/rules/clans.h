@@ -28,10 +28,13 @@ void Erase(Call& call, const std::string& clanId);
 
 // Whether the user holds a seat in the clan: the question of the clan's chat channel.
 bool IsMember(Call& call, const std::string& clanId, const std::string& userId);
-// Whether the user left the clan, or was excluded, within the last minute: the channel still takes
-// the notice that follows.
+// Whether the user left the clan, or was excluded, within the last minute.
 bool HasJustLeft(Call& call, const std::string& clanId, const std::string& userId);
 
+// Whether a description is what the clan's form lets a member type: at most
+// `kLongestDescription` characters, all of them whole.
+inline constexpr int kLongestDescription = 120;
+bool DescriptionFits(std::string_view description);
 // A name long enough by the clan rules and at most the game data's length, counted in characters,
 // with no control characters.
 bool NameFits(const LibClan& rules, std::string_view name);

@@ -91,6 +91,7 @@ void OrderDue(Call& call, Account& account) {
   account.refreshOrders |= due;
   account.refreshOrdersAnnounced &= ~due;
   account.refreshOrdersRead &= ~due;
+  account.refreshOrdersPushed &= ~due;
 }
 
 void Announce(Call& call, Account& account) {
@@ -100,14 +101,16 @@ void Announce(Call& call, Account& account) {
     call.Push(account.userId(), TcpPacketType::VALUES_CHECK);
   }
   // A shop's renewal and a new season have packets of their own, each the whole order: a check
-  // that follows must not renew the shop a second time. The seasonal quests of a new season stay
-  // an order of the check, whose profile load gives them the new season's group.
+  // that follows must not renew the shop a second time. The order stands until the client of the
+  // player's own session confirms it, since whoever claims the player's id hears the packet. The
+  // seasonal quests of a new season stay an order of the check, whose profile load gives them the
+  // new season's group.
   for (const auto& [order, packet] : {std::pair{kShop, TcpPacketType::SHOP_REFRESH},
                                       std::pair{kClanShop, TcpPacketType::CLAN_SHOP_REFRESH},
                                       std::pair{kBattlePass, TcpPacketType::BATTLE_PASS_END}}) {
     if (unheard & order) {
       call.Push(account.userId(), packet);
-      account.refreshOrders &= ~order;
+      account.refreshOrdersPushed |= order;
     }
   }
   account.refreshOrdersAnnounced = account.refreshOrders;
@@ -115,12 +118,19 @@ void Announce(Call& call, Account& account) {
 
 std::int32_t Read(Account& account) {
   account.refreshOrdersAnnounced = account.refreshOrders;
-  account.refreshOrdersRead = account.refreshOrders;
-  return account.refreshOrders;
+  account.refreshOrdersRead = account.refreshOrders & ~account.refreshOrdersPushed;
+  return account.refreshOrdersRead;
 }
 
 void Confirm(Account& account) {
-  account.refreshOrders &= ~std::exchange(account.refreshOrdersRead, 0);
+  account.refreshOrders &= ~(std::exchange(account.refreshOrdersRead, 0) |
+                             std::exchange(account.refreshOrdersPushed, 0));
+}
+
+void Reannounce(Account& account) {
+  account.refreshOrdersRead = 0;
+  account.refreshOrdersPushed = 0;
+  account.refreshOrdersAnnounced = 0;
 }
 
 }  // namespace qx::local::Refresh

@@ -31,7 +31,9 @@ void OrderDue(Call& call, Account& account);
 void Announce(Call& call, Account& account);
 // The standing orders, for the client.
 std::int32_t Read(Account& account);
-// Ends the orders that the client has read. One that came due since then stays.
+// Ends the orders that the client has read or been pushed. One that came due since then stays.
 void Confirm(Account& account);
+// A new session has heard of nothing: what was pushed before may have reached somebody else.
+void Reannounce(Account& account);
 
 }  // namespace qx::local::Refresh

@@ -3,6 +3,7 @@
 #include "engine/crypto/crypto.h"
 #include "engine/math/random.h"
 #include "local_server/rules/new_account.h"
+#include "local_server/rules/refresh.h"
 
 namespace qx::local::Session {
 namespace {
@@ -54,7 +55,7 @@ std::string Open(Call& call, Account& account) {
   // Request ids start again with each run of the client.
   account.saveRequestId = 0;
   call.database.Run("DELETE FROM answers WHERE user_id = ?", {account.userId()});
-  account.refreshOrdersRead = 0;
+  Refresh::Reannounce(account);
   call.Push(account.userId(), TcpPacketType::SESSION, TcpSession{.session = kSomeOtherSession});
   return token;
 }

@@ -53,10 +53,12 @@ struct Account : SaveGetRes {
   List<Ref<UserTowerInfo>> deck = List<Ref<UserTowerInfo>>::Empty();
   List<Ref<InboxItem>> inbox = List<Ref<InboxItem>>::Empty();
 
-  // Sets of `Refresh::Order`: those not yet confirmed, and which of them the client has heard of.
+  // Sets of `Refresh::Order`: those not yet confirmed, which of them the client has heard of, read
+  // in a check, and been pushed.
   std::int32_t refreshOrders = 0;
   std::int32_t refreshOrdersAnnounced = 0;
   std::int32_t refreshOrdersRead = 0;
+  std::int32_t refreshOrdersPushed = 0;
 
   // Rewarded videos that have switched on a fire boost since the day refresh.
   std::int32_t pvpFireVideos = 0;
@@ -100,9 +102,10 @@ struct Account : SaveGetRes {
 QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
-        refreshOrdersAnnounced, refreshOrdersRead, pvpFireVideos, coopFireVideos, coopStorageDate,
-        pvpStorageDate, coopBattles, supportChestDefeats, clanId, clanJoinWait, clanRequests,
-        leftClanId, leftClanDate, activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers,
-        promoCodes, friends, friendInvites, friendRequests, leagueDecks, ratings);
+        refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, pvpFireVideos,
+        coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles, supportChestDefeats, clanId,
+        clanJoinWait, clanRequests, leftClanId, leftClanDate, activeDate, clanWar, clanWarBuffs,
+        crystalPacksBought, paidOffers, promoCodes, friends, friendInvites, friendRequests,
+        leagueDecks, ratings);
 
 }  // namespace qx::local

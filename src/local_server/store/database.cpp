@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/base/error.h"
+#include "engine/storage/path_error.h"
 
 namespace qx::local {
 namespace {
@@ -31,10 +32,22 @@ Database::Database(const std::string& path) : _path(path), _connection(nullptr, 
   sqlite3* connection = nullptr;
   const int result = sqlite3_open(path.c_str(), &connection);
   _connection.reset(connection);
-  Expect(result == SQLITE_OK);
-  // A commit then outlives a crash of the process without making the frame wait for the disk.
-  Run("PRAGMA journal_mode = WAL");
-  Run("PRAGMA synchronous = NORMAL");
+  Unusable([&] {
+    Expect(result == SQLITE_OK);
+    // A commit then outlives a crash of the process without making the frame wait for the disk.
+    Run("PRAGMA journal_mode = WAL");
+    Run("PRAGMA synchronous = NORMAL");
+  });
+}
+
+void Database::Unusable(const std::function<void()>& body) const {
+  try {
+    body();
+  } catch (const PathError&) {
+    throw;
+  } catch (const Error& error) {
+    throw PathError(PathError::Kind::File, _path, error.what());
+  }
 }
 
 std::vector<Database::Row> Database::Run(std::string_view sql, Parameters parameters) {

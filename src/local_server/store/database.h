@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -20,12 +21,16 @@ class Database {
   using Parameters = std::initializer_list<std::variant<std::int64_t, std::string_view>>;
   using Row = std::vector<std::string>;
 
+  // A file that cannot be opened as a database throws a `PathError`, and is left as it is.
   explicit Database(const std::string& path);
 
   // Runs one statement and gives its rows, each column as text.
   std::vector<Row> Run(std::string_view sql, Parameters parameters = {});
   // The first column of the first row.
   std::optional<std::string> Value(std::string_view sql, Parameters parameters = {});
+
+  // Runs `body`, in which an `Error` means that the file cannot be used: a `PathError` of it.
+  void Unusable(const std::function<void()>& body) const;
 
  private:
   friend class Transaction;

@@ -1,6 +1,9 @@
 #include "platform/local/local_publisher.h"
 
+#include <algorithm>
+
 #include "data/config/game_config.h"
+#include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
 #include "engine/scene/stage.h"
 #include "engine/serial/json.h"
@@ -15,8 +18,26 @@ namespace {
 constexpr char kProvider[] = "local";
 constexpr char kProductPrefix[] = "quorvex";
 
+constexpr std::size_t kTokenBytes = 32;
+
 std::string RandomText(std::size_t bytes) {
   return Crypto::ToHex(Crypto::RandomBytes(bytes));
+}
+
+// As `RandomText` writes it.
+bool IsOwnToken(std::string_view token) {
+  return token.size() == 2 * kTokenBytes && std::ranges::all_of(token, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+         });
+}
+
+// `path`, or with a number after it where that is taken, so that nothing set aside is lost.
+std::string FreeName(const std::string& path) {
+  std::string name = path;
+  for (int number = 2; Files::Exists(name); ++number) {
+    name = fmt::format("{}.{}", path, number);
+  }
+  return name;
 }
 
 // The store has every product named like "quorvex.crystals_2.499", which ends in its price in
@@ -121,12 +142,22 @@ void LocalPublisher::SignIn() {
   Send("OnAuthorizeResult", result);
 }
 
-// A token that cannot be read is never replaced, since that would lose the account.
-std::string LocalPublisher::AccountToken() const {
+// A token that cannot be read is never replaced, since that would lose the account. One that the
+// game did not write is set aside beside it, as damaged settings are, and the player is told where:
+// the account may still be had back from it.
+std::string LocalPublisher::AccountToken() {
   const std::string path = _dataDir + "/" + kTokenFile;
-  std::string token = Files::Exists(path) ? Text::Trim(Files::Read(path)) : "";
+  const bool exists = Files::Exists(path);
+  std::string token = exists ? Text::Trim(Files::Read(path)) : "";
+  if (exists && !IsOwnToken(token)) {
+    const std::string aside = FreeName(path + ".damaged");
+    Files::Rename(path, aside);
+    Log::Warning("The account token in {} is damaged and was set aside as {}", path, aside);
+    SystemDialog::Open(_stage, "LocalTokenSetAside", aside);
+    token.clear();
+  }
   if (token.empty()) {
-    token = RandomText(32);
+    token = RandomText(kTokenBytes);
     Files::WritePrivate(path, token);
   }
   return token;

@@ -45,7 +45,7 @@ class LocalPublisher : public StandIn, public PublisherBridge {
 
   void Act(std::string_view method, const Json::Value::Array& arguments);
   void SignIn();
-  std::string AccountToken() const;
+  std::string AccountToken();
   void ListProducts(const Json::Value& ids);
   void Purchase(const Json::Value::Array& arguments);
   void Settle(const Order& order);

@@ -10,6 +10,7 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/meta/lib_servers.h"
+#include "data/rest/clan_info.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/coop.h"
 #include "data/rest/leagues.h"
@@ -42,6 +43,15 @@ int DayOfYear(DateTime date) {
 
 const ChatMessageBattleUserData* UserAt(const ChatMessageData& message, int index) {
   return index >= 0 && index < message.users.count() ? message.users[index].get() : nullptr;
+}
+
+// Null when the sender is not among the members of the player's clan.
+Ref<ClanMember> SenderOf(const Contexts& contexts, const std::string& userId) {
+  const ProfileContext& profile = contexts.profile;
+  const Ref<ClanFullInfo> clan =
+      profile.hasClanCurrentInfo() ? profile.clanCurrentInfo().value : nullptr;
+  return clan ? clan->members.Find([&](const auto& each) { return each->userId == userId; })
+              : nullptr;
 }
 
 }  // namespace
@@ -223,10 +233,15 @@ void ClanChatMessageView::FillHeader() {
     frameImage.SetSprite(SpritesAsset::GetSprite(frame->icon));
   }
   _timeText->SetText(TimeText(message.time, Service<Clock>().Now()));
-  _memberNameText->SetText(std::string(message.name));
-  _memberRoleText->SetTextString(ClanRules::RoleKey(message.role));
-  // A role that another member's client made up has no icon.
-  const Sprite roleIcon = ClanRules::RoleIcon(message.role);
+  // The chat service stamps each text with its sender's user id; what the text says of its sender
+  // is the sending client's word. So the clan's member list names the sender and gives the role,
+  // and one who is no longer a member shows the name of the text as a guest.
+  const Ref<ClanMember> member = SenderOf(*_contexts, std::string(_sender));
+  const ClanRoleType role = member ? member->role : ClanRoleType::NONE;
+  _memberNameText->SetText(std::string(member ? member->name : message.name));
+  _memberRoleText->SetTextString(ClanRules::RoleKey(role));
+  // A role that the game does not know has no icon.
+  const Sprite roleIcon = ClanRules::RoleIcon(role);
   _memberRoleIcon->node().SetActive(static_cast<bool>(roleIcon));
   _memberRoleIcon->SetSprite(roleIcon);
 }

@@ -6,9 +6,12 @@
 
 #include "data/chat/chat_message.h"
 #include "data/wire/chat_link.h"
+#include "engine/net/framing.h"
 #include "engine/serial/json.h"
 #include "engine/storage/files.h"
 #include "engine/text/text.h"
+#include "engine/time/clock.h"
+#include "local_server/peer_limits.h"
 #include "local_server/store/database.h"
 #include "local_server/store/schema.h"
 
@@ -35,15 +38,13 @@ class ChatServerTest : public testing::Test {
   void Restart() {
     server.reset();
     server = std::make_unique<ChatServer>(
-        database, "app", "dev",
+        clock, database, "app", "dev",
         [](const std::string& userId, const std::string& session) {
           return session == "session of " + userId;
         },
-        ChatAdmission{
-            .isMember = [this](const std::string& userId,
-                               const std::string& clanId) { return clans[userId] == clanId; },
-            .hasJustLeft = [this](const std::string& userId,
-                                  const std::string& clanId) { return left[userId] == clanId; }});
+        ChatAdmission{.isMember = [this](const std::string& userId, const std::string& clanId) {
+          return clans[userId] == clanId;
+        }});
   }
 
   Client Connect(const std::string& userId, const std::string& session = {}) {
@@ -111,10 +112,10 @@ class ChatServerTest : public testing::Test {
     client.link->Send(ChatProtocol::Publish{.channel = kChannel, .text = text});
   }
 
+  ManualClock clock;
   TemporaryFolder folder;
   Database database;
   std::map<std::string, std::string> clans = {{"ann", "7"}, {"bob", "7"}, {"cat", "8"}};
-  std::map<std::string, std::string> left;
   std::unique_ptr<ChatServer> server;
 };
 
@@ -147,7 +148,7 @@ TEST_F(ChatServerTest, NumbersTextsForGoodAndSendsHistoryAndEchoOnce) {
   EXPECT_EQ(Texts(again), std::vector<std::string>{"5 ann five"});
 }
 
-TEST_F(ChatServerTest, AdmitsMembersOnlyButTakesTheLeaveNoticeOfOneJustRemoved) {
+TEST_F(ChatServerTest, AdmitsMembersOnlyAndTellsTheClansNewsItself) {
   Client ann = Connect("ann");
   Client bob = Connect("bob");
   Client cat = Connect("cat");
@@ -161,32 +162,50 @@ TEST_F(ChatServerTest, AdmitsMembersOnlyButTakesTheLeaveNoticeOfOneJustRemoved) 
   EXPECT_TRUE(Texts(cat).empty());
   EXPECT_TRUE(Texts(ann).empty());
 
+  // A member's client may say what it likes of the clan: its notices are dropped, and the
+  // server's own go out under the id of the member who acted, to the leaver too.
   const std::string leave = Json::Write(
       ChatMessageServiceData{.service = ChatServiceMessageType::MEMBER_LEAVE, .name = "Bob"});
-  clans["bob"] = "";
-  left["bob"] = "7";
-  Publish(bob, leave);
-  EXPECT_EQ(Texts(ann), std::vector<std::string>{"1 bob " + leave});
-  const auto leaver = Exchange(bob);
-  EXPECT_TRUE(Has(leaver, Kind::MESSAGES));
-  EXPECT_TRUE(Has(leaver, Kind::UNSUBSCRIBED));
   Publish(bob, leave);
   EXPECT_TRUE(Texts(ann).empty());
+  clans["bob"] = "";
+  server->Announce({.clanId = "7", .senderId = "bob", .text = leave});
+  EXPECT_EQ(Texts(ann), std::vector<std::string>{"1 bob " + leave});
+  EXPECT_EQ(Texts(bob), std::vector<std::string>{"1 bob " + leave});
 
-  // Only a leave notice passes, and only from one who has just left: one who was removed cannot go
-  // on talking, nor say goodbye long after.
-  clans["ann"] = "";
-  Publish(ann, leave);
-  EXPECT_TRUE(Has(Exchange(ann), Kind::UNSUBSCRIBED));
-  Client dan = Connect("dan");
-  clans["dan"] = "7";
-  Subscribe(dan);
-  Exchange(dan);
-  clans["dan"] = "";
-  left["dan"] = "7";
-  Publish(dan, R"({"type":"TEXT","msg":"still here"})");
-  EXPECT_TRUE(Has(Exchange(dan), Kind::UNSUBSCRIBED));
+  // One who was removed cannot go on talking.
+  Publish(bob, R"({"type":"TEXT","msg":"still here"})");
+  EXPECT_TRUE(Has(Exchange(bob), Kind::UNSUBSCRIBED));
+  EXPECT_TRUE(Texts(ann).empty());
   EXPECT_EQ(database.Run("SELECT id FROM chat_messages").size(), 1u);
+}
+
+// Before its hello a peer holds little: a silent one is hung up on after its time, however often
+// the service polls, and a big first frame at once.
+TEST_F(ChatServerTest, APeerThatSaysNoHelloIsHungUpOn) {
+  Client ann = Connect("ann");
+  const std::vector<std::string> host = Text::Split(server->host(), ':');
+  const auto connect = [&] {
+    return std::make_unique<TcpConnection>(host[0], *Text::ParseInt(host[1]));
+  };
+  auto silent = connect();
+  auto big = connect();
+  Poll(ann);
+  big->Send(WriteFrame(Bytes(PeerLimits::kLargestHello + 1, 'x')));
+  for (int second = 0; second < 14; ++second) {
+    clock.Advance(TimeSpan::FromSeconds(1));
+    Poll(ann);
+  }
+  silent->Poll();
+  big->Poll();
+  EXPECT_FALSE(silent->isClosed());
+  EXPECT_TRUE(big->isClosed());
+  EXPECT_EQ(server->peerCount(), 2u);
+  clock.Advance(TimeSpan::FromSeconds(2));
+  Poll(ann);
+  silent->Poll();
+  EXPECT_TRUE(silent->isClosed());
+  EXPECT_EQ(server->peerCount(), 1u);
 }
 
 TEST_F(ChatServerTest, AHelloThatProvesNobodyIsAnsweredByClosing) {

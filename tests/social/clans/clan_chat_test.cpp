@@ -10,6 +10,7 @@
 #include "data/meta/lib_clan_war.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/rest/chat.h"
+#include "data/rest/clan_info.h"
 #include "data/rest/pvp.h"
 #include "engine/text/string_hash.h"
 #include "engine/text/text.h"
@@ -141,10 +142,10 @@ class ClanChatPageTest : public ClanMenuTest {
   }
 
   // As if another member had sent it: straight into the channel object.
-  void FromPeer(std::string text) {
+  void FromPeer(std::string text, std::string sender = "peer") {
     Ref<ChatChannel> held = channel();
     held->messages.push_back(std::move(text));
-    held->senders.emplace_back("peer");
+    held->senders.emplace_back(std::move(sender));
     ++held->lastMsgId;
     contexts().network.ReplaceChatClanChannel(held);
     driver().Wait(0.1f);
@@ -305,16 +306,27 @@ TEST_F(ClanChatPageTest, EachKindHasItsLookAndNeitherScrollingNorNewMessagesMove
   const auto roleIcon = [&](const ClanChatMessageView& row) {
     return Part(row, "memberRoleIcon").Get<Image>()->sprite().name();
   };
-  EXPECT_EQ(roleIcon(peerEmoji), "icon_clan_role_owner");
+  const auto name = [&](const ClanChatMessageView& row) {
+    return Part(row, "memberNameText").Get<Label>()->text();
+  };
+  // Whatever a text claims, the clan's list names its sender and gives the role: one who is not
+  // in it is a guest under the text's name.
+  EXPECT_EQ(roleIcon(peerEmoji), "icon_clan_role_none");
+  EXPECT_EQ(name(peerEmoji), "Peer");
   EXPECT_EQ(roleIcon(ownEmoji),
             "icon_clan_role_" + Text::ToLower(EnumName(profile().clanCurrent().role)));
-
-  // A role that no version knows gets no icon.
-  FromPeer(R"({"type":"TEXT","msg":"a made-up role","name":"Peer","role":9})");
-  EXPECT_FALSE(Part(*chat().rows().back(), "memberRoleIcon").activeSelf());
+  const Ref<ClanMember> owner = profile().clanCurrentInfo().value->members.Find(
+      [](const Ref<ClanMember>& member) { return member->role == ClanRoleType::OWNER; });
+  ASSERT_TRUE(owner);
+  for (const char* claim : {R"("name":"Impostor","role":"MEMBER")", R"("name":"Peer","role":9)"}) {
+    FromPeer(fmt::format(R"({{"type":"TEXT","msg":"who am I",{}}})", claim),
+             std::string(owner->userId));
+    EXPECT_EQ(roleIcon(*chat().rows().back()), "icon_clan_role_owner") << claim;
+    EXPECT_EQ(name(*chat().rows().back()), std::string(owner->name)) << claim;
+  }
   FromPeer(
       R"({"type":"DECK","name":"Peer","role":"MODERATOR","deck":[{"id":1,"level":3},{"id":2,"level":1}]})");
-  EXPECT_EQ(roleIcon(*chat().rows().back()), "icon_clan_role_moderator");
+  EXPECT_EQ(roleIcon(*chat().rows().back()), "icon_clan_role_none");
   FromPeer(
       R"({"type":"SERVICE","service":"MEMBER_ROLE_CHANGES","name":"Peer","who":"Boss","role":"DEPUTY"})");
   FromPeer(R"({"type":"BATTLE_RESULT","battleType":"COOP","waves":12,"winnerUserId":"peer",

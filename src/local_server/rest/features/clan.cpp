@@ -86,6 +86,20 @@ ClanRoleType RoleIn(Clan& clan, const Account& account) {
   return Clans::Seat(clan, account.userId())->role;
 }
 
+// How the clan's list names the member.
+std::string SeatName(Call& call, const ClanSeat& seat) {
+  if (seat.card) {
+    return seat.card->name;
+  }
+  const Account* account = call.FindAccount(seat.userId);
+  return account ? std::string(account->name) : std::string(seat.userId);
+}
+
+// The clan's news on its chat channel, under the actor's id: each notice is the server's word.
+void Tell(Call& call, const Clan& clan, const Account& actor, ChatMessageServiceData notice) {
+  call.Notice(clan.clanId(), actor.userId(), notice);
+}
+
 // Saves a changed clan and tells all its members, the actor among them.
 void Changed(Call& call, const Clan& clan) {
   Clans::Save(call, clan);
@@ -146,7 +160,7 @@ ClanCheckNameRes CheckName(Call& call, Account&, const ClanCheckNameReq& request
 }
 
 ClanCreateRes Create(Call& call, Account& account, const ClanCreateReq& request) {
-  Require(EmblemFits(call, request.emblem));
+  Require(EmblemFits(call, request.emblem) && Clans::DescriptionFits(request.description));
   const LibCurrency& price = *Rules(call).priceCreate;
   if (Clans::FindOf(call, account) || !Clans::NameFits(Rules(call), request.name) ||
       Clans::NameTaken(call, request.name)) {
@@ -190,7 +204,7 @@ ClanSetSettingsRes SetSettings(Call& call, Account& account, const ClanSetSettin
     call.Push(account.userId(), TcpPacketType::REFRESH_CLAN);
     return {};
   }
-  Require(EmblemFits(call, request.emblem));
+  Require(EmblemFits(call, request.emblem) && Clans::DescriptionFits(request.description));
   info.description = request.description;
   info.emblem = Share(*request.emblem);
   info.languages = OneLanguage(request.languages);
@@ -230,6 +244,8 @@ ClanAddUserRes AddUser(Call& call, Account& account, const ClanAddUserReq& reque
   }
   Clans::Join(call, *clan, account, MEMBER);
   Changed(call, *clan);
+  Tell(call, *clan, account,
+       {.service = ChatServiceMessageType::MEMBER_ENTER, .name = account.name});
   return {.added = true};
 }
 
@@ -256,10 +272,18 @@ ClanRemoveUserRes RemoveUser(Call& call, Account& account, const ClanRemoveUserR
   if (!target || (target->userId != account.userId() && target->role >= RoleIn(clan, account))) {
     return {};
   }
+  const bool excluded = target->userId != account.userId();
+  const std::string name = SeatName(call, *target);
   call.Push(request.memberId, TcpPacketType::REFRESH_CLAN);
   if (Clans::Leave(call, clan, request.memberId)) {
     Changed(call, clan);
   }
+  Tell(call, clan, account,
+       excluded
+           ? ChatMessageServiceData{.service = ChatServiceMessageType::MEMBER_EXCLUDED,
+                                    .who = account.name,
+                                    .name = name}
+           : ChatMessageServiceData{.service = ChatServiceMessageType::MEMBER_LEAVE, .name = name});
   return {.removed = true};
 }
 
@@ -305,6 +329,11 @@ ClanSetRoleRes SetRole(Call& call, Account& account, const ClanSetRoleReq& reque
   }
   member->role = request.role;
   Changed(call, clan);
+  Tell(call, clan, account,
+       {.service = ChatServiceMessageType::MEMBER_ROLE_CHANGES,
+        .who = account.name,
+        .name = SeatName(call, *member),
+        .role = request.role});
   return {.setted = true};
 }
 
@@ -329,6 +358,10 @@ ClanAcceptRequestRes AcceptRequest(Call& call, Account& account,
   }
   Clans::Join(call, clan, *candidate, MEMBER);
   Changed(call, clan);
+  Tell(call, clan, account,
+       {.service = ChatServiceMessageType::MEMBER_ACCEPTED,
+        .who = account.name,
+        .name = candidate->name});
   return {.accepted = true};
 }
 

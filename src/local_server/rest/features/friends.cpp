@@ -77,6 +77,7 @@ FriendsBattleInviteRes BattleInvite(Call& call, Account& account,
                                     const FriendsBattleInviteReq& request) {
   const Account& other = Friend(call, account, request.friendId);
   Require(!request.roomId.empty());
+  call.backend.invitations.Invite(account.userId(), request.roomId, other.userId());
   call.Push(other.userId(), TcpPacketType::FRIEND_BATTLE_INVITE,
             TcpFriendBattleInvite{.friendId = account.userId(),
                                   .roomId = request.roomId,

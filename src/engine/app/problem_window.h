@@ -1,0 +1,34 @@
+// A small window that tells why the program cannot go on, for a player who started it from a
+// desktop and sees no terminal: the line that the terminal got, the path that it is about and what
+// to do, in the engine's own letters, until the player closes it.
+#pragma once
+
+#include <string>
+
+#include "engine/math/vector.h"
+
+namespace qx {
+
+class Bitmap;
+
+struct Problem {
+  std::string title;
+  std::string line;
+  std::string path;
+  std::string advice;
+  std::string closeLabel;
+};
+
+namespace ProblemWindow {
+
+inline constexpr Vec2Int kSize{540, 720};
+
+// Returns once the player has closed it, by its button, Enter, Escape or the window's own close.
+// False, at once, where no window can be opened.
+bool Show(const Problem& problem);
+
+// What the window shows at that size.
+Bitmap Draw(const Problem& problem, Vec2Int size);
+
+}  // namespace ProblemWindow
+}  // namespace qx

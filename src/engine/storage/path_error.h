@@ -1,0 +1,22 @@
+// A folder or file of the player's that the program cannot use, so that the player has to see to
+// it.
+#pragma once
+
+#include <string>
+
+#include "engine/base/error.h"
+
+namespace qx {
+
+class PathError : public Error {
+ public:
+  enum class Kind { Folder, File };
+
+  PathError(Kind kind, std::string path, const std::string& message)
+      : Error(message), kind(kind), path(std::move(path)) {}
+
+  Kind kind;
+  std::string path;
+};
+
+}  // namespace qx

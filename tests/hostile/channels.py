@@ -1,0 +1,158 @@
+"""The push channel, the rooms service and the clan chat, written from the wire alone, beside the
+REST client of `rest`.
+
+Every channel frames its messages behind a 4-byte big-endian length. The push channel's body is one
+JSON object that names its "type"; the rooms service's and the chat's are a kind byte and then a
+record as a MessagePack array of its members in key order.
+"""
+
+import json
+import socket
+import struct
+import time
+
+import msgpack
+
+TIMEOUT_SECONDS = 5
+
+# The kinds of the rooms service's messages, and its refusals.
+ROOMS_HELLO, ROOMS_CREATE, ROOMS_JOIN = 2, 3, 4
+ROOMS_JOINED, ROOMS_REFUSED = 9, 10
+NO_SUCH_ROOM = 2
+# The kinds of the chat's messages.
+CHAT_HELLO, CHAT_WELCOME = 1, 2
+
+
+def host_and_port(address):
+    host, port = address.rsplit(":", 1)
+    return host, int(port)
+
+
+class Link:
+    """One connection of any of the three channels."""
+
+    def __init__(self, host, port):
+        self.socket = socket.create_connection((host, port), timeout=TIMEOUT_SECONDS)
+        self.buffer = b""
+
+    def close(self):
+        self.socket.close()
+
+    def send_frame(self, body: bytes):
+        self.socket.sendall(struct.pack(">i", len(body)) + body)
+
+    def frame(self, timeout=TIMEOUT_SECONDS):
+        """The next frame's body; None when the peer has hung up or nothing came in time."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if len(self.buffer) >= 4:
+                length = struct.unpack(">i", self.buffer[:4])[0]
+                if len(self.buffer) >= 4 + length:
+                    body, self.buffer = self.buffer[4:4 + length], self.buffer[4 + length:]
+                    return body
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            self.socket.settimeout(left)
+            try:
+                chunk = self.socket.recv(65536)
+            except socket.timeout:
+                return None
+            except ConnectionError:
+                return None
+            if not chunk:
+                return None
+            self.buffer += chunk
+
+    def is_hung_up(self, timeout):
+        """Whether the peer closes the connection within `timeout` seconds, reading all it sends."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.socket.settimeout(max(0.01, deadline - time.monotonic()))
+            try:
+                if not self.socket.recv(65536):
+                    return True
+            except socket.timeout:
+                return False
+            except ConnectionError:
+                return True
+        return False
+
+
+class Push(Link):
+    """A peer of the push channel, which proves nothing: it only claims a user id."""
+
+    def __init__(self, server):
+        first = server.list["servers"][0]
+        super().__init__(first["tcpHost"], first["tcpPort"])
+
+    def init(self, user_id, clan_id=None):
+        self.send_packet({"type": "INIT", "userId": user_id, "clanId": clan_id, "offset": 0,
+                          "version": 6})
+        return self.packet()
+
+    def send_packet(self, packet):
+        self.send_frame(json.dumps(packet).encode())
+
+    def packet(self, timeout=TIMEOUT_SECONDS):
+        body = self.frame(timeout)
+        return None if body is None else json.loads(body)
+
+    def packets(self, seconds):
+        """What arrives within `seconds`."""
+        heard = []
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            packet = self.packet(left)
+            if packet is None:
+                break
+            heard.append(packet)
+        return heard
+
+
+class MessageLink(Link):
+    """A peer of the rooms service or the chat: a kind byte, then the record as an array."""
+
+    def send(self, kind, *members):
+        self.send_frame(bytes([kind]) + msgpack.packb(list(members)))
+
+    def receive(self, timeout=TIMEOUT_SECONDS):
+        """(kind, members), or None."""
+        body = self.frame(timeout)
+        if body is None:
+            return None
+        return body[0], msgpack.unpackb(body[1:]) if len(body) > 1 else []
+
+    def receive_kind(self, kinds, timeout=TIMEOUT_SECONDS):
+        """The next message of one of `kinds`, skipping others; None if none comes in time."""
+        deadline = time.monotonic() + timeout
+        while (left := deadline - time.monotonic()) > 0:
+            message = self.receive(left)
+            if message is None:
+                return None
+            if message[0] in kinds:
+                return message
+        return None
+
+
+class Rooms(MessageLink):
+    """A connection to the rooms service, signed in as the player with its REST session."""
+
+    def __init__(self, server, player, version="hostile"):
+        super().__init__(*host_and_port(server.list["photonServers"][0]["host"]))
+        self.send(ROOMS_HELLO, player.user_id, player.name, version, player.session)
+
+    def create(self, room, seats=2):
+        self.send(ROOMS_CREATE, room, [seats, False, True, 1000, 1000, []])
+        return self.receive_kind({ROOMS_JOINED, ROOMS_REFUSED})
+
+    def join(self, room):
+        self.send(ROOMS_JOIN, room, False)
+        return self.receive_kind({ROOMS_JOINED, ROOMS_REFUSED})
+
+
+class Chat(MessageLink):
+    """A connection to the clan chat."""
+
+    def __init__(self, server):
+        super().__init__(*host_and_port(server.list["chatHost"]))

@@ -1,0 +1,197 @@
+"""A REST client of the game's server written from the wire alone, to try what a hostile client
+would: it shares no code with the game's own client, so that a fault in one does not hide in both.
+
+The wire: a GET of the printed address gives the server list, whose first server's `url` is the
+base of the REST paths. Every request is a POST of JSON, encrypted as AES-128-CBC with PKCS#7
+padding behind a fresh 16-byte initialisation vector, the key derived by PBKDF2-HMAC-SHA1 (1000
+rounds, 16 bytes) from the settings' `hash` and `salt`. A signed-in request names its `userId` and a
+`requestId` that the session has not used, and carries the session in the header "Session".
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import urllib.error
+import urllib.request
+
+from cryptography.hazmat.primitives import hashes, padding
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SETTINGS = os.path.join(HERE, "..", "..", "config", "quorvex.json")
+SIGN_IN = "/account/pvantorAuth"
+WRONG_SESSION = 440
+TIMEOUT_SECONDS = 30
+
+
+class Envelope:
+    """The encrypted body of every request and answer."""
+
+    def __init__(self, settings_file=SETTINGS):
+        with open(settings_file, encoding="utf-8") as file:
+            settings = json.load(file)
+        kdf = PBKDF2HMAC(algorithm=hashes.SHA1(), length=16,
+                         salt=settings["salt"].encode(), iterations=1000)
+        self.key = kdf.derive(settings["hash"].encode())
+
+    def seal(self, plain: bytes) -> bytes:
+        iv = os.urandom(16)
+        padder = padding.PKCS7(128).padder()
+        padded = padder.update(plain) + padder.finalize()
+        encryptor = Cipher(algorithms.AES(self.key), modes.CBC(iv)).encryptor()
+        return iv + encryptor.update(padded) + encryptor.finalize()
+
+    def open(self, body: bytes) -> bytes:
+        decryptor = Cipher(algorithms.AES(self.key), modes.CBC(body[:16])).decryptor()
+        padded = decryptor.update(body[16:]) + decryptor.finalize()
+        unpadder = padding.PKCS7(128).unpadder()
+        return unpadder.update(padded) + unpadder.finalize()
+
+
+class Answer:
+    """What the server said: the HTTP status and the decrypted JSON, None for an empty body."""
+
+    def __init__(self, status, body):
+        self.status = status
+        self.body = body
+
+    @property
+    def ok(self):
+        return self.status == 200
+
+    def __getitem__(self, key):
+        return self.body[key]
+
+    def __repr__(self):
+        return f"Answer({self.status}, {self.body!r})"
+
+
+class Server:
+    """A `quorvex-server` of its own on free ports, with a fresh data folder; a context manager."""
+
+    def __init__(self, binary, cheats=False, extra_args=()):
+        self.binary = binary
+        self.cheats = cheats
+        self.extra_args = list(extra_args)
+        self.folder = None
+        self.process = None
+        self.list = None
+        self.url = None
+        self.envelope = Envelope()
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="hostile-")
+        arguments = [self.binary, "--data-dir", os.path.join(self.folder, "server"), "--port", "0"]
+        arguments += ["--cheats"] if self.cheats else []
+        arguments += self.extra_args
+        self.log = open(os.path.join(self.folder, "server.log"), "w", encoding="utf-8")
+        self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=self.log,
+                                        text=True)
+        address = self.process.stdout.readline().strip()
+        if not address:
+            raise RuntimeError("the server printed no address")
+        with urllib.request.urlopen(address, timeout=TIMEOUT_SECONDS) as reply:
+            self.list = json.load(reply)
+        self.url = self.list["servers"][0]["url"]
+        return self
+
+    def __exit__(self, *_):
+        self.process.terminate()
+        self.process.wait(timeout=TIMEOUT_SECONDS)
+        self.log.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def post(self, path, fields, session=""):
+        """Posts one request as it stands; gives the server's `Answer`."""
+        body = self.envelope.seal(json.dumps(fields).encode())
+        request = urllib.request.Request(self.url + path, data=body, method="POST",
+                                         headers={"Session": session,
+                                                  "Content-Type": "application/bin"})
+        try:
+            with urllib.request.urlopen(request, timeout=TIMEOUT_SECONDS) as reply:
+                return self.decode(reply.status, reply.read())
+        except urllib.error.HTTPError as refusal:
+            return self.decode(refusal.code, refusal.read())
+
+    def decode(self, status, body):
+        if not body:
+            return Answer(status, None)
+        try:
+            return Answer(status, json.loads(self.envelope.open(body)))
+        except ValueError:
+            return Answer(status, body)
+
+    def player(self, token=None, name="player", offset=0):
+        """A new player signed in with its own device token."""
+        return Player(self, token or os.urandom(12).hex(), name, offset)
+
+
+class Player:
+    """One signed-in player: its user id, its session and the request ids it has used."""
+
+    def __init__(self, server, token, name="player", offset=0):
+        self.server = server
+        self.token = token
+        self.next_request = 1
+        self.user_id = None
+        self.session = ""
+        answer = self.sign_in(name, offset)
+        if not answer.ok:
+            raise RuntimeError(f"the sign-in failed: {answer}")
+
+    def request_id(self):
+        self.next_request += 1
+        return self.next_request
+
+    def sign_in(self, name="player", offset=0):
+        answer = self.server.post(SIGN_IN, {"requestId": self.request_id(),
+                                            "accessToken": self.token, "version": "1.0.0",
+                                            "offset": offset, "platform": "Android",
+                                            "name": name})
+        if answer.ok:
+            self.user_id = answer["userId"]
+            self.session = answer["session"]
+            self.name = answer["name"]
+        return answer
+
+    def call(self, path, request_id=None, session=None, user_id=None, **fields):
+        """Posts `fields` as this player, with a fresh request id unless one is given."""
+        body = {"requestId": request_id if request_id is not None else self.request_id(),
+                "userId": user_id if user_id is not None else self.user_id}
+        body.update(fields)
+        return self.server.post(path, body, self.session if session is None else session)
+
+    def values(self):
+        """The account as the server keeps it."""
+        return self.call("/account/getValues", version="1.0.0")
+
+    def balance(self, kind):
+        """The amount of "gold", "crystal" or "gear" that the server holds for this player."""
+        answer = self.call("/currency/get")
+        if not answer.ok:
+            raise RuntimeError(f"the balance cannot be read: {answer}")
+        held = answer[kind]
+        return held["value"] if held else 0
+
+
+def main():
+    """Runs the calling file's tests against the `quorvex-server` named by its first argument."""
+    import sys
+    import unittest
+
+    if len(sys.argv) < 2:
+        sys.exit(f"usage: {sys.argv[0]} QUORVEX_SERVER [unittest options]")
+    global SERVER_BINARY
+    SERVER_BINARY = sys.argv.pop(1)
+    unittest.main(module="__main__", verbosity=2)
+
+
+SERVER_BINARY = None
+
+
+def server(cheats=False):
+    """A fresh server of the binary that `main` was given."""
+    return Server(SERVER_BINARY, cheats=cheats)

@@ -1,0 +1,91 @@
+"""Load: a slow client holds no REST worker, and peers that never say who they are cost nothing
+for long. Every loop here is bounded in count and time, and talks to loopback only."""
+
+import socket
+import sys
+import time
+import unittest
+import urllib.parse
+
+import channels
+import rest
+
+SLOW_CLIENTS = 32
+SILENT_PEERS = 10
+# How long the services wait for a peer's hello, and for a request's head and body.
+HELLO_SECONDS = 15
+REQUEST_SECONDS = 10
+# A page of the allocator, and then some: what ten closed connections may leave behind.
+MEMORY_SLACK_KIB = 512
+
+
+def resident_kib(process):
+    with open(f"/proc/{process.pid}/status", encoding="utf-8") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise RuntimeError("no VmRSS")
+
+
+class Load(unittest.TestCase):
+    def setUp(self):
+        self.server = rest.server().__enter__()
+        self.addCleanup(self.server.__exit__)
+
+    def connect_rest(self):
+        address = urllib.parse.urlsplit(self.server.url)
+        link = socket.create_connection((address.hostname, address.port), timeout=5)
+        self.addCleanup(link.close)
+        return link
+
+    def test_slow_clients_leave_a_request_its_pace_and_are_cut_off(self):
+        player = self.server.player()
+        slow = [self.connect_rest() for _ in range(SLOW_CLIENTS)]
+        for link in slow:
+            link.sendall(b"POST /currency/get HTTP/1.1\r\nHost: x\r\n")
+        started = time.monotonic()
+        timings = []
+        # A byte now and then keeps each slow head alive, while a normal player plays on.
+        while time.monotonic() - started < REQUEST_SECONDS - 3:
+            for link in slow:
+                link.sendall(b"X")
+            asked = time.monotonic()
+            self.assertTrue(player.call("/currency/get").ok)
+            timings.append(time.monotonic() - asked)
+            time.sleep(0.5)
+        print(f"slowest of {len(timings)} requests beside {SLOW_CLIENTS} slow clients: "
+              f"{max(timings):.3f} s", file=sys.stderr)
+        self.assertLess(max(timings), 1.0, timings)
+        # The whole request has a deadline, however steadily its bytes come.
+        time.sleep(5)
+        for link in slow:
+            link.settimeout(5)
+            try:
+                link.sendall(b"Y")
+                answer = link.recv(1024)
+            except OSError:
+                answer = b""
+            self.assertTrue(answer == b"" or answer.startswith(b"HTTP/1.1 408"), answer)
+
+    def test_silent_peers_are_hung_up_on_and_leave_no_memory_behind(self):
+        before = resident_kib(self.server.process)
+        peers = [channels.Push(self.server) for _ in range(SILENT_PEERS)]
+        peers += [channels.Chat(self.server) for _ in range(SILENT_PEERS)]
+        for peer in peers:
+            self.addCleanup(peer.close)
+        for peer in peers:
+            self.assertTrue(peer.is_hung_up(HELLO_SECONDS + 5))
+        time.sleep(1)
+        grown = resident_kib(self.server.process) - before
+        print(f"memory after {len(peers)} silent peers: {grown:+d} KiB", file=sys.stderr)
+        self.assertLess(grown, MEMORY_SLACK_KIB)
+
+    def test_a_big_first_frame_is_refused_at_once(self):
+        for peer in (channels.Push(self.server), channels.Chat(self.server)):
+            self.addCleanup(peer.close)
+            peer.socket.sendall(b"\x00\x10\x00\x00" + b"x" * 4096)
+            self.assertTrue(peer.is_hung_up(2))
+
+
+if __name__ == "__main__":
+    rest.main()
