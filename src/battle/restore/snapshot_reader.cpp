@@ -1,6 +1,7 @@
 #include "battle/combat/bullet_extension.h"
 #include "battle/combat/monster_extension.h"
 #include "battle/combat/path_objects.h"
+#include "battle/combat/skill_systems.h"
 #include "battle/combat/status_effects.h"
 #include "battle/core/battle_progress.h"
 #include "battle/core/defender_battle.h"
@@ -306,6 +307,7 @@ void BattleRestoreLoad(Contexts& contexts, const Ref<BattleRestoreData>& data, b
   progress.ReplaceBattleTime(data->battleTime);
   progress.ReplaceSyncTime(data->battleTime, 0);
   LoadFields(contexts, *data, isCreator);
+  SkillExtension::SetPathPercents(contexts);
   Guarded(kPlace, [&] { ProgressExtension::ApplyWaveData(contexts, *data->waveData); });
   Guarded(kPlace, [&] {
     progress.ReplaceBattleWaveMul(data->waveMulData->bossMul, data->waveMulData->miniBossMul);
