@@ -32,9 +32,12 @@ AuraSystem::AuraSystem(Contexts& contexts, ComponentId<GameEntity> source,
 }
 
 void AuraSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
-    return;
+  if (Rules::IsRunning(_contexts)) {
+    SpreadAll();
   }
+}
+
+void AuraSystem::SpreadAll() {
   Spread(_player);
   if (!_contexts.game.isSinglePlayer()) {
     Spread(_enemy);

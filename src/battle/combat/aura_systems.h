@@ -16,6 +16,8 @@ struct Contexts;
 class AuraSystem : public System {
  public:
   void Execute() override;
+  // The pass of a frame, whatever the game state.
+  void SpreadAll();
 
  protected:
   struct Aura {

@@ -33,6 +33,8 @@ void StartState(Contexts& contexts, GameEntity& monster, MonsterLogicState& stat
 // One frame of a state. False when it has finished or its condition does not hold.
 bool UpdateLogic(Contexts& contexts, GameEntity& monster, MonsterLogicState& state);
 void EndState(GameEntity& monster, const MonsterLogicState& state);
+// The aura sources of a monster whose states a snapshot has just restored.
+void RestoreAuraSources(GameEntity& monster);
 
 }  // namespace MonsterLogic
 }  // namespace qx
