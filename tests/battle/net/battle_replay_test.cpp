@@ -68,7 +68,7 @@ class BattleReplayTest : public SameBattleFixture {
     const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(master.contexts());
     client.dispatcher.OnBatch(
         MPSerializer::Serialize(PacketsData{{MPSerializer::ToPacket(*snapshot)}}));
-    ExpectSameBattle(master.contexts(), client);
+    ExpectSameBattle(master.contexts(), client, {.charges = false});
     master.SendCronosCharges();
   }
 };

@@ -49,6 +49,7 @@ struct FollowingClient {
 namespace same_battle {
 
 // Health, vital power, build cost, Cronos charges and the wave.
+constexpr int kCharges = 3;
 inline auto Totals(const Contexts& contexts, bool player) {
   return std::array<int, 5>{Side::Health(contexts, player), Side::VitalPower(contexts, player),
                             Side::BuildCost(contexts, player),
@@ -103,12 +104,23 @@ inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup
 
 }  // namespace same_battle
 
-inline void ExpectSameBattle(const Contexts& master, const FollowingClient& client) {
+// What a comparison may leave out: the Cronos charges, which follow a snapshot.
+struct Compared {
+  bool charges = true;
+};
+
+inline void ExpectSameBattle(const Contexts& master, const FollowingClient& client,
+                             Compared compared = {}) {
   using namespace same_battle;
   for (const bool player : kSides) {
     SCOPED_TRACE(fmt::format("creator {}, side {}", client.isCreator, player));
     const bool local = NetworkExtension::LocalSide(player, client.isCreator);
-    ASSERT_EQ(Totals(master, player), Totals(client.contexts, local));
+    auto totals = Totals(master, player);
+    auto clientTotals = Totals(client.contexts, local);
+    if (!compared.charges) {
+      totals[kCharges] = clientTotals[kCharges] = 0;
+    }
+    ASSERT_EQ(totals, clientTotals);
     ASSERT_EQ(Counts(master, player), Counts(client.contexts, local));
     for (const Vec2Int cell : FieldExtension::kCells) {
       ASSERT_EQ(TowerIn(master, cell, player), TowerIn(client.contexts, cell, local));
