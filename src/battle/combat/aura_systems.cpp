@@ -37,15 +37,15 @@ void AuraSystem::Execute() {
   }
 }
 
-void AuraSystem::SpreadAll() {
-  Spread(_player);
+void AuraSystem::SpreadAll(bool onlyShown) {
+  Spread(_player, onlyShown);
   if (!_contexts.game.isSinglePlayer()) {
-    Spread(_enemy);
+    Spread(_enemy, onlyShown);
   }
-  Spread(_neutral);
+  Spread(_neutral, onlyShown);
 }
 
-void AuraSystem::Spread(const Crowd& crowd) {
+void AuraSystem::Spread(const Crowd& crowd, bool onlyShown) {
   if (crowd.sources.empty() && crowd.marked.empty()) {
     return;
   }
@@ -54,6 +54,9 @@ void AuraSystem::Spread(const Crowd& crowd) {
     _emitters.push_back({PlaceOf(_contexts, source), AuraOf(source)});
   }
   for (GameEntity& monster : crowd.monsters) {
+    if (onlyShown && !HasFlag(monster.monsterEffectState().value, _shownAs)) {
+      continue;
+    }
     Update(monster, crowd.marked.Contains(monster));
   }
 }

@@ -537,13 +537,13 @@ bool UpdateLogic(Contexts& contexts, GameEntity& monster, MonsterLogicState& sta
 
 namespace {
 
-// As the last update of each state left them: a speed-up outlasts its state, the others end with
-// it.
-void RestoreSourcesOf(GameEntity& monster, const MonsterLogicState& state) {
+// As the last update of each state left them: a speed-up outlasts its state, the others are only
+// those of a running state.
+void RestoreSourcesOf(GameEntity& monster, const MonsterLogicState& state, bool running) {
   using enum MonsterLogicType;
   const LibMonsterLogic& lib = *state.lib;
   const float elapsed = state.value1;
-  const auto lasts = [&] { return elapsed > 0 && elapsed < lib.parameter(0); };
+  const auto lasts = [&] { return running && elapsed > 0 && elapsed < lib.parameter(0); };
   if (lib.type == AURA_ANTI_CRIT && !monster.hasAuraAntiCritSource() && lasts()) {
     monster.AddAuraAntiCritSource(lib.parameter(2), lib.parameter(1));
   } else if (lib.type == AURA_INSTAKILL_IMMUNITY && !monster.hasAuraInstakillImmunitySource() &&
@@ -553,16 +553,20 @@ void RestoreSourcesOf(GameEntity& monster, const MonsterLogicState& state) {
              IsSpeedupActive(lib, elapsed)) {
     monster.AddAuraSpeedupSource(lib.parameter(1), lib.parameter(2));
   }
-  for (const Ref<MonsterLogicState>& nested : state.nestedStates) {
-    RestoreSourcesOf(monster, *nested);
+  const int branch = lib.type == RANDOM_LOGIC ? TruncToInt(elapsed - 1) : -1;
+  for (int index = 0; index < state.nestedStates.count(); ++index) {
+    RestoreSourcesOf(monster, *state.nestedStates[index], running && index == branch);
   }
 }
 
 }  // namespace
 
 void RestoreAuraSources(GameEntity& monster) {
-  for (const Ref<MonsterLogicState>& state : monster.monsterLogicState().states) {
-    RestoreSourcesOf(monster, *state);
+  const MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  for (int index = 0; index < logic.states.count(); ++index) {
+    const bool running =
+        logic.updeate == MonsterLogicUpdateType::PARALLEL || index == logic.logicIndex;
+    RestoreSourcesOf(monster, *logic.states[index], running);
   }
 }
 

@@ -301,9 +301,9 @@ void SetWhatTheSystemsWorkOut(Contexts& contexts) {
   for (GameEntity& monster : contexts.game.GetGroup(GameMatcher::Monster)) {
     MonsterLogic::RestoreAuraSources(monster);
   }
-  AuraAntiCritSystem(contexts).SpreadAll();
-  AuraInstakillImmunitySystem(contexts).SpreadAll();
-  AuraSpeedupSystem(contexts).SpreadAll();
+  AuraAntiCritSystem(contexts).SpreadAll(/*onlyShown=*/true);
+  AuraInstakillImmunitySystem(contexts).SpreadAll(/*onlyShown=*/true);
+  AuraSpeedupSystem(contexts).SpreadAll(/*onlyShown=*/true);
   SkillExtension::SetPathPercents(contexts);
 }
 
