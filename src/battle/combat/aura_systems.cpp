@@ -32,17 +32,20 @@ AuraSystem::AuraSystem(Contexts& contexts, ComponentId<GameEntity> source,
 }
 
 void AuraSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
-    return;
+  if (Rules::IsRunning(_contexts)) {
+    SpreadAll();
   }
-  Spread(_player);
-  if (!_contexts.game.isSinglePlayer()) {
-    Spread(_enemy);
-  }
-  Spread(_neutral);
 }
 
-void AuraSystem::Spread(const Crowd& crowd) {
+void AuraSystem::SpreadAll(bool onlyShown) {
+  Spread(_player, onlyShown);
+  if (!_contexts.game.isSinglePlayer()) {
+    Spread(_enemy, onlyShown);
+  }
+  Spread(_neutral, onlyShown);
+}
+
+void AuraSystem::Spread(const Crowd& crowd, bool onlyShown) {
   if (crowd.sources.empty() && crowd.marked.empty()) {
     return;
   }
@@ -51,6 +54,9 @@ void AuraSystem::Spread(const Crowd& crowd) {
     _emitters.push_back({PlaceOf(_contexts, source), AuraOf(source)});
   }
   for (GameEntity& monster : crowd.monsters) {
+    if (onlyShown && !HasFlag(monster.monsterEffectState().value, _shownAs)) {
+      continue;
+    }
     Update(monster, crowd.marked.Contains(monster));
   }
 }

@@ -16,6 +16,9 @@ struct Contexts;
 class AuraSystem : public System {
  public:
   void Execute() override;
+  // The pass of a frame, whatever the game state. A restored battle marks only the monsters that
+  // show the aura, since the master's last pass came before the shots that left some of them.
+  void SpreadAll(bool onlyShown = false);
 
  protected:
   struct Aura {
@@ -41,7 +44,7 @@ class AuraSystem : public System {
     Aura aura;
   };
 
-  void Spread(const Crowd& crowd);
+  void Spread(const Crowd& crowd, bool onlyShown);
   void Update(GameEntity& monster, bool marked);
 
   Contexts& _contexts;

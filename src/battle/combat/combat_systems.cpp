@@ -16,11 +16,11 @@ namespace qx {
 CombatSystems::CombatSystems(Contexts& contexts) {
   Add<MonsterWaveSystem>(contexts);
   Add<MonsterLogicSystem>(contexts);
-  Add<HeldEventsSystem>(contexts);
   Add<AuraAntiCritSystem>(contexts);
   Add<AuraInstakillImmunitySystem>(contexts);
   Add<AuraSpeedupSystem>(contexts);
   Add<TowerAttackSystem>(contexts);
+  Add<HeldEventsSystem>(contexts);
   Add<BulletAttackSystem>(contexts);
   Add<BulletMoveSystem>(contexts);
   Add<PathObjectMoveSystem>(contexts);

@@ -1,6 +1,8 @@
-// On a client: applies the server's events that the master made after its monsters had walked, at
-// that point of the frame. No position travels, so a stun or a catch that a client applied before
-// its monsters' step would cost that step, and the monster would stay behind the master's for good.
+// On a client: applies the server's events that the master made as its shots hit or after, at that
+// point of the frame. No position travels, so a stun or a catch that a client applied before its
+// monsters' step would cost that step, and the monster would stay behind the master's for good; a
+// kill would be booked a step early, and a monster that a shot leaves would walk one step ahead.
+// Nor may the auras, which come between, find a monster where the master's did not.
 #pragma once
 
 #include "engine/ecs/system.h"

@@ -158,6 +158,14 @@ class StateRun {
   bool _master;
 };
 
+// After its start delay a speed-up aura is on and off by turns.
+bool IsSpeedupActive(const LibMonsterLogic& lib, float elapsed) {
+  const float startDelay = lib.parameter(3);
+  const float activeTime = lib.parameter(4);
+  return elapsed > startDelay &&
+         std::fmod(elapsed - startDelay, activeTime + lib.parameter(5)) <= activeTime;
+}
+
 void SetWalking(GameEntity& monster, bool walking) {
   monster.ReplaceMoveTrigger(walking, 0);
   monster.SetMove(walking);
@@ -455,10 +463,10 @@ bool StateRun::EmitInstakillImmunity() {
 }
 
 bool StateRun::EmitSpeedup() {
-  const auto [duration, radius, multiplier, startDelay, activeTime, pauseTime] = Parameters<6>();
+  const auto [duration, radius, multiplier, startDelay] = Parameters<4>();
   const bool running = Lasts(duration);
   if (_state.value1 > startDelay) {
-    const bool active = std::fmod(_state.value1 - startDelay, activeTime + pauseTime) <= activeTime;
+    const bool active = IsSpeedupActive(_lib, _state.value1);
     if (active && !_monster.hasAuraSpeedupSource()) {
       _monster.AddAuraSpeedupSource(radius, multiplier);
       BreakFree();
@@ -525,6 +533,41 @@ void StartState(Contexts& contexts, GameEntity& monster, MonsterLogicState& stat
 bool UpdateLogic(Contexts& contexts, GameEntity& monster, MonsterLogicState& state) {
   return CheckLogicCondition(monster, *state.lib->condition) &&
          StateRun(contexts, monster, state).Update();
+}
+
+namespace {
+
+// As the last update of each state left them: a speed-up outlasts its state, the others are only
+// those of a running state.
+void RestoreSourcesOf(GameEntity& monster, const MonsterLogicState& state, bool running) {
+  using enum MonsterLogicType;
+  const LibMonsterLogic& lib = *state.lib;
+  const float elapsed = state.value1;
+  const auto lasts = [&] { return running && elapsed > 0 && elapsed < lib.parameter(0); };
+  if (lib.type == AURA_ANTI_CRIT && !monster.hasAuraAntiCritSource() && lasts()) {
+    monster.AddAuraAntiCritSource(lib.parameter(2), lib.parameter(1));
+  } else if (lib.type == AURA_INSTAKILL_IMMUNITY && !monster.hasAuraInstakillImmunitySource() &&
+             lasts()) {
+    monster.AddAuraInstakillImmunitySource(lib.parameter(1));
+  } else if (lib.type == AURA_SPEEDUP && !monster.hasAuraSpeedupSource() &&
+             IsSpeedupActive(lib, elapsed)) {
+    monster.AddAuraSpeedupSource(lib.parameter(1), lib.parameter(2));
+  }
+  const int branch = lib.type == RANDOM_LOGIC ? TruncToInt(elapsed - 1) : -1;
+  for (int index = 0; index < state.nestedStates.count(); ++index) {
+    RestoreSourcesOf(monster, *state.nestedStates[index], running && index == branch);
+  }
+}
+
+}  // namespace
+
+void RestoreAuraSources(GameEntity& monster) {
+  const MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  for (int index = 0; index < logic.states.count(); ++index) {
+    const bool running =
+        logic.updeate == MonsterLogicUpdateType::PARALLEL || index == logic.logicIndex;
+    RestoreSourcesOf(monster, *logic.states[index], running);
+  }
 }
 
 void EndState(GameEntity& monster, const MonsterLogicState& state) {

@@ -35,24 +35,6 @@ void CheckForBossKilling(Contexts& contexts, const GameEntity& monster) {
   }
 }
 
-void CountKill(Contexts& contexts, const GameEntity& monster) {
-  StatisticData& statistic = Side::Statistic(contexts, monster.isPlayer());
-  switch (monster.monster().lib->type) {
-    case MonsterType::NORMAL:
-      ++statistic.normalKill;
-      break;
-    case MonsterType::SPECIAL:
-      ++statistic.specialKill;
-      break;
-    case MonsterType::MINI_BOSS:
-      ++statistic.miniBossKill;
-      break;
-    case MonsterType::BOSS:
-      CheckForBossKilling(contexts, monster);
-      break;
-  }
-}
-
 void ChargeVpToPlayer(Contexts& contexts, const GameEntity& monster, int vpValue, bool player) {
   const bool paid = monster.hasChangeVpOwner() ? monster.changeVpOwner().isPlayer : player;
   ProgressExtension::ChangeVp(contexts, vpValue, paid);
@@ -112,6 +94,24 @@ void Kill(Contexts& contexts, GameEntity& monster) {
 }
 
 }  // namespace
+
+void CountKill(Contexts& contexts, const GameEntity& monster) {
+  StatisticData& statistic = Side::Statistic(contexts, monster.isPlayer());
+  switch (monster.monster().lib->type) {
+    case MonsterType::NORMAL:
+      ++statistic.normalKill;
+      break;
+    case MonsterType::SPECIAL:
+      ++statistic.specialKill;
+      break;
+    case MonsterType::MINI_BOSS:
+      ++statistic.miniBossKill;
+      break;
+    case MonsterType::BOSS:
+      CheckForBossKilling(contexts, monster);
+      break;
+  }
+}
 
 void UpdateMonsterPathPosition(Contexts& contexts, GameEntity& monster) {
   const bool player = monster.isPlayer();

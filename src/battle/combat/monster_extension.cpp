@@ -1,5 +1,6 @@
 #include "battle/combat/monster_extension.h"
 
+#include "battle/combat/monster_logic.h"
 #include "battle/combat/path_objects.h"
 #include "battle/combat/status_effects.h"
 #include "battle/core/effects.h"
@@ -117,6 +118,15 @@ void ClearEffects(GameEntity& monster) {
   }
   using enum MonsterEffectState;
   ShowEffect(monster, POISON | DEFENSE_DOWN | INFICT, false);
+}
+
+// Damage that has brought the monster to 0 since its last step has killed it, though its step
+// would only have booked that now: so the kill counts on every peer, paying nothing.
+void GiveDeath(Contexts& contexts, GameEntity& monster) {
+  if (!monster.hasDeath() && monster.health().current <= 0) {
+    MonsterLogic::CountKill(contexts, monster);
+  }
+  monster.ReplaceDeath(kDeathDelay);
 }
 
 }  // namespace
@@ -285,13 +295,13 @@ void ApplyMonsterLogicStateParameters(Contexts& contexts,
 }
 
 void MonsterDeath(Contexts& contexts, GameEntity& monster) {
-  monster.ReplaceDeath(kDeathDelay);
+  GiveDeath(contexts, monster);
   SendCommand(contexts, MonsterDeathData{monster.networkId().value});
 }
 
 void MonsterDeath(Contexts& contexts, const MonsterDeathData& data) {
   if (GameEntity* monster = FindMonster(contexts, data.monsterNid)) {
-    monster->ReplaceDeath(kDeathDelay);
+    GiveDeath(contexts, *monster);
   }
 }
 

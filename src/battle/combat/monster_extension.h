@@ -52,7 +52,8 @@ void ApplyLogicModificator(Contexts& contexts, const MonsterLogicModificatorData
 void ApplyMonsterLogicStateParameters(Contexts& contexts,
                                       const MonsterLogicStateParametersData& data);
 
-// A death that is no kill: it pays and counts nothing.
+// A death that is no kill: it pays nothing, and counts only the kill of a monster that damage has
+// already brought to 0.
 void MonsterDeath(Contexts& contexts, GameEntity& monster);
 void MonsterDeath(Contexts& contexts, const MonsterDeathData& data);
 

@@ -26,11 +26,15 @@ void TurnToPath(const Contexts& contexts, GameEntity& monster, float share);
 void UpdateMonsterPathPosition(Contexts& contexts, GameEntity& monster);
 // Grows a new monster, books a kill, and shrinks and destroys a dying monster.
 void UpdateMonsterDeathStatus(Contexts& contexts, GameEntity& monster);
+// The kill statistics of the monster's side, and its boss count.
+void CountKill(Contexts& contexts, const GameEntity& monster);
 
 void StartState(Contexts& contexts, GameEntity& monster, MonsterLogicState& state);
 // One frame of a state. False when it has finished or its condition does not hold.
 bool UpdateLogic(Contexts& contexts, GameEntity& monster, MonsterLogicState& state);
 void EndState(GameEntity& monster, const MonsterLogicState& state);
+// The aura sources of a monster whose states a snapshot has just restored.
+void RestoreAuraSources(GameEntity& monster);
 
 }  // namespace MonsterLogic
 }  // namespace qx

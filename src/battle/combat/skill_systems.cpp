@@ -1,5 +1,7 @@
 #include "battle/combat/skill_systems.h"
 
+#include <optional>
+
 #include "battle/combat/kind_stats.h"
 #include "battle/combat/monster_extension.h"
 #include "battle/combat/path_objects.h"
@@ -117,22 +119,63 @@ bool RunSnowstorm(Contexts& contexts, GameEntity& tower, const KindStats& kind) 
   return storm.value;
 }
 
-// Gives the share of speed that the towers' storms take from the monsters.
-float RunSnowstorms(Contexts& contexts, GameGroup towers, GameGroup monsters) {
+// The share of speed that the towers' storms take from the monsters, as they blow now.
+float StormSlowOf(const Contexts& contexts, GameGroup towers) {
   float slow = 0;
-  for (GameEntity& tower : towers) {
+  for (const GameEntity& tower : towers) {
     const auto kind = KindStats::Of(contexts, tower);
-    if (kind && kind->Has(SNOWSTORM) && RunSnowstorm(contexts, tower, *kind)) {
+    if (kind && kind->Has(SNOWSTORM) && tower.hasSnowstorm() && tower.snowstorm().value) {
       slow =
           std::min(slow + kind->Stat(SNOWSTORM, 0) * (kind->tier() + 1), kind->Stat(SNOWSTORM, 1));
     }
   }
+  return slow;
+}
+
+// The share of speed that the flow towers of a side give the other side's monsters.
+float FlowOf(const Contexts& contexts, GameGroup towers) {
+  float sum = 0;
+  for (const GameEntity& tower : towers) {
+    if (const auto kind = KindStats::Of(contexts, tower); kind && kind->Has(FLOW)) {
+      sum += kind->Stat(FLOW, 0) * (kind->tier() + 1);
+      sum = IsCoop(contexts) ? std::min(sum, kind->Stat(FLOW, 1)) : sum;
+    }
+  }
+  return sum;
+}
+
+// Gives the share of speed that the towers' storms take from the monsters.
+float RunSnowstorms(Contexts& contexts, GameGroup towers, GameGroup monsters) {
+  for (GameEntity& tower : towers) {
+    if (const auto kind = KindStats::Of(contexts, tower); kind && kind->Has(SNOWSTORM)) {
+      RunSnowstorm(contexts, tower, *kind);
+    }
+  }
+  const float slow = StormSlowOf(contexts, towers);
   for (GameEntity& monster : monsters) {
     if (HasFlag(monster.monsterEffectState().value, MonsterEffectState::STORM) != (slow > 0)) {
       MonsterExtension::ShowEffect(monster, MonsterEffectState::STORM, slow > 0);
     }
   }
   return slow;
+}
+
+// Each side's storm percent from `slowOf` (towers, side): in co-op one for all towers and monsters,
+// else each side's own, the enemy's only in a battle between players.
+template <class SlowOf>
+void SetStormPercents(const Contexts& contexts, const SideGroups& towers, GameGroup allTowers,
+                      SlowOf slowOf) {
+  if (IsCoop(contexts)) {
+    const float slow = slowOf(allTowers, std::nullopt);
+    Side::SnowstormPercent(contexts, true) = slow;
+    Side::SnowstormPercent(contexts, false) = slow;
+    return;
+  }
+  for (const bool player : kSides) {
+    if (player || IsPvpLike(Rules::Battle(contexts).type)) {
+      Side::SnowstormPercent(contexts, player) = slowOf(towers[player], player);
+    }
+  }
 }
 
 bool HasTier(const Towers& towers, int tier) {
@@ -309,20 +352,11 @@ SnowstormSystem::SnowstormSystem(Contexts& contexts)
       _allMonsters(contexts.game.GetGroup(GameMatcher::Monster)) {}
 
 void SnowstormSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
-    return;
-  }
-  if (IsCoop(_contexts)) {
-    const float slow = RunSnowstorms(_contexts, _allTowers, _allMonsters);
-    Side::SnowstormPercent(_contexts, true) = slow;
-    Side::SnowstormPercent(_contexts, false) = slow;
-    return;
-  }
-  for (const bool player : kSides) {
-    if (player || IsPvpLike(Rules::Battle(_contexts).type)) {
-      Side::SnowstormPercent(_contexts, player) =
-          RunSnowstorms(_contexts, _towers[player], _monsters[player]);
-    }
+  if (Rules::IsRunning(_contexts)) {
+    SetStormPercents(
+        _contexts, _towers, _allTowers, [&](GameGroup towers, std::optional<bool> side) {
+          return RunSnowstorms(_contexts, towers, side ? _monsters[*side] : _allMonsters);
+        });
   }
 }
 
@@ -334,16 +368,25 @@ void FlowSystem::Execute() {
     return;
   }
   for (const bool player : kSides) {
-    float sum = 0;
-    for (const GameEntity& tower : _towers[player]) {
-      if (const auto kind = KindStats::Of(_contexts, tower); kind && kind->Has(FLOW)) {
-        sum += kind->Stat(FLOW, 0) * (kind->tier() + 1);
-        sum = IsCoop(_contexts) ? std::min(sum, kind->Stat(FLOW, 1)) : sum;
-      }
-    }
-    Side::FlowPercent(_contexts, !player) = sum;
+    Side::FlowPercent(_contexts, !player) = FlowOf(_contexts, _towers[player]);
   }
 }
+
+namespace SkillExtension {
+
+void SetPathPercents(Contexts& contexts) {
+  const SideGroups towers(contexts, GameMatcher::Tower);
+  for (const bool player : kSides) {
+    Side::FlowPercent(contexts, !player) = FlowOf(contexts, towers[player]);
+  }
+  const GameGroup allTowers =
+      contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower).NoneOf(GameMatcher::Destroyed));
+  SetStormPercents(contexts, towers, allTowers, [&](GameGroup stormTowers, std::optional<bool>) {
+    return StormSlowOf(contexts, stormTowers);
+  });
+}
+
+}  // namespace SkillExtension
 
 void AttackSpeedDownSystem::Execute() {
   if (!Rules::IsRunning(_contexts)) {

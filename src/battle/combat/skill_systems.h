@@ -125,6 +125,12 @@ class SnowstormSystem : public System {
   GameGroup _allMonsters;
 };
 
+namespace SkillExtension {
+// Each side's flow and storm percents as its towers stand, without running them: a client that has
+// just restored its battle walks its monsters by them before its systems have run.
+void SetPathPercents(Contexts& contexts);
+}  // namespace SkillExtension
+
 // Adds up what each side's flow towers do to the pace of the other side's monsters.
 class FlowSystem : public System {
  public:

@@ -47,11 +47,12 @@ void AddInOrder(Feature& feature, Contexts& contexts) {
   (feature.Add<Systems>(contexts), ...);
 }
 
-// The client's order, without what needs a player or a screen, and with the master's own two.
+// The client's order, without what needs a player or a screen, and with the master's own two. A
+// client applies a monster's death before its monsters' step, so the master gives the deaths that
+// run out before its own.
 void AddBattleSimulationSystems(Feature& feature, Contexts& contexts) {
-  AddInOrder<AiSystem, TowerUpdateSystem, CombatSystems, BattleModeSystem,
-             MonsterDelayedDestroySystem, RequestSweepSystem, DestroyCleanupSystem>(feature,
-                                                                                    contexts);
+  AddInOrder<AiSystem, TowerUpdateSystem, MonsterDelayedDestroySystem, CombatSystems,
+             BattleModeSystem, RequestSweepSystem, DestroyCleanupSystem>(feature, contexts);
 }
 
 // A first-battles handicap is for play against the bot, never against another player.

@@ -140,15 +140,28 @@ std::pair<const NCommand, Applier> On(Result (*apply)(Contexts&, const Record&))
           }};
 }
 
-// For the events that the master makes after its monsters have walked, and that change how they
-// walk.
 template <class Record, class Result>
-std::pair<const NCommand, Applier> AfterTheStep(Result (*apply)(Contexts&, const Record&)) {
+void Hold(Contexts& contexts, Result (*apply)(Contexts&, const Record&), Record record) {
+  contexts.game.heldEvents.push_back(
+      [&contexts, apply, record = std::move(record)] { apply(contexts, record); });
+}
+
+// For the events that the master makes as its shots hit or later, and that change how its monsters
+// walk, where they stand, or when they die.
+template <class Record, class Result>
+std::pair<const NCommand, Applier> AsTheShotsHit(Result (*apply)(Contexts&, const Record&)) {
   return {Record::kCommand, [apply](Contexts& contexts, Payload data, bool isCreator) {
-            contexts.game.heldEvents.push_back(
-                [&contexts, apply, record = Decode<Record>(contexts, data, isCreator)] {
-                  apply(contexts, record);
-                });
+            Hold(contexts, apply, Decode<Record>(contexts, data, isCreator));
+          }};
+}
+
+// The master's own monsters start at the start of the path, before or during its monsters' step,
+// and walk in it. One that starts along the path was left by a shot, when the shots hit.
+std::pair<const NCommand, Applier> SpawnAsTheMasterDid() {
+  return {MonsterSpawnData::kCommand, [](Contexts& contexts, Payload data, bool isCreator) {
+            const auto record = Decode<MonsterSpawnData>(contexts, data, isCreator);
+            void (*spawn)(Contexts&, const MonsterSpawnData&) = MonsterExtension::MonsterSpawn;
+            record.pathDistance > 0 ? Hold(contexts, spawn, record) : spawn(contexts, record);
           }};
 }
 
@@ -172,26 +185,26 @@ const Applier* FindApplier(NCommand cmd) {
       On<TowerDelayChangeTierData>(ProgressExtension::TowerDelayChangeTier),
       On<CronosChargeData>(Apply),
 
-      On<MonsterSpawnData>(MonsterExtension::MonsterSpawn),
-      On<MonsterDamageData>(MonsterExtension::MonsterDamage),
+      SpawnAsTheMasterDid(),
+      AsTheShotsHit<MonsterDamageData>(MonsterExtension::MonsterDamage),
       On<MonsterHealData>(MonsterExtension::MonsterHeal),
       On<MonsterClearData>(MonsterExtension::MonsterClear),
       On<MonsterDeathData>(MonsterExtension::MonsterDeath),
-      AfterTheStep<MonsterStunData>(Apply),
+      AsTheShotsHit<MonsterStunData>(Apply),
       On<MonsterPoisonData>(Apply),
-      AfterTheStep<MonsterFrostData>(Apply),
+      AsTheShotsHit<MonsterFrostData>(Apply),
       On<MonsterDefenseDownData>(Apply),
       On<MonsterInfectData>(Apply),
       On<MonsterBurningData>(Apply),
-      AfterTheStep<MonsterTeleportData>(Apply),
+      AsTheShotsHit<MonsterTeleportData>(Apply),
       On<MonstersSleepData>(SleepStoneExtensions::ApplyMassSleepNetwork),
       On<MonsterVpAbsorbeData>(TowerExtension::MonsterVpAbsorbe),
       On<MonsterLogicModificatorData>(MonsterExtension::ApplyLogicModificator),
       On<MonsterLogicStateParametersData>(MonsterExtension::ApplyMonsterLogicStateParameters),
 
       On<PathObjectCreateData>(PathObjectExtension::CreatePathObject),
-      AfterTheStep<PathObjectActivateData>(PathObjectExtension::PathObjectActivate),
-      AfterTheStep<PathObjectDestroyData>(PathObjectExtension::PathObjectDestroy),
+      AsTheShotsHit<PathObjectActivateData>(PathObjectExtension::PathObjectActivate),
+      AsTheShotsHit<PathObjectDestroyData>(PathObjectExtension::PathObjectDestroy),
       On<SpecialCellCreateData>(SpecialCellsExtension::CreateSpecialCellNetwork),
       On<SpecialCellDestroyData>(SpecialCellsExtension::DestroySpecialCellNetwork),
       On<ChangeFieldPositionData>(FieldExtension::ChangeFieldPosition),

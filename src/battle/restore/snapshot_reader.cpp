@@ -1,6 +1,9 @@
+#include "battle/combat/aura_systems.h"
 #include "battle/combat/bullet_extension.h"
 #include "battle/combat/monster_extension.h"
+#include "battle/combat/monster_logic.h"
 #include "battle/combat/path_objects.h"
+#include "battle/combat/skill_systems.h"
 #include "battle/combat/status_effects.h"
 #include "battle/core/battle_progress.h"
 #include "battle/core/defender_battle.h"
@@ -292,6 +295,18 @@ void LoadFields(Contexts& contexts, const BattleRestoreData& data, bool isCreato
   }
 }
 
+// What the master's systems worked out after its last step and a client's would only after its
+// first: the auras' sources and marks, and the flow and storm percents.
+void SetWhatTheSystemsWorkOut(Contexts& contexts) {
+  for (GameEntity& monster : contexts.game.GetGroup(GameMatcher::Monster)) {
+    MonsterLogic::RestoreAuraSources(monster);
+  }
+  AuraAntiCritSystem(contexts).SpreadAll(/*onlyShown=*/true);
+  AuraInstakillImmunitySystem(contexts).SpreadAll(/*onlyShown=*/true);
+  AuraSpeedupSystem(contexts).SpreadAll(/*onlyShown=*/true);
+  SkillExtension::SetPathPercents(contexts);
+}
+
 }  // namespace
 
 Ref<BattleRestoreData> BattleRestoreRead(std::span<const std::uint8_t> bytes) {
@@ -306,6 +321,7 @@ void BattleRestoreLoad(Contexts& contexts, const Ref<BattleRestoreData>& data, b
   progress.ReplaceBattleTime(data->battleTime);
   progress.ReplaceSyncTime(data->battleTime, 0);
   LoadFields(contexts, *data, isCreator);
+  SetWhatTheSystemsWorkOut(contexts);
   Guarded(kPlace, [&] { ProgressExtension::ApplyWaveData(contexts, *data->waveData); });
   Guarded(kPlace, [&] {
     progress.ReplaceBattleWaveMul(data->waveMulData->bossMul, data->waveMulData->miniBossMul);

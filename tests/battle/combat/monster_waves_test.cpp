@@ -1,6 +1,7 @@
 #include "battle/combat/monster_fixture.h"
 #include "battle/combat/monster_wave_system.h"
 #include "data/battle/lib_defender.h"
+#include "data/restore/statistic_data.h"
 #include "data/wire/battle_events.h"
 
 namespace qx {
@@ -58,6 +59,22 @@ TEST_F(WavesTest, PvpHealthGrowsAndTheBossAbsorbsItsSide) {
   EXPECT_EQ(progress.battleWave().wave, 3);
   EXPECT_EQ(Sent<NextBossData>().size(), 2u);
   EXPECT_EQ(SpawnedHealth().size(), 6u);  // the last wave repeats
+}
+
+// A shot that has just brought a monster to 0 has killed it, though the monsters' step would only
+// have booked the kill in the next frame: the boss that takes its place counts it.
+TEST_F(WavesTest, APvpBossCountsTheKillOfAMonsterThatAShotHasJustBroughtTo0) {
+  Start();
+  Advance({0, 0, 5});
+  GameEntity& shot = *Side::Monsters(contexts, true).begin();
+  shot.ReplaceHealth(0, shot.health().max, shot.health().baseh);
+  for (int frame = 0; frame < 40 && Sent<MonsterDeathData>().empty(); ++frame) {
+    Advance({1});
+  }
+  ASSERT_FALSE(Sent<MonsterDeathData>().empty());
+  EXPECT_EQ(Side::Statistic(contexts, true).normalKill, 1);
+  EXPECT_EQ(Side::Statistic(contexts, false).normalKill, 0);
+  EXPECT_TRUE(shot.hasDeath());
 }
 
 TEST_F(WavesTest, CoopCountsTenSpawnsForABossWaveAndRepeats) {

@@ -16,6 +16,8 @@ const struct Kind {
   std::initializer_list<float> stats;
   Shots shots = Shots::Plain;
   PathObjectLogicType zone = PathObjectLogicType::DOT;
+  // Its shots also leave a monster where they land.
+  bool leavesMonster = false;
 } kKinds[] = {
     {ELECTRO, {5, 3, 0, 0.7f, 0.3f}},
     {POISON, {3}},
@@ -77,7 +79,7 @@ const struct Kind {
     {NECROPOLIS},
     {CYBER_BANNER, {0.1f, 0.3f, 0.1f}},
     {ATTACK_SPEED_UP_SELF, {0.3f}},
-    {FACTORY, {5, 2, 0.5f, 0.2f, 0.2f}, Shots::SpecialAtPath, PathObjectLogicType::MULTIPLE},
+    {FACTORY, {5, 2, 0.5f, 0.2f, 0.2f}, Shots::SpecialAtPath, PathObjectLogicType::MULTIPLE, true},
     {TOWER_TIER_UP_ON_MERGE, {0.5f}},
     {CRONOS_CHARGING, {2, 0.5f}},
 };
@@ -106,6 +108,8 @@ const std::pair<LogicType, List<float>> kSkills[] = {
     {LogicType::INVULNERABILITY, {0.5f}},
     {LogicType::PRIORITY_TARGET, {1}},
 };
+
+static_assert(std::size(kSkills) == RandomBattleFixture::kSkillCount);
 
 constexpr std::array kAimedTargets{TowerTargetType::FRONT, TowerTargetType::RANDOM,
                                    TowerTargetType::STRONG, TowerTargetType::LAST};
@@ -136,6 +140,7 @@ Ref<LibTower> RandomBattleFixture::AddKind(std::size_t index) {
     zone->moveSpeed = kind.effect == CYBER_WORM ? 1 : 0;
     bullet->pathObjectId = zone->id;
   }
+  bullet->monsterId = kind.leavesMonster ? kMonster : 0;
   tower->specialBulletId = bullet->id;
   tower->bulletId = kind.shots == Shots::SpecialAtPath ? kBullet : bullet->id;
   if (kind.shots == Shots::AtPath) {
@@ -171,21 +176,27 @@ void RandomBattleFixture::ChooseRules() {
 }
 
 Ref<LibMonsterLogic> RandomBattleFixture::AnySkill() {
-  const auto& [type, parameters] = kSkills[random.Range(0, std::ssize(kSkills))];
+  return Skill(random.Range(0, std::ssize(kSkills)));
+}
+
+Ref<LibMonsterLogic> RandomBattleFixture::Skill(std::size_t index) {
+  const auto& [type, parameters] = kSkills[index % std::size(kSkills)];
   const Ref<LibMonsterLogic> logic = Logic(type, parameters);
   logic->stringParameters = {"First", "Second"};
   return logic;
 }
 
+// As with the decks, the seed walks through the skills for the first skill of each skilled monster.
 void RandomBattleFixture::ChooseWaves() {
   battle->startHp = 400;
   battle->waves[0] = Wave(10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   library->GetMonster(kMonster)->respawn = true;
+  std::size_t next = GetParam() * kSkilledMonsters;
   for (int spawn = 0; spawn < 10; spawn += 3) {
     const Ref<LibMonsterLogic> choice = Logic(LogicType::RANDOM_LOGIC);
     choice->nestedLogic = {AnySkill(), AnySkill()};
     const Ref<LibMonster> monster = AddMonster(MonsterType::MINI_BOSS);
-    monster->logics = {Logic(LogicType::MOVE, {2}), AnySkill(), choice};
+    monster->logics = {Logic(LogicType::MOVE, {2}), Skill(next++), choice};
     battle->waves[0]->spawns[spawn]->monsterId = monster->id;
   }
   battle->waves.Insert(2, battle->waves[0]);

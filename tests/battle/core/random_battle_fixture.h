@@ -1,5 +1,5 @@
 // A battle whose decks, type, mode and monster skills are drawn from the test's parameter. Any 16
-// parameters in a row have every tower effect in their decks.
+// parameters in a row have every tower effect in their decks, and every skill in their monsters.
 #pragma once
 
 #include "battle/core/battle_fixture.h"
@@ -8,6 +8,15 @@
 namespace qx {
 
 class RandomBattleFixture : public BattleFixture, public testing::WithParamInterface<int> {
+ public:
+  // Every logic but walking and the draw between two.
+  static constexpr int kSkillCount = 21;
+  // Monsters with skills in each wave.
+  static constexpr int kSkilledMonsters = 4;
+  // So many parameters in a row give the first skills of those monsters every skill.
+  static constexpr int kSeedsWithEverySkill =
+      (kSkillCount + kSkilledMonsters - 1) / kSkilledMonsters;
+
  protected:
   RandomBattleFixture();
 
@@ -16,6 +25,8 @@ class RandomBattleFixture : public BattleFixture, public testing::WithParamInter
   // A tower with one effect. The index counts through all of them, and round again.
   Ref<LibTower> AddKind(std::size_t index);
   Ref<LibMonsterLogic> AnySkill();
+  // A monster's skill. The index counts through all of them, and round again.
+  static Ref<LibMonsterLogic> Skill(std::size_t index);
 
   Random random{static_cast<std::uint64_t>(GetParam())};
 

@@ -1,14 +1,19 @@
 // A master's events, played into the clients of the room's creator and of the joiner. After every
-// tick, both must show the master's battle.
+// tick, both must show the master's battle. In a third of the battles one of them comes back at a
+// random tick: a fresh client takes the master's snapshot and follows from there.
 #include <list>
 
 #include "battle/net/same_battle.h"
+#include "battle/restore/battle_restore.h"
+#include "data/restore/battle_restore_data.h"
 
 namespace qx {
 namespace {
 
 constexpr float kTick = 0.125f;
 constexpr int kTicks = 280;
+// Every third battle has a rejoin, in its first half, so that it comes before any end.
+constexpr int kBattlesInARejoin = 3;
 
 class BattleReplayTest : public SameBattleFixture {
  protected:
@@ -21,12 +26,19 @@ class BattleReplayTest : public SameBattleFixture {
     if (type != BattleType::CLAN_WAR_SIEGE) {
       StartClient(clients.emplace_back(false).contexts, false);
     }
+    const bool rejoins = GetParam() % kBattlesInARejoin == kBattlesInARejoin - 1;
+    const int rejoinTick = rejoins ? random.Range(1, kTicks / 2) : -1;
+    const bool rejoiner = rejoins && (clients.size() == 1 || random.Range(0, 2) == 0);
     PacketsData batch;
     MasterBattle master(library, {setup, random.NextBits()}, [&](std::uint8_t cmd, Bytes data) {
       batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
     });
-    for (int tick = 0; tick < kTicks && !master.outcome() && !HasFailure(); ++tick) {
+    int tick = 0;
+    for (; tick < kTicks && !master.outcome() && !HasFailure(); ++tick) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
+      if (tick == rejoinTick) {
+        Rejoin(clients, rejoiner, master);
+      }
       if (master.isHeld()) {
         batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
         master.Resume();
@@ -43,6 +55,21 @@ class BattleReplayTest : public SameBattleFixture {
       }
     }
     EXPECT_GT(Side::Statistic(master.contexts(), true).damage, 0);
+    EXPECT_GT(tick, rejoinTick) << "the battle ended before the rejoin";
+  }
+
+  // Between two ticks, as the room sends the snapshot. What a snapshot lacks follows in the next
+  // batch.
+  void Rejoin(std::list<FollowingClient>& clients, bool isCreator, MasterBattle& master) {
+    SCOPED_TRACE(fmt::format("rejoin of the creator {}", isCreator));
+    clients.remove_if([&](const FollowingClient& client) { return client.isCreator == isCreator; });
+    FollowingClient& client = clients.emplace_back(isCreator);
+    StartClient(client.contexts, isCreator);
+    const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(master.contexts());
+    client.dispatcher.OnBatch(
+        MPSerializer::Serialize(PacketsData{{MPSerializer::ToPacket(*snapshot)}}));
+    ExpectSameBattle(master.contexts(), client, {.charges = false});
+    master.SendCronosCharges();
   }
 };
 
@@ -59,7 +86,12 @@ TEST_P(TwoPlayerReplayTest, Coop) {
   Replay(BattleType::COOP);
 }
 
-INSTANTIATE_TEST_SUITE_P(, TwoPlayerReplayTest, testing::Range(0, kTwoPlayerBattles));
+// Enough for every skill too, and for a third of them to have a rejoin in each kind of battle.
+constexpr int kReplayedTwoPlayerBattles = 9;
+static_assert(kReplayedTwoPlayerBattles >= kTwoPlayerBattles);
+static_assert(kReplayedTwoPlayerBattles >= RandomBattleFixture::kSeedsWithEverySkill);
+
+INSTANTIATE_TEST_SUITE_P(, TwoPlayerReplayTest, testing::Range(0, kReplayedTwoPlayerBattles));
 
 using SiegeReplayTest = BattleReplayTest;
 
@@ -76,6 +108,8 @@ TEST_P(SiegeReplayTest, Siege) {
   }
   Replay(BattleType::CLAN_WAR_SIEGE);
 }
+
+static_assert(kDecks >= RandomBattleFixture::kSeedsWithEverySkill);
 
 INSTANTIATE_TEST_SUITE_P(, SiegeReplayTest, testing::Range(0, kDecks));
 

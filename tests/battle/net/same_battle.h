@@ -49,6 +49,7 @@ struct FollowingClient {
 namespace same_battle {
 
 // Health, vital power, build cost, Cronos charges and the wave.
+constexpr int kCharges = 3;
 inline auto Totals(const Contexts& contexts, bool player) {
   return std::array<int, 5>{Side::Health(contexts, player), Side::VitalPower(contexts, player),
                             Side::BuildCost(contexts, player),
@@ -66,6 +67,27 @@ inline std::array<int, 5> TowerIn(const Contexts& contexts, Vec2Int cell, bool p
           TowerExtension::KindOf(contexts, *tower).grade().value, tower->isSilence()};
 }
 
+// The kills and the counts of builds and merges. A client counts no damage.
+inline auto Counts(const Contexts& contexts, bool player) {
+  const StatisticData& statistic = Side::Statistic(contexts, player);
+  return std::array<int, 7>{statistic.build,
+                            statistic.merge,
+                            statistic.normalKill,
+                            statistic.specialKill,
+                            statistic.miniBossKill,
+                            statistic.bossKill,
+                            Side::BossKill(contexts, player)};
+}
+
+// Where it is along its path, whether it is dying, its effects and which of its states runs. Its
+// drawn position carries each peer's own offset.
+inline auto WalkOf(const GameEntity& monster) {
+  const MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  return std::tuple{monster.pathDistance().value, monster.hasDeath(),
+                    static_cast<int>(monster.monsterEffectState().value), logic.logicIndex,
+                    logic.logicCycle};
+}
+
 // Each peer sees by itself when a monster has walked off the path, so the other's may be dying.
 inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup monsters) {
   for (const GameEntity& monster : monsters) {
@@ -75,17 +97,31 @@ inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup
                       << (NetworkExtension::IsMaster(other) ? " is not the master's" : " is lost");
     ASSERT_EQ(twin->isPlayer(), otherSide) << "monster " << nid;
     ASSERT_EQ(twin->health().current, monster.health().current) << "monster " << nid;
+    ASSERT_EQ(WalkOf(*twin), WalkOf(monster))
+        << "monster " << nid << " of kind " << monster.monster().lib->id;
   }
 }
 
 }  // namespace same_battle
 
-inline void ExpectSameBattle(const Contexts& master, const FollowingClient& client) {
+// What a comparison may leave out: the Cronos charges, which follow a snapshot.
+struct Compared {
+  bool charges = true;
+};
+
+inline void ExpectSameBattle(const Contexts& master, const FollowingClient& client,
+                             Compared compared = {}) {
   using namespace same_battle;
   for (const bool player : kSides) {
     SCOPED_TRACE(fmt::format("creator {}, side {}", client.isCreator, player));
     const bool local = NetworkExtension::LocalSide(player, client.isCreator);
-    ASSERT_EQ(Totals(master, player), Totals(client.contexts, local));
+    auto totals = Totals(master, player);
+    auto clientTotals = Totals(client.contexts, local);
+    if (!compared.charges) {
+      totals[kCharges] = clientTotals[kCharges] = 0;
+    }
+    ASSERT_EQ(totals, clientTotals);
+    ASSERT_EQ(Counts(master, player), Counts(client.contexts, local));
     for (const Vec2Int cell : FieldExtension::kCells) {
       ASSERT_EQ(TowerIn(master, cell, player), TowerIn(client.contexts, cell, local));
     }

@@ -211,7 +211,7 @@ class SocketBattleTest : public SameBattleFixture {
     StepUntil([&] { return !client.batches.empty(); }, "the snapshot");
     client.peer->dispatcher.OnBatch(client.batches.front());
     client.batches.pop_front();
-    ExpectSameBattle(master.contexts(), *client.peer);
+    ExpectSameBattle(master.contexts(), *client.peer, {.charges = false});
     master.SendCronosCharges();
   }
 
