@@ -1,6 +1,7 @@
 """Load: a slow client holds no REST worker, and peers that never say who they are cost nothing
 for long. Every loop here is bounded in count and time, and talks to loopback only."""
 
+import os
 import socket
 import sys
 import time
@@ -29,6 +30,9 @@ def resident_kib(process):
 
 class Load(unittest.TestCase):
     def setUp(self):
+        # In the sanitizer build freed memory is held back to catch late uses; let it go at once,
+        # so that what a closed connection leaves is what the server really keeps.
+        os.environ.setdefault("ASAN_OPTIONS", "quarantine_size_mb=0")
         self.server = rest.server().__enter__()
         self.addCleanup(self.server.__exit__)
 
@@ -67,8 +71,7 @@ class Load(unittest.TestCase):
                 answer = b""
             self.assertTrue(answer == b"" or answer.startswith(b"HTTP/1.1 408"), answer)
 
-    def test_silent_peers_are_hung_up_on_and_leave_no_memory_behind(self):
-        before = resident_kib(self.server.process)
+    def hang_up_silent_peers(self):
         peers = [channels.Push(self.server) for _ in range(SILENT_PEERS)]
         peers += [channels.Chat(self.server) for _ in range(SILENT_PEERS)]
         for peer in peers:
@@ -76,6 +79,14 @@ class Load(unittest.TestCase):
         for peer in peers:
             self.assertTrue(peer.is_hung_up(HELLO_SECONDS + 5))
         time.sleep(1)
+        return peers
+
+    def test_silent_peers_are_hung_up_on_and_leave_no_memory_behind(self):
+        # A first round lets the allocator map what any connection needs; the second must cost
+        # nothing more.
+        self.hang_up_silent_peers()
+        before = resident_kib(self.server.process)
+        peers = self.hang_up_silent_peers()
         grown = resident_kib(self.server.process) - before
         print(f"memory after {len(peers)} silent peers: {grown:+d} KiB", file=sys.stderr)
         self.assertLess(grown, MEMORY_SLACK_KIB)
