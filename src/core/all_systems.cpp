@@ -6,7 +6,7 @@
 #include "battle/core/ai_system.h"
 #include "battle/core/battle_flow.h"
 #include "battle/core/tower_drag.h"
-#include "battle/core/tower_update_system.h"
+#include "battle/core/tower_update_sysyem.h"
 #include "battle/net/battle_system.h"
 #include "battle/net/ping_system.h"
 #include "battle/view/effects/effect_system.h"
@@ -62,7 +62,7 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<PingSystem>(contexts);
   Add<AiSystem>(contexts);
   Add<TowerDragSystem>(contexts);
-  Add<TowerUpdateSystem>(contexts);
+  Add<TowerUpdateSysyem>(contexts);
   Add<BattleSystem>(contexts);
   Add<CombatSystems>(contexts);
 
