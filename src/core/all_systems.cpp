@@ -1,12 +1,10 @@
 #include "core/all_systems.h"
 
-#include <utility>
-
 #include "battle/combat/combat_systems.h"
 #include "battle/core/ai_system.h"
 #include "battle/core/battle_flow.h"
 #include "battle/core/tower_drag.h"
-#include "battle/core/tower_update_system.h"
+#include "battle/core/tower_update_sysyem.h"
 #include "battle/net/battle_system.h"
 #include "battle/net/ping_system.h"
 #include "battle/view/effects/effect_system.h"
@@ -24,27 +22,23 @@
 namespace qx {
 namespace {
 
-// The badge listeners have been told in this frame, so the bits that they heard are spent. Bits
-// raised after that delivery stay for the next frame's: clearing them too would lose them.
+// Spends the badge bits as they are handed out. Every listener of that turn still hears them, and
+// what is raised after it, a bit heard just now included, goes out in the next frame's turn.
 class BadgeRefreshSystem : public System, public Tracked, public IBadgeRefreshListener {
  public:
   explicit BadgeRefreshSystem(Contexts& contexts) : _global(contexts.global) {}
 
-  // The first listener, so that it hears exactly what every screen hears.
+  // Before any screen, so that a bit that a screen raises while it hears the turn stays.
   void Initialize() override { _global.badgeRefreshEntity()->AddBadgeRefreshListener(this); }
 
-  void OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) override { _delivered |= value; }
-
-  void Cleanup() override {
-    const BadgeRefreshType delivered = std::exchange(_delivered, BadgeRefreshType::NONE);
-    if (delivered != BadgeRefreshType::NONE && _global.hasBadgeRefresh()) {
-      _global.ReplaceBadgeRefresh(_global.badgeRefresh().value & ~delivered);
+  void OnBadgeRefresh(GlobalEntity& entity, BadgeRefreshType value) override {
+    if (value != BadgeRefreshType::NONE) {
+      entity.ReplaceBadgeRefresh(entity.badgeRefresh().value & ~value);
     }
   }
 
  private:
   GlobalContext& _global;
-  BadgeRefreshType _delivered = BadgeRefreshType::NONE;
 };
 
 }  // namespace
@@ -62,7 +56,7 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<PingSystem>(contexts);
   Add<AiSystem>(contexts);
   Add<TowerDragSystem>(contexts);
-  Add<TowerUpdateSystem>(contexts);
+  Add<TowerUpdateSysyem>(contexts);
   Add<BattleSystem>(contexts);
   Add<CombatSystems>(contexts);
 

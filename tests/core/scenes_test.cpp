@@ -243,21 +243,27 @@ TEST_F(ScenesTest, BadgeBitsLastOneFrameAndBlockerBitsHoldTheInput) {
 }
 
 TEST_F(ScenesTest, BadgeBitsRaisedAfterTheDeliveryArriveInTheNextFrame) {
-  // Raises DECK while it hears SHOP, after the badge event has been handed out this frame.
+  // Raises a bit once while it hears SHOP, after the badge event has been handed out this frame:
+  // another bit, or SHOP itself again.
   struct Raising : Tracked, IBadgeRefreshListener {
     void OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) override {
       heard.push_back(value);
-      if (value == BadgeRefreshType::SHOP) {
-        GlobalExtension::RefreshBadges(global(), BadgeRefreshType::DECK);
+      if (value == BadgeRefreshType::SHOP && !std::exchange(raised, true)) {
+        GlobalExtension::RefreshBadges(global(), again);
       }
     }
+    BadgeRefreshType again{};
+    bool raised = false;
     std::vector<BadgeRefreshType> heard;
-  } badges;
-  global().badgeRefreshEntity()->AddBadgeRefreshListener(&badges);
-  GlobalExtension::RefreshBadges(global(), BadgeRefreshType::SHOP);
-  driver().Wait(0.1f);
-  EXPECT_THAT(badges.heard,
-              ElementsAre(BadgeRefreshType::SHOP, BadgeRefreshType::DECK, BadgeRefreshType::NONE));
+  };
+  for (const BadgeRefreshType again : {BadgeRefreshType::DECK, BadgeRefreshType::SHOP}) {
+    Raising badges;
+    badges.again = again;
+    global().badgeRefreshEntity()->AddBadgeRefreshListener(&badges);
+    GlobalExtension::RefreshBadges(global(), BadgeRefreshType::SHOP);
+    driver().Wait(0.1f);
+    EXPECT_THAT(badges.heard, ElementsAre(BadgeRefreshType::SHOP, again, BadgeRefreshType::NONE));
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/core/tower_inputs.h"
-#include "battle/core/tower_update_system.h"
+#include "battle/core/tower_update_sysyem.h"
 #include "data/battle/lib_battle.h"
 #include "data/restore/statistic_data.h"
 #include "data/wire/room_control.h"
@@ -51,7 +51,7 @@ void AddInOrder(Feature& feature, Contexts& contexts) {
 // client applies a monster's death before its monsters' step, so the master gives the deaths that
 // run out before its own.
 void AddBattleSimulationSystems(Feature& feature, Contexts& contexts) {
-  AddInOrder<AiSystem, TowerUpdateSystem, MonsterDelayedDestroySystem, CombatSystems,
+  AddInOrder<AiSystem, TowerUpdateSysyem, MonsterDelayedDestroySystem, CombatSystems,
              BattleModeSystem, RequestSweepSystem, DestroyCleanupSystem>(feature, contexts);
 }
 

@@ -5,7 +5,7 @@
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/core/tower_operations.h"
-#include "battle/core/tower_update_system.h"
+#include "battle/core/tower_update_sysyem.h"
 #include "battle/core/towers.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/library_data.h"

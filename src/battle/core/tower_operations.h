@@ -46,7 +46,7 @@ GameEntity* TowerChangeType(Contexts& contexts, const TowerChangeTypeData& data)
 void TowerChangeTier(Contexts& contexts, GameEntity& tower, std::uint16_t tier, bool player);
 void TowerChangeTier(Contexts& contexts, const TowerChangeTierData& data);
 
-// These arm a change, which `TowerUpdateSystem` carries out. `effect` travels from the owner, if
+// These arm a change, which `TowerUpdateSysyem` carries out. `effect` travels from the owner, if
 // there is one, to the tower; `targetEffect` plays at the tower.
 void TowerDelayDestroy(Contexts& contexts, const GameEntity* owner, GameEntity& tower, float delay,
                        int effect, int targetEffect);

@@ -97,6 +97,7 @@ void DynamicScrollBase::Oculision(Contexts& contexts, bool firstPass) {
   int ordinal = 0;
   for (int i = 0; i < count(); ++i) {
     const bool visible = viewMainRect.Overlaps(_itemsRectData[i]);
+    ReportVisibility(contexts, i, visible);
     if (visible) {
       ShowRow(contexts, i, ordinal++, firstPass);
     } else {

@@ -44,7 +44,9 @@ class DynamicScrollBase : public ScrollRectEx {
   // `firstPass` is true for the rows that `Init` shows, and false for those scrolled into sight.
   virtual void OnInitItem(Contexts& contexts, int index, const Rect& rect, bool firstPass) = 0;
   // It was scrolled out of sight.
-  virtual void OnRemoveItem(Contexts& /*contexts*/, int /*index*/) {}
+  virtual void OnRemoveItem(Contexts& contexts, int index) = 0;
+  // Told of every row in every pass, in sight or not.
+  virtual void ReportVisibility(Contexts& contexts, int index, bool isVisible) = 0;
 
   // An override calls this first.
   void OnCreate() override;
@@ -73,6 +75,8 @@ class DynamicScrollItem : public Widget {
   virtual void Init(Contexts&, const T& /*obj*/, int /*index*/, const Rect& rect) {
     DynamicScrollBase::PlaceRow(transform(), rect);
   }
+  // The row leaves the screen, and its node goes back to the pool.
+  virtual void OnRemove(Contexts&, const T& /*obj*/, int /*index*/) {}
 };
 
 template <class T, class Item>
@@ -101,9 +105,17 @@ class DynamicScroll : public DynamicScrollBase {
   void OnInitItem(Contexts& contexts, int index, const Rect& rect, bool /*firstPass*/) override {
     RowAt(index).Init(contexts, _list[index], index, rect);
   }
+  void OnRemoveItem(Contexts& contexts, int index) override {
+    RowAt(index).OnRemove(contexts, _list[index], index);
+  }
+  // Whether the element's row is in sight, after each move of the list.
+  virtual void IsVisibleItem(Contexts&, const T& /*obj*/, int /*index*/, bool /*isVisible*/) {}
 
  private:
   DynamicScrollItem<T>& RowAt(int index) const { return *GetItem(index); }
+  void ReportVisibility(Contexts& contexts, int index, bool isVisible) final {
+    IsVisibleItem(contexts, _list[index], index, isVisible);
+  }
 
   List<T> _list;
 };

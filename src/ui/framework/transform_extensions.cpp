@@ -66,6 +66,12 @@ Canvas* FindRootCanvas(const Node& node) {
   return outer ? outer : node.Get<Canvas>();
 }
 
+// Every root canvas is drawn by the interface's overlay, in screen pixels after the world, and
+// none through a camera of the world.
+Camera* GetAssociatedCamera(const RectTransform& /*rect*/) {
+  return nullptr;
+}
+
 Rect GetWorldBounds(const RectTransform& rect) {
   return rect.screenRect();
 }

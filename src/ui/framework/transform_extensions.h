@@ -6,6 +6,10 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
 
+namespace qx {
+class Camera;
+}
+
 namespace qx::TransformExtensions {
 
 // Destroys its children.
@@ -19,6 +23,10 @@ Node* FindChildByPath(Node* root, std::string_view path, std::string_view separa
 Node* FindChildByPath(Node* root, std::span<const std::string> pathNodes);
 // The outermost canvas at or above it, or null.
 Canvas* FindRootCanvas(const Node& node);
+// The camera through which its root canvas is drawn, or null. The interface lies over the world as
+// a screen overlay, drawn in screen pixels and never through the world's camera, so every
+// rectangle has none, under a canvas or not; `FindRelativeRect` goes through the screen itself.
+Camera* GetAssociatedCamera(const RectTransform& rect);
 
 // Boxes around a rectangle's corners: in screen pixels, where the widgets of every canvas are;
 // in its own units; and in the units of `relativeTo`.

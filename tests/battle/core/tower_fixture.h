@@ -4,7 +4,7 @@
 #include "battle/core/battle_fixture.h"
 #include "battle/core/tower_inputs.h"
 #include "battle/core/tower_operations.h"
-#include "battle/core/tower_update_system.h"
+#include "battle/core/tower_update_sysyem.h"
 #include "battle/core/towers.h"
 
 namespace qx {
@@ -24,7 +24,7 @@ class TowerFixture : public BattleFixture {
     return TowerInputs::Merge(contexts, {Nid(from), Nid(to)}, true);
   }
   void UpdateTowers(float delta) {
-    TowerUpdateSystem system(contexts);
+    TowerUpdateSysyem system(contexts);
     Run(system, delta);
   }
 

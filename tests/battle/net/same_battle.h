@@ -8,7 +8,7 @@
 #include "battle/core/board.h"
 #include "battle/core/defender_battle.h"
 #include "battle/core/random_battle_fixture.h"
-#include "battle/core/tower_update_system.h"
+#include "battle/core/tower_update_sysyem.h"
 #include "battle/core/towers.h"
 #include "battle/net/battle_event_dispatcher.h"
 #include "data/battle/lib_defender.h"
@@ -28,7 +28,7 @@ constexpr int kTwoPlayerBattles = (kDecks + 1) / 2;
 struct FollowingClient {
   explicit FollowingClient(bool isCreator) : isCreator(isCreator) {
     systems.Add<AiSystem>(contexts);
-    systems.Add<TowerUpdateSystem>(contexts);
+    systems.Add<TowerUpdateSysyem>(contexts);
     systems.Add<CombatSystems>(contexts);
     systems.Add<DestroyCleanupSystem>(contexts);
   }

@@ -11,21 +11,37 @@ namespace {
 
 using testing::ElementsAre;
 
-class SampleRow : public DynamicScrollItem<int> {};
+class SampleScroll;
+
+class SampleRow : public DynamicScrollItem<int> {
+ protected:
+  void OnRemove(Contexts& contexts, const int& obj, int index) override;
+};
 
 class SampleScroll : public DynamicScroll<int, SampleRow> {
  public:
   std::vector<std::string> calls;
+  std::vector<int> rowsInSight;  // after the last pass
 
  protected:
   void OnInitItem(Contexts& contexts, int index, const Rect& rect, bool firstPass) override {
     DynamicScroll::OnInitItem(contexts, index, rect, firstPass);
     calls.push_back((firstPass ? "first " : "init ") + std::to_string(index));
   }
-  void OnRemoveItem(Contexts&, int index) override {
-    calls.push_back("remove " + std::to_string(index));
+  void IsVisibleItem(Contexts&, const int& obj, int index, bool isVisible) override {
+    if (index == 0) {
+      rowsInSight.clear();
+    }
+    if (isVisible) {
+      rowsInSight.push_back(obj);
+    }
   }
 };
+
+void SampleRow::OnRemove(Contexts&, const int& obj, int index) {
+  node().GetInParents<SampleScroll>()->calls.push_back("remove " + std::to_string(index) + ":" +
+                                                       std::to_string(obj));
+}
 
 QX_BEHAVIOUR(SampleRow);
 QX_BEHAVIOUR(SampleScroll);
@@ -52,14 +68,16 @@ TEST_F(ScrollTest, RowsHaveViewsOnlyWhileInSight) {
   EXPECT_EQ(scroll.GetItem(1)->transform().anchoredPosition(), (Vec2{200, -165}));
   // It only touches the lower edge.
   EXPECT_EQ(scroll.GetItem(2), nullptr);
+  EXPECT_THAT(scroll.rowsInSight, ElementsAre(0, 1));
 
   scroll.node().parent()->SetActive(true);
-  for (const float y : {110, 0}) {
-    scroll.content().SetAnchoredY(y);
-    driver().Step();
-  }
-  EXPECT_THAT(scroll.calls, ElementsAre("first 0", "first 1", "remove 0", "init 2", "init 3",
-                                        "init 0", "remove 2", "remove 3"));
+  scroll.content().SetAnchoredY(110);
+  driver().Step();
+  EXPECT_THAT(scroll.rowsInSight, ElementsAre(1, 2, 3));
+  scroll.content().SetAnchoredY(0);
+  driver().Step();
+  EXPECT_THAT(scroll.calls, ElementsAre("first 0", "first 1", "remove 0:0", "init 2", "init 3",
+                                        "init 0", "remove 2:2", "remove 3:3"));
   scroll.Init(contexts(), {});
   EXPECT_EQ(scroll.content().node().childCount(), 0);
   EXPECT_EQ(scroll.content().height(), 20);
@@ -132,6 +150,8 @@ TEST_F(ScrollTest, ATurnedRectangleHasBoundsAndCornersInAnother) {
   expectRect(TransformExtensions::GetRelativeBounds(box, frame), {25, -50, 50, 100});
   // Its lower left corner has turned to the lower right, and its upper right to the upper left.
   expectRect(TransformExtensions::FindRelativeRect(box, frame), {75, -50, -50, 100});
+  // Drawn as an overlay: its corners reach the screen without a camera.
+  EXPECT_EQ(TransformExtensions::GetAssociatedCamera(box), nullptr);
   const Rect world = TransformExtensions::GetWorldBounds(box);
   EXPECT_NEAR(world.height / world.width, 2, 0.01);
   EXPECT_NEAR(world.center().x, frame.screenRect().center().x + world.width, 0.01);

@@ -11,9 +11,9 @@ namespace qx {
 // `ToScale`, where the entity has those.
 void Glide(GameEntity& entity, float positionShare, float scaleShare);
 
-class TowerUpdateSystem : public System {
+class TowerUpdateSysyem : public System {
  public:
-  explicit TowerUpdateSystem(Contexts& contexts);
+  explicit TowerUpdateSysyem(Contexts& contexts);
   void Execute() override;
 
  private:

@@ -1,4 +1,4 @@
-#include "battle/core/tower_update_system.h"
+#include "battle/core/tower_update_sysyem.h"
 
 #include "battle/combat/status_effects.h"
 #include "battle/core/effects.h"
@@ -28,11 +28,11 @@ void Glide(GameEntity& entity, float positionShare, float scaleShare) {
   }
 }
 
-TowerUpdateSystem::TowerUpdateSystem(Contexts& contexts)
+TowerUpdateSysyem::TowerUpdateSysyem(Contexts& contexts)
     : _contexts(contexts),
       _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower))) {}
 
-void TowerUpdateSystem::Execute() {
+void TowerUpdateSysyem::Execute() {
   const GlobalContext& global = _contexts.global;
   const bool running = Rules::IsRunning(_contexts);
   if (!running && !(global.hasGameState() && global.gameState().value == GameState::ANIMATION)) {
@@ -48,7 +48,7 @@ void TowerUpdateSystem::Execute() {
   }
 }
 
-void TowerUpdateSystem::UpdateDelays(GameEntity& tower) {
+void TowerUpdateSysyem::UpdateDelays(GameEntity& tower) {
   // A destroyed tower's cell may be its successor's already.
   const auto isDue = [&](float& timeLeft) {
     timeLeft -= Rules::Delta(_contexts);
@@ -71,7 +71,7 @@ void TowerUpdateSystem::UpdateDelays(GameEntity& tower) {
   }
 }
 
-void TowerUpdateSystem::UpdateSkillTimers(GameEntity& tower) {
+void TowerUpdateSysyem::UpdateSkillTimers(GameEntity& tower) {
   const float delta = Rules::Delta(_contexts);
   if (tower.hasExtraTerrestrial()) {
     const bool bursting = tower.extraTerrestrial().timer > 0;
