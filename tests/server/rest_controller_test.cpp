@@ -2,6 +2,7 @@
 #include "data/rest/account.h"
 #include "data/rest/battle_pass.h"
 #include "data/rest/collection.h"
+#include "data/rest/currency.h"
 #include "data/rest/profile.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/base/log.h"
@@ -113,6 +114,12 @@ TEST_F(RestTest, AnAnswerWithoutItsRecordIsRetriedLikeABadOne) {
          });
        }},
       {"/account/getRefreshData", "{}", [&] { rest().GetRefreshData(count); }},
+      {"/currency/get", R"({"gold":{"type":"GOLD","value":5}})",
+       [&] {
+         rest().CurrencyGet([&](const Ref<CurrencyGetRes>& res) {
+           answered += res->gold && res->crystal && res->gear;
+         });
+       }},
   };
   for (const auto& [path, json, call] : cases) {
     SCOPED_TRACE(path);
