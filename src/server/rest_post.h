@@ -2,6 +2,7 @@
 #pragma once
 
 #include <concepts>
+#include <tuple>
 
 #include "data/rest/request.h"
 #include "engine/base/version.h"
@@ -34,15 +35,24 @@ void RestController::Post(typename Endpoint::Request request, Decoder decode, Ac
                     std::move(decode), std::move(refused)});
 }
 
+// A response names in `kRequired` the record, or the records, that its callers cannot do without.
+template <class Response>
+bool HasItsRecords(const Response& response) {
+  if constexpr (requires { Response::kRequired; }) {
+    return std::apply([&](auto... records) { return ((response.*records != nullptr) && ...); },
+                      std::tuple(Response::kRequired));
+  } else {
+    return true;
+  }
+}
+
 template <class Endpoint>
 RestController::Decoder RestController::DataDecoder(Answer<typename Endpoint::Response> done) {
   return [done](const Bytes& answer) -> Action {
     using Response = typename Endpoint::Response;
     const auto response = Json::Read<Response>(answer);
     Check(response != nullptr, "The answer is null");
-    if constexpr (requires { Response::kRequired; }) {
-      Check((*response).*Response::kRequired != nullptr, "The answer lacks its record");
-    }
+    Check(HasItsRecords(*response), "The answer lacks its record");
     return [done, response] { Invoke(done, response); };
   };
 }

@@ -1,6 +1,8 @@
 #include "data/meta/lib_servers.h"
 #include "data/rest/account.h"
 #include "data/rest/battle_pass.h"
+#include "data/rest/collection.h"
+#include "data/rest/currency.h"
 #include "data/rest/profile.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/base/log.h"
@@ -90,15 +92,46 @@ TEST_F(RestTest, ALostOrSpoiledAnswerIsRetriedAndCreditedOnce) {
 
 // An answer that reads but lacks the record that its caller needs is as bad as a garbled one.
 TEST_F(RestTest, AnAnswerWithoutItsRecordIsRetriedLikeABadOne) {
+  options.cheats = true;  // the server adds units only for cheats
   Boot();
-  proxy.Spoil("/battlePass/get", {.json = R"({"battlePass":null})", .reachesServer = true});
-  std::vector<Ref<BattlePassGetRes>> answers;
-  rest().BattlePassGet([&](const Ref<BattlePassGetRes>& res) { answers.push_back(res); });
-  driver().Wait(1);
-  EXPECT_THAT(answers, IsEmpty());
-  Answer("networkError", kServerError);
-  ASSERT_THAT(answers, SizeIs(1));
-  EXPECT_NE(answers[0]->battlePass, nullptr);
+  int answered = 0;
+  const auto count = [&answered](const auto& res) { answered += res != nullptr; };
+  const std::tuple<const char*, const char*, std::function<void()>> cases[] = {
+      {"/battlePass/get", R"({"battlePass":null})",
+       [&] {
+         rest().BattlePassGet(
+             [&](const Ref<BattlePassGetRes>& res) { answered += res->battlePass != nullptr; });
+       }},
+      {"/tower/add", R"({"isNew":true})",
+       [&] {
+         rest().TowerAdd(1, 1, "Test",
+                         [&](const Ref<TowerAddRes>& res) { answered += res->tower != nullptr; });
+       }},
+      {"/defender/add", R"({"isNew":true})",
+       [&] {
+         rest().DefenderAdd(4, 1, "Test", [&](const Ref<DefenderAddRes>& res) {
+           answered += res->defender != nullptr;
+         });
+       }},
+      {"/account/getRefreshData", "{}", [&] { rest().GetRefreshData(count); }},
+      {"/currency/get", R"({"gold":{"type":"GOLD","value":5}})",
+       [&] {
+         rest().CurrencyGet([&](const Ref<CurrencyGetRes>& res) {
+           answered += res->gold && res->crystal && res->gear;
+         });
+       }},
+  };
+  for (const auto& [path, json, call] : cases) {
+    SCOPED_TRACE(path);
+    answered = 0;
+    proxy.Spoil(path, {.json = json, .reachesServer = true});
+    call();
+    driver().Wait(1);
+    EXPECT_EQ(answered, 0);
+    Answer("networkError", kServerError);
+    EXPECT_EQ(answered, 1);
+    driver().Absent("networkError", 0);
+  }
 }
 
 TEST_F(RestTest, OneRetrySendsEveryFailedRequestAgainUnchanged) {

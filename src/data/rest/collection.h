@@ -19,6 +19,8 @@ struct TowerAddRes {
   bool isNew = false;
   Ref<SaveTower> tower;
   Ref<LibCurrency> gold;  // the new balance, when it changed
+  // The profile stores the tower it names: an answer without it is a bad answer.
+  static constexpr auto kRequired = &TowerAddRes::tower;
 };
 QX_JSON(TowerAddRes, isNew, tower, gold);
 
@@ -43,6 +45,7 @@ QX_VERSIONED_REQUEST(DefenderAddReq, defenderId, count, source);
 struct DefenderAddRes {
   bool isNew = false;
   Ref<SaveDefender> defender;
+  static constexpr auto kRequired = &DefenderAddRes::defender;
 };
 QX_JSON(DefenderAddRes, isNew, defender);
 

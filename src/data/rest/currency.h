@@ -1,6 +1,8 @@
 // Crediting, debiting and reading currencies. Answers hold new totals, never differences.
 #pragma once
 
+#include <tuple>
+
 #include "data/meta/lib_currency.h"
 #include "data/rest/chest.h"
 #include "data/rest/collection.h"
@@ -51,6 +53,9 @@ struct CurrencyGetRes {
   Ref<LibCurrency> crystal;
   Ref<LibCurrency> gold;
   Ref<LibCurrency> gear;
+  // Every balance is read from it.
+  static constexpr std::tuple kRequired{&CurrencyGetRes::crystal, &CurrencyGetRes::gold,
+                                        &CurrencyGetRes::gear};
 };
 QX_JSON(CurrencyGetRes, crystal, gold, gear);
 

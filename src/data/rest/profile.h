@@ -52,6 +52,8 @@ QX_USER_REQUEST(GetRefreshDataReq, offset);
 
 struct GetRefreshDataRes {
   Ref<RefreshData> refresh;
+  // Every refresh date is read from it.
+  static constexpr auto kRequired = &GetRefreshDataRes::refresh;
 };
 QX_JSON(GetRefreshDataRes, refresh);
 

@@ -35,7 +35,7 @@ void ClanChatEmojiButton::Init(int collectionId, const LibEmoji& emoji, SendActi
 // A collection's tab
 
 QX_BEHAVIOUR(ClanChatEmojiGroupToggle);
-QX_FIELDS(ClanChatEmojiGroupToggle, Widget, toggle, emojiAnimation);
+QX_FIELDS(ClanChatEmojiGroupToggle, Widget, toggle, skeletonAnimationOn, skeletonAnimationOff);
 
 void ClanChatEmojiGroupToggle::OnCreate() {
   toggle->onValueChanged.Connect(this, [this](bool on) {
@@ -48,7 +48,8 @@ void ClanChatEmojiGroupToggle::OnCreate() {
 void ClanChatEmojiGroupToggle::Init(int collectionId, const LibEmoji& emoji, GroupAction action) {
   _collectionId = collectionId;
   _action = std::move(action);
-  PlayEmoji(*emojiAnimation, emoji);
+  PlayEmoji(*skeletonAnimationOn, emoji);
+  PlayEmoji(*skeletonAnimationOff, emoji);
 }
 
 // The panel

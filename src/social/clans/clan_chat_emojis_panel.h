@@ -47,7 +47,9 @@ class ClanChatEmojiGroupToggle : public Widget {
 
  private:
   Handle<QuorvexToggle> toggle;
-  Handle<EmojiAnimation> emojiAnimation;
+  // The tab's looks when it is on and when it is off; both play the first emoji.
+  Handle<EmojiAnimation> skeletonAnimationOn;
+  Handle<EmojiAnimation> skeletonAnimationOff;
 
   int _collectionId = 0;
   GroupAction _action;

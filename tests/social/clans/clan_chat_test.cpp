@@ -401,6 +401,42 @@ TEST_F(ClanChatPageTest, EachKindHasItsLookAndNeitherScrollingNorNewMessagesMove
   EXPECT_EQ(scroll.content().anchoredPosition(), left);
 }
 
+// A tab plays its collection's first emoji in both its looks, and while on it keeps only that
+// collection's buttons.
+TEST_F(ClanChatPageTest, AnEmojiTabShowsItsLookAndItsCollection) {
+  JoinClan();
+  driver().Tap("emojisToggle");
+  Node& tabs = *chat().node().Find("emojiGroupsGrid");
+  Node& buttons = *chat().node().Find("emojisGrid");
+  ASSERT_FALSE(tabs.children().empty());
+  Node& tab = *tabs.children().front();
+  const LibraryData& library = LibraryOf(contexts());
+  const auto& collection = *Present(library.emojiCollections).front();
+  const std::string& first = library.GetEmoji(collection.emojis.front())->animName;
+  for (const char* look : {"onLook", "offLook"}) {
+    EXPECT_EQ(tab.Find(look)->Get<EmojiAnimation>()->animationName(), first) << look;
+  }
+  const auto shown = [&] {
+    return std::ranges::count_if(buttons.children(),
+                                 [](const auto& button) { return button->activeSelf(); });
+  };
+  const auto all = std::ssize(buttons.children());
+  EXPECT_FALSE(tab.Find("onLook")->activeInTree());
+  EXPECT_TRUE(tab.Find("offLook")->activeInTree());
+  EXPECT_EQ(shown(), all);
+
+  driver().Tap("ClanChatEmojiTab[0]");
+  EXPECT_TRUE(tab.Find("onLook")->activeInTree());
+  EXPECT_FALSE(tab.Find("offLook")->activeInTree());
+  const auto inCollection = std::ranges::count_if(
+      Present(contexts().profile.emojis().unlocked),
+      [&](int id) { return collection.emojis.Contains(static_cast<std::uint16_t>(id)); });
+  EXPECT_EQ(shown(), inCollection);
+
+  driver().Tap("ClanChatEmojiTab[0]");
+  EXPECT_EQ(shown(), all);
+}
+
 TEST_F(ClanChatPageTest, AfterARestartTheEmojiPanelOpens) {
   JoinClan();
   Boot();
