@@ -1,7 +1,5 @@
 """Prices, goods and the amounts that the client decides: the server holds each to the game data."""
 
-import unittest
-
 import rest
 
 INT_MAX = 2**31 - 1
@@ -18,16 +16,7 @@ def all_quests(quests):
         yield from all_quests(quest.get("children") or [])
 
 
-class Economy(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = rest.server().__enter__()
-        cls.library = cls.server.player().call("/configs/get").body
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.__exit__()
-
+class Economy(rest.ServerCase):
     def setUp(self):
         self.player = self.server.player()
 

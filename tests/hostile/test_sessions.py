@@ -1,20 +1,10 @@
 """Sign-in and sessions: a new account's name obeys the rule of a name change, and a request counts
 only with the newest session of the user that it names."""
 
-import unittest
-
 import rest
 
 
-class Sessions(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = rest.server().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.__exit__()
-
+class Sessions(rest.ServerCase):
     def test_a_sign_in_name_obeys_the_rule_of_a_name_change(self):
         for name in ("", "two words", "A" * 17, "<script>", "Zo\u00eb", "x" * 10000):
             with self.subTest(name[:20]):

@@ -8,6 +8,7 @@
 #include "data/meta/lib_offer.h"
 #include "data/meta/lib_shop.h"
 #include "data/rest/currency.h"
+#include "data/rest/friends.h"
 #include "data/rest/promo.h"
 #include "server_test.h"
 #include "support/packed_content.h"
@@ -280,10 +281,25 @@ TEST_F(ShopTest, PassesAndPremiumArePaidForTheirOwner) {
   EXPECT_EQ(
       Load(player).clanPremium->endDate,
       clock.UnixMilliseconds() + std::int64_t{library->clan->premiumMinutesDuration} * 60'000);
-  // A gift goes only to a mate of the buyer's clan (the clan tests give one).
+  // A gift is clan premium alone, and goes only to a mate of the buyer's clan (the clan tests give
+  // one) or to a friend; a buyer is the one whose session confirms the order.
   Player stranger = SignIn("second");
+  const SaveGetRes before = Load(stranger);
   EXPECT_EQ(Pay(IAPType::CLAN_PREMIUM, 0, stranger.userId).status, 400);
-  EXPECT_EQ(Load(stranger).clanPremium->endDate, 0);
+  const auto crystal = library->shop->shopCrystals[0];
+  EXPECT_EQ(Pay(IAPType::CRYSTAL, crystal->id, stranger.userId).status, 400);
+  EXPECT_EQ(Pay(IAPType::PVP_PASS, 1, stranger.userId).status, 400);
+  PaymentParameters forged{.type = "CRYSTAL",
+                           .userId = stranger.userId,
+                           .targetUserId = stranger.userId,
+                           .gameProductId = std::to_string(crystal->id)};
+  EXPECT_EQ(Send<PaymentTest>(player, {.parameters = Share(forged)}).status, 400);
+  EXPECT_EQ(Json::Write(Load(stranger)), Json::Write(before));
+
+  Ask<FriendsInvite>(player, {.friendId = stranger.userId});
+  Ask<FriendsAcceptInvite>(stranger, {.friendId = player.userId});
+  ASSERT_EQ(Pay(IAPType::CLAN_PREMIUM, 0, stranger.userId).result, HttpResult::Success);
+  EXPECT_GT(Load(stranger).clanPremium->endDate, clock.UnixMilliseconds());
 }
 
 TEST_F(ShopTest, APaymentThatNamesNoGoodsIsRefused) {
