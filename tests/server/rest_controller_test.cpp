@@ -33,6 +33,10 @@ constexpr char kServerError[] = "Server trouble";
 
 class RestTest : public ConnectionTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  RestTest() { options.cheats = true; }
+
   void AddGold() {
     rest().ChangeGold(10, "Test", [this](bool, int total) { totals.push_back(total); });
   }

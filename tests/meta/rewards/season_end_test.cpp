@@ -12,6 +12,10 @@ namespace {
 
 class SeasonEndTest : public MenuTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  SeasonEndTest() { options.cheats = true; }
+
   // Two levels reached and the first free reward taken; the seasonal quests are marked as taken,
   // which only a renewal undoes. All of it saved.
   void PlayTheSeason() {

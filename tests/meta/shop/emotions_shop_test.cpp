@@ -28,6 +28,10 @@ Ref<EmotionsShopItemSaveData> Entry(CurrencyType type, int id, Ref<LibCurrency> 
 
 class EmotionsShopTest : public MenuTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  EmotionsShopTest() { options.cheats = true; }
+
   static constexpr char kSection[] = "testedEmotions";
 
   // After the events of what the test has changed.
