@@ -33,12 +33,9 @@ constexpr char kServerError[] = "Server trouble";
 
 class RestTest : public ConnectionTest {
  protected:
-  // The amounts that the test grants through the server are the cheats'; the server's own tests
-  // hold the rule of what a client may claim.
-  RestTest() { options.cheats = true; }
-
-  void AddGold() {
-    rest().ChangeGold(10, "Test", [this](bool, int total) { totals.push_back(total); });
+  // A payment: the server credits no gold that the game data does not give.
+  void PayGold() {
+    rest().ChangeGold(-10, "Test", [this](bool, int total) { totals.push_back(total); });
   }
 
   std::vector<int> totals;
@@ -81,11 +78,11 @@ TEST_F(RestTest, ALostOrSpoiledAnswerIsRetriedAndCreditedOnce) {
     fault.reachesServer = true;
     proxy.Spoil(kChangeGold, fault, times);
     totals.clear();
-    AddGold();
+    PayGold();
     driver().Wait(1);
     EXPECT_THAT(totals, IsEmpty());
     Answer("networkError", header);
-    EXPECT_THAT(totals, ElementsAre(gold += 10));
+    EXPECT_THAT(totals, ElementsAre(gold -= 10));
     driver().Absent("networkError", 0);
   }
   EXPECT_THAT(Events(), Contains("Rest ConnectionError"));
@@ -109,7 +106,7 @@ TEST_F(RestTest, OneRetrySendsEveryFailedRequestAgainUnchanged) {
   Boot();
   proxy.Spoil(kChangeGold, kHangUp);
   proxy.Spoil(kChangeCrystal, kHangUp);
-  AddGold();
+  PayGold();
   rest().ChangeCrystal(1, "Test");
   Answer("networkError", kNoConnection);
   for (const char* path : {kChangeGold, kChangeCrystal}) {
@@ -128,7 +125,7 @@ TEST_F(RestTest, ARefusalIsSilentUnlessTheGameWaitsForTheAnswer) {
   AwaitEvent(kStarted);
 
   proxy.Spoil(kChangeGold, {.status = 500, .json = R"({"status":1})"});
-  AddGold();
+  PayGold();
   driver().Wait(1);
   driver().Absent("networkError", 0);
   EXPECT_THAT(totals, IsEmpty());
@@ -139,7 +136,7 @@ TEST_F(RestTest, AWrongSessionStaysOnScreenAndEndsThePushChannel) {
   proxy.Spoil(kChangeGold, {.status = 440, .json = R"({"status":3})"});
   proxy.Spoil(kChangeGold, kHangUp);
   for (int call = 0; call < 2; ++call) {
-    AddGold();
+    PayGold();
     driver().Wait(1);
     driver().Expect("networkError/headerText", "Signed in elsewhere");
   }
@@ -253,7 +250,7 @@ TEST_F(RestTest, AReloginDropsEarlierCallsAndRebuildsTheProfile) {
   Boot();
   const std::string firstUser = rest().UserId;
   proxy.Spoil(kChangeGold, kHangUp);
-  AddGold();
+  PayGold();
   driver().Until("networkError", 5);
   rest().StartRoutine(rest().Relogin("the-token-of-another-account"));
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
@@ -324,7 +321,7 @@ TEST_F(RestTest, NoSecretReachesALogEvenWithCheats) {
   options.cheats = true;
   Boot();
   proxy.Spoil(kChangeGold, kHangUp);
-  AddGold();
+  PayGold();
   Answer("networkError", kNoConnection);
 
   const std::lock_guard lock(mutex);
