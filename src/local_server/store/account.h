@@ -114,7 +114,7 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, pvpFireVideos,
         coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles, supportChestDefeats, clanId,
         clanJoinWait, clanRequests, leftClanId, leftClanDate, activeDate, clanWar, clanWarBuffs,
-        crystalPacksBought, paidOffers, promoCodes, rewardTakes, friends, friendInvites, friendRequests,
-        leagueDecks, ratings);
+        crystalPacksBought, paidOffers, promoCodes, rewardTakes, friends, friendInvites,
+        friendRequests, leagueDecks, ratings);
 
 }  // namespace qx::local
