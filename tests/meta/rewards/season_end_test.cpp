@@ -84,6 +84,9 @@ TEST_F(SeasonEndTest, TheNewSeasonReachesTheClientWhetherTheGameRunsOrNot) {
   const DateTime secondEnd = profile().battlePassEndDate().value;
   PlayTheSeason();
   driver().Restart(static_cast<float>(HoursToTheEnd()) + 1);
+  // With the cheats, the start offers to reset the progress first.
+  driver().Until("DialogPopup:Reset*progress?", Driver::kPatience);
+  driver().Tap("DialogPopup/cancelButton");
   driver().Until("MainMenuUI", 30);
   ExpectNewSeason(NextSeason(second), secondEnd);
 }
