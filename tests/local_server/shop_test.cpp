@@ -60,6 +60,12 @@ TEST_F(ShopTest, AnItemChargesItsPriceAndGivesItsGoods) {
   EXPECT_EQ(*bought.addData->currency, *MakeCurrency(GEAR, before.gear + pack.currency->value));
   EXPECT_EQ(Totals(Balance()), std::tuple(before.gold, before.crystal - pack.price->value,
                                           before.gear + pack.currency->value));
+  // The game names a pack's gear by the pack's id.
+  Ref<LibCurrency> named = Share(LibCurrency(*pack.currency));
+  named->id = pack.id;
+  Grant(player, pack.price);
+  EXPECT_TRUE(Ask<ShopBuy>(player, {.price = pack.price, .product = named}).change);
+  EXPECT_EQ(Balance().gear, before.gear + 2 * pack.currency->value);
 
   // A free item has no price, and its answer tells none.
   const LibShopItem& free = *library->shop->shopSlots[0]->items[0];

@@ -91,8 +91,13 @@ bool Sells(const Call& call, const Account& account, const LibCurrency* price,
     default:
       break;
   }
+  // The client names a gear pack's goods by the pack's id.
   const bool gearPack = std::ranges::any_of(shop.shopGears, [&](const Ref<LibShopGear>& gear) {
-    return gear->currency && *gear->currency == product && SamePrice(price, gear->price.get(), 1);
+    const bool named =
+        product.id == gear->id || (gear->currency && product.id == gear->currency->id);
+    return gear->currency && gear->currency->type == product.type &&
+           gear->currency->value == product.value && named &&
+           SamePrice(price, gear->price.get(), 1);
   });
   return gearPack || AnyShelfItem(call, account, [&](const LibShopItem& item) {
            return Offers(call.library, item, price, product);

@@ -140,8 +140,9 @@ TEST_F(ChestPopupTest, AChestOpensOnTheServerAndTheResultReachesTheProfileOnce) 
   TapThroughOpening();
   const auto sent = proxy.Requests("/chest/open");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_THAT(sent[0], HasSubstr(fmt::format(R"("count":{},"price":{{"value":{},"type":"GOLD","id":0}})",
-                                             chests.value, price)));
+  EXPECT_THAT(sent[0],
+              HasSubstr(fmt::format(R"("count":{},"price":{{"value":{},"type":"GOLD","id":0}})",
+                                    chests.value, price)));
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(ended, 1);
   const int chestGold = LibraryOf(contexts()).GetChest(chests.id)->gold;
