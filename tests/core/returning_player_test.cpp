@@ -13,6 +13,10 @@ namespace {
 
 class ReturningPlayerTest : public ClientTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  ReturningPlayerTest() { options.cheats = true; }
+
   static RestController& rest() { return *contexts().network.restController().value; }
   static ProfileContext& profile() { return contexts().profile; }
 

@@ -12,7 +12,9 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
+import unittest
 import urllib.error
 import urllib.request
 
@@ -79,6 +81,7 @@ class Server:
         self.folder = None
         self.process = None
         self.list = None
+        self.list_url = None
         self.url = None
         self.envelope = Envelope()
 
@@ -93,6 +96,7 @@ class Server:
         address = self.process.stdout.readline().strip()
         if not address:
             raise RuntimeError("the server printed no address")
+        self.list_url = address
         with urllib.request.urlopen(address, timeout=TIMEOUT_SECONDS) as reply:
             self.list = json.load(reply)
         self.url = self.list["servers"][0]["url"]
@@ -179,9 +183,6 @@ class Player:
 
 def main():
     """Runs the calling file's tests against the `quorvex-server` named by its first argument."""
-    import sys
-    import unittest
-
     if len(sys.argv) < 2:
         sys.exit(f"usage: {sys.argv[0]} QUORVEX_SERVER [unittest options]")
     global SERVER_BINARY
@@ -195,3 +196,16 @@ SERVER_BINARY = None
 def server(cheats=False):
     """A fresh server of the binary that `main` was given."""
     return Server(SERVER_BINARY, cheats=cheats)
+
+
+class ServerCase(unittest.TestCase):
+    """Tests that share one fresh server, and the game data that it serves."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = server().__enter__()
+        cls.library = cls.server.player().call("/configs/get").body
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.__exit__()

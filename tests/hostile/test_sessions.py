@@ -1,18 +1,17 @@
-"""Sessions: a request counts only with the newest session of the user that it names."""
-
-import unittest
+"""Sign-in and sessions: a new account's name obeys the rule of a name change, and a request counts
+only with the newest session of the user that it names."""
 
 import rest
 
 
-class Sessions(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = rest.server().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.__exit__()
+class Sessions(rest.ServerCase):
+    def test_a_sign_in_name_obeys_the_rule_of_a_name_change(self):
+        for name in ("", "two words", "A" * 17, "<script>", "Zo\u00eb", "x" * 10000):
+            with self.subTest(name[:20]):
+                self.assertEqual(self.server.player(name=name).name, "player")
+                self.assertFalse(self.server.player().call("/account/changeName", version="1.0.0",
+                                                           name=name)["change"])
+        self.assertEqual(self.server.player(name="Birch42").name, "Birch42")
 
     def test_a_forged_or_borrowed_session_is_refused(self):
         mallory = self.server.player()

@@ -62,32 +62,44 @@ TEST_F(ServerTest, OnlyTheUsersOwnNewestSessionCounts) {
   EXPECT_EQ(Load(current).currency->gold, gold);
 }
 
+// A new account's first name obeys the same rule: one that does not fit gives the default name.
 TEST_F(ServerTest, ANameChangeHoldsOnlyForANameThatFits) {
+  constexpr const char* kRefused[] = {"", "two words", "ThisNameIsFarTooLong", "<b>x</b>",
+                                      "Zo\xc3\xab"};
   Player player = SignIn();
   const auto change = [&](const char* name) {
     return Ask<ChangeName>(player, {.name = name}).change;
   };
   EXPECT_TRUE(change("Maple7"));
-  for (const char* refused : {"", "two words", "ThisNameIsFarTooLong", "<b>x</b>", "Zo\xc3\xab"}) {
+  for (const char* refused : kRefused) {
     EXPECT_FALSE(change(refused)) << refused;
   }
   Player again;
   EXPECT_EQ(Ask<PVantorAuth>(again, {.accessToken = "first"}).name, "Maple7");
+
+  for (const char* refused : kRefused) {
+    Player fresh;
+    const std::string token = std::string("new ") + refused;
+    EXPECT_EQ(Ask<PVantorAuth>(fresh, {.accessToken = token, .name = refused}).name, "player")
+        << refused;
+  }
+  Player fitting;
+  EXPECT_EQ(Ask<PVantorAuth>(fitting, {.accessToken = "fits", .name = "Birch42"}).name, "Birch42");
 }
 
 TEST_F(ServerTest, ARepeatedRequestIsAppliedOnceInItsSession) {
   Player player = SignIn();
-  CurrencyChangeReq request{.delta = 5};
+  CurrencyChangeReq request{.delta = -5};
   request.requestId = 100;
   const int first = Ask<ChangeGold>(player, request).currency;
-  Ask<ChangeGold>(player, {.delta = 1});
+  Ask<ChangeGold>(player, {.delta = -1});
   Restart();
   EXPECT_EQ(Ask<ChangeGold>(player, request).currency, first);
   EXPECT_EQ(Send<ChangeCrystal>(player, request).status, 400);
-  EXPECT_EQ(Load(player).currency->gold, first + 1);
+  EXPECT_EQ(Load(player).currency->gold, first - 1);
 
   player = SignIn();
-  EXPECT_EQ(Ask<ChangeGold>(player, request).currency, first + 6);
+  EXPECT_EQ(Ask<ChangeGold>(player, request).currency, first - 6);
 }
 
 TEST_F(ServerTest, AnOlderSaveNeverOverwritesANewerOne) {
@@ -123,7 +135,7 @@ TEST_F(ServerTest, ABadBodyIsRefusedAndChangesNothing) {
 TEST_F(ServerTest, CheatPathsNeedTheFlag) {
   Player player = SignIn();
   const int startGold = Load(player).currency->gold;
-  Ask<ChangeGold>(player, {.delta = 5});
+  Ask<ChangeGold>(player, {.delta = -5});
   Ask<SetSaveData>(player, SaveOf(1, 0));
   EXPECT_EQ(Send<AuthAsUser>(player).status, 403);
   EXPECT_EQ(Send<ResetProgress>(player).status, 403);
@@ -156,6 +168,23 @@ TEST_F(ServerTest, AFreshStartKeepsTheClanAndTheFriends) {
   ASSERT_EQ(Ask<FriendsGetFriends>(player).friends.count(), 1);
   EXPECT_EQ(Ask<FriendsGetFriends>(player).friends[0]->userId, other.userId);
   EXPECT_EQ(Ask<FriendsGetFriends>(other).friends.count(), 1);
+}
+
+// A zone further west would put the next local midnight within hours of the renewal that has just
+// come; the day, the shop and what renews with them wait a whole day, and then follow the new zone.
+TEST_F(ServerTest, ANewTimeZoneNeverRenewsADayTwiceWithinADay) {
+  constexpr std::int64_t kADay = 24LL * 60 * 60 * 1000;
+  constexpr int kWest = -10;
+  Player player = SignIn("first", 0);
+  const std::int64_t renewal = Load(player).refresh->dayRefresh;
+  clock.Set(DateTime::FromUnixMilliseconds(renewal));
+  player = SignIn("first", kWest);
+  EXPECT_TRUE(Ask<GetValues>(player).refresh);
+  const DateTime next = DateTime::FromUnixMilliseconds(Load(player).refresh->dayRefresh);
+  EXPECT_GE(next.ToUnixMilliseconds(), renewal + kADay);
+  // Then the day begins at the new zone's midnight.
+  EXPECT_EQ(next.AddHours(kWest).hour(), 0);
+  EXPECT_LT(next.ToUnixMilliseconds(), renewal + 2 * kADay);
 }
 
 TEST_F(ServerTest, ARefreshStandsUntilItWasReadAndConfirmed) {

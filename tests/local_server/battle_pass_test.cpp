@@ -18,9 +18,7 @@ using namespace endpoint;
 
 class BattlePassTest : public ServerTest {
  protected:
-  void Give(CurrencyType type, int value) {
-    Ask<CurrencyAdd>(player, {.currency = MakeCurrency(type, value)});
-  }
+  void Give(CurrencyType type, int value) { Grant(player, MakeCurrency(type, value)); }
   SaveBattlePass Pass() { return *Load(player).battlePass; }
   const LibBattlePassSeason& Season() { return *library->battlePass->GetSeason(Pass().season); }
   // Points that reach `level` from level 0 with no points.

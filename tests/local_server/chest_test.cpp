@@ -180,19 +180,34 @@ class ChestOpenTest : public ServerTest {
     EXPECT_EQ(transfer.result, HttpResult::Success) << transfer.status;
     return *Json::Read<ChestOpenRes>(transfer.body);
   }
+  // The first chest slot of the daily shop that sells several chests for gold at the first rank.
+  const LibShopItem& ShelfOfChests() const {
+    for (const Ref<LibShopSlot>& slot : library->shop->shopSlots) {
+      for (const Ref<LibShopItem>& item : slot->items) {
+        if (item->currency && item->currency->type == CHEST && item->currency->value > 1 &&
+            item->price && item->price->type == GOLD && item->price->value > 0 &&
+            item->unlockRank <= 1) {
+          return *item;
+        }
+      }
+    }
+    throw Error("The daily shop sells no chests for gold");
+  }
 
   Player player = SignIn();
   Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+  const LibShopItem& shelf = ShelfOfChests();
+  const int chest = shelf.currency->id;
+  const int chests = shelf.currency->value;
 };
 
 TEST_F(ChestOpenTest, APaidChestChargesItsPriceAndTellsEveryListEvenEmpty) {
-  const Ref<LibChest> chest = library->chests[0];
   const int gold = Load(player).currency->gold;
-  const ChestOpenRes paid = Answer(Open(chest->id, MakeCurrency(GOLD, 10)));
+  const ChestOpenRes paid = Answer(Open(chest, shelf.price, chests));
   ASSERT_TRUE(paid.result);
-  EXPECT_EQ(paid.result->id, chest->id);
-  EXPECT_EQ(paid.result->count, 1);
-  EXPECT_EQ(paid.result->gold, gold - 10 + paid.result->goldDelta);
+  EXPECT_EQ(paid.result->id, chest);
+  EXPECT_EQ(paid.result->count, chests);
+  EXPECT_EQ(paid.result->gold, gold - shelf.price->value + paid.result->goldDelta);
   EXPECT_EQ(*paid.currency, (LibCurrency{paid.result->gold, GOLD, 0}));
   EXPECT_EQ(Load(player).currency->gold, paid.result->gold);
   const std::string written = Json::Write(*paid.result);
@@ -233,27 +248,38 @@ TEST_F(ChestOpenTest, OfTheOtherChestsOnlyThoseThatTheShopGivesAwayOpenFree) {
   EXPECT_EQ(free.result->count, 1);
 }
 
-// A slot of the shop sells two chests for one price: both open, and the price is paid once.
+// A slot of the shop sells its chests for one price: all open, and the price is paid once. Other
+// counts and prices than those of a slot open nothing and cost nothing.
 TEST_F(ChestOpenTest, SeveralChestsOpenTogetherForTheirOnePrice) {
-  const Ref<LibChest> chest = library->chests[0];
-  const int gold = Load(player).currency->gold;
-  const ChestOpenRes paid = Answer(Open(chest->id, MakeCurrency(GOLD, 10), /*count=*/2));
+  const SaveGetRes before = Load(player);
+  const Ref<LibCurrency> cheaper = MakeCurrency(GOLD, shelf.price->value - 1);
+  for (const auto& [count, price] :
+       {std::pair(chests * 50, shelf.price), std::pair(chests, cheaper),
+        std::pair(chests, MakeCurrency(GOLD, -5))}) {
+    const ChestOpenRes refused = Answer(Open(chest, price, count));
+    EXPECT_FALSE(refused.result) << count << " for " << price->value;
+    EXPECT_EQ(*refused.currency, (LibCurrency{before.currency->gold, GOLD, 0}));
+  }
+  EXPECT_EQ(Json::Write(Load(player)), Json::Write(before));
+  const ChestOpenRes paid = Answer(Open(chest, shelf.price, chests));
   ASSERT_TRUE(paid.result);
-  EXPECT_EQ(paid.result->count, 2);
-  EXPECT_EQ(paid.result->gold, gold - 10 + paid.result->goldDelta);
-  EXPECT_EQ(Open(chest->id, MakeCurrency(GOLD, 10), /*count=*/101).status, 400);
+  EXPECT_EQ(paid.result->count, chests);
+  EXPECT_EQ(paid.result->gold, before.currency->gold - shelf.price->value + paid.result->goldDelta);
+  EXPECT_EQ(Open(chest, shelf.price, /*count=*/101).status, 400);
   // Free ones open no more than the shop gives away at once; a support chest opens alone.
   EXPECT_EQ(Open(library->globals->supportChest, nullptr, /*count=*/2).status, 400);
 }
 
 TEST_F(ChestOpenTest, APriceThatCannotBePaidOrAnUnknownChestCostsNothing) {
+  while (Load(player).currency->gold >= shelf.price->value) {
+    ASSERT_TRUE(Answer(Open(chest, shelf.price, chests)).result);
+  }
   const SaveGetRes before = Load(player);
-  const ChestOpenRes refused =
-      Answer(Open(library->chests[0]->id, MakeCurrency(CRYSTAL, before.currency->crystal + 1)));
+  const ChestOpenRes refused = Answer(Open(chest, shelf.price, chests));
   EXPECT_FALSE(refused.result);
-  EXPECT_EQ(*refused.currency, (LibCurrency{before.currency->crystal, CRYSTAL, 0}));
-  EXPECT_EQ(Open(9999, MakeCurrency(GOLD, 1)).status, 400);
-  EXPECT_EQ(Open(library->chests[0]->id, MakeCurrency(GOLD, -5)).status, 400);
+  EXPECT_EQ(*refused.currency, (LibCurrency{before.currency->gold, GOLD, 0}));
+  EXPECT_FALSE(Answer(Open(9999, MakeCurrency(GOLD, 1))).result);
+  EXPECT_EQ(Open(9999, nullptr).status, 400);
   EXPECT_EQ(Json::Write(Load(player)), Json::Write(before));
 }
 
@@ -276,8 +302,7 @@ TEST_F(ChestOpenTest, EveryKindOfRewardIsCredited) {
       {AVATAR_FRAME, last(library->avatarFrames)},
   };
   for (const auto& [type, id] : kinds) {
-    const CurrencyRes result =
-        Ask<endpoint::CurrencyAdd>(player, {.currency = MakeCurrency(type, 1, id)});
+    const CurrencyRes result = Grant(player, MakeCurrency(type, 1, id));
     EXPECT_TRUE(result.change) << EnumName(type);
   }
   const SaveGetRes after = Load(player);

@@ -61,7 +61,7 @@ class ClanTest : public ServerTest {
   }
 
   void Give(Player& player, CurrencyType type, int value) {
-    Ask<CurrencyAdd>(player, {.currency = MakeCurrency(type, value)});
+    Grant(player, MakeCurrency(type, value));
   }
 
   ClanCreateRes Create(Player& owner, const std::string& name, bool closed = false) {

@@ -35,8 +35,8 @@ class ClanWarTest : public ServerTest {
   Player NewMember(const std::string& name, const std::string& clanId) {
     Player player = SignIn(name);
     Ask<PvpSetPoints>(player, {.points = kWarRankPoints});
-    Ask<CurrencyAdd>(player, {.currency = MakeCurrency(CurrencyType::DEFENDER, 1, 1)});
-    Ask<CurrencyAdd>(player, {.currency = MakeCurrency(CurrencyType::DEFENDER, 1, 2)});
+    Grant(player, MakeCurrency(CurrencyType::DEFENDER, 1, 1));
+    Grant(player, MakeCurrency(CurrencyType::DEFENDER, 1, 2));
     Check(Ask<ClanAddUser>(
               player, {.clanId = clanId, .memberId = player.userId, .role = ClanRoleType::MEMBER})
               .added,
@@ -164,14 +164,14 @@ TEST_F(ClanWarTest, ADestroyedAirshipIsRepairedForFuelOrGearAndNothingIsRepaired
       1);
 
   EXPECT_FALSE(Ask<ClanWarRepairByGear>(me, {.clanId = kOwnClan}).result);  // no gear yet
-  Ask<CurrencyAdd>(me, {.currency = MakeCurrency(CurrencyType::GEAR, 100)});
+  Grant(me, MakeCurrency(CurrencyType::GEAR, 100));
   const auto gear = Ask<ClanWarRepairByGear>(me, {.clanId = kOwnClan});
   ASSERT_TRUE(gear.result);
   EXPECT_EQ(gear.currency->currency->value, 80);  // repairPoints
   EXPECT_EQ(ClanIn(War(me), kOwnClan).destroyedEndDate, destroyed - 2 * kRepairDecrease * 60'000LL);
   // One destruction takes at most `maxMinutesCanRepair` of repairs, and a refused one costs
   // nothing.
-  Ask<CurrencyAdd>(me, {.currency = MakeCurrency(CurrencyType::GEAR, 1000)});
+  Grant(me, MakeCurrency(CurrencyType::GEAR, 1000));
   for (int repair = 2; repair < kMaxMinutesCanRepair / kRepairDecrease; ++repair) {
     ASSERT_TRUE(Ask<ClanWarRepairByGear>(me, {.clanId = kOwnClan}).result) << repair;
   }
@@ -202,11 +202,10 @@ TEST_F(ClanWarTest, FuelRunsOutAndComesBackWithTheNextWarDay) {
 }
 
 TEST_F(ClanWarTest, ABuffWonIsHeldForItsHoursAndTold) {
-  const auto gained = Ask<CurrencyAdd>(me, {.currency = MakeCurrency(CurrencyType::BUFF, 24, 2)});
+  const auto gained = Grant(me, MakeCurrency(CurrencyType::BUFF, 24, 2));
   EXPECT_TRUE(gained.change);
-  Ask<CurrencyAdd>(me, {.currency = MakeCurrency(CurrencyType::BUFF, 24, 2)});
-  EXPECT_FALSE(
-      Ask<CurrencyAdd>(me, {.currency = MakeCurrency(CurrencyType::BUFF, 24, 999)}).change);
+  Grant(me, MakeCurrency(CurrencyType::BUFF, 24, 2));
+  EXPECT_FALSE(Grant(me, MakeCurrency(CurrencyType::BUFF, 24, 999)).change);
   const auto own = [&] {
     const ClanWarInfo war = War(me);
     return ClanIn(war, kOwnClan).users.Find([&](const auto& u) { return u->userId == me.userId; });

@@ -19,7 +19,7 @@ using namespace endpoint;
 class CollectionTest : public ServerTest {
  protected:
   void Add(CurrencyType type, int value, int id = 0) {
-    ASSERT_TRUE(Ask<CurrencyAdd>(player, {.currency = MakeCurrency(type, value, id)}).change);
+    ASSERT_TRUE(Grant(player, MakeCurrency(type, value, id)).change);
   }
 
   // Null when the server refused.

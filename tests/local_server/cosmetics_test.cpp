@@ -18,7 +18,7 @@ using enum CurrencyType;
 class CosmeticsTest : public ServerTest {
  protected:
   void Add(CurrencyType type, int value, int id = 0) {
-    Ask<endpoint::CurrencyAdd>(player, {.currency = MakeCurrency(type, value, id)});
+    Grant(player, MakeCurrency(type, value, id));
   }
   int Gold() { return Load(player).currency->gold; }
 

@@ -17,7 +17,7 @@ class PushTest : public ServerTest {
     while (!condition()) {
       Check(MonotonicSeconds() < deadline, "waited in vain");
       server->Poll();
-      reader.Append(connection.Poll());
+      reader.Append(connection->Poll());
     }
   }
 
@@ -28,7 +28,7 @@ class PushTest : public ServerTest {
   }
 
   std::string Introduce() {
-    connection.Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+    connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
     return NextPacket();
   }
 
@@ -36,8 +36,12 @@ class PushTest : public ServerTest {
     return fmt::format(R"({{"type":"{}","time":{}}})", type, clock.UnixMilliseconds());
   }
 
+  // Again after a restart, which moves the server to other ports.
+  void Connect() { connection.emplace(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort); }
+
   Player player = SignIn();
-  TcpConnection connection{servers.servers[0]->tcpHost, servers.servers[0]->tcpPort};
+  std::optional<TcpConnection> connection{std::in_place, servers.servers[0]->tcpHost,
+                                          servers.servers[0]->tcpPort};
   FrameReader reader{1000};
 };
 
@@ -96,7 +100,8 @@ TEST_F(PushTest, ARenewalThatAnybodyMayHaveHeardStandsUntilThePlayerConfirmsIt) 
 }
 
 TEST_F(PushTest, ASeasonsEndHasItsOwnPacketAndLeavesTheSeasonalQuestsToTheCheck) {
-  Ask<endpoint::CurrencyAdd>(player, {.currency = MakeCurrency(CurrencyType::BP_POINTS, 150)});
+  Grant(player, MakeCurrency(CurrencyType::BP_POINTS, 150));
+  Connect();
   const SaveBattlePass before = *Load(player).battlePass;
   ASSERT_GT(before.level, 0);
   Introduce();
@@ -139,8 +144,8 @@ TEST_F(PushTest, ASecondSignInEndsTheOldSessionWithoutTellingTheNewOne) {
 }
 
 TEST_F(PushTest, DropsAPeerThatSendsNonsense) {
-  connection.Send(WriteFrame("nonsense"));
-  EXPECT_NO_THROW(PollUntil([&] { return connection.isClosed(); }));
+  connection->Send(WriteFrame("nonsense"));
+  EXPECT_NO_THROW(PollUntil([&] { return connection->isClosed(); }));
 }
 
 }  // namespace

@@ -18,6 +18,15 @@ ServerTest::Player ServerTest::SignIn(const std::string& accessToken, int offset
   return player;
 }
 
+CurrencyRes ServerTest::Grant(Player& player, Ref<LibCurrency> amount) {
+  const bool cheats = std::exchange(config.cheats, true);
+  Restart();
+  CurrencyRes credited = Ask<endpoint::CurrencyAdd>(player, {.currency = std::move(amount)});
+  config.cheats = cheats;
+  Restart();
+  return credited;
+}
+
 HttpTransfer ServerTest::Post(std::string_view path, const std::string& session, Bytes body) {
   HttpTransfer answer =
       Transfer({.method = HttpMethod::Post,

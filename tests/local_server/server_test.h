@@ -6,6 +6,7 @@
 #include "data/config/game_config.h"
 #include "data/meta/lib_servers.h"
 #include "data/rest/account.h"
+#include "data/rest/currency.h"
 #include "data/rest/endpoints.h"
 #include "data/rest/profile.h"
 #include "data/rest/rest_cipher.h"
@@ -55,6 +56,10 @@ class ServerTest : public testing::Test {
   }
 
   SaveGetRes Load(Player& player) { return Ask<endpoint::GetSave>(player); }
+
+  // Credits anything, as "/currency/add" does for the developer tools, on a server that serves the
+  // cheat paths for this one request.
+  CurrencyRes Grant(Player& player, Ref<LibCurrency> amount);
 
   GameConfig config = GameConfig::Load();
   RestCipher cipher{config};

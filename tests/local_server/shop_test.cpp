@@ -8,6 +8,7 @@
 #include "data/meta/lib_offer.h"
 #include "data/meta/lib_shop.h"
 #include "data/rest/currency.h"
+#include "data/rest/friends.h"
 #include "data/rest/promo.h"
 #include "server_test.h"
 #include "support/packed_content.h"
@@ -20,12 +21,13 @@ using namespace endpoint;
 
 class ShopTest : public ServerTest {
  protected:
-  void Give(CurrencyType type, int value) {
-    Ask<CurrencyAdd>(player, {.currency = MakeCurrency(type, value)});
-  }
+  void Give(CurrencyType type, int value) { Grant(player, MakeCurrency(type, value)); }
   SaveCurrency Balance() { return *Load(player).currency; }
   static auto Totals(const SaveCurrency& currency) {
     return std::tuple(currency.gold, currency.crystal, currency.gear);
+  }
+  static Ref<LibCurrency> Wallet(const SaveCurrency& currency, CurrencyType type) {
+    return MakeCurrency(type, type == GOLD ? currency.gold : currency.crystal);
   }
 
   HttpTransfer Pay(IAPType type, int productId, std::string target = {}) {
@@ -49,42 +51,68 @@ class ShopTest : public ServerTest {
 
 TEST_F(ShopTest, AnItemChargesItsPriceAndGivesItsGoods) {
   const SaveCurrency before = Balance();
-  const ShopBuyRes bought =
-      Ask<ShopBuy>(player, {.price = MakeCurrency(GOLD, 100), .product = MakeCurrency(CRYSTAL, 5)});
+  const LibShopGear& pack = *library->shop->shopGears[0];
+  ASSERT_LE(pack.price->value, before.crystal);
+  const ShopBuyRes bought = Ask<ShopBuy>(player, {.price = pack.price, .product = pack.currency});
   EXPECT_TRUE(bought.change);
-  EXPECT_EQ(*bought.priceCurrency, *MakeCurrency(GOLD, before.gold - 100));
+  EXPECT_EQ(*bought.priceCurrency, *MakeCurrency(CRYSTAL, before.crystal - pack.price->value));
   ASSERT_TRUE(bought.addData);
-  EXPECT_EQ(*bought.addData->currency, *MakeCurrency(CRYSTAL, before.crystal + 5));
-  EXPECT_EQ(Balance().gold, before.gold - 100);
-  EXPECT_EQ(Balance().crystal, before.crystal + 5);
+  EXPECT_EQ(*bought.addData->currency, *MakeCurrency(GEAR, before.gear + pack.currency->value));
+  EXPECT_EQ(Totals(Balance()), std::tuple(before.gold, before.crystal - pack.price->value,
+                                          before.gear + pack.currency->value));
+  // The game names a pack's gear by the pack's id.
+  Ref<LibCurrency> named = Share(LibCurrency(*pack.currency));
+  named->id = pack.id;
+  Grant(player, pack.price);
+  EXPECT_TRUE(Ask<ShopBuy>(player, {.price = pack.price, .product = named}).change);
+  EXPECT_EQ(Balance().gear, before.gear + 2 * pack.currency->value);
 
   // A free item has no price, and its answer tells none.
-  const ShopBuyRes free = Ask<ShopBuy>(player, {.product = MakeCurrency(GOLD, 100)});
-  EXPECT_TRUE(free.change);
-  EXPECT_FALSE(free.priceCurrency);
-  EXPECT_EQ(Balance().gold, before.gold);
+  const LibShopItem& free = *library->shop->shopSlots[0]->items[0];
+  ASSERT_TRUE(free.currency && free.currency->type == GOLD && free.price->value == 0);
+  const ShopBuyRes given = Ask<ShopBuy>(player, {.product = free.currency});
+  EXPECT_TRUE(given.change);
+  EXPECT_FALSE(given.priceCurrency);
+  EXPECT_EQ(Balance().gold, before.gold + free.currency->value);
 
-  const int tower = library->towers[0]->id;
-  const ShopBuyRes pieces = Ask<ShopBuy>(
-      player, {.price = MakeCurrency(GOLD, 10), .product = MakeCurrency(TOWER, 3, tower)});
-  ASSERT_TRUE(pieces.change && pieces.addData && pieces.addData->towerResult);
-  EXPECT_EQ(pieces.addData->towerResult->tower->id, tower);
+  // Pieces of a tower of the slot's rarity, each at the slot's price.
+  const LibShopItem& pieces = *library->shop->shopSlots[1]->items[0];
+  ASSERT_EQ(pieces.type, ShopItemType::TOWER);
+  const auto tower = std::ranges::find_if(
+      library->towers, [&](const auto& unit) { return unit->rarity == pieces.towerRarity; });
+  ASSERT_NE(tower, library->towers.end());
+  const ShopBuyRes unit = Ask<ShopBuy>(
+      player, {.price = MakeCurrency(pieces.price->type, pieces.price->value * pieces.towerMin),
+               .product = MakeCurrency(TOWER, pieces.towerMin, (*tower)->id)});
+  ASSERT_TRUE(unit.change && unit.addData && unit.addData->towerResult);
+  EXPECT_EQ(unit.addData->towerResult->tower->id, (*tower)->id);
 }
 
+// What no shelf of the game data holds at that price is not sold, whatever the balance.
 TEST_F(ShopTest, WhatCannotBePaidOrGivenCostsNothing) {
   const SaveCurrency before = Balance();
-  const ShopBuyRes tooDear = Ask<ShopBuy>(
-      player,
-      {.price = MakeCurrency(CRYSTAL, before.crystal + 1), .product = MakeCurrency(GOLD, 1000)});
-  EXPECT_FALSE(tooDear.change);
-  EXPECT_FALSE(tooDear.addData);
-  EXPECT_EQ(*tooDear.priceCurrency, *MakeCurrency(CRYSTAL, before.crystal));
+  const LibShopGear& dear = *library->shop->shopGears.back();
+  ASSERT_GT(dear.price->value, before.crystal);
+  const LibShopGear& cheap = *library->shop->shopGears[0];
+  for (const auto& [price, product] :
+       {std::pair(dear.price, dear.currency),
+        std::pair(MakeCurrency(GOLD, 100), MakeCurrency(CRYSTAL, 5)),
+        std::pair(Ref<LibCurrency>(), MakeCurrency(GOLD, 1000000)),
+        std::pair(MakeCurrency(CRYSTAL, cheap.price->value - 1), cheap.currency)}) {
+    const ShopBuyRes refused = Ask<ShopBuy>(player, {.price = price, .product = product});
+    EXPECT_FALSE(refused.change) << Json::Write(*product);
+    EXPECT_FALSE(refused.addData);
+    if (price) {
+      EXPECT_EQ(*refused.priceCurrency, *Wallet(before, price->type));
+    }
+  }
 
-  const int avatar = Load(player).avatars->unlocked[0];
+  const LibShopAvatar& avatar = *library->shop->shopAvatars[0];
+  Grant(player, MakeCurrency(AVATAR, 1, avatar.avatarId));
   const ShopBuyRes owned = Ask<ShopBuy>(
-      player, {.price = MakeCurrency(GOLD, 50), .product = MakeCurrency(AVATAR, 1, avatar)});
+      player, {.price = avatar.price, .product = MakeCurrency(AVATAR, 1, avatar.avatarId)});
   EXPECT_FALSE(owned.change);
-  EXPECT_EQ(*owned.priceCurrency, *MakeCurrency(GOLD, before.gold));
+  EXPECT_EQ(*owned.priceCurrency, *Wallet(before, avatar.price->type));
   EXPECT_EQ(Totals(Balance()), Totals(before));
 
   const ShopChestBuyRes chest = Ask<ShopChestBuy>(player, {.id = 2});
@@ -259,10 +287,25 @@ TEST_F(ShopTest, PassesAndPremiumArePaidForTheirOwner) {
   EXPECT_EQ(
       Load(player).clanPremium->endDate,
       clock.UnixMilliseconds() + std::int64_t{library->clan->premiumMinutesDuration} * 60'000);
-  // A gift goes only to a mate of the buyer's clan (the clan tests give one).
+  // A gift is clan premium alone, and goes only to a mate of the buyer's clan (the clan tests give
+  // one) or to a friend; a buyer is the one whose session confirms the order.
   Player stranger = SignIn("second");
+  const SaveGetRes before = Load(stranger);
   EXPECT_EQ(Pay(IAPType::CLAN_PREMIUM, 0, stranger.userId).status, 400);
-  EXPECT_EQ(Load(stranger).clanPremium->endDate, 0);
+  const auto crystal = library->shop->shopCrystals[0];
+  EXPECT_EQ(Pay(IAPType::CRYSTAL, crystal->id, stranger.userId).status, 400);
+  EXPECT_EQ(Pay(IAPType::PVP_PASS, 1, stranger.userId).status, 400);
+  PaymentParameters forged{.type = "CRYSTAL",
+                           .userId = stranger.userId,
+                           .targetUserId = stranger.userId,
+                           .gameProductId = std::to_string(crystal->id)};
+  EXPECT_EQ(Send<PaymentTest>(player, {.parameters = Share(forged)}).status, 400);
+  EXPECT_EQ(Json::Write(Load(stranger)), Json::Write(before));
+
+  Ask<FriendsInvite>(player, {.friendId = stranger.userId});
+  Ask<FriendsAcceptInvite>(stranger, {.friendId = player.userId});
+  ASSERT_EQ(Pay(IAPType::CLAN_PREMIUM, 0, stranger.userId).result, HttpResult::Success);
+  EXPECT_GT(Load(stranger).clanPremium->endDate, clock.UnixMilliseconds());
 }
 
 TEST_F(ShopTest, APaymentThatNamesNoGoodsIsRefused) {

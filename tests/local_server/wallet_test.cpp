@@ -16,7 +16,7 @@ using enum CurrencyType;
 class WalletTest : public ServerTest {
  protected:
   CurrencyRes Add(CurrencyType type, int value, int id = 0) {
-    return Ask<endpoint::CurrencyAdd>(player, {.currency = MakeCurrency(type, value, id)});
+    return Grant(player, MakeCurrency(type, value, id));
   }
   CurrencyRes Pay(CurrencyType type, int value) {
     return Ask<endpoint::CurrencyMinus>(player, {.currency = MakeCurrency(type, value)});

@@ -21,6 +21,10 @@ using testing::SizeIs;
 
 class CosmeticsCallsTest : public ConnectionTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  CosmeticsCallsTest() { options.cheats = true; }
+
   void EnterMenu() {
     Boot();
     contexts().profile.tutorial().pvpBattleNum = 1;

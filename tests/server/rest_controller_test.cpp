@@ -35,8 +35,9 @@ constexpr char kServerError[] = "Server trouble";
 
 class RestTest : public ConnectionTest {
  protected:
-  void AddGold() {
-    rest().ChangeGold(10, "Test", [this](bool, int total) { totals.push_back(total); });
+  // A payment: the server credits no gold that the game data does not give.
+  void PayGold() {
+    rest().ChangeGold(-10, "Test", [this](bool, int total) { totals.push_back(total); });
   }
 
   std::vector<int> totals;
@@ -79,11 +80,11 @@ TEST_F(RestTest, ALostOrSpoiledAnswerIsRetriedAndCreditedOnce) {
     fault.reachesServer = true;
     proxy.Spoil(kChangeGold, fault, times);
     totals.clear();
-    AddGold();
+    PayGold();
     driver().Wait(1);
     EXPECT_THAT(totals, IsEmpty());
     Answer("networkError", header);
-    EXPECT_THAT(totals, ElementsAre(gold += 10));
+    EXPECT_THAT(totals, ElementsAre(gold -= 10));
     driver().Absent("networkError", 0);
   }
   EXPECT_THAT(Events(), Contains("Rest ConnectionError"));
@@ -138,7 +139,7 @@ TEST_F(RestTest, OneRetrySendsEveryFailedRequestAgainUnchanged) {
   Boot();
   proxy.Spoil(kChangeGold, kHangUp);
   proxy.Spoil(kChangeCrystal, kHangUp);
-  AddGold();
+  PayGold();
   rest().ChangeCrystal(1, "Test");
   Answer("networkError", kNoConnection);
   for (const char* path : {kChangeGold, kChangeCrystal}) {
@@ -157,7 +158,7 @@ TEST_F(RestTest, ARefusalIsSilentUnlessTheGameWaitsForTheAnswer) {
   AwaitEvent(kStarted);
 
   proxy.Spoil(kChangeGold, {.status = 500, .json = R"({"status":1})"});
-  AddGold();
+  PayGold();
   driver().Wait(1);
   driver().Absent("networkError", 0);
   EXPECT_THAT(totals, IsEmpty());
@@ -168,7 +169,7 @@ TEST_F(RestTest, AWrongSessionStaysOnScreenAndEndsThePushChannel) {
   proxy.Spoil(kChangeGold, {.status = 440, .json = R"({"status":3})"});
   proxy.Spoil(kChangeGold, kHangUp);
   for (int call = 0; call < 2; ++call) {
-    AddGold();
+    PayGold();
     driver().Wait(1);
     driver().Expect("networkError/headerText", "Signed in elsewhere");
   }
@@ -282,7 +283,7 @@ TEST_F(RestTest, AReloginDropsEarlierCallsAndRebuildsTheProfile) {
   Boot();
   const std::string firstUser = rest().UserId;
   proxy.Spoil(kChangeGold, kHangUp);
-  AddGold();
+  PayGold();
   driver().Until("networkError", 5);
   rest().StartRoutine(rest().Relogin("the-token-of-another-account"));
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
@@ -353,7 +354,7 @@ TEST_F(RestTest, NoSecretReachesALogEvenWithCheats) {
   options.cheats = true;
   Boot();
   proxy.Spoil(kChangeGold, kHangUp);
-  AddGold();
+  PayGold();
   Answer("networkError", kNoConnection);
 
   const std::lock_guard lock(mutex);

@@ -11,6 +11,15 @@
 
 namespace qx {
 
+// The `source` of "/currency/add" for the rewards that the client decides, by which the server
+// finds them in the game data: a quest's rewards (followed by the quest's id), a daily bonus and a
+// free slot of the shop (followed by the slot's number).
+namespace reward_source {
+inline constexpr char kQuest[] = "Quest ";
+inline constexpr char kDailyBonus[] = "Daily bonus";
+inline constexpr char kFreeShopSlot[] = "Shop daily item ";
+}  // namespace reward_source
+
 // What one credit or debit did. Most answers that give a reward nest it.
 struct CurrencyRes {
   bool change = false;

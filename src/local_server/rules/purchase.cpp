@@ -80,9 +80,16 @@ bool RaisePvpPass(const Call& call, Account& target, std::int32_t pass) {
   return true;
 }
 
-// The premium is the buyer's own, or a gift to a mate of the buyer's clan.
-bool MayReceiveClanPremium(Call& call, const Account& buyer, const Account& target) {
+// Clan premium is the only gift that the game sells: to a mate of the buyer's clan, or to a friend
+// from the friends' list. Everything else is the buyer's own.
+bool MayReceive(Call& call, const Account& buyer, const Account& target, IAPType type) {
   if (&target == &buyer) {
+    return true;
+  }
+  if (type != IAPType::CLAN_PREMIUM) {
+    return false;
+  }
+  if (buyer.friends.Contains(target.userId())) {
     return true;
   }
   std::optional<Clan> clan = Clans::FindOf(call, buyer);
@@ -103,7 +110,9 @@ bool Credit(Call& call, Account& buyer, const PaymentParameters& order) {
   const std::optional<std::int32_t> productId = Text::ParseInt(order.gameProductId);
   const bool forBuyer = order.targetUserId.empty() || order.targetUserId == buyer.userId();
   Account* target = forBuyer ? &buyer : call.FindAccount(order.targetUserId);
-  if (!type || !productId || !target) {
+  // The buyer is the one whose session confirms the order.
+  const bool buyerNamed = order.userId.empty() || order.userId == buyer.userId();
+  if (!type || !productId || !target || !buyerNamed || !MayReceive(call, buyer, *target, *type)) {
     return false;
   }
   bool credited = false;
@@ -123,10 +132,8 @@ bool Credit(Call& call, Account& buyer, const PaymentParameters& order) {
       credited = RaisePvpPass(call, *target, *productId);
       break;
     case IAPType::CLAN_PREMIUM:
-      credited = MayReceiveClanPremium(call, buyer, *target);
-      if (credited) {
-        ExtendClanPremium(call, *target);
-      }
+      ExtendClanPremium(call, *target);
+      credited = true;
       break;
     case IAPType::NONE:
       break;

@@ -17,6 +17,7 @@ namespace {
 
 // Seasons end at one moment for everybody; the other dates follow the player's own time zone.
 constexpr int kUtc = 0;
+constexpr std::int64_t kADay = 24LL * 60 * 60 * 1000;  // in milliseconds
 
 // The seasons follow each other in the library's order, round and round.
 void StartNextSeason(const Call& call, SaveBattlePass& pass) {
@@ -30,11 +31,14 @@ void StartNextSeason(const Call& call, SaveBattlePass& pass) {
           .rewardsPayed = List<std::int32_t>::Empty()};
 }
 
+// A player's time zone may change at each sign-in. A renewal that follows it never comes sooner
+// than a day after the last one, so that a zone further east cannot renew a day twice; in the same
+// zone the next date lies that far ahead anyway.
 std::int32_t MoveDatesOn(Call& call, Account& account) {
   std::int32_t due = 0;
   const auto moveOn = [&](std::int64_t& date, const String& cron, int offset, Order order) {
     if (date <= call.now) {
-      date = NextDate(call, cron, offset);
+      date = NextDate(call, cron, offset, date + kADay - 1);
       due |= order;
     }
   };
@@ -69,9 +73,11 @@ std::int32_t MoveDatesOn(Call& call, Account& account) {
 
 }  // namespace
 
-std::int64_t NextDate(const Call& call, const String& expression, int offsetHours) {
+std::int64_t NextDate(const Call& call, const String& expression, int offsetHours,
+                      std::int64_t after) {
   const std::optional<Cron> cron = Cron::Parse(expression);
-  const DateTime now = DateTime::FromUnixMilliseconds(call.now).AddHours(offsetHours);
+  const DateTime now =
+      DateTime::FromUnixMilliseconds(std::max(call.now, after)).AddHours(offsetHours);
   const std::optional<DateTime> next = cron ? cron->NextAfter(now) : std::nullopt;
   Check(next.has_value(), "the schedule \"{}\" has no next date", expression);
   return next->AddHours(-offsetHours).ToUnixMilliseconds();

@@ -16,8 +16,10 @@ enum Order : std::int32_t {
   kLeagues = 1 << 5,
 };
 
-// The first moment after now that the schedule names, at that offset from UTC.
-std::int64_t NextDate(const Call& call, const String& expression, int offsetHours);
+// The first moment after now, or after `after` when that is later, that the schedule names, at
+// that offset from UTC.
+std::int64_t NextDate(const Call& call, const String& expression, int offsetHours,
+                      std::int64_t after = 0);
 
 // Sets the dates and the battle pass of a new account, which has nothing to renew.
 void Start(Call& call, Account& account);

@@ -268,6 +268,10 @@ CurrencyRes Charge(Account& account, const LibCurrency& price) {
   return {.change = covered, .currency = Outcome(account, price, false)};
 }
 
+CurrencyRes Refusal(Account& account, const LibCurrency& amount) {
+  return {.change = false, .currency = Outcome(account, amount, false)};
+}
+
 Ref<LibCurrency> Balance(Account& account, CurrencyType type) {
   const std::int32_t* balance = BalanceOf(account, type);
   return balance ? MakeCurrency(type, *balance) : nullptr;

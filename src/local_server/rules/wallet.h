@@ -13,6 +13,9 @@ CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, bool
 // Gold, crystals, gear or keys, when the balance covers them.
 CurrencyRes Charge(Account& account, const LibCurrency& price);
 
+// The answer to a gain that is refused: it changes nothing, and tells the balance as it stands.
+CurrencyRes Refusal(Account& account, const LibCurrency& amount);
+
 // The balance of gold, crystals, gear or keys; null for a kind that has none.
 Ref<LibCurrency> Balance(Account& account, CurrencyType type);
 

@@ -41,6 +41,14 @@ struct PaidOffer {
 };
 QX_JSON(PaidOffer, offerId, awards);
 
+// How often a reward that the client decides has been credited in the period of its renewal.
+struct RewardTake {
+  String key;               // the source, and the reward within it
+  std::int64_t period = 0;  // the end of the player's day that it counts in; 0 for once ever
+  std::int32_t count = 0;
+};
+QX_JSON(RewardTake, key, period, count);
+
 // What the profile load answers, and then what only the server knows. `towers` only ever grows at
 // its end, because the client's saved decks are positions in it.
 struct Account : SaveGetRes {
@@ -88,6 +96,7 @@ struct Account : SaveGetRes {
   List<std::int32_t> crystalPacksBought = List<std::int32_t>::Empty();
   List<Ref<PaidOffer>> paidOffers = List<Ref<PaidOffer>>::Empty();
   List<String> promoCodes = List<String>::Empty();  // activated
+  List<Ref<RewardTake>> rewardTakes = List<Ref<RewardTake>>::Empty();
 
   // User ids: the player's friends, the players who invited the player, and those whom the player
   // invited. Each friendship and invitation is written on both accounts.
@@ -105,7 +114,7 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, pvpFireVideos,
         coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles, supportChestDefeats, clanId,
         clanJoinWait, clanRequests, leftClanId, leftClanDate, activeDate, clanWar, clanWarBuffs,
-        crystalPacksBought, paidOffers, promoCodes, friends, friendInvites, friendRequests,
-        leagueDecks, ratings);
+        crystalPacksBought, paidOffers, promoCodes, rewardTakes, friends, friendInvites,
+        friendRequests, leagueDecks, ratings);
 
 }  // namespace qx::local

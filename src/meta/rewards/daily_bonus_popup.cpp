@@ -27,8 +27,6 @@ namespace {
 
 using enum CurrencyType;
 
-constexpr char kRewardSource[] = "Daily bonus";
-
 int TakesPerDay(const DailyBonusProfile& bonus) {
   return bonus.lib ? bonus.lib->priceVideo.count() : 0;
 }
@@ -244,7 +242,7 @@ void DailyBonusPopup::GiveReward(DailyBonusItem& item) {
     Ref<LibCurrency> reward = MakeRef<LibCurrency>(*lib.reward);
     reward->value = DailyBonusRoll::Amount(lib, DailyBonusRoll::Draw());
     const bool chest = reward->type == CHEST;
-    RestOf(*all).CurrencyAdd(reward, kRewardSource, all->global.testTowers().value,
+    RestOf(*all).CurrencyAdd(reward, reward_source::kDailyBonus, all->global.testTowers().value,
                              [all, chest, source, self](const Ref<CurrencyRes>& answer) {
                                if (!answer || !answer->change) {
                                  return;

@@ -173,8 +173,8 @@ void Credit(const std::shared_ptr<QuestTake>& take, int index) {
   Contexts& contexts = *take->contexts;
   const CurrencyType type = rewards[index]->type;
   RestOf(contexts).CurrencyAdd(
-      rewards[index], Format("Quest {0}", take->quest->lib->id), contexts.global.testTowers().value,
-      [take, index, type](const Ref<CurrencyRes>& answer) {
+      rewards[index], reward_source::kQuest + std::to_string(take->quest->lib->id),
+      contexts.global.testTowers().value, [take, index, type](const Ref<CurrencyRes>& answer) {
         Contexts& all = *take->contexts;
         const ProfileExtension::BurstSource source = take->Source();
         ProfileExtension::UpdateCurrency(all, answer, source);

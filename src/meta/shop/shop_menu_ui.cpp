@@ -72,9 +72,6 @@ struct ShopMenuUI::Slot {
 
 namespace {
 
-// Free goods are credited on the server under this name, followed by the slot's number; the clan
-// shop's slots say the same.
-constexpr char kFreeSlotSource[] = "Shop daily item ";
 constexpr char kClanRefreshSource[] = "Clan Refresh";
 
 enum class SlotFlow { NONE, GOODS, CHEST };
@@ -401,7 +398,8 @@ void ShopMenuUI::TakeFreeSlot(const Slot& slot) {
   slot.MarkTaken();
   Contexts& contexts = *slot.contexts;
   RestOf(contexts).CurrencyAdd(
-      slot.item->product, kFreeSlotSource + std::to_string(slot.id),
+      // The clan shop's slots name themselves in the same way.
+      slot.item->product, reward_source::kFreeShopSlot + std::to_string(slot.id),
       contexts.global.testTowers().value, [slot](const Ref<CurrencyRes>& answer) {
         ProfileExtension::UpdateCurrency(*slot.contexts, answer, slot.source());
         RaiseShopBadge(*slot.contexts);

@@ -107,6 +107,10 @@ TEST_F(StatTextsTest, ADifferenceShowsItsSignAndTheStatsUnit) {
 
 class InfoPopupTest : public MenuTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  InfoPopupTest() { options.cheats = true; }
+
   void SetUp() override { EnterMenu(); }
 
   template <class T>

@@ -45,6 +45,10 @@ TEST(EmojiBar, AnEmojiTakesItsSlotAndSwapsWithItsOldOne) {
 
 class CosmeticsMenuTest : public MenuTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  CosmeticsMenuTest() { options.cheats = true; }
+
   static RestController& rest() { return RestOf(contexts()); }
 
   // As a reward would come: through the server, and applied to the profile.

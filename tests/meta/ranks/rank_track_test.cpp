@@ -99,6 +99,10 @@ TEST(RankTrack, TheScrollToThePassToBuyOffersThatPass) {
 
 class RankTrackTest : public MenuTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  RankTrackTest() { options.cheats = true; }
+
   static const LibPvP& pvp() { return *LibraryOf(contexts()).pvp; }
 
   PvpRewardsPanel& Open() {

@@ -7,6 +7,7 @@
 #include "data/config/game_config.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_currency.h"
+#include "data/meta/lib_shop.h"
 #include "data/rest/battle_pass.h"
 #include "data/rest/chest.h"
 #include "data/rest/coop.h"
@@ -38,6 +39,19 @@ class ChestPopupTest : public MenuTest {
   }
 
   ChestInfoPopup& popup() { return FindClosed<ChestInfoPopup>(); }
+  // The first shelf of the daily shop that sells chests for gold at the player's rank.
+  static const LibShopItem& ShelfOfChests() {
+    for (const Ref<LibShopSlot>& slot : LibraryOf(contexts()).shop->shopSlots) {
+      for (const Ref<LibShopItem>& item : slot->items) {
+        if (item->currency && item->currency->type == CurrencyType::CHEST && item->price &&
+            item->price->type == CurrencyType::GOLD && item->price->value > 0 &&
+            item->unlockRank <= profile().rank().value) {
+          return *item;
+        }
+      }
+    }
+    throw Error("The daily shop sells no chests for gold");
+  }
   int chest() const { return LibraryOf(contexts()).chests[0]->id; }
 
   // Opens the chest popup, taps `button` and waits until the answer is in.
@@ -107,12 +121,16 @@ TEST_F(ChestPopupTest, APriceThatCannotBePaidAsksAndMovesToTheShop) {
 
 TEST_F(ChestPopupTest, AChestOpensOnTheServerAndTheResultReachesTheProfileOnce) {
   EnterMenu();
+  // The chests of a shelf that sells them for gold, at the shelf's price.
+  const LibShopItem& shelf = ShelfOfChests();
+  const LibCurrency& chests = *shelf.currency;
+  const int price = shelf.price->value;
+  Grant(CurrencyType::GOLD, price);
   const int gold = profile().gold().value;
-  const int price = 1;
-  ASSERT_GE(gold, price);
   popup().Init(
-      contexts(), chest(), 1, ChestSource::OTHER, MakeCurrency(CurrencyType::GOLD, price), 0, true,
-      true, [this] { ++opened; }, [this] { ++ended; });
+      contexts(), chests.id, chests.value, ChestSource::OTHER,
+      MakeCurrency(CurrencyType::GOLD, price), 0, true, true, [this] { ++opened; },
+      [this] { ++ended; });
   // A second tap while it closes opens nothing more.
   popup().OnOpen();
   popup().OnOpen();
@@ -122,10 +140,12 @@ TEST_F(ChestPopupTest, AChestOpensOnTheServerAndTheResultReachesTheProfileOnce) 
   TapThroughOpening();
   const auto sent = proxy.Requests("/chest/open");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_THAT(sent[0], HasSubstr(R"("count":1,"price":{"value":1,"type":"GOLD","id":0})"));
+  EXPECT_THAT(sent[0],
+              HasSubstr(fmt::format(R"("count":{},"price":{{"value":{},"type":"GOLD","id":0}})",
+                                    chests.value, price)));
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(ended, 1);
-  const int chestGold = LibraryOf(contexts()).chests[0]->gold;
+  const int chestGold = LibraryOf(contexts()).GetChest(chests.id)->gold;
   EXPECT_GE(profile().gold().value, gold - price + chestGold);
 
   OpenWith(ChestSource::RATING, 1, nullptr, 0);

@@ -12,6 +12,10 @@ namespace {
 
 class SeasonEndTest : public MenuTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  SeasonEndTest() { options.cheats = true; }
+
   // Two levels reached and the first free reward taken; the seasonal quests are marked as taken,
   // which only a renewal undoes. All of it saved.
   void PlayTheSeason() {
@@ -80,6 +84,9 @@ TEST_F(SeasonEndTest, TheNewSeasonReachesTheClientWhetherTheGameRunsOrNot) {
   const DateTime secondEnd = profile().battlePassEndDate().value;
   PlayTheSeason();
   driver().Restart(static_cast<float>(HoursToTheEnd()) + 1);
+  // With the cheats, the start offers to reset the progress first.
+  driver().Until("DialogPopup:Reset*progress?", Driver::kPatience);
+  driver().Tap("DialogPopup/cancelButton");
   driver().Until("MainMenuUI", 30);
   ExpectNewSeason(NextSeason(second), secondEnd);
 }

@@ -3,7 +3,9 @@
 // follows the profile's list.
 #include "meta/shop/emotions_shop.h"
 
+#include "data/battle/library_data.h"
 #include "data/meta/lib_currency.h"
+#include "data/meta/lib_shop.h"
 #include "data/rest/currency.h"
 #include "data/save/shop_save_data.h"
 #include "engine/anim/animator.h"
@@ -28,6 +30,10 @@ Ref<EmotionsShopItemSaveData> Entry(CurrencyType type, int id, Ref<LibCurrency> 
 
 class EmotionsShopTest : public MenuTest {
  protected:
+  // The amounts that the test grants through the server are the cheats'; the server's own tests
+  // hold the rule of what a client may claim.
+  EmotionsShopTest() { options.cheats = true; }
+
   static constexpr char kSection[] = "testedEmotions";
 
   // After the events of what the test has changed.
@@ -44,6 +50,20 @@ class EmotionsShopTest : public MenuTest {
     return item.bought() && item.node().Find("boughtPanel")->activeSelf();
   }
   static int crystals() { return profile().crystal().value; }
+
+  // On the server and in the profile.
+  void SetCrystals(int value) {
+    if (value > crystals()) {
+      Grant(CRYSTAL, value - crystals());
+      return;
+    }
+    bool spent = false;
+    RestOf(contexts()).ChangeCrystal(value - crystals(), "test", [&](bool, int total) {
+      profile().crystal().value = total;
+      spent = true;
+    });
+    Await([&] { return spent; });
+  }
 };
 
 TEST_F(EmotionsShopTest, AnEmoteSellsOnceForItsPriceAndAShortBalanceLeadsToTheShop) {
@@ -105,9 +125,18 @@ TEST_F(EmotionsShopTest, AnEmoteSellsOnceForItsPriceAndAShortBalanceLeadsToTheSh
 
 TEST_F(EmotionsShopTest, APurchaseTheServerRefusesLeavesTheAvatarForSaleAndTellsTheBalance) {
   EnterMenu();
-  const int balance = crystals();
-  const Ref<LibCurrency> price = MakeCurrency(CRYSTAL, balance + 100);
-  profile().ReplaceEmotionsShop({Entry(AVATAR, kAvatar, price)});
+  // An avatar of the shop's list at its price, and a balance one crystal short of it.
+  const List<Ref<LibShopAvatar>>& avatars = LibraryOf(contexts()).shop->shopAvatars;
+  const int index = avatars.FindIndex([](const Ref<LibShopAvatar>& each) {
+    return each->price && each->price->type == CRYSTAL && each->price->value > 0 &&
+           !profile().avatars().unlocked.Contains(each->avatarId);
+  });
+  ASSERT_GE(index, 0);
+  const int avatar = avatars[index]->avatarId;
+  const Ref<LibCurrency> price = avatars[index]->price;
+  const int balance = price->value - 1;
+  SetCrystals(balance);
+  profile().ReplaceEmotionsShop({Entry(AVATAR, avatar, price)});
   EmotionsShopUi& section = Section();
   section.Init(contexts());
   ShopAvatarEmojiItem& item = *section.items()[0];
@@ -121,14 +150,14 @@ TEST_F(EmotionsShopTest, APurchaseTheServerRefusesLeavesTheAvatarForSaleAndTells
   driver().Wait(0.2f);
   EXPECT_FALSE(item.bought());
   EXPECT_FALSE(item.node().Find("boughtPanel")->activeSelf());
-  EXPECT_FALSE(profile().avatars().unlocked.Contains(kAvatar));
+  EXPECT_FALSE(profile().avatars().unlocked.Contains(avatar));
   EXPECT_THAT(Events(), testing::Not(Contains("Avatar buy")));
 
   // Once the balance covers it, it sells.
-  Grant(CRYSTAL, 100);
+  Grant(CRYSTAL, 1);
   driver().Tap("ShopAvatarEmojiItem");
   driver().Tap("BuyPopup/buyButton");
-  Await([&] { return profile().avatars().unlocked.Contains(kAvatar); });
+  Await([&] { return profile().avatars().unlocked.Contains(avatar); });
   EXPECT_TRUE(Bought(item));
   EXPECT_EQ(crystals(), 0);
   EXPECT_THAT(Events(), Contains("Avatar buy"));

@@ -167,6 +167,8 @@ TEST_F(PurchaseEndingsTest, ALostAnswerIsAskedForAgainAndCreditedOnce) {
 }
 
 TEST_F(PurchaseEndingsTest, ABoardBoughtForTooFewCrystalsOrWithALostAnswerIsPaidOnceOrNotAtAll) {
+  // The crystals that the test grants through the server are the cheats'.
+  options.cheats = true;
   EnterMenu();
   const Ref<LibBoard> board = library().boards.Find([](const Ref<LibBoard>& each) {
     return each->price && each->price->type == CurrencyType::CRYSTAL && each->price->value > 0;

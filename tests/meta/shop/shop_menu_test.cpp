@@ -10,6 +10,7 @@
 #include "data/meta/lib_shop.h"
 #include "data/player/reward_profiles.h"
 #include "data/save/shop_save_data.h"
+#include "engine/serial/json.h"
 #include "engine/ui/label.h"
 #include "meta/shop/shop_daily_items.h"
 #include "meta/shop/shop_extension.h"
@@ -85,16 +86,54 @@ class ShopMenuTest : public MenuTest {
     driver().Wait(0.5f);
   }
 
+  // The first item of `slots` that the player's rank has reached and that `fits`.
+  template <class Fits>
+  static const LibShopItem& Shelf(const List<Ref<LibShopSlot>>& slots, Fits fits) {
+    for (const Ref<LibShopSlot>& slot : slots) {
+      for (const Ref<LibShopItem>& item : slot->items) {
+        if (item->unlockRank <= profile().rank().value && fits(*item)) {
+          return *item;
+        }
+      }
+    }
+    Fail("No shelf holds such an item");
+  }
+
+  // The goods of a shelf that gives currency away.
+  static Ref<ShopDailyItemProfile> FreeShelf() {
+    const LibShopItem& item = Shelf(library().shop->shopSlots, [](const LibShopItem& each) {
+      return each.type == ShopItemType::CURRENCY && each.currency->type == CurrencyType::GOLD &&
+             (!each.price || each.price->value == 0);
+    });
+    return Free(CurrencyType::GOLD, item.currency->value);
+  }
+
+  // The fewest pieces of a unit of the shelf's rarity, at the shelf's price.
+  template <class Unit>
+  static Ref<ShopDailyItemProfile> Pieces(const LibShopItem& item, const List<Ref<Unit>>& units,
+                                          CurrencyType type) {
+    const int index =
+        units.FindIndex([&](const Ref<Unit>& unit) { return unit->rarity == item.towerRarity; });
+    Check(index >= 0, "No unit of the shelf's rarity");
+    return Goods(type, item.towerMin, units[index]->id,
+                 MakeCurrency(item.price->type, item.price->value * item.towerMin));
+  }
+
+  static int Held(CurrencyType type) {
+    return type == CurrencyType::GOLD ? profile().gold().value : profile().crystal().value;
+  }
+
   FaultyProxy proxy;
 };
 
 TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
   EnterMenu();
   const Ref<LibCurrency> price = MakeCurrency(CurrencyType::GOLD, 5);
-  ShowShop({Free(CurrencyType::GOLD, 100), Free(CurrencyType::CRYSTAL, 2),
-            Goods(CurrencyType::GOLD, 300, 0, price)},
+  const Ref<ShopDailyItemProfile> free = FreeShelf();
+  const int given = free->product->value;
+  ShowShop({free, FreeShelf(), Goods(CurrencyType::GOLD, 300, 0, price)},
            {Goods(CurrencyType::GEAR, 5, 0, price), Goods(CurrencyType::GOLD, 70, 0, price),
-            Free(CurrencyType::GOLD, 50)});
+            FreeShelf()});
   driver().Expect("shopBadge", "2");
 
   // A free slot is taken before the server's answer, under its number.
@@ -104,7 +143,7 @@ TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
   driver().Expect("shopBadge", "1");
   driver().Tap("ShopClanDailyItem[2]");
   EXPECT_TRUE(clan()[2]->buy);
-  Await([&] { return profile().gold().value == gold + 150; });
+  Await([&] { return profile().gold().value == gold + 2 * given; });
   const std::vector<std::string> sent = proxy.Requests("/currency/add");
   ASSERT_THAT(sent, SizeIs(2));
   EXPECT_THAT(sent[0], HasSubstr(R"("source":"Shop daily item 1")"));
@@ -112,8 +151,12 @@ TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
   EXPECT_THAT(
       Sent("statistics event"),
       IsSupersetOf(
-          {"Shop daily buy | Id=1, Product type=GOLD, Product id=0, Product value=100, FPS=60",
-           "Clan daily buy | Id=3, Product type=GOLD, Product id=0, Product value=50, FPS=60"}));
+          {fmt::format("Shop daily buy | Id=1, Product type=GOLD, Product id=0, Product value={}, "
+                       "FPS=60",
+                       given),
+           fmt::format("Clan daily buy | Id=3, Product type=GOLD, Product id=0, Product value={}, "
+                       "FPS=60",
+                       given)}));
   // The clan slot does not count, and a taken slot does not sell again.
   driver().Expect("shopBadge", "1");
   driver().Tap("ShopDailyItem[0]");
@@ -226,22 +269,28 @@ int FreeDailyChest(const LibShop& shop) {
 TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceOrFreeAndOnlyShowsWhatItHoldsOnceTaken) {
   EnterMenu();
   const int chest = FreeDailyChest(*library().shop);
-  const int crystals = profile().crystal().value;
-  ShowShop({Goods(CurrencyType::CHEST, 2, chest, MakeCurrency(CurrencyType::CRYSTAL, 10)),
+  const LibShopItem& sold = Shelf(library().shop->shopSlots, [&](const LibShopItem& each) {
+    return each.currency && each.currency->type == CurrencyType::CHEST &&
+           each.currency->value > 1 && each.price && each.price->value > 0 &&
+           each.price->value <= Held(each.price->type);
+  });
+  const LibCurrency& price = *sold.price;
+  const int balance = Held(price.type);
+  ShowShop({Goods(CurrencyType::CHEST, sold.currency->value, sold.currency->id, sold.price),
             Free(CurrencyType::CHEST, 1, chest)},
            {});
   struct Case {
     int slot;
-    const char* price;  // none: free
+    std::optional<std::string> price;  // none: free
   };
-  const Case cases[] = {{0, "10"}, {1, nullptr}};
+  const Case cases[] = {{0, std::to_string(price.value)}, {1, std::nullopt}};
   for (const Case& c : cases) {
     const std::size_t opened = proxy.Requests("/chest/open").size();
     const std::string card = "ShopDailyItem[" + std::to_string(c.slot) + "]";
     driver().Tap(card);
     driver().Until("ChestInfoPopup/openButton", Driver::kPatience);
     if (c.price) {
-      driver().Expect("ChestInfoPopup/priceText", c.price);
+      driver().Expect("ChestInfoPopup/priceText", *c.price);
     } else {
       driver().Absent("ChestInfoPopup/priceContainer", 1);
     }
@@ -262,9 +311,10 @@ TEST_F(ShopMenuTest, ADailyChestOpensForItsPriceOrFreeAndOnlyShowsWhatItHoldsOnc
   }
   const std::vector<std::string> sent = proxy.Requests("/chest/open");
   ASSERT_THAT(sent, SizeIs(2));
-  EXPECT_THAT(sent[0], HasSubstr(R"("count":2,"price":{"value":10,"type":"CRYSTAL")"));
+  EXPECT_THAT(sent[0], HasSubstr(fmt::format(R"("count":{},"price":{})", sold.currency->value,
+                                             Json::Write(price))));
   EXPECT_THAT(sent[1], HasSubstr(R"("count":1,"price":null)"));
-  EXPECT_EQ(profile().crystal().value, crystals - 10);
+  EXPECT_GE(Held(price.type), balance - price.value);
 }
 
 TEST_F(ShopMenuTest, TheDailyRefreshForAVideoComesBackAfterItsHours) {
@@ -294,17 +344,28 @@ TEST_F(ShopMenuTest, TheDailyRefreshForAVideoComesBackAfterItsHours) {
 // not.
 TEST_F(ShopMenuTest, ABoughtDailyTowerCountsForTheQuests) {
   EnterMenu();
-  const Ref<LibTower> tower = library().towers[0];
-  const Ref<LibDefender> defender = library().defenders[0];
+  const LibShop& shop = *library().shop;
+  const auto pricedUnit = [](ShopItemType type) {
+    return [type](const LibShopItem& each) {
+      return each.type == type && each.price && each.price->type == CurrencyType::GOLD &&
+             each.price->value > 0;
+    };
+  };
+  const Ref<ShopDailyItemProfile> towers =
+      Pieces(Shelf(shop.shopSlots, pricedUnit(ShopItemType::TOWER)), library().towers,
+             CurrencyType::TOWER);
+  const Ref<ShopDailyItemProfile> defenders =
+      Pieces(Shelf(shop.shopClans, pricedUnit(ShopItemType::DEFENDER)), library().defenders,
+             CurrencyType::DEFENDER);
+  const Ref<LibTower> tower = library().GetTower(towers->product->id);
   const auto counted = MakeRef<LibQuest>();
   counted->valueType = QuestValueType::OBTAIN_UNIT;
   counted->valueId = static_cast<int>(tower->rarity);
   counted->value = 10;
   const auto quest = MakeRef<QuestProfile>(counted);
   profile().quests().dailyQuests.push_back(quest);
-  const Ref<LibCurrency> price = MakeCurrency(CurrencyType::GOLD, 10);
-  ShowShop({Goods(CurrencyType::TOWER, 2, tower->id, price)},
-           {Goods(CurrencyType::DEFENDER, 2, defender->id, price)});
+  ASSERT_GE(profile().gold().value, towers->price->value + defenders->price->value);
+  ShowShop({towers}, {defenders});
 
   driver().Tap("ShopDailyItem[0]");
   Confirm("/shop/buy");
@@ -313,8 +374,8 @@ TEST_F(ShopMenuTest, ABoughtDailyTowerCountsForTheQuests) {
   EXPECT_THAT(
       Sent("statistics event"),
       Contains(fmt::format("Shop daily buy | Id=1, Product type=TOWER, Product id={}, "
-                           "Product value=2, Price type=GOLD, Price id=0, Price value=10, FPS=60",
-                           tower->id)));
+                           "Product value={}, Price type=GOLD, Price id=0, Price value={}, FPS=60",
+                           tower->id, towers->product->value, towers->price->value)));
   driver().Tap("ShopClanDailyItem[0]");
   Confirm("/shop/buy");
   EXPECT_TRUE(clan()[0]->buy);

@@ -5,6 +5,7 @@
 #include "local_server/backend.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/shop_goods.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local {
@@ -50,10 +51,11 @@ int FreeOpening(const Call& call, Account& account, int chestId, int count) {
   return 1;
 }
 
-// The price is that of the whole opening: a slot of the shop sells its chests together. A price
-// that the balance does not cover opens nothing and costs nothing; the answer then tells the
-// balance as it stands. An unknown chest is refused, and so are free ones that have not been
-// earned.
+// The price is that of the whole opening: a slot of the shop sells its chests together, and only a
+// slot that the game data can roll at the player's rank, with that price and that number of
+// chests. Another price, or one that the balance does not cover, opens nothing and costs nothing;
+// the answer then tells the balance as it stands. An unknown chest is refused, and so are free ones
+// that have not been earned.
 ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
   int count = std::max(request.count, 1);
   Require(count <= kMostChestsAtOnce);
@@ -61,8 +63,11 @@ ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
     count = FreeOpening(call, account, request.chestId, count);
   }
   ChestOpenRes answer;
-  if (request.price) {
-    Require(request.price->value >= 0);
+  if (request.price && request.price->value != 0) {
+    if (!ShopGoods::SellsChests(call, account, *request.price, request.chestId, count)) {
+      answer.currency = Wallet::Balance(account, request.price->type);
+      return answer;
+    }
     const CurrencyRes paid = Wallet::Charge(account, *request.price);
     answer.currency = paid.currency;
     if (!paid.change) {

@@ -2,14 +2,17 @@
 
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/client_rewards.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local {
 namespace {
 
+// The client decides these rewards, so they are held to what their source gives (see
+// `ClientRewards`).
 CurrencyRes Add(Call& call, Account& account, const CurrencyAddReq& request) {
   Require(request.currency != nullptr);
-  return Wallet::Credit(call, account, *request.currency, request.test);
+  return ClientRewards::Credit(call, account, *request.currency, request.source, request.test);
 }
 
 CurrencyRes Minus(Call&, Account& account, const CurrencyMinusReq& request) {
@@ -21,8 +24,9 @@ template <CurrencyType kType>
 CurrencyChangeRes Change(Call& call, Account& account, const CurrencyChangeReq& request) {
   Require(request.delta != INT32_MIN);
   const LibCurrency amount{.value = std::abs(request.delta), .type = kType};
-  const CurrencyRes result =
-      request.delta < 0 ? Wallet::Charge(account, amount) : Wallet::Credit(call, account, amount);
+  const CurrencyRes result = request.delta < 0
+                                 ? Wallet::Charge(account, amount)
+                                 : ClientRewards::Credit(call, account, amount, request.source);
   return {.change = result.change, .currency = result.currency->value};
 }
 

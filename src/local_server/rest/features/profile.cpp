@@ -7,24 +7,14 @@
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clans.h"
 #include "local_server/rules/new_account.h"
+#include "local_server/rules/player_name.h"
 
 namespace qx::local {
 namespace {
 
-// What the name field of the game accepts, and what fits on a battle's player panel.
-constexpr std::size_t kLongestName = 16;
-
-bool IsAcceptableName(std::string_view name) {
-  const auto isLetterOrDigit = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  };
-  return !name.empty() && name.size() <= kLongestName &&
-         std::all_of(name.begin(), name.end(), isLetterOrDigit);
-}
-
 // A name that does not fit is answered with false, and the old one stays.
 ChangeNameRes ChangeName(Call&, Account& account, const ChangeNameReq& request) {
-  if (!IsAcceptableName(request.name)) {
+  if (!PlayerName::Fits(request.name)) {
     return {.change = false};
   }
   account.name = request.name;

@@ -5,6 +5,7 @@
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/purchase.h"
+#include "local_server/rules/shop_goods.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local {
@@ -12,12 +13,17 @@ namespace {
 
 using enum CurrencyType;
 
-// The client rolls its daily, clan and emotions shops itself, so the item is taken as named. A free
-// item has no price. A price that the balance does not cover, or goods that cannot be given (such
-// as an avatar already owned), cost nothing; the answer then tells the balance as it stands.
+// The client rolls its daily, clan and emotions shops itself, so the item is sold only when the
+// game data can put it on a shelf at that price. A free item has no price. Goods that no shelf
+// holds, a price that the balance does not cover, or goods that cannot be given (such as an avatar
+// already owned) cost nothing; the answer then tells the balance as it stands.
 ShopBuyRes Buy(Call& call, Account& account, const ShopBuyReq& request) {
   Require(request.product != nullptr);
   ShopBuyRes answer;
+  if (!ShopGoods::Sells(call, account, request.price.get(), *request.product)) {
+    answer.priceCurrency = request.price ? Wallet::Balance(account, request.price->type) : nullptr;
+    return answer;
+  }
   if (request.price) {
     const CurrencyRes paid = Wallet::Charge(account, *request.price);
     answer.priceCurrency = paid.currency;

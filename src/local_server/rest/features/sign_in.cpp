@@ -2,6 +2,7 @@
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clans.h"
+#include "local_server/rules/player_name.h"
 #include "local_server/rules/session.h"
 
 namespace qx::local {
@@ -9,12 +10,12 @@ namespace {
 
 constexpr int kLeastOffset = -12;
 constexpr int kGreatestOffset = 14;
-constexpr std::size_t kLongestName = 64;
 constexpr char kDefaultName[] = "player";
 
 PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
   Require(!request.accessToken.empty());
-  const bool hasName = !request.name.isBlank() && request.name.size() <= kLongestName;
+  // A new account's name obeys the rule of a name change.
+  const bool hasName = PlayerName::Fits(request.name);
   const int offset = std::clamp(request.offset, kLeastOffset, kGreatestOffset);
   Account& account =
       Session::AccountOf(call, request.accessToken, hasName ? request.name : kDefaultName, offset);

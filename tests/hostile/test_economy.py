@@ -1,0 +1,160 @@
+"""Prices, goods and the amounts that the client decides: the server holds each to the game data."""
+
+import rest
+
+INT_MAX = 2**31 - 1
+A_CENTURY_IN_HOURS = 100 * 365 * 24
+
+
+def money(kind, value, item=0):
+    return {"type": kind, "value": value, "id": item}
+
+
+def all_quests(quests):
+    for quest in quests:
+        yield quest
+        yield from all_quests(quest.get("children") or [])
+
+
+class Economy(rest.ServerCase):
+    def setUp(self):
+        self.player = self.server.player()
+
+    def holdings(self):
+        """All that a refusal must leave as it was."""
+        save = self.player.call("/account/getSave", version="1.0.0").body
+        return {key: save[key] for key in ("currency", "towers", "defenders", "avatars",
+                                           "emojis", "boards")}
+
+    def paid_chest_slot(self):
+        """A chest slot of the daily shop that a new player can pay for in gold."""
+        for slot in self.library["shop"]["shopSlots"]:
+            for item in slot["items"]:
+                currency, price = item["currency"], item["price"]
+                if (slot["unlockRank"] <= 1 and item["unlockRank"] <= 1 and currency
+                        and currency["type"] == "CHEST" and price["type"] == "GOLD"
+                        and 0 < price["value"] <= self.player.balance("gold")):
+                    return currency, price
+        self.fail("the shop has no chest slot for gold at the first rank")
+
+    def refused(self, path, changed, **fields):
+        """Posts a request that the server must answer without changing anything."""
+        before = self.holdings()
+        answer = self.player.call(path, version="1.0.0", **fields)
+        self.assertIn(answer.status, (200, 400), answer)
+        if answer.ok:
+            self.assertFalse(changed(answer.body), answer)
+        self.assertEqual(self.holdings(), before)
+
+    def test_the_shop_sells_only_what_its_shelves_can_hold(self):
+        chest, price = self.paid_chest_slot()
+        cases = {
+            "100 chests for 1 gold": dict(price=money("GOLD", 1),
+                                          product=money("CHEST", 100, chest["id"])),
+            "10^9 crystals for no price": dict(price=None, product=money("CRYSTAL", 10**9)),
+            "a shelf's chests at a tenth of their price": dict(
+                price=money("GOLD", price["value"] // 10), product=chest),
+            "a gear pack for nothing": dict(price=money("CRYSTAL", 0),
+                                            product=money("GEAR", 10**6)),
+            "a negative price": dict(price=money("GOLD", -10**6),
+                                     product=money("GOLD", 100)),
+        }
+        for name, fields in cases.items():
+            with self.subTest(name):
+                self.refused("/shop/buy", lambda body: body["change"], test=False, **fields)
+        # Pieces of a tower of the slot's rarity, within its range and at its price, are sold.
+        item = next(item for slot in self.library["shop"]["shopSlots"] for item in slot["items"]
+                    if item["type"] == "TOWER" and item["price"]["type"] == "GOLD"
+                    and item["unlockRank"] <= 1 and slot["unlockRank"] <= 1)
+        tower = next(tower for tower in self.library["towers"]
+                     if tower["rarity"] == item["towerRarity"])
+        pieces = item["towerMin"]
+        # More than any slot sells of that rarity.
+        beyond = 1 + max(other["towerMax"] for slot in self.library["shop"]["shopSlots"]
+                         for other in slot["items"] if other["type"] == "TOWER"
+                         and other["towerRarity"] == item["towerRarity"])
+        for fields in (dict(product=money("TOWER", beyond, tower["id"]),
+                            price=money("GOLD", item["price"]["value"] * beyond)),
+                       dict(product=money("TOWER", pieces, tower["id"]),
+                            price=money("GOLD", item["price"]["value"]))):
+            self.refused("/shop/buy", lambda body: body["change"], test=False, **fields)
+        gold = self.player.balance("gold")
+        bought = self.player.call("/shop/buy", version="1.0.0", test=False,
+                                  product=money("TOWER", pieces, tower["id"]),
+                                  price=money("GOLD", item["price"]["value"] * pieces))
+        self.assertTrue(bought.ok and bought["change"], bought)
+        self.assertEqual(self.player.balance("gold"), gold - item["price"]["value"] * pieces)
+
+    def test_a_chest_opens_only_as_the_shop_sells_it(self):
+        chest, price = self.paid_chest_slot()
+        cases = {
+            "100 chests for the price of the slot": dict(count=100, price=price),
+            "the slot's chests for 1 gold": dict(count=chest["value"], price=money("GOLD", 1)),
+            "the slot's chests for a negative price": dict(count=chest["value"],
+                                                           price=money("GOLD", -1)),
+        }
+        for name, fields in cases.items():
+            with self.subTest(name):
+                self.refused("/chest/open", lambda body: body.get("result"),
+                             chestId=chest["id"], test=False, **fields)
+        # As the shelf sells it, it opens and costs its price.
+        gold = self.player.balance("gold")
+        answer = self.player.call("/chest/open", version="1.0.0", chestId=chest["id"],
+                                  count=chest["value"], price=price, test=False)
+        self.assertTrue(answer.ok and answer["result"], answer)
+        self.assertEqual(answer["currency"]["value"],
+                         gold - price["value"] + answer["result"]["goldDelta"])
+
+    def test_amounts_that_the_client_decides_are_bounded(self):
+        cases = {
+            "all the gold there is": ("/currency/add", dict(currency=money("GOLD", INT_MAX),
+                                                            source="Quest 1")),
+            "1000 chests": ("/currency/add", dict(currency=money("CHEST", 1000, 1),
+                                                  source="Daily bonus")),
+            "a clan-war buff for a century": ("/currency/add", dict(
+                currency=money("BUFF", A_CENTURY_IN_HOURS, 1), source="Shop daily item 1")),
+            "a source that gives nothing": ("/currency/add", dict(currency=money("GOLD", 10),
+                                                                  source="Anything")),
+            "gold by the change call": ("/currency/changeGold", dict(delta=INT_MAX,
+                                                                     source="Quest 1")),
+            "crystals by the change call": ("/currency/changeCrystal", dict(delta=10**6,
+                                                                            source="")),
+        }
+        for name, (path, fields) in cases.items():
+            with self.subTest(name):
+                self.refused(path, lambda body: body["change"], **fields)
+
+    def test_a_quest_reward_comes_once(self):
+        quests = self.library["quests"]
+        quest = next(quest for quest in all_quests(quests["quests"]) for reward in
+                     quest["rewards"] if reward and reward["type"] == "GOLD")
+        reward = next(reward for reward in quest["rewards"] if reward["type"] == "GOLD")
+        source = f"Quest {quest['id']}"
+        gold = self.player.balance("gold")
+        first = self.player.call("/currency/add", version="1.0.0", currency=reward,
+                                 source=source, test=False)
+        self.assertTrue(first.ok and first["change"], first)
+        self.assertEqual(self.player.balance("gold"), gold + reward["value"])
+        self.refused("/currency/add", lambda body: body["change"], currency=reward,
+                     source=source, test=False)
+
+    def test_a_daily_bonus_comes_as_often_as_it_has_takes(self):
+        bonus = next(bonus for bonus in self.library["dailyRewards"]["bonuses"]
+                     if bonus["reward"]["type"] == "GOLD")
+        reward = dict(bonus["reward"], value=bonus["maxCount"])
+        gold = self.player.balance("gold")
+        for _ in bonus["priceVideo"]:
+            answer = self.player.call("/currency/add", version="1.0.0", currency=reward,
+                                      source="Daily bonus", test=False)
+            self.assertTrue(answer.ok and answer["change"], answer)
+        self.assertEqual(self.player.balance("gold"),
+                         gold + bonus["maxCount"] * len(bonus["priceVideo"]))
+        self.refused("/currency/add", lambda body: body["change"], currency=reward,
+                     source="Daily bonus", test=False)
+        too_much = dict(reward, value=bonus["maxCount"] + 1)
+        self.refused("/currency/add", lambda body: body["change"], currency=too_much,
+                     source="Daily bonus", test=False)
+
+
+if __name__ == "__main__":
+    rest.main()
