@@ -59,12 +59,12 @@ List<Ref<LeaguesUser>> Table(Call& call, const Account& asker) {
   call.KeepStandings();
   List<Ref<LeaguesUser>> table = List<Ref<LeaguesUser>>::Empty();
   // Equals by their user ids, so that a table reads the same every time.
-  for (const Database::Row& row : call.database.Run(
-           "SELECT l.league, l.points, c.card FROM league_standings l"
-           " JOIN player_cards c ON c.user_id = l.user_id WHERE l.rank >= ?"
-           " ORDER BY l.league DESC, l.points DESC, l.user_id LIMIT ?",
-           {std::int64_t{call.library.leagues->unlockRank},
-            std::int64_t{TableLength(*call.library.leagues)}})) {
+  for (const Database::Row& row :
+       call.database.Run("SELECT l.league, l.points, c.card FROM league_standings l"
+                         " JOIN player_cards c ON c.user_id = l.user_id WHERE l.rank >= ?"
+                         " ORDER BY l.league DESC, l.points DESC, l.user_id LIMIT ?",
+                         {std::int64_t{call.library.leagues->unlockRank},
+                          std::int64_t{TableLength(*call.library.leagues)}})) {
     table.push_back(Share(LeaguesUser{.place = table.count() + 1,
                                       .league = std::stoi(row.at(0)),
                                       .points = std::stoi(row.at(1)),

@@ -38,9 +38,10 @@ std::int64_t EndOfPeriod(const Call& call, const LibRating& rating) {
 // follow one schedule, so those still counting at a moment share one or a few ends.
 std::optional<std::int64_t> NextEnd(Call& call, const LibRating& rating, std::int64_t after) {
   const std::string end = call.database
-                              .Value("SELECT MIN(end_time) FROM rating_standings"
-                                     " WHERE rating_id = ? AND end_time > ?",
-                                     {std::int64_t{rating.id}, after})
+                              .Value(
+                                  "SELECT MIN(end_time) FROM rating_standings"
+                                  " WHERE rating_id = ? AND end_time > ?",
+                                  {std::int64_t{rating.id}, after})
                               .value();
   return end.empty() ? std::nullopt : std::optional(std::stoll(end));
 }
@@ -57,11 +58,11 @@ std::vector<Entry> Leaders(Call& call, const LibRating& rating, std::int64_t at,
   call.KeepStandings();
   std::vector<Entry> leaders;
   for (auto end = NextEnd(call, rating, at); end; end = NextEnd(call, rating, *end)) {
-    for (const Database::Row& row : call.database.Run(
-             "SELECT s.user_id, s.value, c.card FROM rating_standings s"
-             " JOIN player_cards c ON c.user_id = s.user_id WHERE s.rating_id = ? AND"
-             " s.end_time = ? ORDER BY s.value DESC, s.user_id LIMIT ?",
-             {std::int64_t{rating.id}, *end, std::int64_t{limit}})) {
+    for (const Database::Row& row :
+         call.database.Run("SELECT s.user_id, s.value, c.card FROM rating_standings s"
+                           " JOIN player_cards c ON c.user_id = s.user_id WHERE s.rating_id = ? AND"
+                           " s.end_time = ? ORDER BY s.value DESC, s.user_id LIMIT ?",
+                           {std::int64_t{rating.id}, *end, std::int64_t{limit}})) {
       leaders.push_back({row.at(0), std::stoi(row.at(1)), row.at(2)});
     }
   }
@@ -82,12 +83,13 @@ int PlaceOf(Call& call, const Account& account, const LibRating& rating, std::in
   call.KeepStandings();
   int ahead = 0;
   for (auto end = NextEnd(call, rating, at); end; end = NextEnd(call, rating, *end)) {
-    ahead += std::stoi(call.database
-                           .Value("SELECT COUNT(*) FROM rating_standings WHERE rating_id = ?1 AND"
-                                  " end_time = ?2 AND (value > ?3 OR (value = ?3 AND user_id < ?4))",
-                                  {std::int64_t{rating.id}, *end, std::int64_t{value},
-                                   std::string_view(account.userId())})
-                           .value());
+    ahead +=
+        std::stoi(call.database
+                      .Value("SELECT COUNT(*) FROM rating_standings WHERE rating_id = ?1 AND"
+                             " end_time = ?2 AND (value > ?3 OR (value = ?3 AND user_id < ?4))",
+                             {std::int64_t{rating.id}, *end, std::int64_t{value},
+                              std::string_view(account.userId())})
+                      .value());
   }
   return ahead + 1;
 }
@@ -115,9 +117,9 @@ std::optional<Count> CountOf(const Account& account, const LibRating& rating) {
     return Count{Counter(account, rating.type), std::numeric_limits<std::int64_t>::max()};
   }
   const Ref<RatingPeriod> period = PeriodOf(account, rating.id);
-  return period ? std::optional(Count{Counter(account, rating.type) - period->start,
-                                      period->endTime})
-                : std::nullopt;
+  return period
+             ? std::optional(Count{Counter(account, rating.type) - period->start, period->endTime})
+             : std::nullopt;
 }
 
 Ref<LibCurrency> RewardOf(const LibRating& rating, int place) {

@@ -33,10 +33,9 @@ void Keep(Database& database, const LibraryData& library, const Account& account
   // Only a league past the first, or points in it, can ever be listed.
   database.Run("DELETE FROM league_standings WHERE user_id = ?", {userId});
   if (const SaveLeagues& leagues = *account.leagues; leagues.league > 1 || leagues.points > 0) {
-    database.Run(
-        "INSERT INTO league_standings (user_id, rank, league, points) VALUES (?, ?, ?, ?)",
-        {userId, std::int64_t{account.pvp->rank}, std::int64_t{leagues.league},
-         std::int64_t{leagues.points}});
+    database.Run("INSERT INTO league_standings (user_id, rank, league, points) VALUES (?, ?, ?, ?)",
+                 {userId, std::int64_t{account.pvp->rank}, std::int64_t{leagues.league},
+                  std::int64_t{leagues.points}});
   }
 
   database.Run("DELETE FROM rating_standings WHERE user_id = ?", {userId});
