@@ -101,6 +101,15 @@ class FullScan {
  private:
   using Ranking = std::vector<std::pair<const Account*, int>>;
 
+  template <class Card>
+  static Ref<Card> CardOf(const Account& account) {
+    return Share(Card{.userId = account.userId(),
+                      .name = account.name,
+                      .avatar = account.info->avatar,
+                      .avatarFrame = account.info->avatarFrame,
+                      .flag = account.info->flag});
+  }
+
   const Account& Of(const std::string& userId) const {
     return *std::ranges::find(_accounts, userId,
                               [](const Account& a) -> std::string_view { return a.userId(); });

@@ -16,14 +16,6 @@ bool Listed(const LibraryData& library, const Account& account) {
          (leagues.league > 1 || leagues.points > 0);
 }
 
-Ref<LeaguesUserInfo> InfoOf(const Account& account) {
-  return Share(LeaguesUserInfo{.userId = account.userId(),
-                               .name = account.name,
-                               .avatar = account.info->avatar,
-                               .avatarFrame = account.info->avatarFrame,
-                               .flag = account.info->flag});
-}
-
 // The table shows the places that a season pays, the own place below them.
 int TableLength(const LibLeagues& lib) {
   int last = 0;
@@ -47,13 +39,21 @@ void EnterHallOfFame(Call& call, const Account& leader, std::int64_t endDate) {
       std::stoi(call.database.Value("SELECT COUNT(*) FROM league_hall_of_fame").value()) + 1;
   const LeaguesHallOfFameUser entry{.season = season,
                                     .points = leader.leagues->points,
-                                    .info = InfoOf(leader),
+                                    .info = CardOf(leader),
                                     .decks = leader.leagueDecks};
   call.database.Run("INSERT OR IGNORE INTO league_hall_of_fame (end_date, state) VALUES (?, ?)",
                     {endDate, Json::Write(entry)});
 }
 
 }  // namespace
+
+Ref<LeaguesUserInfo> CardOf(const Account& account) {
+  return Share(LeaguesUserInfo{.userId = account.userId(),
+                               .name = account.name,
+                               .avatar = account.info->avatar,
+                               .avatarFrame = account.info->avatarFrame,
+                               .flag = account.info->flag});
+}
 
 List<Ref<LeaguesUser>> Table(Call& call, const Account& asker) {
   call.KeepStandings();
@@ -74,7 +74,7 @@ List<Ref<LeaguesUser>> Table(Call& call, const Account& asker) {
     table.push_back(Share(LeaguesUser{.place = place,
                                       .league = asker.leagues->league,
                                       .points = asker.leagues->points,
-                                      .info = InfoOf(asker)}));
+                                      .info = CardOf(asker)}));
   }
   return table;
 }

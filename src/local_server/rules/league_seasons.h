@@ -11,6 +11,9 @@
 
 namespace qx::local::LeagueSeasons {
 
+// The name and looks of a player, as the tables show them.
+Ref<LeaguesUserInfo> CardOf(const Account& account);
+
 // In place order, from 1: the places that the seasons pay, and the asker's own below them.
 List<Ref<LeaguesUser>> Table(Call& call, const Account& asker);
 // Place 0: not in the table.

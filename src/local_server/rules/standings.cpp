@@ -1,8 +1,8 @@
 #include "local_server/rules/standings.h"
 
 #include "data/battle/library_data.h"
-#include "data/rest/leagues.h"
 #include "engine/serial/json.h"
+#include "local_server/rules/league_seasons.h"
 #include "local_server/rules/ratings.h"
 
 namespace qx::local::Standings {
@@ -22,13 +22,8 @@ std::string BasisOf(const LibraryData& library) {
 
 void Keep(Database& database, const LibraryData& library, const Account& account) {
   const std::string& userId = account.userId();
-  const LeaguesUserInfo card{.userId = account.userId(),
-                             .name = account.name,
-                             .avatar = account.info->avatar,
-                             .avatarFrame = account.info->avatarFrame,
-                             .flag = account.info->flag};
   database.Run("INSERT OR REPLACE INTO player_cards (user_id, card) VALUES (?, ?)",
-               {userId, Json::Write(card)});
+               {userId, Json::Write(*LeagueSeasons::CardOf(account))});
 
   // Only a league past the first, or points in it, can ever be listed.
   database.Run("DELETE FROM league_standings WHERE user_id = ?", {userId});
