@@ -58,14 +58,9 @@ class FullScan {
       if (answer.users.count() >= std::max(rating.viewCount, 1)) {
         break;
       }
-      answer.users.push_back(
-          Share(RatingUser{.place = answer.users.count() + 1,
-                           .value = value,
-                           .info = Share(RatingUserInfo{.userId = account->userId(),
-                                                        .name = account->name,
-                                                        .avatar = account->info->avatar,
-                                                        .avatarFrame = account->info->avatarFrame,
-                                                        .flag = account->info->flag})}));
+      answer.users.push_back(Share(RatingUser{.place = answer.users.count() + 1,
+                                              .value = value,
+                                              .info = CardOf<RatingUserInfo>(*account)}));
     }
     return Json::Write(answer);
   }
@@ -85,15 +80,10 @@ class FullScan {
     });
     LeaguesLeaderboardGetRes answer{.users = List<Ref<LeaguesUser>>::Empty()};
     for (const Account* account : listed) {
-      answer.users.push_back(
-          Share(LeaguesUser{.place = answer.users.count() + 1,
-                            .league = account->leagues->league,
-                            .points = account->leagues->points,
-                            .info = Share(LeaguesUserInfo{.userId = account->userId(),
-                                                          .name = account->name,
-                                                          .avatar = account->info->avatar,
-                                                          .avatarFrame = account->info->avatarFrame,
-                                                          .flag = account->info->flag})}));
+      answer.users.push_back(Share(LeaguesUser{.place = answer.users.count() + 1,
+                                               .league = account->leagues->league,
+                                               .points = account->leagues->points,
+                                               .info = CardOf<LeaguesUserInfo>(*account)}));
     }
     return Json::Write(answer);
   }
