@@ -3,6 +3,7 @@
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
 #include "data/config/game_config.h"
+#include "local_server/rules/standings.h"
 #include "local_server/store/schema.h"
 
 namespace qx::local {
@@ -26,7 +27,10 @@ Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptio
       lock(options.dataDir),
       database(options.dataDir + "/server.sqlite"),
       push(clock, options.port == 0 ? 0 : options.port + 1) {
-  database.Unusable([this] { UpdateSchema(database); });
+  database.Unusable([this] {
+    UpdateSchema(database);
+    Standings::Fill(database, *library);
+  });
 }
 
 }  // namespace qx::local

@@ -5,6 +5,7 @@
 
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
+#include "local_server/rules/standings.h"
 
 namespace qx::local {
 
@@ -33,11 +34,18 @@ Account& Call::AddAccount(Account account) {
   return _accounts.emplace(userId, OpenAccount{std::move(account)}).first->second.account;
 }
 
+void Call::KeepStandings() {
+  for (const auto& [userId, open] : _accounts) {
+    Standings::Keep(database, library, open.account);
+  }
+}
+
 void Call::Commit() {
   for (const auto& [userId, open] : _accounts) {
     if (const std::string state = Json::Write(open.account); state != open.stored) {
       database.Run("INSERT OR REPLACE INTO accounts (user_id, state) VALUES (?, ?)",
                    {userId, state});
+      Standings::Keep(database, library, open.account);
     }
   }
   _transaction.Commit();

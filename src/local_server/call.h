@@ -41,6 +41,10 @@ class Call {
   void Notice(const std::string& clanId, const std::string& senderId,
               const ChatMessageServiceData& notice);
 
+  // Writes the kept standings of the accounts opened so far as they stand now, so that a reading
+  // of them counts this call's changes too (`rules/standings.h`). The commit keeps them as well.
+  void KeepStandings();
+
   void Commit();
 
   Backend& backend;

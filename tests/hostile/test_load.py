@@ -1,7 +1,10 @@
 """Load: a slow client holds no REST worker, and peers that never say who they are cost nothing
-for long. Every loop here is bounded in count and time, and talks to loopback only."""
+for long; a save that others may read has a bound, and a rating costs as much for a crowd as for
+a few. Every loop here is bounded in count and time, and talks to loopback only."""
 
+import base64
 import os
+import statistics
 import socket
 import sys
 import time
@@ -18,6 +21,16 @@ HELLO_SECONDS = 15
 REQUEST_SECONDS = 10
 # A page of the allocator, and then some: what ten closed connections may leave behind.
 MEMORY_SLACK_KIB = 512
+# Far beyond any save that the game data lets a client write, and well within a request's body.
+HUGE_SAVE_BYTES = 256 * 1024
+HONEST_SAVE_BYTES = 2048
+# More than a rating shows, with equal points among them; and the crowd that joins them.
+RANKED_PLAYERS = 60
+DISTINCT_POINTS = 25
+CROWD = 600
+TIMED_ASKS = 15
+# A reading of every account took seven times as long for the crowd as for the ranked alone.
+CROWD_SLOWDOWN_LIMIT = 3
 
 
 def resident_kib(process):
@@ -96,6 +109,70 @@ class Load(unittest.TestCase):
             self.addCleanup(peer.close)
             peer.socket.sendall(b"\x00\x10\x00\x00" + b"x" * 4096)
             self.assertTrue(peer.is_hung_up(2))
+
+    def test_a_save_beyond_what_the_game_data_holds_is_refused(self):
+        player = self.server.player()
+        reader = self.server.player()
+        deck_size = player.call("/configs/get").body["globals"]["deckTowersCount"]
+
+        def save(size, towers):
+            deck = [{"id": tower, "level": 1} for tower in range(1, towers + 1)]
+            return player.call("/account/setSaveData", dataVersion="1.0.0",
+                               data=base64.b64encode(bytes(size)).decode(), deck=deck)
+
+        def kept():
+            own = player.call("/account/getSave", version="1.0.0")["data"]
+            card = reader.call("/account/getUserInfo", getUserId=player.user_id)["deck"]
+            return own, card
+
+        self.assertTrue(save(HONEST_SAVE_BYTES, deck_size).ok)
+        before = kept()
+        self.assertEqual(len(before[1]), deck_size)
+        self.assertEqual(save(HUGE_SAVE_BYTES, deck_size).status, 400)
+        self.assertEqual(save(HONEST_SAVE_BYTES, deck_size + 1).status, 400)
+        self.assertEqual(kept(), before)
+
+
+def asked_ms(player, path, **fields):
+    """The median time of asking, in milliseconds."""
+    times = []
+    for _ in range(TIMED_ASKS):
+        asked = time.monotonic()
+        if not player.call(path, **fields).ok:
+            raise RuntimeError(f"{path} failed")
+        times.append(time.monotonic() - asked)
+    return statistics.median(times) * 1000
+
+
+class Ratings(unittest.TestCase):
+    def test_a_rating_costs_a_crowd_what_it_costs_a_few_and_ranks_them_all(self):
+        with rest.Server(rest.SERVER_BINARY, cheats=True) as server:
+            points = {}
+            for index in range(RANKED_PLAYERS):
+                player = server.player()
+                points[player.user_id] = 10 + index % DISTINCT_POINTS
+                player.call("/pvp/setPoints", version="1.0.0", points=points[player.user_id])
+            asker = player
+            library = asker.call("/configs/get").body
+            rating = next(rating for rating in library["ratings"]
+                          if rating["type"] == "RANK_POINTS" and rating["resetType"] == "TOTAL")
+            few = asked_ms(asker, "/ratings/get", ratingId=rating["id"])
+            for _ in range(CROWD):
+                server.player()
+            crowd = asked_ms(asker, "/ratings/get", ratingId=rating["id"])
+            print(f"a rating beside {RANKED_PLAYERS} accounts: {few:.1f} ms, beside "
+                  f"{RANKED_PLAYERS + CROWD}: {crowd:.1f} ms", file=sys.stderr)
+            self.assertLess(crowd, CROWD_SLOWDOWN_LIMIT * few)
+
+            # The most points first, equals by their user ids, as many as the rating shows.
+            ranked = sorted(points, key=lambda user: (-points[user], user))
+            shown = asker.call("/ratings/get", ratingId=rating["id"])["users"]
+            self.assertEqual([(user["info"]["userId"], user["value"]) for user in shown],
+                             [(user, points[user]) for user in ranked[:rating["viewCount"]]])
+            self.assertEqual([user["place"] for user in shown], list(range(1, len(shown) + 1)))
+            items = asker.call("/ratings/list")["ratings"]
+            own = next(item for item in items if item["id"] == rating["id"])
+            self.assertEqual(own["curPlace"], ranked.index(asker.user_id) + 1)
 
 
 if __name__ == "__main__":

@@ -1,3 +1,6 @@
+#include "data/battle/lib_globals.h"
+#include "data/battle/library_data.h"
+#include "data/battle/library_manager.h"
 #include "data/rest/clan.h"
 #include "data/rest/currency.h"
 #include "data/rest/friends.h"
@@ -7,7 +10,9 @@
 #include "data/rest/settings.h"
 #include "engine/crypto/crypto.h"
 #include "local_server/rest/http_server.h"
+#include "local_server/rules/save_bound.h"
 #include "server_test.h"
+#include "support/packed_content.h"
 
 namespace qx::local {
 namespace {
@@ -130,6 +135,32 @@ TEST_F(ServerTest, ABadBodyIsRefusedAndChangesNothing) {
   EXPECT_EQ(Post("/nowhere", player.session, save("\"AAAA\"")).status, 404);
   EXPECT_EQ(Json::Write(Load(player)), before);
   EXPECT_EQ(Post(SetSaveData::kPath, player.session, save("\"AAAA\"")).status, 200);
+}
+
+// What the save may hold comes from what the game data counts, and other players' cards show
+// the deck that it names.
+TEST_F(ServerTest, ASaveIsBoundByTwiceTheLargestThatTheGameDataLetsAClientWrite) {
+  const Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+  const std::size_t largest = SaveBound::LargestHonest(*library);
+  const int deckSize = library->globals->deckTowersCount;
+  library->globals->decksCount += 10;
+  EXPECT_GE(SaveBound::LargestHonest(*library), largest + 10 * deckSize * 5);
+
+  Player player = SignIn();
+  const auto save = [&](std::size_t bytes, int towers) {
+    SaveSetDataReq request{.dataVersion = "1.0.0",
+                           .data = List<std::uint8_t>(std::vector<std::uint8_t>(bytes, 7)),
+                           .deck = List<Ref<UserTowerInfo>>::Empty()};
+    for (int i = 1; i <= towers; ++i) {
+      request.deck.push_back(Share(UserTowerInfo{.id = i, .level = 1}));
+    }
+    return Send<SetSaveData>(player, request).status;
+  };
+  EXPECT_EQ(save(2 * largest, deckSize), 200);
+  const std::string kept = Json::Write(Load(player));
+  EXPECT_EQ(save(2 * largest + 1, deckSize), 400);
+  EXPECT_EQ(save(16, deckSize + 1), 400);
+  EXPECT_EQ(Json::Write(Load(player)), kept);
 }
 
 TEST_F(ServerTest, CheatPathsNeedTheFlag) {

@@ -1,7 +1,6 @@
 #include "local_server/rules/league_seasons.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "data/battle/library_data.h"
 #include "data/meta/lib_leagues.h"
@@ -17,30 +16,15 @@ bool Listed(const LibraryData& library, const Account& account) {
          (leagues.league > 1 || leagues.points > 0);
 }
 
-std::vector<Account*> Ranked(Call& call) {
-  std::vector<Account*> ranked;
-  for (const Database::Row& row : call.database.Run("SELECT user_id FROM accounts")) {
-    Account* account = call.FindAccount(row.at(0));
-    if (account && Listed(call.library, *account)) {
-      ranked.push_back(account);
+// The table shows the places that a season pays, the own place below them.
+int TableLength(const LibLeagues& lib) {
+  int last = 0;
+  for (const auto* bands : {&lib.seasonRewards, &lib.grandSeasonRewards}) {
+    for (const Ref<LibLeaguesSeasonReward>& band : *bands) {
+      last = std::max(last, band->toPlace);
     }
   }
-  // Equals by their user ids, so that a table reads the same every time.
-  std::ranges::sort(ranked, [](const Account* a, const Account* b) {
-    const SaveLeagues& x = *a->leagues;
-    const SaveLeagues& y = *b->leagues;
-    return std::tuple(-x.league, -x.points, std::string_view(a->userId())) <
-           std::tuple(-y.league, -y.points, std::string_view(b->userId()));
-  });
-  return ranked;
-}
-
-Ref<LeaguesUserInfo> InfoOf(const Account& account) {
-  return Share(LeaguesUserInfo{.userId = account.userId(),
-                               .name = account.name,
-                               .avatar = account.info->avatar,
-                               .avatarFrame = account.info->avatarFrame,
-                               .flag = account.info->flag});
+  return last;
 }
 
 // The band that holds the place; none past the last.
@@ -55,7 +39,7 @@ void EnterHallOfFame(Call& call, const Account& leader, std::int64_t endDate) {
       std::stoi(call.database.Value("SELECT COUNT(*) FROM league_hall_of_fame").value()) + 1;
   const LeaguesHallOfFameUser entry{.season = season,
                                     .points = leader.leagues->points,
-                                    .info = InfoOf(leader),
+                                    .info = CardOf(leader),
                                     .decks = leader.leagueDecks};
   call.database.Run("INSERT OR IGNORE INTO league_hall_of_fame (end_date, state) VALUES (?, ?)",
                     {endDate, Json::Write(entry)});
@@ -63,21 +47,53 @@ void EnterHallOfFame(Call& call, const Account& leader, std::int64_t endDate) {
 
 }  // namespace
 
-List<Ref<LeaguesUser>> Table(Call& call) {
+Ref<LeaguesUserInfo> CardOf(const Account& account) {
+  return Share(LeaguesUserInfo{.userId = account.userId(),
+                               .name = account.name,
+                               .avatar = account.info->avatar,
+                               .avatarFrame = account.info->avatarFrame,
+                               .flag = account.info->flag});
+}
+
+List<Ref<LeaguesUser>> Table(Call& call, const Account& asker) {
+  call.KeepStandings();
   List<Ref<LeaguesUser>> table = List<Ref<LeaguesUser>>::Empty();
-  for (const Account* account : Ranked(call)) {
+  // Equals by their user ids, so that a table reads the same every time.
+  for (const Database::Row& row :
+       call.database.Run("SELECT l.league, l.points, c.card FROM league_standings l"
+                         " JOIN player_cards c ON c.user_id = l.user_id WHERE l.rank >= ?"
+                         " ORDER BY l.league DESC, l.points DESC, l.user_id LIMIT ?",
+                         {std::int64_t{call.library.leagues->unlockRank},
+                          std::int64_t{TableLength(*call.library.leagues)}})) {
     table.push_back(Share(LeaguesUser{.place = table.count() + 1,
-                                      .league = account->leagues->league,
-                                      .points = account->leagues->points,
-                                      .info = InfoOf(*account)}));
+                                      .league = std::stoi(row.at(0)),
+                                      .points = std::stoi(row.at(1)),
+                                      .info = Json::Read<LeaguesUserInfo>(row.at(2))}));
+  }
+  if (const int place = PlaceOf(call, asker); place > table.count()) {
+    table.push_back(Share(LeaguesUser{.place = place,
+                                      .league = asker.leagues->league,
+                                      .points = asker.leagues->points,
+                                      .info = CardOf(asker)}));
   }
   return table;
 }
 
 int PlaceOf(Call& call, const Account& account) {
-  const std::vector<Account*> ranked = Ranked(call);
-  const auto found = std::ranges::find(ranked, &account);
-  return found == ranked.end() ? 0 : static_cast<int>(found - ranked.begin()) + 1;
+  if (!Listed(call.library, account)) {
+    return 0;
+  }
+  call.KeepStandings();
+  const SaveLeagues& leagues = *account.leagues;
+  return std::stoi(call.database
+                       .Value("SELECT COUNT(*) FROM league_standings WHERE rank >= ?1 AND"
+                              " (league > ?2 OR (league = ?2 AND points > ?3) OR"
+                              " (league = ?2 AND points = ?3 AND user_id < ?4))",
+                              {std::int64_t{call.library.leagues->unlockRank},
+                               std::int64_t{leagues.league}, std::int64_t{leagues.points},
+                               std::string_view(account.userId())})
+                       .value()) +
+         1;
 }
 
 List<Ref<LeaguesHallOfFameUser>> HallOfFame(Call& call) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "data/battle/library_data.h"
+#include "engine/serial/json.h"
 #include "local_server/rules/refresh.h"
 #include "local_server/rules/reward_mail.h"
 
@@ -23,11 +24,8 @@ Ref<RatingPeriod> PeriodOf(const Account& account, int ratingId) {
 // A player whose period has not begun, or was over at `at` and not yet moved on, counts nothing
 // in one that starts anew.
 int ValueOf(const Account& account, const LibRating& rating, std::int64_t at) {
-  if (rating.resetType == RatingResetType::TOTAL) {
-    return Counter(account, rating.type);
-  }
-  const Ref<RatingPeriod> period = PeriodOf(account, rating.id);
-  return period && period->endTime > at ? Counter(account, rating.type) - period->start : 0;
+  const std::optional<Count> count = CountOf(account, rating);
+  return count && count->until > at ? count->value : 0;
 }
 
 // A rating without a schedule has one period, which never ends.
@@ -36,39 +34,70 @@ std::int64_t EndOfPeriod(const Call& call, const LibRating& rating) {
                                    : Refresh::NextDate(call, rating.periodCron, 0);
 }
 
-struct Entry {
-  Account* account;
-  int value;
-};
-
-// Those with something to count, the most first.
-std::vector<Entry> Ranked(Call& call, const LibRating& rating, std::int64_t at) {
-  std::vector<Entry> ranked;
-  for (const Database::Row& row : call.database.Run("SELECT user_id FROM accounts")) {
-    if (Account* account = call.FindAccount(row.at(0))) {
-      if (const int value = ValueOf(*account, rating, at); value > 0) {
-        ranked.push_back({account, value});
-      }
-    }
-  }
-  // Equals by their user ids, so that a table reads the same every time.
-  std::ranges::sort(ranked, [](const Entry& a, const Entry& b) {
-    return std::tuple(-a.value, std::string_view(a.account->userId())) <
-           std::tuple(-b.value, std::string_view(b.account->userId()));
-  });
-  return ranked;
+// The next end of a period after `after` that the kept standings of the rating hold. The periods
+// follow one schedule, so those still counting at a moment share one or a few ends.
+std::optional<std::int64_t> NextEnd(Call& call, const LibRating& rating, std::int64_t after) {
+  const std::string end = call.database
+                              .Value(
+                                  "SELECT MIN(end_time) FROM rating_standings"
+                                  " WHERE rating_id = ? AND end_time > ?",
+                                  {std::int64_t{rating.id}, after})
+                              .value();
+  return end.empty() ? std::nullopt : std::optional(std::stoll(end));
 }
 
-int PlaceIn(const std::vector<Entry>& ranked, const Account& account) {
-  const auto found = std::ranges::find(ranked, &account, &Entry::account);
-  return found == ranked.end() ? 0 : static_cast<int>(found - ranked.begin()) + 1;
+struct Entry {
+  std::string userId;
+  int value = 0;
+  std::string card;  // a `RatingUserInfo`
+};
+
+// Those with something to count at `at`, the most first, at most `limit` of them; equals by their
+// user ids, so that a table reads the same every time.
+std::vector<Entry> Leaders(Call& call, const LibRating& rating, std::int64_t at, int limit) {
+  call.KeepStandings();
+  std::vector<Entry> leaders;
+  for (auto end = NextEnd(call, rating, at); end; end = NextEnd(call, rating, *end)) {
+    for (const Database::Row& row :
+         call.database.Run("SELECT s.user_id, s.value, c.card FROM rating_standings s"
+                           " JOIN player_cards c ON c.user_id = s.user_id WHERE s.rating_id = ? AND"
+                           " s.end_time = ? ORDER BY s.value DESC, s.user_id LIMIT ?",
+                           {std::int64_t{rating.id}, *end, std::int64_t{limit}})) {
+      leaders.push_back({row.at(0), std::stoi(row.at(1)), row.at(2)});
+    }
+  }
+  std::ranges::sort(leaders, [](const Entry& a, const Entry& b) {
+    return std::tuple(-a.value, std::string_view(a.userId)) <
+           std::tuple(-b.value, std::string_view(b.userId));
+  });
+  leaders.resize(std::min<std::size_t>(leaders.size(), limit));
+  return leaders;
+}
+
+// From 1; 0 for one with nothing to count at `at`.
+int PlaceOf(Call& call, const Account& account, const LibRating& rating, std::int64_t at) {
+  const int value = ValueOf(account, rating, at);
+  if (value <= 0) {
+    return 0;
+  }
+  call.KeepStandings();
+  int ahead = 0;
+  for (auto end = NextEnd(call, rating, at); end; end = NextEnd(call, rating, *end)) {
+    ahead +=
+        std::stoi(call.database
+                      .Value("SELECT COUNT(*) FROM rating_standings WHERE rating_id = ?1 AND"
+                             " end_time = ?2 AND (value > ?3 OR (value = ?3 AND user_id < ?4))",
+                             {std::int64_t{rating.id}, *end, std::int64_t{value},
+                              std::string_view(account.userId())})
+                      .value());
+  }
+  return ahead + 1;
 }
 
 // The standings as they were at the period's last moment.
 void EndPeriod(Call& call, Account& account, const LibRating& rating, RatingPeriod& period) {
   const std::int64_t last = std::min(call.now, period.endTime - 1);
-  const std::vector<Entry> ranked = Ranked(call, rating, last);
-  period.prevPlace = PlaceIn(ranked, account);
+  period.prevPlace = PlaceOf(call, account, rating, last);
   period.prevValue = ValueOf(account, rating, last);
   if (const Ref<LibCurrency> reward = RewardOf(rating, period.prevPlace)) {
     Send(account,
@@ -83,6 +112,16 @@ void EndPeriod(Call& call, Account& account, const LibRating& rating, RatingPeri
 
 }  // namespace
 
+std::optional<Count> CountOf(const Account& account, const LibRating& rating) {
+  if (rating.resetType == RatingResetType::TOTAL) {
+    return Count{Counter(account, rating.type), std::numeric_limits<std::int64_t>::max()};
+  }
+  const Ref<RatingPeriod> period = PeriodOf(account, rating.id);
+  return period
+             ? std::optional(Count{Counter(account, rating.type) - period->start, period->endTime})
+             : std::nullopt;
+}
+
 Ref<LibCurrency> RewardOf(const LibRating& rating, int place) {
   if (place <= 0) {
     return nullptr;
@@ -93,11 +132,10 @@ Ref<LibCurrency> RewardOf(const LibRating& rating, int place) {
 }
 
 RatingItem ItemOf(Call& call, Account& account, const LibRating& rating) {
-  const std::vector<Entry> ranked = Ranked(call, rating, call.now);
   const Ref<RatingPeriod> period = PeriodOf(account, rating.id);
   return {.id = rating.id,
           .endTime = period ? period->endTime : 0,
-          .curPlace = PlaceIn(ranked, account),
+          .curPlace = PlaceOf(call, account, rating, call.now),
           .prevPlace = period ? period->prevPlace : 0,
           .curValue = ValueOf(account, rating, call.now),
           .prevValue = period ? period->prevValue : 0};
@@ -105,20 +143,10 @@ RatingItem ItemOf(Call& call, Account& account, const LibRating& rating) {
 
 RatingsGetRes Standings(Call& call, const LibRating& rating) {
   RatingsGetRes standings{.updateTime = call.now, .users = List<Ref<RatingUser>>::Empty()};
-  const std::vector<Entry> ranked = Ranked(call, rating, call.now);
-  for (const Entry& entry : ranked) {
-    if (standings.users.count() >= std::max(rating.viewCount, 1)) {
-      break;
-    }
-    const Account& account = *entry.account;
-    standings.users.push_back(
-        Share(RatingUser{.place = standings.users.count() + 1,
-                         .value = entry.value,
-                         .info = Share(RatingUserInfo{.userId = account.userId(),
-                                                      .name = account.name,
-                                                      .avatar = account.info->avatar,
-                                                      .avatarFrame = account.info->avatarFrame,
-                                                      .flag = account.info->flag})}));
+  for (const Entry& entry : Leaders(call, rating, call.now, std::max(rating.viewCount, 1))) {
+    standings.users.push_back(Share(RatingUser{.place = standings.users.count() + 1,
+                                               .value = entry.value,
+                                               .info = Json::Read<RatingUserInfo>(entry.card)}));
   }
   if (!rating.periodCron.empty()) {
     standings.endTime = EndOfPeriod(call, rating);

@@ -22,6 +22,16 @@ constexpr std::string_view kSteps[] = {
     "CREATE TABLE league_hall_of_fame (end_date INTEGER PRIMARY KEY, state TEXT NOT NULL)",
     "CREATE TABLE clan_wars (war_id INTEGER PRIMARY KEY, state TEXT NOT NULL)",
     "CREATE TABLE clan_war_groups (clan_id TEXT PRIMARY KEY, war_id INTEGER NOT NULL)",
+    // Kept from the accounts as they are stored (`rules/standings.h`).
+    "CREATE TABLE player_cards (user_id TEXT PRIMARY KEY, card TEXT NOT NULL)",
+    "CREATE TABLE league_standings (user_id TEXT PRIMARY KEY, rank INTEGER NOT NULL,"
+    " league INTEGER NOT NULL, points INTEGER NOT NULL)",
+    "CREATE INDEX league_standings_order ON league_standings (league DESC, points DESC, user_id)",
+    "CREATE TABLE rating_standings (rating_id INTEGER, user_id TEXT, value INTEGER NOT NULL,"
+    " end_time INTEGER NOT NULL, PRIMARY KEY (rating_id, user_id))",
+    "CREATE INDEX rating_standings_order ON rating_standings"
+    " (rating_id, end_time, value DESC, user_id)",
+    "CREATE TABLE standings_basis (basis TEXT NOT NULL)",
 };
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace qx::local {
 namespace {
 
 // The grand season ranks the same standings as the regular one; only its rewards differ.
-LeaguesLeaderboardGetRes Leaderboard(Call& call, Account&, const LeaguesLeaderboardGetReq&) {
-  return {.users = LeagueSeasons::Table(call)};
+LeaguesLeaderboardGetRes Leaderboard(Call& call, Account& account,
+                                     const LeaguesLeaderboardGetReq&) {
+  return {.users = LeagueSeasons::Table(call, account)};
 }
 
 LeaguesHallOfFameGetRes HallOfFame(Call& call, Account&, const LeaguesHallOfFameGetReq&) {

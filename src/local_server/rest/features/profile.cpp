@@ -8,6 +8,7 @@
 #include "local_server/rules/clans.h"
 #include "local_server/rules/new_account.h"
 #include "local_server/rules/player_name.h"
+#include "local_server/rules/save_bound.h"
 
 namespace qx::local {
 namespace {
@@ -25,8 +26,9 @@ SaveGetRes GetSave(Call&, Account& account, const SaveGetReq&) {
   return account;
 }
 
-CommandRes SetSave(Call&, Account& account, const SaveSetDataReq& request) {
-  Require(!request.data.empty() && !request.dataVersion.empty() && !request.deck.Contains(nullptr));
+CommandRes SetSave(Call& call, Account& account, const SaveSetDataReq& request) {
+  Require(!request.data.empty() && !request.dataVersion.empty() &&
+          !request.deck.Contains(nullptr) && SaveBound::Fits(call.library, request));
   // A save that was overtaken on its way is done: the newer one holds all that it had.
   if (request.requestId > account.saveRequestId) {
     account.saveRequestId = request.requestId;
