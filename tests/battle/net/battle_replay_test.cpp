@@ -14,25 +14,27 @@ namespace {
 constexpr float kTick = 0.125f;
 constexpr int kTicks = 280;
 constexpr int kBattlesInARejoin = 3;
-// Two-player battles of each kind, and the first decks of each: a co-op battle pairs the decks one
-// further on than a PvP battle of the same number.
+// Two-player battles of each kind; the one of number n deals the decks 2n and 2n + 1.
 constexpr int kReplayedTwoPlayerBattles = 10;
-constexpr int FirstDeck(BattleType type, int battle) {
-  return 2 * battle + (type == BattleType::COOP ? 1 : 0);
+constexpr int FirstDeck(int battle) {
+  return 2 * battle;
 }
-// The battles of each kind that have a rejoin.
+// The battles of each kind that have a rejoin: a third of them, and a few sieges more, whose decks
+// the two-player battles with a rejoin lack.
 constexpr int RejoinPhase(BattleType type) {
   return type == BattleType::PVP ? 0 : type == BattleType::COOP ? 1 : 2;
 }
+constexpr int kSiegeDecksToRestore[] = {4, 10};
 constexpr bool Rejoins(BattleType type, int battle) {
-  return battle % kBattlesInARejoin == RejoinPhase(type);
+  return battle % kBattlesInARejoin == RejoinPhase(type) ||
+         (type == BattleType::CLAN_WAR_SIEGE && std::ranges::count(kSiegeDecksToRestore, battle));
 }
 
 constexpr bool EveryDeckIsRestored() {
   std::array<bool, kDecks> restored{};
   for (int battle = 0; battle < kReplayedTwoPlayerBattles; ++battle) {
     for (const BattleType type : {BattleType::PVP, BattleType::COOP}) {
-      for (const int deck : {FirstDeck(type, battle), FirstDeck(type, battle) + 1}) {
+      for (const int deck : {FirstDeck(battle), FirstDeck(battle) + 1}) {
         if (Rejoins(type, battle) && deck < kDecks) {
           restored[deck] = true;
         }
@@ -126,8 +128,8 @@ class BattleReplayTest : public SameBattleFixture {
 class TwoPlayerReplayTest : public BattleReplayTest {
  protected:
   void Replay(BattleType type) {
-    DealDeck(*setup.player, FirstDeck(type, GetParam()));
-    DealDeck(*setup.enemy, FirstDeck(type, GetParam()) + 1);
+    DealDeck(*setup.player, FirstDeck(GetParam()));
+    DealDeck(*setup.enemy, FirstDeck(GetParam()) + 1);
     AddSpecialMonster(*battle->waves[0]);
     BattleReplayTest::Replay(type);
   }
@@ -142,7 +144,7 @@ TEST_P(TwoPlayerReplayTest, Coop) {
 }
 
 // Enough for every skill and every deck in each kind of battle.
-static_assert(FirstDeck(BattleType::PVP, kReplayedTwoPlayerBattles) >= kDecks);
+static_assert(FirstDeck(kReplayedTwoPlayerBattles) >= kDecks);
 static_assert(kReplayedTwoPlayerBattles >= RandomBattleFixture::kSeedsWithEverySkill);
 
 INSTANTIATE_TEST_SUITE_P(, TwoPlayerReplayTest, testing::Range(0, kReplayedTwoPlayerBattles));
