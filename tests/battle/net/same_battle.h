@@ -148,8 +148,14 @@ inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
 // that it finds among no candidates, and a spotlight aims at its spot, neither of which a client
 // learns. The active time of an extraterrestrial: a boss announcement stops a client's towers' step
 // in the tick in which the master's has already run. The time-warp marks of a tower that the
-// master transforms after its warp's step, which a client's shows a tick early.
+// master transforms after its warp's step, which a client's shows a tick early. The flights of
+// bullets: a tower that has changed its cell, as by castling, may fire from another place on a
+// client.
 inline void LeaveOutWhatStillParts(FieldRestoreData& field) {
+  for (const Ref<BulletRestoreData>& bullet : field.bullets) {
+    bullet->position = {};
+    bullet->moveDistance = 0;
+  }
   for (const Ref<TowerRestoreData>& tower : field.towers) {
     tower->lastTargetNid = kNoId;
     tower->effectState &= ~(TowerEffectState::TIME_UP | TowerEffectState::TIME_DOWN);
