@@ -21,6 +21,9 @@ CombatSystems::CombatSystems(Contexts& contexts) {
   Add<AuraSpeedupSystem>(contexts);
   Add<TowerAttackSystem>(contexts);
   Add<HeldEventsSystem>(contexts);
+  Add<ShieldSystem>(contexts);
+  Add<CyberwormSystem>(contexts);
+  Add<CronosSystem>(contexts);
   Add<BulletAttackSystem>(contexts);
   Add<BulletMoveSystem>(contexts);
   Add<PathObjectMoveSystem>(contexts);
@@ -38,11 +41,9 @@ CombatSystems::CombatSystems(Contexts& contexts) {
   Add<AttackSpeedDownSystem>(contexts);
   Add<RandomTransformSystem>(contexts);
   Add<TyphoonSystem>(contexts);
-  Add<ShieldSystem>(contexts);
-  Add<CyberwormSystem>(contexts);
   Add<BurningSystem>(contexts);
   Add<SoundWavesSystem>(contexts);
-  Add<CronosSystem>(contexts);
+  Add<CronosImpactSystem>(contexts);
 }
 
 }  // namespace qx

@@ -397,7 +397,7 @@ void StateRun::ShiftTowers(int cells) {
   }
   FieldExtension::FieldForceUpdate(_contexts, _player);
   // The monster may not live to the end of its state.
-  ProgressExtension::RefreshTowerEffects(_contexts, _player);
+  ProgressExtension::RefreshTowerBuffs(_contexts, _player);
 }
 
 bool StateRun::Summon() {

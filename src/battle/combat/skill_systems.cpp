@@ -300,15 +300,13 @@ void CyberwormSystem::Update(GameEntity& tower, const KindStats& kind) {
   }
 }
 
-CronosSystem::CronosSystem(Contexts& contexts)
-    : TowerSkillSystem(contexts, GameMatcher::CronosTower),
-      _impacted(contexts.game.GetGroup(GameMatcher::CronosImpact)) {}
+CronosImpactSystem::CronosImpactSystem(Contexts& contexts)
+    : _contexts(contexts), _impacted(contexts.game.GetGroup(GameMatcher::CronosImpact)) {}
 
-void CronosSystem::Execute() {
+void CronosImpactSystem::Execute() {
   if (!Rules::IsRunning(_contexts)) {
     return;
   }
-  TowerSkillSystem::Execute();
   for (GameEntity& monster : _impacted) {
     if (monster.cronosImpact().timer <= 0) {
       monster.RemoveCronosImpact();

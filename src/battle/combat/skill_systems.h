@@ -88,15 +88,23 @@ class CyberwormSystem final : public TowerSkillSystem {
   void Update(GameEntity& tower, const KindStats& kind) override;
 };
 
-// Also lets the monsters' backward walks run out.
 class CronosSystem final : public TowerSkillSystem {
  public:
-  explicit CronosSystem(Contexts& contexts);
-  void Execute() override;
+  explicit CronosSystem(Contexts& contexts)
+      : TowerSkillSystem(contexts, GameMatcher::CronosTower) {}
 
  private:
   void Update(GameEntity& tower, const KindStats& kind) override;
+};
 
+// Lets the monsters' backward walks run out.
+class CronosImpactSystem : public System {
+ public:
+  explicit CronosImpactSystem(Contexts& contexts);
+  void Execute() override;
+
+ private:
+  Contexts& _contexts;
   GameGroup _impacted;
 };
 

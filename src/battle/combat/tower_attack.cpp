@@ -84,13 +84,14 @@ void TowerAttack(Contexts& contexts, const TowerAttackData& data) {
     return;
   }
   const GameEntity* target = MonsterExtension::FindMonster(contexts, data.targetNid);
-  CountShot(*owner);
-  TowerLastTarget(contexts, *owner, target, 0);
+  // As on the master, a rebound counts no shot of the bullet that it leaves.
   if (owner->hasBullet()) {
     BulletExtension::CreateRebound(contexts, data.bulletNid, *owner, target);
-  } else {
-    Shoot(contexts, *owner, target, data, GetTowerAttackTrigger(*owner, data.special));
+    return;
   }
+  CountShot(*owner);
+  TowerLastTarget(contexts, *owner, target, 0);
+  Shoot(contexts, *owner, target, data, GetTowerAttackTrigger(*owner, data.special));
 }
 
 void TowerAttackPath(Contexts& contexts, GameEntity& owner, float pathDistance, float speed,
@@ -104,8 +105,8 @@ void TowerAttackPath(Contexts& contexts, GameEntity& owner, float pathDistance, 
 
 void TowerAttackPath(Contexts& contexts, const TowerAttackPathData& data) {
   if (GameEntity* owner = Rules::FindByNid(contexts, data.ownerNid)) {
+    // As the master's shot at the path, it leaves the tower's aim as it was.
     CountShot(*owner);
-    TowerLastTarget(contexts, *owner, nullptr, 0);
     ShootAtPath(contexts, *owner, data,
                 BulletExtension::CrossesOver(contexts, *owner, data.special));
   }

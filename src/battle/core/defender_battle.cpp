@@ -239,6 +239,10 @@ void NextWaveDefender(Contexts& contexts) {
   if (!contexts.game.hasDefender()) {
     NextDefender(contexts);
   }
+  // A READY while the board is cleared, after a rejoin: the next wave has not begun.
+  if (progress.battleWaitMonsters().value) {
+    return;
+  }
   const List<Ref<LibBattleWave>>& waves = Rules::Battle(contexts).waves;
   const int waveIndex = progress.battleWave().waveIndex;
   const Ref<LibDefender> lib = CurrentLib(contexts);

@@ -103,6 +103,16 @@ void Apply(Contexts& contexts, const NextWaveData& data) {
   DefenderBattleExtension::NextWaveDefender(contexts);
 }
 
+// A wave that follows without a wait for a clear board comes with no NEXT_WAVE, and its defender
+// sends an escort too.
+void Apply(Contexts& contexts, const BattleWaveData& data) {
+  const int wave = contexts.progress.battleWave().wave;
+  ProgressExtension::ApplyWaveData(contexts, data);
+  if (contexts.progress.battleWave().wave > wave) {
+    DefenderBattleExtension::NextWaveDefender(contexts);
+  }
+}
+
 void Apply(Contexts& contexts, const BattleWaveMulData& data) {
   contexts.progress.ReplaceBattleWaveMul(data.bossMul, data.miniBossMul);
 }
@@ -214,7 +224,7 @@ const Applier* FindApplier(NCommand cmd) {
       On<EmojiData>(Apply),
       On<NextBossData>(Apply),
       On<NextWaveData>(Apply),
-      On<BattleWaveData>(ProgressExtension::ApplyWaveData),
+      On<BattleWaveData>(Apply),
       On<BattleWaveMulData>(Apply),
       On<BattleWaitMonstersData>(Apply),
       On<BattleSyncData>(Apply),

@@ -133,8 +133,9 @@ TEST_F(SkillTest, CastsPutOffTheNextShotAndOnlyCronosHeedsSilence) {
   EXPECT_EQ(cronos.cooldown().value, -2);
   EXPECT_EQ(At({1, 0})->cooldown().value, -2);
 
+  Step<CronosImpactSystem>(1);
   EXPECT_TRUE(monster.hasCronosImpact());
-  Step<CronosSystem>(0);
+  Step<CronosImpactSystem>(0);
   EXPECT_FALSE(monster.hasCronosImpact());
 }
 

@@ -3,6 +3,9 @@
 // every tower effect.
 #pragma once
 
+#include <map>
+#include <optional>
+
 #include "battle/combat/combat_systems.h"
 #include "battle/core/ai_system.h"
 #include "battle/core/board.h"
@@ -11,9 +14,12 @@
 #include "battle/core/tower_update_sysyem.h"
 #include "battle/core/towers.h"
 #include "battle/net/battle_event_dispatcher.h"
+#include "battle/restore/battle_restore.h"
 #include "data/battle/lib_defender.h"
+#include "data/restore/battle_restore_data.h"
 #include "data/restore/statistic_data.h"
 #include "data/wire/room_control.h"
+#include "support/record_differences.h"
 
 namespace qx {
 
@@ -102,6 +108,173 @@ inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup
   }
 }
 
+// What only the master keeps up to date, since only it acts on it: its aim (a client's applied
+// shot reads 0), the heat and the mech bonus that hits build, the time of delays, transformations,
+// cells and damage ticks. A client starts a delay or a transformation's new period before its
+// towers' step, the master after its own.
+inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
+  for (const Ref<TowerRestoreData>& tower : field.towers) {
+    tower->lastTargetTime = 0;
+    tower->targetShotNum = 0;
+    tower->thermophaser = nullptr;
+    if (tower->randomTransform) {
+      tower->randomTransform->time = 0;
+    }
+    if (tower->mechTower) {
+      tower->mechTower->additionalDmg = 0;
+    }
+    for (float* left : {tower->delayDestroy ? &tower->delayDestroy->delay : nullptr,
+                        tower->delaySilence ? &tower->delaySilence->delay : nullptr,
+                        tower->delayChangeTier ? &tower->delayChangeTier->delay : nullptr}) {
+      if (left) {
+        *left = 0;
+      }
+    }
+  }
+  for (const Ref<BulletRestoreData>& bullet : field.bullets) {
+    bullet->targetShotNum = 0;
+    bullet->attackDistance = 0;
+  }
+  for (const Ref<PathObjectRestoreData>& object : field.pathObjects) {
+    object->dotDelay = 0;
+  }
+  for (const Ref<SpecialCellRestoreData>& cell : field.specialCells) {
+    cell->nucCell = nullptr;
+    cell->timedCell = nullptr;
+  }
+}
+
+// PENDING: these still part between master and client. A tower's aim: the master forgets a target
+// that it finds among no candidates, and a spotlight aims at its spot, neither of which a client
+// learns. The active time of an extraterrestrial: a boss announcement stops a client's towers' step
+// in the tick in which the master's has already run. The time-warp marks of a tower that the
+// master transforms after its warp's step, which a client's shows a tick early. The flights of
+// bullets: a tower that has changed its cell, as by castling, may fire from another place on a
+// client.
+inline void LeaveOutWhatStillParts(FieldRestoreData& field) {
+  for (const Ref<BulletRestoreData>& bullet : field.bullets) {
+    bullet->position = {};
+    bullet->moveDistance = 0;
+  }
+  for (const Ref<TowerRestoreData>& tower : field.towers) {
+    tower->lastTargetNid = kNoId;
+    tower->effectState &= ~(TowerEffectState::TIME_UP | TowerEffectState::TIME_DOWN);
+    if (tower->extraTerrestrial) {
+      tower->extraTerrestrial->timer = 0;
+    }
+  }
+}
+
+// A bullet that homes in on a monster flies to where its peer draws it, at an offset of the peer's
+// own.
+inline bool IsHoming(const BulletRestoreData& bullet) {
+  return bullet.toNid != kNoId;
+}
+
+// The joiner sees a two-sided board turned half round. In co-op only the fields turn, and no
+// mapping fits a whole flight, so there no flight is compared.
+inline void SeeAsTheCreator(FieldRestoreData& master, FieldRestoreData& client,
+                            const Contexts& clientContexts, bool isCreator) {
+  const bool alike = isCreator || Rules::Battle(clientContexts).type != BattleType::COOP;
+  const Vec2 center = clientContexts.game.boardPoses().value.center;
+  const auto place = [&](auto& masterRecords, auto& clientRecords) {
+    for (auto* records : {&masterRecords, &clientRecords}) {
+      for (const auto& record : *records) {
+        if (!alike) {
+          record->position = {};
+          if constexpr (requires { record->moveDistance; }) {
+            record->moveDistance = 0;
+          }
+        } else if (!isCreator && records == &clientRecords) {
+          record->position = center * 2 - record->position;
+        }
+      }
+    }
+  };
+  place(master.bullets, client.bullets);
+  place(master.pathObjects, client.pathObjects);
+}
+
+// Of the entities of one kind, the values that differ, and those that only one peer holds. A bullet
+// is compared while both hold it, since each peer sees it arrive by its own flight: a homing one's,
+// and a tower's place, which a client glides to and the master leaves after a shake. A homing
+// bullet's flight is left out.
+template <class Record>
+void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
+                    const List<Ref<Record>>& master, const List<Ref<Record>>& client) {
+  std::map<int, Ref<Record>> unmatched;
+  for (const Ref<Record>& record : client) {
+    unmatched[record->nid] = record;
+  }
+  const auto mayBeAlone = [](const Record&) { return std::is_same_v<Record, BulletRestoreData>; };
+  for (const Ref<Record>& record : master) {
+    const std::string name = fmt::format("{} {}", kind, record->nid);
+    const auto twin = unmatched.find(record->nid);
+    if (twin == unmatched.end()) {
+      if (!mayBeAlone(*record)) {
+        lines.push_back(name + " is only the master's");
+      }
+      continue;
+    }
+    if constexpr (std::is_same_v<Record, BulletRestoreData>) {
+      for (BulletRestoreData* bullet : {record.get(), twin->second.get()}) {
+        if (IsHoming(*bullet)) {
+          bullet->position = {};
+          bullet->moveDistance = 0;
+        }
+      }
+    }
+    std::ranges::move(Differences(*record, *twin->second, name), std::back_inserter(lines));
+    unmatched.erase(twin);
+  }
+  for (const auto& [nid, record] : unmatched) {
+    if (!mayBeAlone(*record)) {
+      lines.push_back(fmt::format("{} {} is only the client's", kind, nid));
+    }
+  }
+}
+
+// Everything of one side that a snapshot would hold, and so everything that a rejoined client gets:
+// towers with their effect states and timers, monsters with their logic and status effects,
+// bullets, path objects, special cells and the grades.
+inline std::vector<std::string> HoldingDifferences(FieldRestoreData& master,
+                                                   FieldRestoreData& client) {
+  std::vector<std::string> lines;
+  for (FieldRestoreData* field : {&master, &client}) {
+    LeaveOutTheMastersOwn(*field);
+    LeaveOutWhatStillParts(*field);
+  }
+  AddDifferences(lines, "tower", master.towers, client.towers);
+  AddDifferences(lines, "monster", master.monsters, client.monsters);
+  AddDifferences(lines, "bullet", master.bullets, client.bullets);
+  AddDifferences(lines, "path object", master.pathObjects, client.pathObjects);
+  AddDifferences(lines, "special cell", master.specialCells, client.specialCells);
+  std::ranges::move(Differences(*master.dec, *client.dec, "grades"), std::back_inserter(lines));
+  return lines;
+}
+
+// The wave counters and the boss state. The wave's running times travel only with a change, and in
+// a two-sided battle once a second.
+inline std::vector<std::string> WaveDifferences(BattleRestoreData& masterData,
+                                                BattleRestoreData& clientData) {
+  std::vector<std::string> lines;
+  for (BattleRestoreData* data : {&masterData, &clientData}) {
+    data->waveData->totalTime = data->waveData->waveTime = 0;
+  }
+  for (const auto& part :
+       {Differences(*masterData.waveData, *clientData.waveData, "wave"),
+        Differences(*masterData.waveMulData, *clientData.waveMulData, "wave multipliers")}) {
+    std::ranges::move(part, std::back_inserter(lines));
+  }
+  if (std::pair{masterData.nextBoss, masterData.waitMonsters} !=
+      std::pair{clientData.nextBoss, clientData.waitMonsters}) {
+    lines.push_back(fmt::format("next boss {} / {}, waiting {} / {}", masterData.nextBoss,
+                                clientData.nextBoss, masterData.waitMonsters,
+                                clientData.waitMonsters));
+  }
+  return lines;
+}
+
 }  // namespace same_battle
 
 // What a comparison may leave out: the Cronos charges, which follow a snapshot.
@@ -128,6 +301,20 @@ inline void ExpectSameBattle(const Contexts& master, const FollowingClient& clie
     ExpectMonstersAreIn(client.contexts, local, Side::Monsters(master, player));
     ExpectMonstersAreIn(master, player, Side::Monsters(client.contexts, local));
   }
+  const Ref<BattleRestoreData> held = BattleExtension::BattleRestoreSave(master);
+  const Ref<BattleRestoreData> clientHeld = BattleExtension::BattleRestoreSave(client.contexts);
+  for (const bool player : kSides) {
+    const Ref<FieldRestoreData>& side = player ? held->player : held->enemy;
+    if (!side) {
+      continue;
+    }
+    SCOPED_TRACE(fmt::format("creator {}, side {}", client.isCreator, player));
+    const bool local = NetworkExtension::LocalSide(player, client.isCreator);
+    FieldRestoreData& clientSide = *(local ? clientHeld->player : clientHeld->enemy);
+    SeeAsTheCreator(*side, clientSide, client.contexts, client.isCreator);
+    ASSERT_EQ(HoldingDifferences(*side, clientSide), std::vector<std::string>{});
+  }
+  ASSERT_EQ(WaveDifferences(*held, *clientHeld), std::vector<std::string>{});
 }
 
 class SameBattleFixture : public RandomBattleFixture {
