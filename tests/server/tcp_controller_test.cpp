@@ -53,7 +53,7 @@ TEST_F(PushChannelTest, FramesMayArriveSplitJoinedEmptyOrOversized) {
     Send(piece);
   }
   EXPECT_EQ(ratingUpdates(), 1);
-  Send(frame + std::string(kFrameHeaderSize, '\0') + frame);
+  Send(frame + std::string(Frame::HEADER_SIZE, '\0') + frame);
   EXPECT_EQ(ratingUpdates(), 3);
 
   for (const char* unreadable : {"nonsense", "null", R"({"type":"NEW"})", R"({"type":99})"}) {
