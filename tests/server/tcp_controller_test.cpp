@@ -70,6 +70,22 @@ TEST_F(PushChannelTest, FramesMayArriveSplitJoinedEmptyOrOversized) {
   EXPECT_EQ(ratingUpdates(), 5);
 }
 
+// A host that has no IPv4 address is reached on the second attempt.
+TEST_F(PushChannelTest, AnAttemptThatFailsOverIPv4GoesOnOverIPv6) {
+  std::optional<TcpListener> v6;
+  try {
+    v6.emplace(0, AddressFamily::IPv6);
+  } catch (const Error&) {
+    GTEST_SKIP() << "This machine has no IPv6 loopback";
+  }
+  Boot();
+  tcp().ForceDisconnect();
+  tcp().Init(contexts(), "::1", v6->port());
+  tcp().ForceConnect();
+  Await([&] { return (peer = v6->Accept()) != nullptr; });
+  Await([&] { return tcp().ConnectionState() == TcpController::State::CONNECTED; });
+}
+
 TEST_F(PushChannelTest, ItIntroducesItselfFirstAndLosesNoRecord) {
   Boot();
   TakeOverChannel();
