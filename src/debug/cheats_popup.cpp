@@ -46,6 +46,10 @@ QX_FIELDS(CheatsPopup, PopupController, _closeButton, _setPvpRankButton, _coopKe
 
 void CheatsPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &CheatsPopup::OnBack);
+  CreateButtons();
+}
+
+void CheatsPopup::CreateButtons() {
   const auto asking = [this](std::string_view header, bool positive,
                              void (*cheat)(Contexts&, int)) {
     return [this, header, positive, cheat] {

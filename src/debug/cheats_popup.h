@@ -47,6 +47,8 @@ class CheatsPopup : public PopupController {
   void OnCreate() override;
 
  private:
+  // Gives each cheat its button.
+  void CreateButtons();
   // Asks for a whole number and hands it on when it is one; with `positive` only above 0.
   void AskNumber(std::string_view header, bool positive, std::function<void(int)> then);
   // Asks for the id of a record that `exists` finds, and hands it on.

@@ -3,7 +3,7 @@
 #include "data/rest/settings.h"
 #include "engine/base/log.h"
 #include "engine/base/version.h"
-#include "engine/crypto/crypto.h"
+#include "engine/crypto/md5_hash.h"
 #include "engine/storage/files.h"
 
 namespace qx {
@@ -12,20 +12,25 @@ namespace {
 constexpr int kIterations = 100;
 constexpr std::size_t kKeySize = 32;
 
+// Key and initialisation vector, in that order, from one derivation.
+std::pair<Bytes, Bytes> CacheKey(ByteView password) {
+  Bytes key = Crypto::Pbkdf1(password, AppVersion(), kIterations, kKeySize + Crypto::kAesBlockSize);
+  Bytes iv(key.begin() + kKeySize, key.end());
+  key.resize(kKeySize);
+  return {key, iv};
+}
+
 }  // namespace
 
 LibraryCache::LibraryCache(const std::string& dataDir, const ConfigsVersionRes& current)
-    : _path(dataDir + "/configs"), _digest(current.hash) {
-  const std::string password = _digest + std::to_string(current.version) + current.clientVersion;
-  _key = Crypto::Pbkdf1(password, AppVersion(), kIterations, kKeySize + Crypto::kAesBlockSize);
-  _iv.assign(_key.begin() + kKeySize, _key.end());
-  _key.resize(kKeySize);
-}
+    : _path(dataDir + "/configs"),
+      _digest(current.hash),
+      _password(_digest + std::to_string(current.version) + current.clientVersion) {}
 
 std::optional<Bytes> LibraryCache::Read() const {
   const std::optional<std::string> file = Files::TryRead(_path);
-  std::optional<Bytes> json = file ? Crypto::AesDecrypt(_key, _iv, *file) : std::nullopt;
-  if (!json || Crypto::ToHex(Crypto::Md5(*json)) != _digest) {
+  std::optional<Bytes> json = file ? CDecrypt(*file, _password) : std::nullopt;
+  if (!json || MD5Hash::CalcHash(*json) != _digest) {
     return std::nullopt;
   }
   return json;
@@ -33,10 +38,20 @@ std::optional<Bytes> LibraryCache::Read() const {
 
 void LibraryCache::Write(ByteView json) const {
   try {
-    Files::Write(_path, Crypto::AesEncrypt(_key, _iv, json));
+    Files::Write(_path, CEncrypt(json, _password));
   } catch (const Error& error) {
     Log::Warning("The game data is not cached: {}", error.what());
   }
+}
+
+Bytes LibraryCache::CEncrypt(ByteView plain, ByteView password) {
+  const auto [key, iv] = CacheKey(password);
+  return Crypto::AesEncrypt(key, iv, plain);
+}
+
+std::optional<Bytes> LibraryCache::CDecrypt(ByteView cipher, ByteView password) {
+  const auto [key, iv] = CacheKey(password);
+  return Crypto::AesDecrypt(key, iv, cipher);
 }
 
 }  // namespace qx

@@ -20,11 +20,15 @@ class LibraryCache {
   // A copy that cannot be written only costs a download.
   void Write(ByteView json) const;
 
+  // The copy's cipher: AES-256, with key and initialisation vector drawn from the password and the
+  // application's version. Decryption gives none for a wrong password.
+  static Bytes CEncrypt(ByteView plain, ByteView password);
+  static std::optional<Bytes> CDecrypt(ByteView cipher, ByteView password);
+
  private:
   std::string _path;
   std::string _digest;
-  Bytes _key;
-  Bytes _iv;
+  std::string _password;
 };
 
 }  // namespace qx

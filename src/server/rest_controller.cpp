@@ -108,25 +108,33 @@ void RestController::GetSettings(Answer<SettingsRes> done) {
   PostData<endpoint::GetSettings>({}, done);
 }
 
-Routine RestController::CheckSettings(bool update, bool techWork) {
-  while (true) {
-    const Reply<SettingsRes> reply;
-    GetSettings(reply);
-    co_await reply;
-    const SettingsRes& settings = *reply.get();
-    const Latch tryAgain;
-    if (techWork && settings.technicalWork) {
-      SharedUI().technicalWorks->Init(*_contexts, settings.technicalWorkDate, tryAgain);
-    } else if (update && IsOutdated(settings.minClientVersionAndroid)) {
+Routine RestController::CheckSettings(bool update, bool techWork, Action done) {
+  const Latch passed;
+  TryCheckSettings(update, techWork, passed);
+  co_await passed;
+  Invoke(done);
+}
+
+void RestController::TryCheckSettings(bool update, bool techWork, Action done) {
+  const Action tryAgain = [this, update, techWork, done] {
+    TryCheckSettings(update, techWork, done);
+  };
+  GetSettings([=, this](const Ref<SettingsRes>& settings) {
+    if (techWork && settings->technicalWork) {
+      SharedUI().technicalWorks->Init(*_contexts, settings->technicalWorkDate, tryAgain);
+    } else if (update && IsOutdated(settings->minClientVersionAndroid)) {
       ForceUpdate(tryAgain);
     } else {
-      co_return;
+      done();
     }
-    co_await tryAgain;
-  }
+  });
 }
 
 Routine RestController::InitConfigs() {
+  return LoadServerLibrary();
+}
+
+Routine RestController::LoadServerLibrary() {
   const Reply<ConfigsVersionRes> current;
   PostData<endpoint::ConfigsGetVersion>({.clientVersion = AppVersion()}, current);
   co_await current;

@@ -66,9 +66,14 @@ class RestController : public Behaviour {
 
   // Start-up. Each ends only when the player may go on.
   Routine InitServerConfig();
-  Routine CheckSettings(bool update, bool techWork);
+  // Ends when the client may go on: past maintenance with `techWork`, and past an outdated
+  // version with `update`.
+  Routine CheckSettings(bool update, bool techWork, Action done = {});
+  // The same, calling back; a popup in the way asks again from its button.
+  void TryCheckSettings(bool update, bool techWork, Action done);
   // Sets the global library, from the cache when that is current.
   Routine InitConfigs();
+  Routine LoadServerLibrary();
   // Maintenance, version and ban, and the refreshes that the server has ordered.
   Routine CheckValues(Action done = {});
   // Saves a refresh that has been carried out, and confirms it unless the save was refused.
@@ -292,6 +297,8 @@ class RestController : public Behaviour {
   template <class Request>
   std::string Encode(Request& request);
 
+  // Signs in through the publisher's SDK unless a token is given, then with the server.
+  Routine PVantorAuthInternal(bool relog, String id);
   Routine AskSdkForToken(bool relog, String& token);
   void TakeLogin(const AuthRes& login);
   void SdkInitializeHandler(const InitResult& result);

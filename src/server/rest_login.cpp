@@ -25,7 +25,9 @@ namespace {
 
 constexpr char kPlatform[] = "Android";
 // A desktop has no signed-in user of the device's game services to name the player after.
-constexpr char kLocalName[] = "player";
+String GetLocalName() {
+  return "player";
+}
 constexpr char kDeveloperName[] = "EditorPlayer";
 
 int DeviceOffset() {
@@ -91,6 +93,10 @@ void RestController::AuthorizeResultHandler(const AuthorizeResult& result) {
 
 Routine RestController::PVantorAuth(bool relog, String id) {
   co_await Until([this] { return _pvantorInited; });
+  co_await PVantorAuthInternal(relog, id);
+}
+
+Routine RestController::PVantorAuthInternal(bool relog, String id) {
   if (id.isNull()) {
     co_await AskSdkForToken(relog, id);
   }
@@ -99,7 +105,7 @@ Routine RestController::PVantorAuth(bool relog, String id) {
                                    .version = AppVersion(),
                                    .offset = DeviceOffset(),
                                    .platform = kPlatform,
-                                   .name = kLocalName},
+                                   .name = GetLocalName()},
                                   reply);
   co_await reply;
   const PVantorAuthRes& login = *reply.get();

@@ -22,9 +22,9 @@ constexpr float kDelayAfterFailure = 1;
 
 struct TcpController::Channel {
   Channel(const std::string& host, int port, AddressFamily family)
-      : family(family), connection(host, port, family) {}
+      : addrVersion(family), connection(host, port, family) {}
 
-  AddressFamily family;
+  AddressFamily addrVersion;
   TcpConnection connection;
   FrameReader reader{MAX_DATA_SIZE};
 };
@@ -76,11 +76,11 @@ void TcpController::ForceDisconnect() {
 void TcpController::ConnectWhenDue() {
   _connectDelay -= stage().deltaTime();
   if (_connectDelay <= 0) {
-    Connect(AddressFamily::IPv4);
+    InternalConnect(AddressFamily::IPv4);
   }
 }
 
-void TcpController::Connect(AddressFamily family) {
+void TcpController::InternalConnect(AddressFamily family) {
   Log::Info("Connecting to {}:{}:{}", _remoteHost, _remotePort,
             family == AddressFamily::IPv4 ? "IPV4" : "IPV6");
   _channel = std::make_unique<Channel>(_remoteHost, _remotePort, family);
@@ -124,12 +124,21 @@ void TcpController::Poll() {
 void TcpController::OnClosed() {
   if (_state == State::CONNECTED) {
     Disconnect(State::DISCONNECTED);
-  } else if (_channel->family == AddressFamily::IPv4) {
-    Connect(AddressFamily::IPv6);
   } else {
-    Log::Info("Connection failed with {}", _channel->connection.error());
-    Disconnect(State::CONNECTION_FAILED);
+    const std::string error = _channel->connection.error();
+    if (!TryOtherAddressFamily()) {
+      Log::Info("Connection failed with {}", error);
+    }
   }
+}
+
+bool TcpController::TryOtherAddressFamily() {
+  if (_channel->addrVersion == AddressFamily::IPv6) {
+    Disconnect(State::CONNECTION_FAILED);
+    return false;
+  }
+  InternalConnect(AddressFamily::IPv6);
+  return true;
 }
 
 void TcpController::OnFrame(Frame frame) {

@@ -57,7 +57,9 @@ class TcpController : public Behaviour {
   struct Channel;
 
   void ConnectWhenDue();
-  void Connect(AddressFamily family);
+  void InternalConnect(AddressFamily family);
+  // After a failed attempt: IPv6 after IPv4, else a failure that waits before the next attempt.
+  bool TryOtherAddressFamily();
   void Disconnect(State state);
   void Poll();
   void OnClosed();

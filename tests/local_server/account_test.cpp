@@ -8,7 +8,7 @@
 #include "data/rest/promo.h"
 #include "data/rest/pvp.h"
 #include "data/rest/settings.h"
-#include "engine/crypto/crypto.h"
+#include "engine/crypto/md5_hash.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rules/save_bound.h"
 #include "server_test.h"
@@ -28,7 +28,7 @@ SaveSetDataReq SaveOf(std::uint8_t content, std::int32_t requestId) {
 TEST_F(ServerTest, AnnouncesTheDigestOfTheLibraryThatItSends) {
   Player nobody;
   EXPECT_EQ(Ask<ConfigsGetVersion>(nobody).hash,
-            Crypto::ToHex(Crypto::Md5(Send<ConfigsGetData>(nobody).body)));
+            MD5Hash::CalcHash(Send<ConfigsGetData>(nobody).body));
   EXPECT_EQ(servers.servers.count(), 1);
   EXPECT_FALSE(servers.photonServers.empty());
 }

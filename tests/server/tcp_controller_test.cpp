@@ -53,7 +53,7 @@ TEST_F(PushChannelTest, FramesMayArriveSplitJoinedEmptyOrOversized) {
     Send(piece);
   }
   EXPECT_EQ(ratingUpdates(), 1);
-  Send(frame + std::string(kFrameHeaderSize, '\0') + frame);
+  Send(frame + std::string(Frame::HEADER_SIZE, '\0') + frame);
   EXPECT_EQ(ratingUpdates(), 3);
 
   for (const char* unreadable : {"nonsense", "null", R"({"type":"NEW"})", R"({"type":99})"}) {
@@ -68,6 +68,22 @@ TEST_F(PushChannelTest, FramesMayArriveSplitJoinedEmptyOrOversized) {
   Accept();
   Push(kRatingUpdate);
   EXPECT_EQ(ratingUpdates(), 5);
+}
+
+// A host that has no IPv4 address is reached on the second attempt.
+TEST_F(PushChannelTest, AnAttemptThatFailsOverIPv4GoesOnOverIPv6) {
+  std::optional<TcpListener> v6;
+  try {
+    v6.emplace(0, AddressFamily::IPv6);
+  } catch (const Error&) {
+    GTEST_SKIP() << "This machine has no IPv6 loopback";
+  }
+  Boot();
+  tcp().ForceDisconnect();
+  tcp().Init(contexts(), "::1", v6->port());
+  tcp().ForceConnect();
+  Await([&] { return (peer = v6->Accept()) != nullptr; });
+  Await([&] { return tcp().ConnectionState() == TcpController::State::CONNECTED; });
 }
 
 TEST_F(PushChannelTest, ItIntroducesItselfFirstAndLosesNoRecord) {

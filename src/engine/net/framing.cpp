@@ -4,7 +4,7 @@ namespace qx {
 
 Bytes WriteFrame(ByteView body) {
   Bytes frame;
-  frame.reserve(kFrameHeaderSize + body.size());
+  frame.reserve(Frame::HEADER_SIZE + body.size());
   for (const int shift : {24, 16, 8, 0}) {
     frame.push_back(body.size() >> shift);
   }
@@ -21,7 +21,7 @@ void FrameReader::Append(ByteView bytes) {
 
 std::optional<Frame> FrameReader::Next() {
   const auto rest = std::span(_buffer).subspan(_consumed);
-  if (_broken || rest.size() < kFrameHeaderSize) {
+  if (_broken || rest.size() < Frame::HEADER_SIZE) {
     return std::nullopt;
   }
   const std::int32_t length = rest[0] << 24 | rest[1] << 16 | rest[2] << 8 | rest[3];
@@ -30,14 +30,14 @@ std::optional<Frame> FrameReader::Next() {
     return Frame{Frame::Kind::TooLarge, length};
   }
   if (length < 1) {
-    _consumed += kFrameHeaderSize;
+    _consumed += Frame::HEADER_SIZE;
     return Frame{Frame::Kind::Empty, length};
   }
-  if (rest.size() < kFrameHeaderSize + length) {
+  if (rest.size() < Frame::HEADER_SIZE + length) {
     return std::nullopt;
   }
-  _consumed += kFrameHeaderSize + length;
-  const auto body = rest.subspan(kFrameHeaderSize, length);
+  _consumed += Frame::HEADER_SIZE + length;
+  const auto body = rest.subspan(Frame::HEADER_SIZE, length);
   return Frame{Frame::Kind::Body, length, Bytes(body.begin(), body.end())};
 }
 

@@ -11,8 +11,6 @@
 
 namespace qx {
 
-inline constexpr std::size_t kFrameHeaderSize = 4;
-
 Bytes WriteFrame(ByteView body);
 
 struct Frame {
@@ -23,6 +21,9 @@ struct Frame {
     // A length above the limit. The reader gives nothing more: close the connection.
     TooLarge,
   };
+
+  // The length in front of each body.
+  static constexpr std::size_t HEADER_SIZE = 4;
 
   Kind kind = Kind::Body;
   // As the header announced it.

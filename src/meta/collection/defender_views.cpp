@@ -50,6 +50,19 @@ void DefenderSlotView::OnCreate() {
   }
 }
 
+void DefenderSlotView::SetAllOf() {
+  _defenderImage->SetActive(false);
+  if (_defenderRound) {
+    _defenderRound->SetActive(false);
+  }
+  _hiddenDefender->SetActive(false);
+  _cross->SetActive(false);
+  if (_classText) {
+    _classText->SetActive(false);
+  }
+  _infoContainer->SetActive(true);
+}
+
 void DefenderSlotView::Init(Contexts& contexts, Ref<ClanWarDefender> clanWarDefender, int index,
                             bool hide, bool my, ClickAction onClick) {
   _contexts = &contexts;
@@ -61,16 +74,7 @@ void DefenderSlotView::Init(Contexts& contexts, Ref<ClanWarDefender> clanWarDefe
     _infoContainer->SetActive(false);
     return;
   }
-  _defenderImage->SetActive(false);
-  if (_defenderRound) {
-    _defenderRound->SetActive(false);
-  }
-  _hiddenDefender->SetActive(false);
-  _cross->SetActive(false);
-  if (_classText) {
-    _classText->SetActive(false);
-  }
-  _infoContainer->SetActive(true);
+  SetAllOf();
   const bool dead = _clanWarDefender->death;
   if (hide) {
     _attackView->Init(_clanWarDefender.get());

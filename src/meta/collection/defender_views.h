@@ -32,6 +32,9 @@ class DefenderSlotView : public Behaviour {
   void OnCreate() override;
 
  private:
+  // Hides every part but the container, which shows.
+  void SetAllOf();
+
   Handle<Image> _defenderImage;
   OptionalHandle<Image> _defenderRound;
   Handle<Node> _hiddenDefender;
@@ -55,6 +58,8 @@ class DefenceDefenderView : public Behaviour {
   // With `me` and a defender of the kind that the player owns, its pieces show.
   void Init(Contexts& contexts, Ref<ClanWarDefender> clanWarDefender, int index, bool me,
             ClickAction onClick);
+
+  const Ref<ClanWarDefender>& GerDefenderVal() const { return _clanWarDefender; }
 
  protected:
   void OnCreate() override;

@@ -47,9 +47,14 @@ void TowerLevelItem::Init(const LibTower& tower, int level, int grade, int tier)
   _icon->SetSprite(SpritesAsset::GetSprite(tower.icon));
   _parametersTransform->DestroyChildren();
   for (const ShownStat& shown : ShownTowerStats(tower)) {
-    _parameterPrefab.Instantiate(*_parametersTransform)
-        .Init(shown.name, *shown.stat, tower.startLevel, level, grade, tier);
+    CreateParameter(shown.name, *shown.stat, tower.startLevel, level, grade, tier);
   }
+}
+
+void TowerLevelItem::CreateParameter(std::string_view text, const LibStat& stat, int startLevel,
+                                     int level, int grade, int tier) {
+  _parameterPrefab.Instantiate(*_parametersTransform)
+      .Init(text, stat, startLevel, level, grade, tier);
 }
 
 QX_BEHAVIOUR(TowerInfoParameterPanel);
@@ -106,11 +111,11 @@ bool ColumnScript::Init(Contexts& contexts, const LibStat& stat, int startLevel,
   return filled;
 }
 
-QX_BEHAVIOUR(FillColumnTowerInfo);
-QX_FIELDS(FillColumnTowerInfo, Behaviour, _firstColumn, _columnPrefab, _separatorPrefab,
+QX_BEHAVIOUR(FillCullomnTowerInfo);
+QX_FIELDS(FillCullomnTowerInfo, Behaviour, _firstColumn, _columnPrefab, _separatorPrefab,
           _columnsRect, _firstText, _secondPanel, _secondText);
 
-void FillColumnTowerInfo::Init(Contexts& contexts, const LibTower& tower, int level) {
+void FillCullomnTowerInfo::Init(Contexts& contexts, const LibTower& tower, int level) {
   _columnsRect->DestroyChildren();
   _columns.clear();
   FillAndCheck(contexts, tower, level, tower.attackDelay, true, "str_attack_delay_stat");
@@ -130,9 +135,9 @@ void FillColumnTowerInfo::Init(Contexts& contexts, const LibTower& tower, int le
   _firstColumn->node().SetActive(first);
 }
 
-void FillColumnTowerInfo::FillAndCheck(Contexts& contexts, const LibTower& tower, int level,
-                                       const Ref<LibStat>& stat, bool attackDelay,
-                                       const std::string& name) {
+void FillCullomnTowerInfo::FillAndCheck(Contexts& contexts, const LibTower& tower, int level,
+                                        const Ref<LibStat>& stat, bool attackDelay,
+                                        const std::string& name) {
   if (!stat || !stat->show) {
     return;
   }

@@ -36,6 +36,9 @@ class TowerLevelItem : public Behaviour {
   void Init(const LibTower& tower, int level, int grade, int tier);
 
  private:
+  void CreateParameter(std::string_view text, const LibStat& stat, int startLevel, int level,
+                       int grade, int tier);
+
   Handle<LocalizationText> _levelText;
   Prefab<TowerLevelParameter> _parameterPrefab;
   Handle<Node> _parametersTransform;
@@ -81,7 +84,7 @@ class ColumnScript : public Behaviour {
 
 // The growth table: the first column shows the first stat that grows with the tier, the others
 // each stat that grows with the grade.
-class FillColumnTowerInfo : public Behaviour {
+class FillCullomnTowerInfo : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
   void Init(Contexts& contexts, const LibTower& tower, int level);

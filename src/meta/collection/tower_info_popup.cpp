@@ -39,7 +39,7 @@ QX_FIELDS(TowerInfoPopup, PopupController, _closeButton, _updradeButton, _useBut
           _updradeDisableButton, _spaceButton, _buttons, _titleText, _descriptionText, _rarityText,
           _rarityImage, _raritySprites, _unlockedTowerItem, _lockedTowerItem, _parametersContainer,
           _parameterPrefab, _critDamageTransform, _critDamageText, _upgradeCostText, _scrollRect,
-          _levelsTransform, _levelPrefab, _fillColumnTowerInfo, _levelHold, _gradeHold, _tierHold,
+          _levelsTransform, _levelPrefab, _fillCullomnTowerInfo, _levelHold, _gradeHold, _tierHold,
           _holds, _battleUi, _openDescriptionPanel, _unlockDescriptionPanel, _openDescriptionText,
           _unlockRankImage);
 
@@ -338,8 +338,8 @@ void TowerInfoPopup::RefreshLevels(int level) {
   for (int tier = 0; tier < tiers; ++tier) {
     _levelPrefab.Instantiate(*_levelsTransform).Init(lib, level, 0, tier);
   }
-  if (_fillColumnTowerInfo) {
-    _fillColumnTowerInfo->Init(contexts(), lib, level);
+  if (_fillCullomnTowerInfo) {
+    _fillCullomnTowerInfo->Init(contexts(), lib, level);
   }
 }
 

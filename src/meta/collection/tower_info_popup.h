@@ -11,7 +11,7 @@
 namespace qx {
 
 class Button;
-class FillColumnTowerInfo;
+class FillCullomnTowerInfo;
 class HoldButton;
 class Image;
 class Label;
@@ -94,7 +94,7 @@ class TowerInfoPopup : public PopupController {
   OptionalHandle<ScrollView> _scrollRect;
   Handle<Node> _levelsTransform;
   Prefab<TowerLevelItem> _levelPrefab;
-  OptionalHandle<FillColumnTowerInfo> _fillColumnTowerInfo;
+  OptionalHandle<FillCullomnTowerInfo> _fillCullomnTowerInfo;
   Handle<HoldButton> _levelHold, _gradeHold, _tierHold;
   OptionalHandle<Node> _holds;  // the row of the three
   bool _battleUi = false;

@@ -56,14 +56,14 @@ RoomRequest FriendRoomRequest(Contexts& contexts, const FriendRoomKind& kind,
 }  // namespace
 
 bool BattleMenuUI::ValidateKey(std::string_view key) {
-  return std::ssize(key) == kKeyLength &&
+  return std::ssize(key) == KEY_LENGTH &&
          std::ranges::all_of(key, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Leading zeros are as likely as any other digit: the code is text.
 std::string BattleMenuUI::NewRoomCode(Random& random) {
   std::string code;
-  for (int place = 0; place < kKeyLength; ++place) {
+  for (int place = 0; place < KEY_LENGTH; ++place) {
     code += static_cast<char>('0' + random.Range(0, kDigits));
   }
   return code;

@@ -94,9 +94,9 @@ class BattleMenuUI : public MenuBaseUI,
   void OnPvP();
   void OnCoop();
 
-  // Friend rooms, which two players meet in by a code of `kKeyLength` digits that one of them
+  // Friend rooms, which two players meet in by a code of `KEY_LENGTH` digits that one of them
   // makes and the other types in (battle_menu_rooms.cpp).
-  static constexpr int kKeyLength = 7;
+  static constexpr int KEY_LENGTH = 7;
   static bool ValidateKey(std::string_view key);
   static std::string NewRoomCode(Random& random);
   void OnPvPFriendsCreate();

@@ -41,37 +41,38 @@ std::string RegimeSelectionPopup::Percent(float fraction) {
 ModeBonusInfo RegimeSelectionPopup::ComposeBonusInfo(const LibBattlePassSeason* season,
                                                      const LibClan& clan, bool passActive,
                                                      bool passPlus, bool clanPremium) {
-  ModeBonusInfo info{.clanCoop = Localize("str_mode_bonus_clan_coop_txt",
-                                          FormatUtils::Percentage(clan.clanCoopGoldBonus))};
+  ModeBonusInfo info{.coopClanBonusInfo =
+                         Localize("str_mode_bonus_clan_coop_txt",
+                                  FormatUtils::Percentage(clan.clanCoopGoldBonus))};
   const bool pass = passActive && season;
   if (pass) {
-    info.clanCoop += "\n";
+    info.coopClanBonusInfo += "\n";
     const float gold =
         FormatUtils::Percentage(passPlus ? season->plusGoldBonus : season->goldBonus);
     if (passPlus) {
-      info.pvp += Localize("str_mode_bonus_pvp_sp_plus_txt", gold,
-                           FormatUtils::Percentage(season->plusCupsBonus));
-      info.coop += Localize("str_mode_bonus_sp_plus_txt", gold);
-      info.clanCoop += Localize("str_mode_bonus_sp_plus_txt", gold);
+      info.pvpBonusInfo += Localize("str_mode_bonus_pvp_sp_plus_txt", gold,
+                                    FormatUtils::Percentage(season->plusCupsBonus));
+      info.coopBonusInfo += Localize("str_mode_bonus_sp_plus_txt", gold);
+      info.coopClanBonusInfo += Localize("str_mode_bonus_sp_plus_txt", gold);
     } else {
-      info.pvp += Localize("str_mode_bonus_sp_txt", gold);
-      info.coop += Localize("str_mode_bonus_sp_txt", gold);
-      info.clanCoop += Localize("str_mode_bonus_sp_txt", gold);
+      info.pvpBonusInfo += Localize("str_mode_bonus_sp_txt", gold);
+      info.coopBonusInfo += Localize("str_mode_bonus_sp_txt", gold);
+      info.coopClanBonusInfo += Localize("str_mode_bonus_sp_txt", gold);
     }
   }
   if (clanPremium) {
     if (pass) {
-      info.coop += "\n";
+      info.coopBonusInfo += "\n";
     }
-    info.clanCoop += "\n";
+    info.coopClanBonusInfo += "\n";
     const float self = FormatUtils::Percentage(clan.premiumCoopSelfGoldBonus);
-    info.coop += Localize("str_mode_bonus_clan_booster_txt", self);
-    info.clanCoop += Localize("str_mode_bonus_clan_booster_clan_coop_txt", self,
-                              FormatUtils::Percentage(clan.premiumCoopOpponentGoldBonus));
+    info.coopBonusInfo += Localize("str_mode_bonus_clan_booster_txt", self);
+    info.coopClanBonusInfo += Localize("str_mode_bonus_clan_booster_clan_coop_txt", self,
+                                       FormatUtils::Percentage(clan.premiumCoopOpponentGoldBonus));
     return info;
   }
   if (!pass) {
-    info.pvp = info.coop = Localize("str_mode_bonus_empty_txt");
+    info.pvpBonusInfo = info.coopBonusInfo = Localize("str_mode_bonus_empty_txt");
   }
   return info;
 }
@@ -165,15 +166,15 @@ void RegimeSelectionPopup::OnClose() {
 }
 
 void RegimeSelectionPopup::OnPvPBonusInfo() {
-  ShowBonusInfo(_info.pvp, *_pvpBonusInfoButton);
+  ShowBonusInfo(_info.pvpBonusInfo, *_pvpBonusInfoButton);
 }
 
 void RegimeSelectionPopup::OnCoopBonusInfo() {
-  ShowBonusInfo(_info.coop, *_coopBonusInfoButton);
+  ShowBonusInfo(_info.coopBonusInfo, *_coopBonusInfoButton);
 }
 
 void RegimeSelectionPopup::OnCoopClanBonusInfo() {
-  ShowBonusInfo(_info.clanCoop, *_coopClanBonusInfoButton);
+  ShowBonusInfo(_info.coopClanBonusInfo, *_coopClanBonusInfoButton);
 }
 
 void RegimeSelectionPopup::ShowBonusInfo(const std::string& text, const Button& at) const {

@@ -16,9 +16,9 @@ struct LibClan;
 
 // The tooltip texts of the three modes.
 struct ModeBonusInfo {
-  std::string pvp;
-  std::string coop;
-  std::string clanCoop;
+  std::string pvpBonusInfo;
+  std::string coopBonusInfo;
+  std::string coopClanBonusInfo;
 };
 
 class RegimeSelectionPopup : public PopupController,

@@ -70,7 +70,7 @@ void PvpRewardsPanel::OnDisable() {
 }
 
 float PvpRewardsPanel::StepX(int index) const {
-  return _leftPadding + _stepWidth * static_cast<float>(index) + _stepWidth / 2;
+  return _leftPadding + _rrtw * static_cast<float>(index) + _rrtw / 2;
 }
 
 void PvpRewardsPanel::Init(Contexts& contexts) {
@@ -81,16 +81,16 @@ void PvpRewardsPanel::Init(Contexts& contexts) {
   _rewardsContainer->node().DestroyChildren();
   _rewardItems.clear();
   RefreshPoints();
-  _stepWidth = RectTransform::Of(_rewardPrefab->node())->sizeDelta().x;
+  _rrtw = RectTransform::Of(_rewardPrefab->node())->sizeDelta().x;
   const float view = RectTransform::Of(node())->width();
   // The width of the canvas, for a panel that has not been laid out yet.
   const float visible = view > 0 ? view : Canvas::kReferenceWidth;
-  _rewardItemsCount = _stepWidth > 0 ? static_cast<int>(std::ceil(visible / _stepWidth)) + 1 : 1;
+  _rewardItemsCount = _rrtw > 0 ? static_cast<int>(std::ceil(visible / _rrtw)) + 1 : 1;
   for (int k = 0; k < _rewardItemsCount; ++k) {
     _rewardItems.push_back(&_rewardPrefab.Instantiate(_rewardsContainer->node()));
   }
 
-  const float width = _leftPadding + _stepWidth * static_cast<float>(steps) + _rightPadding;
+  const float width = _leftPadding + _rrtw * static_cast<float>(steps) + _rightPadding;
   _contentTransform->SetWidth(width);
   _rewardsContainer->SetWidth(width);
 
@@ -195,7 +195,7 @@ int PvpRewardsPanel::SizeBacks(List<PvpBack>& backs, int f) {
     }
     float end = StepX(f);
     if (k == backs.count() - 1) {
-      end += _rightPadding + _stepWidth / 2;
+      end += _rightPadding + _rrtw / 2;
     }
     back.rectTransform->SetWidth(end - start);
     back.rectTransform->SetAnchoredPosition({start, 0});
@@ -205,13 +205,14 @@ int PvpRewardsPanel::SizeBacks(List<PvpBack>& backs, int f) {
 }
 
 void PvpRewardsPanel::StartDelayRefreshPosition() {
-  const Handle<PvpRewardsPanel> self = this;
-  BootstrapController::Instance().StartRoutine([](Handle<PvpRewardsPanel> panel) -> Routine {
-    co_await EndOfFrame();
-    if (panel) {
-      panel->RefreshPosition(/*setPos=*/true);
-    }
-  }(self));
+  BootstrapController::Instance().StartRoutine(DelayRefreshPosition(this));
+}
+
+Routine PvpRewardsPanel::DelayRefreshPosition(Handle<PvpRewardsPanel> panel) {
+  co_await EndOfFrame();
+  if (panel) {
+    panel->RefreshPosition(/*setPos=*/true);
+  }
 }
 
 void PvpRewardsPanel::OnPvpPass(ProfileEntity&, int) {
@@ -223,14 +224,14 @@ void PvpRewardsPanel::OnPvpPass(ProfileEntity&, int) {
 // Fills the pooled views with the steps and ranks in sight; re-fills them only when the first step
 // in sight changes, and otherwise only moves them.
 void PvpRewardsPanel::OnScroll() {
-  if (!_contexts || _rewardItems.empty() || _stepWidth <= 0) {
+  if (!_contexts || _rewardItems.empty() || _rrtw <= 0) {
     return;
   }
   const LibPvP& pvp = PvpOf(*_contexts);
   const int steps = pvp.pointsRewards.count();
   const int pool = _rewardItems.count();
   const float scrolled = -_contentTransform->anchoredPosition().x - _leftPadding;
-  int first = static_cast<int>(std::floor(std::max(0.0f, scrolled / _stepWidth)));
+  int first = static_cast<int>(std::floor(std::max(0.0f, scrolled / _rrtw)));
   first = std::max(std::min(first, steps - pool), 0);
   const bool refill = first != _prevIndex;
   const PvpRewardItem::TapAction onTap =

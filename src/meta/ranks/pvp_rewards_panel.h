@@ -64,6 +64,7 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
 
  private:
   void StartDelayRefreshPosition();
+  static Routine DelayRefreshPosition(Handle<PvpRewardsPanel> panel);
   // The pass page that shows now goes, and `next` comes, from the side of the scroll.
   void MoveTicket(int next);
   int SizeBacks(List<PvpBack>& backs, int f);
@@ -90,7 +91,7 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
   Contexts* _contexts = nullptr;
   int _index = -1;
   float _delta = 0;
-  float _stepWidth = 0;
+  float _rrtw = 0;  // the width of a step
   int _prevIndex = -1;
   int _passIndex = -1;
   List<Handle<PvpRewardItem>> _rewardItems;

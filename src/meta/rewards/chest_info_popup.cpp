@@ -66,7 +66,7 @@ void AddUnitRows(std::vector<ChestContentRow>& rows, const List<Ref<LibChestItem
 // What an opening needs once the popup has moved on: it may show another chest by then, or be
 // gone. The profile takes the result all the same.
 struct Opening {
-  void Apply(const Ref<ChestOpenResult>& result) {
+  void OnOpenResult(const Ref<ChestOpenResult>& result) {
     if (!result) {
       return;
     }
@@ -89,7 +89,7 @@ template <class Answer>
 void ApplyPurchase(Opening& opening, const Answer& answer) {
   ProfileExtension::UpdateCurrency(*opening.contexts, answer.currency);
   if (answer.result) {
-    opening.Apply(answer.result);
+    opening.OnOpenResult(answer.result);
     GlobalExtension::RefreshBadges(opening.contexts->global, BadgeRefreshType::ALL);
   }
 }
@@ -118,7 +118,7 @@ Action CoopRequest(const SharedOpening& opening, bool all, bool test) {
   return [opening, all, test] {
     RestOf(*opening->contexts)
         .CoopOpenChest(all, test, [opening](const Ref<CoopOpenChestRes>& answer) {
-          opening->Apply(answer->result);
+          opening->OnOpenResult(answer->result);
           ProfileExtension::PSetCoopKeys(opening->contexts->profile, answer->keys);
           GlobalExtension::RefreshBadges(opening->contexts->global, BadgeRefreshType::COOP);
         });
@@ -129,7 +129,7 @@ Action PvpRewardRequest(const SharedOpening& opening, int index, bool payed, boo
   return [opening, index, payed, test] {
     RestOf(*opening->contexts)
         .PvpTakeReward(index, payed, test, [opening](const Ref<PvpTakeRewardRes>& answer) {
-          opening->Apply(ResultOf(answer->data));
+          opening->OnOpenResult(ResultOf(answer->data));
           opening->contexts->profile.ReplacePvpRewards(answer->rewards, answer->rewardsPayed);
           GlobalExtension::RefreshBadges(opening->contexts->global, BadgeRefreshType::PVP);
         });
@@ -166,7 +166,7 @@ Action InboxRequest(const SharedOpening& opening, const Ref<InboxItem>& item, bo
     RestOf(*opening->contexts)
         .InboxTakeReward(item->id, item->type, test,
                          [opening](const Ref<InboxRewardTakeRes>& answer) {
-                           opening->Apply(ResultOf(answer->data));
+                           opening->OnOpenResult(ResultOf(answer->data));
                          });
   };
 }
@@ -179,7 +179,7 @@ Action InfinityRewardRequest(const SharedOpening& opening, int season, int count
               ProfileExtension::PSetBattlePass(opening->contexts->profile, answer->battlePassLevel,
                                                answer->battlePassPoints,
                                                answer->battlePassChestLimit);
-              opening->Apply(answer->result);
+              opening->OnOpenResult(answer->result);
             });
   };
 }

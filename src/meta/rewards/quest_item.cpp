@@ -162,7 +162,7 @@ void Finish(const std::shared_ptr<QuestTake>& take) {
 }
 
 // Each reward is asked for once the one before it is in.
-void Credit(const std::shared_ptr<QuestTake>& take, int index) {
+void ReceiveRewards(const std::shared_ptr<QuestTake>& take, int index) {
   const List<Ref<LibCurrency>>& rewards = take->quest->lib->rewards;
   while (index < rewards.count() && !rewards[index]) {
     ++index;
@@ -185,7 +185,7 @@ void Credit(const std::shared_ptr<QuestTake>& take, int index) {
         } else if (type == CurrencyType::BP_POINTS) {
           BurstAt(all, &ParticleAttractorsComponent::bpPoints, source);
         }
-        Credit(take, index + 1);
+        ReceiveRewards(take, index + 1);
       });
 }
 
@@ -285,7 +285,7 @@ void QuestItem::OnTake() {
   // Taken in the server's save before the first reward is asked for: a client gone before the
   // last answer may miss the rewards not yet credited, but its next start cannot pay them again.
   _quest->take = true;
-  ProfileExtension::Save(*_contexts, [take](bool) { Credit(take, 0); });
+  ProfileExtension::Save(*_contexts, [take](bool) { ReceiveRewards(take, 0); });
 }
 
 bool QuestItem::IsTaking(const QuestProfile& quest) {
@@ -353,8 +353,12 @@ int QuestItem::QuestId() const {
   return _quest && _quest->lib ? _quest->lib->id : -1;
 }
 
+std::optional<QuestValueType> QuestItem::QuestType() const {
+  return _quest && _quest->lib ? std::optional(_quest->lib->valueType) : std::nullopt;
+}
+
 std::string QuestItem::PrintCounter(std::string_view value) {
-  return Format("<b><color={0}>{1}</color></b>", kCounterColor, value);
+  return Format("<b><color={0}>{1}</color></b>", counterColor, value);
 }
 
 std::string QuestItem::PrintCounter(int value) {

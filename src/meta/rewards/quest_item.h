@@ -53,6 +53,8 @@ class QuestItem : public Behaviour {
   Tween SlideOut(float seconds);
 
   int QuestId() const;
+  // None without a quest or its record.
+  std::optional<QuestValueType> QuestType() const;
   virtual bool IsIsPremiumPrefab() const { return false; }
   const Ref<QuestProfile>& quest() const { return _quest; }
 
@@ -66,7 +68,7 @@ class QuestItem : public Behaviour {
   // quest's id and group, so it holds also the quest rebuilt by a reload of the profile.
   static bool IsTaking(const QuestProfile& quest);
 
-  static constexpr std::string_view kCounterColor = "#FAC629";
+  static constexpr std::string_view counterColor = "#FAC629";
 
  protected:
   void OnCreate() override;

@@ -167,13 +167,17 @@ void QuestsPopup::FillQuestsGreed(const Quests& quests, Node& grid, const Action
                                Invoke(onTakeRewards);
                              }));
              }));
-    if (quest->lib->valueType == QuestValueType::WATCH_AD_NOW) {
-      row.LinkAdAction(WhileAlive([this](QuestItem& item) { ShowAds(item); }));
-    }
+    InitWatchAds(row);
     row.AllowToChange(_dialogPopup.get(), WhileAlive([this] { OnQuestChanged(); }));
     row.node().SetParent(grid);
     row.node().SetActive(true);
     row.node().SetSiblingIndex(i);
+  }
+}
+
+void QuestsPopup::InitWatchAds(QuestItem& row) {
+  if (row.QuestType() == QuestValueType::WATCH_AD_NOW) {
+    row.LinkAdAction(WhileAlive([this](QuestItem& item) { ShowAds(item); }));
   }
 }
 

@@ -49,6 +49,8 @@ class QuestsPopup : public PopupController {
   void FillSeasonalLine();
   void RefreshSpecials();
   void FillQuestsGreed(const Quests& quests, Node& grid, const Action& onTakeRewards);
+  // A watch-now quest's row plays its video from its button.
+  void InitWatchAds(QuestItem& row);
   QuestItem& GetOrCreateQuestItem(const QuestProfile& quest);
   void ClearGrid(Node& grid);
   void CollectRows(Node& grid);

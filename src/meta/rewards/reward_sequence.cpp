@@ -6,8 +6,10 @@
 namespace qx::RewardSequence {
 namespace {
 
-void TakeFrom(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
-              List<Ref<CurrencyRes>> rewards, int index, SourceAt sourceAt, Action done) {
+// From `index` on, each reward credited and each chest opened before the next.
+void OpenChestsAndThenElse(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
+                           List<Ref<CurrencyRes>> rewards, int index, SourceAt sourceAt,
+                           Action done) {
   for (; index < rewards.count(); ++index) {
     const Ref<CurrencyRes> reward = rewards[index];
     ProfileExtension::UpdateCurrency(contexts, reward, sourceAt(index));
@@ -16,8 +18,8 @@ void TakeFrom(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
     if (isChest && display && reward->chestOpenResult) {
       Action next = [&contexts, display, rewards = std::move(rewards), index,
                      sourceAt = std::move(sourceAt), done = std::move(done)]() mutable {
-        TakeFrom(contexts, display, std::move(rewards), index + 1, std::move(sourceAt),
-                 std::move(done));
+        OpenChestsAndThenElse(contexts, display, std::move(rewards), index + 1, std::move(sourceAt),
+                              std::move(done));
       };
       display->Init(contexts, reward->chestOpenResult, std::move(next));
       return;
@@ -37,8 +39,8 @@ void Take(Contexts& contexts, Handle<ChestOpenInfoPopup> display, List<Ref<Curre
 
 void TakeEach(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
               List<Ref<CurrencyRes>> rewards, SourceAt sourceAt, Action done) {
-  TakeFrom(contexts, std::move(display), std::move(rewards), 0, std::move(sourceAt),
-           std::move(done));
+  OpenChestsAndThenElse(contexts, std::move(display), std::move(rewards), 0, std::move(sourceAt),
+                        std::move(done));
 }
 
 }  // namespace qx::RewardSequence

@@ -252,6 +252,11 @@ void ClanChatMenu::CreateMessage(const ChatEntry& entry) {
   _messages.emplace_back(&row);
 }
 
+void ClanChatMenu::SendCreateMessage(const ChatEntry& entry) {
+  CreateMessage(entry);
+  LayoutPass();
+}
+
 void ClanChatMenu::Clear() {
   for (const Handle<ClanChatMessageView>& row : _messages) {
     if (row) {
@@ -289,10 +294,9 @@ bool ClanChatMenu::Post(Record message) {
   if (text.isNull()) {
     return false;
   }
-  CreateMessage({.id = kLocalCopy,
-                 .sender = RestOf(contexts).UserId,
-                 .data = Json::Read<ChatMessageData>(std::string(text))});
-  LayoutPass();
+  SendCreateMessage({.id = kLocalCopy,
+                     .sender = RestOf(contexts).UserId,
+                     .data = Json::Read<ChatMessageData>(std::string(text))});
   return true;
 }
 

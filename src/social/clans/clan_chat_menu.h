@@ -86,6 +86,8 @@ class ClanChatMenu : public Widget,
   template <class Record>
   bool Post(Record message);
   void CreateMessage(const ChatEntry& entry);
+  // One row, laid out at once: the player's own message, shown before the channel echoes it.
+  void SendCreateMessage(const ChatEntry& entry);
   void Clear();
   void LayoutPass();
   void ShowPremium();

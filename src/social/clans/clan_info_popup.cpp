@@ -136,6 +136,12 @@ void ClanInfoPopup::Fill() {
     return;
   }
   FillClanInfoRefresh();
+  RefreshClanScroll();
+  SetMenuButton(_buttonsOpened);
+  RefreshBadge();
+}
+
+void ClanInfoPopup::RefreshClanScroll() {
   const Handle<ClanInfoPopup> self = this;
   _clanInfoMembers->Init(contexts(), _clanFullInfo->members,
                          [self](const Ref<ClanMember>& member, const Rect& row) {
@@ -144,8 +150,6 @@ void ClanInfoPopup::Fill() {
                            }
                          });
   SortButtons();
-  SetMenuButton(_buttonsOpened);
-  RefreshBadge();
 }
 
 // The panel shows only where its button does: over the own clan.

@@ -61,6 +61,8 @@ class ClanInfoPopup : public PopupController, public IClanCurrentInfoListener {
   bool IsOwnClan() const;
   void Fill();
   void FillClanInfoRefresh();
+  // The members, and the actions that the player's role allows on them.
+  void RefreshClanScroll();
   void SortButtons();
   // Opens or closes the panel of the own clan's actions; it stays as it was through refills.
   void SetMenuButton(bool opened);

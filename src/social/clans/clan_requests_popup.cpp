@@ -49,9 +49,9 @@ void ClanInviteView::Run(const ClanRequestAction& action) const {
 
 // The list
 
-QX_BEHAVIOUR(InvitesViewDynamicScroll);
+QX_BEHAVIOUR(InvitesViewDynamiсScroll);
 
-void InvitesViewDynamicScroll::Init(Contexts& contexts, const List<Ref<ClanRequest>>& requests,
+void InvitesViewDynamiсScroll::Init(Contexts& contexts, const List<Ref<ClanRequest>>& requests,
                                     ClanRequestAction info, ClanRequestAction accept,
                                     ClanRequestAction decline) {
   onInfo = std::move(info);
@@ -60,7 +60,7 @@ void InvitesViewDynamicScroll::Init(Contexts& contexts, const List<Ref<ClanReque
   DynamicScroll::Init(contexts, Present(requests));
 }
 
-void InvitesViewDynamicScroll::OnInitItem(Contexts& contexts, int index, const Rect& rect,
+void InvitesViewDynamiсScroll::OnInitItem(Contexts& contexts, int index, const Rect& rect,
                                           bool firstPass) {
   DynamicScroll::OnInitItem(contexts, index, rect, firstPass);
   GetItem(index)->InitActions(onInfo, onAccept, onDecline);
@@ -69,7 +69,7 @@ void InvitesViewDynamicScroll::OnInitItem(Contexts& contexts, int index, const R
 // The popup
 
 QX_BEHAVIOUR(ClanRequestsPopup);
-QX_FIELDS(ClanRequestsPopup, PopupController, closeButton, invitesViewDynamicScroll,
+QX_FIELDS(ClanRequestsPopup, PopupController, closeButton, invitesViewDynamiсScroll,
           friendsProfilePopup);
 
 void ClanRequestsPopup::OnCreate() {
@@ -112,7 +112,7 @@ void ClanRequestsPopup::RefreshScrollInvite() {
     rest.StartRoutine(rest.ClanGetMyClanFullInfoAsync(false));
   };
   const Handle<FriendsProfilePopup> profilePopup = friendsProfilePopup;
-  invitesViewDynamicScroll->Init(
+  invitesViewDynamiсScroll->Init(
       *shared, own ? own->requests : List<Ref<ClanRequest>>{},
       [shared, profilePopup](const Ref<ClanRequest>& request) {
         if (profilePopup) {

@@ -93,8 +93,8 @@ Decision Lower(ClanRoleType own, ClanRoleType member, bool self, Counts counts, 
 
 }  // namespace ClanRoleRules
 
-QX_BEHAVIOUR(ClanRoleTile);
-QX_FIELDS(ClanRoleTile, Behaviour, button, image, rights, role);
+QX_BEHAVIOUR(RoleViewClass);
+QX_FIELDS(RoleViewClass, Behaviour, button, image, rights, role);
 
 QX_BEHAVIOUR(ClanRolePopup);
 QX_FIELDS(ClanRolePopup, PopupController, closeButton, roleViews, downgradeButton, upgradeButton,
@@ -104,8 +104,8 @@ void ClanRolePopup::OnCreate() {
   closeButton->onClick.Connect(this, &ClanRolePopup::OnClose);
   upgradeButton->onClick.Connect(this, &ClanRolePopup::UpgradeRole);
   downgradeButton->onClick.Connect(this, &ClanRolePopup::Downgrade);
-  for (const Handle<ClanRoleTile>& tile : roleViews) {
-    ClanRoleTile* each = &*tile;
+  for (const Handle<RoleViewClass>& tile : roleViews) {
+    RoleViewClass* each = &*tile;
     tile->button->onClick.Connect(
         this, [each] { SharedUI().bubble->Init(each->rights, each->button->transform()); });
   }
@@ -141,7 +141,7 @@ bool ClanRolePopup::isSelf() const {
 }
 
 void ClanRolePopup::Refresh() {
-  for (const Handle<ClanRoleTile>& tile : roleViews) {
+  for (const Handle<RoleViewClass>& tile : roleViews) {
     tile->image->SetColor(tile->role == memberRole ? activeColor : inactiveColor);
   }
   upgradeButton->SetInteractable(ClanRoleRules::CanRaise(ownRole(), memberRole));

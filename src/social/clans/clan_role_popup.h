@@ -46,7 +46,7 @@ Decision Lower(ClanRoleType own, ClanRoleType member, bool self, Counts counts, 
 }  // namespace ClanRoleRules
 
 // One role's tile: tinted while it is the member's role; a tap tells the role's rights.
-class ClanRoleTile : public Behaviour {
+class RoleViewClass : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
 
@@ -81,7 +81,7 @@ class ClanRolePopup : public PopupController {
   void OnClose();
 
   Handle<Button> closeButton;
-  List<Handle<ClanRoleTile>> roleViews;
+  List<Handle<RoleViewClass>> roleViews;
   Handle<Button> downgradeButton, upgradeButton;
   Handle<Label> placesLeftText;
   Handle<Node> textView;

@@ -120,7 +120,8 @@ Routine JoinOnceInRegion(Contexts& contexts, TcpFriendBattleInvite invitation) {
   JoinFriendBattle(contexts, invitation);
 }
 
-void AskToJoin(Contexts& contexts, const TcpFriendBattleInvite& invitation) {
+// Asks whether to join a friend's battle, of either kind.
+void JoinFriendPvp(Contexts& contexts, const TcpFriendBattleInvite& invitation) {
   Contexts* all = &contexts;
   SharedUI().dialog->Init(
       [all, id = std::string(invitation.friendId)] { Decline(*all, id); },
@@ -246,7 +247,7 @@ void OnFriendBattleInvite(Contexts& contexts, const TcpFriendBattleInvite& invit
   if (!invitation.serverRegion.empty() && invitation.serverRegion != region) {
     AskToChangeRegion(contexts, invitation);
   } else {
-    AskToJoin(contexts, invitation);
+    JoinFriendPvp(contexts, invitation);
   }
 }
 

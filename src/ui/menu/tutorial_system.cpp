@@ -24,13 +24,6 @@ const List<Ref<LibTutorial>>& LibraryTutorials(const Contexts& contexts) {
                                                          : none;
 }
 
-// Once, when the player has no tutorial left. Which ones are done travels in the save.
-void TellServerAllDone(const Contexts& contexts) {
-  if (contexts.network.hasRestController() && contexts.network.restController().value) {
-    RestOf(contexts).TutorialComplete({});
-  }
-}
-
 bool IsCompleted(const ProfileContext& profile, int id) {
   return profile.tutorial().completedTutorials.Contains(id);
 }
@@ -137,7 +130,7 @@ void TutorialSystem::SkipTutorials() {
   system._pending = List<Ref<LibTutorial>>::Empty();
   ProfileExtension::Save(contexts);
   if (hadPending) {
-    TellServerAllDone(contexts);
+    StopTutorial(contexts);
   }
   TimePause(contexts.network, contexts.game, contexts.global, false);
 }
@@ -247,7 +240,16 @@ void TutorialSystem::Complete(const LibTutorial& tutorial, std::string_view even
   Announce(event, tutorial);
   ProfileExtension::Save(_contexts);
   if (wasPending && _pending.empty()) {
-    TellServerAllDone(_contexts);
+    StopTutorial(_contexts);
+  }
+}
+
+// Once, when the player has no tutorial left. Which ones are done travels in the save; the inbox is
+// asked again for what the server has sent for it.
+void TutorialSystem::StopTutorial(const Contexts& contexts) {
+  if (contexts.network.hasRestController() && contexts.network.restController().value) {
+    RestController& rest = RestOf(contexts);
+    rest.TutorialComplete([&rest] { rest.StartRoutine(rest.InboxGetAsync()); });
   }
 }
 

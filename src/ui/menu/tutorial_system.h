@@ -51,6 +51,7 @@ class TutorialSystem : public System {
   void Drop();
   void Complete(const LibTutorial& tutorial, std::string_view event);
   void HideViews();
+  static void StopTutorial(const Contexts& contexts);
 
   static inline TutorialSystem* _instance = nullptr;
 

@@ -153,6 +153,7 @@ TEST_F(CollectionViewsTest, TheDefenceViewsShowDeathAndTheOwnPieces) {
   contexts().profile.ReplaceDefenders({own});
 
   view.Init(contexts(), dead, 0, /*me=*/true, {});
+  EXPECT_EQ(view.GerDefenderVal(), dead);
   EXPECT_TRUE(Shows("view/cross") && Shows("view/progressView"));
   EXPECT_TRUE(driver().Until("view/defenderImage", 1).Require<Image>().grey());
   view.Init(contexts(), dead, 0, /*me=*/false, {});

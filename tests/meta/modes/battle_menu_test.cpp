@@ -278,20 +278,21 @@ TEST_F(BattleMenuTest, ModeBonusesAreToldPerMode) {
   const std::string clanCoop = Localize("str_mode_bonus_clan_coop_txt", 20.0f);
 
   ModeBonusInfo none = RegimeSelectionPopup::ComposeBonusInfo(&season, clan, false, false, false);
-  EXPECT_EQ(none.pvp, empty);
-  EXPECT_EQ(none.coop, empty);
-  EXPECT_EQ(none.clanCoop, clanCoop);
+  EXPECT_EQ(none.pvpBonusInfo, empty);
+  EXPECT_EQ(none.coopBonusInfo, empty);
+  EXPECT_EQ(none.coopClanBonusInfo, clanCoop);
 
   ModeBonusInfo premium = RegimeSelectionPopup::ComposeBonusInfo(&season, clan, false, false, true);
-  EXPECT_EQ(premium.pvp, "");
-  EXPECT_EQ(premium.coop, Localize("str_mode_bonus_clan_booster_txt", 15.0f));
-  EXPECT_EQ(premium.clanCoop,
+  EXPECT_EQ(premium.pvpBonusInfo, "");
+  EXPECT_EQ(premium.coopBonusInfo, Localize("str_mode_bonus_clan_booster_txt", 15.0f));
+  EXPECT_EQ(premium.coopClanBonusInfo,
             clanCoop + "\n" + Localize("str_mode_bonus_clan_booster_clan_coop_txt", 15.0f, 5.0f));
 
   ModeBonusInfo plus = RegimeSelectionPopup::ComposeBonusInfo(&season, clan, true, true, false);
-  EXPECT_EQ(plus.pvp, Localize("str_mode_bonus_pvp_sp_plus_txt", 25.0f, 5.0f));
-  EXPECT_EQ(plus.coop, Localize("str_mode_bonus_sp_plus_txt", 25.0f));
-  EXPECT_EQ(plus.clanCoop, clanCoop + "\n" + Localize("str_mode_bonus_sp_plus_txt", 25.0f));
+  EXPECT_EQ(plus.pvpBonusInfo, Localize("str_mode_bonus_pvp_sp_plus_txt", 25.0f, 5.0f));
+  EXPECT_EQ(plus.coopBonusInfo, Localize("str_mode_bonus_sp_plus_txt", 25.0f));
+  EXPECT_EQ(plus.coopClanBonusInfo,
+            clanCoop + "\n" + Localize("str_mode_bonus_sp_plus_txt", 25.0f));
   EXPECT_EQ(RegimeSelectionPopup::Percent(0.1f), "+10%");
 }
 

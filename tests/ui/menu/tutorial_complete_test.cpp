@@ -8,12 +8,16 @@ namespace {
 using TutorialCompleteTest = ConnectionTest;
 
 constexpr char kPath[] = "/account/tutorialComplete";
+constexpr char kInbox[] = "/inbox/get";
 
 TEST_F(TutorialCompleteTest, IsToldOnceWhenTheLastTutorialIsDone) {
   Boot();
   EXPECT_TRUE(proxy.Requests(kPath).empty());
+  const std::size_t inboxFetches = proxy.Requests(kInbox).size();
   TutorialSystem::SkipTutorials();
   Await([&] { return !proxy.Requests(kPath).empty(); });
+  // What the server sends for it is fetched after its answer.
+  Await([&] { return proxy.Requests(kInbox).size() > inboxFetches; });
 
   // Nothing is left to skip, and a new start finds nothing pending.
   TutorialSystem::SkipTutorials();

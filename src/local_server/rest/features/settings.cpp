@@ -2,7 +2,7 @@
 
 #include "data/rest/account.h"
 #include "engine/base/version.h"
-#include "engine/crypto/crypto.h"
+#include "engine/crypto/md5_hash.h"
 #include "local_server/backend.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
@@ -22,7 +22,7 @@ SettingsRes GetSettings(Call&, const SettingsReq&) {
 ConfigsVersionRes GetLibraryVersion(Call& call, const ConfigsGetVersionReq&) {
   return {.version = kLibraryVersion,
           .clientVersion = AppVersion(),
-          .hash = Crypto::ToHex(Crypto::Md5(call.backend.libraryDocument))};
+          .hash = MD5Hash::CalcHash(call.backend.libraryDocument)};
 }
 
 // The very bytes that the digest is of.
