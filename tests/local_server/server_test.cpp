@@ -1,5 +1,7 @@
 #include "server_test.h"
 
+#include "data/store/store_purchase.h"
+
 namespace qx::local {
 
 void ServerTest::Restart() {
@@ -25,6 +27,17 @@ CurrencyRes ServerTest::Grant(Player& player, Ref<LibCurrency> amount) {
   config.cheats = cheats;
   Restart();
   return credited;
+}
+
+Ref<PaymentParameters> ServerTest::Receipted(PaymentParameters order) {
+  const StorePurchaseReq purchase{.productId = "quorvex.test.99", .properties = Share(order)};
+  const HttpTransfer made = Transfer({.method = HttpMethod::Post,
+                                      .url = server->storeUrl(),
+                                      .body = ByteView(Json::Write(purchase)).ToBytes()});
+  Check(made.result == HttpResult::Success, "the store answered {}", made.status);
+  order.gameVersion =
+      StoreReceipt::Attach(order.gameVersion, Json::Read<StorePurchaseRes>(made.body)->receipt);
+  return Share(std::move(order));
 }
 
 HttpTransfer ServerTest::Post(std::string_view path, const std::string& session, Bytes body) {
