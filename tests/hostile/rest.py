@@ -3,9 +3,9 @@ would: it shares no code with the game's own client, so that a fault in one does
 
 The wire: a GET of the first printed address gives the server list, whose first server's `url` is
 the base of the REST paths; the second printed address is the store's, which takes a purchase as
-plain JSON and answers with its receipt. Every request is a POST of JSON, encrypted as AES-128-CBC with PKCS#7
-padding behind a fresh 16-byte initialisation vector, the key derived by PBKDF2-HMAC-SHA1 (1000
-rounds, 16 bytes) from the settings' `hash` and `salt`. A signed-in request names its `userId` and a
+plain JSON and answers with its receipt. Every REST request is a POST of JSON, encrypted as
+AES-128-CBC with PKCS#7 padding behind a fresh 16-byte initialisation vector, the key derived by
+PBKDF2-HMAC-SHA1 (1000 rounds, 16 bytes) from the settings' `hash` and `salt`. A signed-in request names its `userId` and a
 `requestId` that the session has not used, and carries the session in the header "Session".
 """
 
@@ -131,8 +131,8 @@ class Server:
         except ValueError:
             return Answer(status, body)
 
-    def purchase(self, properties, product="quorvex.crystals.99"):
-        """Has the store make a purchase with these properties; gives its receipt."""
+    def purchase(self, properties, product):
+        """Has the store make a purchase of its product with these properties; gives its receipt."""
         body = json.dumps({"productId": product, "properties": properties}).encode()
         request = urllib.request.Request(self.store_url, data=body, method="POST",
                                          headers={"Content-Type": "application/json"})

@@ -12,9 +12,25 @@ class Purchases(rest.ServerCase):
                 "targetUserId": target or buyer.user_id, "gameProductId": str(product),
                 "gameVersion": VERSION, "holiday": "False"}
 
-    def receipted(self, properties):
+    def sku(self, kind, product):
+        """The store's product under which the game data sells these goods."""
+        library = self.library
+        sku_ids = {
+            "CRYSTAL": lambda: next(pack["skuId"] for pack in library["shop"]["shopCrystals"]
+                                    if pack["id"] == product),
+            "BATTLE_PASS": lambda: next(season["skuId"]
+                                        for season in library["battlePass"]["seasons"]
+                                        if season["id"] == product),
+            "PVP_PASS": lambda: library["pvp"]["pvpPasses"][product - 1]["skuId"],
+            "CLAN_PREMIUM": lambda: library["clan"]["premiumSku"],
+        }
+        sku_id = sku_ids[kind]()
+        return next(sku["androidSku"] for sku in library["skus"] if sku["id"] == sku_id)
+
+    def receipted(self, properties, sku=None):
         """The properties as the store stand-in hands them on: the receipt after the version."""
-        return dict(properties, gameVersion=VERSION + "+" + self.server.purchase(properties))
+        sku = sku or self.sku(properties["type"], int(properties["gameProductId"]))
+        return dict(properties, gameVersion=VERSION + "+" + self.server.purchase(properties, sku))
 
     def order(self, buyer, kind, product, target=None, user=None):
         return self.confirm(buyer, self.receipted(self.properties(buyer, kind, product, target,
@@ -69,6 +85,9 @@ class Purchases(rest.ServerCase):
             "other goods": dict(paid, gameProductId=str(packs[1])),
             "another kind": dict(paid, type="OFFER"),
             "another target": dict(paid, targetUserId=other.user_id),
+            "a cheaper product for dearer goods":
+                self.receipted(self.properties(buyer, "CRYSTAL", packs[-1]),
+                               self.sku("CRYSTAL", packs[0])),
             "another player's receipt": dict(paid, gameVersion=others["gameVersion"]),
             "another player's order": others,
         }
@@ -92,7 +111,8 @@ class Purchases(rest.ServerCase):
     def test_the_store_makes_only_whole_purchases(self):
         buyer = self.server.player()
         with self.assertRaises(rest.urllib.error.HTTPError) as refused:
-            self.server.purchase({"type": "CRYSTAL", "userId": buyer.user_id})
+            self.server.purchase({"type": "CRYSTAL", "userId": buyer.user_id},
+                                 self.sku("CLAN_PREMIUM", 0))
         self.assertEqual(refused.exception.code, 400)
 
 

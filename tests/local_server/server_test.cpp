@@ -1,6 +1,9 @@
 #include "server_test.h"
 
+#include "data/battle/library_data.h"
+#include "data/battle/library_manager.h"
 #include "data/store/store_purchase.h"
+#include "local_server/rules/purchase.h"
 
 namespace qx::local {
 
@@ -29,8 +32,18 @@ CurrencyRes ServerTest::Grant(Player& player, Ref<LibCurrency> amount) {
   return credited;
 }
 
-Ref<PaymentParameters> ServerTest::Receipted(PaymentParameters order) {
-  const StorePurchaseReq purchase{.productId = "quorvex.test.99", .properties = Share(order)};
+Ref<PaymentParameters> ServerTest::Receipted(PaymentParameters order, std::string product) {
+  if (product.empty()) {
+    const std::string folder =
+        contentFolder.empty() ? Files::ProgramFolder() + "/content" : contentFolder;
+    product = Purchase::StoreProduct(*LibraryManager::Load(Files::Read(fmt::format(
+                                         "{}/{}.json", folder, LibraryManager::kLibraryResource))),
+                                     order);
+  }
+  if (product.empty()) {
+    product = "quorvex.unsold.99";
+  }
+  const StorePurchaseReq purchase{.productId = product, .properties = Share(order)};
   const HttpTransfer made = Transfer({.method = HttpMethod::Post,
                                       .url = server->storeUrl(),
                                       .body = ByteView(Json::Write(purchase)).ToBytes()});

@@ -59,8 +59,9 @@ class ServerTest : public testing::Test {
   SaveGetRes Load(Player& player) { return Ask<endpoint::GetSave>(player); }
 
   // The order with a receipt that the store service signed for it, as the store stand-in hands it
-  // on. The service signs any order that names its goods, buyer and target.
-  Ref<PaymentParameters> Receipted(PaymentParameters order);
+  // on, as a purchase of `product`; by default the one that the game data sells the goods under.
+  // The service signs any order that names its goods and buyer.
+  Ref<PaymentParameters> Receipted(PaymentParameters order, std::string product = {});
 
   // Credits anything, as "/currency/add" does for the developer tools, on a server that serves the
   // cheat paths for this one request.

@@ -339,6 +339,9 @@ TEST_F(ShopTest, AnOrderIsCreditedOnlyForTheStoresReceiptOfItAndOnce) {
   };
   const Ref<PaymentParameters> receipted = Receipted(order(player));
   const Ref<PaymentParameters> others = Receipted(order(other));
+  const std::string cheaper = library->GetSku(library->shop->shopCrystals[0]->skuId)->androidSku;
+  const std::string dearer = library->GetSku(library->shop->shopCrystals.back()->skuId)->androidSku;
+  ASSERT_NE(cheaper, dearer);
   const auto altered = [&](const std::function<void(PaymentParameters&)>& change) {
     PaymentParameters sent = *receipted;
     change(sent);
@@ -356,6 +359,7 @@ TEST_F(ShopTest, AnOrderIsCreditedOnlyForTheStoresReceiptOfItAndOnce) {
          sent.gameProductId = std::to_string(library->shop->shopCrystals[1]->id);
        })},
       {"as doubled", altered([](PaymentParameters& sent) { sent.type = "CRYSTAL_X2"; })},
+      {"bought as another product", Receipted(order(player), dearer)},
       {"with another player's receipt",
        altered([&](PaymentParameters& sent) { sent.gameVersion = others->gameVersion; })},
       {"as another player's order", others},

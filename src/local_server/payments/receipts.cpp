@@ -31,11 +31,12 @@ bool IsHex(std::string_view text) {
 }
 
 // Over a JSON list, so that no value can pass part of itself off as the next.
-std::string Signature(std::string_view key, const PaymentParameters& order,
-                      std::string_view orderId, std::string_view time) {
-  const Json::Value signed_ =
-      Json::Value::Array{kPurpose,     std::string(orderId), std::string(time),   order.type,
-                         order.userId, order.targetUserId,   order.gameProductId, order.holiday};
+std::string Signature(std::string_view key, std::string_view product,
+                      const PaymentParameters& order, std::string_view orderId,
+                      std::string_view time) {
+  const Json::Value signed_ = Json::Value::Array{
+      kPurpose,     std::string(orderId), std::string(time),   std::string(product), order.type,
+      order.userId, order.targetUserId,   order.gameProductId, order.holiday};
   return Crypto::ToHex(Crypto::HmacSha256(key, signed_.ToString()));
 }
 
@@ -52,21 +53,22 @@ std::string LoadKey(const std::string& dataDir) {
   return settings->receiptKey;
 }
 
-std::string Sign(std::string_view key, const PaymentParameters& order, std::string_view orderId,
-                 std::int64_t time) {
+std::string Sign(std::string_view key, std::string_view product, const PaymentParameters& order,
+                 std::string_view orderId, std::int64_t time) {
   const std::string written = std::to_string(time);
   return fmt::format("{}{}{}{}{}", orderId, kPartSeparator, written, kPartSeparator,
-                     Signature(key, order, orderId, written));
+                     Signature(key, product, order, orderId, written));
 }
 
-bool Redeem(Call& call, const PaymentParameters& order) {
+bool Redeem(Call& call, std::string_view product, const PaymentParameters& order) {
   const std::vector<std::string> parts =
       Text::Split(std::string(StoreReceipt::Of(order.gameVersion)), kPartSeparator);
-  if (parts.size() != 3 || parts[0].size() != kOrderIdDigits || !IsHex(parts[0]) ||
-      !Text::ParseLong(parts[1])) {
+  if (product.empty() || parts.size() != 3 || parts[0].size() != kOrderIdDigits ||
+      !IsHex(parts[0]) || !Text::ParseLong(parts[1])) {
     return false;
   }
-  const std::string expected = Signature(call.backend.receiptKey, order, parts[0], parts[1]);
+  const std::string expected =
+      Signature(call.backend.receiptKey, product, order, parts[0], parts[1]);
   if (!Crypto::SameBytes(expected, parts[2])) {
     return false;
   }

@@ -21,15 +21,15 @@ inline constexpr char kSettingsFile[] = "settings.json";
 // without a usable key is an error, since a key made anew would disown the receipts of the old.
 std::string LoadKey(const std::string& dataDir);
 
-// The receipt of an order that the store made at `time` (Unix milliseconds) under `orderId`: the
-// goods, the buyer and the target as the properties name them.
-std::string Sign(std::string_view key, const PaymentParameters& order, std::string_view orderId,
-                 std::int64_t time);
+// The receipt of a purchase of the store's `product` that the store made at `time` (Unix
+// milliseconds) under `orderId`, for the goods, the buyer and the target that the properties name.
+std::string Sign(std::string_view key, std::string_view product, const PaymentParameters& order,
+                 std::string_view orderId, std::int64_t time);
 
-// True once for each receipt that the key signed for `order`, which is then kept as credited in
-// the call's transaction. False for a receipt that is missing, forged, for other properties or
-// credited before.
-bool Redeem(Call& call, const PaymentParameters& order);
+// True once for each receipt that the key signed for `order` as a purchase of `product`, which is
+// then kept as credited in the call's transaction. False for a receipt that is missing, forged,
+// for another product or other properties, or credited before.
+bool Redeem(Call& call, std::string_view product, const PaymentParameters& order);
 
 }  // namespace Receipts
 

@@ -42,8 +42,8 @@ HttpAnswer StoreService::Answer(const HttpCall& request) {
   const std::string orderId = Crypto::ToHex(Crypto::RandomBytes(kOrderIdBytes));
   const StorePurchaseRes answer{
       .orderId = orderId,
-      .receipt = Receipts::Sign(_backend.receiptKey, *purchase->properties, orderId,
-                                _backend.clock.UnixMilliseconds())};
+      .receipt = Receipts::Sign(_backend.receiptKey, purchase->productId, *purchase->properties,
+                                orderId, _backend.clock.UnixMilliseconds())};
   return {HttpStatus::Ok, ByteView(Json::Write(answer)).ToBytes()};
 }
 

@@ -46,10 +46,12 @@ PromoCodeActivateRes Activate(Call& call, Account& account, const PromoCodeActiv
 
 // The confirmation of a real-money order, which the store stand-in sends with the buyer's session
 // once the store has made the purchase, before it tells the client. The store's receipt, signed for
-// these very properties, is credited once.
+// these very properties and for the product that the game data sells the goods under, is credited
+// once.
 CommandRes ConfirmPayment(Call& call, Account& account, const PaymentTestReq& request) {
   Require(request.parameters != nullptr && request.parameters->userId == account.userId());
-  Require(Receipts::Redeem(call, *request.parameters));
+  Require(Receipts::Redeem(call, Purchase::StoreProduct(call.library, *request.parameters),
+                           *request.parameters));
   Require(Purchase::Credit(call, account, *request.parameters));
   return kDone;
 }
