@@ -48,8 +48,8 @@ std::string LoadKey(const std::string& dataDir) {
     Files::WritePrivate(path, Json::Write(Settings{Crypto::ToHex(Crypto::RandomBytes(kKeyBytes))}));
   }
   const Ref<Settings> settings = Json::TryRead<Settings>(Files::Read(path));
-  Check(settings && settings->receiptKey.size() >= 2 * kKeyBytes, "{} holds no {} of {} bytes",
-        path, "receiptKey", kKeyBytes);
+  Check(settings && settings->receiptKey.size() >= 2 * kKeyBytes,
+        "{} holds no receiptKey of at least {} characters", path, 2 * kKeyBytes);
   return settings->receiptKey;
 }
 
