@@ -16,7 +16,8 @@ namespace qx {
 namespace {
 
 constexpr char kUsage[] = R"(Usage: quorvex-server [options]
-Prints the address to give to `quorvex --server-list`, and serves until it is interrupted.
+Prints the address to give to `quorvex --server-list`, then that of the store to give to
+`quorvex --store`, and serves until it is interrupted.
   --data-dir DIR  where the accounts are kept
   --port N        REST on N and the push channel on N + 1; 0, the default, takes free ones
   --config FILE   settings in the place of config/quorvex.json
@@ -48,7 +49,7 @@ void Run(Arguments arguments) {
   }
   const SystemClock clock;
   local::LocalServer server(config, clock, options);
-  fmt::print("{}\n", server.serverListUrl());
+  fmt::print("{}\n{}\n", server.serverListUrl(), server.storeUrl());
   std::fflush(stdout);
   while (!interrupted) {
     server.Poll();

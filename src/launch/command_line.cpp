@@ -7,6 +7,7 @@ namespace qx {
 void CommandLine::TakeGameOptions(GameOptions& options) {
   options.dataDir = TakeValue("--data-dir").value_or(options.dataDir);
   options.serverList = TakeValue("--server-list").value_or(options.serverList);
+  options.store = TakeValue("--store").value_or(options.store);
   options.scene = TakeValue("--scene").value_or(options.scene);
   options.configFile = TakeValue("--config").value_or(options.configFile);
   options.link = TakeValue("--link").value_or(options.link);

@@ -93,6 +93,7 @@ Game::Game(const GameOptions& options)
     ShowTemplate(stage, options.scene);
     return;
   }
+  _platform->publisher.SetStore(options.store);
   if (_config->serverListUrl().empty()) {
     StartLocalServer(options.app.seed);
   }
@@ -116,6 +117,7 @@ void Game::StartLocalServer(std::uint64_t seed) {
       local::ServerOptions{
           .dataDir = _dataDir + "/server", .contentFolder = _app.contentFolder(), .seed = seed});
   _config->SetServerListUrl(_server->serverListUrl());
+  _platform->publisher.SetStore(_server->storeUrl());
   _app.onStep.Connect(&_app.stage().root(), [this] { AnswerBriefly(); });
 }
 

@@ -3,6 +3,7 @@
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
 #include "data/config/game_config.h"
+#include "local_server/payments/receipts.h"
 #include "local_server/rules/standings.h"
 #include "local_server/store/schema.h"
 
@@ -25,6 +26,7 @@ Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptio
       library(LibraryManager::Load(libraryDocument)),
       random(options.seed),
       lock(options.dataDir),
+      receiptKey(Receipts::LoadKey(options.dataDir)),
       database(options.dataDir + "/server.sqlite"),
       push(clock, options.port == 0 ? 0 : options.port + 1) {
   database.Unusable([this] {

@@ -29,6 +29,8 @@ struct Backend {
   const Ref<LibraryData> library;
   Random random;
   FolderLock lock;
+  // Signs the store's receipts; from the server's own settings, never from a client's.
+  const std::string receiptKey;
   Database database;
   PushServer push;
   BattleInvitations invitations;

@@ -10,6 +10,7 @@
 #include "local_server/call.h"
 #include "local_server/chat/chat_server.h"
 #include "local_server/chat/clan_membership.h"
+#include "local_server/payments/store_service.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rest/rest_api.h"
 #include "local_server/rooms/rooms_server.h"
@@ -43,7 +44,8 @@ struct LocalServer::Parts {
             [this](const std::string& userId, const std::string& session) {
               return IsSignedIn(userId, session);
             },
-            ClanChatAdmission(backend)) {
+            ClanChatAdmission(backend)),
+        store(backend) {
     rooms.SetJoinCheck(
         [this](const std::string& userId, const std::string& roomName, const std::string& creator) {
           return backend.invitations.MayJoin(userId, roomName, creator);
@@ -118,6 +120,7 @@ struct LocalServer::Parts {
   HttpServer http;
   RoomsServer rooms;
   ChatServer chat;
+  StoreService store;
   DateTime lastTick = backend.clock.UtcNow();
 };
 
@@ -130,6 +133,10 @@ std::string LocalServer::serverListUrl() const {
   return _parts->url() + kServerListPath;
 }
 
+std::string LocalServer::storeUrl() const {
+  return _parts->store.url();
+}
+
 void LocalServer::Poll() {
   _parts->backend.push.Poll();
   _parts->TellPresence();
@@ -138,6 +145,7 @@ void LocalServer::Poll() {
     _parts->chat.Announce(notice);
   }
   _parts->chat.Poll();
+  _parts->store.Poll();
   _parts->http.Poll([this](const HttpCall& request) { return _parts->Answer(request); });
   const DateTime now = _parts->backend.clock.UtcNow();
   if (now < _parts->lastTick || now >= _parts->lastTick.AddSeconds(kTickSeconds)) {

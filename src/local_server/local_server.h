@@ -27,6 +27,8 @@ class LocalServer {
   ~LocalServer();
 
   std::string serverListUrl() const;
+  // Where a client's store stand-in makes its purchases.
+  std::string storeUrl() const;
 
   // Answers what has arrived and sends what is due, without waiting.
   void Poll();

@@ -1,10 +1,11 @@
 """A REST client of the game's server written from the wire alone, to try what a hostile client
 would: it shares no code with the game's own client, so that a fault in one does not hide in both.
 
-The wire: a GET of the printed address gives the server list, whose first server's `url` is the
-base of the REST paths. Every request is a POST of JSON, encrypted as AES-128-CBC with PKCS#7
-padding behind a fresh 16-byte initialisation vector, the key derived by PBKDF2-HMAC-SHA1 (1000
-rounds, 16 bytes) from the settings' `hash` and `salt`. A signed-in request names its `userId` and a
+The wire: a GET of the first printed address gives the server list, whose first server's `url` is
+the base of the REST paths; the second printed address is the store's, which takes a purchase as
+plain JSON and answers with its receipt. Every REST request is a POST of JSON, encrypted as
+AES-128-CBC with PKCS#7 padding behind a fresh 16-byte initialisation vector, the key derived by
+PBKDF2-HMAC-SHA1 (1000 rounds, 16 bytes) from the settings' `hash` and `salt`. A signed-in request names its `userId` and a
 `requestId` that the session has not used, and carries the session in the header "Session".
 """
 
@@ -82,6 +83,7 @@ class Server:
         self.process = None
         self.list = None
         self.list_url = None
+        self.store_url = None
         self.url = None
         self.envelope = Envelope()
 
@@ -97,6 +99,7 @@ class Server:
         if not address:
             raise RuntimeError("the server printed no address")
         self.list_url = address
+        self.store_url = self.process.stdout.readline().strip()
         with urllib.request.urlopen(address, timeout=TIMEOUT_SECONDS) as reply:
             self.list = json.load(reply)
         self.url = self.list["servers"][0]["url"]
@@ -127,6 +130,14 @@ class Server:
             return Answer(status, json.loads(self.envelope.open(body)))
         except ValueError:
             return Answer(status, body)
+
+    def purchase(self, properties, product):
+        """Has the store make a purchase of its product with these properties; gives its receipt."""
+        body = json.dumps({"productId": product, "properties": properties}).encode()
+        request = urllib.request.Request(self.store_url, data=body, method="POST",
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=TIMEOUT_SECONDS) as reply:
+            return json.load(reply)["receipt"]
 
     def player(self, token=None, name="player", offset=0):
         """A new player signed in with its own device token."""

@@ -1,23 +1,52 @@
-"""Real-money purchases: goods go only where the game lets them go, for the buyer who confirms."""
+"""Real-money purchases: goods go only where the game lets them go, for the buyer who confirms, and
+only for a receipt that the store signed for that very order, once."""
 
 import rest
 
+VERSION = "1.0.0"
+
 
 class Purchases(rest.ServerCase):
+    def properties(self, buyer, kind, product, target=None, user=None):
+        return {"type": kind, "userId": user or buyer.user_id,
+                "targetUserId": target or buyer.user_id, "gameProductId": str(product),
+                "gameVersion": VERSION, "holiday": "False"}
+
+    def sku(self, kind, product):
+        """The store's product under which the game data sells these goods."""
+        library = self.library
+        sku_ids = {
+            "CRYSTAL": lambda: next(pack["skuId"] for pack in library["shop"]["shopCrystals"]
+                                    if pack["id"] == product),
+            "BATTLE_PASS": lambda: next(season["skuId"]
+                                        for season in library["battlePass"]["seasons"]
+                                        if season["id"] == product),
+            "PVP_PASS": lambda: library["pvp"]["pvpPasses"][product - 1]["skuId"],
+            "CLAN_PREMIUM": lambda: library["clan"]["premiumSku"],
+        }
+        sku_id = sku_ids[kind]()
+        return next(sku["androidSku"] for sku in library["skus"] if sku["id"] == sku_id)
+
+    def receipted(self, properties, sku=None):
+        """The properties as the store stand-in hands them on: the receipt after the version."""
+        sku = sku or self.sku(properties["type"], int(properties["gameProductId"]))
+        return dict(properties, gameVersion=VERSION + "+" + self.server.purchase(properties, sku))
+
     def order(self, buyer, kind, product, target=None, user=None):
-        return buyer.call("/payments/test", parameters={
-            "type": kind, "userId": user or buyer.user_id,
-            "targetUserId": target or buyer.user_id, "gameProductId": str(product),
-            "gameVersion": "1.0.0", "holiday": "False"})
+        return self.confirm(buyer, self.receipted(self.properties(buyer, kind, product, target,
+                                                                  user)))
+
+    def confirm(self, buyer, parameters, request_id=None):
+        return buyer.call("/payments/test", request_id=request_id, parameters=parameters)
 
     def holdings(self, player):
-        save = player.call("/account/getSave", version="1.0.0").body
+        save = player.call("/account/getSave", version=VERSION).body
         return {key: save[key] for key in ("currency", "pvp", "battlePass", "clanPremium")}
 
     def test_a_gift_goes_only_to_whom_the_game_lets_one_give(self):
         buyer, stranger = self.server.player(), self.server.player()
         pack = self.library["shop"]["shopCrystals"][0]["id"]
-        season = buyer.call("/account/getSave", version="1.0.0")["battlePass"]["season"]
+        season = buyer.call("/account/getSave", version=VERSION)["battlePass"]["season"]
         cases = {
             "crystals for another player": ("CRYSTAL", pack, stranger.user_id, None),
             "a battle pass for another player": ("BATTLE_PASS", season, stranger.user_id, None),
@@ -36,6 +65,55 @@ class Purchases(rest.ServerCase):
         stranger.call("/friends/acceptInvite", friendId=buyer.user_id)
         self.assertTrue(self.order(buyer, "CLAN_PREMIUM", 0, stranger.user_id).ok)
         self.assertGreater(self.holdings(stranger)["clanPremium"]["endDate"], 0)
+
+    def test_only_the_stores_receipt_of_the_order_credits_it_and_once(self):
+        buyer, other = self.server.player(), self.server.player()
+        packs = [pack["id"] for pack in self.library["shop"]["shopCrystals"]]
+        plain = self.properties(buyer, "CRYSTAL", packs[0])
+        paid = self.receipted(plain)
+        receipt = paid["gameVersion"].split("+", 1)[1]
+        order_id, time, signature = receipt.split(".")
+        others = self.receipted(self.properties(other, "CRYSTAL", packs[0]))
+        flipped = ("0" if signature[-1] != "0" else "1")
+        cases = {
+            "no receipt": plain,
+            "a forged signature": dict(paid, gameVersion=f"{VERSION}+{receipt[:-1]}{flipped}"),
+            "a receipt of the client's making":
+                dict(plain, gameVersion=f"{VERSION}+{'A' * 32}.{time}.{'B' * 64}"),
+            "an altered time": dict(paid, gameVersion=f"{VERSION}+{order_id}.{int(time) + 1}."
+                                                      f"{signature}"),
+            "other goods": dict(paid, gameProductId=str(packs[1])),
+            "another kind": dict(paid, type="OFFER"),
+            "another target": dict(paid, targetUserId=other.user_id),
+            "a cheaper product for dearer goods":
+                self.receipted(self.properties(buyer, "CRYSTAL", packs[-1]),
+                               self.sku("CRYSTAL", packs[0])),
+            "another player's receipt": dict(paid, gameVersion=others["gameVersion"]),
+            "another player's order": others,
+        }
+        before = self.holdings(buyer), self.holdings(other)
+        for name, parameters in cases.items():
+            with self.subTest(name):
+                self.assertEqual(self.confirm(buyer, parameters).status, 400)
+                self.assertEqual((self.holdings(buyer), self.holdings(other)), before)
+
+        self.assertTrue(self.confirm(buyer, paid, request_id=500).ok)
+        credited = self.holdings(buyer)
+        self.assertGreater(credited["currency"]["crystal"], before[0]["currency"]["crystal"])
+        # The same request again is answered as before; under a new one it is a replay.
+        self.assertTrue(self.confirm(buyer, paid, request_id=500).ok)
+        self.assertEqual(self.confirm(buyer, paid).status, 400)
+        self.assertEqual(self.holdings(buyer), credited)
+        # The other player's receipt is still good for its own purchase, once.
+        self.assertTrue(self.confirm(other, others).ok)
+        self.assertEqual(self.confirm(other, others).status, 400)
+
+    def test_the_store_makes_only_whole_purchases(self):
+        buyer = self.server.player()
+        with self.assertRaises(rest.urllib.error.HTTPError) as refused:
+            self.server.purchase({"type": "CRYSTAL", "userId": buyer.user_id},
+                                 self.sku("CLAN_PREMIUM", 0))
+        self.assertEqual(refused.exception.code, 400)
 
 
 if __name__ == "__main__":

@@ -37,7 +37,7 @@ class BattlePassTest : public ServerTest {
     return Send<BattlePassTakeInfinityReward>(player, {.season = Pass().season, .count = count});
   }
   void Activate() {
-    ASSERT_EQ(Send<PaymentTest>(player, {.parameters = Share(PaymentParameters{
+    ASSERT_EQ(Send<PaymentTest>(player, {.parameters = Receipted(PaymentParameters{
                                              .type = "BATTLE_PASS",
                                              .userId = player.userId,
                                              .gameProductId = std::to_string(Pass().season)})})

@@ -583,23 +583,23 @@ TEST_F(ClanTest, ChangesArePushedToTheActorAndTheMembers) {
   // A gift of premium is told to its receiver, and shows on the member's card; a player of no
   // clan of the buyer's receives none.
   const auto gift = [&](Player& buyer, const Player& receiver) {
-    return Send<PaymentTest>(buyer,
-                             {.parameters = Share(PaymentParameters{.type = "CLAN_PREMIUM",
-                                                                    .userId = buyer.userId,
-                                                                    .targetUserId = receiver.userId,
-                                                                    .gameProductId = "0"})});
+    return Send<PaymentTest>(
+        buyer, {.parameters = Receipted(PaymentParameters{.type = "CLAN_PREMIUM",
+                                                          .userId = buyer.userId,
+                                                          .targetUserId = receiver.userId,
+                                                          .gameProductId = "0"})});
   };
   EXPECT_EQ(gift(owner, stranger).status, 400);
   EXPECT_EQ(gift(stranger, member).status, 400);
   EXPECT_EQ(Load(stranger).clanPremium->endDate, 0);
   EXPECT_EQ(Load(member).clanPremium->endDate, 0);
-  ASSERT_EQ(
-      Send<PaymentTest>(owner, {.parameters = Share(PaymentParameters{.type = "CLAN_PREMIUM",
-                                                                      .userId = owner.userId,
-                                                                      .targetUserId = member.userId,
-                                                                      .gameProductId = "0"})})
-          .result,
-      HttpResult::Success);
+  ASSERT_EQ(Send<PaymentTest>(
+                owner, {.parameters = Receipted(PaymentParameters{.type = "CLAN_PREMIUM",
+                                                                  .userId = owner.userId,
+                                                                  .targetUserId = member.userId,
+                                                                  .gameProductId = "0"})})
+                .result,
+            HttpResult::Success);
   EXPECT_FALSE(memberChannel.Await("REFRESH_CLAN_PREMIUM").empty());
   EXPECT_TRUE(Mine(owner)
                   .clanFullInfo->members

@@ -28,12 +28,12 @@ class RanksTest : public ServerTest {
   }
   void BuyPass(int pass) {
     const HttpTransfer answer = Send<PaymentTest>(
-        player, {.parameters = Share(PaymentParameters{.type = EnumName(IAPType::PVP_PASS),
-                                                       .userId = player.userId,
-                                                       .targetUserId = player.userId,
-                                                       .gameProductId = std::to_string(pass),
-                                                       .gameVersion = "1.0",
-                                                       .holiday = "False"})});
+        player, {.parameters = Receipted(PaymentParameters{.type = EnumName(IAPType::PVP_PASS),
+                                                           .userId = player.userId,
+                                                           .targetUserId = player.userId,
+                                                           .gameProductId = std::to_string(pass),
+                                                           .gameVersion = "1.0",
+                                                           .holiday = "False"})});
     ASSERT_EQ(answer.result, HttpResult::Success) << answer.status;
   }
 

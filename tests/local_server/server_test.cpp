@@ -1,5 +1,10 @@
 #include "server_test.h"
 
+#include "data/battle/library_data.h"
+#include "data/battle/library_manager.h"
+#include "data/store/store_purchase.h"
+#include "local_server/rules/purchase.h"
+
 namespace qx::local {
 
 void ServerTest::Restart() {
@@ -25,6 +30,27 @@ CurrencyRes ServerTest::Grant(Player& player, Ref<LibCurrency> amount) {
   config.cheats = cheats;
   Restart();
   return credited;
+}
+
+Ref<PaymentParameters> ServerTest::Receipted(PaymentParameters order, std::string product) {
+  if (product.empty()) {
+    const std::string folder =
+        contentFolder.empty() ? Files::ProgramFolder() + "/content" : contentFolder;
+    product = Purchase::StoreProduct(*LibraryManager::Load(Files::Read(fmt::format(
+                                         "{}/{}.json", folder, LibraryManager::kLibraryResource))),
+                                     order);
+  }
+  if (product.empty()) {
+    product = "quorvex.unsold.99";
+  }
+  const StorePurchaseReq purchase{.productId = product, .properties = Share(order)};
+  const HttpTransfer made = Transfer({.method = HttpMethod::Post,
+                                      .url = server->storeUrl(),
+                                      .body = ByteView(Json::Write(purchase)).ToBytes()});
+  Check(made.result == HttpResult::Success, "the store answered {}", made.status);
+  order.gameVersion =
+      StoreReceipt::Attach(order.gameVersion, Json::Read<StorePurchaseRes>(made.body)->receipt);
+  return Share(std::move(order));
 }
 
 HttpTransfer ServerTest::Post(std::string_view path, const std::string& session, Bytes body) {

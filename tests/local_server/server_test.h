@@ -10,6 +10,7 @@
 #include "data/rest/endpoints.h"
 #include "data/rest/profile.h"
 #include "data/rest/rest_cipher.h"
+#include "data/rest/shop.h"
 #include "engine/net/http_client.h"
 #include "engine/serial/json.h"
 #include "engine/storage/files.h"
@@ -56,6 +57,11 @@ class ServerTest : public testing::Test {
   }
 
   SaveGetRes Load(Player& player) { return Ask<endpoint::GetSave>(player); }
+
+  // The order with a receipt that the store service signed for it, as the store stand-in hands it
+  // on, as a purchase of `product`; by default the one that the game data sells the goods under.
+  // The service signs any order that names its goods and buyer.
+  Ref<PaymentParameters> Receipted(PaymentParameters order, std::string product = {});
 
   // Credits anything, as "/currency/add" does for the developer tools, on a server that serves the
   // cheat paths for this one request.

@@ -10,6 +10,7 @@
 #include "data/rest/currency.h"
 #include "data/rest/friends.h"
 #include "data/rest/promo.h"
+#include "data/store/store_purchase.h"
 #include "server_test.h"
 #include "support/packed_content.h"
 
@@ -32,7 +33,7 @@ class ShopTest : public ServerTest {
 
   HttpTransfer Pay(IAPType type, int productId, std::string target = {}) {
     return Send<PaymentTest>(player,
-                             {.parameters = Share(PaymentParameters{
+                             {.parameters = Receipted(PaymentParameters{
                                   .type = EnumName(type),
                                   .userId = player.userId,
                                   .targetUserId = target.empty() ? player.userId : String(target),
@@ -159,10 +160,10 @@ TEST_F(ShopTest, AReplayedRequestIsAnsweredAgainAndCreditsOnce) {
 
   PaymentTestReq payment;
   payment.requestId = 78;
-  payment.parameters = Share(PaymentParameters{.type = "CRYSTAL",
-                                               .userId = player.userId,
-                                               .targetUserId = player.userId,
-                                               .gameProductId = "1"});
+  payment.parameters = Receipted(PaymentParameters{.type = "CRYSTAL",
+                                                   .userId = player.userId,
+                                                   .targetUserId = player.userId,
+                                                   .gameProductId = "1"});
   Send<PaymentTest>(player, payment);
   Send<PaymentTest>(player, payment);
   EXPECT_EQ(Balance().crystal, before.crystal - library->shop->shopGolds[0]->crystalPrice +
@@ -273,7 +274,7 @@ TEST_F(ShopTest, PassesAndPremiumArePaidForTheirOwner) {
   Player tester = SignIn("tester");
   ASSERT_EQ(
       Send<PaymentTest>(
-          tester, {.parameters = Share(PaymentParameters{
+          tester, {.parameters = Receipted(PaymentParameters{
                        .type = "BATTLE_PASS", .userId = tester.userId, .gameProductId = "0"})})
           .result,
       HttpResult::Success);
@@ -299,7 +300,7 @@ TEST_F(ShopTest, PassesAndPremiumArePaidForTheirOwner) {
                            .userId = stranger.userId,
                            .targetUserId = stranger.userId,
                            .gameProductId = std::to_string(crystal->id)};
-  EXPECT_EQ(Send<PaymentTest>(player, {.parameters = Share(forged)}).status, 400);
+  EXPECT_EQ(Send<PaymentTest>(player, {.parameters = Receipted(forged)}).status, 400);
   EXPECT_EQ(Json::Write(Load(stranger)), Json::Write(before));
 
   Ask<FriendsInvite>(player, {.friendId = stranger.userId});
@@ -316,12 +317,96 @@ TEST_F(ShopTest, APaymentThatNamesNoGoodsIsRefused) {
   EXPECT_EQ(Pay(IAPType::CRYSTAL, 1, "nobody").status, 400);
   // Another player cannot confirm an order in this one's name.
   EXPECT_EQ(Send<PaymentTest>(
-                player, {.parameters = Share(PaymentParameters{
+                player, {.parameters = Receipted(PaymentParameters{
                              .type = "CRYSTAL", .userId = "someone else", .gameProductId = "1"})})
                 .status,
             400);
   EXPECT_EQ(Totals(Balance()), Totals(before));
   EXPECT_FALSE(Ask<ShopGetFirsBuyBonus>(player).firstBuyBonus);
+}
+
+// Only the store's receipt of the very order credits it, and once: not one that the client wrote or
+// altered, nor another player's, nor the same again under a new request, also after a restart.
+TEST_F(ShopTest, AnOrderIsCreditedOnlyForTheStoresReceiptOfItAndOnce) {
+  Player other = SignIn("other");
+  const auto order = [&](const Player& buyer) {
+    return PaymentParameters{.type = "CRYSTAL",
+                             .userId = buyer.userId,
+                             .targetUserId = buyer.userId,
+                             .gameProductId = std::to_string(library->shop->shopCrystals[0]->id),
+                             .gameVersion = "1.0",
+                             .holiday = "False"};
+  };
+  const Ref<PaymentParameters> receipted = Receipted(order(player));
+  const Ref<PaymentParameters> others = Receipted(order(other));
+  const std::string cheaper = library->GetSku(library->shop->shopCrystals[0]->skuId)->androidSku;
+  const std::string dearer = library->GetSku(library->shop->shopCrystals.back()->skuId)->androidSku;
+  ASSERT_NE(cheaper, dearer);
+  const auto altered = [&](const std::function<void(PaymentParameters&)>& change) {
+    PaymentParameters sent = *receipted;
+    change(sent);
+    return Share(std::move(sent));
+  };
+  std::string forged(StoreReceipt::Of(receipted->gameVersion));
+  forged.back() = forged.back() == '0' ? '1' : '0';
+  const std::pair<const char*, Ref<PaymentParameters>> refused[] = {
+      {"without a receipt", Share(order(player))},
+      {"with a forged signature",
+       altered([&](PaymentParameters& sent) { sent.gameVersion = "1.0+" + forged; })},
+      {"with a receipt of its own making",
+       altered([](PaymentParameters& sent) { sent.gameVersion = "1.0+00.0.00"; })},
+      {"for other goods", altered([&](PaymentParameters& sent) {
+         sent.gameProductId = std::to_string(library->shop->shopCrystals[1]->id);
+       })},
+      {"as doubled", altered([](PaymentParameters& sent) { sent.type = "CRYSTAL_X2"; })},
+      {"bought as another product", Receipted(order(player), dearer)},
+      {"with another player's receipt",
+       altered([&](PaymentParameters& sent) { sent.gameVersion = others->gameVersion; })},
+      {"as another player's order", others},
+  };
+  const SaveCurrency before = Balance();
+  for (const auto& [name, sent] : refused) {
+    EXPECT_EQ(Send<PaymentTest>(player, {.parameters = sent}).status, 400) << name;
+  }
+  EXPECT_EQ(Totals(Balance()), Totals(before));
+
+  ASSERT_EQ(Send<PaymentTest>(player, {.parameters = receipted}).result, HttpResult::Success);
+  const SaveCurrency credited = Balance();
+  EXPECT_GT(credited.crystal, before.crystal);
+  EXPECT_EQ(Send<PaymentTest>(player, {.parameters = receipted}).status, 400);
+  Restart();
+  EXPECT_EQ(Send<PaymentTest>(player, {.parameters = receipted}).status, 400);
+  EXPECT_EQ(Totals(Balance()), Totals(credited));
+  EXPECT_EQ(Send<PaymentTest>(other, {.parameters = others}).result, HttpResult::Success);
+}
+
+// The key is written on the first start and kept; a server with another key takes none of the
+// receipts of this one, and one whose settings hold no key does not start.
+TEST_F(ShopTest, TheReceiptKeyIsTheServersOwnSetting) {
+  const std::string settings = dataFolder.path() + "/settings.json";
+  const std::string written = Files::Read(settings);
+  EXPECT_NE(written.find("\"receiptKey\""), std::string::npos);
+  const PaymentParameters pass{.type = "PVP_PASS",
+                               .userId = player.userId,
+                               .targetUserId = player.userId,
+                               .gameProductId = "1"};
+  const Ref<PaymentParameters> receipted = Receipted(pass);
+  Restart();
+  EXPECT_EQ(Files::Read(settings), written);
+
+  Files::Write(
+      settings,
+      R"({"receiptKey": "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF"})");
+  Restart();
+  EXPECT_EQ(Send<PaymentTest>(player, {.parameters = receipted}).status, 400);
+  EXPECT_EQ(Load(player).pvp->pass, 0);
+  EXPECT_EQ(Send<PaymentTest>(player, {.parameters = Receipted(pass)}).result, HttpResult::Success);
+  EXPECT_EQ(Load(player).pvp->pass, 1);
+
+  Files::Write(settings, "{}");
+  EXPECT_THROW(Restart(), Error);
+  Files::Write(settings, written);
+  Restart();
 }
 
 TEST_F(ShopTest, APromoCodeWorksOnceForEachPlayer) {

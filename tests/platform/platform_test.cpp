@@ -117,14 +117,22 @@ TEST_F(PlatformTest, EveryPurchaseGetsOneAnswerAndOnlyAConfirmedOneIsCredited) {
   sdk.PurchaseResultEvent = {};
   const auto results = Collect(sdk.PurchaseResultEvent);
   std::vector<std::string> credited;
+  std::string receipt;
   Failure serverFailure;
   game().platform().publisher.SetCashier([&](const LocalPublisher::Order& order, auto done) {
-    credited.push_back(order.productId + " " + Describe(order.properties));
+    // The store service made the purchase, and its receipt goes on with the version.
+    const PaymentParameters payment = order.payment();
+    credited.push_back(order.productId + " " + payment.type);
+    EXPECT_EQ(payment.gameVersion, "1.0+" + order.receipt);
+    EXPECT_TRUE(order.receipt.starts_with(order.id + "."));
+    receipt = order.receipt;
     done(serverFailure);
   });
+  TextMap properties{
+      {"type", "CRYSTAL"}, {"userId", "buyer"}, {"gameProductId", "1"}, {"gameVersion", "1.0"}};
   const auto buy = [&](const char* product, const Action& answer) {
     results->clear();
-    sdk.PurchaseProduct(product, "1", TextMap{{"type", "CRYSTAL"}});
+    sdk.PurchaseProduct(product, "1", properties);
     answer();
     driver().Wait(1);
     EXPECT_EQ(results->size(), 1u);
@@ -143,13 +151,19 @@ TEST_F(PlatformTest, EveryPurchaseGetsOneAnswerAndOnlyAConfirmedOneIsCredited) {
   EXPECT_EQ(buy(kProduct, [&] { driver().Back(); }), "failed");
   EXPECT_THAT(credited, IsEmpty());
   EXPECT_EQ(buy(kProduct, confirm), kProduct);
-  EXPECT_THAT(credited, ElementsAre("quorvex.crystals_2.499 type=CRYSTAL"));
+  EXPECT_THAT(credited, ElementsAre("quorvex.crystals_2.499 CRYSTAL"));
+  EXPECT_EQ(results->at(0).signature, receipt);
   const LocalPublisher::Order order{.properties = {{"type", "OFFER"}, {"gameProductId", "2"}}};
   EXPECT_EQ(Json::Write(order.payment()),
             R"({"type":"OFFER","userId":null,"targetUserId":null,"gameProductId":"2",)"
             R"("gameVersion":null,"holiday":null})");
   serverFailure = "refused";
   EXPECT_EQ(buy(kProduct, confirm), "failed");
+  EXPECT_EQ(credited.size(), 2u);
+  // A purchase that the store does not make never reaches the server.
+  properties = TextMap{{"type", "CRYSTAL"}};
+  EXPECT_EQ(buy(kProduct, confirm), "failed");
+  EXPECT_EQ(credited.size(), 2u);
 }
 
 TEST_F(PlatformTest, AnEventGoesToEachSinkInItsOwnForm) {

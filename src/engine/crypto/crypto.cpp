@@ -1,7 +1,9 @@
 #include "engine/crypto/crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 namespace qx::Crypto {
@@ -56,6 +58,21 @@ Bytes Md5(ByteView bytes) {
 
 Bytes Sha256(ByteView bytes) {
   return Digest(EVP_sha256(), bytes);
+}
+
+Bytes HmacSha256(ByteView key, ByteView message) {
+  Bytes digest(EVP_MAX_MD_SIZE);
+  unsigned int size = 0;
+  Check(HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), message.data(), message.size(),
+             digest.data(), &size) != nullptr,
+        "The signature is not available");
+  digest.resize(size);
+  return digest;
+}
+
+bool SameBytes(ByteView first, ByteView second) {
+  return first.size() == second.size() &&
+         CRYPTO_memcmp(first.data(), second.data(), first.size()) == 0;
 }
 
 std::string ToHex(ByteView bytes) {

@@ -14,6 +14,10 @@ Bytes RandomBytes(std::size_t count);
 
 Bytes Md5(ByteView bytes);
 Bytes Sha256(ByteView bytes);
+Bytes HmacSha256(ByteView key, ByteView message);
+
+// Takes as long whatever the bytes, so that a guessed signature learns nothing from the time.
+bool SameBytes(ByteView first, ByteView second);
 
 // Two upper-case digits for each byte, as digests and tokens are written.
 std::string ToHex(ByteView bytes);

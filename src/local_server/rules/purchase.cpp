@@ -17,9 +17,54 @@ namespace {
 
 using enum CurrencyType;
 
-bool CreditCrystals(Call& call, Account& target, std::int32_t packId, bool doubled) {
-  const Ref<LibShopCrystal> pack = call.library.shop->shopCrystals.Find(
+// The developer tools buy the pass of season 0 under this one.
+constexpr std::int32_t kDeveloperPassSku = 8;
+
+Ref<LibShopCrystal> FindCrystalPack(const LibraryData& library, std::int32_t packId) {
+  return library.shop->shopCrystals.Find(
       [&](const Ref<LibShopCrystal>& each) { return each->id == packId; });
+}
+
+std::int32_t PassSku(const LibraryData& library, std::int32_t season, bool plus) {
+  if (season == 0 && !plus) {
+    return kDeveloperPassSku;
+  }
+  const Ref<LibBattlePassSeason> sold = library.battlePass->GetSeason(season);
+  return !sold ? 0 : plus ? sold->plusSkuId : sold->skuId;
+}
+
+std::int32_t PvpPassSku(const LibraryData& library, std::int32_t pass) {
+  const auto& passes = library.pvp->pvpPasses;
+  return pass >= 1 && pass <= passes.count() ? passes[pass - 1]->skuId : 0;
+}
+
+// 0 for goods that the game data does not sell.
+std::int32_t SkuOf(const LibraryData& library, IAPType type, std::int32_t productId) {
+  switch (type) {
+    case IAPType::CRYSTAL:
+    case IAPType::CRYSTAL_X2: {
+      const Ref<LibShopCrystal> pack = FindCrystalPack(library, productId);
+      return pack ? pack->skuId : 0;
+    }
+    case IAPType::OFFER: {
+      const Ref<LibOffer> offer = library.GetOffer(productId);
+      return offer ? offer->skuId : 0;
+    }
+    case IAPType::BATTLE_PASS:
+    case IAPType::BATTLE_PASS_PLUS:
+      return PassSku(library, productId, type == IAPType::BATTLE_PASS_PLUS);
+    case IAPType::PVP_PASS:
+      return PvpPassSku(library, productId);
+    case IAPType::CLAN_PREMIUM:
+      return library.clan->premiumSku;
+    case IAPType::NONE:
+      break;
+  }
+  return 0;
+}
+
+bool CreditCrystals(Call& call, Account& target, std::int32_t packId, bool doubled) {
+  const Ref<LibShopCrystal> pack = FindCrystalPack(call.library, packId);
   if (!pack) {
     return false;
   }
@@ -142,6 +187,14 @@ bool Credit(Call& call, Account& buyer, const PaymentParameters& order) {
     ++buyer.shop->purchaseCount;
   }
   return credited;
+}
+
+std::string StoreProduct(const LibraryData& library, const PaymentParameters& order) {
+  const std::optional<IAPType> type = ParseEnum<IAPType>(order.type);
+  const std::optional<std::int32_t> productId = Text::ParseInt(order.gameProductId);
+  const Ref<LibSku> sku =
+      type && productId ? library.GetSku(SkuOf(library, *type, *productId)) : nullptr;
+  return sku ? std::string(sku->androidSku) : std::string();
 }
 
 List<Ref<CurrencyRes>> TakeOfferAwards(Account& account, std::int32_t offerId) {

@@ -5,6 +5,10 @@
 #include "data/rest/shop.h"
 #include "local_server/call.h"
 
+namespace qx {
+struct LibraryData;
+}
+
 namespace qx::local::Purchase {
 
 // Credits the goods to the order's target, the buyer unless it names another player. False, with
@@ -15,6 +19,10 @@ namespace qx::local::Purchase {
 //   so that the other awards tell the newest totals.
 // - Every purchase counts towards the first-buy bonus of the buyer.
 bool Credit(Call& call, Account& buyer, const PaymentParameters& order);
+
+// The store's product under which the game data sells the order's goods; empty for goods that it
+// does not sell.
+std::string StoreProduct(const LibraryData& library, const PaymentParameters& order);
 
 // The awards of a paid offer, which are then forgotten; empty when none is kept.
 List<Ref<CurrencyRes>> TakeOfferAwards(Account& account, std::int32_t offerId);

@@ -32,6 +32,8 @@ constexpr std::string_view kSteps[] = {
     "CREATE INDEX rating_standings_order ON rating_standings"
     " (rating_id, end_time, value DESC, user_id)",
     "CREATE TABLE standings_basis (basis TEXT NOT NULL)",
+    "CREATE TABLE store_receipts (order_id TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
+    " time INTEGER NOT NULL)",
 };
 
 }  // namespace

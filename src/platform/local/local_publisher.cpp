@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "data/config/game_config.h"
+#include "data/store/store_purchase.h"
 #include "engine/base/log.h"
 #include "engine/crypto/crypto.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/stage.h"
 #include "engine/serial/json.h"
 #include "engine/storage/files.h"
@@ -79,7 +81,9 @@ PaymentParameters LocalPublisher::Order::payment() const {
           .userId = property("userId"),
           .targetUserId = property("targetUserId"),
           .gameProductId = property("gameProductId"),
-          .gameVersion = property("gameVersion"),
+          .gameVersion = receipt.empty()
+                             ? property("gameVersion")
+                             : String(StoreReceipt::Attach(property("gameVersion"), receipt)),
           .holiday = property("holiday")};
 }
 
@@ -174,31 +178,51 @@ void LocalPublisher::ListProducts(const Json::Value& ids) {
 }
 
 void LocalPublisher::Purchase(const Json::Value::Array& arguments) {
-  const Order order{.id = "LOCAL-" + RandomText(8),
-                    .productId = arguments.at(0).asString(),
+  const Order order{.productId = arguments.at(0).asString(),
                     .serverId = arguments.at(1).asString(),
                     .properties = ToTextMap(arguments.at(2))};
   SystemDialog::Open(_stage, "LocalStore", FindProduct(order.productId)->price,
                      WhileAlive([this, order](bool confirmed) {
-                       if (confirmed) {
-                         Settle(order);
+                       if (!confirmed) {
+                         Refuse("The purchase was cancelled");
+                       } else if (!_cashier || _store.empty()) {
+                         Refuse("No server takes the store's orders");
                        } else {
-                         Send("OnPurchaseProductResult",
-                              PurchaseResult{.error_message = "The purchase was cancelled"});
+                         _stage.routines().Start(this, typeid(LocalPublisher), Settle(order));
                        }
                      }));
 }
 
-void LocalPublisher::Settle(const Order& order) {
-  auto answer = WhileAlive([this, order](const Failure& failure) {
-    Send("OnPurchaseProductResult",
-         failure ? PurchaseResult{.error_message = *failure} : Receipt(order));
-  });
-  if (_cashier) {
-    _cashier(order, answer);
-  } else {
-    answer("No server takes the store's orders");
+void LocalPublisher::Refuse(std::string_view why) {
+  Send("OnPurchaseProductResult", PurchaseResult{.error_message = String(why)});
+}
+
+// The store service makes the purchase and signs its receipt, and then the game's server is told.
+Routine LocalPublisher::Settle(Order order) {
+  const StorePurchaseReq purchase{.productId = order.productId,
+                                  .properties = Share(order.payment())};
+  const Ref<HttpTransfer> transfer =
+      _stage.Get<HttpClient>().Send({.method = HttpMethod::Post,
+                                     .url = _store,
+                                     .headers = {{"Content-Type", "application/json"}},
+                                     .body = ByteView(Json::Write(purchase)).ToBytes()});
+  co_await Until([transfer] { return transfer->isDone(); });
+  const Ref<StorePurchaseRes> made = transfer->result == HttpResult::Success
+                                         ? Json::TryRead<StorePurchaseRes>(transfer->body)
+                                         : nullptr;
+  if (!made) {
+    Refuse("The store did not make the purchase");
+    co_return;
   }
+  order.id = made->orderId;
+  order.receipt = made->receipt;
+  _cashier(order, WhileAlive([this, order](const Failure& failure) {
+             if (failure) {
+               Refuse(*failure);
+             } else {
+               Send("OnPurchaseProductResult", Receipt(order));
+             }
+           }));
 }
 
 PurchaseResult LocalPublisher::Receipt(const Order& order) {
@@ -211,7 +235,7 @@ PurchaseResult LocalPublisher::Receipt(const Order& order) {
           .product_id = order.productId,
           .token = token,
           .transaction_id = ++_transactions,
-          .signature = "simulated",
+          .signature = order.receipt,
           .originalJson = record.ToString()};
 }
 

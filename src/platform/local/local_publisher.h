@@ -1,5 +1,6 @@
 // The publisher's SDK on a desktop: one guest account for each data folder, and a simulated store
-// that asks for confirmation and charges nothing.
+// that asks for confirmation and charges nothing. The store service beside the game's server makes
+// each purchase and signs its receipt, which only that server can check.
 #pragma once
 
 #include "data/rest/shop.h"
@@ -16,13 +17,14 @@ class LocalPublisher : public StandIn, public PublisherBridge {
 
   // A purchase that the player has confirmed.
   struct Order {
-    std::string id;
+    std::string id;  // the store's, once it has made the purchase
     std::string productId;
     std::string serverId;
     TextMap properties;
+    std::string receipt;  // the store's, once it has made the purchase
 
     // What the game's server is told in "/payments/test": the purchase properties that the client
-    // gave. One that is missing stays absent.
+    // gave, with the store's receipt in `gameVersion`. One that is missing stays absent.
     PaymentParameters payment() const;
   };
   // Has the game's server credit the order, as the publisher's own would, and calls `done` once on
@@ -35,6 +37,8 @@ class LocalPublisher : public StandIn, public PublisherBridge {
 
   // Without one every purchase fails.
   void SetCashier(Cashier cashier) { _cashier = std::move(cashier); }
+  // The address of the store service. Without one every purchase fails.
+  void SetStore(std::string url) { _store = std::move(url); }
 
   void Listen(Listener listener) override { _listener = std::move(listener); }
   Json::Value Call(std::string_view method, const Json::Value::Array& arguments) override;
@@ -48,12 +52,14 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   std::string AccountToken();
   void ListProducts(const Json::Value& ids);
   void Purchase(const Json::Value::Array& arguments);
-  void Settle(const Order& order);
+  void Refuse(std::string_view why);
+  Routine Settle(Order order);
   PurchaseResult Receipt(const Order& order);
 
   std::string _dataDir;
   Listener _listener;
   Cashier _cashier;
+  std::string _store;
   std::int32_t _transactions = 0;
 };
 

@@ -23,6 +23,17 @@ TEST(Crypto, DigestsAndKeysMatchThePublishedVectors) {
             "4B007901B765489ABEAD49D926F721D065A429C1");
 }
 
+// RFC 4231, test case 2.
+TEST(Crypto, HmacMatchesThePublishedVectorAndComparesWhole) {
+  const Bytes signature = HmacSha256("Jefe", "what do ya want for nothing?");
+  EXPECT_EQ(ToHex(signature), "5BDCC146BF60754E6A042426089575C75A003F089D2739839DEC58B964EC3843");
+  Bytes altered = signature;
+  altered.back() ^= 1;
+  EXPECT_TRUE(SameBytes(signature, HmacSha256("Jefe", "what do ya want for nothing?")));
+  EXPECT_FALSE(SameBytes(signature, altered));
+  EXPECT_FALSE(SameBytes(signature, Bytes(signature.begin(), signature.end() - 1)));
+}
+
 // The first 16 bytes are the customary PKCS#5 example; the rest was computed independently.
 TEST(Crypto, Pbkdf1GoesOnBeyondOneDigest) {
   EXPECT_EQ(ToHex(Pbkdf1("password", FromHex("78578E5A5D63CB06"), 1000, 32)),

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "data/rest/shop.h"
+#include "local_server/payments/receipts.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/promo_codes.h"
@@ -43,10 +44,14 @@ PromoCodeActivateRes Activate(Call& call, Account& account, const PromoCodeActiv
   return result(PromoCodeResult::ACTIVATED);
 }
 
-// The store's confirmation of a real-money order, which the publisher's store sends with the
-// buyer's session once the buyer has paid. It is credited before the store tells the client.
+// The confirmation of a real-money order, which the store stand-in sends with the buyer's session
+// once the store has made the purchase, before it tells the client. The store's receipt, signed for
+// these very properties and for the product that the game data sells the goods under, is credited
+// once.
 CommandRes ConfirmPayment(Call& call, Account& account, const PaymentTestReq& request) {
   Require(request.parameters != nullptr && request.parameters->userId == account.userId());
+  Require(Receipts::Redeem(call, Purchase::StoreProduct(call.library, *request.parameters),
+                           *request.parameters));
   Require(Purchase::Credit(call, account, *request.parameters));
   return kDone;
 }
