@@ -199,9 +199,11 @@ void Journey::CompareRejoinedBoard(std::string_view file) {
     return std::ranges::count_if(shown,
                                  [&](const std::string& piece) { return piece.starts_with(kind); });
   };
-  _print(
-      fmt::format("The screen shows the master's {} pieces: {} towers, {} monsters, {} bullets\n",
-                  shown.size(), count("tower"), count("monster"), count("bullet")));
+  _print(fmt::format(
+      "The screen shows the master's {} pieces: {} towers, {} monsters, {} bullets, {} path "
+      "objects, {} special cells, {} bosses announced\n",
+      shown.size(), count("tower"), count("monster"), count("bullet"), count("path object"),
+      count("special cell"), count("boss")));
 }
 
 void Journey::Note(LogLevel level, std::string_view message) {
