@@ -98,6 +98,7 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
   const std::map<std::string_view, Action> others{
       {"type", [&] { _driver.Type(arguments.Rest()); }},
       {"recall", [&] { RecallNote(arguments.Word()); }},
+      {"await", [&] { AwaitNote(arguments.Word()); }},
       {"clipboard", [&] { WriteClipboard(arguments.Word()); }},
       {"link", [&] { FollowLink(arguments.Word()); }},
       {"views", [&] { CompareRejoinedBoard(arguments.Word()); }},
@@ -153,11 +154,16 @@ void Journey::WriteNote(std::string_view query, std::string_view file) {
   Files::Write(NotePath(file), texts.front());
 }
 
-void Journey::RecallNote(std::string_view file) {
+// Another client's note, which may still be coming.
+std::string Journey::AwaitNote(std::string_view file) {
   const std::string path = NotePath(file);
   Check(_driver.StepUntil([&] { return Files::Exists(path); }, kRecallSeconds),
         "nobody wrote the note {}", path);
-  _driver.Type(Files::Read(path));
+  return path;
+}
+
+void Journey::RecallNote(std::string_view file) {
+  _driver.Type(Files::Read(AwaitNote(file)));
 }
 
 // What the game put on the clipboard, such as a shared link.
@@ -169,10 +175,7 @@ void Journey::WriteClipboard(std::string_view file) {
 
 // As if the player had opened the link that another client noted.
 void Journey::FollowLink(std::string_view file) {
-  const std::string path = NotePath(file);
-  Check(_driver.StepUntil([&] { return Files::Exists(path); }, kRecallSeconds),
-        "nobody wrote the note {}", path);
-  _driver.game().platform().links.Open(Files::Read(path));
+  _driver.game().platform().links.Open(Files::Read(AwaitNote(file)));
 }
 
 // A client that has rejoined sends READY once its battle scene is up, and until the server answers,
@@ -199,9 +202,11 @@ void Journey::CompareRejoinedBoard(std::string_view file) {
     return std::ranges::count_if(shown,
                                  [&](const std::string& piece) { return piece.starts_with(kind); });
   };
-  _print(
-      fmt::format("The screen shows the master's {} pieces: {} towers, {} monsters, {} bullets\n",
-                  shown.size(), count("tower"), count("monster"), count("bullet")));
+  _print(fmt::format(
+      "The screen shows the master's {} pieces: {} towers, {} monsters, {} bullets, {} path "
+      "objects, {} special cells, {} bosses announced\n",
+      shown.size(), count("tower"), count("monster"), count("bullet"), count("path object"),
+      count("special cell"), count("boss")));
 }
 
 void Journey::Note(LogLevel level, std::string_view message) {

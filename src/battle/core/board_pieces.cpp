@@ -1,20 +1,67 @@
 #include "battle/core/board_pieces.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "battle/core/rules.h"
+#include "battle/core/side.h"
 #include "battle/core/towers.h"
+#include "data/battle/lib_battle.h"
 #include "data/battle/lib_board.h"
 #include "data/battle/lib_bullet.h"
+#include "data/battle/lib_globals.h"
 #include "data/battle/lib_monster.h"
 #include "data/battle/lib_special_cell.h"
 #include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "data/player/battle_side.h"
 #include "ecs/contexts.h"
 
 namespace qx::BoardPieces {
 namespace {
+
+constexpr std::pair<TowerEffectState, std::string_view> kTowerMarks[] = {
+    {TowerEffectState::SILENCE, "silence"},
+    {TowerEffectState::ATTACK_SPEED_UP, "attack-speed"},
+    {TowerEffectState::CRIT_CHANCE_UP, "crit-chance"},
+    {TowerEffectState::WIND, "wind"},
+    {TowerEffectState::KILL_CHANCE_UP, "kill-chance"},
+    {TowerEffectState::TIME_UP, "time-up"},
+    {TowerEffectState::TIME_DOWN, "time-down"},
+    {TowerEffectState::ATTACK_DMG_UP, "damage-up"},
+    {TowerEffectState::BUFF_TIER_UP, "tier-buff"},
+    {TowerEffectState::CYBER_BANNER, "banner"},
+    {TowerEffectState::CYBER_BANNER_BOOSTED, "banner-boosted"},
+};
+
+constexpr std::pair<MonsterEffectState, std::string_view> kMonsterMarks[] = {
+    {MonsterEffectState::POISON, "poison"},
+    {MonsterEffectState::STUN, "stun"},
+    {MonsterEffectState::FROST, "frost"},
+    {MonsterEffectState::DEFENSE_DOWN, "defense-down"},
+    {MonsterEffectState::INFICT, "infect"},
+    {MonsterEffectState::STORM, "storm"},
+    {MonsterEffectState::BURNING, "burning"},
+    {MonsterEffectState::SLEEP, "sleep"},
+    {MonsterEffectState::AURA_ANTI_CRIT, "anti-crit-aura"},
+    {MonsterEffectState::AURA_SPEEDUP, "speed-aura"},
+    {MonsterEffectState::AURA_INSTAKILL_IMMUNITY, "instakill-aura"},
+    {MonsterEffectState::FACTORY_DEBUFF, "factory-debuff"},
+};
+
+template <class Flags, std::size_t N>
+std::string MarkNames(Flags marks, const std::pair<Flags, std::string_view> (&names)[N]) {
+  std::vector<std::string_view> set;
+  for (const auto& [flag, name] : names) {
+    if (HasFlag(marks, flag)) {
+      set.push_back(name);
+    }
+  }
+  return set.empty() ? std::string("none") : fmt::format("{}", fmt::join(set, "+"));
+}
 
 bool IsAlive(const GameEntity* entity) {
   return entity && !entity->hasDeath() && !entity->isDestroyed();
@@ -27,19 +74,88 @@ bool IsSpent(const Contexts& contexts, const GameEntity& bullet) {
   return targetIsGone || !TowerExtension::FindLiveTower(contexts, bullet.owner().value);
 }
 
+// What the interface shows beside the board: the levels of both decks, the announced boss and a
+// siege's skulls.
+void AddStanding(const Contexts& contexts, bool localIsPlayer, std::vector<std::string>& lines) {
+  const ProgressContext& progress = contexts.progress;
+  const int topGrade = static_cast<int>(Rules::Globals(contexts).gradeCosts.size());
+  const bool alone = contexts.game.isSinglePlayer();
+  for (const bool player : {true, false}) {
+    if (alone && player != localIsPlayer) {
+      continue;
+    }
+    for (const Ref<TowerProgress>& kind : Side::Deck(contexts, player)) {
+      const ProgressEntity* entity =
+          ContextsExtensions::GetEntityWithId(contexts.progress, kind->entityID);
+      const int grade = entity && entity->hasGrade() ? entity->grade().value : 0;
+      lines.push_back(DeckLine(
+          kind->libTower->id, grade < topGrade ? std::to_string(grade + 1) : std::string(kTopLevel),
+          player == localIsPlayer ? "own" : "other"));
+    }
+  }
+  const bool siege = progress.hasSiege();
+  if (!siege && progress.hasNextBoss() && progress.nextBoss().value != -1 &&
+      Rules::Library(contexts).GetMonster(progress.nextBoss().value)) {
+    lines.push_back(BossLine(progress.nextBoss().value));
+  }
+  if (siege && progress.hasCurrentDefender()) {
+    lines.push_back(DefendersLine(
+        std::max(0, progress.siege().defenders.count() - progress.currentDefender().value)));
+  }
+}
+
 }  // namespace
+
+std::string_view SideOf(const GameEntity& entity, bool localIsPlayer) {
+  return entity.isPlayer() == localIsPlayer ? "own" : "other";
+}
+
+std::string TowerLine(int libId, int tier, TowerEffectState marks, std::string_view side) {
+  return fmt::format("tower {} tier {} marks {} {}", libId, tier, MarkNames(marks, kTowerMarks),
+                     side);
+}
+
+std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectState marks,
+                        std::string_view side) {
+  return fmt::format("monster {} health {} bar {} marks {} {}", libId, health,
+                     barPercent == kNoBar ? std::string("none") : fmt::format("{}%", barPercent),
+                     MarkNames(marks, kMonsterMarks), side);
+}
+
+std::string DeckLine(int libId, std::string_view level, std::string_view side) {
+  return fmt::format("deck {} level {} {}", libId, level, side);
+}
+
+std::string BossLine(int monsterId) {
+  return fmt::format("boss {} announced", monsterId);
+}
+
+std::string DefendersLine(int left) {
+  return fmt::format("defenders {} left", left);
+}
+
+int BarPercent(float fill) {
+  return static_cast<int>(std::lround(fill * 100));
+}
 
 std::string Describe(const Contexts& contexts, const GameEntity& entity, bool localIsPlayer) {
   if (!IsAlive(&entity)) {
     return {};
   }
-  const char* side = entity.isPlayer() == localIsPlayer ? "own" : "other";
+  const std::string_view side = SideOf(entity, localIsPlayer);
   if (entity.hasTower()) {
-    return fmt::format("tower {} tier {} {}", entity.tower().lib->id, entity.tier().value, side);
+    const TowerEffectState state =
+        entity.hasTowerEffectState() ? entity.towerEffectState().value : TowerEffectState{};
+    const TowerEffectState marks =
+        TowerEffectPrioritiesExtension::ShownMarks(entity.towerEffectPriorities(), state);
+    return TowerLine(entity.tower().lib->id, entity.tier().value, marks, side);
   }
   if (entity.hasMonster()) {
-    return fmt::format("monster {} health {} {}", entity.monster().lib->id, entity.health().current,
-                       side);
+    const auto& health = entity.health();
+    const bool barShown = health.current > 0 && health.max > 0 && health.current != health.max;
+    return MonsterLine(entity.monster().lib->id, health.current,
+                       barShown ? BarPercent(health.current / health.max) : kNoBar,
+                       entity.monsterEffectState().value, side);
   }
   if (entity.hasBullet()) {
     if (IsSpent(contexts, entity)) {
@@ -68,6 +184,7 @@ std::vector<std::string> Held(const Contexts& contexts, bool localIsPlayer) {
       pieces.push_back(std::move(piece));
     }
   }
+  AddStanding(contexts, localIsPlayer, pieces);
   std::ranges::sort(pieces);
   return pieces;
 }

@@ -1,10 +1,15 @@
-// What a battle holds on its board, one line a piece: its kind, its record, its tier or health and
-// whose it is. With the cheats on, the server writes it for a client that rejoins, so that a
-// journey can hold it beside what that client's screen shows.
+// What a battle holds on its board, one line a piece: its kind, its record, its tier or health,
+// the marks of what acts on it and whose it is; then the level of each deck kind, the boss that is
+// announced and a siege's defenders still to come. With the cheats on, the server writes it for a
+// client that rejoins, so that a journey can hold it beside what that client's screen shows, which
+// `ShownPieces` writes in the same lines.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "data/battle/battle_states.h"
 
 namespace qx {
 
@@ -13,12 +18,27 @@ struct Contexts;
 
 namespace BoardPieces {
 
+// The health bar of a monster at full health, or at none, is hidden.
+constexpr int kNoBar = -1;
+
 // Empty for an entity that is no piece: one of no kind on the board, one that is dying or
 // destroyed, and a shot that only lands. `localIsPlayer`: the rules' `player` side is the one that
 // the line calls "own".
 std::string Describe(const Contexts& contexts, const GameEntity& entity, bool localIsPlayer);
 // Sorted, so that two boards compare line by line.
 std::vector<std::string> Held(const Contexts& contexts, bool localIsPlayer);
+
+// The lines, from what a screen shows as much as from the rules. `marks` only those that show.
+std::string_view SideOf(const GameEntity& entity, bool localIsPlayer);
+std::string TowerLine(int libId, int tier, TowerEffectState marks, std::string_view side);
+std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectState marks,
+                        std::string_view side);
+// `level` as the grade button reads it: the grade counted from 1, or "max".
+std::string DeckLine(int libId, std::string_view level, std::string_view side);
+std::string BossLine(int monsterId);
+std::string DefendersLine(int left);
+int BarPercent(float fill);
+constexpr std::string_view kTopLevel = "max";
 
 }  // namespace BoardPieces
 }  // namespace qx

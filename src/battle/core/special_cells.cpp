@@ -189,7 +189,16 @@ SpecialCellsSystem::SpecialCellsSystem(Contexts& contexts)
     : _contexts(contexts), _cells(AllCells(contexts)) {}
 
 void SpecialCellsSystem::Execute() {
-  if (!Rules::IsRunning(_contexts) || !_contexts.game.hasSpecialCellsMode()) {
+  if (!_contexts.game.hasSpecialCellsMode()) {
+    return;
+  }
+  // A cell that a rejoin restored is in play, and shows, while the battle still waits.
+  for (GameEntity& cell : _cells) {
+    if (!cell.isDestroyed() && cell.specialCell().inactiveTimer <= 0) {
+      cell.SetVisible(true);
+    }
+  }
+  if (!Rules::IsRunning(_contexts)) {
     return;
   }
   if (NetworkExtension::IsMaster(_contexts)) {
@@ -206,7 +215,6 @@ void SpecialCellsSystem::CellUpdate(GameEntity& cell) {
     state.inactiveTimer -= Rules::Delta(_contexts);
     return;
   }
-  cell.SetVisible(true);
   if (TypeOf(cell) == CellType::WIND_CELL && !cell.hasTimedCell()) {
     cell.AddTimedCell(state.lib->modifier(0), TimedCellLogic::CHANGE_POSITION);
   }

@@ -246,4 +246,25 @@ bool IsPrefered(const TowerEffectPrioritiesComponent& pc, TowerEffectState state
   return rival == pc.priorities.end() || own->second[subIndex] > rival->second[thenSubIndex];
 }
 
+TowerEffectState ShownMarks(const TowerEffectPrioritiesComponent& pc, TowerEffectState state) {
+  using enum TowerEffectState;
+  constexpr TowerEffectState kOwnMarks =
+      SILENCE | WIND | TIME_UP | TIME_DOWN | KILL_CHANCE_UP | ATTACK_DMG_UP | BUFF_TIER_UP;
+  const auto beats = [&](TowerEffectState buff, int slot, TowerEffectState other, int otherSlot) {
+    return IsPrefered(pc, state, buff, slot, other, otherSlot);
+  };
+  const auto markIf = [](bool shown, TowerEffectState mark) { return shown ? mark : NONE; };
+  // The attack-speed buff also shows when a banner is exactly as strong, so that a tie still shows
+  // one of the two.
+  return (state & kOwnMarks) |
+         markIf(beats(CRIT_CHANCE_UP, 0, CYBER_BANNER_BOOSTED, 1), CRIT_CHANCE_UP) |
+         markIf(beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0), CYBER_BANNER) |
+         markIf(HasFlag(state, ATTACK_SPEED_UP) && !beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0) &&
+                    !beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0),
+                ATTACK_SPEED_UP) |
+         markIf(beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0) ||
+                    beats(CYBER_BANNER_BOOSTED, 1, CRIT_CHANCE_UP, 0),
+                CYBER_BANNER_BOOSTED);
+}
+
 }  // namespace qx::TowerEffectPrioritiesExtension

@@ -64,6 +64,9 @@ void RemoveTowerEffectPriority(GameEntity& tower, TowerEffectState effect);
 // Whether the marker of `effect` wins over that of `then` on a tower in `state`. A tie loses.
 bool IsPrefered(const TowerEffectPrioritiesComponent& pc, TowerEffectState state,
                 TowerEffectState effect, int subIndex, TowerEffectState then, int thenSubIndex);
+// The buffs of `state` whose markers the tower's view shows: of two that share a marker only the
+// stronger. CHAIN and TYPHOON have none.
+TowerEffectState ShownMarks(const TowerEffectPrioritiesComponent& pc, TowerEffectState state);
 
 }  // namespace TowerEffectPrioritiesExtension
 }  // namespace qx

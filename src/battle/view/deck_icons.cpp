@@ -7,6 +7,7 @@
 #include "ecs/contexts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/ui_effects.h"
@@ -47,6 +48,13 @@ void EnemyTowerView::OnDestroy() {
     }
   }
   _id = -1;
+}
+
+std::pair<int, std::string> EnemyTowerView::ShownLevel() const {
+  const ProgressEntity* kind = _contexts && _id >= 0
+                                   ? ContextsExtensions::GetEntityWithId(_contexts->progress, _id)
+                                   : nullptr;
+  return {kind ? kind->towerProgress().profile->lib->id : -1, _levelText->Component().text()};
 }
 
 void EnemyTowerView::OnGrade(ProgressEntity&, std::int16_t grade) {

@@ -26,6 +26,8 @@ class EnemyTowerView : public Behaviour,
 
   void OnGrade(ProgressEntity& entity, std::int16_t grade) override;
   void OnTowerIconEffectTrigger(ProgressEntity& entity, int index) override;
+  // The library id of its tower kind and the level that it reads.
+  std::pair<int, std::string> ShownLevel() const;
 
  protected:
   void OnDestroy() override;

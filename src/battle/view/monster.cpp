@@ -1,5 +1,7 @@
 #include "battle/view/monster.h"
 
+#include <array>
+
 #include "data/battle/battle_states.h"
 #include "data/battle/lib_monster.h"
 #include "data/meta/lib_holiday.h"
@@ -50,6 +52,16 @@ void MeshProrgess::Set(float progress) {
 QX_BEHAVIOUR(MonsterHealthBar);
 QX_FIELDS(MonsterHealthBar, Behaviour, _hpObject, _meshProrgess, _text);
 
+float MeshProrgess::ShownProgress() const {
+  const auto& points = _meshRenderer->points;
+  return static_cast<int>(points.size()) == kCorners ? (points[5].position.x + _width / 2) / _width
+                                                     : 0;
+}
+
+float MonsterHealthBar::ShownFill() const {
+  return _hpObject->activeSelf() ? _meshProrgess->ShownProgress() : kNoBar;
+}
+
 void MonsterHealthBar::Set(float current, float max) {
   const bool shown = current > 0 && max > 0 && current != max;
   _hpObject->SetActive(shown);
@@ -77,20 +89,36 @@ QX_BEHAVIOUR(MonsterEffectStateView);
 QX_FIELDS(MonsterEffectStateView, Behaviour, _poison, _stun, _frost, _defenseDown, _infect, _storm,
           _burning, _sleeping, _factoryDebuff, _auraAnticrit, _auraSpeedup, _auraInstakillImmune);
 
-void MonsterEffectStateView::UpdateState(MonsterEffectState state) {
+std::array<MonsterEffectStateView::Mark, 12> MonsterEffectStateView::Marks() const {
   using enum MonsterEffectState;
-  _poison->SetActive(HasFlag(state, POISON));
-  _stun->SetActive(HasFlag(state, STUN));
-  _frost->SetActive(HasFlag(state, FROST));
-  _defenseDown->SetActive(HasFlag(state, DEFENSE_DOWN));
-  _infect->SetActive(HasFlag(state, INFICT));
-  _storm->SetActive(HasFlag(state, STORM));
-  _burning->SetActive(HasFlag(state, BURNING));
-  _sleeping->SetActive(HasFlag(state, SLEEP));
-  _factoryDebuff->SetActive(HasFlag(state, FACTORY_DEBUFF));
-  _auraAnticrit->SetActive(HasFlag(state, AURA_ANTI_CRIT));
-  _auraSpeedup->SetActive(HasFlag(state, AURA_SPEEDUP));
-  _auraInstakillImmune->SetActive(HasFlag(state, AURA_INSTAKILL_IMMUNITY));
+  return {{{POISON, &*_poison},
+           {STUN, &*_stun},
+           {FROST, &*_frost},
+           {DEFENSE_DOWN, &*_defenseDown},
+           {INFICT, &*_infect},
+           {STORM, &*_storm},
+           {BURNING, &*_burning},
+           {SLEEP, &*_sleeping},
+           {FACTORY_DEBUFF, &*_factoryDebuff},
+           {AURA_ANTI_CRIT, &_auraAnticrit->node()},
+           {AURA_SPEEDUP, &_auraSpeedup->node()},
+           {AURA_INSTAKILL_IMMUNITY, &_auraInstakillImmune->node()}}};
+}
+
+void MonsterEffectStateView::UpdateState(MonsterEffectState state) {
+  for (const auto& [flag, node] : Marks()) {
+    node->SetActive(HasFlag(state, flag));
+  }
+}
+
+MonsterEffectState MonsterEffectStateView::ShownMarks() const {
+  MonsterEffectState shown{};
+  for (const auto& [flag, node] : Marks()) {
+    if (node->activeSelf()) {
+      shown |= flag;
+    }
+  }
+  return shown;
 }
 
 void MonsterEffectStateView::UpdateAuraDistance(MonsterEffectState state, float distance) {
@@ -198,6 +226,10 @@ void Monster::OnAttackTrigger(GameEntity&, int attack, float) {
 
 void Monster::OnDeathTrigger(GameEntity&, int) {
   Trigger(_deathAnimation);
+}
+
+MonsterEffectState Monster::ShownMarks() const {
+  return _effectStateView ? _effectStateView->ShownMarks() : MonsterEffectState{};
 }
 
 void Monster::OnMonsterEffectState(GameEntity&, MonsterEffectState state) {

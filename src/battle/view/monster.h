@@ -1,6 +1,8 @@
 // A monster on a path, with its health bar, the markers of its states and its holiday dress.
 #pragma once
 
+#include <array>
+
 #include "battle/view/view.h"
 #include "engine/anim/keys.h"
 
@@ -16,6 +18,8 @@ class MeshProrgess : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
   void Set(float progress);
+  // How far the fill reaches, from 0 to 1.
+  float ShownProgress() const;
 
  private:
   void Build();
@@ -31,7 +35,11 @@ class MeshProrgess : public Behaviour {
 class MonsterHealthBar : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
+  static constexpr float kNoBar = -1;
+
   void Set(float current, float max);
+  // The share of the bar that is filled; `kNoBar` while it is hidden.
+  float ShownFill() const;
 
  private:
   Handle<Node> _hpObject;
@@ -62,8 +70,15 @@ class MonsterEffectStateView : public Behaviour {
   // Fades the first aura that the state has.
   void UpdateAuraDistance(MonsterEffectState state, float distance);
   void ResetAuras();
+  MonsterEffectState ShownMarks() const;
 
  private:
+  struct Mark {
+    MonsterEffectState flag;
+    Node* node;
+  };
+  std::array<Mark, 12> Marks() const;
+
   Handle<Node> _poison, _stun, _frost, _defenseDown, _infect, _storm, _burning, _sleeping,
       _factoryDebuff;
   Handle<TrollEffectView> _auraAnticrit, _auraSpeedup, _auraInstakillImmune;
@@ -99,6 +114,10 @@ class Monster : public View,
   void OnDeathTrigger(GameEntity& entity, int death) override;
   void OnMonsterEffectState(GameEntity& entity, MonsterEffectState state) override;
   void OnAuraSourceDistance(GameEntity& entity, float distance) override;
+
+  float ShownHealthFill() const { return _healthBar->ShownFill(); }
+  // None for a monster whose template has no markers.
+  MonsterEffectState ShownMarks() const;
 
  private:
   void Trigger(const std::string& clip);

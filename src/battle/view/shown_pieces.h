@@ -1,6 +1,8 @@
-// The pieces of the board as the battle's scene shows them: a line of `BoardPieces` for each piece
-// whose view is shown under the battle's root, and the same line marked "unseen" for each piece
-// without one. Journeys hold it beside what the master's battle holds.
+// The pieces of the board as the battle's scene shows them, in the lines of `BoardPieces`: each
+// tower with the tier and the buff marks that its view shows, each monster with its health bar and
+// its state marks, the other pieces whose views are up, and what the interface shows of the decks'
+// levels, the announced boss and a siege's defenders. A piece without a view gets its line as the
+// rules hold it, marked "unseen". Journeys hold it beside what the master's battle holds.
 #pragma once
 
 #include <string>

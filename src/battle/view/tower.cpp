@@ -1,5 +1,6 @@
 #include "battle/view/tower.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -132,6 +133,18 @@ void Tower::OnTier(GameEntity& entity, std::uint16_t tier) {
     (*animator)->SetFloat("AttackSpeed", _lastAttackSpeed);
   }
   _effectStaveView->UpdateTierDependedEffects(tier);
+}
+
+int Tower::ShownTier() const {
+  const auto chosen = std::ranges::find_if(
+      _tierViews, [](const auto& tierView) { return tierView->node().activeSelf(); });
+  const int marked = chosen == _tierViews.end() ? -1 : (*chosen)->ShownTier() - 1;
+  if (_tiers.size() < 2) {
+    return marked;
+  }
+  const auto model =
+      std::ranges::find_if(_tiers, [](const auto& tier) { return tier->activeSelf(); });
+  return model - _tiers.begin() == marked ? marked : -1;
 }
 
 void Tower::OnMergeState(GameEntity& entity, MergeState state) {

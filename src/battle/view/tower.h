@@ -36,6 +36,10 @@ class Tower : public View,
   void OnPlayerCronosCharges(ProgressEntity& entity, int value) override;
   void OnEnemyCronosCharges(ProgressEntity& entity, int value) override;
 
+  // The tier that its marks and its model show, counted from 0; -1 when they show none or differ.
+  int ShownTier() const;
+  TowerEffectState ShownMarks() const { return _effectStaveView->ShownMarks(); }
+
  private:
   struct Animations {
     void BindFields(FieldBinder& fields);

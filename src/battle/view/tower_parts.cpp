@@ -1,5 +1,7 @@
 #include "battle/view/tower_parts.h"
 
+#include <algorithm>
+
 #include "battle/core/towers.h"
 #include "data/battle/battle_states.h"
 #include "engine/anim/animator.h"
@@ -20,6 +22,16 @@ void TowerTierView::Set(int tier) {
   for (const auto& renderer : _tierSprites) {
     renderer->SetSprite(slot++ < tier ? star : _starOff);
   }
+}
+
+int TowerTierView::ShownTier() const {
+  if (!_progress) {
+    const auto shown =
+        std::ranges::find_if(_tiers, [](const auto& tier) { return tier->activeSelf(); });
+    return shown == _tiers.end() ? 0 : static_cast<int>(shown - _tiers.begin()) + 1;
+  }
+  return static_cast<int>(std::ranges::count_if(
+      _tierSprites, [&](const auto& renderer) { return !(renderer->sprite() == _starOff); }));
 }
 
 void TowerTierView::SetColorAndLayer(Color color, Color towerColor, SortingLayer layer) {
@@ -48,30 +60,43 @@ QX_FIELDS(TowerEffectStateView, Behaviour, _silence, _attackSpeedUp, _critChance
           _attackSpeedBoost, _timeUp, _timeDown, _killChanceUp, _enchancerDmgUp, _hyperBrain,
           _cyberBannerEffect, _cyberBannerEffectBoosted);
 
+std::span<const TowerEffectStateView::Mark> TowerEffectStateView::Marks() {
+  using enum TowerEffectState;
+  static constexpr Mark kMarks[] = {
+      {SILENCE, &TowerEffectStateView::_silence},
+      {WIND, &TowerEffectStateView::_attackSpeedBoost},
+      {TIME_UP, &TowerEffectStateView::_timeUp},
+      {TIME_DOWN, &TowerEffectStateView::_timeDown},
+      {KILL_CHANCE_UP, &TowerEffectStateView::_killChanceUp},
+      {ATTACK_DMG_UP, &TowerEffectStateView::_enchancerDmgUp},
+      {CRIT_CHANCE_UP, &TowerEffectStateView::_critChanceUp},
+      {CYBER_BANNER, &TowerEffectStateView::_cyberBannerEffect},
+      {ATTACK_SPEED_UP, &TowerEffectStateView::_attackSpeedUp},
+      {CYBER_BANNER_BOOSTED, &TowerEffectStateView::_cyberBannerEffectBoosted},
+  };
+  return kMarks;
+}
+
 void TowerEffectStateView::UpdateState(TowerEffectState state,
                                        const TowerEffectPrioritiesComponent& priorities) {
-  using enum TowerEffectState;
-  _silence->SetActive(HasFlag(state, SILENCE));
-  _attackSpeedBoost->SetActive(HasFlag(state, WIND));
-  _timeUp->SetActive(HasFlag(state, TIME_UP));
-  _timeDown->SetActive(HasFlag(state, TIME_DOWN));
-  _killChanceUp->SetActive(HasFlag(state, KILL_CHANCE_UP));
-  _enchancerDmgUp->SetActive(HasFlag(state, ATTACK_DMG_UP));
-  _hyperBrain->SetActive(HasFlag(state, BUFF_TIER_UP));
+  const TowerEffectState shown = TowerEffectPrioritiesExtension::ShownMarks(priorities, state);
+  for (const Mark& mark : Marks()) {
+    (this->*mark.node)->SetActive(HasFlag(shown, mark.flag));
+  }
+  _hyperBrain->SetActive(HasFlag(shown, TowerEffectState::BUFF_TIER_UP));
+}
 
-  // Of two buffs of one kind only the stronger shows. The attack-speed buff also shows when a
-  // banner is exactly as strong, so that a tie still shows one of the two.
-  const auto beats = [&](TowerEffectState buff, int slot, TowerEffectState other, int otherSlot) {
-    return TowerEffectPrioritiesExtension::IsPrefered(priorities, state, buff, slot, other,
-                                                      otherSlot);
-  };
-  _critChanceUp->SetActive(beats(CRIT_CHANCE_UP, 0, CYBER_BANNER_BOOSTED, 1));
-  _cyberBannerEffect->SetActive(beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0));
-  _attackSpeedUp->SetActive(HasFlag(state, ATTACK_SPEED_UP) &&
-                            !beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0) &&
-                            !beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0));
-  _cyberBannerEffectBoosted->SetActive(beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0) ||
-                                       beats(CYBER_BANNER_BOOSTED, 1, CRIT_CHANCE_UP, 0));
+TowerEffectState TowerEffectStateView::ShownMarks() const {
+  TowerEffectState shown{};
+  for (const Mark& mark : Marks()) {
+    if ((this->*mark.node)->activeSelf()) {
+      shown |= mark.flag;
+    }
+  }
+  if (_hyperBrain->node().activeSelf()) {
+    shown |= TowerEffectState::BUFF_TIER_UP;
+  }
+  return shown;
 }
 
 QX_BEHAVIOUR(TowerChargableEffectView);

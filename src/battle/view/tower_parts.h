@@ -2,6 +2,8 @@
 // that its attack clips fire.
 #pragma once
 
+#include <span>
+
 #include "battle/view/view.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -17,6 +19,8 @@ class TowerTierView : public Behaviour {
   // Counted from 1.
   void Set(int tier);
   void SetColorAndLayer(Color color, Color towerColor, SortingLayer layer);
+  // The tier that it shows, counted from 1; 0 for none.
+  int ShownTier() const;
 
  private:
   Nodes _tiers;
@@ -57,8 +61,17 @@ class TowerEffectStateView : public Behaviour {
   void BindFields(FieldBinder& fields) override;
   void UpdateState(TowerEffectState state, const TowerEffectPrioritiesComponent& priorities);
   void UpdateTierDependedEffects(int tier) { _hyperBrain->UpdateTier(tier); }
+  // The buffs whose markers are on.
+  TowerEffectState ShownMarks() const;
 
  private:
+  // A buff and the marker that shows it.
+  struct Mark {
+    TowerEffectState flag;
+    Handle<Node> TowerEffectStateView::* node;
+  };
+  static std::span<const Mark> Marks();
+
   Handle<Node> _silence, _attackSpeedUp, _critChanceUp, _attackSpeedBoost, _timeUp, _timeDown,
       _killChanceUp, _enchancerDmgUp, _cyberBannerEffect, _cyberBannerEffectBoosted;
   Handle<TierDependTowerEffect> _hyperBrain;

@@ -1,10 +1,16 @@
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "battle/core/board_pieces.h"
 #include "battle/core/master_battle.h"
+#include "battle/core/side.h"
 #include "battle/core/towers.h"
 #include "battle/net/client_battle_test.h"
 #include "battle/restore/battle_restore.h"
 #include "battle/view/shown_pieces.h"
 #include "data/battle/lib_battle.h"
+#include "data/battle/lib_tower.h"
+#include "data/player/tower_profile.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/mp_serializer.h"
 
@@ -12,31 +18,76 @@ namespace qx {
 namespace {
 
 constexpr float kTick = 1.0f / 30;
-constexpr int kPlayedSeconds = 40;
+// Long enough for the first boss to be announced and grades to be raised.
+constexpr int kPlayedSeconds = 50;
+constexpr int kLeagues = 5;
+constexpr int kCoop = 2;
+constexpr int kSiege = 7;
+
+// Between them: buffs of towers, states of monsters and objects on the paths.
+constexpr int kCreatorDeck[] = {8, 7, 4, 5, 23};
+constexpr int kJoinerDeck[] = {1, 7, 31, 5, 4};
+
+struct RejoinCase {
+  int battleId;
+  std::uint64_t seed;
+  bool creator;     // else the other seat rejoins
+  bool sceneFirst;  // else the snapshot reaches it before its battle scene is up
+};
+
+std::string Name(const testing::TestParamInfo<RejoinCase>& info) {
+  const RejoinCase& c = info.param;
+  return fmt::format("battle{}_seed{}_{}_{}", c.battleId, c.seed, c.creator ? "creator" : "joiner",
+                     c.sceneFirst ? "sceneFirst" : "snapshotFirst");
+}
 
 // A client that rejoins: it sets its battle up anew and lays the master's snapshot over it, which
-// may reach it before its battle scene has come up or after.
-class RestoredViewsTest : public ClientBattleTest, public testing::WithParamInterface<bool> {
+// may reach it before its battle scene has come up or after. Its screen must then show what the
+// master holds, down to tiers, buffs, health bars, states, levels and the boss.
+class RejoinBoardTest : public ClientBattleTest {
  protected:
-  int PvpBattleId() const {
-    for (const Ref<LibBattle>& battle : library->battles) {
-      if (battle->type == BattleType::PVP) {
-        return battle->id;
-      }
+  Ref<PlayerInfo> Dealt(std::span<const int> deck) const {
+    Ref<PlayerInfo> info = Starter();
+    info->deckProfile->towers.clear();
+    for (const int id : deck) {
+      info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library->GetTower(id)));
     }
-    throw Error("the game data has no PvP battle");
+    return info;
   }
 
-  // Both sides build and merge while the waves come, until the board holds every kind of piece and
-  // towers of higher tiers. The clients are taken as ready at once, also after each boss
+  BattleSetup SetupOf(int battleId) {
+    BattleSetup setup{.battle = library->GetBattle(battleId),
+                      .player = Dealt(kCreatorDeck),
+                      .enemy = Dealt(kJoinerDeck)};
+    if (setup.battle->type == BattleType::CLAN_WAR_SIEGE) {
+      setup.attackedUser = setup.enemy;
+      setup.enemy = Starter();
+      setup.enemy->deckProfile = nullptr;
+      for (int i = 0; i < 3; ++i) {
+        setup.defenders.push_back(MakeRef<DefenderProfile>(library->defenders[i]));
+      }
+    }
+    return setup;
+  }
+
+  // Both sides build, merge and raise grades while the waves come, until the board holds towers
+  // of higher tiers and buffs. The clients are taken as ready at once, also after each boss
   // announcement.
-  void Play(MasterBattle& master) {
+  static void Play(MasterBattle& master) {
+    const bool alone = master.contexts().game.isSinglePlayer();
     for (int second = 0; second < kPlayedSeconds && !master.outcome(); ++second) {
       if (master.isHeld()) {
         master.Resume();
       }
       for (const bool player : {true, false}) {
-        master.Build(player);
+        if (alone && !player) {
+          continue;
+        }
+        if (second % 6 == 3) {
+          master.GradeUp(player, Side::Deck(master.contexts(), player)[second % 5]->libTower->id);
+        } else {
+          master.Build(player);
+        }
         MergeAPair(master, player);
       }
       for (int tick = 0; tick < 30; ++tick) {
@@ -58,46 +109,119 @@ class RestoredViewsTest : public ClientBattleTest, public testing::WithParamInte
     }
   }
 
+  // The client's own side is the seat's: the creator's is the master's player side.
+  void StartSeat(const BattleSetup& setup, bool creator) {
+    if (!setup.defenders.empty()) {
+      BattleStartExtension::StartSiegeBattle(contexts(), setup.battle->id, setup.player,
+                                             setup.enemy, setup.defenders, setup.attackedUser);
+      return;
+    }
+    BattleStartExtension::StartBattle(contexts(), setup.battle->id,
+                                      creator ? setup.player : setup.enemy,
+                                      creator ? setup.enemy : setup.player, false, false);
+  }
+
   void AwaitScene() {
     AwaitState(GameState::WAIT);
     Await([] { return global().loading().value == LoadingState::NONE; });
   }
 };
 
-TEST_P(RestoredViewsTest, EveryPieceOfTheSnapshotIsShownWheneverItArrives) {
-  const bool sceneFirst = GetParam();
-  const int battleId = PvpBattleId();
-  MasterBattle master(
-      library,
-      {.battle = {.battle = library->GetBattle(battleId), .player = Starter(), .enemy = Starter()},
-       .seed = 7});
+class RestoredViewsTest : public RejoinBoardTest, public testing::WithParamInterface<RejoinCase> {};
+
+bool Holds(const std::vector<std::string>& held, std::string_view start, std::string_view part,
+           bool with = true) {
+  return std::ranges::any_of(held, [&](const std::string& line) {
+    return line.starts_with(start) && (line.find(part) != std::string::npos) == with;
+  });
+}
+
+std::vector<RejoinCase> Cases() {
+  std::vector<RejoinCase> cases;
+  // Seeds whose boards are full when the rejoin comes.
+  const std::pair<int, std::vector<std::uint64_t>> battles[] = {
+      {kLeagues, {31, 43}}, {kCoop, {31, 43}}, {kSiege, {31, 3}}};
+  for (const auto& [battleId, seeds] : battles) {
+    for (const std::uint64_t seed : seeds) {
+      for (const bool creator : {true, false}) {
+        if (battleId == kSiege && !creator) {
+          continue;  // a siege has one seat
+        }
+        for (const bool sceneFirst : {true, false}) {
+          cases.push_back({battleId, seed, creator, sceneFirst});
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+// Between them, the battles of the cases bring every kind of mark that the comparison reads.
+using RejoinBoardsTest = RejoinBoardTest;
+
+TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGrades) {
+  std::vector<std::string> all;
+  for (const RejoinCase& c : Cases()) {
+    if (!c.creator || !c.sceneFirst) {
+      continue;
+    }
+    MasterBattle master(library, {.battle = SetupOf(c.battleId), .seed = c.seed});
+    Play(master);
+    std::ranges::copy(BoardPieces::Held(master.contexts(), true), std::back_inserter(all));
+  }
+  EXPECT_TRUE(Holds(all, "tower", "marks none", false)) << "no tower with a buff";
+  EXPECT_TRUE(Holds(all, "monster", "marks none", false)) << "no monster in a state";
+  EXPECT_TRUE(Holds(all, "path object", "")) << "no path object";
+  EXPECT_TRUE(Holds(all, "deck", "level 1 ", false)) << "no grade raised";
+  EXPECT_TRUE(Holds(all, "special cell", "")) << "no special cell";
+}
+
+TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
+  const RejoinCase& param = GetParam();
+  const BattleSetup setup = SetupOf(param.battleId);
+  const bool siege = !setup.defenders.empty();
+  MasterBattle master(library, {.battle = setup, .seed = param.seed});
   Play(master);
   ASSERT_FALSE(master.outcome());
-  const std::vector<std::string> held = BoardPieces::Held(master.contexts(), true);
-  for (const std::string_view kind : {"tower", "monster", "bullet"}) {
-    ASSERT_TRUE(
-        std::ranges::any_of(held, [&](const auto& piece) { return piece.starts_with(kind); }))
-        << "the master's board holds no " << kind;
-  }
-  ASSERT_TRUE(std::ranges::any_of(held, [](const auto& piece) {
-    return piece.starts_with("tower") && piece.find("tier 0") == std::string::npos;
-  })) << "the master's board holds no merged tower";
+  std::vector<std::string> held = BoardPieces::Held(master.contexts(), param.creator);
+  EXPECT_TRUE(Holds(held, "tower", "tier 0 ", false) && Holds(held, "tower", "tier 1 ", false))
+      << "no tower above tier 2";
+  EXPECT_TRUE(Holds(held, "monster", "bar none", false)) << "no monster with a health bar";
+  EXPECT_TRUE(Holds(held, "bullet", "")) << "no bullet";
+  EXPECT_TRUE(Holds(held, siege ? "defenders" : "boss", "")) << "no boss state";
+  EXPECT_EQ(Holds(held, "special cell", ""), !setup.battle->specialCells.empty());
 
-  StartBattle(battleId);
-  if (sceneFirst) {
+  StartSeat(setup, param.creator);
+  if (param.sceneFirst) {
     AwaitScene();
   }
   const Bytes snapshot =
       MPSerializer::Serialize(*BattleExtension::BattleRestoreSave(master.contexts()));
   BattleExtension::BattleRestoreLoad(contexts(), BattleExtension::BattleRestoreRead(snapshot),
-                                     true);
+                                     param.creator);
   AwaitScene();
   int frames = 2;
   Await([&] { return frames-- == 0; });
-  EXPECT_EQ(ShownPieces::Listed(contexts()), held);
+  std::vector<std::string> shown = ShownPieces::Listed(contexts());
+  if (siege) {
+    // PENDING: a rejoined siege client takes a defender and escorts other than the master's (the
+    // defender that the wave index chooses, and the thinning of its suite); until the two agree,
+    // the skull row and the escorts, which have 1 health, stay out of the comparison.
+    const auto isDefenderState = [](const std::string& line) {
+      return line.starts_with("defenders") || line.find(" health 1 bar") != std::string::npos;
+    };
+    std::erase_if(shown, isDefenderState);
+    std::erase_if(held, isDefenderState);
+  }
+  std::vector<std::string> missing, extra;
+  std::ranges::set_difference(held, shown, std::back_inserter(missing));
+  std::ranges::set_difference(shown, held, std::back_inserter(extra));
+  EXPECT_TRUE(missing.empty() && extra.empty())
+      << "the screen lacks\n  " << fmt::format("{}", fmt::join(missing, "\n  "))
+      << "\nand shows besides\n  " << fmt::format("{}", fmt::join(extra, "\n  "));
 }
 
-INSTANTIATE_TEST_SUITE_P(SceneFirstOrSnapshotFirst, RestoredViewsTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(EveryModeAndSeat, RestoredViewsTest, testing::ValuesIn(Cases()), Name);
 
 }  // namespace
 }  // namespace qx

@@ -304,6 +304,35 @@ void BattleHudUI::ShowHealth(const List<BattleHealthItem>& items, int current, i
   }
 }
 
+std::vector<std::pair<int, std::string>> BattleHudUI::ShownLevels(bool own) const {
+  std::vector<std::pair<int, std::string>> levels;
+  for (const auto& child : (own ? _towerPowerUpButtons : _enemyTowerViews)->children()) {
+    if (!child->activeSelf()) {
+      continue;
+    }
+    if (const auto* button = child->Get<TowerPowerUpButton>()) {
+      levels.push_back(button->ShownLevel());
+    } else if (const auto* view = child->Get<EnemyTowerView>()) {
+      levels.push_back(view->ShownLevel());
+    }
+  }
+  return levels;
+}
+
+const LibMonster* BattleHudUI::ShownBoss() const {
+  for (const Ref<LibMonster>& monster : Rules::Library(contexts()).monsters) {
+    if (_pvpNextBossObj->Shows(*monster) || _coopNextBossObj->Shows(*monster)) {
+      return monster.get();
+    }
+  }
+  return nullptr;
+}
+
+int BattleHudUI::ShownSkulls() const {
+  const SiegeStateView* skulls = _siegeTopPanel->node().GetInChildren<SiegeStateView>();
+  return skulls && _siegeTopPanel->node().activeInTree() ? skulls->ShownSkulls() : -1;
+}
+
 void BattleHudUI::OnNextBoss(ProgressEntity&, int value, bool animation) {
   const BattleType type = contexts().progress.initBattle().battle->type;
   if (type == BattleType::CLAN_WAR_SIEGE || value == -1) {

@@ -78,6 +78,13 @@ class BattleHudUI : public Behaviour,
   void OnBattleTime(ProgressEntity& entity, float value) override;
 
   void OnBuild();
+
+  // What the interface shows of the board: the levels of the deck kinds of a side (library id and
+  // label), the boss that a badge announces (none without), and the siege's skulls (-1 outside
+  // one).
+  std::vector<std::pair<int, std::string>> ShownLevels(bool own) const;
+  const LibMonster* ShownBoss() const;
+  int ShownSkulls() const;
   void OnEmoji();
   void OnBossInfo();
   void OnMenu();

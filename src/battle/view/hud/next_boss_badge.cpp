@@ -16,4 +16,8 @@ void NextBossBadge::Show(const LibMonster& boss) {
   _icon->SetSprite(SpritesAsset::GetSprite(boss.icon));
 }
 
+bool NextBossBadge::Shows(const LibMonster& boss) const {
+  return node().activeSelf() && _icon->sprite() == SpritesAsset::GetSprite(boss.icon);
+}
+
 }  // namespace qx

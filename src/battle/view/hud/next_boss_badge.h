@@ -14,6 +14,8 @@ class NextBossBadge : public Behaviour {
   void BindFields(FieldBinder& fields) override;
 
   void Show(const LibMonster& boss);
+  // Whether it is up, with that boss's icon.
+  bool Shows(const LibMonster& boss) const;
 
  private:
   Handle<Image> _icon;

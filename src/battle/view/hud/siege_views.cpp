@@ -1,5 +1,7 @@
 #include "battle/view/hud/siege_views.h"
 
+#include <algorithm>
+
 #include "battle/core/rules.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_cosmetics.h"
@@ -62,6 +64,8 @@ void SiegeStateView::OnStart() {
   if (progress.hasSiege() && progress.hasCurrentDefender()) {
     progress.currentDefenderEntity()->AddCurrentDefenderListener(this);
     _listening = true;
+    // A rejoined siege may be past its first defenders before the row comes up.
+    OnCurrentDefender(*progress.currentDefenderEntity(), progress.currentDefender().value);
   }
 }
 
@@ -70,6 +74,11 @@ void SiegeStateView::OnCurrentDefender(ProgressEntity&, int value) {
   for (int i = 0; i < _skulls.count(); ++i) {
     _skulls[i]->SetActive(i < remaining);
   }
+}
+
+int SiegeStateView::ShownSkulls() const {
+  return static_cast<int>(
+      std::ranges::count_if(_skulls, [](const auto& skull) { return skull->activeSelf(); }));
 }
 
 void SiegeStateView::OnDestroy() {

@@ -30,6 +30,8 @@ class SiegeStateView : public Behaviour, public ICurrentDefenderListener {
  public:
   void BindFields(FieldBinder& fields) override;
   void OnCurrentDefender(ProgressEntity& entity, int value) override;
+  // How many skulls are up.
+  int ShownSkulls() const;
 
  protected:
   void OnStart() override;

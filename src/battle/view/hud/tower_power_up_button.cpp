@@ -48,6 +48,11 @@ ProgressEntity* TowerPowerUpButton::Kind() const {
                                : nullptr;
 }
 
+std::pair<int, std::string> TowerPowerUpButton::ShownLevel() const {
+  const ProgressEntity* kind = Kind();
+  return {kind ? kind->towerProgress().profile->lib->id : -1, levelText->Component().text()};
+}
+
 void TowerPowerUpButton::OnGrade(ProgressEntity&, std::int16_t grade) {
   const List<int>& prices = Rules::Globals(*_contexts).gradeCosts;
   const bool raisable = grade < prices.count();

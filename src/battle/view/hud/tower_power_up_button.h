@@ -30,6 +30,8 @@ class TowerPowerUpButton : public Behaviour,
   void OnPlayerBuildCost(ProgressEntity& entity, int value) override;
   void OnTowerIconEffectTrigger(ProgressEntity& entity, int value) override;
   void OnPowerUp();
+  // The library id of its tower kind and the level that it reads.
+  std::pair<int, std::string> ShownLevel() const;
 
   Handle<Button> powerUpButton;
   Handle<LocalizationText> levelText;
