@@ -17,6 +17,14 @@ TEST_F(Towers, WorldPointsMapToCellsWithHalvesToEven) {
   EXPECT_EQ(TowerExtension::PWPosToFPos(contexts, {-2, -4}), (Vec2Int{0, 0}));
   EXPECT_EQ(TowerExtension::PWPosToFPos(contexts, {0.5f, -2.5f}), (Vec2Int{2, 2}));
   EXPECT_EQ(TowerExtension::EWPosToFPos(contexts, {2, 4}), (Vec2Int{0, 0}));
+  for (const Vec2Int cell : FieldExtension::kCells) {
+    EXPECT_EQ(TowerExtension::PWPosToFPos(contexts, TowerExtension::PFPosToWPos(contexts, cell)),
+              cell);
+    EXPECT_EQ(TowerExtension::EWPosToFPos(contexts, TowerExtension::EFPosToWPos(contexts, cell)),
+              cell);
+  }
+  EXPECT_EQ(TowerExtension::PFPosToWPos(contexts, {0, 0}), (Vec2{-2, -4}));
+  EXPECT_EQ(TowerExtension::EFPosToWPos(contexts, {0, 0}), (Vec2{2, 4}));
 }
 
 TEST_F(Towers, TheOpeningIsPaidForAndAvoidsATakenCell) {
