@@ -75,4 +75,12 @@ void RefreshTowerEffects(Contexts& contexts, bool player);
 void RefreshTowerBuffs(Contexts& contexts, bool player);
 
 }  // namespace ProgressExtension
+
+namespace TierChangeVpExtension {
+
+// Some kinds yield vital power whenever a tower of theirs leaves its tier, by merge, change or
+// removal. Other kinds: nothing.
+void TierChange(Contexts& contexts, const GameEntity& tower);
+
+}  // namespace TierChangeVpExtension
 }  // namespace qx
