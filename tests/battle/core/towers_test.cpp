@@ -92,6 +92,33 @@ TEST_F(Towers, NeighboursKeepTheLargerBuffAndChainsAddUp) {
   EXPECT_EQ(between.critChanceUp().chance, 0.125f);
 }
 
+TEST_F(Towers, ABuffReachesOnlyTheAimsThatItServes) {
+  library->GetTower(2)->targetType = TowerTargetType::PATH_RANDOM;
+  library->GetTower(3)->targetType = TowerTargetType::NONE;
+  Start();
+  const GameEntity& front = Put(1, {0, 0});
+  const GameEntity& pathRandom = Put(2, {1, 0});
+  const GameEntity& idle = Put(3, {2, 0});
+  for (const GameEntity* tower : {&front, &pathRandom, &idle}) {
+    const int id = tower->id().value;
+    ProgressExtension::TryApplyCritChanceUp(contexts, id, 0.5f);
+    ProgressExtension::TryApplyAttackSpeedUp(contexts, id, 0.5f);
+    ProgressExtension::TryApplyCyberBanner(contexts, id, 0.5f);
+    ProgressExtension::TryApplyKillChanceUp(contexts, id, 0.5f);
+    ProgressExtension::TryApplyAttackDmgUp(contexts, id, 0.5f);
+  }
+  // A free cell's id names nobody.
+  ProgressExtension::TryApplyAttackDmgUp(contexts, FieldGrid::kEmpty, 0.5f);
+  const auto buffs = [](const GameEntity& tower) {
+    return std::vector<bool>{tower.hasCritChanceUp(), tower.hasAttackSpeedUp(),
+                             tower.hasCyberBannerBoost(), tower.hasKillChanceUp(),
+                             tower.hasAttackDmgUp()};
+  };
+  EXPECT_EQ(buffs(front), (std::vector<bool>{true, true, true, true, true}));
+  EXPECT_EQ(buffs(pathRandom), (std::vector<bool>{false, false, false, true, true}));
+  EXPECT_EQ(buffs(idle), (std::vector<bool>{false, false, false, false, false}));
+}
+
 TEST_F(Towers, BannersAreBoostedInPairs) {
   GiveEffect(1, CYBER_BANNER, {1, 2, 3});
   Start();
