@@ -56,7 +56,7 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
   }
 
   void Spawn(GameEntity& entity, Node& root) const {
-    const Prefab<View> source = _global.assets().value->FindPrefabView(_templateKey(entity));
+    const Prefab<View> source = _global.assets().value->GetTemplateView(_templateKey(entity));
     if (source) {
       View& view = root.stage().pools().Spawn(source, root, Vec3{});
       view.Attach(_contexts, entity);
