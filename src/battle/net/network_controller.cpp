@@ -114,7 +114,7 @@ bool NetworkController::ChangeRegion(std::string_view code) {
     return false;
   }
   SetRegion(server);
-  _fullReconnect = true;
+  _serverChange = true;
   _rooms->Disconnect();
   return true;
 }
@@ -185,7 +185,7 @@ void NetworkController::Reconnect() {
     };
     SharedUI().disconnect->Init(tryAgain, "str_reconnect_header", "str_reconnect_body",
                                 "str_connect");
-  } else if (_fullReconnect) {
+  } else if (_fullReconnect || _serverChange) {
     StartRoutine(Connect({}));
   } else {
     ++_connectCount;
@@ -196,6 +196,7 @@ void NetworkController::Reconnect() {
 
 void NetworkController::OnConnectedToMaster() {
   _fullReconnect = false;
+  _serverChange = false;
   _connectCount = 0;
   _leaving = false;
   const bool backFromRoom = isConnected();

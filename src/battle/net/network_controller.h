@@ -30,8 +30,8 @@ struct RoomRequest {
   bool friend_ = false;
   bool noReward = false;
   bool mirror = false;  // a bot is a copy of the player
-  Action onFail;
-  Action onJoined;
+  Action failAction;
+  Action succesAction;
 };
 
 class NetworkController : public Behaviour, private RoomsListener {
@@ -167,6 +167,7 @@ class NetworkController : public Behaviour, private RoomsListener {
 
   int _connectCount = 0;       // attempts since the last one that succeeded
   bool _fullReconnect = true;  // the last login, if there is one, will not do
+  bool _serverChange = false;  // the region changed: the next reconnect goes to its host
   bool _firstConnect = true;   // the regions have not been pinged yet
   bool _connectable = false;
   bool _pause = false;

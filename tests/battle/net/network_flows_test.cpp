@@ -460,7 +460,7 @@ TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {
       friend_.Host(code + "_" + network().Version(), battleId);
       Await(stepping([&] { return friend_.isSetUp; }));
       network().JoinBattle(
-          {.roomName = code, .battleId = battleId, .player = player(), .onFail = [] {
+          {.roomName = code, .battleId = battleId, .player = player(), .failAction = [] {
              ADD_FAILURE() << "the join failed";
            }});
     }
