@@ -134,8 +134,12 @@ Routine NetworkController::PingServers() {
   co_await Until([this] { return !_firstConnect; });
 }
 
-void NetworkController::OnRegionsPinged(const std::vector<RoomsRegion>& regions) {
+void NetworkController::OnRegionListReceived(const std::vector<RoomsRegion>& regions) {
   _regionHandler = regions;
+}
+
+void NetworkController::OnPingResult(const std::vector<RoomsRegion>& regions) {
+  OnRegionListReceived(regions);
   SetRegion(FindServer(BestRegion()->code));
   _firstConnect = false;
 }

@@ -111,7 +111,9 @@ class NetworkController : public Behaviour, private RoomsListener {
 
  private:
   // network_controller.cpp
-  void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override;
+  // The regions come with their pings: the list is kept, and the best one is chosen.
+  void OnRegionListReceived(const std::vector<RoomsRegion>& regions);
+  void OnPingResult(const std::vector<RoomsRegion>& regions) override;
   void OnConnectedToMaster() override;
   void OnDisconnected(DisconnectCause cause) override;
   void OnErrorInfo(const std::string& text) override;
