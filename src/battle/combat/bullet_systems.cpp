@@ -112,22 +112,25 @@ BulletMoveSystem::BulletMoveSystem(Contexts& contexts)
     : _contexts(contexts), _bullets(contexts, GameMatcher::Bullet) {}
 
 void BulletMoveSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
-    return;
-  }
-  const float delta = Rules::Delta(_contexts);
-  for (const bool player : kSides) {
-    for (GameEntity& bullet : _bullets[player]) {
-      float& delay = bullet.delay().value;
-      delay -= delta;
-      if (delay >= 0) {
-        continue;
-      }
-      if (bullet.scale().value < 1) {
-        bullet.ReplaceScale(1);
-      }
-      Fly(_contexts, bullet, delta);
+  if (Rules::IsRunning(_contexts)) {
+    for (const bool player : kSides) {
+      UpdateBulletsMove(player);
     }
+  }
+}
+
+void BulletMoveSystem::UpdateBulletsMove(bool player) {
+  const float delta = Rules::Delta(_contexts);
+  for (GameEntity& bullet : _bullets[player]) {
+    float& delay = bullet.delay().value;
+    delay -= delta;
+    if (delay >= 0) {
+      continue;
+    }
+    if (bullet.scale().value < 1) {
+      bullet.ReplaceScale(1);
+    }
+    Fly(_contexts, bullet, delta);
   }
 }
 
