@@ -1,5 +1,6 @@
 #include "battle/combat/bullet_systems.h"
 
+#include "battle/combat/bullet_extension.h"
 #include "battle/combat/bullet_hit.h"
 #include "battle/combat/kind_stats.h"
 #include "battle/core/angles.h"
@@ -17,7 +18,7 @@ void FadeOut(GameEntity& bullet, float delta) {
   float& delay = bullet.death().delay;
   delay -= delta;
   if (delay <= 0) {
-    bullet.SetDestroyed(true);
+    BulletExtension::BulletDestroy(bullet);
   }
 }
 
@@ -31,7 +32,7 @@ void Spend(Contexts& contexts, GameEntity& bullet, const KindStats& kind) {
   if (kind.Has(TowerEffectType::NUCLEAR)) {
     SoundExtension::PlaySound(contexts, lib.hitSoundAsset);
   }
-  bullet.SetDestroyed(true);
+  BulletExtension::BulletDestroy(bullet);
 }
 
 void BulletMove(GameEntity& bullet, const LibBullet& lib, Vec2 aim, float delta) {
