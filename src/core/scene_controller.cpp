@@ -5,6 +5,7 @@
 namespace qx {
 
 QX_BEHAVIOUR(SceneController);
+QX_BEHAVIOUR(MainMenuController);
 QX_BEHAVIOUR(CameraController);
 
 }  // namespace qx

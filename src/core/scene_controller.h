@@ -8,4 +8,7 @@ namespace qx {
 
 class SceneController : public BackHandler {};
 
+// The root of the main menu's scene.
+class MainMenuController : public SceneController {};
+
 }  // namespace qx

@@ -164,10 +164,10 @@ Routine AssetManager::LoadPrefabsViewAsync(Behaviour& host, ContentKeys ids,
 Template AssetManager::GetPrefabView(const String& id) const {
   Check(id.isBlank() || _tempViewsList.contains(id), "The view {} was not loaded for this scene",
         id.c_str());
-  return FindPrefabView(id);
+  return GetTemplateView(id);
 }
 
-Template AssetManager::FindPrefabView(const String& id) const {
+Template AssetManager::GetTemplateView(const String& id) const {
   return id.isBlank() ? Template() : ValueOrNone(_tempViewsList, id);
 }
 

@@ -41,6 +41,11 @@ class AssetManager : public Tracked {
   Routine LoadEffects();
   Routine LoadSounds();
   Template GetEffectPrefab(std::int32_t hash) const;
+  // The same as the view class that effect templates carry; none when no template has the hash.
+  template <class View>
+  Prefab<View> GetEffectTemplate(std::int32_t hash) const {
+    return Prefab<View>(GetEffectPrefab(hash));
+  }
   Template GetSoundPrefab(std::int32_t hash) const;
 
   // Beside the scenes that are loaded. After a failure `GetScene` gives null.
@@ -56,7 +61,7 @@ class AssetManager : public Tracked {
   // None for a blank id or a failed load. An id that was never loaded is an error.
   Template GetPrefabView(const String& id) const;
   // The same, but none also for an id that was never loaded.
-  Template FindPrefabView(const String& id) const;
+  Template GetTemplateView(const String& id) const;
   void ReleaseTemporaryObjects() { _tempViewsList.clear(); }
 
   // `onCreated` gets the new node, or null. Nothing happens for a blank key.

@@ -30,7 +30,7 @@ class ClosedRooms : public RoomsService {
     for (std::size_t i = 0; i < regions.size() && i < pingsMs.size(); ++i) {
       regions[i].pingMs = pingsMs[i];
     }
-    _answers.push_back([this, regions] { _listener->OnRegionsPinged(regions); });
+    _answers.push_back([this, regions] { _listener->OnPingResult(regions); });
   }
   void Connect(const RoomsLogin&) override { Reconnect(); }
   void Reconnect() override {

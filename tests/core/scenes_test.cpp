@@ -168,6 +168,7 @@ TEST_F(ScenesTest, ABattleIsLoadedOnceItsViewsArePooledAndTakesThemAlongWhenItGo
   Request(SceneState::MAIN_MENU);
   AwaitScene(SceneState::MAIN_MENU);
   EXPECT_THROW(assets().GetPrefabView("Tower"), Error);
+  EXPECT_FALSE(assets().GetTemplateView("Tower"));
 }
 
 // As after a disconnect: during the scene's own load, and during its pre-warm.

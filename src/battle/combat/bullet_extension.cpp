@@ -102,6 +102,10 @@ GameEntity& CreateRebound(Contexts& contexts, int nid, const GameEntity& oldBull
   return bullet;
 }
 
+void BulletDestroy(GameEntity& bullet) {
+  bullet.SetDestroyed(true);
+}
+
 bool CrossesOver(const Contexts& contexts, const GameEntity& tower, bool special) {
   return special && IsPvpLike(Rules::Battle(contexts).type) &&
          TowerExtension::HasEffect(TowerExtension::KindOf(contexts, tower),

@@ -1,4 +1,4 @@
-// Making bullets, on any peer. Both forms fail, and make nothing, when `nid` is taken.
+// Making and ending bullets, on any peer. Both forms fail, and make nothing, when `nid` is taken.
 #pragma once
 
 namespace qx {
@@ -16,6 +16,9 @@ GameEntity& CreateBullet(Contexts& contexts, int nid, const GameEntity& owner,
 // A bullet like `oldBullet` that starts where that one is.
 GameEntity& CreateRebound(Contexts& contexts, int nid, const GameEntity& oldBullet,
                           const GameEntity* target);
+
+// Ends a bullet on this peer alone: the others end theirs by the same rules.
+void BulletDestroy(GameEntity& bullet);
 
 // Whether a tower's shot crosses over to the opponent's path, as a factory's special shot does.
 bool CrossesOver(const Contexts& contexts, const GameEntity& tower, bool special);

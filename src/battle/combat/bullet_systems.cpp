@@ -1,5 +1,6 @@
 #include "battle/combat/bullet_systems.h"
 
+#include "battle/combat/bullet_extension.h"
 #include "battle/combat/bullet_hit.h"
 #include "battle/combat/kind_stats.h"
 #include "battle/core/angles.h"
@@ -17,7 +18,7 @@ void FadeOut(GameEntity& bullet, float delta) {
   float& delay = bullet.death().delay;
   delay -= delta;
   if (delay <= 0) {
-    bullet.SetDestroyed(true);
+    BulletExtension::BulletDestroy(bullet);
   }
 }
 
@@ -31,7 +32,7 @@ void Spend(Contexts& contexts, GameEntity& bullet, const KindStats& kind) {
   if (kind.Has(TowerEffectType::NUCLEAR)) {
     SoundExtension::PlaySound(contexts, lib.hitSoundAsset);
   }
-  bullet.SetDestroyed(true);
+  BulletExtension::BulletDestroy(bullet);
 }
 
 void BulletMove(GameEntity& bullet, const LibBullet& lib, Vec2 aim, float delta) {
@@ -112,22 +113,25 @@ BulletMoveSystem::BulletMoveSystem(Contexts& contexts)
     : _contexts(contexts), _bullets(contexts, GameMatcher::Bullet) {}
 
 void BulletMoveSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
-    return;
-  }
-  const float delta = Rules::Delta(_contexts);
-  for (const bool player : kSides) {
-    for (GameEntity& bullet : _bullets[player]) {
-      float& delay = bullet.delay().value;
-      delay -= delta;
-      if (delay >= 0) {
-        continue;
-      }
-      if (bullet.scale().value < 1) {
-        bullet.ReplaceScale(1);
-      }
-      Fly(_contexts, bullet, delta);
+  if (Rules::IsRunning(_contexts)) {
+    for (const bool player : kSides) {
+      UpdateBulletsMove(player);
     }
+  }
+}
+
+void BulletMoveSystem::UpdateBulletsMove(bool player) {
+  const float delta = Rules::Delta(_contexts);
+  for (GameEntity& bullet : _bullets[player]) {
+    float& delay = bullet.delay().value;
+    delay -= delta;
+    if (delay >= 0) {
+      continue;
+    }
+    if (bullet.scale().value < 1) {
+      bullet.ReplaceScale(1);
+    }
+    Fly(_contexts, bullet, delta);
   }
 }
 

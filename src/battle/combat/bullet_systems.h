@@ -26,6 +26,8 @@ class BulletMoveSystem : public System {
   void Execute() override;
 
  private:
+  void UpdateBulletsMove(bool player);
+
   Contexts& _contexts;
   SideGroups _bullets;
 };

@@ -17,7 +17,8 @@
 namespace qx::MonsterLogic {
 namespace {
 
-constexpr int kDeathSound = StringHash("MonsterDeath");
+// The sound of a monster's death.
+constexpr int mdshash = StringHash("MonsterDeath");
 // The scale that a monster gains or loses in a second as it comes and goes.
 constexpr float kScaleRate = 5;
 
@@ -86,7 +87,7 @@ void Kill(Contexts& contexts, GameEntity& monster) {
   monster.AddDeath(MonsterExtension::kDeathDelay);
   monster.ReplaceDeathTrigger(0);
   CountKill(contexts, monster);
-  SoundExtension::PlaySound(contexts, kDeathSound);
+  SoundExtension::PlaySound(contexts, mdshash);
   CountVpForKill(contexts, monster);
   if (NetworkExtension::IsMaster(contexts)) {
     InvokeOnDeathEffects(contexts, monster);

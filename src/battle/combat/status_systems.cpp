@@ -36,9 +36,12 @@ PoisonSystem::PoisonSystem(Contexts& contexts)
           GameMatcher::AllOf(GameMatcher::Poison).NoneOf(GameMatcher::Death))) {}
 
 void PoisonSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
-    return;
+  if (Rules::IsRunning(_contexts)) {
+    UpdatePoisons();
   }
+}
+
+void PoisonSystem::UpdatePoisons() {
   const bool master = NetworkExtension::IsMaster(_contexts);
   for (GameEntity& monster : _poisoned) {
     List<PoisonData>& dots = monster.poison().dots;
@@ -58,9 +61,12 @@ StunSystem::StunSystem(Contexts& contexts)
     : _contexts(contexts), _stunnedBySide(BySide(contexts, GameMatcher::Stun)) {}
 
 void StunSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
-    return;
+  if (Rules::IsRunning(_contexts)) {
+    UpdatePoisons();
   }
+}
+
+void StunSystem::UpdatePoisons() {
   for (const GameGroup monsters : _stunnedBySide) {
     for (GameEntity& monster : monsters) {
       StunComponent& stun = monster.stun();

@@ -17,6 +17,8 @@ class PoisonSystem : public System {
   void Execute() override;
 
  private:
+  void UpdatePoisons();
+
   Contexts& _contexts;
   Group<GameEntity> _poisoned;
 };
@@ -27,6 +29,8 @@ class StunSystem : public System {
   void Execute() override;
 
  private:
+  void UpdatePoisons();
+
   Contexts& _contexts;
   std::array<Group<GameEntity>, 2> _stunnedBySide;
 };

@@ -220,9 +220,13 @@ void TowerAttackSystem::Execute() {
 
 void TowerAttackSystem::Cleanup() {
   if (Rules::IsRunning(_contexts)) {
-    for (GameEntity& tower : _triggered) {
-      tower.RemoveAttackTrigger();
-    }
+    CleanupTowers(_triggered);
+  }
+}
+
+void TowerAttackSystem::CleanupTowers(GameGroup towers) {
+  for (GameEntity& tower : towers) {
+    tower.RemoveAttackTrigger();
   }
 }
 
@@ -303,6 +307,37 @@ void TowerAttackSystem::FindTargets(const GameEntity& tower, const KindStats& ki
     _targets.push_back(decoy);
     return;
   }
+  if (limit > 1) {
+    FindFewTargets(tower, candidates, limit);
+  } else if (GameEntity* target = GetTarget(tower, candidates)) {
+    _targets.push_back(target);
+  }
+}
+
+GameEntity* TowerAttackSystem::GetTarget(const GameEntity& tower, const Monsters& candidates) {
+  switch (const TowerTargetType type = tower.tower().lib->targetType) {
+    case TowerTargetType::FRONT:
+    case TowerTargetType::STRONG:
+    case TowerTargetType::LAST: {
+      GameEntity* best = nullptr;
+      for (GameEntity* candidate : candidates) {
+        if (!best || Appeal(*candidate, type) > Appeal(*best, type)) {
+          best = candidate;
+        }
+      }
+      return best;
+    }
+    case TowerTargetType::RANDOM:
+      return candidates.empty() ? nullptr : RandomExtension::Pick(_contexts, candidates);
+    case TowerTargetType::NONE:
+    case TowerTargetType::PATH_RANDOM:
+      break;
+  }
+  return nullptr;
+}
+
+void TowerAttackSystem::FindFewTargets(const GameEntity& tower, const Monsters& candidates,
+                                       int limit) {
   switch (const TowerTargetType type = tower.tower().lib->targetType) {
     case TowerTargetType::FRONT:
     case TowerTargetType::STRONG:

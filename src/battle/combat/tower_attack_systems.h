@@ -24,6 +24,10 @@ class TowerAttackSystem : public System {
   void TowerAttack(GameEntity& tower, const KindStats& kind, float speed);
   const List<GameEntity*>& Candidates(const KindStats& kind);
   void FindTargets(const GameEntity& tower, const KindStats& kind, int limit);
+  // By the tower's target type. `FindTargets` asks for one only for a limit of one.
+  GameEntity* GetTarget(const GameEntity& tower, const List<GameEntity*>& candidates);
+  void FindFewTargets(const GameEntity& tower, const List<GameEntity*>& candidates, int limit);
+  static void CleanupTowers(GameGroup towers);
 
   Contexts& _contexts;
   GameGroup _triggered;

@@ -3,6 +3,7 @@
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/core/tower_operations.h"
+#include "battle/core/towers.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_board.h"
 #include "data/battle/lib_globals.h"
@@ -11,7 +12,6 @@
 namespace qx {
 namespace {
 
-constexpr Vec2Int kCenterCell{FieldGrid::kWidth / 2, FieldGrid::kHeight / 2};
 constexpr float kMaxPathAngleError = 0.3f;
 constexpr float kMinPathVertexSpacing = 0;
 
@@ -56,10 +56,8 @@ GameEntity& BoardExtension::CreateBoard(Contexts& contexts, const Ref<LibBoard>&
 namespace FieldExtension {
 
 Vec2 CellPosition(const Contexts& contexts, Vec2Int cell, bool player) {
-  const Vec2Int steps = cell - kCenterCell;
-  const Vec2 offset = Vec2{static_cast<float>(steps.x), static_cast<float>(steps.y)} *
-                      Rules::Globals(contexts).cellSize;
-  return Side::Anchor(contexts, player) + (player ? offset : -offset);
+  return player ? TowerExtension::PFPosToWPos(contexts, cell)
+                : TowerExtension::EFPosToWPos(contexts, cell);
 }
 
 void CreateField(Contexts& contexts, bool player) {

@@ -29,7 +29,7 @@ inline constexpr auto kCells = [] {
   return cells;
 }();
 
-// The world position of a cell's centre. The enemy's field is the local one turned half round.
+// The world position of a cell's centre on the side's field.
 Vec2 CellPosition(const Contexts& contexts, Vec2Int cell, bool player);
 
 void CreateField(Contexts& contexts, bool player);

@@ -4,6 +4,7 @@
 #include "battle/core/board.h"
 #include "battle/core/effects.h"
 #include "battle/core/side.h"
+#include "battle/core/towers.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_monster.h"
@@ -102,7 +103,7 @@ void ShowDefender(Contexts& contexts, const LibDefender& lib) {
     CreateOnMobEffect(contexts, &mob, lib, false);
     return mob;
   };
-  const Vec2 center = FieldExtension::CellPosition(contexts, kDefenderCell, false) -
+  const Vec2 center = TowerExtension::EFPosToWPos(contexts, kDefenderCell) -
                       Vec2{0, Rules::Globals(contexts).cellSize.y / 2};
   GameEntity& self = appear(lib.monsterId, center);
 

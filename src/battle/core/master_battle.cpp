@@ -47,14 +47,6 @@ void AddInOrder(Feature& feature, Contexts& contexts) {
   (feature.Add<Systems>(contexts), ...);
 }
 
-// The client's order, without what needs a player or a screen, and with the master's own two. A
-// client applies a monster's death before its monsters' step, so the master gives the deaths that
-// run out before its own.
-void AddBattleSimulationSystems(Feature& feature, Contexts& contexts) {
-  AddInOrder<AiSystem, TowerUpdateSysyem, MonsterDelayedDestroySystem, CombatSystems,
-             BattleModeSystem, RequestSweepSystem, DestroyCleanupSystem>(feature, contexts);
-}
-
 // A first-battles handicap is for play against the bot, never against another player.
 BattleSetup WithFairHandicap(const MasterBattleSetup& setup) {
   BattleSetup battle = setup.battle;
@@ -65,6 +57,13 @@ BattleSetup WithFairHandicap(const MasterBattleSetup& setup) {
 }
 
 }  // namespace
+
+// A client applies a monster's death before its monsters' step, so the master gives the deaths that
+// run out before its own.
+BattleSimulationSystems::BattleSimulationSystems(Contexts& contexts) {
+  AddInOrder<AiSystem, TowerUpdateSysyem, MonsterDelayedDestroySystem, CombatSystems,
+             BattleModeSystem, RequestSweepSystem, DestroyCleanupSystem>(*this, contexts);
+}
 
 MasterBattle::MasterBattle(Ref<LibraryData> library, const MasterBattleSetup& setup,
                            BattleEventSink sink) {
@@ -85,8 +84,8 @@ MasterBattle::MasterBattle(Ref<LibraryData> library, const MasterBattleSetup& se
   PlayerBuffsExtension::ApplyBuffs(_contexts, setup.enemyBuffs, false);
   // A mode's start value holds for both sides.
   Side::SetVitalPower(_contexts, false, Side::VitalPower(_contexts, true));
-  AddBattleSimulationSystems(_systems, _contexts);
-  _systems.Initialize();
+  _systems.emplace(_contexts);
+  _systems->Initialize();
 }
 
 bool MasterBattle::isHeld() const {
@@ -118,8 +117,8 @@ void MasterBattle::Tick(float delta) {
   }
   _contexts.global.time() = {delta, delta};
   const float time = _contexts.progress.battleTime().value += delta;
-  _systems.Execute();
-  _systems.Cleanup();
+  _systems->Execute();
+  _systems->Cleanup();
   NetworkExtension::SendCommand(_contexts, BattleSyncData{time});
   CheckForEnd();
 }

@@ -24,6 +24,13 @@ struct BattleOutcome {
   bool playerWon = false;
 };
 
+// The battle's systems in the client's order, without what needs a player, a screen or a
+// connection, and with the master's own two.
+class BattleSimulationSystems : public Feature {
+ public:
+  explicit BattleSimulationSystems(Contexts& contexts);
+};
+
 class MasterBattle {
  public:
   // Begins held. Fails when the game data or a participant cannot make a battle.
@@ -60,7 +67,8 @@ class MasterBattle {
   void End(bool playerWon);
 
   Contexts _contexts;
-  Feature _systems;
+  // Made once the battle is set up, since its systems take their groups when they are made.
+  std::optional<BattleSimulationSystems> _systems;
   bool _begun = false;
   std::optional<BattleOutcome> _outcome;
 };

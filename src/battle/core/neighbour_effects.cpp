@@ -1,5 +1,6 @@
 // What the towers of a field give each other. It is cleared and worked out anew after each change.
 #include "battle/core/board.h"
+#include "battle/core/side.h"
 #include "battle/core/tower_buffs.h"
 #include "battle/core/tower_operations.h"
 #include "battle/core/towers.h"
@@ -25,18 +26,28 @@ bool AimsAtMonsters(TowerTargetType type) {
   return Attacks(type) && type != TowerTargetType::PATH_RANDOM;
 }
 
+// The tower of a cell's grid id; null for a free cell.
+GameEntity* TowerOf(const Contexts& contexts, int id) {
+  return id == FieldGrid::kEmpty ? nullptr : Rules::FindById(contexts, id);
+}
+
+// The receiver of a buff: the tower of a cell's id when its aim is one that the buff reaches.
+GameEntity* Receiver(const Contexts& contexts, int id, bool (*reaches)(TowerTargetType)) {
+  GameEntity* tower = TowerOf(contexts, id);
+  return tower && reaches(tower->tower().lib->targetType) ? tower : nullptr;
+}
+
 // The buffs that are one number, the effect's first stat.
 struct PlainBuff {
   TowerEffectType effect;
-  bool (*reaches)(TowerTargetType receiver);
-  void (*apply)(GameEntity& receiver, float value);
+  void (*tryApply)(const Contexts& contexts, int id, float value);
 };
 
 constexpr PlainBuff kPlainBuffs[] = {
-    {CRIT_CHANCE_UP, AimsAtMonsters, CritChanceUpExtension::ApplyCritChanceUp},
-    {ATTACK_SPEED_UP, AimsAtMonsters, AttackSpeedUpExtension::ApplyAttackSpeedUp},
-    {KILL_CHANCE_UP, Attacks, KillChanceUpExtension::ApplyKillChanceUp},
-    {ATTACK_DMG_UP, Attacks, AttackDmgUpExtension::ApplyAttackDmgUp},
+    {CRIT_CHANCE_UP, TryApplyCritChanceUp},
+    {ATTACK_SPEED_UP, TryApplyAttackSpeedUp},
+    {KILL_CHANCE_UP, TryApplyKillChanceUp},
+    {ATTACK_DMG_UP, TryApplyAttackDmgUp},
 };
 
 GameEntity* WorkingTowerAt(const Contexts& contexts, Vec2Int cell, bool player) {
@@ -53,14 +64,25 @@ void ClearBuffs(GameEntity& tower) {
   KillChanceUpExtension::ClearKillChanceUp(tower);
 }
 
+// Visits the grid ids of the cells beside a tower, free ones too, in neighbour order.
 template <class Visit>
-void ForEachNeighbour(const Contexts& contexts, const GameEntity& tower, Visit visit) {
+void ForEachNeighbourId(const Contexts& contexts, const GameEntity& tower, Visit visit) {
+  const FieldGrid& field = Side::Field(contexts, tower.isPlayer());
   for (const Vec2Int step : kNeighbourSteps) {
     const Vec2Int cell = tower.fieldPosition().value + step;
-    if (GameEntity* neighbour = TowerAt(contexts, cell, tower.isPlayer())) {
-      visit(*neighbour);
+    if (FieldGrid::Contains(cell)) {
+      visit(field[cell]);
     }
   }
+}
+
+template <class Visit>
+void ForEachNeighbour(const Contexts& contexts, const GameEntity& tower, Visit visit) {
+  ForEachNeighbourId(contexts, tower, [&](int id) {
+    if (GameEntity* neighbour = TowerOf(contexts, id)) {
+      visit(*neighbour);
+    }
+  });
 }
 
 void BuffNeighbours(const Contexts& contexts, const GameEntity& giver, bool bannersBoosted) {
@@ -68,21 +90,19 @@ void BuffNeighbours(const Contexts& contexts, const GameEntity& giver, bool bann
   const auto stat = [&](TowerEffectType effect, int position) {
     return TowerExtension::EffectStat(kind, giver.tier().value, effect, position);
   };
-  ForEachNeighbour(contexts, giver, [&](GameEntity& receiver) {
-    const TowerTargetType aim = receiver.tower().lib->targetType;
+  ForEachNeighbourId(contexts, giver, [&](int id) {
     for (const PlainBuff& buff : kPlainBuffs) {
-      if (HasEffect(kind, buff.effect) && buff.reaches(aim)) {
-        buff.apply(receiver, stat(buff.effect, 0));
+      if (HasEffect(kind, buff.effect)) {
+        buff.tryApply(contexts, id, stat(buff.effect, 0));
       }
     }
-    if (!HasEffect(kind, CYBER_BANNER) || !AimsAtMonsters(aim)) {
+    if (!HasEffect(kind, CYBER_BANNER)) {
       return;
     }
     if (bannersBoosted) {
-      CyberBannerExtension::ApplyCyberBanner(receiver, stat(CYBER_BANNER, 1),
-                                             stat(CYBER_BANNER, 2));
+      TryApplyCyberBannerBoosted(contexts, id, stat(CYBER_BANNER, 1), stat(CYBER_BANNER, 2));
     } else {
-      CyberBannerExtension::ApplyCyberBanner(receiver, stat(CYBER_BANNER, 0));
+      TryApplyCyberBanner(contexts, id, stat(CYBER_BANNER, 0));
     }
   });
 }
@@ -126,6 +146,42 @@ void UpdateTierUp(const Contexts& contexts, GameEntity& tower) {
 }
 
 }  // namespace
+
+void TryApplyCritChanceUp(const Contexts& contexts, int id, float chance) {
+  if (GameEntity* tower = Receiver(contexts, id, AimsAtMonsters)) {
+    CritChanceUpExtension::ApplyCritChanceUp(*tower, chance);
+  }
+}
+
+void TryApplyAttackSpeedUp(const Contexts& contexts, int id, float percent) {
+  if (GameEntity* tower = Receiver(contexts, id, AimsAtMonsters)) {
+    AttackSpeedUpExtension::ApplyAttackSpeedUp(*tower, percent);
+  }
+}
+
+void TryApplyCyberBanner(const Contexts& contexts, int id, float speed) {
+  if (GameEntity* tower = Receiver(contexts, id, AimsAtMonsters)) {
+    CyberBannerExtension::ApplyCyberBanner(*tower, speed);
+  }
+}
+
+void TryApplyCyberBannerBoosted(const Contexts& contexts, int id, float speed, float crit) {
+  if (GameEntity* tower = Receiver(contexts, id, AimsAtMonsters)) {
+    CyberBannerExtension::ApplyCyberBanner(*tower, speed, crit);
+  }
+}
+
+void TryApplyKillChanceUp(const Contexts& contexts, int id, float chance) {
+  if (GameEntity* tower = Receiver(contexts, id, Attacks)) {
+    KillChanceUpExtension::ApplyKillChanceUp(*tower, chance);
+  }
+}
+
+void TryApplyAttackDmgUp(const Contexts& contexts, int id, float percent) {
+  if (GameEntity* tower = Receiver(contexts, id, Attacks)) {
+    AttackDmgUpExtension::ApplyAttackDmgUp(*tower, percent);
+  }
+}
 
 void RefreshTowerBuffs(Contexts& contexts, bool player) {
   // Not by `GetTowers`, whose list a caller may be walking.

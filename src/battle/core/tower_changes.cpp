@@ -19,17 +19,6 @@ int NidOf(const GameEntity* entity) {
   return entity ? entity->networkId().value : kNoId;
 }
 
-// Some kinds yield vital power whenever they leave their tier.
-void PayTierChange(Contexts& contexts, const GameEntity& tower) {
-  const ProgressEntity& kind = TowerExtension::KindOf(contexts, tower);
-  if (TowerExtension::HasEffect(kind, TowerEffectType::TIER_CHANGE_VP)) {
-    const int vp = RoundToInt(
-        TowerExtension::EffectStat(kind, tower.tier().value, TowerEffectType::TIER_CHANGE_VP, 0));
-    ChangeVp(contexts, vp, tower.isPlayer());
-    ShowAt(contexts, EffectHashes::VpAddEffect, tower)->AddVp(vp);
-  }
-}
-
 void TowerCheckDestroy(Contexts& contexts, const GameEntity& tower) {
   if (tower.hasVpAbsorbe()) {
     if (GameEntity* monster = Rules::FindById(contexts, tower.towerLastTarget().tid)) {
@@ -58,7 +47,7 @@ GameEntity& ChangeTypeBase(Contexts& contexts, int nid, GameEntity& tower,
 }
 
 void ChangeTierBase(Contexts& contexts, GameEntity& tower, std::uint16_t tier, bool player) {
-  PayTierChange(contexts, tower);
+  TierChangeVpExtension::TierChange(contexts, tower);
   tower.ReplaceTier(tier);
   RaiseMaxTier(contexts, tier, player);
   if (tower.hasTowerDelayChangeTier()) {
@@ -124,7 +113,7 @@ void ArmFromServer(Contexts& contexts, const Record& data) {
 }  // namespace
 
 void RetireTower(Contexts& contexts, GameEntity& tower) {
-  PayTierChange(contexts, tower);
+  TierChangeVpExtension::TierChange(contexts, tower);
   tower.SetDestroyed(true);
   TowerCheckDestroy(contexts, tower);
 }
@@ -222,3 +211,17 @@ void TowerDelayChangeType(Contexts& contexts, const TowerDelayChangeTypeData& da
 }
 
 }  // namespace qx::ProgressExtension
+
+namespace qx::TierChangeVpExtension {
+
+void TierChange(Contexts& contexts, const GameEntity& tower) {
+  const ProgressEntity& kind = TowerExtension::KindOf(contexts, tower);
+  if (TowerExtension::HasEffect(kind, TowerEffectType::TIER_CHANGE_VP)) {
+    const int vp = RoundToInt(
+        TowerExtension::EffectStat(kind, tower.tier().value, TowerEffectType::TIER_CHANGE_VP, 0));
+    ProgressExtension::ChangeVp(contexts, vp, tower.isPlayer());
+    EffectExtension::ShowAt(contexts, EffectHashes::VpAddEffect, tower)->AddVp(vp);
+  }
+}
+
+}  // namespace qx::TierChangeVpExtension

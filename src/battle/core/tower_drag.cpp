@@ -17,7 +17,7 @@ GameEntity* DraggedTower(const Contexts& contexts) {
 }
 
 Vec2 HomeOf(const Contexts& contexts, const GameEntity& tower) {
-  return FieldExtension::CellPosition(contexts, tower.fieldPosition().value, true);
+  return TowerExtension::PFPosToWPos(contexts, tower.fieldPosition().value);
 }
 
 void ReturnHome(Contexts& contexts, GameEntity& tower) {

@@ -74,5 +74,22 @@ void RefreshTowerEffects(Contexts& contexts, bool player);
 // they must not be worked out between two moves of a shake.
 void RefreshTowerBuffs(Contexts& contexts, bool player);
 
+// A buff for the tower of a cell's grid id: nothing for a free cell or a receiver whose aim the
+// buff does not reach. Each keeps the larger of the present and the offered value.
+void TryApplyCritChanceUp(const Contexts& contexts, int id, float chance);
+void TryApplyAttackSpeedUp(const Contexts& contexts, int id, float percent);
+void TryApplyCyberBanner(const Contexts& contexts, int id, float speed);
+void TryApplyCyberBannerBoosted(const Contexts& contexts, int id, float speed, float crit);
+void TryApplyKillChanceUp(const Contexts& contexts, int id, float chance);
+void TryApplyAttackDmgUp(const Contexts& contexts, int id, float percent);
+
 }  // namespace ProgressExtension
+
+namespace TierChangeVpExtension {
+
+// Some kinds yield vital power whenever a tower of theirs leaves its tier, by merge, change or
+// removal. Other kinds: nothing.
+void TierChange(Contexts& contexts, const GameEntity& tower);
+
+}  // namespace TierChangeVpExtension
 }  // namespace qx

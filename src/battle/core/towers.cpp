@@ -81,6 +81,12 @@ Vec2Int CellAtOffset(const Contexts& contexts, Vec2 offset) {
           RoundToInt(offset.y / cellSize.y + kHalfField.y - 0.5f)};
 }
 
+// The way back of `CellAtOffset`: from a cell to the offset of its centre.
+Vec2 OffsetOfCell(const Contexts& contexts, Vec2Int cell) {
+  const Vec2 cellSize = Rules::Globals(contexts).cellSize;
+  return {(cell.x - kHalfField.x + 0.5f) * cellSize.x, (cell.y - kHalfField.y + 0.5f) * cellSize.y};
+}
+
 // Of two monsters that are level, the older comes first.
 bool IsAhead(const GameEntity* a, const GameEntity* b) {
   const float first = a->pathDistance().value;
@@ -115,6 +121,14 @@ GameEntity& PlaceTower(Contexts& contexts, int nid, const TowerProgress& kind, V
   tower.ReplaceTier(tier);
   occupant = tower.id().value;
   return tower;
+}
+
+Vec2 PFPosToWPos(const Contexts& contexts, Vec2Int cell) {
+  return Side::Anchor(contexts, true) + OffsetOfCell(contexts, cell);
+}
+
+Vec2 EFPosToWPos(const Contexts& contexts, Vec2Int cell) {
+  return Side::Anchor(contexts, false) - OffsetOfCell(contexts, cell);
 }
 
 Vec2Int PWPosToFPos(const Contexts& contexts, Vec2 pos) {

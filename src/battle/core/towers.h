@@ -19,8 +19,11 @@ GameEntity& CreateTower(Contexts& contexts, int nid, const Ref<LibTower>& lib,
 GameEntity& PlaceTower(Contexts& contexts, int nid, const TowerProgress& kind, Vec2Int cell,
                        std::uint16_t tier, bool player);
 
-// The cell under a world position on the player's and on the enemy's field. It may lie outside.
-// `FieldExtension::CellPosition` is the way back.
+// The world position of a cell's centre on the player's and on the enemy's field. The enemy's
+// field is the player's turned half round.
+Vec2 PFPosToWPos(const Contexts& contexts, Vec2Int cell);
+Vec2 EFPosToWPos(const Contexts& contexts, Vec2Int cell);
+// The way back: the cell under a world position on either field. It may lie outside.
 Vec2Int PWPosToFPos(const Contexts& contexts, Vec2 pos);
 Vec2Int EWPosToFPos(const Contexts& contexts, Vec2 pos);
 

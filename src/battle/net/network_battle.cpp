@@ -156,8 +156,8 @@ void NetworkController::TakeAttackedUser(std::string_view clanId, std::string_vi
 }
 
 void NetworkController::StartBattle(const BattleStartData& start) {
-  _request.onFail = {};
-  _request.onJoined = {};
+  _request.failAction = {};
+  _request.succesAction = {};
   BackController::Instance().WaitingHide();
 
   const String& userId = RestOf(*_contexts).UserId;

@@ -114,7 +114,7 @@ bool NetworkController::ChangeRegion(std::string_view code) {
     return false;
   }
   SetRegion(server);
-  _fullReconnect = true;
+  _serverChange = true;
   _rooms->Disconnect();
   return true;
 }
@@ -134,8 +134,12 @@ Routine NetworkController::PingServers() {
   co_await Until([this] { return !_firstConnect; });
 }
 
-void NetworkController::OnRegionsPinged(const std::vector<RoomsRegion>& regions) {
+void NetworkController::OnRegionListReceived(const std::vector<RoomsRegion>& regions) {
   _regionHandler = regions;
+}
+
+void NetworkController::OnPingResult(const std::vector<RoomsRegion>& regions) {
+  OnRegionListReceived(regions);
   SetRegion(FindServer(BestRegion()->code));
   _firstConnect = false;
 }
@@ -185,7 +189,7 @@ void NetworkController::Reconnect() {
     };
     SharedUI().disconnect->Init(tryAgain, "str_reconnect_header", "str_reconnect_body",
                                 "str_connect");
-  } else if (_fullReconnect) {
+  } else if (_fullReconnect || _serverChange) {
     StartRoutine(Connect({}));
   } else {
     ++_connectCount;
@@ -196,6 +200,7 @@ void NetworkController::Reconnect() {
 
 void NetworkController::OnConnectedToMaster() {
   _fullReconnect = false;
+  _serverChange = false;
   _connectCount = 0;
   _leaving = false;
   const bool backFromRoom = isConnected();

@@ -30,8 +30,8 @@ struct RoomRequest {
   bool friend_ = false;
   bool noReward = false;
   bool mirror = false;  // a bot is a copy of the player
-  Action onFail;
-  Action onJoined;
+  Action failAction;
+  Action succesAction;
 };
 
 class NetworkController : public Behaviour, private RoomsListener {
@@ -111,7 +111,9 @@ class NetworkController : public Behaviour, private RoomsListener {
 
  private:
   // network_controller.cpp
-  void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override;
+  // The regions come with their pings: the list is kept, and the best one is chosen.
+  void OnRegionListReceived(const std::vector<RoomsRegion>& regions);
+  void OnPingResult(const std::vector<RoomsRegion>& regions) override;
   void OnConnectedToMaster() override;
   void OnDisconnected(DisconnectCause cause) override;
   void OnErrorInfo(const std::string& text) override;
@@ -167,6 +169,7 @@ class NetworkController : public Behaviour, private RoomsListener {
 
   int _connectCount = 0;       // attempts since the last one that succeeded
   bool _fullReconnect = true;  // the last login, if there is one, will not do
+  bool _serverChange = false;  // the region changed: the next reconnect goes to its host
   bool _firstConnect = true;   // the regions have not been pinged yet
   bool _connectable = false;
   bool _pause = false;

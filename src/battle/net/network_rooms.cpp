@@ -65,7 +65,7 @@ void NetworkController::StartPvPBattle(Action onFail, bool bot) {
   const LibPvP& pvp = *LibraryOf(*_contexts).pvp;
   const Ref<PlayerInfo> player = ProfileExtension::GetPlayerInfo(*_contexts, BattleType::PVP);
   RoomRequest request = NewRequest("pvp", pvp.battleId, player);
-  request.onFail = std::move(onFail);
+  request.failAction = std::move(onFail);
   JoinOrCreateSqlBattle(
       std::move(request),
       RoomFilters::PvP(pvp, player->rank, _contexts->profile.pvpLastOpponents().value, bot,
@@ -76,7 +76,7 @@ void NetworkController::StartCoopBattle(Action onFail, bool bot) {
   const LibCoop& coop = *LibraryOf(*_contexts).coop;
   const Ref<PlayerInfo> player = ProfileExtension::GetPlayerInfo(*_contexts, BattleType::COOP);
   RoomRequest request = NewRequest("coop", coop.battleId, player);
-  request.onFail = std::move(onFail);
+  request.failAction = std::move(onFail);
   JoinOrCreateSqlBattle(std::move(request), RoomFilters::Coop(coop, player->rank, bot, Version()));
 }
 
@@ -137,7 +137,7 @@ Routine NetworkController::TryLeaguesStage(LeaguesSearchStage stage, Action onFa
   const int battleId = LibraryOf(*_contexts).leagues->battleId;
   RoomRequest request = NewRequest(
       "leagues", battleId, ProfileExtension::GetPlayerInfo(*_contexts, BattleType::LEAGUES));
-  request.onFail = std::move(onFail);
+  request.failAction = std::move(onFail);
   JoinOrCreateSqlBattle(std::move(request),
                         RoomFilters::Leagues(_contexts->profile, battleId, stage, Version()));
   co_await Seconds(stage.seconds);
@@ -209,7 +209,7 @@ void NetworkController::OnJoinedRoom() {
     _rooms->LeaveRoom();
     return;
   }
-  if (const Action onJoined = _request.onJoined) {
+  if (const Action onJoined = _request.succesAction) {
     onJoined();
   }
   if (!_roomCreate) {
@@ -235,7 +235,7 @@ void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&)
     return;
   }
   WaitForRoom(*_contexts, false);
-  if (const Action onFail = _request.onFail) {
+  if (const Action onFail = _request.failAction) {
     onFail();
   }
   _leaguesRoutine.Stop();
@@ -303,7 +303,7 @@ Routine NetworkController::TryRestore() {
                 .player = ProfileExtension::GetPlayerInfo(*_contexts, battle->type),
                 .friend_ = settings.GetInt(kFriendSetting) == 1,
                 .noReward = settings.GetInt(kNoRewardSetting) == 1,
-                .onFail = _request.onFail});
+                .failAction = _request.failAction});
 }
 
 void NetworkController::RejoinBattle(RoomRequest request) {
@@ -320,8 +320,8 @@ Routine NetworkController::DelayRejoin() {
 
 void NetworkController::RestoreClear() {
   _request.roomName = {};
-  _request.onFail = {};
-  _request.onJoined = {};
+  _request.failAction = {};
+  _request.succesAction = {};
   Settings& settings = Service<Settings>();
   settings.SetString(kRoomSetting, "");
   settings.Save();

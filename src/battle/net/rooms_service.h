@@ -40,7 +40,7 @@ class RoomsListener {
   virtual ~RoomsListener() = default;
 
   // In the order in which they were given, each with its ping: the list and the result together.
-  virtual void OnRegionsPinged(const std::vector<RoomsRegion>& regions) = 0;
+  virtual void OnPingResult(const std::vector<RoomsRegion>& regions) = 0;
   // Connected and in no room, on the region's master server (no kin of a battle's master): after
   // connecting, and after leaving a room.
   virtual void OnConnectedToMaster() = 0;

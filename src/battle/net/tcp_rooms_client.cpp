@@ -175,7 +175,7 @@ void TcpRoomsClient::Poll() {
 void TcpRoomsClient::PollRegionPing() {
   if (_regionPing && _regionPing->Poll()) {
     const auto finished = std::move(_regionPing);
-    Tell(&RoomsListener::OnRegionsPinged, finished->regions());
+    Tell(&RoomsListener::OnPingResult, finished->regions());
   }
 }
 

@@ -104,7 +104,7 @@ void Bullet::ChooseLook(const GameEntity& entity) {
     return;
   }
   ShowTierLook(entity, _tierObjects, _tierSpecialObjects);
-  if (const NodeSet* variants = OfTier(_tierRandomObjects, entity)) {
+  if (const BulletRangomObjects* variants = OfTier(_tierRandomObjects, entity)) {
     const int count = static_cast<int>(variants->objects.size());
     ShowOnly(variants->objects, Service<Random>().Range(0, count));
   }

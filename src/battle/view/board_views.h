@@ -28,6 +28,9 @@ class Board : public View, public IPlayerHealthListener, public IEnemyHealthList
 
 class Bullet : public View {
  public:
+  // The variants of one tier's look, of which a shot shows one picked at random.
+  using BulletRangomObjects = NodeSet;
+
   void BindFields(FieldBinder& fields) override;
   void Link(GameEntity& entity) override;
 
@@ -42,7 +45,7 @@ class Bullet : public View {
   // Over the share of the flight that is done.
   Curve _scaleXCurve, _posZCurve, _parabolaCurve;
   Nodes _tierObjects, _tierSpecialObjects;
-  List<NodeSet> _tierRandomObjects;
+  List<BulletRangomObjects> _tierRandomObjects;
   OptionalHandle<Node> _scaleTransform, _rotateTransform, _parabolaTransform;
   List<Handle<Renderer>> _spriteRenderers;
   OptionalHandle<TrailRenderer> _trailRenderer;

@@ -30,8 +30,8 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
                        GroupEvent::AddedOrRemoved),
         _contexts(contexts),
         _global(contexts.global),
-        _isOfKind(isOfKind),
-        _templateKey(std::move(templateKey)),
+        _filterFunc(isOfKind),
+        _templateFunc(std::move(templateKey)),
         _visible(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Visible))) {}
 
   // Gives a view to each visible entity of its kind that has none, or one that its scene took.
@@ -45,7 +45,7 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
   }
 
  private:
-  bool Filter(const GameEntity& entity) const override { return (entity.*_isOfKind)(); }
+  bool Filter(const GameEntity& entity) const override { return (entity.*_filterFunc)(); }
 
   // Without the battle's root, or without a template loaded for it, an entity stays unseen.
   void Execute(GameEntity& entity) override {
@@ -56,7 +56,7 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
   }
 
   void Spawn(GameEntity& entity, Node& root) const {
-    const Prefab<View> source = _global.assets().value->FindPrefabView(_templateKey(entity));
+    const Prefab<View> source = _global.assets().value->GetTemplateView(_templateFunc(entity));
     if (source) {
       View& view = root.stage().pools().Spawn(source, root, Vec3{});
       view.Attach(_contexts, entity);
@@ -66,8 +66,8 @@ class VisibilityBundleViewSystem : public ReactiveSystem<GameEntity> {
 
   Contexts& _contexts;
   GlobalContext& _global;
-  KindTest _isOfKind;
-  TemplateKey _templateKey;
+  KindTest _filterFunc;
+  TemplateKey _templateFunc;
   GameGroup _visible;
 };
 

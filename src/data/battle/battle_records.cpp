@@ -27,6 +27,14 @@ bool Compare(T value, CmpType comparison, T threshold) {
   return false;
 }
 
+bool CmpFloat(float val, float t, CmpType type) {
+  return Compare(val, type, t);
+}
+
+bool CmpInt(int val, int t, CmpType type) {
+  return Compare(val, type, t);
+}
+
 template <class T>
 const T& LogicEntry(const LibMonsterLogic& logic, const List<T>& list, int position,
                     std::string_view key) {
@@ -47,9 +55,9 @@ bool LibMonsterLogicCondition::Holds(float healthShare, int cycle) const {
     case MonsterLogicConditionType::ALWAYS:
       return !inverse;
     case MonsterLogicConditionType::HEALTH:
-      return Compare(healthShare, comparison(), parameter(1)) != inverse;
+      return CmpFloat(healthShare, parameter(1), comparison()) != inverse;
     case MonsterLogicConditionType::CYCLE:
-      return Compare(cycle, comparison(), TruncToInt(parameter(1))) != inverse;
+      return CmpInt(cycle, TruncToInt(parameter(1)), comparison()) != inverse;
   }
   return inverse;
 }

@@ -159,7 +159,7 @@ void BattleMenuUI::JoinFriendRoomByKey(const FriendRoomKind& kind, const std::st
     }
   };
   RoomRequest request = FriendRoomRequest(*_contexts, kind, key);
-  request.onFail = [self, again] {
+  request.failAction = [self, again] {
     if (self) {
       self->_friendRoomPopup->Init(
           *self->_contexts, again, "str_join_room_fail_header",

@@ -164,12 +164,12 @@ void Join(Contexts& contexts, std::int32_t messageId, const ChatMessageData& mes
                        .mode = NetworkBattleMode::OPPONENT,
                        .battleId = BattleIdOf(contexts, message.battleType),
                        .player = ProfileExtension::GetPlayerInfo(contexts, message.battleType),
-                       .onFail =
+                       .failAction =
                            [shared] {
                              HideWaitPopup(*shared);
                              ShowJoinFailure(*shared);
                            },
-                       .onJoined = [shared, messageId] { Hide(*shared, messageId); }});
+                       .succesAction = [shared, messageId] { Hide(*shared, messageId); }});
 }
 
 }  // namespace ClanChatInvitations

@@ -101,7 +101,7 @@ void JoinFriendBattle(Contexts& contexts, const TcpFriendBattleInvite& invitatio
        .battleId = BattleIdOf(contexts, invitation.battleType),
        .player = ProfileExtension::GetPlayerInfo(contexts, invitation.battleType),
        .friend_ = true,
-       .onFail = [all, popup] {
+       .failAction = [all, popup] {
          if (popup) {
            popup->Hide();
          }

@@ -57,16 +57,17 @@ float DynamicScrollBase::LayOutRows(int count) {
       end = rect.max().x;
     }
     _itemsRectData.push_back(rect);
-    _maxItem = {std::max(_maxItem.x, size.x), std::max(_maxItem.y, size.y)};
+    _maxXItem = std::max(_maxXItem, size.x);
+    _maxYItem = std::max(_maxYItem, size.y);
   }
   return end;
 }
 
 void DynamicScrollBase::SizeContent(float length) {
   if (vertical()) {
-    content().SetSize({paddingLeft + _maxItem.x + paddingRight, length + paddingBottom});
+    content().SetSize({paddingLeft + _maxXItem + paddingRight, length + paddingBottom});
   } else if (horizontal()) {
-    content().SetSize({length + paddingRight, paddingTop + _maxItem.y + paddingBottom});
+    content().SetSize({length + paddingRight, paddingTop + _maxYItem + paddingBottom});
   }
 }
 

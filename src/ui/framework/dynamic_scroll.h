@@ -64,7 +64,9 @@ class DynamicScrollBase : public ScrollRectEx {
 
   List<Handle<Node>> _items;
   List<Rect> _itemsRectData;
-  Vec2 _maxItem;
+  // The widest and the tallest row so far; never reset.
+  float _maxXItem = 0;
+  float _maxYItem = 0;
   Contexts* _contexts = nullptr;
 };
 

@@ -54,10 +54,10 @@ void ParticleAttractorBhv::Pull(ParticleItem& item, float seconds) const {
                           ? node().position()
                           : system.node().localToWorld().inverse().MapPoint(node().position());
   for (Particle& particle : system.particles()) {
-    item.cursor = (item.cursor - _activationTreshold) / (1 - _activationTreshold);
+    item.fCursor = (item.fCursor - _activationTreshold) / (1 - _activationTreshold);
     particle.velocity = {};
     particle.position =
-        Lerp(particle.position, target, item.cursor * item.cursor * seconds * kPullRate);
+        Lerp(particle.position, target, item.fCursor * item.fCursor * seconds * kPullRate);
   }
 }
 

@@ -26,7 +26,7 @@ class ParticleAttractorBhv : public Behaviour {
   struct ParticleItem {
     Handle<ParticleSystem> affectedParticles;
     bool ownBurst = false;
-    float cursor = 0;
+    float fCursor = 0;  // the pull
     float delay = 0;
   };
 

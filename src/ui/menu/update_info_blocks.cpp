@@ -94,6 +94,10 @@ QX_BEHAVIOUR(SocialUpdateInfo);
 QX_FIELDS(SocialUpdateInfo, UpdateInfoBlockBase, _socialNetworkContainer, _socialButtonTemplate);
 
 void SocialUpdateInfo::Init(Contexts&, const Ref<LibUpdateBlockInfo>&, OnAction) {
+  InitSocialButtons();
+}
+
+void SocialUpdateInfo::InitSocialButtons() {
   SocialManager::Instance().ShowLinks(*_socialNetworkContainer, _socialButtonTemplate);
 }
 

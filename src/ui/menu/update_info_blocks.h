@@ -66,6 +66,9 @@ class SocialUpdateInfo : public UpdateInfoBlockBase {
   void Init(Contexts& contexts, const Ref<LibUpdateBlockInfo>& block, OnAction onAction) override;
 
  private:
+  // One button for each link of the player's language.
+  void InitSocialButtons();
+
   Handle<Node> _socialNetworkContainer;
   Prefab<SocialLinkView> _socialButtonTemplate;
 };

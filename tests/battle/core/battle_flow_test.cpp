@@ -1,6 +1,7 @@
 #include "battle/core/battle_fixture.h"
 #include "battle/core/battle_progress.h"
 #include "battle/core/board.h"
+#include "battle/core/towers.h"
 #include "data/battle/lib_buff.h"
 #include "data/player/user_statistic.h"
 #include "data/rest/clan_war_info.h"
@@ -118,7 +119,7 @@ TEST_F(BattleFlowTest, MovesThatOverwriteEachOtherAreRepaired) {
   EXPECT_EQ((grid[{1, 0}]), first.id().value);
   EXPECT_EQ((grid[{2, 0}]), second.id().value);
   EXPECT_EQ(first.toPosition().value, (Vec2{-1, -4}));
-  EXPECT_EQ(FieldExtension::CellPosition(contexts, {1, 0}, false), (Vec2{1, 4}));
+  EXPECT_EQ(TowerExtension::EFPosToWPos(contexts, {1, 0}), (Vec2{1, 4}));
   EXPECT_EQ(Sent<ChangeFieldPositionData>().at(1).FromFPos, (Vec2Int{1, 0}));
 
   const ChangeFieldPositionData outside{1, {5, 0}, true, {1, 0}};

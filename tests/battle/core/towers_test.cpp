@@ -17,6 +17,14 @@ TEST_F(Towers, WorldPointsMapToCellsWithHalvesToEven) {
   EXPECT_EQ(TowerExtension::PWPosToFPos(contexts, {-2, -4}), (Vec2Int{0, 0}));
   EXPECT_EQ(TowerExtension::PWPosToFPos(contexts, {0.5f, -2.5f}), (Vec2Int{2, 2}));
   EXPECT_EQ(TowerExtension::EWPosToFPos(contexts, {2, 4}), (Vec2Int{0, 0}));
+  for (const Vec2Int cell : FieldExtension::kCells) {
+    EXPECT_EQ(TowerExtension::PWPosToFPos(contexts, TowerExtension::PFPosToWPos(contexts, cell)),
+              cell);
+    EXPECT_EQ(TowerExtension::EWPosToFPos(contexts, TowerExtension::EFPosToWPos(contexts, cell)),
+              cell);
+  }
+  EXPECT_EQ(TowerExtension::PFPosToWPos(contexts, {0, 0}), (Vec2{-2, -4}));
+  EXPECT_EQ(TowerExtension::EFPosToWPos(contexts, {0, 0}), (Vec2{2, 4}));
 }
 
 TEST_F(Towers, TheOpeningIsPaidForAndAvoidsATakenCell) {
@@ -82,6 +90,33 @@ TEST_F(Towers, NeighboursKeepTheLargerBuffAndChainsAddUp) {
 
   ProgressExtension::TowerDestroy(contexts, strong, true);
   EXPECT_EQ(between.critChanceUp().chance, 0.125f);
+}
+
+TEST_F(Towers, ABuffReachesOnlyTheAimsThatItServes) {
+  library->GetTower(2)->targetType = TowerTargetType::PATH_RANDOM;
+  library->GetTower(3)->targetType = TowerTargetType::NONE;
+  Start();
+  const GameEntity& front = Put(1, {0, 0});
+  const GameEntity& pathRandom = Put(2, {1, 0});
+  const GameEntity& idle = Put(3, {2, 0});
+  for (const GameEntity* tower : {&front, &pathRandom, &idle}) {
+    const int id = tower->id().value;
+    ProgressExtension::TryApplyCritChanceUp(contexts, id, 0.5f);
+    ProgressExtension::TryApplyAttackSpeedUp(contexts, id, 0.5f);
+    ProgressExtension::TryApplyCyberBanner(contexts, id, 0.5f);
+    ProgressExtension::TryApplyKillChanceUp(contexts, id, 0.5f);
+    ProgressExtension::TryApplyAttackDmgUp(contexts, id, 0.5f);
+  }
+  // A free cell's id names nobody.
+  ProgressExtension::TryApplyAttackDmgUp(contexts, FieldGrid::kEmpty, 0.5f);
+  const auto buffs = [](const GameEntity& tower) {
+    return std::vector<bool>{tower.hasCritChanceUp(), tower.hasAttackSpeedUp(),
+                             tower.hasCyberBannerBoost(), tower.hasKillChanceUp(),
+                             tower.hasAttackDmgUp()};
+  };
+  EXPECT_EQ(buffs(front), (std::vector<bool>{true, true, true, true, true}));
+  EXPECT_EQ(buffs(pathRandom), (std::vector<bool>{false, false, false, true, true}));
+  EXPECT_EQ(buffs(idle), (std::vector<bool>{false, false, false, false, false}));
 }
 
 TEST_F(Towers, BannersAreBoostedInPairs) {

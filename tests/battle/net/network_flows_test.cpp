@@ -64,8 +64,8 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
   void Flush() override { _rooms.Flush(); }
 
  private:
-  void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override {
-    _listener->OnRegionsPinged(regions);
+  void OnPingResult(const std::vector<RoomsRegion>& regions) override {
+    _listener->OnPingResult(regions);
   }
   void OnConnectedToMaster() override { _listener->OnConnectedToMaster(); }
   void OnDisconnected(DisconnectCause cause) override { _listener->OnDisconnected(cause); }
@@ -255,7 +255,7 @@ struct StaleConnection : RoomsListener {
   }
   ~StaleConnection() override { rooms.SetListener(nullptr); }
 
-  void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
+  void OnPingResult(const std::vector<RoomsRegion>&) override {}
   void OnConnectedToMaster() override { rooms.RejoinRoom(room); }
   void OnDisconnected(DisconnectCause) override {}
   void OnCreatedRoom() override {}
@@ -316,7 +316,7 @@ struct Rival : RoomsListener {
     rooms.QueueEvent(static_cast<std::uint8_t>(Record::kCommand), MPSerializer::Serialize(record));
   }
 
-  void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
+  void OnPingResult(const std::vector<RoomsRegion>&) override {}
   void OnConnectedToMaster() override { inLobby = true; }
   void OnDisconnected(DisconnectCause) override { inLobby = false; }
   // A friend's room, by its name with the version.
@@ -460,7 +460,7 @@ TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {
       friend_.Host(code + "_" + network().Version(), battleId);
       Await(stepping([&] { return friend_.isSetUp; }));
       network().JoinBattle(
-          {.roomName = code, .battleId = battleId, .player = player(), .onFail = [] {
+          {.roomName = code, .battleId = battleId, .player = player(), .failAction = [] {
              ADD_FAILURE() << "the join failed";
            }});
     }

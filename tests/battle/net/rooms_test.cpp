@@ -68,7 +68,7 @@ struct Guest : RoomsListener {
 
   void Say(std::uint8_t code, ByteView text) { rooms.QueueEvent(code, text.ToBytes()); }
 
-  void OnRegionsPinged(const std::vector<RoomsRegion>& regions) override {
+  void OnPingResult(const std::vector<RoomsRegion>& regions) override {
     heard.push_back("best " + std::ranges::min(regions, {}, &RoomsRegion::pingMs).code);
   }
   void OnConnectedToMaster() override { heard.push_back("lobby"); }

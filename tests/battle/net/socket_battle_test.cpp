@@ -82,7 +82,7 @@ struct SocketClient : RoomsListener {
     rooms.Disconnect();
   }
 
-  void OnRegionsPinged(const std::vector<RoomsRegion>&) override {}
+  void OnPingResult(const std::vector<RoomsRegion>&) override {}
   void OnConnectedToMaster() override { inLobby = true; }
   void OnDisconnected(DisconnectCause cause) override {
     if (!std::exchange(isDropping, false)) {

@@ -31,7 +31,7 @@ class BattleEffectsTest : public BattleViewsTest {
                                           pos, Color::Rgb(0x7ee87a));
   }
   static int MaxCount(int effect) {
-    return Prefab<Effect>(global().assets().value->GetEffectPrefab(effect))->maxCount;
+    return global().assets().value->GetEffectTemplate<Effect>(effect)->maxCount;
   }
   static std::vector<Effect*> EffectsBelow(const GameEntity& entity) {
     std::vector<Effect*> effects = NodeOf(entity).GetAllInChildren<Effect>();

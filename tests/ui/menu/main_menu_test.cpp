@@ -1,5 +1,6 @@
 // The main menu's tabs, counters and the requests of other screens.
 #include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/scene_controller.h"
 #include "data/battle/battle_type.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -35,6 +36,11 @@ TEST(MainMenuTabs, TheLastBattleChoosesTheFirstTab) {
 
 TEST_F(MainMenuTest, OpensOnTheBattleTabAndSwitchesByTapAndSwipe) {
   EnterMenu();
+  // The scene's root carries the menu's own controller.
+  ASSERT_EQ(global().GetGroup(GlobalMatcher::Scene).count(), 1);
+  for (const GlobalEntity& scene : global().GetGroup(GlobalMatcher::Scene)) {
+    EXPECT_TRUE(dynamic_cast<MainMenuController*>(scene.scene().controller.get()));
+  }
   EXPECT_EQ(tab(), MainMenuTab::Battle);
   driver().Tap("shopTab");
   driver().Expect("shopPage", kShopShown);

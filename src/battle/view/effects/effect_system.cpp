@@ -56,11 +56,11 @@ void EffectSystem::Show(GameEntity& effect, Node& root) {
 }
 
 Node* EffectSystem::Create(GameEntity& effect, Node& parent) const {
-  const Template source = _global.assets().value->GetEffectPrefab(effect.effect().effect);
-  if (!source) {
+  const Prefab<Effect> prefab =
+      _global.assets().value->GetEffectTemplate<Effect>(effect.effect().effect);
+  if (!prefab) {
     return nullptr;
   }
-  const Prefab<Effect> prefab(source);
   if (Effect::LiveCount(effect.effect().effect) >= prefab->maxCount) {
     return nullptr;
   }

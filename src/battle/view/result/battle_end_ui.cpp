@@ -62,7 +62,7 @@ void BattleEndUI::InitAfterBattle(Contexts& contexts, bool win) {
     case BattleType::PVP: {
       const PvpBattleResult& result = *progress.pvpBattleResult().value;
       FillPvp(result, win);
-      _shareData = ShareData(result);
+      _shareData = CreateShareData(result);
       _noRewards = result.friend_ || result.noReward;
       break;
     }
@@ -70,7 +70,7 @@ void BattleEndUI::InitAfterBattle(Contexts& contexts, bool win) {
       const CoopBattleResult& result = *progress.coopBattleResult().value;
       _userId = RestOf(contexts).UserId;
       FillCoop(result, _userId, progress.playerInfo().value->userId);
-      _shareData = ShareData(result, _userId);
+      _shareData = CreateShareData(result, _userId);
       _noRewards = result.noReward;
       break;
     }
@@ -81,13 +81,13 @@ void BattleEndUI::InitAfterBattle(Contexts& contexts, bool win) {
     case BattleType::CLAN_WAR_DUEL: {
       const ClanWarDuelBattleResult& result = *progress.clanWarDuelBattleResult().value;
       FillDuel(result, win);
-      _shareData = ShareData(result);
+      _shareData = CreateShareData(result);
       break;
     }
     case BattleType::LEAGUES: {
       const LeaguesBattleResult& result = *progress.leaguesBattleResult().value;
       FillLeagues(result, win);
-      _shareData = ShareData(result);
+      _shareData = CreateShareData(result);
       break;
     }
   }

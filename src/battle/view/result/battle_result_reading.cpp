@@ -13,7 +13,7 @@ Ref<Entry> FirstWhere(const List<Ref<Entry>>& entries, Matches matches) {
   return {};
 }
 
-Ref<ChatMessageBattleUserData> UserData(const Ref<BattleUserInfo>& info) {
+Ref<ChatMessageBattleUserData> CreateUserData(const Ref<BattleUserInfo>& info) {
   if (!info) {
     return {};
   }
@@ -84,26 +84,29 @@ bool SiegeWon(const ClanWarSiegeBattleResult& result) {
   return true;
 }
 
-Ref<ChatMessageBattleResultData> ShareData(const PvpBattleResult& result) {
-  return ShareRecord(result, BattleType::PVP, {UserData(result.looser), UserData(result.winner)},
+Ref<ChatMessageBattleResultData> CreateShareData(const PvpBattleResult& result) {
+  return ShareRecord(result, BattleType::PVP,
+                     {CreateUserData(result.looser), CreateUserData(result.winner)},
                      WinnerId(result));
 }
 
-Ref<ChatMessageBattleResultData> ShareData(const LeaguesBattleResult& result) {
+Ref<ChatMessageBattleResultData> CreateShareData(const LeaguesBattleResult& result) {
   return ShareRecord(result, BattleType::LEAGUES,
-                     {UserData(result.looser), UserData(result.winner)}, WinnerId(result));
+                     {CreateUserData(result.looser), CreateUserData(result.winner)},
+                     WinnerId(result));
 }
 
-Ref<ChatMessageBattleResultData> ShareData(const ClanWarDuelBattleResult& result) {
+Ref<ChatMessageBattleResultData> CreateShareData(const ClanWarDuelBattleResult& result) {
   return ShareRecord(result, BattleType::CLAN_WAR_DUEL,
-                     {UserData(result.winner), UserData(result.looser)}, WinnerId(result));
+                     {CreateUserData(result.winner), CreateUserData(result.looser)},
+                     WinnerId(result));
 }
 
-Ref<ChatMessageBattleResultData> ShareData(const CoopBattleResult& result,
-                                           const String& ownUserId) {
+Ref<ChatMessageBattleResultData> CreateShareData(const CoopBattleResult& result,
+                                                 const String& ownUserId) {
   List<Ref<ChatMessageBattleUserData>> users;
   for (const auto& user : result.users) {
-    users.push_back(UserData(user));
+    users.push_back(CreateUserData(user));
   }
   return ShareRecord(result, BattleType::COOP, std::move(users), ownUserId, result.wave);
 }

@@ -24,9 +24,10 @@ bool SiegeWon(const ClanWarSiegeBattleResult& result);
 
 // The clan chat's record of a result. A PvP or league result lists the loser first, a duel the
 // winner; a co-op result lists its users as they come and names `ownUserId` as the winner.
-Ref<ChatMessageBattleResultData> ShareData(const PvpBattleResult& result);
-Ref<ChatMessageBattleResultData> ShareData(const LeaguesBattleResult& result);
-Ref<ChatMessageBattleResultData> ShareData(const ClanWarDuelBattleResult& result);
-Ref<ChatMessageBattleResultData> ShareData(const CoopBattleResult& result, const String& ownUserId);
+Ref<ChatMessageBattleResultData> CreateShareData(const PvpBattleResult& result);
+Ref<ChatMessageBattleResultData> CreateShareData(const LeaguesBattleResult& result);
+Ref<ChatMessageBattleResultData> CreateShareData(const ClanWarDuelBattleResult& result);
+Ref<ChatMessageBattleResultData> CreateShareData(const CoopBattleResult& result,
+                                                 const String& ownUserId);
 
 }  // namespace qx::BattleResultReading

@@ -79,7 +79,7 @@ TEST(BattleResultReadingTest, TheShareRecordListsTheLoserFirstExceptInADuel) {
   pvp.battleId = "b-1";
   pvp.winner = User<PvpUserInfo>("w", "17");
   pvp.looser = User<PvpUserInfo>("l");
-  const auto pvpShare = ShareData(pvp);
+  const auto pvpShare = CreateShareData(pvp);
   EXPECT_EQ(pvpShare->type, ChatMessageType::BATTLE_RESULT);
   EXPECT_EQ(pvpShare->battleType, BattleType::PVP);
   EXPECT_EQ(pvpShare->nBattleId, "b-1");
@@ -94,18 +94,18 @@ TEST(BattleResultReadingTest, TheShareRecordListsTheLoserFirstExceptInADuel) {
 
   LeaguesBattleResult leagues;
   leagues.winner = User<PvpUserInfo>("w");
-  EXPECT_THAT(UserIds(*ShareData(leagues)), ElementsAre("(none)", "w"));
-  EXPECT_EQ(ShareData(leagues)->battleType, BattleType::LEAGUES);
+  EXPECT_THAT(UserIds(*CreateShareData(leagues)), ElementsAre("(none)", "w"));
+  EXPECT_EQ(CreateShareData(leagues)->battleType, BattleType::LEAGUES);
 
   ClanWarDuelBattleResult duel;
   duel.winner = User<ClanWarBattleUserInfo>("w");
   duel.looser = User<ClanWarBattleUserInfo>("l");
-  EXPECT_THAT(UserIds(*ShareData(duel)), ElementsAre("w", "l"));
+  EXPECT_THAT(UserIds(*CreateShareData(duel)), ElementsAre("w", "l"));
 
   CoopBattleResult coop;
   coop.wave = 12;
   coop.users = {User<CoopUserInfo>("p"), User<CoopUserInfo>("own")};
-  const auto coopShare = ShareData(coop, "own");
+  const auto coopShare = CreateShareData(coop, "own");
   EXPECT_THAT(UserIds(*coopShare), ElementsAre("p", "own"));
   EXPECT_EQ(coopShare->winnerUserId, "own");
   EXPECT_EQ(coopShare->waves, 12);
