@@ -58,11 +58,21 @@ BattleSetup WithFairHandicap(const MasterBattleSetup& setup) {
 
 }  // namespace
 
+void BattleSimulationSystem::Execute() {
+  GlobalContext& global = _contexts.global;
+  global.ReplaceGameState(GameState::BATTLE);
+  global.ReplaceSceneState(SceneState::BATTLE);
+  global.ReplaceWaiting(WaitingSource::BATTLE);
+  _contexts.progress.battleTime().value += global.time().delta;
+}
+
+// The clock moves first, so every system of the frame sees the time that its BATTLE_SYNC sends.
 // A client applies a monster's death before its monsters' step, so the master gives the deaths that
 // run out before its own.
 BattleSimulationSystems::BattleSimulationSystems(Contexts& contexts) {
-  AddInOrder<AiSystem, TowerUpdateSysyem, MonsterDelayedDestroySystem, CombatSystems,
-             BattleModeSystem, RequestSweepSystem, DestroyCleanupSystem>(*this, contexts);
+  AddInOrder<BattleSimulationSystem, AiSystem, TowerUpdateSysyem, MonsterDelayedDestroySystem,
+             CombatSystems, BattleModeSystem, RequestSweepSystem, DestroyCleanupSystem>(*this,
+                                                                                        contexts);
 }
 
 MasterBattle::MasterBattle(Ref<LibraryData> library, const MasterBattleSetup& setup,
@@ -116,10 +126,9 @@ void MasterBattle::Tick(float delta) {
     return;
   }
   _contexts.global.time() = {delta, delta};
-  const float time = _contexts.progress.battleTime().value += delta;
   _systems->Execute();
   _systems->Cleanup();
-  NetworkExtension::SendCommand(_contexts, BattleSyncData{time});
+  NetworkExtension::SendCommand(_contexts, BattleSyncData{_contexts.progress.battleTime().value});
   CheckForEnd();
 }
 

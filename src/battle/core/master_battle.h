@@ -24,6 +24,17 @@ struct BattleOutcome {
   bool playerWon = false;
 };
 
+// Keeps a battle without scene or player running: the game and scene in BATTLE, nothing but the
+// battle waited for, and the battle's clock moved on by each frame's delta.
+class BattleSimulationSystem : public System {
+ public:
+  explicit BattleSimulationSystem(Contexts& contexts) : _contexts(contexts) {}
+  void Execute() override;
+
+ private:
+  Contexts& _contexts;
+};
+
 // The battle's systems in the client's order, without what needs a player, a screen or a
 // connection, and with the master's own two.
 class BattleSimulationSystems : public Feature {

@@ -6,6 +6,7 @@
 #include "data/player/player_info.h"
 #include "data/restore/statistic_data.h"
 #include "data/wire/battle_events.h"
+#include "data/wire/room_control.h"
 #include "data/wire/tower_events.h"
 #include "support/packed_content.h"
 
@@ -47,6 +48,18 @@ TEST_F(MasterBattleTest, ABossAnnouncementHoldsTimeAndInputs) {
   EXPECT_TRUE(sent.empty());
   master->Resume();
   EXPECT_TRUE(master->Build(true));
+}
+
+TEST_F(MasterBattleTest, EachFrameMovesTheClockAndKeepsOnlyTheBattleWaitedFor) {
+  MasterBattle& battle = Begin();
+  GlobalContext& global = battle.contexts().global;
+  global.ReplaceWaiting(WaitingSource::REST | WaitingSource::ROOM);
+  global.ReplaceSceneState(SceneState::MAIN_MENU);
+  battle.Tick(kTick);
+  EXPECT_EQ(global.waiting().value, WaitingSource::BATTLE);
+  EXPECT_EQ(global.sceneState().value, SceneState::BATTLE);
+  EXPECT_FLOAT_EQ(battle.contexts().progress.battleTime().value, kTick);
+  EXPECT_FLOAT_EQ(Sent<BattleSyncData>().back().time, kTick);
 }
 
 TEST_F(MasterBattleTest, InputsArePaidFor) {
