@@ -80,11 +80,16 @@ TEST_F(PlatformTest, TheSdksMessagesBecomeRecordsAndMissingOnesFailures) {
   const LogSink sink([&](LogLevel, std::string_view line) { log += fmt::format("{}\n", line); });
   sdk.sdkPlugin = std::make_unique<PVantorStubbed>();
   sdk.FinishPurchase({.order_id = "7", .product_id = "gem", .token = "secret"});
+  EXPECT_FALSE(sdk.GetProduct(""));
   sdk.ForcedAppReview();
   sdk.ErrorHandle("no store");
   sdk.sdkPlugin = nullptr;
   sdk.Authorize();
   sdk.ErrorHandle("unheard");
+  // The store's two unguarded calls need the plug-in.
+  EXPECT_FALSE(sdk.GetProduct(""));
+  EXPECT_THROW(sdk.GetProduct("gem"), Error);
+  EXPECT_THROW(sdk.FinishPurchase({.order_id = "8"}), Error);
   EXPECT_EQ(log,
             "Stub: call FinishPurchase(gem 7)\nStub: call ForcedApplicationReview()\n"
             "Stub: call LogEvent(PVantor error: no store)\n"

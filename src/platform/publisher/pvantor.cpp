@@ -120,12 +120,19 @@ void PVantor::PurchaseProduct(const std::string& productId, const std::string& s
   Ask(&SdkPlugin::PurchaseProduct, productId, serverId, properties);
 }
 
+// Finishing a purchase or looking a product up without a plug-in is the caller's fault: reported,
+// not skipped.
+SdkPlugin& PVantor::RequirePlugin() const {
+  Check(sdkPlugin != nullptr, "The store was asked without an SDK plug-in");
+  return *sdkPlugin;
+}
+
 void PVantor::FinishPurchase(const PurchaseResult& purchase) {
-  Ask(&SdkPlugin::FinishPurchase, purchase);
+  RequirePlugin().FinishPurchase(purchase);
 }
 
 Ref<Product> PVantor::GetProduct(const std::string& productId) {
-  return !productId.empty() && IsPluginAvaliable() ? sdkPlugin->GetProduct(productId) : nullptr;
+  return productId.empty() ? nullptr : RequirePlugin().GetProduct(productId);
 }
 
 void PVantor::ShowWebStore(const OptionalTextMap& purchaseProperties) {
