@@ -76,6 +76,18 @@ TEST_F(PlatformTest, TheSdksMessagesBecomeRecordsAndMissingOnesFailures) {
     EXPECT_EQ((*results)[i].error_message, "AuthorizeResult is null");
   }
 
+  // The conversion data is a map of texts, or none at all.
+  sdk.AnalyticsConversionDataEvent = {};
+  const auto conversions = Collect(sdk.AnalyticsConversionDataEvent);
+  for (const char* text : {R"({"af_status": "Organic", "is_first_launch": true})", "", "null"}) {
+    sdk.Receive("OnAnalyticsConversionData", text);
+  }
+  ASSERT_EQ(conversions->size(), 3u);
+  ASSERT_TRUE((*conversions)[0]);
+  EXPECT_EQ(Describe(*(*conversions)[0]), "af_status=Organic, is_first_launch=true");
+  EXPECT_FALSE((*conversions)[1]);
+  EXPECT_FALSE((*conversions)[2]);
+
   std::string log;
   const LogSink sink([&](LogLevel, std::string_view line) { log += fmt::format("{}\n", line); });
   sdk.sdkPlugin = std::make_unique<PVantorStubbed>();

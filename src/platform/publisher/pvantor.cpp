@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/stage.h"
-#include "engine/serial/json.h"
+#include "platform/publisher/platform_vantor_json.h"
 #include "platform/publisher/pvantor_android.h"
 
 namespace qx {
@@ -24,7 +24,7 @@ bool IsHeard(const Event& event, std::string_view handlerType) {
 template <class Record>
 Ref<Record> Read(const std::string& json) {
   try {
-    return json.empty() ? nullptr : Json::Read<Record>(json);
+    return PlatformVantor::Serialization::Json::Deserialize<Record>(json);
   } catch (const Error&) {
     Log::Warning("The SDK sent an unreadable {}", TypeName(typeid(Record)));
     return nullptr;
@@ -51,16 +51,8 @@ Ref<Record> ReadIfHeard(const Event& event, std::string_view handlerType, const 
 }
 
 OptionalTextMap ReadTextMap(const std::string& json) {
-  try {
-    const Json::Value document = Json::Value::Parse(json);
-    TextMap map;
-    for (const auto& [key, value] : document.asObject()) {
-      map.Set(key, value.isString() ? value.asString() : value.ToString());
-    }
-    return map;
-  } catch (const Error&) {
-    return {};
-  }
+  const Ref<TextMap> map = Read<TextMap>(json);
+  return map ? OptionalTextMap(*map) : std::nullopt;
 }
 
 }  // namespace
