@@ -80,7 +80,7 @@ void ProfilePopup::OnChangeName() {
 }
 
 void ProfilePopup::AuthorizeResultHandler(const AuthorizeResult& result) {
-  if (!result.error_message.empty()) {
+  if (!result.error_message.isNull()) {
     Log::Error("Sign-in failed: {}", result.error_message);
   }
   if (!result.access_token_id.empty()) {

@@ -3,9 +3,18 @@
 #include <gmock/gmock.h>
 
 #include "core/global_extension.h"
+#include "data/battle/battle_type.h"
+#include "data/battle/lib_bot.h"
+#include "data/battle/lib_tower.h"
+#include "data/battle/library_data.h"
+#include "data/player/deck_profile.h"
+#include "data/player/player_info.h"
+#include "data/player/tower_profile.h"
 #include "drive/node_query.h"
 #include "ecs/contexts.h"
 #include "engine/ui/label.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
 #include "support/expect_error.h"
 #include "ui/framework/back_handler.h"
 
@@ -95,6 +104,35 @@ TEST(MonkeyTest, ASeedPlaysTheSameRunAgain) {
   const std::string first = play(4);
   EXPECT_EQ(play(4), first);
   EXPECT_NE(play(5), first);
+}
+
+// A bot's deck is shuffled by a generator of its own, seeded from the journeys' clock, which the
+// seed sets: the seed alone decides the order of a deck of eight different towers.
+TEST(BotDeckTest, TheSeedDecidesTheOrderOfTheBotsDeck) {
+  const auto deck = [](std::uint64_t seed) {
+    Journey journey({.app = {.seed = seed}}, ".", [](std::string_view) {});
+    journey.Play("until BattleController 30");
+    Contexts& contexts = Contexts::sharedInstance();
+    const LibraryData& library = LibraryOf(contexts);
+    List<std::uint16_t> setup;
+    for (int index = 0; index < 8; ++index) {
+      setup.push_back(library.towers[index]->id);
+    }
+    for (const Ref<LibBotGen>& gen : library.bot->pvpGens) {
+      gen->setups = {setup};
+    }
+    contexts.profile.tutorial().pvpBattleNum = 2;
+    const auto player = ProfileExtension::GetPlayerInfo(contexts, BattleType::PVP);
+    const auto bot = ProfileExtension::GenerateBotInfo(contexts, *player, BattleType::PVP);
+    std::string order;
+    for (const auto& tower : bot->deckProfile->towers) {
+      order += fmt::format("{} ", tower->lib->id);
+    }
+    return order;
+  };
+  const std::string first = deck(4);
+  EXPECT_EQ(deck(4), first);
+  EXPECT_NE(deck(5), first);
 }
 
 }  // namespace

@@ -76,15 +76,32 @@ TEST_F(PlatformTest, TheSdksMessagesBecomeRecordsAndMissingOnesFailures) {
     EXPECT_EQ((*results)[i].error_message, "AuthorizeResult is null");
   }
 
+  // The conversion data is a map of texts, or none at all.
+  sdk.AnalyticsConversionDataEvent = {};
+  const auto conversions = Collect(sdk.AnalyticsConversionDataEvent);
+  for (const char* text : {R"({"af_status": "Organic", "is_first_launch": true})", "", "null"}) {
+    sdk.Receive("OnAnalyticsConversionData", text);
+  }
+  ASSERT_EQ(conversions->size(), 3u);
+  ASSERT_TRUE((*conversions)[0]);
+  EXPECT_EQ(Describe(*(*conversions)[0]), "af_status=Organic, is_first_launch=true");
+  EXPECT_FALSE((*conversions)[1]);
+  EXPECT_FALSE((*conversions)[2]);
+
   std::string log;
   const LogSink sink([&](LogLevel, std::string_view line) { log += fmt::format("{}\n", line); });
   sdk.sdkPlugin = std::make_unique<PVantorStubbed>();
   sdk.FinishPurchase({.order_id = "7", .product_id = "gem", .token = "secret"});
+  EXPECT_FALSE(sdk.GetProduct(""));
   sdk.ForcedAppReview();
   sdk.ErrorHandle("no store");
   sdk.sdkPlugin = nullptr;
   sdk.Authorize();
   sdk.ErrorHandle("unheard");
+  // The store's two unguarded calls need the plug-in.
+  EXPECT_FALSE(sdk.GetProduct(""));
+  EXPECT_THROW(sdk.GetProduct("gem"), Error);
+  EXPECT_THROW(sdk.FinishPurchase({.order_id = "8"}), Error);
   EXPECT_EQ(log,
             "Stub: call FinishPurchase(gem 7)\nStub: call ForcedApplicationReview()\n"
             "Stub: call LogEvent(PVantor error: no store)\n"

@@ -20,6 +20,7 @@
 #include "engine/serial/msgpack.h"
 #include "meta/rewards/quests_extension.h"
 #include "meta/shop/shop_extension.h"
+#include "platform/publisher/pvantor.h"
 #include "profile/profile_battle_extension.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_popup.h"
@@ -558,7 +559,7 @@ TEST_F(BattleResultTest, ASiegeIsReportedWithoutWhatTheLibraryLacks) {
   EXPECT_EQ(global().gameState().value, GameState::LOOSE);
 }
 
-TEST_F(ProfileTest, TheCardShowsTheWinRateAndFollowsTheName) {
+TEST_F(ProfileTest, TheCardShowsTheWinRateFollowsTheNameAndReportsAFailedSignIn) {
   PSetPvpWins(profile(), 1);
   PSetPvpDefeats(profile(), 7);
   auto& templates = Service<TemplateLibrary>();
@@ -569,6 +570,10 @@ TEST_F(ProfileTest, TheCardShowsTheWinRateAndFollowsTheName) {
   global().ReplacePlayerName("Mira");
   driver().Until("card/pvpWinrate:*12%", 1);
   driver().Until("card/playerName:Mira", 1);
+  // An empty error text is a failure too, for the popup as for the SDK's behaviour object.
+  const ExpectError failed("Sign-in failed: ");
+  const ExpectError logged("AuthorizeResult: ");
+  PVantor::GetInstance().Receive("OnAuthorizeResult", R"({"error_message": ""})");
 }
 
 }  // namespace

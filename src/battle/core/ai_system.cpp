@@ -93,10 +93,9 @@ List<AiTower> Bot::RankDeck(const List<Ref<LibBotTower>>& priorities) const {
 void Bot::GameBegin() {
   UpdateBuildAI();
   const List<GameEntity*>& built = towers();
-  // By the stat as it is for the tower's level, grade and tier: a kind may start at 0 and grow.
-  const bool armed = std::any_of(built.begin(), built.end(), [this](const GameEntity* tower) {
-    return TowerExtension::CalcStat(&TowerExtension::KindOf(_contexts, *tower), tower->tier().value,
-                                    *tower->tower().lib->attack) > 0;
+  // By the kind's base attack: a kind without one only supports the others.
+  const bool armed = std::any_of(built.begin(), built.end(), [](const GameEntity* tower) {
+    return tower->tower().lib->attack->value > 0;
   });
   _data.gameBegin = built.count() <= kOpeningTowers || !armed;
 }

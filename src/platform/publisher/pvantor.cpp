@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/stage.h"
-#include "engine/serial/json.h"
+#include "platform/publisher/platform_vantor_json.h"
 #include "platform/publisher/pvantor_android.h"
 
 namespace qx {
@@ -24,7 +24,7 @@ bool IsHeard(const Event& event, std::string_view handlerType) {
 template <class Record>
 Ref<Record> Read(const std::string& json) {
   try {
-    return json.empty() ? nullptr : Json::Read<Record>(json);
+    return PlatformVantor::Serialization::Json::Deserialize<Record>(json);
   } catch (const Error&) {
     Log::Warning("The SDK sent an unreadable {}", TypeName(typeid(Record)));
     return nullptr;
@@ -51,16 +51,8 @@ Ref<Record> ReadIfHeard(const Event& event, std::string_view handlerType, const 
 }
 
 OptionalTextMap ReadTextMap(const std::string& json) {
-  try {
-    const Json::Value document = Json::Value::Parse(json);
-    TextMap map;
-    for (const auto& [key, value] : document.asObject()) {
-      map.Set(key, value.isString() ? value.asString() : value.ToString());
-    }
-    return map;
-  } catch (const Error&) {
-    return {};
-  }
+  const Ref<TextMap> map = Read<TextMap>(json);
+  return map ? OptionalTextMap(*map) : std::nullopt;
 }
 
 }  // namespace
@@ -120,12 +112,19 @@ void PVantor::PurchaseProduct(const std::string& productId, const std::string& s
   Ask(&SdkPlugin::PurchaseProduct, productId, serverId, properties);
 }
 
+// Finishing a purchase or looking a product up without a plug-in is the caller's fault: reported,
+// not skipped.
+SdkPlugin& PVantor::RequirePlugin() const {
+  Check(sdkPlugin != nullptr, "The store was asked without an SDK plug-in");
+  return *sdkPlugin;
+}
+
 void PVantor::FinishPurchase(const PurchaseResult& purchase) {
-  Ask(&SdkPlugin::FinishPurchase, purchase);
+  RequirePlugin().FinishPurchase(purchase);
 }
 
 Ref<Product> PVantor::GetProduct(const std::string& productId) {
-  return !productId.empty() && IsPluginAvaliable() ? sdkPlugin->GetProduct(productId) : nullptr;
+  return productId.empty() ? nullptr : RequirePlugin().GetProduct(productId);
 }
 
 void PVantor::ShowWebStore(const OptionalTextMap& purchaseProperties) {

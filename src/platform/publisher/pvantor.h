@@ -30,6 +30,7 @@ class PVantor : public Behaviour {
   // Answers exactly once, also for a product that the store does not know.
   void PurchaseProduct(const std::string& productId, const std::string& serverId,
                        const OptionalTextMap& properties);
+  // These two need a plug-in.
   void FinishPurchase(const PurchaseResult& purchase);
   // Absent for an empty or unknown id.
   Ref<Product> GetProduct(const std::string& productId);
@@ -72,6 +73,7 @@ class PVantor : public Behaviour {
  private:
   template <class Operation, class... Args>
   void Ask(Operation operation, const Args&... args);
+  SdkPlugin& RequirePlugin() const;
 
   void OnInitializeResult(const std::string& json);
   void OnAuthorizeResult(const std::string& json);

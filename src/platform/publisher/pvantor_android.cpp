@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/dispatcher.h"
 #include "engine/serial/json.h"
+#include "platform/publisher/platform_vantor_json.h"
 
 namespace qx {
 namespace {
@@ -78,7 +79,8 @@ void PVantorAndroid::PurchaseProduct(const std::string& productId, const std::st
   // The store would never answer, and the buyer would wait for ever.
   const PurchaseResult refusal{.error_message = "The store has no product " + productId};
   Dispatcher::RunOnMainThread(
-      std::bind_front(_listener, "OnPurchaseProductResult", Json::Write(refusal)));
+      std::bind_front(_listener, "OnPurchaseProductResult",
+                      PlatformVantor::Serialization::Json::Serialize(refusal)));
 }
 
 void PVantorAndroid::FinishPurchase(const PurchaseResult& purchase) {
@@ -94,7 +96,7 @@ Ref<Product> PVantorAndroid::GetProduct(const std::string& productId) {
   const Json::Value answer = Call("productToJson", {product});
   const std::string json = answer.isString() ? answer.asString() : "";
   Log::Debug("[Android Wrapper] Product JSON: {}", json);
-  return json.empty() ? nullptr : Json::Read<Product>(json);
+  return PlatformVantor::Serialization::Json::Deserialize<Product>(json);
 }
 
 void PVantorAndroid::GetProducts(const List<String>& productIds) {

@@ -99,6 +99,10 @@ void LocalizationText::SetValues(FormatArgs values) {
   _stale = true;
 }
 
+std::optional<FormatArgs> LocalizationText::Values() const {
+  return _values ? std::optional(Localized(*_values)) : std::nullopt;
+}
+
 void LocalizationText::ClearValues() {
   _values.reset();
   _stale = true;
@@ -115,12 +119,17 @@ void LocalizationText::Change(std::int32_t hash, String key) {
 void LocalizationText::Render() {
   _stale = false;
   const std::string pattern = TextOf(_hash, _stringKey);
-  Component().SetText(_values ? Format(pattern, Localized(*_values)) : pattern);
+  Component().SetText(_values ? Format(pattern, *Values()) : pattern);
 }
 
+// Before the texts are loaded a label shows its key as it stands, without its values.
 void LocalizationText::OnEnable() {
   Global().languageEntity()->AddLanguageListener(this);
-  Render();
+  if (Global().hasLocalization()) {
+    Render();
+  } else {
+    Component().SetText(_stringKey);
+  }
 }
 
 void LocalizationText::OnDisable() {

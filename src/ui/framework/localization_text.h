@@ -52,6 +52,8 @@ class LocalizationText : public Behaviour, public ILanguageListener {
   void SetTextList(const List<Ref<LocalizationItem>>& items);
   // They show with the next key, also when that is the same one.
   void SetValues(FormatArgs values);
+  // As they are shown: each text that is a key with a text becomes that text. Absent when unset.
+  std::optional<FormatArgs> Values() const;
   // Shows the next key without values, its placeholders as they are written.
   void ClearValues();
 

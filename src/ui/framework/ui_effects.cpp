@@ -36,6 +36,12 @@ void UiEffectTimed::OnEnable() {
   }
 }
 
+void UiEffectTimed::OnDestroy() {
+  if (_scaleTransform) {
+    Tweens::Kill(_scaleTransform.get());
+  }
+}
+
 QX_BEHAVIOUR(ConstantRotation);
 QX_FIELDS(ConstantRotation, Behaviour, _rotationPerSecond);
 

@@ -34,6 +34,8 @@ class UiEffectTimed : public Behaviour {
 
  protected:
   void OnEnable() override;
+  // The node that it scales may be another one, which lives on.
+  void OnDestroy() override;
 
  private:
   OptionalHandle<Node> _scaleTransform;

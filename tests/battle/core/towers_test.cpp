@@ -257,8 +257,8 @@ TEST_F(Towers, TheBotBuildsMergesAndGradesOnBothSides) {
   }
 }
 
-// The opening lasts until more than three towers stand and one of them attacks, by its attack as
-// the tower has it: a stat given by tier counts, not the base value beside it.
+// The opening lasts until more than three towers stand and one of them is of a kind that attacks,
+// by the base value of its attack: what a tier would give it does not count.
 struct OpeningCase {
   float base;
   float atTier;
@@ -267,7 +267,7 @@ struct OpeningCase {
 
 class BotOpening : public TowerFixture, public testing::WithParamInterface<OpeningCase> {};
 
-TEST_P(BotOpening, EndsOnceATowerReallyAttacks) {
+TEST_P(BotOpening, EndsOnceAKindWithABaseAttackStands) {
   const auto [base, atTier, armed] = GetParam();
   for (const Ref<LibTower>& tower : library->towers) {
     tower->attack = Share(LibStat{.type = StatBehaviorType::CUSTOM,
@@ -286,7 +286,7 @@ TEST_P(BotOpening, EndsOnceATowerReallyAttacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, BotOpening,
-                         testing::Values(OpeningCase{0, 5, true}, OpeningCase{10, 0, false}));
+                         testing::Values(OpeningCase{0, 5, false}, OpeningCase{10, 0, true}));
 
 // With nothing else to do on a full field, the bot drops a supplement on a tower of another kind.
 TEST_F(Towers, TheBotRaisesAnotherKindWithASupplement) {

@@ -44,6 +44,22 @@ TEST_F(TextsTest, LabelsFollowTheLanguageAndFallBackToEnglish) {
   EXPECT_EQ(Shown(no), "No");
   hidden.SetActive(true);
   EXPECT_EQ(Shown(hidden), "Ja 07 maybe {3");
+  const std::optional<FormatArgs> values = hidden.Values();
+  ASSERT_TRUE(values);
+  EXPECT_EQ(*(*values)[0].text(), "Ja");
+  EXPECT_FALSE((*values)[1].text());
+  EXPECT_EQ(*(*values)[2].text(), "maybe");
+  EXPECT_FALSE(yes.Values());
+}
+
+TEST_F(TextsTest, BeforeTheTextsAreLoadedALabelShowsItsRawKey) {
+  global().RemoveLocalization();
+  auto& label = Make<LocalizationText>(R"(<Text active="false" key="{0} wins"/>)");
+  label.SetValues({3});
+  label.SetActive(true);
+  EXPECT_EQ(Shown(label), "{0} wins");
+  label.SetTextString("{0} wins");
+  EXPECT_EQ(Shown(label), "3 wins");
 }
 
 TEST_F(TextsTest, ValuesShowWithTheNextKeyAndStay) {

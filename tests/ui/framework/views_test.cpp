@@ -244,6 +244,18 @@ TEST_F(ViewsTest, TimedEffectsStartOverWhenShownAgain) {
   }
   driver().Wait(0.3f);
   EXPECT_FALSE(timed.isRunning() || isShown("channelBottleEffect"));
+
+  // Destroyed, it stops the growing of another node.
+  auto& apart = Make<UiEffectTimed>(R"(<Rect><Rect name="grown"/>
+    <UiEffectTimed name="grower" scaleTransform="grown" time="1"/></Rect>)");
+  const Node& grown = *apart.node().parent()->Find("grown");
+  driver().Wait(0.5f);
+  apart.node().Destroy();
+  driver().Step();
+  const float scale = grown.localScale().x;
+  driver().Wait(0.3f);
+  EXPECT_GT(scale, 0.1f);
+  EXPECT_EQ(grown.localScale().x, scale);
 }
 
 }  // namespace
