@@ -7,6 +7,8 @@
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/core/tower_operations.h"
+#include "battle/core/towers.h"
+#include "data/battle/lib_tower.h"
 #include "data/wire/tower_events.h"
 
 namespace qx {
@@ -136,6 +138,19 @@ void BurningExtension::ApplyBurning(Contexts& contexts, GameEntity& monster, flo
   const MonsterBurningData data{Nid(monster), dpsValue};
   ApplyBurning(&monster, data);
   SendCommand(contexts, data);
+}
+
+const GameEntity* BurningExtension::Burner(const Contexts& contexts, bool player) {
+  return TowerExtension::GetTowers(contexts, player).Find([](const GameEntity* tower) {
+    return tower->tower().lib->FindEffect(TowerEffectType::SPOTLIGHT) != nullptr;
+  });
+}
+
+float BurningExtension::BurnerDps(const Contexts& contexts, bool player) {
+  const GameEntity* burner = Burner(contexts, player);
+  return burner ? TowerExtension::EffectStat(TowerExtension::KindOf(contexts, *burner),
+                                             burner->tier().value, TowerEffectType::SPOTLIGHT, 0)
+                : 0;
 }
 
 void FrostExtension::ApplyFrost(GameEntity* monster, const List<float>& effectValues,

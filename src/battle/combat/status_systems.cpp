@@ -138,10 +138,7 @@ void BurningSystem::AimSpotlight(GameEntity& tower) {
 }
 
 void BurningSystem::Burn(GameGroup monsters, bool player) {
-  const GameEntity* burner =
-      TowerExtension::GetTowers(_contexts, player).Find([](const GameEntity* tower) {
-        return tower->tower().lib->FindEffect(TowerEffectType::SPOTLIGHT) != nullptr;
-      });
+  const GameEntity* burner = BurningExtension::Burner(_contexts, player);
   for (GameEntity& monster : monsters) {
     if (!burner) {
       // No event tells of this, so a client puts the fire out by itself.

@@ -20,6 +20,7 @@
 #include "battle/core/towers.h"
 #include "battle/restore/battle_restore.h"
 #include "core/global_extension.h"
+#include "data/battle/lib_bullet.h"
 #include "data/battle/lib_globals.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/battle_events.h"
@@ -165,13 +166,29 @@ std::pair<const NCommand, Applier> AsTheShotsHit(Result (*apply)(Contexts&, cons
           }};
 }
 
+// Only a shot leaves a monster along the path; at its start, one that a shot that has arrived
+// there leaves. The arrived shot waits on every peer for the hits of the next frame.
+bool LeftByAShot(Contexts& contexts, const MonsterSpawnData& spawn) {
+  if (spawn.pathDistance > 0) {
+    return true;
+  }
+  for (const GameEntity& bullet :
+       contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Bullet, GameMatcher::BulletDamage))) {
+    if (bullet.isPlayer() == spawn.player && bullet.bullet().lib->monsterId == spawn.monsterLibId &&
+        bullet.pathDistance().value == spawn.pathDistance) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The master's own monsters start at the start of the path, before or during its monsters' step,
-// and walk in it. One that starts along the path was left by a shot, when the shots hit.
+// and walk in it. One that a shot leaves starts when the shots hit.
 std::pair<const NCommand, Applier> SpawnAsTheMasterDid() {
   return {MonsterSpawnData::kCommand, [](Contexts& contexts, Payload data, bool isCreator) {
             const auto record = Decode<MonsterSpawnData>(contexts, data, isCreator);
             void (*spawn)(Contexts&, const MonsterSpawnData&) = MonsterExtension::MonsterSpawn;
-            record.pathDistance > 0 ? Hold(contexts, spawn, record) : spawn(contexts, record);
+            LeftByAShot(contexts, record) ? Hold(contexts, spawn, record) : spawn(contexts, record);
           }};
 }
 

@@ -28,270 +28,274 @@ namespace {
 constexpr std::string_view kPlace = "Battle snapshot";
 constexpr float kMaxPathOffset = 0.1f;
 
-// Lays one side of the snapshot over the local or the enemy's side.
-class FieldLoader {
- public:
-  FieldLoader(Contexts& contexts, const FieldRestoreData& data, bool player, bool isCreator)
-      : _contexts(contexts), _data(data), _player(player), _isCreator(isCreator) {}
-
-  void LoadCounters() {
-    Side::SetHealth(_contexts, _player, _data.health);
-    Side::SetVitalPower(_contexts, _player, _data.vitalPower);
-    Side::SetBuildCost(_contexts, _player, _data.buildCost);
-    Side::MaxTier(_contexts, _player) = static_cast<std::int16_t>(_data.maxTier);
-    Side::SetBossKill(_contexts, _player, _data.bossKill);
-    if (_data.statistic) {
-      _player ? _contexts.progress.ReplacePlayerStatistic(_data.statistic)
-              : _contexts.progress.ReplaceEnemyStatistic(_data.statistic);
-    }
+// Every `load` makes its checks before it creates anything.
+template <class Record, class Load>
+void LoadEach(const List<Ref<Record>>& records, Load load) {
+  for (const Ref<Record>& record : records) {
+    Guarded(kPlace, [&] { load(*record); });
   }
+}
 
-  void LoadDeck() {
-    if (_data.dec) {
-      LoadEach(_data.dec->towers, &FieldLoader::LoadGrade);
-    }
+Ref<TowerProgress> Kind(const Contexts& contexts, bool player, int towerLibId) {
+  Ref<TowerProgress> kind = Side::FindKind(contexts, player, towerLibId);
+  Check(kind != nullptr, "Tower {} is not in the side's deck", towerLibId);
+  return kind;
+}
+
+void CheckNewNid(const Contexts& contexts, int nid) {
+  Check(!Rules::FindByNid(contexts, nid), "Network id {} is taken", nid);
+}
+
+void CheckTier(const Contexts& contexts, int tier) {
+  Check(tier < Rules::Globals(contexts).maxTier, "There is no tier {}", tier);
+}
+
+void LoadCounters(Contexts& contexts, const FieldRestoreData& data, bool player) {
+  Side::SetHealth(contexts, player, data.health);
+  Side::SetVitalPower(contexts, player, data.vitalPower);
+  Side::SetBuildCost(contexts, player, data.buildCost);
+  Side::MaxTier(contexts, player) = static_cast<std::int16_t>(data.maxTier);
+  Side::SetBossKill(contexts, player, data.bossKill);
+  if (data.statistic) {
+    player ? contexts.progress.ReplacePlayerStatistic(data.statistic)
+           : contexts.progress.ReplaceEnemyStatistic(data.statistic);
   }
+}
 
-  void LoadTowers() {
-    LoadEach(_data.towers, &FieldLoader::LoadTower);
-    ProgressExtension::RefreshTowerEffects(_contexts, _player);
+void LoadGrade(Contexts& contexts, const DecTowerRestoreData& data, bool player) {
+  Check(data.grade <= Rules::Globals(contexts).gradeCosts.count(), "There is no grade {}",
+        data.grade);
+  Rules::KindProgress(contexts, Kind(contexts, player, data.id)->entityID).ReplaceGrade(data.grade);
+}
+
+void ShowTowerStates(GameEntity& tower, const TowerRestoreData& data) {
+  TowerEffectState shown = data.effectState;
+  const auto showCycle = [&](TowerEffectState effect, bool active, int index) {
+    tower.ReplaceTowerActive(active, index, 0);
+    shown |= active ? effect : TowerEffectState::NONE;
+  };
+  if (data.wind) {
+    showCycle(TowerEffectState::WIND, data.wind->active, 0);
   }
-
-  void LoadMonsters() { LoadEach(_data.monsters, &FieldLoader::LoadMonster); }
-
-  // A spotlight's is a path object.
-  void LoadLastTargets() {
-    for (const auto& [tower, data] : _towers) {
-      const GameEntity* target = Rules::FindByNid(_contexts, data->lastTargetNid);
-      tower->ReplaceTowerLastTarget(target ? target->id().value : kNoId, data->lastTargetTime);
-      tower->ReplaceTargetShotNum(data->targetShotNum);
-      tower->ReplaceShotNum(data->shotNum);
-    }
+  if (data.typhoon) {
+    const int step = std::max(data.typhoon->step, 0);
+    showCycle(TowerEffectState::TYPHOON, step > 0, step - 1);
   }
+  tower.ReplaceTowerEffectState(shown);
+}
 
-  void LoadBullets() { LoadEach(_data.bullets, &FieldLoader::LoadBullet); }
-  void LoadPathObjects() { LoadEach(_data.pathObjects, &FieldLoader::LoadPathObject); }
-  void LoadSpecialCells() { LoadEach(_data.specialCells, &FieldLoader::LoadSpecialCell); }
+void LoadTower(Contexts& contexts, TowerRestoreData& data, bool player) {
+  const Ref<TowerProgress> kind = Kind(contexts, player, data.libId);
+  Check(Side::Field(contexts, player)[data.fieldPos] == FieldGrid::kEmpty,
+        "The cell of tower {} is taken", data.nid);
+  CheckTier(contexts, data.tier);
 
- private:
-  // Every `load` makes its checks before it creates anything.
-  template <class Record>
-  void LoadEach(const List<Ref<Record>>& records, void (FieldLoader::*load)(Record&)) {
-    for (const Ref<Record>& record : records) {
-      Guarded(kPlace, [&] { (this->*load)(*record); });
-    }
-  }
+  GameEntity& tower =
+      TowerExtension::PlaceTower(contexts, data.nid, *kind, data.fieldPos, data.tier, player);
+  tower.SetRestored(true);
+  tower.SetSilence(data.silence);
+  tower.SetUnderTierBuff(data.hasTierBuff);
+  LoadPlainStates(tower, data);
+  ShowTowerStates(tower, data);
+}
 
-  Ref<TowerProgress> Kind(int towerLibId) const {
-    Ref<TowerProgress> kind = Side::FindKind(_contexts, _player, towerLibId);
-    Check(kind != nullptr, "Tower {} is not in the side's deck", towerLibId);
-    return kind;
-  }
+// The tower that `data` put back; null for a record that was skipped, whose network id may be
+// another tower's.
+GameEntity* RestoredTower(const Contexts& contexts, const TowerRestoreData& data, bool player) {
+  GameEntity* tower = TowerExtension::FindLiveTower(contexts, data.nid);
+  const bool ours = tower && tower->isPlayer() == player &&
+                    tower->fieldPosition().value == data.fieldPos && tower->isRestored();
+  return ours ? tower : nullptr;
+}
 
-  void CheckNewNid(int nid) const {
-    Check(!Rules::FindByNid(_contexts, nid), "Network id {} is taken", nid);
-  }
-
-  void CheckTier(int tier) const {
-    Check(tier < Rules::Globals(_contexts).maxTier, "There is no tier {}", tier);
-  }
-
-  void LoadGrade(DecTowerRestoreData& data) {
-    Check(data.grade <= Rules::Globals(_contexts).gradeCosts.count(), "There is no grade {}",
-          data.grade);
-    Rules::KindProgress(_contexts, Kind(data.id)->entityID).ReplaceGrade(data.grade);
-  }
-
-  void LoadTower(TowerRestoreData& data) {
-    const Ref<TowerProgress> kind = Kind(data.libId);
-    Check(Side::Field(_contexts, _player)[data.fieldPos] == FieldGrid::kEmpty,
-          "The cell of tower {} is taken", data.nid);
-    CheckTier(data.tier);
-
-    GameEntity& tower =
-        TowerExtension::PlaceTower(_contexts, data.nid, *kind, data.fieldPos, data.tier, _player);
-    tower.SetSilence(data.silence);
-    tower.SetUnderTierBuff(data.hasTierBuff);
-    LoadPlainStates(tower, data);
-    ShowTowerStates(tower, data);
-    _towers.emplace_back(&tower, &data);
-  }
-
-  static void ShowTowerStates(GameEntity& tower, const TowerRestoreData& data) {
-    TowerEffectState shown = data.effectState;
-    const auto showCycle = [&](TowerEffectState effect, bool active, int index) {
-      tower.ReplaceTowerActive(active, index, 0);
-      shown |= active ? effect : TowerEffectState::NONE;
-    };
-    if (data.wind) {
-      showCycle(TowerEffectState::WIND, data.wind->active, 0);
-    }
-    if (data.typhoon) {
-      const int step = std::max(data.typhoon->step, 0);
-      showCycle(TowerEffectState::TYPHOON, step > 0, step - 1);
-    }
-    tower.ReplaceTowerEffectState(shown);
-  }
-
-  void LoadMonster(MonsterRestoreData& data) {
-    const Ref<LibMonster> lib = Rules::Library(_contexts).GetMonster(data.libId);
-    Check(lib != nullptr, "Monster {} does not exist", data.libId);
-    Check(data.logicIndex == -1 || lib->logics.empty() || lib->logics.hasIndex(data.logicIndex),
-          "Monster {} has no logic {}", data.libId, data.logicIndex);
-
-    GameEntity& monster =
-        MonsterExtension::CreateMonster(_contexts, data.nid, lib, data.maxHealth, data.baseHealth,
-                                        _player, data.respawn, data.distance, data.vitalPower);
-    monster.ReplaceHealth(data.currentHealth, data.maxHealth, data.baseHealth);
-    monster.ReplaceMonsterEffectState(data.effectState);
-    monster.SetMove(data.move);
-    monster.SetShieldStun(data.shieldStun);
-    monster.ReplaceMoveTrigger(data.move && !data.shieldStun && !(data.stun && data.stun->active),
-                               0);
-    monster.ReplaceMoveDelta(RandomPathOffset());
-    monster.ReplaceShowVpValue(data.showVpValue);
-
-    MonsterLogicStateComponent& logic = monster.monsterLogicState();
-    logic.logicIndex = data.logicIndex;
-    logic.logicCycle = data.logicCycle;
-    MonsterLogicState::LoadStates(logic.states, data.logicStates);
-    LoadStatusEffects(monster, data);
-  }
-
-  // So that the monsters do not all walk on one line.
-  Vec2 RandomPathOffset() {
-    const float x = RandomExtension::RandomRange(_contexts, -1.0f, 1.0f);
-    const float y = RandomExtension::RandomRange(_contexts, -1.0f, 1.0f);
-    return Vec2{x, y}.normalized() * RandomExtension::RandomRange(_contexts, 0.0f, kMaxPathOffset);
-  }
-
-  void LoadStatusEffects(GameEntity& monster, MonsterRestoreData& data) {
-    LoadPlainStates(monster, data);
-    for (const Ref<FactoryDebuffSourceRestoreData>& source : data.factoryDebuffSources) {
-      if (source) {
-        FactoryDebuffExtension::AddFactoryDebuffSource(monster, source->sourceNID,
-                                                       source->armorDecrease, source->slow);
-      }
-    }
-    if (!data.poison.isNull()) {
-      PoisonExtension::MarkPoisoned(&monster);
-    }
-    if (data.sleep && data.sleep->time > 0) {
-      SleepStoneExtensions::ApplySleep(monster, data.sleep->time);
-    } else if (data.sleep) {
-      // A sleep that is over must not show again: nothing would end it.
-      monster.ReplaceSleep(data.sleep->time);
-    }
-    if (data.frost) {
-      monster.ReplaceFrost(data.frost->maxEffectsCount, data.frost->effectValues);
-    }
-    if (data.infect) {
-      InfectExtension::ApplyInfect(&monster,
-                                   TowerExtension::FindLiveTower(_contexts, data.infect->towerId));
-    }
-  }
-
-  void LoadBullet(BulletRestoreData& data) {
-    // A rebound, whose owner is a bullet, is dropped like a shot whose tower is gone.
-    GameEntity* tower = TowerExtension::FindLiveTower(_contexts, data.fromNid);
+// Once what they aim at stands: a spotlight's target is a path object.
+void AimTowers(Contexts& contexts, const FieldRestoreData& data, bool player) {
+  for (const Ref<TowerRestoreData>& record : data.towers) {
+    GameEntity* tower = record ? RestoredTower(contexts, *record, player) : nullptr;
     if (!tower) {
-      return;
+      continue;
     }
-    CheckNewNid(data.nid);
-    const bool reversed = BulletExtension::CrossesOver(_contexts, *tower, data.special);
-    GameEntity& bullet = BulletExtension::CreateBullet(
-        _contexts, data.nid, *tower, MonsterExtension::FindMonster(_contexts, data.toNid),
-        data.pathDistance, data.delay, data.crit, data.special, data.pathObjectTtl, reversed);
-    bullet.ReplacePosition(BulletPosition(bullet, data));
-    bullet.ReplaceShotNum(data.shotNum);
-    bullet.ReplaceTargetShotNum(data.targetShotNum);
-    bullet.ReplaceAttackDistance(data.attackDistance);
-    bullet.ReplaceKillChanceUp(data.killChanceUp);
-    bullet.ReplaceMoveDistance(data.moveDistance);
-    bullet.ReplaceChainAttackPercent(data.chainAttackPercent);
+    const GameEntity* target = Rules::FindByNid(contexts, record->lastTargetNid);
+    tower->ReplaceTowerLastTarget(target ? target->id().value : kNoId, record->lastTargetTime);
+    tower->ReplaceTargetShotNum(record->targetShotNum);
+    tower->ReplaceShotNum(record->shotNum);
   }
+}
 
-  // The snapshot's positions are the creator's, and the joiner sees the board turned half round.
-  // In co-op only the fields turn while the paths are mirrored, so no mapping fits a whole flight.
-  Vec2 BulletPosition(const GameEntity& bullet, const BulletRestoreData& data) const {
-    if (_isCreator) {
-      return data.position;
+// So that the monsters do not all walk on one line.
+Vec2 RandomPathOffset(Contexts& contexts) {
+  const float x = RandomExtension::RandomRange(contexts, -1.0f, 1.0f);
+  const float y = RandomExtension::RandomRange(contexts, -1.0f, 1.0f);
+  return Vec2{x, y}.normalized() * RandomExtension::RandomRange(contexts, 0.0f, kMaxPathOffset);
+}
+
+void LoadStatusEffects(Contexts& contexts, GameEntity& monster, MonsterRestoreData& data,
+                       bool player) {
+  LoadPlainStates(monster, data);
+  for (const Ref<FactoryDebuffSourceRestoreData>& source : data.factoryDebuffSources) {
+    if (source) {
+      FactoryDebuffExtension::AddFactoryDebuffSource(monster, source->sourceNID,
+                                                     source->armorDecrease, source->slow);
     }
-    if (Rules::Battle(_contexts).type == BattleType::COOP) {
-      return Lerp(bullet.startPosition().value, bullet.targetPosition().value, data.moveDistance);
+  }
+  if (!data.poison.isNull()) {
+    PoisonExtension::MarkPoisoned(&monster);
+  }
+  if (data.sleep && data.sleep->time > 0) {
+    SleepStoneExtensions::ApplySleep(monster, data.sleep->time);
+  } else if (data.sleep) {
+    // A sleep that is over must not show again: nothing would end it.
+    monster.ReplaceSleep(data.sleep->time);
+  }
+  if (data.frost) {
+    monster.ReplaceFrost(data.frost->maxEffectsCount, data.frost->effectValues);
+  }
+  // The record holds the mark of a fire but not the fire. That is the side's burner's, which burns
+  // on; without a burner it goes out at the next burn, and its mark with it.
+  if (HasFlag(data.effectState, MonsterEffectState::BURNING)) {
+    monster.ReplaceBurning(BurningExtension::BurnerDps(contexts, player));
+  }
+}
+
+void LoadMonster(Contexts& contexts, MonsterRestoreData& data, bool player) {
+  const Ref<LibMonster> lib = Rules::Library(contexts).GetMonster(data.libId);
+  Check(lib != nullptr, "Monster {} does not exist", data.libId);
+  Check(data.logicIndex == -1 || lib->logics.empty() || lib->logics.hasIndex(data.logicIndex),
+        "Monster {} has no logic {}", data.libId, data.logicIndex);
+
+  GameEntity& monster =
+      MonsterExtension::CreateMonster(contexts, data.nid, lib, data.maxHealth, data.baseHealth,
+                                      player, data.respawn, data.distance, data.vitalPower);
+  monster.ReplaceHealth(data.currentHealth, data.maxHealth, data.baseHealth);
+  monster.ReplaceMonsterEffectState(data.effectState);
+  monster.SetMove(data.move);
+  monster.SetShieldStun(data.shieldStun);
+  monster.ReplaceMoveTrigger(data.move && !data.shieldStun && !(data.stun && data.stun->active), 0);
+  monster.ReplaceMoveDelta(RandomPathOffset(contexts));
+  monster.ReplaceShowVpValue(data.showVpValue);
+
+  MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  logic.logicIndex = data.logicIndex;
+  logic.logicCycle = data.logicCycle;
+  MonsterLogicState::LoadStates(logic.states, data.logicStates);
+  LoadStatusEffects(contexts, monster, data, player);
+}
+
+// The snapshot's positions are the creator's, and the joiner sees the board turned half round.
+// In co-op only the fields turn while the paths are mirrored, so no mapping fits a whole flight.
+Vec2 BulletPosition(const Contexts& contexts, const GameEntity& bullet,
+                    const BulletRestoreData& data, bool isCreator) {
+  if (isCreator) {
+    return data.position;
+  }
+  if (Rules::Battle(contexts).type == BattleType::COOP) {
+    return Lerp(bullet.startPosition().value, bullet.targetPosition().value, data.moveDistance);
+  }
+  return contexts.game.boardPoses().value.center * 2 - data.position;
+}
+
+void LoadBullet(Contexts& contexts, const BulletRestoreData& data, bool isCreator) {
+  // A rebound, whose owner is a bullet, is dropped like a shot whose tower is gone.
+  GameEntity* tower = TowerExtension::FindLiveTower(contexts, data.fromNid);
+  if (!tower) {
+    return;
+  }
+  CheckNewNid(contexts, data.nid);
+  const bool reversed = BulletExtension::CrossesOver(contexts, *tower, data.special);
+  GameEntity& bullet = BulletExtension::CreateBullet(
+      contexts, data.nid, *tower, MonsterExtension::FindMonster(contexts, data.toNid),
+      data.pathDistance, data.delay, data.crit, data.special, data.pathObjectTtl, reversed);
+  bullet.ReplacePosition(BulletPosition(contexts, bullet, data, isCreator));
+  bullet.ReplaceShotNum(data.shotNum);
+  bullet.ReplaceTargetShotNum(data.targetShotNum);
+  bullet.ReplaceAttackDistance(data.attackDistance);
+  bullet.ReplaceKillChanceUp(data.killChanceUp);
+  bullet.ReplaceMoveDistance(data.moveDistance);
+  bullet.ReplaceChainAttackPercent(data.chainAttackPercent);
+}
+
+// A factory lays its objects on the other side's path.
+Ref<TowerProgress> MakerKind(const Contexts& contexts, const PathObjectRestoreData& data,
+                             bool player) {
+  const GameEntity* owner = TowerExtension::FindLiveTower(contexts, data.ownerNid);
+  const bool side = owner ? owner->isPlayer() : player;
+  for (const bool deck : {side, !side}) {
+    if (Ref<TowerProgress> kind = Side::FindKind(contexts, deck, data.libId)) {
+      return kind;
     }
-    return _contexts.game.boardPoses().value.center * 2 - data.position;
   }
+  Fail("Tower {} is in neither deck", data.libId);
+}
 
-  void LoadPathObject(PathObjectRestoreData& data) {
-    const Ref<LibPathObject> lib = Rules::Library(_contexts).GetPathObject(data.pathObjectId);
-    Check(lib != nullptr, "Path object {} does not exist", data.pathObjectId);
-    const Ref<TowerProgress> kind = MakerKind(data);
-    CheckNewNid(data.nid);
-    CheckTier(data.tier);
+void LoadPathObject(Contexts& contexts, const PathObjectRestoreData& data, bool player) {
+  const Ref<LibPathObject> lib = Rules::Library(contexts).GetPathObject(data.pathObjectId);
+  Check(lib != nullptr, "Path object {} does not exist", data.pathObjectId);
+  const Ref<TowerProgress> kind = MakerKind(contexts, data, player);
+  CheckNewNid(contexts, data.nid);
+  CheckTier(contexts, data.tier);
 
-    GameEntity& object = _contexts.game.CreateEntity();
-    object.AddNetworkId(data.nid);
-    object.AddPathObject(lib, kind->libTower, kind->entityID);
-    object.AddPathObjectActivators(data.activators, {});
-    object.AddPathObjectTtl(data.ttl);
-    object.AddPathObjectDotDelay(data.dotDelay);
-    object.AddOwner(data.ownerNid);
-    object.AddTier(data.tier);
-    object.SetCrit(data.crit);
-    object.SetSpecial(data.special);
-    Side::Assign(object, _player);
-    object.AddPathDistance(data.pathDistance);
-    object.AddPosition(Side::PathPoint(_contexts, _player, data.pathDistance, PathEnd::Loop));
-    object.AddScale(1);
-    object.AddRotation(0);
-    object.SetVisible(true);
-    PathObjectExtension::RestoreWormSlows(_contexts, object);
-  }
+  GameEntity& object = contexts.game.CreateEntity();
+  object.AddNetworkId(data.nid);
+  object.AddPathObject(lib, kind->libTower, kind->entityID);
+  object.AddPathObjectActivators(data.activators, {});
+  object.AddPathObjectTtl(data.ttl);
+  object.AddPathObjectDotDelay(data.dotDelay);
+  object.AddOwner(data.ownerNid);
+  object.AddTier(data.tier);
+  object.SetCrit(data.crit);
+  object.SetSpecial(data.special);
+  Side::Assign(object, player);
+  object.AddPathDistance(data.pathDistance);
+  object.AddPosition(Side::PathPoint(contexts, player, data.pathDistance, PathEnd::Loop));
+  object.AddScale(1);
+  object.AddRotation(0);
+  object.SetVisible(true);
+  PathObjectExtension::RestoreWormSlows(contexts, object);
+}
 
-  // A factory lays its objects on the other side's path.
-  Ref<TowerProgress> MakerKind(const PathObjectRestoreData& data) const {
-    const GameEntity* owner = TowerExtension::FindLiveTower(_contexts, data.ownerNid);
-    const bool side = owner ? owner->isPlayer() : _player;
-    for (const bool player : {side, !side}) {
-      if (Ref<TowerProgress> kind = Side::FindKind(_contexts, player, data.libId)) {
-        return kind;
-      }
+void LoadSpecialCell(Contexts& contexts, SpecialCellRestoreData& data, bool player) {
+  GameEntity* cell = SpecialCellsExtension::CreateCellBase(contexts, data.nid, data.libId, player,
+                                                           data.fieldPosition);
+  Check(cell != nullptr, "Special cell {} does not exist", data.libId);
+  cell->SetRestored(true);
+  cell->specialCell().inactiveTimer = data.inactiveTimer;
+  LoadPlainStates(*cell, data);
+}
+
+// An infecting tower may stand on the other side.
+void InfectMonsters(Contexts& contexts, const FieldRestoreData& data, bool player) {
+  for (const Ref<MonsterRestoreData>& record : data.monsters) {
+    GameEntity* monster =
+        record && record->infect ? MonsterExtension::FindMonster(contexts, record->nid) : nullptr;
+    if (monster && monster->isPlayer() == player) {
+      InfectExtension::ApplyInfect(
+          monster, TowerExtension::FindLiveTower(contexts, record->infect->towerId));
     }
-    Fail("Tower {} is in neither deck", data.libId);
   }
+}
 
-  void LoadSpecialCell(SpecialCellRestoreData& data) {
-    GameEntity* cell = SpecialCellsExtension::CreateCellBase(_contexts, data.nid, data.libId,
-                                                             _player, data.fieldPosition);
-    Check(cell != nullptr, "Special cell {} does not exist", data.libId);
-    cell->specialCell().inactiveTimer = data.inactiveTimer;
-    LoadPlainStates(*cell, data);
-  }
+// What the side's towers did that reaches across: a factory's shots and objects are listed on the
+// other side from their tower, so they wait until both sides' towers and monsters stand.
+void LoadWhatCrosses(Contexts& contexts, const FieldRestoreData& data, bool player,
+                     bool isCreator) {
+  InfectMonsters(contexts, data, player);
+  FieldRestorePathObjectsLoad(contexts, data, player);
+  AimTowers(contexts, data, player);
+  FieldRestoreBulletsLoad(contexts, data, isCreator);
+}
 
-  Contexts& _contexts;
-  const FieldRestoreData& _data;
-  bool _player;
-  bool _isCreator;
-  std::vector<std::pair<GameEntity*, const TowerRestoreData*>> _towers;
-};
-
-// Step by step for both sides, because shots, targets and infections cross from one to the other.
 void LoadFields(Contexts& contexts, const BattleRestoreData& data, bool isCreator) {
-  std::vector<FieldLoader> loaders;
-  for (const bool side : {false, true}) {
-    if (const Ref<FieldRestoreData>& field = side ? data.player : data.enemy) {
-      loaders.emplace_back(contexts, *field, NetworkExtension::LocalSide(side, isCreator),
-                           isCreator);
+  std::vector<std::pair<const FieldRestoreData*, bool>> sides;
+  for (const bool creators : {false, true}) {
+    if (const Ref<FieldRestoreData>& field = creators ? data.player : data.enemy) {
+      sides.emplace_back(field.get(), NetworkExtension::LocalSide(creators, isCreator));
     }
   }
-  for (const auto step :
-       {&FieldLoader::LoadCounters, &FieldLoader::LoadDeck, &FieldLoader::LoadTowers,
-        &FieldLoader::LoadMonsters, &FieldLoader::LoadPathObjects, &FieldLoader::LoadLastTargets,
-        &FieldLoader::LoadBullets, &FieldLoader::LoadSpecialCells}) {
-    for (FieldLoader& loader : loaders) {
-      (loader.*step)();
-    }
+  for (const auto& [field, player] : sides) {
+    FieldRestoreLoad(contexts, *field, player);
+  }
+  for (const auto& [field, player] : sides) {
+    LoadWhatCrosses(contexts, *field, player, isCreator);
   }
 }
 
@@ -308,6 +312,46 @@ void SetWhatTheSystemsWorkOut(Contexts& contexts) {
 }
 
 }  // namespace
+
+void FieldRestoreLoad(Contexts& contexts, const FieldRestoreData& data, bool player) {
+  LoadCounters(contexts, data, player);
+  FieldRestoreDeckLoad(contexts, data, player);
+  FieldRestoreTowersLoad(contexts, data, player);
+  FieldRestoreMonstersLoad(contexts, data, player);
+  FieldRestoreSpecialCellsLoad(contexts, data, player);
+}
+
+void FieldRestoreDeckLoad(Contexts& contexts, const FieldRestoreData& data, bool player) {
+  if (data.dec) {
+    LoadEach(data.dec->towers,
+             [&](const DecTowerRestoreData& grade) { LoadGrade(contexts, grade, player); });
+  }
+}
+
+void FieldRestoreTowersLoad(Contexts& contexts, const FieldRestoreData& data, bool player) {
+  LoadEach(data.towers, [&](TowerRestoreData& tower) { LoadTower(contexts, tower, player); });
+  ProgressExtension::RefreshTowerEffects(contexts, player);
+}
+
+void FieldRestoreMonstersLoad(Contexts& contexts, const FieldRestoreData& data, bool player) {
+  LoadEach(data.monsters,
+           [&](MonsterRestoreData& monster) { LoadMonster(contexts, monster, player); });
+}
+
+void FieldRestoreBulletsLoad(Contexts& contexts, const FieldRestoreData& data, bool isCreator) {
+  LoadEach(data.bullets,
+           [&](const BulletRestoreData& bullet) { LoadBullet(contexts, bullet, isCreator); });
+}
+
+void FieldRestorePathObjectsLoad(Contexts& contexts, const FieldRestoreData& data, bool player) {
+  LoadEach(data.pathObjects,
+           [&](const PathObjectRestoreData& object) { LoadPathObject(contexts, object, player); });
+}
+
+void FieldRestoreSpecialCellsLoad(Contexts& contexts, const FieldRestoreData& data, bool player) {
+  LoadEach(data.specialCells,
+           [&](SpecialCellRestoreData& cell) { LoadSpecialCell(contexts, cell, player); });
+}
 
 Ref<BattleRestoreData> BattleRestoreRead(std::span<const std::uint8_t> bytes) {
   return MsgPack::Read<BattleRestoreData>(bytes, {.skipBadEntriesAs = kPlace});

@@ -22,7 +22,9 @@ int NidOf(const Contexts& contexts, int id) {
   return IsAlive(entity) ? entity->networkId().value : kNoId;
 }
 
-// The records that `save` gives for the side's living entities of one kind.
+// The records that `save` gives for the side's living entities of one kind. What is dying is left
+// out: a record could not say how long it still has, so a client would keep it longer or shorter
+// than the master.
 template <class Record>
 List<Ref<Record>> SaveEach(const Contexts& contexts, ComponentId<GameEntity> kind, bool player,
                            Ref<Record> (*save)(const Contexts&, const GameEntity&)) {
@@ -145,6 +147,8 @@ Ref<SpecialCellRestoreData> SaveSpecialCell(const Contexts&, const GameEntity& c
   return Share(std::move(data));
 }
 
+}  // namespace
+
 Ref<DecRestoreData> FieldRestoreDecSave(const Contexts& contexts, bool player) {
   auto deck = MakeRef<DecRestoreData>();
   for (const Ref<TowerProgress>& kind : Side::Deck(contexts, player)) {
@@ -154,21 +158,43 @@ Ref<DecRestoreData> FieldRestoreDecSave(const Contexts& contexts, bool player) {
   return deck;
 }
 
+List<Ref<TowerRestoreData>> FieldRestoreTowersSave(const Contexts& contexts, bool player) {
+  return SaveEach(contexts, GameMatcher::Tower, player, SaveTower);
+}
+
+List<Ref<MonsterRestoreData>> FieldRestoreMonstersSave(const Contexts& contexts, bool player) {
+  return SaveEach(contexts, GameMatcher::Monster, player, SaveMonster);
+}
+
+List<Ref<BulletRestoreData>> FieldRestoreBulletsSave(const Contexts& contexts, bool player) {
+  return SaveEach(contexts, GameMatcher::Bullet, player, SaveBullet);
+}
+
+List<Ref<PathObjectRestoreData>> FieldRestorePathObjectsSave(const Contexts& contexts,
+                                                             bool player) {
+  return SaveEach(contexts, GameMatcher::PathObject, player, SavePathObject);
+}
+
+List<Ref<SpecialCellRestoreData>> FieldRestoreSpecialCellsSave(const Contexts& contexts,
+                                                               bool player) {
+  return SaveEach(contexts, GameMatcher::SpecialCell, player, SaveSpecialCell);
+}
+
 Ref<FieldRestoreData> FieldRestoreSave(const Contexts& contexts, bool player) {
-  return Share(FieldRestoreData{
-      .dec = FieldRestoreDecSave(contexts, player),
-      .towers = SaveEach(contexts, GameMatcher::Tower, player, SaveTower),
-      .monsters = SaveEach(contexts, GameMatcher::Monster, player, SaveMonster),
-      .bullets = SaveEach(contexts, GameMatcher::Bullet, player, SaveBullet),
-      .health = Side::Health(contexts, player),
-      .vitalPower = Side::VitalPower(contexts, player),
-      .buildCost = Side::BuildCost(contexts, player),
-      .pathObjects = SaveEach(contexts, GameMatcher::PathObject, player, SavePathObject),
-      .info = Side::Info(contexts, player).SaveData(),
-      .maxTier = static_cast<std::uint16_t>(Side::MaxTier(contexts, player)),
-      .bossKill = Side::BossKill(contexts, player),
-      .statistic = Share(Side::Statistic(contexts, player)),
-      .specialCells = SaveEach(contexts, GameMatcher::SpecialCell, player, SaveSpecialCell)});
+  return Share(
+      FieldRestoreData{.dec = FieldRestoreDecSave(contexts, player),
+                       .towers = FieldRestoreTowersSave(contexts, player),
+                       .monsters = FieldRestoreMonstersSave(contexts, player),
+                       .bullets = FieldRestoreBulletsSave(contexts, player),
+                       .health = Side::Health(contexts, player),
+                       .vitalPower = Side::VitalPower(contexts, player),
+                       .buildCost = Side::BuildCost(contexts, player),
+                       .pathObjects = FieldRestorePathObjectsSave(contexts, player),
+                       .info = Side::Info(contexts, player).SaveData(),
+                       .maxTier = static_cast<std::uint16_t>(Side::MaxTier(contexts, player)),
+                       .bossKill = Side::BossKill(contexts, player),
+                       .statistic = Share(Side::Statistic(contexts, player)),
+                       .specialCells = FieldRestoreSpecialCellsSave(contexts, player)});
 }
 
 Ref<BattleModesRestoreData> ModesRestoreDataSave(const GameContext& game) {
@@ -183,8 +209,6 @@ Ref<BattleModesRestoreData> ModesRestoreDataSave(const GameContext& game) {
   }
   return modes;
 }
-
-}  // namespace
 
 Ref<BattleRestoreData> BattleRestoreSave(const Contexts& contexts) {
   const ProgressContext& progress = contexts.progress;

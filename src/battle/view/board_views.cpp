@@ -161,7 +161,7 @@ QX_FIELDS(SpecialCell, View, _rootTransform, _posZDelta, _animator, _deathTrigge
 
 void SpecialCell::Link(GameEntity& entity) {
   View::Link(entity);
-  PopIn(*_rootTransform);
+  PopIn(*_rootTransform, entity);
   entity.AddDeathTriggerListener(this);
 }
 

@@ -58,7 +58,7 @@ void Tower::Link(GameEntity& entity) {
   for (const auto& tierView : _tierViews) {
     tierView->SetActive(index++ == chosen);
   }
-  PopIn(*_rootTransform);
+  PopIn(*_rootTransform, entity);
 }
 
 void Tower::Unlink(GameEntity& entity) {

@@ -57,8 +57,13 @@ void View::PlaceLifted(Vec2 position, float posZDelta) {
   node().SetPosition({position.x, position.y + posZDelta / angleCoef, posZDelta});
 }
 
-void View::PopIn(Node& part) {
+void View::PopIn(Node& part, const GameEntity& entity) {
   Tweens::Kill(&part);
+  if (entity.isRestored()) {
+    part.SetLocalScale(1.0f);
+    part.SetLocalPosition({});
+    return;
+  }
   part.SetLocalScale(0.0f);
   part.SetLocalPosition(kDropFrom);
   Tweens::Scale(part, 1.0f, kGrowSeconds).SetEase(Ease::OutBack);

@@ -35,8 +35,9 @@ class View : public Behaviour,
   Contexts& contexts() const { return *_contexts; }
   // Brings it nearer to the camera while it stays over the same point of the screen.
   void PlaceLifted(Vec2 position, float posZDelta);
-  // Grows `part` from nothing as it drops onto the board.
-  static void PopIn(Node& part);
+  // Grows `part` from nothing as it drops onto the board; what a restored battle already held is
+  // there at once.
+  static void PopIn(Node& part, const GameEntity& entity);
 
  private:
   Contexts* _contexts = nullptr;

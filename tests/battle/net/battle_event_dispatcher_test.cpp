@@ -29,7 +29,20 @@ class BattleEventDispatcherTest : public BattleFixture {
   }
   GameState state() const { return contexts.global.gameState().value; }
 
+  // Half a second of the master's, whose events `packets` are, and the client's step after them.
+  void Frame(CombatSystems& systems, List<Ref<PacketData>> packets) {
+    packets.push_back(ToPacket(BattleSyncData{_time += 0.5f}));
+    Receive(std::move(packets));
+    BattleClock::Advance(contexts, 0);
+    systems.Execute();
+    systems.Cleanup();
+    EndFrame();
+  }
+
   BattleEventDispatcher dispatcher{contexts};
+
+ private:
+  float _time = 0;
 };
 
 TEST_F(BattleEventDispatcherTest, EachCommandChangesHowTheRestOfItsBatchIsTaken) {
@@ -147,14 +160,8 @@ TEST_F(BattleEventDispatcherTest, AStunStopsAMonsterAfterTheStepOfItsFrame) {
   constexpr int kNid = 500;
   library->globals->syncDivide = 1;
   CombatSystems systems(contexts);
-  float time = 0;
   const auto frame = [&](List<Ref<PacketData>> packets) {
-    packets.push_back(ToPacket(BattleSyncData{time += 0.5f}));
-    Receive(std::move(packets));
-    BattleClock::Advance(contexts, 0);
-    systems.Execute();
-    systems.Cleanup();
-    EndFrame();
+    Frame(systems, std::move(packets));
     return Rules::FindByNid(contexts, kNid)->pathDistance().value;
   };
   EXPECT_EQ(frame({ToPacket(MonsterSpawnData{.nid = kNid,
@@ -166,6 +173,33 @@ TEST_F(BattleEventDispatcherTest, AStunStopsAMonsterAfterTheStepOfItsFrame) {
   EXPECT_EQ(frame({ToPacket(MonsterStunData{kNid, 0.75f})}), 1);
   EXPECT_EQ(frame({}), 1);
   EXPECT_EQ(frame({}), 1.5f);
+}
+
+// A shot that leaves a monster at the start of the path does so as the master's shots hit, after
+// its monsters' step, so the monster walks from the next frame on, as on the master.
+TEST_F(BattleEventDispatcherTest, AMonsterThatAShotLeavesAtThePathsStartWaitsForTheHits) {
+  constexpr int kTowerNid = 400, kShotNid = 401, kLeftNid = 402;
+  library->globals->syncDivide = 1;
+  LibBullet& shot = *library->GetBullet(kBullet);
+  shot.type = BulletType::TO_POINT;
+  shot.speed = 1000;
+  shot.monsterId = kMonster;
+  CombatSystems systems(contexts);
+  Frame(systems, {ToPacket(TowerBuildData{kTowerNid, 1, {0, 0}, true}),
+                  ToPacket(TowerAttackPathData{.bulletNid = kShotNid, .ownerNid = kTowerNid})});
+  ASSERT_TRUE(Rules::FindByNid(contexts, kShotNid)->isBulletDamage());
+
+  const auto left = [&](List<Ref<PacketData>> packets) {
+    Frame(systems, std::move(packets));
+    return Rules::FindByNid(contexts, kLeftNid)->pathDistance().value;
+  };
+  EXPECT_EQ(left({ToPacket(MonsterSpawnData{.nid = kLeftNid,
+                                            .monsterLibId = kMonster,
+                                            .player = true,
+                                            .health = 100,
+                                            .baseHealth = 100})}),
+            0);
+  EXPECT_EQ(left({}), 0.5f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "battle/restore/battle_restore.h"
 
+#include "battle/combat/combat_systems.h"
 #include "battle/core/battle_fixture.h"
 #include "data/restore/battle_restore_data.h"
 #include "support/expect_error.h"
@@ -35,6 +36,15 @@ class BattleRestoreTest : public BattleFixture {
   }
 
   GameEntity& Restored(int nid) { return *EntityRef<GameEntity>(Rules::FindByNid(contexts, nid)); }
+
+  // The client's battle runs on for `seconds`.
+  void Play(float seconds) {
+    CombatSystems systems(contexts);
+    for (float time = 0; time < seconds; time += kFrame) {
+      Run(systems, kFrame);
+    }
+  }
+  static constexpr float kFrame = 0.1f;
 
   FieldRestoreData field{.health = 1, .maxTier = 0xffff};
 };
@@ -96,6 +106,29 @@ TEST_F(BattleRestoreTest, TheDyingAndTheShotsAtThemAreNotSaved) {
   EXPECT_TRUE(saved->monsters.empty());
   EXPECT_TRUE(saved->bullets.empty());
   EXPECT_EQ(saved->towers[0]->lastTargetNid, kNoId);
+}
+
+// The record keeps only the mark of a fire: the side's spotlight burns on, and without one the
+// fire and its mark go at the next burn.
+TEST_F(BattleRestoreTest, ARestoredFireBurnsOnOnlyWhileItsSideHasASpotlight) {
+  GiveEffect(2, TowerEffectType::SPOTLIGHT, {7});
+  field.monsters[0]->effectState = MonsterEffectState::BURNING | MonsterEffectState::FROST;
+  field.monsters[0]->move = true;
+  for (const bool spotlight : {false, true}) {
+    field.towers.resize(1);
+    if (spotlight) {
+      field.towers.push_back(
+          Share(TowerRestoreData{.nid = 9, .libId = 2, .fieldPos = {3, 0}, .tier = 1}));
+    }
+    Load(true);
+    EXPECT_EQ(Restored(kWalker).burning().dpsValue, spotlight ? 7 : 0);
+    Play(1.2f);
+    const GameEntity& monster = Restored(kWalker);
+    EXPECT_EQ(monster.hasBurning(), spotlight);
+    EXPECT_EQ(HasFlag(monster.monsterEffectState().value, MonsterEffectState::BURNING), spotlight);
+    EXPECT_TRUE(HasFlag(monster.monsterEffectState().value, MonsterEffectState::FROST));
+    game.DestroyAllEntities();
+  }
 }
 
 TEST_F(BattleRestoreTest, ImpossibleEntriesAreSkippedWhole) {

@@ -171,6 +171,24 @@ TEST_F(BattleEffectsTest, AnEffectNeedsItsTargetsViewAndABattle) {
   EXPECT_TRUE(contexts().game.GetGroup(GameMatcher::AllOf(GameMatcher::Sound)).empty());
 }
 
+// A siege wave's portal that is asked for while the battle stands, as a rejoined one does before
+// it runs, opens once it runs; a spark of that moment has passed.
+TEST_F(BattleEffectsTest, ALastingEffectWaitsUntilTheBattleCanShowIt) {
+  const int portal = StringHash("SiegePortal");
+  const int spark = StringHash("HitEmber");
+  global().ReplaceGameState(GameState::WAIT);
+  Request(portal, nullptr).AddEffectTimeScale(0.1f);
+  Request(spark, nullptr);
+  Frames();
+  EXPECT_TRUE(OnBoard(portal).empty());
+
+  global().ReplaceGameState(GameState::BATTLE);
+  Frames(1);
+  EXPECT_EQ(OnBoard(portal).size(), 1u);
+  EXPECT_TRUE(OnBoard(spark).empty());
+  EXPECT_TRUE(contexts().game.GetGroup(GameMatcher::AllOf(GameMatcher::Effect)).empty());
+}
+
 TEST_F(BattleEffectsTest, BattleSoundsPlayAlsoFromTheirEffects) {
   SoundExtension::PlaySound(contexts(), "hit_fire");
   Request(EffectHashes::CommandPostRocketAttack, nullptr);

@@ -45,6 +45,30 @@ TEST_F(BattleViewsTest, ATowerShowsItsTierAndIsLiftedWhileDragged) {
   EXPECT_FALSE(Shows(view, "selectorGO"));
 }
 
+// A restored battle's towers were standing before: they are there at once, also on a view that a
+// tower which was still dropping in leaves.
+TEST_F(BattleViewsTest, ARestoredTowerStandsAtOnceWhereABuiltOneDropsIn) {
+  const auto root = [](const GameEntity& tower) -> Node& {
+    return *NodeOf(tower).Find("rootTransform");
+  };
+  GameEntity& built = BuildTower({1, 1}, 0, 0);
+  Frames(1);
+  Node& dropping = root(built);
+  EXPECT_LT(dropping.localScale().x, 1);
+  EXPECT_LT(dropping.localPosition().z, 0);
+
+  built.SetDestroyed(true);
+  Frames(1);
+  GameEntity& restored = BuildTower({2, 1}, 0, 0);
+  restored.SetRestored(true);
+  Frames(1);
+  ASSERT_EQ(&root(restored), &dropping);
+  EXPECT_EQ(dropping.localScale(), Vec3(1, 1, 1));
+  EXPECT_EQ(dropping.localPosition(), Vec3());
+  Frames();
+  EXPECT_EQ(dropping.localScale(), Vec3(1, 1, 1));
+}
+
 TEST_F(BattleViewsTest, AMonstersViewFollowsItAndServesTheNextOneAfresh) {
   GameEntity& monster = SpawnMonster();
   Frames();

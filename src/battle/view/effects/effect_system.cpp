@@ -20,6 +20,13 @@ void DestroyAll(GameGroup& requests) {
   }
 }
 
+// One paced to a stretch of the battle, such as a siege wave's portal, still has its time to show
+// when the scene comes up after it was asked for, as after a rejoin; the others pass with their
+// moment.
+bool Lasts(const GameEntity& request) {
+  return request.hasEffectTimeScale();
+}
+
 }  // namespace
 
 EffectSystem::EffectSystem(Contexts& contexts)
@@ -28,7 +35,8 @@ EffectSystem::EffectSystem(Contexts& contexts)
       _effects(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Effect))) {}
 
 void EffectSystem::Execute() {
-  if (!InBattle(_global) || !_global.hasGame() || !_global.game().root) {
+  _canShow = InBattle(_global) && _global.hasGame() && _global.game().root;
+  if (!_canShow) {
     return;
   }
   Node& root = *_global.game().root;
@@ -70,7 +78,11 @@ Node* EffectSystem::Create(GameEntity& effect, Node& parent) const {
 }
 
 void EffectSystem::Cleanup() {
-  DestroyAll(_effects);
+  for (GameEntity& request : _effects) {
+    if (_canShow || !Lasts(request)) {
+      request.SetDestroyed(true);
+    }
+  }
 }
 
 SoundSystem::SoundSystem(Contexts& contexts)

@@ -1,5 +1,5 @@
 // Shows the effects and plays the sounds that the rules asked for in this frame, then ends the
-// requests. Both act only during a battle.
+// requests. Both act only during a battle; a lasting effect that the scene cannot show yet waits.
 #pragma once
 
 #include "ecs/game/game_context.h"
@@ -26,6 +26,8 @@ class EffectSystem : public System {
   GlobalContext& _global;
   GameContext& _game;
   GameGroup _effects;
+  // Whether this frame's requests could be shown.
+  bool _canShow = false;
 };
 
 class SoundSystem : public System {
