@@ -44,10 +44,21 @@ int GetMoveEffect(const LibSpecialCell& lib) {
   }
 }
 
-void ApplyDeath(GameEntity& cell, float delay) {
+// No kind of cell has an effect of its own for its death.
+int GetDeathEffect(const LibSpecialCell&) {
+  return 0;
+}
+
+void ApplyDeath(Contexts& contexts, GameEntity& cell, float delay) {
+  if (!cell.hasSpecialCell() || cell.isDestroyed()) {
+    return;
+  }
   cell.ReplaceDeath(delay);
   cell.ReplaceDeathTrigger(1);
   cell.specialCell().inactiveTimer = delay;
+  if (const int effect = GetDeathEffect(*cell.specialCell().lib)) {
+    EffectExtension::ShowAt(contexts, effect, cell);
+  }
 }
 
 void ReleaseEffect(GameEntity& cell, GameEntity& tower) {
@@ -177,9 +188,8 @@ GameEntity* CreateSpecialCellNetwork(Contexts& contexts, const SpecialCellCreate
 }
 
 void DestroySpecialCellNetwork(Contexts& contexts, const SpecialCellDestroyData& data) {
-  GameEntity* cell = FindCell(contexts, data.nid);
-  if (cell && !cell->isDestroyed()) {
-    ApplyDeath(*cell, cell->hasNuclearCell() ? 0 : kDeathDelay);
+  if (GameEntity* cell = FindCell(contexts, data.nid)) {
+    ApplyDeath(contexts, *cell, cell->hasNuclearCell() ? 0 : kDeathDelay);
   }
 }
 

@@ -354,6 +354,21 @@ TEST_F(SpecialCells, ANuclearCellDestroysItsTowerOrJumpsWhenThatIsMerged) {
   EXPECT_EQ(jumped.parentNid, Sent<SpecialCellDestroyData>().at(0).nid);
 }
 
+TEST_F(SpecialCells, AClientsCellDiesSlowlyWithoutAnEffectAndOnlyOnce) {
+  StartWith(CellType::WIND_CELL, 1);
+  const int nid = Sent<SpecialCellCreateData>().at(0).nid;
+  GameEntity& cell = *Rules::FindByNid(contexts, nid);
+  const std::size_t before = contexts.game.GetGroup(GameMatcher::Effect).GetEntities().size();
+  SpecialCellsExtension::DestroySpecialCellNetwork(contexts, {nid});
+  EXPECT_FLOAT_EQ(cell.death().delay, 0.5f);
+  EXPECT_FLOAT_EQ(cell.specialCell().inactiveTimer, 0.5f);
+  EXPECT_EQ(contexts.game.GetGroup(GameMatcher::Effect).GetEntities().size(), before);
+  cell.SetDestroyed(true);
+  cell.ReplaceDeath(0.25f);
+  SpecialCellsExtension::DestroySpecialCellNetwork(contexts, {nid});
+  EXPECT_FLOAT_EQ(cell.death().delay, 0.25f);
+}
+
 TEST_F(SpecialCells, AWindCellTakesItsBonusAlong) {
   const GameEntity& tower = Put(1, StartWith(CellType::WIND_CELL, 1));
   Play(2);
