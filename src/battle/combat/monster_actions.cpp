@@ -437,7 +437,7 @@ bool StateRun::Cleanse() {
     Show(Effect(0));
   }
   if (Fires(_state.value3, clearTime, duration) && _master) {
-    MonsterExtension::MonsterClear(_contexts, _monster);
+    MonsterExtension::HoldMonsterClear(_contexts, _monster);
   }
   return Lasts(duration);
 }

@@ -248,6 +248,14 @@ void MonsterClear(Contexts& contexts, const MonsterClearData& data) {
   }
 }
 
+void HoldMonsterClear(Contexts& contexts, const GameEntity& monster) {
+  contexts.game.heldEvents.push_back([&contexts, nid = monster.networkId().value] {
+    if (GameEntity* cleanser = FindMonster(contexts, nid)) {
+      MonsterClear(contexts, *cleanser);
+    }
+  });
+}
+
 bool ApplyLogicModificatorBase(GameEntity& monster, MonsterLogicModificationType type,
                                float value) {
   switch (type) {

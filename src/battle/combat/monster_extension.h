@@ -41,6 +41,10 @@ void MonsterHeal(Contexts& contexts, const MonsterHealData& data);
 // Lifts frost, poison, defence down and infection. The master also sweeps the monster's path.
 void MonsterClear(Contexts& contexts, GameEntity& monster);
 void MonsterClear(Contexts& contexts, const MonsterClearData& data);
+// The master's clear in its monsters' step: it waits, as a client's does, for the point of the
+// frame at which the shots hit, so that every monster walks its step with the same slows
+// everywhere, whichever of them comes after the cleanser.
+void HoldMonsterClear(Contexts& contexts, const GameEntity& monster);
 
 // For any peer. True when the type is none that it knows.
 bool ApplyLogicModificatorBase(GameEntity& monster, MonsterLogicModificationType type, float value);

@@ -1,5 +1,8 @@
 #include "battle/combat/status_systems.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/combat/monster_extension.h"
 #include "battle/combat/status_effects.h"
 #include "battle/combat/tower_attack.h"
@@ -118,8 +121,15 @@ void BurningSystem::Execute() {
       AimSpotlight(tower);
     }
   }
-  _burnTimer += Rules::Delta(_contexts);
-  if (_burnTimer >= kTickPeriod) {
+  const float delta = Rules::Delta(_contexts);
+  if (!_burnTimer) {
+    // A client that joins a battle under way takes up the master's beat from the battle clock,
+    // which they share; at the battle's start both begin at 0.
+    const float before = std::max(0.0f, _contexts.progress.battleTime().value - delta);
+    _burnTimer = std::fmod(before, kTickPeriod);
+  }
+  *_burnTimer += delta;
+  if (*_burnTimer >= kTickPeriod) {
     _burnTimer = 0;
     Burn(_burningBySide[0], true);
     Burn(_burningBySide[1], false);

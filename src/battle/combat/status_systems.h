@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/ecs/system.h"
 
@@ -58,7 +59,8 @@ class BurningSystem : public System {
   Contexts& _contexts;
   Group<GameEntity> _towers;
   std::array<Group<GameEntity>, 2> _burningBySide;
-  float _burnTimer = 0;
+  // Empty until the system's first frame in battle.
+  std::optional<float> _burnTimer;
 };
 
 // The master's: ends the monsters that have a limited life.

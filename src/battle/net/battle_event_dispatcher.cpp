@@ -215,7 +215,7 @@ const Applier* FindApplier(NCommand cmd) {
       SpawnAsTheMasterDid(),
       AsTheShotsHit<MonsterDamageData>(MonsterExtension::MonsterDamage),
       On<MonsterHealData>(MonsterExtension::MonsterHeal),
-      On<MonsterClearData>(MonsterExtension::MonsterClear),
+      AsTheShotsHit<MonsterClearData>(MonsterExtension::MonsterClear),
       On<MonsterDeathData>(MonsterExtension::MonsterDeath),
       AsTheShotsHit<MonsterStunData>(Apply),
       On<MonsterPoisonData>(Apply),

@@ -16,7 +16,7 @@ namespace qx {
 #define QX_CONTEXT(Suffix) Game##Suffix
 #define QX_TABLE "ecs/game/game_table.inc"
 // `heldEvents`: on a client, the server's events that wait for the point of this frame at which the
-// master's shots hit.
+// master's shots hit; on the master, its monsters' clears, which wait for the same point.
 #define QX_CONTEXT_MEMBERS      \
   List<DefenderSummon> summons; \
   std::vector<std::function<void()>> heldEvents;

@@ -1,5 +1,6 @@
 #include "battle/combat/monster_logic.h"
 
+#include "battle/combat/held_events_system.h"
 #include "battle/combat/monster_fixture.h"
 #include "battle/combat/status_effects.h"
 #include "data/restore/monster_restore_data.h"
@@ -216,7 +217,12 @@ TEST_F(MonsterLogicTest, AMonsterHealsCleansesAndSummonsButDoesNotRiseAgain) {
   Live(3);
   EXPECT_EQ(healer.health().current, 70);
   EXPECT_EQ(Sent<MonsterHealData>().size(), 1u);
+  // The clear waits for the point of the frame at which the shots hit, as on a client.
+  EXPECT_TRUE(cleanser.hasFrost());
+  EXPECT_TRUE(Sent<MonsterClearData>().empty());
+  HeldEventsSystem(contexts).Execute();
   EXPECT_FALSE(cleanser.hasFrost());
+  EXPECT_EQ(Sent<MonsterClearData>().size(), 1u);
   ASSERT_EQ(Sent<MonsterSpawnData>().size(), 1u);
   EXPECT_EQ(Sent<MonsterSpawnData>()[0].health, 20);
 }

@@ -25,12 +25,6 @@ constexpr int RejoinPhase(BattleType type) {
   return type == BattleType::PVP ? 0 : type == BattleType::COOP ? 1 : 2;
 }
 constexpr int kSiegeDecksToRestore[] = {4, 9, 10};
-// PENDING: in these co-op battles, whose decks slow monsters with worms and factory objects,
-// monsters' walks part between master and clients by a fifth of a step.
-constexpr int kCoopBattlesThatPart[] = {4, 6};
-constexpr bool Plays(BattleType type, int battle) {
-  return type != BattleType::COOP || !std::ranges::count(kCoopBattlesThatPart, battle);
-}
 constexpr bool Rejoins(BattleType type, int battle) {
   return battle % kBattlesInARejoin == RejoinPhase(type) ||
          (type == BattleType::CLAN_WAR_SIEGE && std::ranges::count(kSiegeDecksToRestore, battle));
@@ -41,7 +35,7 @@ constexpr bool EveryDeckIsRestored() {
   for (int battle = 0; battle < kReplayedTwoPlayerBattles; ++battle) {
     for (const BattleType type : {BattleType::PVP, BattleType::COOP}) {
       for (const int deck : {FirstDeck(battle), FirstDeck(battle) + 1}) {
-        if (Plays(type, battle) && Rejoins(type, battle) && deck < kDecks) {
+        if (Rejoins(type, battle) && deck < kDecks) {
           restored[deck] = true;
         }
       }
@@ -137,9 +131,6 @@ class TwoPlayerReplayTest : public BattleReplayTest {
   void Replay(BattleType type) {
     DealDeck(*setup.player, FirstDeck(GetParam()));
     DealDeck(*setup.enemy, FirstDeck(GetParam()) + 1);
-    if (!Plays(type, GetParam())) {
-      GTEST_SKIP() << "monsters slowed by path objects walk apart in co-op";
-    }
     AddSpecialMonster(*battle->waves[0]);
     BattleReplayTest::Replay(type);
   }
