@@ -45,13 +45,18 @@ void SocialLinkView::OnCLick() {
 QX_BEHAVIOUR(SocialManager);
 QX_FIELDS(SocialManager, Behaviour, _socialLanguages, _socialImages);
 
-const SocialLanguage* SocialManager::GetSocial(std::int32_t language) const {
-  for (const SocialLanguage& pages : _socialLanguages) {
+const SocialLanguage* FindSocial(const std::vector<SocialLanguage>& languages,
+                                 std::int32_t language) {
+  for (const SocialLanguage& pages : languages) {
     if (pages.language == language) {
       return &pages;
     }
   }
-  return language == kEnglishLanguage ? nullptr : GetSocial(kEnglishLanguage);
+  return language == kEnglishLanguage ? nullptr : FindSocial(languages, kEnglishLanguage);
+}
+
+const SocialLanguage* SocialManager::GetSocial(std::int32_t language) const {
+  return FindSocial(_socialLanguages, language);
 }
 
 std::int32_t SocialManager::GetImage(SocialButtonType type) const {

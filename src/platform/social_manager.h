@@ -60,6 +60,10 @@ class SocialLinkView : public Behaviour {
   SocialUrl _url;
 };
 
+// The first entry of that language, else the first English one, else null.
+const SocialLanguage* FindSocial(const std::vector<SocialLanguage>& languages,
+                                 std::int32_t language);
+
 class SocialManager : public SoleInstance<SocialManager> {
  public:
   void BindFields(FieldBinder& fields) override;

@@ -32,12 +32,26 @@ void RaiseInboxBadge(Contexts& contexts) {
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::INBOX);
 }
 
+const SocialUrl* FirstPageOf(const SocialLanguage& pages, SocialButtonType type) {
+  for (const SocialUrl& page : pages.urls) {
+    if (page.type == type) {
+      return &page;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void SocialButton::BindFields(FieldBinder& fields) {
+  QX_BIND(fields, type, button);
+}
 
 QX_BEHAVIOUR(InboxPopup);
 QX_FIELDS(InboxPopup, PopupController, _closeButton, _tekeButton, _inboxItemsContainer,
           _inboxItemButtonPrefab, _scrollRect, _title, _body, _rewardsContainer, _rewardPrefab,
-          _socialButtonsContainer, _socialButtonPrefab, _chestInfoPopup, _chestOpenInfoPopup);
+          _socialButtonsContainer, _socialButtons, socialLanguages, _chestInfoPopup,
+          _chestOpenInfoPopup);
 
 void InboxPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &InboxPopup::OnBack);
@@ -46,10 +60,7 @@ void InboxPopup::OnCreate() {
 
 void InboxPopup::Init(Contexts& contexts) {
   PopupController::Init(contexts);
-  const SocialManager& social = SocialManager::Instance();
-  const SocialLanguage* pages = social.GetSocial(contexts.global.language().value);
-  social.ShowLinks(*_socialButtonsContainer, _socialButtonPrefab);
-  _socialButtonsContainer->SetActive(pages && !pages->urls.empty());
+  ShowSocialButtons(contexts.global.language().value);
 
   _items.clear();
   _currentItem = nullptr;
@@ -69,6 +80,20 @@ void InboxPopup::Init(Contexts& contexts) {
     _rewardsContainer->SetActive(false);
   }
   Show();
+}
+
+void InboxPopup::ShowSocialButtons(std::int32_t language) {
+  const SocialLanguage* pages = FindSocial(socialLanguages, language);
+  bool anyShown = false;
+  for (const SocialButton& social : _socialButtons) {
+    const SocialUrl* page = pages ? FirstPageOf(*pages, social.type) : nullptr;
+    social.button->SetActive(page != nullptr);
+    if (page) {
+      social.button->Init(*page);
+      anyShown = true;
+    }
+  }
+  _socialButtonsContainer->SetActive(anyShown);
 }
 
 void InboxPopup::SetView(InboxItemButton& row, bool scroll) {

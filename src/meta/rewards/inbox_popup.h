@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/template.h"
+#include "platform/social_manager.h"
 #include "ui/framework/popup_controller.h"
 
 namespace qx {
@@ -14,14 +15,24 @@ class InboxItemButton;
 class LocalizationText;
 class RewardViewItem;
 class ScrollView;
-class SocialLinkView;
 struct CurrencyRes;
 struct InboxItem;
 struct LibCurrency;
 
+// One button of the community row, which shows the page of its network.
+struct SocialButton {
+  void BindFields(FieldBinder& fields);
+
+  SocialButtonType type{};
+  Handle<SocialLinkView> button;
+};
+
 class InboxPopup : public PopupController {
  public:
   void BindFields(FieldBinder& fields) override;
+
+  // The community pages of each language; content of the popup's template.
+  std::vector<SocialLanguage> socialLanguages;
 
   // Lists the messages, shows the first and opens.
   void Init(Contexts& contexts);
@@ -41,6 +52,8 @@ class InboxPopup : public PopupController {
   void OnCreate() override;
 
  private:
+  // Each button shows its network's page for the language, or hides; so does the row.
+  void ShowSocialButtons(std::int32_t language);
   void ShowText(const InboxItem& item);
   void ShowRewards(const InboxItem& item);
   void AddRewardCell(const LibCurrency& reward, const InboxItem& item, bool top);
@@ -59,7 +72,7 @@ class InboxPopup : public PopupController {
   Handle<Node> _rewardsContainer;
   Prefab<RewardViewItem> _rewardPrefab;
   Handle<Node> _socialButtonsContainer;
-  Prefab<SocialLinkView> _socialButtonPrefab;
+  std::vector<SocialButton> _socialButtons;
   Handle<ChestInfoPopup> _chestInfoPopup;
   Handle<ChestOpenInfoPopup> _chestOpenInfoPopup;
 

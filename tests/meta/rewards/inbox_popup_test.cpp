@@ -1,12 +1,15 @@
 // The inbox in the menu: reading, taking a single reward once, taking a reward list with a chest's
 // opening between its entries, a chest taken by the shown message after the list was replaced,
-// and the server's text shown safely. The proxy answers the takes and tells what was sent.
+// the server's text shown safely, and the community row by language. The proxy answers the takes
+// and tells what was sent.
 #include "meta/rewards/inbox_popup.h"
 
 #include "core/global_extension.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_chest.h"
+#include "data/meta/lib_localization.h"
 #include "data/rest/inbox.h"
+#include "engine/device/device.h"
 #include "engine/serial/json.h"
 #include "engine/ui/label.h"
 #include "meta/rewards/chest_results.h"
@@ -224,6 +227,62 @@ TEST_F(InboxPopupTest, TheServersTextIsShownSafelyWhateverItsBraces) {
     driver().Back();
     driver().Absent("InboxPopup", Driver::kPatience);
   }
+}
+
+// The community row as the language's entry gives it, with English standing in for a language
+// without one; a button of a network the entry lacks hides, and so does a row with none shown.
+TEST_F(InboxPopupTest, TheSocialRowShowsTheNetworksOfThePlayersLanguage) {
+  constexpr std::int32_t kOtherLanguage = 30;
+  constexpr std::int32_t kUnlistedLanguage = 15;
+  const SocialLanguage english{kEnglishLanguage,
+                               {{SocialButtonType::YouTube, "https://en.example/videos"},
+                                {SocialButtonType::Discord, "https://en.example/chat"},
+                                {SocialButtonType::Discord, "https://en.example/second-chat"}}};
+  const SocialLanguage other{kOtherLanguage,
+                             {{SocialButtonType::Reddit, "https://xx.example/forum"}}};
+  const SocialLanguage unknownOnly{kOtherLanguage,
+                                   {{SocialButtonType::VK, "https://xx.example/vk"}}};
+  struct Case {
+    std::int32_t language;
+    std::vector<SocialLanguage> languages;
+    std::vector<std::string> shown;  // in row order
+  };
+  const Case cases[] = {
+      {kOtherLanguage, {english, other}, {"redditButton"}},
+      {kUnlistedLanguage, {other, english}, {"discordButton", "youtubeButton"}},
+      {kUnlistedLanguage, {other}, {}},
+      {kOtherLanguage, {unknownOnly, english}, {}},
+  };
+  EnterMenu();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "language " << c.language << ", " << c.languages.size() << " entries");
+    global().ReplaceLanguage(c.language);
+    popup().socialLanguages = c.languages;
+    Open({Message("news")});
+    std::vector<std::string> shown;
+    for (Node* button : driver().FindAll("InboxPopup/SocialLinkView")) {
+      shown.push_back(button->name());
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(driver().FindAll("InboxPopup/socialButtonsContainer").empty(), c.shown.empty());
+    driver().Back();
+    driver().Absent("InboxPopup", Driver::kPatience);
+  }
+}
+
+// Each opening sets the button's page anew: a tap opens the first page of its network, once.
+TEST_F(InboxPopupTest, ASocialButtonOpensItsPageOncePerTap) {
+  EnterMenu();
+  const auto& opened = static_cast<HeadlessDevice&>(Service<Device>()).openedUrls();
+  for (int opening = 1; opening <= 2; ++opening) {
+    Open({Message("news")});
+    driver().Tap("InboxPopup/SocialLinkView:Chat");
+    EXPECT_EQ(opened.size(), static_cast<std::size_t>(opening));
+    driver().Back();
+    driver().Absent("InboxPopup", Driver::kPatience);
+  }
+  EXPECT_THAT(opened, testing::Each(HasSubstr("/chat")));
 }
 
 }  // namespace
