@@ -1,5 +1,6 @@
 """Who a peer of the push channel and the rooms service is: the push channel's INIT proves nothing,
-so presence follows the REST session, and an invitation's room lets in only the invited friend."""
+so presence follows the REST session and claims that none bears out go, and an invitation's room
+lets in only the invited friend."""
 
 import time
 import unittest
@@ -9,6 +10,8 @@ import rest
 
 # How near to a claim on the push channel a request of the player's session must come.
 VOUCH_SECONDS = 30
+# The most peers that the push channel holds at once.
+MAX_PEERS = 256
 # Joins by name that one connection may try in a window of the rooms service.
 JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
 
@@ -54,6 +57,21 @@ class Channels(unittest.TestCase):
         self.assertTrue(bob.call("/currency/get").ok)
         time.sleep(1)
         self.assertTrue(is_online(alice, bob))
+
+    def test_claims_that_no_session_bears_out_cannot_keep_the_push_channel_full(self):
+        alice = self.server.player(name="alice")
+        strangers = [self.link(channels.Push(self.server)) for _ in range(MAX_PEERS)]
+        for number, stranger in enumerate(strangers):
+            self.assertIn("time", stranger.init(f"stranger{number}"))
+        # Full: Alice's own client is turned away for now.
+        self.assertTrue(self.link(channels.Push(self.server)).is_hung_up(channels.TIMEOUT_SECONDS))
+        for stranger in strangers:
+            self.assertTrue(stranger.is_hung_up(VOUCH_SECONDS + 5))
+        # Now her claim is answered, her session bears it out, and it stays while she idles.
+        own = self.link(channels.Push(self.server))
+        self.assertIn("time", own.init(alice.user_id))
+        self.assertTrue(alice.call("/currency/get").ok)
+        self.assertFalse(own.is_hung_up(VOUCH_SECONDS + 5))
 
     def test_an_invitations_room_takes_only_the_invited_friend(self):
         alice = self.server.player(name="alice")

@@ -67,5 +67,26 @@ TEST_F(DailyRewardsTest, TheDayFollowsThePlayersTimeZoneAndEndsWithTheCalendar) 
   EXPECT_EQ(Load(east).dailyRewards->taked.count(), days);
 }
 
+TEST_F(DailyRewardsTest, ASignInFurtherWestBeforeEachTakeOpensNoDaySoonerThanADayApart) {
+  ToLateEvening(0);
+  ASSERT_EQ(TakeStatus(0), 200);
+  clock.Advance(TimeSpan::FromHours(1.1));
+  player = SignIn("first", -1);
+  ASSERT_EQ(TakeStatus(1), 200);
+  // Each zone further west has its midnight an hour later than the last one's.
+  for (int west = 2; west <= 4; ++west) {
+    player = SignIn("first", -west);
+    clock.Advance(TimeSpan::FromHours(1));
+    EXPECT_EQ(TakeStatus(2), 400) << west;
+  }
+  EXPECT_EQ(Load(player).dailyRewards->taked, List<std::int32_t>({0, 1}));
+  // The third day opens at the first midnight of the zone of the second take (UTC-1, or UTC by
+  // summer time) a day after the second day opened.
+  clock.Advance(TimeSpan::FromHours(21.7));
+  EXPECT_EQ(TakeStatus(2), 400);
+  clock.Advance(TimeSpan::FromHours(0.3));
+  EXPECT_EQ(TakeStatus(2), 200);
+}
+
 }  // namespace
 }  // namespace qx::local

@@ -5,6 +5,7 @@
 #include "data/rest/currency.h"
 #include "engine/net/framing.h"
 #include "engine/net/tcp.h"
+#include "local_server/push/push_server.h"
 #include "server_test.h"
 
 namespace qx::local {
@@ -27,9 +28,12 @@ class PushTest : public ServerTest {
     return std::string(ByteView(frame->body).text());
   }
 
+  // As the client does: its INIT, and its session's next request, which bears the claim out.
   std::string Introduce() {
     connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
-    return NextPacket();
+    const std::string answer = NextPacket();
+    Ask<endpoint::CurrencyGet>(player);
+    return answer;
   }
 
   std::string TimePacket(const char* type) const {
@@ -141,6 +145,35 @@ TEST_F(PushTest, ASecondSignInEndsTheOldSessionWithoutTellingTheNewOne) {
   EXPECT_EQ(Json::Read<TcpPacket>(packet)->type, TcpPacketType::SESSION);
   EXPECT_EQ(packet.find(second.session), packet.npos);
   EXPECT_EQ(packet.find(player.session), packet.npos);
+}
+
+// The client says nothing after its INIT, so only a claim that no session bears out in time is
+// hung up on; the player's own peer stays however long it is silent.
+TEST_F(PushTest, AClaimThatNoSessionBearsOutIsHungUpOnAfterTheWindow) {
+  Introduce();
+  TcpConnection stranger(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort);
+  stranger.Send(WriteFrame(Json::Write(TcpInit{.userId = "nobody"})));
+  FrameReader answers{1000};
+  PollUntil([&] {
+    answers.Append(stranger.Poll());
+    return answers.Next().has_value();
+  });
+  const auto pollFor = [&](TimeSpan span) {
+    for (TimeSpan waited; waited < span; waited += TimeSpan::FromSeconds(1)) {
+      clock.Advance(TimeSpan::FromSeconds(1));
+      server->Poll();
+      stranger.Poll();
+      reader.Append(connection->Poll());
+    }
+  };
+  pollFor(PushServer::kVouchWindow - TimeSpan::FromSeconds(2));
+  EXPECT_FALSE(stranger.isClosed());
+  // Another claim does not buy the stranger more time.
+  stranger.Send(WriteFrame(Json::Write(TcpInit{.userId = "somebody"})));
+  pollFor(TimeSpan::FromSeconds(3));
+  EXPECT_TRUE(stranger.isClosed());
+  pollFor(TimeSpan::FromHours(1));
+  EXPECT_FALSE(connection->isClosed());
 }
 
 TEST_F(PushTest, DropsAPeerThatSendsNonsense) {

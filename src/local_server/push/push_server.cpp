@@ -63,6 +63,7 @@ void PushServer::Weigh(Peer& peer) const {
                                                              : peer.claimedAt - request->second.at;
   if (peer.vouchedBy.empty() && apart <= kVouchWindow) {
     peer.vouchedBy = request->second.session;
+    peer.borneOut = true;
   }
 }
 
@@ -81,12 +82,7 @@ void PushServer::Poll() {
         peer.connection->Close();
       }
     }
-    if (peer.userId.empty()) {
-      peer.silence.Poll(false);
-      if (peer.silence.length() >= PeerLimits::kHelloWait) {
-        peer.connection->Close();
-      }
-    }
+    HangUpIfIdle(peer);
   }
   std::erase_if(_peers, [](const Peer& peer) { return peer.connection->isClosed(); });
   const DateTime now = _clock.UtcNow();
@@ -96,14 +92,32 @@ void PushServer::Poll() {
   });
 }
 
+// The client sends nothing more after its INIT, however long it stays: what keeps a claim is the
+// session that bore it out. A connection whose claim no session bore out in time goes, so that
+// claims of anybody cannot fill the service; a new claim does not put its time off.
+void PushServer::HangUpIfIdle(Peer& peer) {
+  if (peer.userId.empty()) {
+    peer.silence.Poll(false);
+    if (peer.silence.length() >= PeerLimits::kHelloWait) {
+      peer.connection->Close();
+    }
+  } else if (!peer.borneOut && _clock.UtcNow() - peer.firstClaimAt > kVouchWindow) {
+    peer.connection->Close();
+  }
+}
+
 // Only `INIT` matters: a player's clan is the server's to know, whatever `CLAN` says.
 void PushServer::Receive(Peer& peer, const Bytes& packet) {
   try {
     if (const TcpInit init = *Json::Read<TcpInit>(packet); init.type == TcpPacketType::INIT) {
       if (init.userId != peer.userId) {
+        if (peer.userId.empty()) {
+          peer.firstClaimAt = _clock.UtcNow();
+        }
         peer.userId = init.userId;
         peer.claimedAt = _clock.UtcNow();
         peer.vouchedBy.clear();
+        peer.borneOut = false;
         Weigh(peer);
       }
       peer.reader.SetMaxLength(kLargestPacket);

@@ -22,7 +22,8 @@ namespace qx::local {
 
 class PushServer {
  public:
-  // How near to a peer's INIT a request of the user's session must come to bear the claim out.
+  // How near to a peer's INIT a request of the user's session must come to bear the claim out. A
+  // peer whose claim none has borne out by then is hung up on.
   static constexpr TimeSpan kVouchWindow{30 * kTicksPerSecond};
 
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
@@ -55,8 +56,14 @@ class PushServer {
     Silence silence;
     std::string userId;
     DateTime claimedAt;
-    // The digest of the session that bore the claim out; empty until one has.
+    // The client claims once, on connecting.
+    DateTime firstClaimAt;
+    // The digest of the session that bore the claim out; empty until one has, and again once a
+    // newer session has taken its place.
     std::string vouchedBy;
+    // Whether any session has borne the claim out. The peer of an older session still hears
+    // that it has ended.
+    bool borneOut = false;
   };
 
   struct Request {
@@ -65,6 +72,7 @@ class PushServer {
   };
 
   std::set<std::string> UsersWhere(const std::function<bool(const Peer&)>& holds) const;
+  void HangUpIfIdle(Peer& peer);
   void Receive(Peer& peer, const Bytes& packet);
   void Weigh(Peer& peer) const;
 

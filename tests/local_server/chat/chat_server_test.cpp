@@ -181,7 +181,7 @@ TEST_F(ChatServerTest, AdmitsMembersOnlyAndTellsTheClansNewsItself) {
 }
 
 // Before its hello a peer holds little: a silent one is hung up on after its time, however often
-// the service polls, and a big first frame at once.
+// the service polls, and a big first frame at once. After it, silence ends nothing.
 TEST_F(ChatServerTest, APeerThatSaysNoHelloIsHungUpOn) {
   Client ann = Connect("ann");
   const std::vector<std::string> host = Text::Split(server->host(), ':');
@@ -205,6 +205,13 @@ TEST_F(ChatServerTest, APeerThatSaysNoHelloIsHungUpOn) {
   Poll(ann);
   silent->Poll();
   EXPECT_TRUE(silent->isClosed());
+  EXPECT_EQ(server->peerCount(), 1u);
+  // The client says nothing while its player idles: one who has said its hello stays.
+  for (int minute = 0; minute < 60; ++minute) {
+    clock.Advance(TimeSpan::FromMinutes(1));
+    Poll(ann);
+  }
+  EXPECT_FALSE(ann.link->isClosed());
   EXPECT_EQ(server->peerCount(), 1u);
 }
 

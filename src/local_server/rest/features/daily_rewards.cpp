@@ -24,7 +24,9 @@ std::int64_t NextDay(std::int64_t time, int offsetHours) {
 }
 
 // The days of the calendar are taken in order, each once and one a day: the next one from the
-// player's midnight after the last take on. Any other day is refused and credits nothing.
+// player's midnight after the last take on. Any other day is refused and credits nothing. The time
+// zone may change at each sign-in, so the next day never opens sooner than a day after the one just
+// taken opened: a zone further west before each take cannot open a day an hour.
 DailyRewardsTakeRewardRes Take(Call& call, Account& account,
                                const DailyRewardsTakeRewardReq& request) {
   const List<Ref<LibCurrency>>& rewards = call.library.dailyRewards->rewards;
@@ -37,7 +39,8 @@ DailyRewardsTakeRewardRes Take(Call& call, Account& account,
   Require(days.date <= call.now);
   days.taked.push_back(request.index);
   days.takeDate = call.now;
-  days.date = NextDay(call.now, account.info->offset);
+  days.date =
+      NextDay(std::max(call.now, days.date + kMillisecondsPerDay - 1), account.info->offset);
   const CurrencyRes credited = Wallet::Credit(call, account, *rewards[request.index], request.test);
   return {.taked = days.taked, .takeDate = days.takeDate, .data = Share(credited)};
 }
