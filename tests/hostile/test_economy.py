@@ -124,6 +124,90 @@ class Economy(rest.ServerCase):
             with self.subTest(name):
                 self.refused(path, lambda body: body["change"], **fields)
 
+    def rolls_a_day(self):
+        """How often a day each shelf can be rolled: at its renewal and at each refresh."""
+        shop = self.library["shop"]
+        hours = max(1, shop["refreshButtonHours"])
+        return {"shopSlots": 1 + -(-24 // hours), "shopClans": 1 + len(shop["clanRefreshPricesList"])}
+
+    def free_item(self, kind):
+        """The first shelf, slot number and goods of an open slot that gives `kind` away."""
+        for shelf in ("shopSlots", "shopClans"):
+            for number, slot in enumerate(self.library["shop"][shelf], 1):
+                for item in slot["items"]:
+                    currency, price = item["currency"], item["price"]
+                    if (slot["unlockRank"] <= 1 and item["unlockRank"] <= 1 and currency
+                            and currency["type"] == kind and (not price or price["value"] == 0)):
+                        return shelf, number, currency
+        self.fail(f"no open slot gives {kind} away")
+
+    def takes_until_refused(self, path, ok, **fields):
+        """Posts the request until it is refused, at most 100 times; gives the takes."""
+        for takes in range(100):
+            answer = self.player.call(path, version="1.0.0", **fields)
+            if not (answer.ok and ok(answer.body)):
+                return takes
+        return 100
+
+    def test_free_goods_come_once_for_each_renewal_of_their_slot(self):
+        shelf, number, crystals = self.free_item("CRYSTAL")
+        self.assertEqual((shelf, number), ("shopSlots", 1))
+        # The client takes a free slot as its reward; no price buys it.
+        for price in (None, money("GOLD", 0)):
+            self.refused("/shop/buy", lambda body: body["change"], price=price,
+                         product=crystals, test=False)
+        # Only the slot that holds the goods gives them, and slots past the shelf give nothing.
+        for other in (number % 6 + 1, 12, 0):
+            with self.subTest(slot=other):
+                self.refused("/currency/add", lambda body: body["change"], currency=crystals,
+                             source=f"Shop daily item {other}", test=False)
+        before = self.player.balance("crystal")
+        takes = self.takes_until_refused("/currency/add", lambda body: body["change"],
+                                         currency=crystals, test=False,
+                                         source=f"Shop daily item {number}")
+        self.assertEqual(takes, self.rolls_a_day()[shelf])
+        self.assertEqual(self.player.balance("crystal"), before + takes * crystals["value"])
+        # The first slot of the clan shop counts its own renewals under the same name.
+        gift = next(item["currency"] for item in self.library["shop"]["shopClans"][0]["items"]
+                    if item["currency"] and item["currency"]["type"] == "GOLD"
+                    and item["price"]["value"] == 0)
+        takes = self.takes_until_refused("/currency/add", lambda body: body["change"],
+                                         currency=gift, test=False, source="Shop daily item 1")
+        self.assertEqual(takes, self.rolls_a_day()["shopClans"])
+
+    def test_a_free_chest_of_the_shop_opens_once_for_each_renewal_of_its_slot(self):
+        shelf, _, chest = self.free_item("CHEST")
+        more = dict(chest, value=chest["value"] + 1)
+        self.refused("/chest/open", lambda body: body.get("result"), chestId=chest["id"],
+                     count=more["value"], price=None, test=False)
+        takes = self.takes_until_refused("/chest/open", lambda body: body.get("result"),
+                                         chestId=chest["id"], count=chest["value"], price=None,
+                                         test=False)
+        holders = sum(1 for slot in self.library["shop"][shelf] for item in slot["items"]
+                      if slot["unlockRank"] <= 1 and item["currency"] == chest
+                      and item["price"]["value"] == 0)
+        self.assertEqual(takes, holders * self.rolls_a_day()[shelf])
+        self.refused("/chest/open", lambda body: body.get("result"), chestId=chest["id"],
+                     count=chest["value"], price=None, test=False)
+
+    def test_a_slot_below_its_unlock_rank_sells_nothing(self):
+        # Rare pieces for crystals come only from a slot that opens at a higher rank.
+        slots = self.library["shop"]["shopSlots"]
+        item = next(item for slot in slots if slot["unlockRank"] > 1 for item in slot["items"]
+                    if item["type"] == "TOWER"
+                    and item["unlockRank"] <= 1 and item["price"]["type"] == "CRYSTAL"
+                    and not any(other["type"] == "TOWER" and other["price"]["type"] == "CRYSTAL"
+                                and other["towerRarity"] == item["towerRarity"]
+                                for slot in slots if slot["unlockRank"] <= 1
+                                for other in slot["items"]))
+        tower = next(tower for tower in self.library["towers"]
+                     if tower["rarity"] == item["towerRarity"])
+        pieces = item["towerMin"]
+        price = money("CRYSTAL", item["price"]["value"] * pieces)
+        self.assertGreaterEqual(self.player.balance("crystal"), price["value"])
+        self.refused("/shop/buy", lambda body: body["change"], test=False, price=price,
+                     product=money("TOWER", pieces, tower["id"]))
+
     def test_a_quest_reward_comes_once(self):
         quests = self.library["quests"]
         quest = next(quest for quest in all_quests(quests["quests"]) for reward in

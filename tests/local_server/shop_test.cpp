@@ -68,13 +68,14 @@ TEST_F(ShopTest, AnItemChargesItsPriceAndGivesItsGoods) {
   EXPECT_TRUE(Ask<ShopBuy>(player, {.price = pack.price, .product = named}).change);
   EXPECT_EQ(Balance().gear, before.gear + 2 * pack.currency->value);
 
-  // A free item has no price, and its answer tells none.
+  // A free item is taken as a free slot's reward, never bought: it is refused, and the answer
+  // tells no price.
   const LibShopItem& free = *library->shop->shopSlots[0]->items[0];
   ASSERT_TRUE(free.currency && free.currency->type == GOLD && free.price->value == 0);
   const ShopBuyRes given = Ask<ShopBuy>(player, {.product = free.currency});
-  EXPECT_TRUE(given.change);
+  EXPECT_FALSE(given.change);
   EXPECT_FALSE(given.priceCurrency);
-  EXPECT_EQ(Balance().gold, before.gold + free.currency->value);
+  EXPECT_EQ(Balance().gold, before.gold);
 
   // Pieces of a tower of the slot's rarity, each at the slot's price.
   const LibShopItem& pieces = *library->shop->shopSlots[1]->items[0];

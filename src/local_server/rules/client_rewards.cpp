@@ -1,6 +1,7 @@
 #include "local_server/rules/client_rewards.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "data/battle/library_data.h"
 #include "data/meta/lib_daily_rewards.h"
@@ -16,6 +17,10 @@ namespace {
 
 constexpr std::int64_t kOnceEver = 0;
 constexpr int kHoursADay = 24;
+// What follows a free slot's key when it is a slot of the clan shop.
+constexpr char kOfTheClanShop[] = " of the clan shop";
+// Under which key the free chests of the shop are counted, with the chest's id.
+constexpr char kFreeShopChest[] = "Free shop chest ";
 
 // What a source may credit: under which key it is counted, how often, and in which period.
 struct Allowance {
@@ -75,38 +80,70 @@ std::optional<Allowance> DailyBonus(const Call& call, const Account& account,
   return std::nullopt;
 }
 
-// Goods that a slot gives away, as often a day as the daily shop can be rolled (at its renewal and
-// by each rewarded refresh) and the clan shop too (at its renewal and by each paid refresh).
-std::optional<Allowance> FreeSlot(const Call& call, const Account& account, int slot,
-                                  const LibCurrency& amount) {
-  const LibShop& shop = *call.library.shop;
-  const int slots = std::max(shop.shopSlots.count(), shop.shopClans.count());
-  if (slot < 1 || slot > slots || !ShopGoods::GivesAway(call, account, amount)) {
-    return std::nullopt;
+// How often a day the shelf can be rolled: the daily shop at its renewal and by each rewarded
+// refresh, the clan shop at its renewal and by each paid refresh. The server does not see the
+// refreshes, so each counts as a renewal.
+int RollsADay(const LibShop& shop, ShopGoods::Shelf shelf) {
+  if (shelf == ShopGoods::Shelf::kClan) {
+    return 1 + shop.clanRefreshPricesList.count();
   }
   const int refreshHours = std::max(1, shop.refreshButtonHours);
-  const int dailyRolls = 1 + (kHoursADay + refreshHours - 1) / refreshHours;
-  const int clanRolls = 1 + shop.clanRefreshPricesList.count();
-  return Allowance{.key = fmt::format("{}{}", reward_source::kFreeShopSlot, slot),
-                   .most = dailyRolls + clanRolls,
-                   .period = Today(account)};
+  return 1 + (kHoursADay + refreshHours - 1) / refreshHours;
 }
 
-std::optional<Allowance> AllowanceOf(const Call& call, const Account& account,
-                                     const LibCurrency& amount, std::string_view source) {
+// The takes in a day of the shelves' slots that the test accepts: one for each renewal of a shelf
+// for each of its slots.
+template <class Test>
+int FreeTakesADay(const Call& call, Test test) {
+  int takes = 0;
+  for (const ShopGoods::Shelf shelf : ShopGoods::kShelves) {
+    for (int slot = 1; slot <= ShopGoods::SlotCount(call, shelf); ++slot) {
+      if (test(shelf, slot)) {
+        takes += RollsADay(*call.library.shop, shelf);
+      }
+    }
+  }
+  return takes;
+}
+
+// Goods that slot `slot` of the daily or the clan shop gives away, once for each renewal of each
+// shelf whose slot of that number holds them, counted for each shelf. The client names the clan
+// shop's slots as the daily shop's.
+std::vector<Allowance> FreeSlot(const Call& call, const Account& account, int slot,
+                                const LibCurrency& amount) {
+  std::vector<Allowance> allowances;
+  for (const ShopGoods::Shelf shelf : ShopGoods::kShelves) {
+    if (ShopGoods::SlotGivesAway(call, account, shelf, slot, amount)) {
+      const bool clan = shelf == ShopGoods::Shelf::kClan;
+      allowances.push_back({.key = fmt::format("{}{}{}", reward_source::kFreeShopSlot, slot,
+                                               clan ? kOfTheClanShop : ""),
+                            .most = RollsADay(*call.library.shop, shelf),
+                            .period = Today(account)});
+    }
+  }
+  return allowances;
+}
+
+std::vector<Allowance> Listed(std::optional<Allowance> allowance) {
+  return allowance ? std::vector{std::move(*allowance)} : std::vector<Allowance>{};
+}
+
+// What the source may credit, in the order in which its allowances are used up.
+std::vector<Allowance> AllowancesOf(const Call& call, const Account& account,
+                                    const LibCurrency& amount, std::string_view source) {
   if (amount.value <= 0) {
-    return std::nullopt;
+    return {};
   }
   if (const auto quest = NumberAfter(source, reward_source::kQuest)) {
-    return QuestReward(call, account, *quest, amount);
+    return Listed(QuestReward(call, account, *quest, amount));
   }
   if (const auto slot = NumberAfter(source, reward_source::kFreeShopSlot)) {
     return FreeSlot(call, account, *slot, amount);
   }
   if (source == reward_source::kDailyBonus) {
-    return DailyBonus(call, account, amount);
+    return Listed(DailyBonus(call, account, amount));
   }
-  return std::nullopt;
+  return {};
 }
 
 // Counts one take, unless the period has had them all. What earlier periods counted goes.
@@ -134,12 +171,26 @@ bool Take(Account& account, const Allowance& allowance) {
 CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, const String& source,
                    bool test) {
   if (!call.backend.cheats) {
-    const std::optional<Allowance> allowance = AllowanceOf(call, account, amount, source);
-    if (!allowance || !Take(account, *allowance)) {
+    const std::vector<Allowance> allowances = AllowancesOf(call, account, amount, source);
+    if (!std::ranges::any_of(
+            allowances, [&](const Allowance& allowance) { return Take(account, allowance); })) {
       return Wallet::Refusal(account, amount);
     }
   }
   return Wallet::Credit(call, account, amount, test);
+}
+
+bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count) {
+  if (!call.library.shop) {
+    return false;
+  }
+  const LibCurrency chests{.value = count, .type = CurrencyType::CHEST, .id = chestId};
+  const int takes = FreeTakesADay(call, [&](ShopGoods::Shelf shelf, int slot) {
+    return ShopGoods::SlotGivesAway(call, account, shelf, slot, chests);
+  });
+  return takes > 0 && Take(account, {.key = fmt::format("{}{}", kFreeShopChest, chestId),
+                                     .most = takes,
+                                     .period = Today(account)});
 }
 
 }  // namespace qx::local::ClientRewards

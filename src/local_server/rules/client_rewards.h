@@ -12,4 +12,9 @@ namespace qx::local::ClientRewards {
 CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, const String& source,
                    bool test = false);
 
+// Counts an opening of `count` free chests `chestId` that a slot of the daily or the clan shop
+// gives away, once for each renewal of each slot that holds them; false, counting nothing, past
+// that or when no open slot holds them.
+bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count);
+
 }  // namespace qx::local::ClientRewards

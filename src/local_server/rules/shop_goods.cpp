@@ -53,21 +53,33 @@ bool Offers(const LibraryData& library, const LibShopItem& item, const LibCurren
          product.value <= item.towerMax && SamePrice(price, item.price.get(), product.value);
 }
 
-// Any candidate of a slot of the daily or the clan shop that the rank has reached.
+const List<Ref<LibShopSlot>>& SlotsOf(const Call& call, Shelf shelf) {
+  const LibShop& shop = *call.library.shop;
+  return shelf == Shelf::kDaily ? shop.shopSlots : shop.shopClans;
+}
+
+// The client locks a daily slot by the rank that the player has now.
+bool IsOpen(const Account& account, Shelf shelf, const LibShopSlot& slot) {
+  return shelf != Shelf::kDaily || slot.unlockRank <= account.pvp->rank;
+}
+
+// Whether a candidate of the slot that the rank has reached passes the test.
+template <class Test>
+bool SlotHolds(const Account& account, Shelf shelf, const LibShopSlot& slot, Test test) {
+  return IsOpen(account, shelf, slot) &&
+         std::ranges::any_of(slot.items, [&](const Ref<LibShopItem>& item) {
+           return item->unlockRank <= RankOf(account) && test(*item);
+         });
+}
+
+// Any candidate of an open slot of the daily or the clan shop that the rank has reached.
 template <class Test>
 bool AnyShelfItem(const Call& call, const Account& account, Test test) {
-  const LibShop& shop = *call.library.shop;
-  const int rank = RankOf(account);
-  for (const List<Ref<LibShopSlot>>* slots : {&shop.shopSlots, &shop.shopClans}) {
-    for (const Ref<LibShopSlot>& slot : *slots) {
-      for (const Ref<LibShopItem>& item : slot->items) {
-        if (item->unlockRank <= rank && test(*item)) {
-          return true;
-        }
-      }
-    }
-  }
-  return false;
+  return std::ranges::any_of(kShelves, [&](Shelf shelf) {
+    return std::ranges::any_of(SlotsOf(call, shelf), [&](const Ref<LibShopSlot>& slot) {
+      return SlotHolds(account, shelf, *slot, test);
+    });
+  });
 }
 
 template <class Entry>
@@ -99,9 +111,9 @@ bool Sells(const Call& call, const Account& account, const LibCurrency* price,
            gear->currency->value == product.value && named &&
            SamePrice(price, gear->price.get(), 1);
   });
-  return gearPack || AnyShelfItem(call, account, [&](const LibShopItem& item) {
+  return gearPack || (!IsFree(price) && AnyShelfItem(call, account, [&](const LibShopItem& item) {
            return Offers(call.library, item, price, product);
-         });
+         }));
 }
 
 bool SellsChests(const Call& call, const Account& account, const LibCurrency& price, int chestId,
@@ -112,10 +124,17 @@ bool SellsChests(const Call& call, const Account& account, const LibCurrency& pr
   });
 }
 
-bool GivesAway(const Call& call, const Account& account, const LibCurrency& product) {
-  return AnyShelfItem(call, account, [&](const LibShopItem& item) {
-    return Offers(call.library, item, nullptr, product);
-  });
+int SlotCount(const Call& call, Shelf shelf) {
+  return SlotsOf(call, shelf).count();
+}
+
+bool SlotGivesAway(const Call& call, const Account& account, Shelf shelf, int slot,
+                   const LibCurrency& product) {
+  const List<Ref<LibShopSlot>>& slots = SlotsOf(call, shelf);
+  return slots.hasIndex(slot - 1) &&
+         SlotHolds(account, shelf, *slots[slot - 1], [&](const LibShopItem& item) {
+           return Offers(call.library, item, nullptr, product);
+         });
 }
 
 }  // namespace qx::local::ShopGoods

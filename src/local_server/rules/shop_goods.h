@@ -7,8 +7,14 @@
 
 namespace qx::local::ShopGoods {
 
+// The two shelves whose slots the client rolls. Only the daily shelf locks its slots below their
+// unlock rank, as the client shows them.
+enum class Shelf { kDaily, kClan };
+inline constexpr Shelf kShelves[] = {Shelf::kDaily, Shelf::kClan};
+
 // Whether a slot of the daily or the clan shop, the emotions shop or a gear pack sells `product`
-// for `price` (null for a free item).
+// for `price`. The client takes a free slot of the daily or the clan shop through "/currency/add",
+// never here, so a slot sells nothing for no price.
 bool Sells(const Call& call, const Account& account, const LibCurrency* price,
            const LibCurrency& product);
 
@@ -16,7 +22,12 @@ bool Sells(const Call& call, const Account& account, const LibCurrency* price,
 bool SellsChests(const Call& call, const Account& account, const LibCurrency& price, int chestId,
                  int count);
 
-// Whether a slot of the daily or the clan shop gives `product` away.
-bool GivesAway(const Call& call, const Account& account, const LibCurrency& product);
+// The number of slots of the shelf.
+int SlotCount(const Call& call, Shelf shelf);
+
+// Whether slot `slot` (counted from 1) of the shelf, open at the player's rank, gives `product`
+// away.
+bool SlotGivesAway(const Call& call, const Account& account, Shelf shelf, int slot,
+                   const LibCurrency& product);
 
 }  // namespace qx::local::ShopGoods

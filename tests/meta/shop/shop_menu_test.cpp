@@ -99,9 +99,10 @@ class ShopMenuTest : public MenuTest {
     Fail("No shelf holds such an item");
   }
 
-  // The goods of a shelf that gives currency away.
-  static Ref<ShopDailyItemProfile> FreeShelf() {
-    const LibShopItem& item = Shelf(library().shop->shopSlots, [](const LibShopItem& each) {
+  // The goods of a shelf of the daily shop, or of `slots`, that gives gold away.
+  static Ref<ShopDailyItemProfile> FreeShelf(const List<Ref<LibShopSlot>>* slots = nullptr) {
+    const List<Ref<LibShopSlot>>& shelf = slots ? *slots : library().shop->shopSlots;
+    const LibShopItem& item = Shelf(shelf, [](const LibShopItem& each) {
       return each.type == ShopItemType::CURRENCY && each.currency->type == CurrencyType::GOLD &&
              (!each.price || each.price->value == 0);
     });
@@ -131,9 +132,12 @@ TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
   const Ref<LibCurrency> price = MakeCurrency(CurrencyType::GOLD, 5);
   const Ref<ShopDailyItemProfile> free = FreeShelf();
   const int given = free->product->value;
-  ShowShop({free, FreeShelf(), Goods(CurrencyType::GOLD, 300, 0, price)},
-           {Goods(CurrencyType::GEAR, 5, 0, price), Goods(CurrencyType::GOLD, 70, 0, price),
-            FreeShelf()});
+  // The server gives a slot only what that slot of its shelf holds.
+  const Ref<ShopDailyItemProfile> clanFree = FreeShelf(&library().shop->shopClans);
+  const int clanGiven = clanFree->product->value;
+  ShowShop(
+      {free, FreeShelf(), Goods(CurrencyType::GOLD, 300, 0, price)},
+      {clanFree, Goods(CurrencyType::GEAR, 5, 0, price), Goods(CurrencyType::GOLD, 70, 0, price)});
   driver().Expect("shopBadge", "2");
 
   // A free slot is taken before the server's answer, under its number.
@@ -141,22 +145,22 @@ TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
   driver().Tap("ShopDailyItem[0]");
   EXPECT_TRUE(daily()[0]->buy);
   driver().Expect("shopBadge", "1");
-  driver().Tap("ShopClanDailyItem[2]");
-  EXPECT_TRUE(clan()[2]->buy);
-  Await([&] { return profile().gold().value == gold + 2 * given; });
+  driver().Tap("ShopClanDailyItem[0]");
+  EXPECT_TRUE(clan()[0]->buy);
+  Await([&] { return profile().gold().value == gold + given + clanGiven; });
   const std::vector<std::string> sent = proxy.Requests("/currency/add");
   ASSERT_THAT(sent, SizeIs(2));
   EXPECT_THAT(sent[0], HasSubstr(R"("source":"Shop daily item 1")"));
-  EXPECT_THAT(sent[1], HasSubstr(R"("source":"Shop daily item 3")"));
+  EXPECT_THAT(sent[1], HasSubstr(R"("source":"Shop daily item 1")"));
   EXPECT_THAT(
       Sent("statistics event"),
       IsSupersetOf(
           {fmt::format("Shop daily buy | Id=1, Product type=GOLD, Product id=0, Product value={}, "
                        "FPS=60",
                        given),
-           fmt::format("Clan daily buy | Id=3, Product type=GOLD, Product id=0, Product value={}, "
+           fmt::format("Clan daily buy | Id=1, Product type=GOLD, Product id=0, Product value={}, "
                        "FPS=60",
-                       given)}));
+                       clanGiven)}));
   // The clan slot does not count, and a taken slot does not sell again.
   driver().Expect("shopBadge", "1");
   driver().Tap("ShopDailyItem[0]");

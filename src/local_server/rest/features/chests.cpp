@@ -1,10 +1,10 @@
 #include "data/battle/lib_globals.h"
 #include "data/battle/library_data.h"
-#include "data/meta/lib_shop.h"
 #include "data/rest/chest.h"
 #include "local_server/backend.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/client_rewards.h"
 #include "local_server/rules/shop_goods.h"
 #include "local_server/rules/wallet.h"
 
@@ -15,34 +15,12 @@ constexpr int kSupportChestDefeats = 3;
 // More than any slot of the shop sells at once.
 constexpr int kMostChestsAtOnce = 100;
 
-// The most of the chest that a slot of the daily or the clan shop gives away at once; 0 when no
-// slot may hold it for nothing. The client rolls those slots, and "/currency/add" takes its word
-// for free goods as well.
-int FreeInTheShop(const LibShop& shop, int chestId) {
-  int most = 0;
-  for (const List<Ref<LibShopSlot>>* slots : {&shop.shopSlots, &shop.shopClans}) {
-    for (const Ref<LibShopSlot>& slot : *slots) {
-      for (const Ref<LibShopItem>& item : slot->items) {
-        const bool free = !item->price || item->price->value == 0;
-        if (free && item->type == ShopItemType::CURRENCY && item->currency &&
-            item->currency->type == CurrencyType::CHEST && item->currency->id == chestId) {
-          most = std::max(most, item->currency->value);
-        }
-      }
-    }
-  }
-  return most;
-}
-
-// Free are the support chest that three rewarded PvP defeats have earned and the chests that the
-// shop gives away; with the cheats on, any chests. Gives how many of those asked for open: one
-// support chest, and no more than a slot of the shop holds.
+// Free are the support chest that three rewarded PvP defeats have earned and the chests that a
+// slot of the shop gives away, as many as it holds, once for each renewal; with the cheats on, any
+// chests. Gives how many of those asked for open: one support chest.
 int FreeOpening(const Call& call, Account& account, int chestId, int count) {
-  if (call.backend.cheats) {
+  if (call.backend.cheats || ClientRewards::TakeFreeShopChests(call, account, chestId, count)) {
     return count;
-  }
-  if (const int most = call.library.shop ? FreeInTheShop(*call.library.shop, chestId) : 0) {
-    return std::min(count, most);
   }
   // The chests that ratings and league seasons pay come by mail, and open as the inbox takes them.
   Require(chestId == call.library.globals->supportChest &&

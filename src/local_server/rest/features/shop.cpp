@@ -14,7 +14,8 @@ namespace {
 using enum CurrencyType;
 
 // The client rolls its daily, clan and emotions shops itself, so the item is sold only when the
-// game data can put it on a shelf at that price. A free item has no price. Goods that no shelf
+// game data can put it on a shelf at that price. A shelf's free item is taken as a free slot's
+// reward, so none is sold without a price. Goods that no shelf
 // holds, a price that the balance does not cover, or goods that cannot be given (such as an avatar
 // already owned) cost nothing; the answer then tells the balance as it stands.
 ShopBuyRes Buy(Call& call, Account& account, const ShopBuyReq& request) {
