@@ -23,41 +23,20 @@
 namespace qx::BoardPieces {
 namespace {
 
-constexpr std::pair<TowerEffectState, std::string_view> kTowerMarks[] = {
-    {TowerEffectState::SILENCE, "silence"},
-    {TowerEffectState::ATTACK_SPEED_UP, "attack-speed"},
-    {TowerEffectState::CRIT_CHANCE_UP, "crit-chance"},
-    {TowerEffectState::WIND, "wind"},
-    {TowerEffectState::KILL_CHANCE_UP, "kill-chance"},
-    {TowerEffectState::TIME_UP, "time-up"},
-    {TowerEffectState::TIME_DOWN, "time-down"},
-    {TowerEffectState::ATTACK_DMG_UP, "damage-up"},
-    {TowerEffectState::BUFF_TIER_UP, "tier-buff"},
-    {TowerEffectState::CYBER_BANNER, "banner"},
-    {TowerEffectState::CYBER_BANNER_BOOSTED, "banner-boosted"},
-};
-
-constexpr std::pair<MonsterEffectState, std::string_view> kMonsterMarks[] = {
-    {MonsterEffectState::POISON, "poison"},
-    {MonsterEffectState::STUN, "stun"},
-    {MonsterEffectState::FROST, "frost"},
-    {MonsterEffectState::DEFENSE_DOWN, "defense-down"},
-    {MonsterEffectState::INFICT, "infect"},
-    {MonsterEffectState::STORM, "storm"},
-    {MonsterEffectState::BURNING, "burning"},
-    {MonsterEffectState::SLEEP, "sleep"},
-    {MonsterEffectState::AURA_ANTI_CRIT, "anti-crit-aura"},
-    {MonsterEffectState::AURA_SPEEDUP, "speed-aura"},
-    {MonsterEffectState::AURA_INSTAKILL_IMMUNITY, "instakill-aura"},
-    {MonsterEffectState::FACTORY_DEBUFF, "factory-debuff"},
-};
+// The marks that a view shows, by the bit of each state; a state without a marker has none.
+constexpr std::string_view kTowerMarks[] = {
+    "silence", "attack-speed", "crit-chance", "wind",      "",       "kill-chance",   "",
+    "time-up", "time-down",    "damage-up",   "tier-buff", "banner", "banner-boosted"};
+constexpr std::string_view kMonsterMarks[] = {
+    "poison",  "stun",  "frost",          "defense-down", "infect",         "storm",
+    "burning", "sleep", "anti-crit-aura", "speed-aura",   "instakill-aura", "factory-debuff"};
 
 template <class Flags, std::size_t N>
-std::string MarkNames(Flags marks, const std::pair<Flags, std::string_view> (&names)[N]) {
+std::string MarkNames(Flags marks, const std::string_view (&names)[N]) {
   std::vector<std::string_view> set;
-  for (const auto& [flag, name] : names) {
-    if (HasFlag(marks, flag)) {
-      set.push_back(name);
+  for (std::size_t bit = 0; bit < N; ++bit) {
+    if (!names[bit].empty() && HasFlag(marks, Flags(1 << bit))) {
+      set.push_back(names[bit]);
     }
   }
   return set.empty() ? std::string("none") : fmt::format("{}", fmt::join(set, "+"));
