@@ -20,7 +20,8 @@ ROOMS_HELLO, ROOMS_CREATE, ROOMS_JOIN = 2, 3, 4
 ROOMS_JOINED, ROOMS_REFUSED = 9, 10
 NO_SUCH_ROOM = 2
 # The kinds of the chat's messages.
-CHAT_HELLO, CHAT_WELCOME = 1, 2
+CHAT_HELLO, CHAT_WELCOME, CHAT_SUBSCRIBE, CHAT_SUBSCRIBED = 1, 2, 3, 4
+CHAT_PUBLISH, CHAT_MESSAGES = 7, 8
 
 
 def host_and_port(address):
@@ -156,3 +157,25 @@ class Chat(MessageLink):
 
     def __init__(self, server):
         super().__init__(*host_and_port(server.list["chatHost"]))
+
+    def hello(self, app_id, player):
+        """Signs in as the player with its REST session; whether the chat welcomes it."""
+        self.send(CHAT_HELLO, app_id, "hostile", player.user_id, player.session)
+        return self.receive_kind({CHAT_WELCOME}) is not None
+
+    def subscribe(self, channel, history=100):
+        """Whether the channel is admitted, and the (senders, texts) of its history."""
+        self.send(CHAT_SUBSCRIBE, channel, 0, history)
+        subscribed = self.receive_kind({CHAT_SUBSCRIBED})
+        if not subscribed or not subscribed[1][1]:
+            return False, ([], [])
+        messages = self.receive_kind({CHAT_MESSAGES}, timeout=1)
+        return True, (messages[1][1], messages[1][2]) if messages else ([], [])
+
+    def publish(self, channel, text):
+        self.send(CHAT_PUBLISH, channel, text)
+
+    def messages(self, timeout=TIMEOUT_SECONDS):
+        """(senders, texts, last id) of the next texts that arrive, or None."""
+        message = self.receive_kind({CHAT_MESSAGES}, timeout)
+        return None if message is None else tuple(message[1][1:4])
