@@ -1,6 +1,6 @@
 """Who a peer of the push channel and the rooms service is: the push channel's INIT proves nothing,
 so presence follows the REST session and claims that none bears out go, and an invitation's room
-lets in only the invited friend."""
+lets in only the invited friend, and a bot never takes the seat of a player who has joined."""
 
 import time
 import unittest
