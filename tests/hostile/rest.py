@@ -124,7 +124,8 @@ class Server:
         each account: a test's stand-in for the hours until a renewal falls due."""
         self.stop()
         with sqlite3.connect(os.path.join(self.folder, "server", "server.sqlite")) as database:
-            for user_id, state in database.execute("SELECT user_id, state FROM accounts").fetchall():
+            accounts = database.execute("SELECT user_id, state FROM accounts").fetchall()
+            for user_id, state in accounts:
                 state = json.loads(state)
                 change(user_id, state)
                 database.execute("UPDATE accounts SET state = ? WHERE user_id = ?",
