@@ -17,10 +17,14 @@ TIMEOUT_SECONDS = 5
 
 # The kinds of the rooms service's messages, and its refusals.
 ROOMS_HELLO, ROOMS_CREATE, ROOMS_JOIN = 2, 3, 4
-ROOMS_JOINED, ROOMS_REFUSED = 9, 10
+ROOMS_EVENT, ROOMS_JOINED, ROOMS_REFUSED = 7, 9, 10
 NO_SUCH_ROOM = 2
+# The codes of the battle's events, and of the packets inside the server's PACKETS event.
+BATTLE_COMMAND, PLAYER_INFO, PACKETS, ROOM_INIT, BATTLE_BOT, BATTLE_START = 1, 2, 99, 100, 101, 102
+BATTLE_COMMAND_START = 0
 # The kinds of the chat's messages.
-CHAT_HELLO, CHAT_WELCOME = 1, 2
+CHAT_HELLO, CHAT_WELCOME, CHAT_SUBSCRIBE, CHAT_SUBSCRIBED = 1, 2, 3, 4
+CHAT_PUBLISH, CHAT_MESSAGES = 7, 8
 
 
 def host_and_port(address):
@@ -142,13 +146,33 @@ class Rooms(MessageLink):
         super().__init__(*host_and_port(server.list["photonServers"][0]["host"]))
         self.send(ROOMS_HELLO, player.user_id, player.name, version, player.session)
 
-    def create(self, room, seats=2):
-        self.send(ROOMS_CREATE, room, [seats, False, True, 1000, 1000, []])
+    def create(self, room, seats=2, battle=None):
+        """Creates an open room that random joins do not find, for `battle` if one is named."""
+        properties = [] if battle is None else [["C0", str(battle)]]
+        self.send(ROOMS_CREATE, room, [seats, False, True, 1000, 1000, properties])
         return self.receive_kind({ROOMS_JOINED, ROOMS_REFUSED})
 
     def join(self, room):
         self.send(ROOMS_JOIN, room, False)
         return self.receive_kind({ROOMS_JOINED, ROOMS_REFUSED})
+
+    def event(self, code, *members):
+        """An event for the room's battle: its code, and its record as an array."""
+        self.send(ROOMS_EVENT, code, msgpack.packb(list(members)))
+
+    def packets(self, timeout=TIMEOUT_SECONDS):
+        """The (code, members) of the battle's packets that arrive within `timeout` seconds."""
+        heard = []
+        deadline = time.monotonic() + timeout
+        while (left := deadline - time.monotonic()) > 0:
+            message = self.receive_kind({ROOMS_EVENT}, left)
+            if message is None:
+                break
+            code, payload = message[1]
+            if code == PACKETS:
+                heard += [(packet[0], msgpack.unpackb(packet[1]) if packet[1] else [])
+                          for packet in msgpack.unpackb(payload)[0]]
+        return heard
 
 
 class Chat(MessageLink):
@@ -156,3 +180,25 @@ class Chat(MessageLink):
 
     def __init__(self, server):
         super().__init__(*host_and_port(server.list["chatHost"]))
+
+    def hello(self, app_id, player):
+        """Signs in as the player with its REST session; whether the chat welcomes it."""
+        self.send(CHAT_HELLO, app_id, "hostile", player.user_id, player.session)
+        return self.receive_kind({CHAT_WELCOME}) is not None
+
+    def subscribe(self, channel, history=100):
+        """Whether the channel is admitted, and the (senders, texts) of its history."""
+        self.send(CHAT_SUBSCRIBE, channel, 0, history)
+        subscribed = self.receive_kind({CHAT_SUBSCRIBED})
+        if not subscribed or not subscribed[1][1]:
+            return False, ([], [])
+        messages = self.receive_kind({CHAT_MESSAGES}, timeout=1)
+        return True, (messages[1][1], messages[1][2]) if messages else ([], [])
+
+    def publish(self, channel, text):
+        self.send(CHAT_PUBLISH, channel, text)
+
+    def messages(self, timeout=TIMEOUT_SECONDS):
+        """(senders, texts, last id) of the next texts that arrive, or None."""
+        message = self.receive_kind({CHAT_MESSAGES}, timeout)
+        return None if message is None else tuple(message[1][1:4])

@@ -12,6 +12,7 @@ PBKDF2-HMAC-SHA1 (1000 rounds, 16 bytes) from the settings' `hash` and `salt`. A
 import json
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -89,10 +90,19 @@ class Server:
 
     def __enter__(self):
         self.folder = tempfile.mkdtemp(prefix="hostile-")
+        self.log = open(os.path.join(self.folder, "server.log"), "w", encoding="utf-8")
+        self.start()
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+        self.log.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def start(self):
         arguments = [self.binary, "--data-dir", os.path.join(self.folder, "server"), "--port", "0"]
         arguments += ["--cheats"] if self.cheats else []
         arguments += self.extra_args
-        self.log = open(os.path.join(self.folder, "server.log"), "w", encoding="utf-8")
         self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=self.log,
                                         text=True)
         address = self.process.stdout.readline().strip()
@@ -103,13 +113,25 @@ class Server:
         with urllib.request.urlopen(address, timeout=TIMEOUT_SECONDS) as reply:
             self.list = json.load(reply)
         self.url = self.list["servers"][0]["url"]
-        return self
 
-    def __exit__(self, *_):
+    def stop(self):
         self.process.terminate()
         self.process.wait(timeout=TIMEOUT_SECONDS)
-        self.log.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        self.process.stdout.close()
+
+    def restart_with(self, change):
+        """Starts the server anew after `change(user_id, state)` has altered the stored state of
+        each account: a test's stand-in for the hours until a renewal falls due."""
+        self.stop()
+        with sqlite3.connect(os.path.join(self.folder, "server", "server.sqlite")) as database:
+            accounts = database.execute("SELECT user_id, state FROM accounts").fetchall()
+            for user_id, state in accounts:
+                state = json.loads(state)
+                change(user_id, state)
+                database.execute("UPDATE accounts SET state = ? WHERE user_id = ?",
+                                 (json.dumps(state), user_id))
+        database.close()
+        self.start()
 
     def post(self, path, fields, session=""):
         """Posts one request as it stands; gives the server's `Answer`."""

@@ -1,6 +1,6 @@
 """Who a peer of the push channel and the rooms service is: the push channel's INIT proves nothing,
 so presence follows the REST session and claims that none bears out go, and an invitation's room
-lets in only the invited friend."""
+lets in only the invited friend, and a bot never takes the seat of a player who has joined."""
 
 import time
 import unittest
@@ -101,6 +101,43 @@ class Channels(unittest.TestCase):
         self.assertEqual(guesser.join("pvp0000042_hostile")[0], channels.ROOMS_REFUSED)
         time.sleep(JOIN_WINDOW_SECONDS + 1)
         self.assertEqual(guesser.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
+
+    def test_a_creator_cannot_put_a_bot_in_a_joiners_seat(self):
+        alice = self.server.player(name="alice")
+        bob = self.server.player(name="bob")
+        library = alice.call("/configs/get")
+        battle = next(battle["id"] for battle in library["battles"] if battle["type"] == "PVP")
+        board = library["boards"][0]["id"]
+        host = self.link(channels.Rooms(self.server, alice))
+        self.assertEqual(host.create("pvp1357913_hostile", battle=battle)[0],
+                         channels.ROOMS_JOINED)
+        guest = self.link(channels.Rooms(self.server, bob))
+        self.assertEqual(guest.join("pvp1357913_hostile")[0], channels.ROOMS_JOINED)
+        # With Bob in the room, Alice closes it, as a training room is, and names a bot.
+        host.event(channels.ROOM_INIT, "dev", False, False, battle, False, 0, False, False,
+                   "hostile", 0)
+        host.event(channels.PLAYER_INFO, *player_info(board, alice))
+        guest.event(channels.PLAYER_INFO, *player_info(board, bob))
+        host.event(channels.BATTLE_BOT, *player_info(board, None, "Bot"))
+        host.event(channels.BATTLE_COMMAND, channels.BATTLE_COMMAND_START)
+        # The battle waits for Bob, and then he is the enemy.
+        self.assertNotIn(channels.BATTLE_START, [code for code, _ in host.packets(2)])
+        guest.event(channels.BATTLE_COMMAND, channels.BATTLE_COMMAND_START)
+        starts = [members for code, members in host.packets(3) if code == channels.BATTLE_START]
+        self.assertEqual(len(starts), 1)
+        enemy = starts[0][3]
+        self.assertEqual((enemy[USER_ID], enemy[NAME]), (bob.user_id, "bob"))
+
+
+# The members of a player's info in the rooms' battle events, and where its id and name stand.
+USER_ID, NAME = 6, 9
+
+
+def player_info(board, player, name=None):
+    """A player's info as its client sends it; a bot's, with no user id, for None."""
+    deck = [[tower, 1] for tower in range(1, 6)]
+    return [deck, board, 1.0, 1, 0, 0.5, player.user_id if player else "", 0, False,
+            player.name if player else name, 1, 1, 1, "hostile", None, None, 0, 0, 1]
 
 
 if __name__ == "__main__":
