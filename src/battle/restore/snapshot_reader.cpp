@@ -179,6 +179,7 @@ void LoadMonster(Contexts& contexts, MonsterRestoreData& data, bool player) {
   logic.logicIndex = data.logicIndex;
   logic.logicCycle = data.logicCycle;
   MonsterLogicState::LoadStates(logic.states, data.logicStates);
+  MonsterLogic::RestoreLooks(contexts, monster);
   LoadStatusEffects(contexts, monster, data, player);
 }
 
