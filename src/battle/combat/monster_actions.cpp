@@ -58,6 +58,8 @@ class StateRun {
 
   void Start();
   bool Update();
+  // What a state that a snapshot catches midway shows again: the trail of a dash, for its rest.
+  void ShowAgain();
 
  private:
   void StartSummon();
@@ -213,6 +215,21 @@ void StateRun::StartDash() {
   Play(Animation::kSkill);
   if (GameEntity* trail = ShowLinked(OptionalEffect(0), _monster.position().value)) {
     trail->AddEffectTimeScale(1 / _lib.parameter(0));
+  }
+}
+
+void StateRun::ShowAgain() {
+  const bool dashing =
+      _lib.type == MonsterLogicType::DASH || _lib.type == MonsterLogicType::DASH_SKILL;
+  if (!dashing || IsFirstUpdate()) {
+    return;
+  }
+  const float left = _lib.parameter(0) - _state.value1;
+  if (left <= 0) {
+    return;
+  }
+  if (GameEntity* trail = ShowLinked(OptionalEffect(0), _monster.position().value)) {
+    trail->AddEffectTimeScale(1 / left);
   }
 }
 
@@ -537,6 +554,28 @@ bool UpdateLogic(Contexts& contexts, GameEntity& monster, MonsterLogicState& sta
 
 namespace {
 
+// Each state with whether it runs: every one of a parallel list, else the current one, and of a
+// random logic the branch that it chose.
+template <typename Visit>
+void VisitState(MonsterLogicState& state, bool running, const Visit& visit) {
+  visit(state, running);
+  const int branch =
+      state.lib->type == MonsterLogicType::RANDOM_LOGIC ? TruncToInt(state.value1 - 1) : -1;
+  for (int index = 0; index < state.nestedStates.count(); ++index) {
+    VisitState(*state.nestedStates[index], running && index == branch, visit);
+  }
+}
+
+template <typename Visit>
+void VisitStates(const GameEntity& monster, const Visit& visit) {
+  const MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  for (int index = 0; index < logic.states.count(); ++index) {
+    const bool running =
+        logic.updeate == MonsterLogicUpdateType::PARALLEL || index == logic.logicIndex;
+    VisitState(*logic.states[index], running, visit);
+  }
+}
+
 // As the last update of each state left them: a speed-up outlasts its state, the others are only
 // those of a running state.
 void RestoreSourcesOf(GameEntity& monster, const MonsterLogicState& state, bool running) {
@@ -553,21 +592,22 @@ void RestoreSourcesOf(GameEntity& monster, const MonsterLogicState& state, bool 
              IsSpeedupActive(lib, elapsed)) {
     monster.AddAuraSpeedupSource(lib.parameter(1), lib.parameter(2));
   }
-  const int branch = lib.type == RANDOM_LOGIC ? TruncToInt(elapsed - 1) : -1;
-  for (int index = 0; index < state.nestedStates.count(); ++index) {
-    RestoreSourcesOf(monster, *state.nestedStates[index], running && index == branch);
-  }
 }
 
 }  // namespace
 
 void RestoreAuraSources(GameEntity& monster) {
-  const MonsterLogicStateComponent& logic = monster.monsterLogicState();
-  for (int index = 0; index < logic.states.count(); ++index) {
-    const bool running =
-        logic.updeate == MonsterLogicUpdateType::PARALLEL || index == logic.logicIndex;
-    RestoreSourcesOf(monster, *logic.states[index], running);
-  }
+  VisitStates(monster, [&](const MonsterLogicState& state, bool running) {
+    RestoreSourcesOf(monster, state, running);
+  });
+}
+
+void RestoreLooks(Contexts& contexts, GameEntity& monster) {
+  VisitStates(monster, [&](MonsterLogicState& state, bool running) {
+    if (running) {
+      StateRun(contexts, monster, state).ShowAgain();
+    }
+  });
 }
 
 void EndState(GameEntity& monster, const MonsterLogicState& state) {

@@ -35,6 +35,8 @@ bool UpdateLogic(Contexts& contexts, GameEntity& monster, MonsterLogicState& sta
 void EndState(GameEntity& monster, const MonsterLogicState& state);
 // The aura sources of a monster whose states a snapshot has just restored.
 void RestoreAuraSources(GameEntity& monster);
+// What its running states showed and a snapshot does not hold, such as a dash's trail.
+void RestoreLooks(Contexts& contexts, GameEntity& monster);
 
 }  // namespace MonsterLogic
 }  // namespace qx

@@ -16,6 +16,7 @@
 #include "battle/restore/battle_restore.h"
 #include "battle/restore/plain_states.h"
 #include "data/battle/lib_battle.h"
+#include "data/battle/lib_bullet.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_monster.h"
 #include "data/battle/library_data.h"
@@ -178,6 +179,7 @@ void LoadMonster(Contexts& contexts, MonsterRestoreData& data, bool player) {
   logic.logicIndex = data.logicIndex;
   logic.logicCycle = data.logicCycle;
   MonsterLogicState::LoadStates(logic.states, data.logicStates);
+  MonsterLogic::RestoreLooks(contexts, monster);
   LoadStatusEffects(contexts, monster, data, player);
 }
 
@@ -246,7 +248,10 @@ void LoadPathObject(Contexts& contexts, const PathObjectRestoreData& data, bool 
   object.SetSpecial(data.special);
   Side::Assign(object, player);
   object.AddPathDistance(data.pathDistance);
-  object.AddPosition(Side::PathPoint(contexts, player, data.pathDistance, PathEnd::Loop));
+  // Where it was laid, or, for one that moves, where its last step took it, which stops at the
+  // path's end.
+  const PathEnd end = lib->moveSpeed != 0 ? PathEnd::Stop : PathEnd::Loop;
+  object.AddPosition(Side::PathPoint(contexts, player, data.pathDistance, end));
   object.AddScale(1);
   object.AddRotation(0);
   object.SetVisible(true);

@@ -162,17 +162,22 @@ void RandomBattleFixture::ChooseDecks() {
 
 void RandomBattleFixture::ChooseRules() {
   const BattleType types[] = {BattleType::PVP, BattleType::COOP, BattleType::CLAN_WAR_DUEL};
-  const List<float> modifiersByMode[] = {{}, {1}, {20000, 0.5f}, {}, {0.5f}, {}, {7, 2}, {0, 3, 2}};
-  const int mode = random.Range(0, std::ssize(modifiersByMode));
+  const int mode = random.Range(0, kModeCount);
   battle->type = types[random.Range(0, std::ssize(types))];
-  battle->mode = static_cast<BattleMode>(mode);
-  battle->modifiers = modifiersByMode[mode];
+  UseMode(static_cast<BattleMode>(mode));
   battle->health = 1000;
   library->specialCells = {
       Share(LibSpecialCell{1, "", CellType::NUCLEAR_CELL, "", {4}, {"Blast", "Flight"}}),
       Share(LibSpecialCell{2, "", CellType::WIND_CELL, "", {3, 0.4f}, {"Flight"}})};
   battle->specialCells = {Share(LibSpecialCellBattleData{1, 1}),
                           Share(LibSpecialCellBattleData{2, 2})};
+}
+
+void RandomBattleFixture::UseMode(BattleMode mode) {
+  const List<float> modifiersByMode[] = {{}, {1}, {20000, 0.5f}, {}, {0.5f}, {}, {7, 2}, {0, 3, 2}};
+  static_assert(std::size(modifiersByMode) == kModeCount);
+  battle->mode = mode;
+  battle->modifiers = modifiersByMode[static_cast<int>(mode)];
 }
 
 Ref<LibMonsterLogic> RandomBattleFixture::AnySkill() {

@@ -27,6 +27,9 @@ class RandomBattleFixture : public BattleFixture, public testing::WithParamInter
   Ref<LibMonsterLogic> AnySkill();
   // A monster's skill. The index counts through all of them, and round again.
   static Ref<LibMonsterLogic> Skill(std::size_t index);
+  // The battle's mode, with modifiers that make it tell.
+  void UseMode(BattleMode mode);
+  static constexpr int kModeCount = 8;
 
   Random random{static_cast<std::uint64_t>(GetParam())};
 

@@ -3,6 +3,7 @@
 // random tick: a fresh client takes the master's snapshot and follows from there. Those battles
 // hold every deck, so that every tower effect is restored from a snapshot.
 #include <list>
+#include <numeric>
 
 #include "battle/net/same_battle.h"
 #include "battle/restore/battle_restore.h"
@@ -66,6 +67,10 @@ class BattleReplayTest : public SameBattleFixture {
 
   void Replay(BattleType type) {
     battle->type = type;
+    // Each kind of battle walks through every mode, in an order of its own.
+    constexpr int kModeStride = 3;
+    static_assert(std::gcd(kModeStride, kModeCount) == 1);
+    UseMode(static_cast<BattleMode>((GetParam() * kModeStride + RejoinPhase(type)) % kModeCount));
     // A client then plays each tick in one frame.
     library->globals->syncDivide = 1;
     std::list<FollowingClient> clients;
@@ -158,12 +163,20 @@ TEST_P(SiegeReplayTest, Siege) {
   setup.enemy->deckProfile = nullptr;
   setup.defenders = {AddDefender(), AddDefender()};
   battle->waves.push_back(Wave(10, {}));
-  for (const Ref<DefenderProfile>& defender : setup.defenders) {
-    AddSpecialMonster(*defender->lib->waves[0]);
+  // The bosses of the sieges walk through every skill, two at a time.
+  static_assert(2 * kDecks >= RandomBattleFixture::kSkillCount);
+  for (int index = 0; index < std::ssize(setup.defenders); ++index) {
+    const Ref<LibDefender>& defender = setup.defenders[index]->lib;
+    AddSpecialMonster(*defender->waves[0]);
     const Ref<LibMonster> boss = AddMonster(MonsterType::BOSS);
-    boss->logics = {Logic(MonsterLogicType::CD_MOVE, {2}), AnySkill()};
-    defender->lib->bossId = boss->id;
+    boss->logics = {Logic(MonsterLogicType::CD_MOVE, {2}), Skill(2 * GetParam() + index)};
+    defender->bossId = boss->id;
   }
+  // The second walks, waits and casts at rates of its own.
+  LibDefender& second = *setup.defenders[1]->lib;
+  second.speedModifier = Stat(1.5f);
+  second.cdModifier = Stat(0.75f);
+  second.skillValue = Stat(1.25f);
   Replay(BattleType::CLAN_WAR_SIEGE);
 }
 

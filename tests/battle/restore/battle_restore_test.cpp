@@ -3,6 +3,7 @@
 #include "battle/combat/combat_systems.h"
 #include "battle/core/battle_fixture.h"
 #include "data/restore/battle_restore_data.h"
+#include "engine/text/string_hash.h"
 #include "support/expect_error.h"
 
 namespace qx {
@@ -127,6 +128,34 @@ TEST_F(BattleRestoreTest, ARestoredFireBurnsOnOnlyWhileItsSideHasASpotlight) {
     EXPECT_EQ(monster.hasBurning(), spotlight);
     EXPECT_EQ(HasFlag(monster.monsterEffectState().value, MonsterEffectState::BURNING), spotlight);
     EXPECT_TRUE(HasFlag(monster.monsterEffectState().value, MonsterEffectState::FROST));
+    game.DestroyAllEntities();
+  }
+}
+
+// A dash that the snapshot catches midway shows its trail again, for the rest of the dash; one
+// that has not begun or is over shows none.
+TEST_F(BattleRestoreTest, ADashCaughtMidwayShowsItsTrailForItsRest) {
+  const Ref<LibMonster> dasher = AddMonster();
+  dasher->logics = {Logic(MonsterLogicType::DASH, {2, 3})};
+  dasher->logics[0]->stringParameters = {"Trail"};
+  MonsterRestoreData& monster = *field.monsters[0];
+  monster.libId = dasher->id;
+  monster.logicIndex = 0;
+  for (const float elapsed : {0.0f, 0.5f, 2.0f}) {
+    monster.logicStates = {Share(MonsterLogicStateData{.value1 = elapsed})};
+    Load(true);
+    std::vector<const GameEntity*> trails;
+    for (const GameEntity& effect : game.GetGroup(GameMatcher::Effect)) {
+      if (effect.effect().effect == StringHash("Trail")) {
+        trails.push_back(&effect);
+      }
+    }
+    ASSERT_EQ(trails.size(), elapsed == 0.5f ? 1u : 0u) << elapsed;
+    if (elapsed == 0.5f) {
+      const GameEntity& trail = *trails[0];
+      EXPECT_EQ(trail.effect().target, Restored(kWalker).id().value);
+      EXPECT_FLOAT_EQ(trail.effectTimeScale().value, 1 / 1.5f);
+    }
     game.DestroyAllEntities();
   }
 }
