@@ -122,6 +122,15 @@ void AimTowers(Contexts& contexts, const FieldRestoreData& data, bool player) {
   }
 }
 
+// A monster grows in as it spawns, and a shot as it leaves its tower: what the snapshot puts back
+// has done so long since, unless it is a shot still waiting to leave.
+void StandsAsItWas(GameEntity& piece, bool grown = true) {
+  piece.SetRestored(true);
+  if (grown) {
+    piece.ReplaceScale(1);
+  }
+}
+
 // So that the monsters do not all walk on one line.
 Vec2 RandomPathOffset(Contexts& contexts) {
   const float x = RandomExtension::RandomRange(contexts, -1.0f, 1.0f);
@@ -166,6 +175,7 @@ void LoadMonster(Contexts& contexts, MonsterRestoreData& data, bool player) {
   GameEntity& monster =
       MonsterExtension::CreateMonster(contexts, data.nid, lib, data.maxHealth, data.baseHealth,
                                       player, data.respawn, data.distance, data.vitalPower);
+  StandsAsItWas(monster);
   monster.ReplaceHealth(data.currentHealth, data.maxHealth, data.baseHealth);
   monster.ReplaceMonsterEffectState(data.effectState);
   monster.SetMove(data.move);
@@ -205,6 +215,7 @@ void LoadBullet(Contexts& contexts, const BulletRestoreData& data, bool isCreato
   GameEntity& bullet = BulletExtension::CreateBullet(
       contexts, data.nid, *tower, MonsterExtension::FindMonster(contexts, data.toNid),
       data.pathDistance, data.delay, data.crit, data.special, data.pathObjectTtl, reversed);
+  StandsAsItWas(bullet, data.delay < 0);
   bullet.ReplacePosition(BulletPosition(contexts, bullet, data, isCreator));
   bullet.ReplaceShotNum(data.shotNum);
   bullet.ReplaceTargetShotNum(data.targetShotNum);
