@@ -18,6 +18,7 @@
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
 #include "data/player/battle_side.h"
+#include "data/player/player_info.h"
 #include "ecs/contexts.h"
 
 namespace qx::BoardPieces {
@@ -51,6 +52,35 @@ bool IsSpent(const Contexts& contexts, const GameEntity& bullet) {
   const bool targetIsGone =
       bullet.hasTarget() && !IsAlive(Rules::FindById(contexts, bullet.target().value));
   return targetIsGone || !TowerExtension::FindLiveTower(contexts, bullet.owner().value);
+}
+
+// The wave's clock and number, the local side's counters, the health of the sides that a PvP-like
+// battle shows, and the players' names.
+void AddReadings(const Contexts& contexts, bool localIsPlayer, std::vector<std::string>& lines) {
+  const ProgressContext& progress = contexts.progress;
+  const LibBattle& battle = Rules::Battle(contexts);
+  const BattleWaveComponent& wave = progress.battleWave();
+  const bool pvpLike = IsPvpLike(battle.type);
+  if (pvpLike && !progress.battleWaitMonsters().value) {
+    lines.push_back(
+        ClockLine(static_cast<int>(battle.WaveAt(wave.waveIndex).duration - wave.waveTime)));
+  }
+  if (battle.type == BattleType::COOP) {
+    lines.push_back(WaveLine(wave.wave));
+  }
+  lines.push_back(CountLine("vital power", Side::VitalPower(contexts, localIsPlayer), "own"));
+  lines.push_back(CountLine("build cost", Side::BuildCost(contexts, localIsPlayer), "own"));
+  lines.push_back(CountLine("boss kills", Side::BossKill(contexts, localIsPlayer), "own"));
+  for (const bool player : {true, false}) {
+    const std::string_view side = player == localIsPlayer ? "own" : "other";
+    if (pvpLike) {
+      lines.push_back(
+          HealthLine(Side::Health(contexts, player), Side::MaxHealth(contexts, player), side));
+    }
+    if (player == localIsPlayer || !contexts.game.isSinglePlayer()) {
+      lines.push_back(PlayerLine(Side::Info(contexts, player).name, side));
+    }
+  }
 }
 
 // What the interface shows beside the board: the levels of both decks, the announced boss and a
@@ -113,6 +143,26 @@ std::string DefendersLine(int left) {
   return fmt::format("defenders {} left", left);
 }
 
+std::string ClockLine(int secondsLeft) {
+  return fmt::format("clock {} s left", secondsLeft);
+}
+
+std::string WaveLine(int wave) {
+  return fmt::format("wave {}", wave);
+}
+
+std::string CountLine(std::string_view what, int value, std::string_view side) {
+  return fmt::format("{} {} {}", what, value, side);
+}
+
+std::string HealthLine(int current, int max, std::string_view side) {
+  return fmt::format("health {} of {} {}", current, max, side);
+}
+
+std::string PlayerLine(std::string_view name, std::string_view side) {
+  return fmt::format("player {} {}", name, side);
+}
+
 int BarPercent(float fill) {
   return static_cast<int>(std::lround(fill * 100));
 }
@@ -164,6 +214,7 @@ std::vector<std::string> Held(const Contexts& contexts, bool localIsPlayer) {
     }
   }
   AddStanding(contexts, localIsPlayer, pieces);
+  AddReadings(contexts, localIsPlayer, pieces);
   std::ranges::sort(pieces);
   return pieces;
 }

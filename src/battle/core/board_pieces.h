@@ -1,8 +1,9 @@
 // What a battle holds on its board, one line a piece: its kind, its record, its tier or health,
-// the marks of what acts on it and whose it is; then the level of each deck kind, the boss that is
-// announced and a siege's defenders still to come. With the cheats on, the server writes it for a
-// client that rejoins, so that a journey can hold it beside what that client's screen shows, which
-// `ShownPieces` writes in the same lines.
+// the marks of what acts on it and whose it is; then what the interface shows beside the board:
+// the level of each deck kind, the boss that is announced, a siege's defenders still to come, the
+// wave's clock or number, the counters of the local side, the sides' health and the players. With
+// the cheats on, the server writes it for a client that rejoins, so that a journey can hold it
+// beside what that client's screen shows, which `ShownPieces` writes in the same lines.
 #pragma once
 
 #include <string>
@@ -37,6 +38,13 @@ std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectSt
 std::string DeckLine(int libId, std::string_view level, std::string_view side);
 std::string BossLine(int monsterId);
 std::string DefendersLine(int left);
+// The wave's clock of a PvP-like battle, in whole seconds left, while it is shown; a co-op wave.
+std::string ClockLine(int secondsLeft);
+std::string WaveLine(int wave);
+// A number that the interface shows of a side: "vital power", "build cost", "boss kills".
+std::string CountLine(std::string_view what, int value, std::string_view side);
+std::string HealthLine(int current, int max, std::string_view side);
+std::string PlayerLine(std::string_view name, std::string_view side);
 int BarPercent(float fill);
 constexpr std::string_view kTopLevel = "max";
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "battle/combat/aura_systems.h"
 #include "battle/combat/bullet_extension.h"
 #include "battle/combat/monster_extension.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr std::string_view kPlace = "Battle snapshot";
 constexpr float kMaxPathOffset = 0.1f;
+constexpr float kFullSize = 1;
 
 // Every `load` makes its checks before it creates anything.
 template <class Record, class Load>
@@ -123,6 +126,13 @@ void AimTowers(Contexts& contexts, const FieldRestoreData& data, bool player) {
   }
 }
 
+// A monster grows in as it spawns, and a shot as it leaves its tower: what the snapshot puts back
+// has long since done so, and stands at `size` at once.
+void StandsAsItWas(GameEntity& piece, float size) {
+  piece.SetRestored(true);
+  piece.ReplaceScale(size);
+}
+
 // So that the monsters do not all walk on one line.
 Vec2 RandomPathOffset(Contexts& contexts) {
   const float x = RandomExtension::RandomRange(contexts, -1.0f, 1.0f);
@@ -167,6 +177,7 @@ void LoadMonster(Contexts& contexts, MonsterRestoreData& data, bool player) {
   GameEntity& monster =
       MonsterExtension::CreateMonster(contexts, data.nid, lib, data.maxHealth, data.baseHealth,
                                       player, data.respawn, data.distance, data.vitalPower);
+  StandsAsItWas(monster, kFullSize);
   monster.ReplaceHealth(data.currentHealth, data.maxHealth, data.baseHealth);
   monster.ReplaceMonsterEffectState(data.effectState);
   monster.SetMove(data.move);
@@ -207,6 +218,9 @@ void LoadBullet(Contexts& contexts, const BulletRestoreData& data, bool isCreato
   GameEntity& bullet = BulletExtension::CreateBullet(
       contexts, data.nid, *tower, MonsterExtension::FindMonster(contexts, data.toNid),
       data.pathDistance, data.delay, data.crit, data.special, data.pathObjectTtl, reversed);
+  // One still waiting at its tower has not grown yet, and a large one does not shrink.
+  const float startScale = bullet.scale().value;
+  StandsAsItWas(bullet, data.delay < 0 ? std::max(startScale, kFullSize) : startScale);
   bullet.ReplacePosition(BulletPosition(contexts, bullet, data, isCreator));
   bullet.ReplaceShotNum(data.shotNum);
   bullet.ReplaceTargetShotNum(data.targetShotNum);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "battle/core/board_pieces.h"
 #include "battle/view/hud/battle_hud_ui.h"
 #include "battle/view/monster.h"
@@ -30,6 +32,12 @@ const View* ShownView(const GameEntity& entity, const Node* root) {
              : nullptr;
 }
 
+// A monster grows to its full size as it spawns; one that the board already held stands at it.
+std::string GrowingNote(const View& view) {
+  const float size = view.node().localScale().x;
+  return size < 1 ? fmt::format(" at {}% size", BoardPieces::BarPercent(size)) : std::string();
+}
+
 // What the view of a tower or a monster shows; the other views show their entity as it is.
 std::string ShownLine(const Contexts& contexts, const GameEntity& entity, const View& view) {
   const std::string_view side = BoardPieces::SideOf(entity, true);
@@ -39,10 +47,12 @@ std::string ShownLine(const Contexts& contexts, const GameEntity& entity, const 
   }
   if (const auto* monster = dynamic_cast<const Monster*>(&view)) {
     const float fill = monster->ShownHealthFill();
-    return BoardPieces::MonsterLine(
-        entity.monster().lib->id, entity.health().current,
-        fill == MonsterHealthBar::kNoBar ? BoardPieces::kNoBar : BoardPieces::BarPercent(fill),
-        monster->ShownMarks(), side);
+    return BoardPieces::MonsterLine(entity.monster().lib->id, entity.health().current,
+                                    fill == MonsterHealthBar::kNoBar
+                                        ? BoardPieces::kNoBar
+                                        : BoardPieces::BarPercent(fill),
+                                    monster->ShownMarks(), side) +
+           GrowingNote(view);
   }
   return BoardPieces::Describe(contexts, entity, true);
 }
@@ -71,6 +81,7 @@ void AddStanding(const Node& scene, std::vector<std::string>& lines) {
   if (const int skulls = hud->ShownSkulls(); skulls >= 0) {
     lines.push_back(BoardPieces::DefendersLine(skulls));
   }
+  hud->ListReadings(lines);
 }
 
 }  // namespace

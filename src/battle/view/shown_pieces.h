@@ -1,7 +1,8 @@
 // The pieces of the board as the battle's scene shows them, in the lines of `BoardPieces`: each
-// tower with the tier and the buff marks that its view shows, each monster with its health bar and
-// its state marks, the other pieces whose views are up, and what the interface shows of the decks'
-// levels, the announced boss and a siege's defenders. A piece without a view gets its line as the
+// tower with the tier and the buff marks that its view shows, each monster with its health bar, its
+// state marks and, while it is still growing in, its size, the other pieces whose views are up, and
+// what the interface shows of the decks' levels, the announced boss, a siege's defenders, the
+// wave, the counters, the hearts and the players. A piece without a view gets its line as the
 // rules hold it, marked "unseen". Journeys hold it beside what the master's battle holds.
 #pragma once
 

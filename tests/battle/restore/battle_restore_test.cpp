@@ -100,6 +100,26 @@ TEST_F(BattleRestoreTest, AFactorysShotCrossesOverButNotInCoop) {
   }
 }
 
+// A fresh monster grows in from its spawn size, and a shot from its start size once it leaves its
+// tower; what the snapshot puts back has long since done so, and only a shot still waiting is
+// small.
+TEST_F(BattleRestoreTest, WhatHadGrownInStandsAtItsFullSizeAtOnce) {
+  library->monsters[0]->spawnScale = 0.2f;
+  const struct {
+    float startScale, delay, size;
+  } shots[] = {{0.3f, -0.1f, 1}, {1.4f, -0.1f, 1.4f}, {0.3f, 0.5f, 0.3f}};
+  for (const auto& shot : shots) {
+    library->bullets[0]->startScale = shot.startScale;
+    field.bullets[0]->delay = shot.delay;
+    Load(true);
+    EXPECT_EQ(Restored(kWalker).scale().value, 1);
+    EXPECT_TRUE(Restored(kWalker).isRestored());
+    EXPECT_EQ(Restored(kShot).scale().value, shot.size) << shot.startScale << " " << shot.delay;
+    EXPECT_TRUE(Restored(kShot).isRestored());
+    game.DestroyAllEntities();
+  }
+}
+
 TEST_F(BattleRestoreTest, TheDyingAndTheShotsAtThemAreNotSaved) {
   Load(true);
   Restored(kWalker).AddDeath(0.5f);

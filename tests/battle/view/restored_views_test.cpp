@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -18,8 +20,11 @@ namespace qx {
 namespace {
 
 constexpr float kTick = 1.0f / 30;
-// Long enough for the first boss to be announced and grades to be raised.
+// Long enough for the first boss to be announced and grades to be raised. The first boss wave of a
+// league battle ends after 45 s and waits for its bosses: its clock is hidden at the later rejoin
+// and runs at the earlier one.
 constexpr int kPlayedSeconds = 50;
+constexpr int kMidWaveSeconds = 40;
 constexpr int kLeagues = 5;
 constexpr int kCoop = 2;
 constexpr int kSiege = 7;
@@ -33,21 +38,27 @@ struct RejoinCase {
   std::uint64_t seed;
   bool creator;     // else the other seat rejoins
   bool sceneFirst;  // else the snapshot reaches it before its battle scene is up
+  int seconds;      // played before the rejoin
 };
 
 std::string Name(const testing::TestParamInfo<RejoinCase>& info) {
   const RejoinCase& c = info.param;
-  return fmt::format("battle{}_seed{}_{}_{}", c.battleId, c.seed, c.creator ? "creator" : "joiner",
+  return fmt::format("battle{}_seed{}_{}s_{}_{}", c.battleId, c.seed, c.seconds,
+                     c.creator ? "creator" : "joiner",
                      c.sceneFirst ? "sceneFirst" : "snapshotFirst");
 }
 
 // A client that rejoins: it sets its battle up anew and lays the master's snapshot over it, which
 // may reach it before its battle scene has come up or after. Its screen must then show what the
-// master holds, down to tiers, buffs, health bars, states, levels and the boss.
+// master holds, down to tiers, buffs, health bars, states, levels and the boss, with its monsters
+// at their full size rather than growing in as fresh spawns, and its interface reading the wave's
+// clock or number, the own counters, both sides' hearts and both players as the master's battle
+// has them.
 class RejoinBoardTest : public ClientBattleTest {
  protected:
-  Ref<PlayerInfo> Dealt(std::span<const int> deck) const {
+  Ref<PlayerInfo> Dealt(std::span<const int> deck, std::string_view name) const {
     Ref<PlayerInfo> info = Starter();
+    info->name = std::string(name);
     info->deckProfile->towers.clear();
     for (const int id : deck) {
       info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library->GetTower(id)));
@@ -57,8 +68,8 @@ class RejoinBoardTest : public ClientBattleTest {
 
   BattleSetup SetupOf(int battleId) {
     BattleSetup setup{.battle = library->GetBattle(battleId),
-                      .player = Dealt(kCreatorDeck),
-                      .enemy = Dealt(kJoinerDeck)};
+                      .player = Dealt(kCreatorDeck, "Creator"),
+                      .enemy = Dealt(kJoinerDeck, "Joiner")};
     if (setup.battle->type == BattleType::CLAN_WAR_SIEGE) {
       setup.attackedUser = setup.enemy;
       setup.enemy = Starter();
@@ -73,9 +84,9 @@ class RejoinBoardTest : public ClientBattleTest {
   // Both sides build, merge and raise grades while the waves come, until the board holds towers
   // of higher tiers and buffs. The clients are taken as ready at once, also after each boss
   // announcement.
-  static void Play(MasterBattle& master) {
+  static void Play(MasterBattle& master, int seconds) {
     const bool alone = master.contexts().game.isSinglePlayer();
-    for (int second = 0; second < kPlayedSeconds && !master.outcome(); ++second) {
+    for (int second = 0; second < seconds && !master.outcome(); ++second) {
       if (master.isHeld()) {
         master.Resume();
       }
@@ -139,16 +150,19 @@ bool Holds(const std::vector<std::string>& held, std::string_view start, std::st
 std::vector<RejoinCase> Cases() {
   std::vector<RejoinCase> cases;
   // Seeds whose boards are full when the rejoin comes.
-  const std::pair<int, std::vector<std::uint64_t>> battles[] = {
-      {kLeagues, {31, 43}}, {kCoop, {31, 43}}, {kSiege, {31, 3}}};
-  for (const auto& [battleId, seeds] : battles) {
+  const std::tuple<int, std::vector<std::uint64_t>, int> battles[] = {
+      {kLeagues, {31, 43}, kPlayedSeconds},
+      {kLeagues, {31, 43}, kMidWaveSeconds},
+      {kCoop, {31, 43}, kPlayedSeconds},
+      {kSiege, {31, 3}, kPlayedSeconds}};
+  for (const auto& [battleId, seeds, seconds] : battles) {
     for (const std::uint64_t seed : seeds) {
       for (const bool creator : {true, false}) {
         if (battleId == kSiege && !creator) {
           continue;  // a siege has one seat
         }
         for (const bool sceneFirst : {true, false}) {
-          cases.push_back({battleId, seed, creator, sceneFirst});
+          cases.push_back({battleId, seed, creator, sceneFirst, seconds});
         }
       }
     }
@@ -166,7 +180,7 @@ TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGra
       continue;
     }
     MasterBattle master(library, {.battle = SetupOf(c.battleId), .seed = c.seed});
-    Play(master);
+    Play(master, c.seconds);
     std::ranges::copy(BoardPieces::Held(master.contexts(), true), std::back_inserter(all));
   }
   EXPECT_TRUE(Holds(all, "tower", "marks none", false)) << "no tower with a buff";
@@ -174,6 +188,8 @@ TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGra
   EXPECT_TRUE(Holds(all, "path object", "")) << "no path object";
   EXPECT_TRUE(Holds(all, "deck", "level 1 ", false)) << "no grade raised";
   EXPECT_TRUE(Holds(all, "special cell", "")) << "no special cell";
+  EXPECT_TRUE(Holds(all, "clock", "")) << "no wave clock in sight";
+  EXPECT_TRUE(Holds(all, "wave", "")) << "no co-op wave";
 }
 
 TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
@@ -181,7 +197,7 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   const BattleSetup setup = SetupOf(param.battleId);
   const bool siege = !setup.defenders.empty();
   MasterBattle master(library, {.battle = setup, .seed = param.seed});
-  Play(master);
+  Play(master, param.seconds);
   ASSERT_FALSE(master.outcome());
   std::vector<std::string> held = BoardPieces::Held(master.contexts(), param.creator);
   EXPECT_TRUE(Holds(held, "tower", "tier 0 ", false) && Holds(held, "tower", "tier 1 ", false))

@@ -1,8 +1,10 @@
 #include "battle/view/hud/battle_hud_ui.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
+#include "battle/core/board_pieces.h"
 #include "battle/core/network_extension.h"
 #include "battle/core/rules.h"
 #include "battle/view/deck_icons.h"
@@ -41,6 +43,31 @@ namespace qx {
 namespace {
 
 constexpr float kWheelDelay = 0.2f;
+constexpr int kSecondsPerMinute = 60;
+
+// The whole number at the end of what a label shows ("Wave 3", "x2"); 0 without one.
+int TrailingNumber(std::string_view text) {
+  const std::size_t start = text.find_last_not_of("0123456789") + 1;
+  int value = 0;
+  std::from_chars(text.data() + start, text.data() + text.size(), value);
+  return value;
+}
+
+// "m:ss" in seconds.
+int SecondsOf(std::string_view clock) {
+  const std::size_t colon = clock.find(':');
+  if (colon == std::string_view::npos) {
+    return TrailingNumber(clock);
+  }
+  int minutes = 0;
+  std::from_chars(clock.data(), clock.data() + colon, minutes);
+  return minutes * kSecondsPerMinute + TrailingNumber(clock);
+}
+
+int CountShown(const List<BattleHealthItem>& items, const Handle<Node> BattleHealthItem::* part) {
+  return static_cast<int>(std::ranges::count_if(
+      items, [&](const BattleHealthItem& item) { return (item.*part)->activeSelf(); }));
+}
 
 }  // namespace
 
@@ -331,6 +358,35 @@ const LibMonster* BattleHudUI::ShownBoss() const {
 int BattleHudUI::ShownSkulls() const {
   const SiegeStateView* skulls = _siegeTopPanel->node().GetInChildren<SiegeStateView>();
   return skulls && _siegeTopPanel->node().activeInTree() ? skulls->ShownSkulls() : -1;
+}
+
+void BattleHudUI::ListReadings(std::vector<std::string>& lines) const {
+  if (_battleTimeObject->activeInTree()) {
+    lines.push_back(BoardPieces::ClockLine(SecondsOf(_battleTimeText->text())));
+  }
+  if (_waveText->node().activeInTree()) {
+    lines.push_back(BoardPieces::WaveLine(TrailingNumber(_waveText->Component().text())));
+  }
+  const auto count = [&](std::string_view what, const Label& label) {
+    lines.push_back(BoardPieces::CountLine(what, TrailingNumber(label.text()), "own"));
+  };
+  count("vital power", *_vitalPowerText);
+  count("build cost", *_buildCostText);
+  count("boss kills", *_bossKillCountText);
+  for (const bool own : {true, false}) {
+    const std::string_view side = own ? "own" : "other";
+    const Node& hearts = *(own ? _playerHealthContainer : _enemyHealthContainer);
+    const List<BattleHealthItem>& items = own ? _playerHealthItems : _enemyHealthItems;
+    if (hearts.activeInTree()) {
+      lines.push_back(BoardPieces::HealthLine(CountShown(items, &BattleHealthItem::full),
+                                              CountShown(items, &BattleHealthItem::container),
+                                              side));
+    }
+    const Label& name = *(own ? _playerNameText : _enemyNameText);
+    if (name.node().activeInTree()) {
+      lines.push_back(BoardPieces::PlayerLine(name.text(), side));
+    }
+  }
 }
 
 void BattleHudUI::OnNextBoss(ProgressEntity&, int value, bool animation) {

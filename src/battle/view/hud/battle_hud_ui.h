@@ -85,6 +85,9 @@ class BattleHudUI : public Behaviour,
   std::vector<std::pair<int, std::string>> ShownLevels(bool own) const;
   const LibMonster* ShownBoss() const;
   int ShownSkulls() const;
+  // The rest of what it reads out, in the lines of `BoardPieces`: the wave's clock or number, the
+  // own counters, the hearts of both sides and the players' names, each while it is in sight.
+  void ListReadings(std::vector<std::string>& lines) const;
   void OnEmoji();
   void OnBossInfo();
   void OnMenu();
