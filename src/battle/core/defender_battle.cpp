@@ -52,7 +52,7 @@ GameEntity& CreateDefenderMob(Contexts& contexts, int monsterId, Vec2 position) 
   mob.AddMonster(lib);
   mob.SetVisible(true);
   mob.SetNeutralMonster(true);
-  mob.AddHealth(1, 1, 1);
+  mob.AddHealth(kFigureHealth, kFigureHealth, kFigureHealth);
   mob.AddPosition(position);
   mob.AddScale(0);
   mob.AddRotation(kFacingPlayer);
@@ -117,10 +117,13 @@ void ShowDefender(Contexts& contexts, const LibDefender& lib) {
   contexts.game.ReplaceDefender(self, suite);
 }
 
+// Past the last defender, the beaten one leaves the board all the same.
 void SelectDefender(Contexts& contexts, int index) {
   contexts.progress.ReplaceCurrentDefender(index);
   if (const Ref<LibDefender> lib = CurrentLib(contexts)) {
     ShowDefender(contexts, *lib);
+  } else {
+    CleanDefender(contexts);
   }
 }
 
@@ -128,18 +131,37 @@ void NextDefender(Contexts& contexts) {
   SelectDefender(contexts, contexts.progress.currentDefender().value + 1);
 }
 
-// The defender itself for its boss wave; else the middle escort, which leaves the suite.
+// A wave sends the middle escort, which leaves the suite.
+template <class Escort>
+Escort TakeMiddle(List<Escort>& suite) {
+  const int middle = suite.count() / 2;
+  Escort escort = suite[middle];
+  suite.RemoveAt(middle);
+  return escort;
+}
+
+// The defender itself for its boss wave; else the middle escort.
 GameEntity* GetSuiteMob(DefenderComponent& shown, bool isBossWave) {
   if (isBossWave) {
     return shown.self;
   }
-  if (shown.suite.empty()) {
-    return nullptr;
+  return shown.suite.empty() ? nullptr : TakeMiddle(shown.suite).get();
+}
+
+struct Place {
+  int defender = 0;
+  // Of the defender's own.
+  int wavesPlayed = 0;
+};
+
+// The defender whose waves hold `waveIndex`: the number of defenders past the last wave.
+Place PlaceOf(const List<Ref<DefenderProfile>>& defenders, int waveIndex) {
+  Place place{.wavesPlayed = waveIndex};
+  while (defenders.hasIndex(place.defender) &&
+         place.wavesPlayed >= defenders[place.defender]->lib->waves.count()) {
+    place.wavesPlayed -= defenders[place.defender++]->lib->waves.count();
   }
-  const int middle = shown.suite.count() / 2;
-  GameEntity* escort = shown.suite[middle];
-  shown.suite.RemoveAt(middle);
-  return escort;
+  return place;
 }
 
 int IdOf(const GameEntity* entity) {
@@ -281,18 +303,56 @@ void RestoreDefender(Contexts& contexts, int waveIndex) {
   if (!contexts.progress.hasSiege()) {
     return;
   }
-  const List<Ref<DefenderProfile>>& defenders = contexts.progress.siege().defenders;
-  int index = 0;
-  int wavesPlayed = waveIndex;
-  while (defenders.hasIndex(index) && wavesPlayed >= defenders[index]->lib->waves.count()) {
-    wavesPlayed -= defenders[index++]->lib->waves.count();
+  const Place place = PlaceOf(contexts.progress.siege().defenders, waveIndex);
+  SelectDefender(contexts, place.defender);
+  if (!CurrentLib(contexts)) {
+    return;
   }
-  SelectDefender(contexts, index);
-  for (; wavesPlayed > 0 && defenders.hasIndex(index); --wavesPlayed) {
+  for (int sent = 0; sent < place.wavesPlayed; ++sent) {
     if (GameEntity* escort = GetSuiteMob(contexts.game.defender(), false)) {
       escort->ReplaceDeath(0);
     }
   }
+}
+
+bool IsStanding(const Contexts& contexts, const GameEntity& figure) {
+  if (!contexts.game.hasDefender()) {
+    return false;
+  }
+  const DefenderComponent& shown = contexts.game.defender();
+  return shown.self.get() == &figure ||
+         std::ranges::any_of(shown.suite, [&](const EntityRef<GameEntity>& escort) {
+           return escort.get() == &figure;
+         });
+}
+
+StandingDefender Standing(const Contexts& contexts) {
+  const ProgressContext& progress = contexts.progress;
+  const List<Ref<DefenderProfile>>& defenders = progress.siege().defenders;
+  const int waveIndex = progress.battleWave().waveIndex;
+  Place place = PlaceOf(defenders, waveIndex);
+  // A running wave has had its figure sent; a boss wave's is the defender, and the next one stands.
+  const List<Ref<LibBattleWave>>& waves = Rules::Battle(contexts).waves;
+  if (!progress.battleWaitMonsters().value && waves.hasIndex(waveIndex) &&
+      defenders.hasIndex(place.defender)) {
+    place = waves[waveIndex]->boss ? Place{.defender = place.defender + 1}
+                                   : Place{place.defender, place.wavesPlayed + 1};
+  }
+  StandingDefender standing{.index = place.defender};
+  if (!defenders.hasIndex(place.defender)) {
+    return standing;
+  }
+  const LibDefender& lib = *defenders[place.defender]->lib;
+  List<int> suite;
+  for (const Ref<LibDefenderSuite>& escort : lib.suite) {
+    suite.push_back(escort->monsterId);
+  }
+  for (int sent = 0; sent < place.wavesPlayed && !suite.empty(); ++sent) {
+    TakeMiddle(suite);
+  }
+  standing.figures.push_back(lib.monsterId);
+  std::ranges::copy(suite, std::back_inserter(standing.figures));
+  return standing;
 }
 
 }  // namespace qx::DefenderBattleExtension

@@ -115,5 +115,48 @@ TEST_F(SiegeTest, ARestoreFindsTheDefenderOfTheWave) {
   EXPECT_EQ(game.defender().suite.count(), 2);
 }
 
+// The master names the defender that a client shows from the waves alone: while a wave runs and
+// while the board is cleared after it, live and after a restore followed by the room's READY.
+TEST_F(SiegeTest, TheMasterNamesTheDefenderAndEscortsThatAClientShows) {
+  List<Ref<LibDefenderSuite>>& suite = setup.defenders[0]->lib->suite;
+  suite.clear();
+  std::vector<int> escorts;
+  for (int place = 0; place < 4; ++place) {
+    escorts.push_back(AddMonster()->id);
+    suite.push_back(
+        Share(LibDefenderSuite{.monsterId = static_cast<std::uint16_t>(escorts.back())}));
+  }
+  StartAsClient();
+  const int waves = Rules::Battle(contexts).waves.count();
+  const auto at = [&](int waveIndex, bool waiting) {
+    progress.battleWave().waveIndex = waveIndex;
+    progress.ReplaceBattleWaitMonsters(waiting);
+    return fmt::format("wave {} waiting {}", waveIndex, waiting);
+  };
+  for (int wave = 0; wave < waves; ++wave) {
+    SCOPED_TRACE(at(wave, false));
+    DefenderBattleExtension::NextWaveDefender(contexts);
+    EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
+    SCOPED_TRACE(at(wave + 1, true));
+    EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
+  }
+  EXPECT_EQ(DefenderBattleExtension::Standing(contexts),
+            DefenderBattleExtension::StandingDefender{2});
+
+  for (int wave = 0; wave <= waves; ++wave) {
+    for (const bool waiting : {false, true}) {
+      SCOPED_TRACE(at(wave, waiting));
+      DefenderBattleExtension::RestoreDefender(contexts, wave);
+      DefenderBattleExtension::NextWaveDefender(contexts);
+      EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
+    }
+  }
+  // The second normal wave of the first defender has sent the middle escort of four, then the
+  // middle one of the three left.
+  at(1, false);
+  EXPECT_EQ(DefenderBattleExtension::Standing(contexts),
+            (DefenderBattleExtension::StandingDefender{0, {kBoss, escorts[0], escorts[3]}}));
+}
+
 }  // namespace
 }  // namespace qx

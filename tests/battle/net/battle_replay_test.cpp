@@ -49,15 +49,6 @@ constexpr bool EveryDeckIsRestored() {
 }
 static_assert(EveryDeckIsRestored());
 
-// The siege defender and the escorts that it still has, as a client shows them.
-std::pair<int, int> ShownDefender(const Contexts& contexts) {
-  if (!contexts.progress.hasSiege()) {
-    return {kNoId, kNoId};
-  }
-  return {contexts.progress.currentDefender().value,
-          contexts.game.hasDefender() ? contexts.game.defender().suite.count() : kNoId};
-}
-
 class BattleReplayTest : public SameBattleFixture {
  protected:
   // A special monster walks in the first and the third wave, so that its kills are counted.
@@ -104,6 +95,10 @@ class BattleReplayTest : public SameBattleFixture {
         client.dispatcher.OnBatch(bytes);
         client.PlayFrame(kTick);
         ExpectSameBattle(master.contexts(), client);
+        if (type == BattleType::CLAN_WAR_SIEGE) {
+          EXPECT_EQ(ShownDefender(client.contexts),
+                    DefenderBattleExtension::Standing(master.contexts()));
+        }
       }
     }
     EXPECT_GT(Side::Statistic(master.contexts(), true).damage, 0);

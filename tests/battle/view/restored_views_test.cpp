@@ -5,6 +5,7 @@
 #include "battle/core/master_battle.h"
 #include "battle/core/side.h"
 #include "battle/core/towers.h"
+#include "battle/net/battle_event_dispatcher.h"
 #include "battle/net/client_battle_test.h"
 #include "battle/restore/battle_restore.h"
 #include "battle/view/shown_pieces.h"
@@ -13,6 +14,7 @@
 #include "data/player/tower_profile.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/mp_serializer.h"
+#include "data/wire/room_control.h"
 
 namespace qx {
 namespace {
@@ -138,9 +140,9 @@ bool Holds(const std::vector<std::string>& held, std::string_view start, std::st
 
 std::vector<RejoinCase> Cases() {
   std::vector<RejoinCase> cases;
-  // Seeds whose boards are full when the rejoin comes.
+  // Seeds whose boards are full when the rejoin comes; in the last siege a wave runs.
   const std::pair<int, std::vector<std::uint64_t>> battles[] = {
-      {kLeagues, {31, 43}}, {kCoop, {31, 43}}, {kSiege, {31, 3}}};
+      {kLeagues, {31, 43}}, {kCoop, {31, 43}}, {kSiege, {31, 3, 2}}};
   for (const auto& [battleId, seeds] : battles) {
     for (const std::uint64_t seed : seeds) {
       for (const bool creator : {true, false}) {
@@ -200,19 +202,13 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   BattleExtension::BattleRestoreLoad(contexts(), BattleExtension::BattleRestoreRead(snapshot),
                                      param.creator);
   AwaitScene();
+  // Then the room's READY, in answer to the client's.
+  BattleEventDispatcher(contexts(), param.creator)
+      .OnBatch(MPSerializer::Serialize(
+          PacketsData{{MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY})}}));
   int frames = 2;
   Await([&] { return frames-- == 0; });
   std::vector<std::string> shown = ShownPieces::Listed(contexts());
-  if (siege) {
-    // PENDING: a rejoined siege client takes a defender and escorts other than the master's (the
-    // defender that the wave index chooses, and the thinning of its suite); until the two agree,
-    // the skull row and the escorts, which have 1 health, stay out of the comparison.
-    const auto isDefenderState = [](const std::string& line) {
-      return line.starts_with("defenders") || line.find(" health 1 bar") != std::string::npos;
-    };
-    std::erase_if(shown, isDefenderState);
-    std::erase_if(held, isDefenderState);
-  }
   std::vector<std::string> missing, extra;
   std::ranges::set_difference(held, shown, std::back_inserter(missing));
   std::ranges::set_difference(shown, held, std::back_inserter(extra));
