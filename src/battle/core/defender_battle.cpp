@@ -164,6 +164,21 @@ Place PlaceOf(const List<Ref<DefenderProfile>>& defenders, int waveIndex) {
   return place;
 }
 
+// As the waves leave it: a running wave has sent its figure, and after the defender itself has led
+// its boss wave the next one stands.
+Place PlaceShown(const Contexts& contexts, int waveIndex) {
+  const ProgressContext& progress = contexts.progress;
+  const List<Ref<DefenderProfile>>& defenders = progress.siege().defenders;
+  const Place place = PlaceOf(defenders, waveIndex);
+  const List<Ref<LibBattleWave>>& waves = Rules::Battle(contexts).waves;
+  if (progress.battleWaitMonsters().value || !waves.hasIndex(waveIndex) ||
+      !defenders.hasIndex(place.defender)) {
+    return place;
+  }
+  return waves[waveIndex]->boss ? Place{.defender = place.defender + 1}
+                                : Place{place.defender, place.wavesPlayed + 1};
+}
+
 int IdOf(const GameEntity* entity) {
   return entity ? entity->id().value : kNoId;
 }
@@ -262,10 +277,6 @@ void NextWaveDefender(Contexts& contexts) {
   if (!contexts.game.hasDefender()) {
     NextDefender(contexts);
   }
-  // A READY while the board is cleared, after a rejoin: the next wave has not begun.
-  if (progress.battleWaitMonsters().value) {
-    return;
-  }
   const List<Ref<LibBattleWave>>& waves = Rules::Battle(contexts).waves;
   const int waveIndex = progress.battleWave().waveIndex;
   const Ref<LibDefender> lib = CurrentLib(contexts);
@@ -299,11 +310,17 @@ void UpdateSummons(Contexts& contexts) {
   }
 }
 
+void ReadyDefender(Contexts& contexts) {
+  if (contexts.progress.hasSiege() && contexts.progress.currentDefender().value == kNoDefenderYet) {
+    NextWaveDefender(contexts);
+  }
+}
+
 void RestoreDefender(Contexts& contexts, int waveIndex) {
   if (!contexts.progress.hasSiege()) {
     return;
   }
-  const Place place = PlaceOf(contexts.progress.siege().defenders, waveIndex);
+  const Place place = PlaceShown(contexts, waveIndex);
   SelectDefender(contexts, place.defender);
   if (!CurrentLib(contexts)) {
     return;
@@ -327,17 +344,8 @@ bool IsStanding(const Contexts& contexts, const GameEntity& figure) {
 }
 
 StandingDefender Standing(const Contexts& contexts) {
-  const ProgressContext& progress = contexts.progress;
-  const List<Ref<DefenderProfile>>& defenders = progress.siege().defenders;
-  const int waveIndex = progress.battleWave().waveIndex;
-  Place place = PlaceOf(defenders, waveIndex);
-  // A running wave has had its figure sent; a boss wave's is the defender, and the next one stands.
-  const List<Ref<LibBattleWave>>& waves = Rules::Battle(contexts).waves;
-  if (!progress.battleWaitMonsters().value && waves.hasIndex(waveIndex) &&
-      defenders.hasIndex(place.defender)) {
-    place = waves[waveIndex]->boss ? Place{.defender = place.defender + 1}
-                                   : Place{place.defender, place.wavesPlayed + 1};
-  }
+  const List<Ref<DefenderProfile>>& defenders = contexts.progress.siege().defenders;
+  const Place place = PlaceShown(contexts, contexts.progress.battleWave().waveIndex);
   StandingDefender standing{.index = place.defender};
   if (!defenders.hasIndex(place.defender)) {
     return standing;

@@ -8,14 +8,20 @@
 
 namespace qx::DefenderBattleExtension {
 
+// `CurrentDefender` before the first.
+constexpr int kNoDefenderYet = -1;
 // Of each figure: the defender's and its escorts', which stand on no side.
 constexpr float kFigureHealth = 1;
 
-// At the server's READY and at each next wave. Does nothing outside a siege.
+// At each next wave, and at the server's first READY. Does nothing outside a siege.
 void NextWaveDefender(Contexts& contexts);
+// At the server's READY: the first brings the first defender and its first wave. One that comes
+// again, or after a restore, finds the defender as the waves have left it.
+void ReadyDefender(Contexts& contexts);
 // Each frame: plays the summons that `NextWaveDefender` has begun, on the engine's clock.
 void UpdateSummons(Contexts& contexts);
-// Shows the defender of that wave, without the escorts that it has already sent.
+// Shows the defender as the waves have left it by that wave, without the escorts that it has sent:
+// in a running wave, that wave's too.
 void RestoreDefender(Contexts& contexts, int waveIndex);
 
 // Whether a defender's figure still stands with it: a figure that a wave has sent is leaving the

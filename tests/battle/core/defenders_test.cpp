@@ -110,13 +110,14 @@ TEST_F(SiegeTest, ARestoreFindsTheDefenderOfTheWave) {
   DefenderBattleExtension::RestoreDefender(contexts, 6);
   EXPECT_EQ(progress.currentDefender().value, 2);
   EXPECT_FALSE(game.hasDefender());
+  // Waves 3 and 4 of the second defender have sent an escort each, the running one too.
   DefenderBattleExtension::RestoreDefender(contexts, 4);
   EXPECT_EQ(progress.currentDefender().value, 1);
-  EXPECT_EQ(game.defender().suite.count(), 2);
+  EXPECT_EQ(game.defender().suite.count(), 1);
 }
 
 // The master names the defender that a client shows from the waves alone: while a wave runs and
-// while the board is cleared after it, live and after a restore followed by the room's READY.
+// while the board is cleared after it, live and after a restore, before the room's READY and after.
 TEST_F(SiegeTest, TheMasterNamesTheDefenderAndEscortsThatAClientShows) {
   List<Ref<LibDefenderSuite>>& suite = setup.defenders[0]->lib->suite;
   suite.clear();
@@ -135,7 +136,10 @@ TEST_F(SiegeTest, TheMasterNamesTheDefenderAndEscortsThatAClientShows) {
   };
   for (int wave = 0; wave < waves; ++wave) {
     SCOPED_TRACE(at(wave, false));
-    DefenderBattleExtension::NextWaveDefender(contexts);
+    // The first wave comes with the room's first READY, and a READY that comes again sends nothing.
+    wave == 0 ? DefenderBattleExtension::ReadyDefender(contexts)
+              : DefenderBattleExtension::NextWaveDefender(contexts);
+    DefenderBattleExtension::ReadyDefender(contexts);
     EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
     SCOPED_TRACE(at(wave + 1, true));
     EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
@@ -147,7 +151,8 @@ TEST_F(SiegeTest, TheMasterNamesTheDefenderAndEscortsThatAClientShows) {
     for (const bool waiting : {false, true}) {
       SCOPED_TRACE(at(wave, waiting));
       DefenderBattleExtension::RestoreDefender(contexts, wave);
-      DefenderBattleExtension::NextWaveDefender(contexts);
+      EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
+      DefenderBattleExtension::ReadyDefender(contexts);
       EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
     }
   }

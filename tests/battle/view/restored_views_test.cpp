@@ -5,7 +5,6 @@
 #include "battle/core/master_battle.h"
 #include "battle/core/side.h"
 #include "battle/core/towers.h"
-#include "battle/net/battle_event_dispatcher.h"
 #include "battle/net/client_battle_test.h"
 #include "battle/restore/battle_restore.h"
 #include "battle/view/shown_pieces.h"
@@ -14,7 +13,6 @@
 #include "data/player/tower_profile.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/mp_serializer.h"
-#include "data/wire/room_control.h"
 
 namespace qx {
 namespace {
@@ -202,10 +200,6 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   BattleExtension::BattleRestoreLoad(contexts(), BattleExtension::BattleRestoreRead(snapshot),
                                      param.creator);
   AwaitScene();
-  // Then the room's READY, in answer to the client's.
-  BattleEventDispatcher(contexts(), param.creator)
-      .OnBatch(MPSerializer::Serialize(
-          PacketsData{{MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY})}}));
   int frames = 2;
   Await([&] { return frames-- == 0; });
   std::vector<std::string> shown = ShownPieces::Listed(contexts());
