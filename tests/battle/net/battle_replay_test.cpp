@@ -154,18 +154,11 @@ using SiegeReplayTest = BattleReplayTest;
 
 TEST_P(SiegeReplayTest, Siege) {
   DealDeck(*setup.player, GetParam());
-  setup.attackedUser = setup.enemy;
-  setup.enemy->deckProfile = nullptr;
-  setup.defenders = {AddDefender(), AddDefender()};
-  battle->waves.push_back(Wave(10, {}));
   // The bosses of the sieges walk through every skill, two at a time.
   static_assert(2 * kDecks >= RandomBattleFixture::kSkillCount);
-  for (int index = 0; index < std::ssize(setup.defenders); ++index) {
-    const Ref<LibDefender>& defender = setup.defenders[index]->lib;
-    AddSpecialMonster(*defender->waves[0]);
-    const Ref<LibMonster> boss = AddMonster(MonsterType::BOSS);
-    boss->logics = {Logic(MonsterLogicType::CD_MOVE, {2}), Skill(2 * GetParam() + index)};
-    defender->bossId = boss->id;
+  SetUpSiege([&](int index) { return Skill(2 * GetParam() + index); });
+  for (const Ref<DefenderProfile>& defender : setup.defenders) {
+    AddSpecialMonster(*defender->lib->waves[0]);
   }
   // The second walks, waits and casts at rates of its own.
   LibDefender& second = *setup.defenders[1]->lib;
