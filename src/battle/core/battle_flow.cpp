@@ -3,6 +3,7 @@
 #include "battle/core/battle_modes.h"
 #include "battle/core/battle_progress.h"
 #include "battle/core/board.h"
+#include "battle/core/defender_battle.h"
 #include "battle/core/defenders.h"
 #include "battle/core/side.h"
 #include "battle/core/special_cells.h"
@@ -16,7 +17,6 @@ namespace qx {
 namespace {
 
 constexpr float kFirstThinkTime = 1;
-constexpr int kNoDefenderYet = -1;
 
 void RefuseFault(const std::optional<std::string>& fault) {
   if (fault) {
@@ -78,7 +78,7 @@ void SetUpProgress(Contexts& contexts, const BattleSetup& setup, const Ref<LibBa
 
   if (IsSiege(setup)) {
     progress.ReplaceSiege(setup.defenders, setup.attackedUser);
-    progress.ReplaceCurrentDefender(kNoDefenderYet);
+    progress.ReplaceCurrentDefender(DefenderBattleExtension::kNoDefenderYet);
   }
 }
 

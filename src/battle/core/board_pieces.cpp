@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "battle/core/defender_battle.h"
+#include "battle/core/network_extension.h"
 #include "battle/core/rules.h"
 #include "battle/core/side.h"
 #include "battle/core/towers.h"
@@ -107,9 +109,22 @@ void AddStanding(const Contexts& contexts, bool localIsPlayer, std::vector<std::
       Rules::Library(contexts).GetMonster(progress.nextBoss().value)) {
     lines.push_back(BossLine(progress.nextBoss().value));
   }
-  if (siege && progress.hasCurrentDefender()) {
-    lines.push_back(DefendersLine(
-        std::max(0, progress.siege().defenders.count() - progress.currentDefender().value)));
+  if (!siege) {
+    return;
+  }
+  const int defenders = progress.siege().defenders.count();
+  // The master keeps no figures of the defenders: it names those that its clients show, whose own
+  // figures are pieces of their board.
+  if (NetworkExtension::IsMaster(contexts)) {
+    const DefenderBattleExtension::StandingDefender standing =
+        DefenderBattleExtension::Standing(contexts);
+    lines.push_back(DefendersLine(std::max(0, defenders - standing.index)));
+    for (const int monsterId : standing.figures) {
+      lines.push_back(MonsterLine(monsterId, DefenderBattleExtension::kFigureHealth, kNoBar,
+                                  MonsterEffectState::NONE, localIsPlayer ? "other" : "own"));
+    }
+  } else if (progress.hasCurrentDefender()) {
+    lines.push_back(DefendersLine(std::max(0, defenders - progress.currentDefender().value)));
   }
 }
 
@@ -180,6 +195,9 @@ std::string Describe(const Contexts& contexts, const GameEntity& entity, bool lo
     return TowerLine(entity.tower().lib->id, entity.tier().value, marks, side);
   }
   if (entity.hasMonster()) {
+    if (entity.isNeutralMonster() && !DefenderBattleExtension::IsStanding(contexts, entity)) {
+      return {};
+    }
     const auto& health = entity.health();
     const bool barShown = health.current > 0 && health.max > 0 && health.current != health.max;
     return MonsterLine(entity.monster().lib->id, health.current,

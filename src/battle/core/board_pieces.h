@@ -23,8 +23,8 @@ namespace BoardPieces {
 constexpr int kNoBar = -1;
 
 // Empty for an entity that is no piece: one of no kind on the board, one that is dying or
-// destroyed, and a shot that only lands. `localIsPlayer`: the rules' `player` side is the one that
-// the line calls "own".
+// destroyed, a defender's figure that a wave has sent, and a shot that only lands. `localIsPlayer`:
+// the rules' `player` side is the one that the line calls "own".
 std::string Describe(const Contexts& contexts, const GameEntity& entity, bool localIsPlayer);
 // Sorted, so that two boards compare line by line.
 std::vector<std::string> Held(const Contexts& contexts, bool localIsPlayer);

@@ -52,7 +52,7 @@ GameEntity& CreateDefenderMob(Contexts& contexts, int monsterId, Vec2 position) 
   mob.AddMonster(lib);
   mob.SetVisible(true);
   mob.SetNeutralMonster(true);
-  mob.AddHealth(1, 1, 1);
+  mob.AddHealth(kFigureHealth, kFigureHealth, kFigureHealth);
   mob.AddPosition(position);
   mob.AddScale(0);
   mob.AddRotation(kFacingPlayer);
@@ -117,10 +117,13 @@ void ShowDefender(Contexts& contexts, const LibDefender& lib) {
   contexts.game.ReplaceDefender(self, suite);
 }
 
+// Past the last defender, the beaten one leaves the board all the same.
 void SelectDefender(Contexts& contexts, int index) {
   contexts.progress.ReplaceCurrentDefender(index);
   if (const Ref<LibDefender> lib = CurrentLib(contexts)) {
     ShowDefender(contexts, *lib);
+  } else {
+    CleanDefender(contexts);
   }
 }
 
@@ -128,18 +131,52 @@ void NextDefender(Contexts& contexts) {
   SelectDefender(contexts, contexts.progress.currentDefender().value + 1);
 }
 
-// The defender itself for its boss wave; else the middle escort, which leaves the suite.
+// A wave sends the middle escort, which leaves the suite.
+template <class Escort>
+Escort TakeMiddle(List<Escort>& suite) {
+  const int middle = suite.count() / 2;
+  Escort escort = suite[middle];
+  suite.RemoveAt(middle);
+  return escort;
+}
+
+// The defender itself for its boss wave; else the middle escort.
 GameEntity* GetSuiteMob(DefenderComponent& shown, bool isBossWave) {
   if (isBossWave) {
     return shown.self;
   }
-  if (shown.suite.empty()) {
-    return nullptr;
+  return shown.suite.empty() ? nullptr : TakeMiddle(shown.suite).get();
+}
+
+struct Place {
+  int defender = 0;
+  // Of the defender's own.
+  int wavesPlayed = 0;
+};
+
+// The defender whose waves hold `waveIndex`: the number of defenders past the last wave.
+Place PlaceOf(const List<Ref<DefenderProfile>>& defenders, int waveIndex) {
+  Place place{.wavesPlayed = waveIndex};
+  while (defenders.hasIndex(place.defender) &&
+         place.wavesPlayed >= defenders[place.defender]->lib->waves.count()) {
+    place.wavesPlayed -= defenders[place.defender++]->lib->waves.count();
   }
-  const int middle = shown.suite.count() / 2;
-  GameEntity* escort = shown.suite[middle];
-  shown.suite.RemoveAt(middle);
-  return escort;
+  return place;
+}
+
+// As the waves leave it: a running wave has sent its figure, and after the defender itself has led
+// its boss wave the next one stands.
+Place PlaceShown(const Contexts& contexts, int waveIndex) {
+  const ProgressContext& progress = contexts.progress;
+  const List<Ref<DefenderProfile>>& defenders = progress.siege().defenders;
+  const Place place = PlaceOf(defenders, waveIndex);
+  const List<Ref<LibBattleWave>>& waves = Rules::Battle(contexts).waves;
+  if (progress.battleWaitMonsters().value || !waves.hasIndex(waveIndex) ||
+      !defenders.hasIndex(place.defender)) {
+    return place;
+  }
+  return waves[waveIndex]->boss ? Place{.defender = place.defender + 1}
+                                : Place{place.defender, place.wavesPlayed + 1};
 }
 
 int IdOf(const GameEntity* entity) {
@@ -240,10 +277,6 @@ void NextWaveDefender(Contexts& contexts) {
   if (!contexts.game.hasDefender()) {
     NextDefender(contexts);
   }
-  // A READY while the board is cleared, after a rejoin: the next wave has not begun.
-  if (progress.battleWaitMonsters().value) {
-    return;
-  }
   const List<Ref<LibBattleWave>>& waves = Rules::Battle(contexts).waves;
   const int waveIndex = progress.battleWave().waveIndex;
   const Ref<LibDefender> lib = CurrentLib(contexts);
@@ -277,22 +310,69 @@ void UpdateSummons(Contexts& contexts) {
   }
 }
 
+void ReadyDefender(Contexts& contexts) {
+  if (contexts.progress.hasSiege() && contexts.progress.currentDefender().value == kNoDefenderYet) {
+    NextWaveDefender(contexts);
+  }
+}
+
 void RestoreDefender(Contexts& contexts, int waveIndex) {
   if (!contexts.progress.hasSiege()) {
     return;
   }
-  const List<Ref<DefenderProfile>>& defenders = contexts.progress.siege().defenders;
-  int index = 0;
-  int wavesPlayed = waveIndex;
-  while (defenders.hasIndex(index) && wavesPlayed >= defenders[index]->lib->waves.count()) {
-    wavesPlayed -= defenders[index++]->lib->waves.count();
+  const Place place = PlaceShown(contexts, waveIndex);
+  SelectDefender(contexts, place.defender);
+  if (!CurrentLib(contexts)) {
+    return;
   }
-  SelectDefender(contexts, index);
-  for (; wavesPlayed > 0 && defenders.hasIndex(index); --wavesPlayed) {
+  for (int sent = 0; sent < place.wavesPlayed; ++sent) {
     if (GameEntity* escort = GetSuiteMob(contexts.game.defender(), false)) {
       escort->ReplaceDeath(0);
     }
   }
+  // What stood on the board before the rejoin stands there at once, as it was.
+  const auto standAsItWas = [](GameEntity* figure) {
+    if (IfPresent(figure) && !figure->hasDeath()) {
+      figure->SetRestored(true);
+      figure->ReplaceScale(1);
+    }
+  };
+  DefenderComponent& shown = contexts.game.defender();
+  standAsItWas(shown.self);
+  for (GameEntity* escort : shown.suite) {
+    standAsItWas(escort);
+  }
+}
+
+bool IsStanding(const Contexts& contexts, const GameEntity& figure) {
+  if (!contexts.game.hasDefender()) {
+    return false;
+  }
+  const DefenderComponent& shown = contexts.game.defender();
+  return shown.self.get() == &figure ||
+         std::ranges::any_of(shown.suite, [&](const EntityRef<GameEntity>& escort) {
+           return escort.get() == &figure;
+         });
+}
+
+StandingDefender Standing(const Contexts& contexts) {
+  const List<Ref<DefenderProfile>>& defenders = contexts.progress.siege().defenders;
+  const Place place = PlaceShown(contexts, contexts.progress.battleWave().waveIndex);
+  StandingDefender standing{.index = place.defender};
+  if (!defenders.hasIndex(place.defender)) {
+    return standing;
+  }
+  const LibDefender& lib = *defenders[place.defender]->lib;
+  List<int> suite;
+  for (const Ref<LibDefenderSuite>& escort : lib.suite) {
+    suite.push_back(escort->monsterId);
+  }
+  for (int sent = 0; sent < place.wavesPlayed && !suite.empty(); ++sent) {
+    TakeMiddle(suite);
+  }
+  standing.figures.push_back(lib.monsterId);
+  std::ranges::copy(suite, std::back_inserter(standing.figures));
+  return standing;
 }
 
 }  // namespace qx::DefenderBattleExtension

@@ -296,7 +296,7 @@ bool BattleEventDispatcher::OnPacket(NCommand cmd, Payload data) {
 void BattleEventDispatcher::OnReady() {
   _contexts.global.ReplaceGameState(GameState::BATTLE);
   GlobalExtension::SetWaiting(_contexts.global, WaitingSource::BATTLE, false);
-  DefenderBattleExtension::NextWaveDefender(_contexts);
+  DefenderBattleExtension::ReadyDefender(_contexts);
 }
 
 }  // namespace qx

@@ -1,5 +1,8 @@
 #include "battle/core/battle_fixture.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "data/battle/lib_board.h"
 #include "data/battle/lib_bot.h"
 #include "data/battle/lib_defender.h"
@@ -206,6 +209,30 @@ std::vector<NCommand> BattleFixture::SentCommands() const {
     commands.push_back(packet.cmd);
   }
   return commands;
+}
+
+DefenderBattleExtension::StandingDefender ShownDefender(const Contexts& contexts) {
+  if (!contexts.progress.hasSiege()) {
+    return {};
+  }
+  DefenderBattleExtension::StandingDefender shown{.index =
+                                                      contexts.progress.currentDefender().value};
+  if (!contexts.game.hasDefender()) {
+    return shown;
+  }
+  const DefenderComponent& defender = contexts.game.defender();
+  if (const GameEntity* self = defender.self; self && !self->hasDeath()) {
+    shown.figures.push_back(self->monster().lib->id);
+  }
+  for (const GameEntity* escort : defender.suite) {
+    shown.figures.push_back(escort->monster().lib->id);
+  }
+  return shown;
+}
+
+void DefenderBattleExtension::PrintTo(const StandingDefender& standing, std::ostream* out) {
+  *out << fmt::format("defender {} with figures {}", standing.index,
+                      fmt::join(standing.figures, ", "));
 }
 
 }  // namespace qx

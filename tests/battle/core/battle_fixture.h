@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/core/battle_flow.h"
+#include "battle/core/defender_battle.h"
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "data/battle/lib_battle.h"
@@ -85,5 +86,14 @@ class BattleFixture : public testing::Test {
  private:
   void StartIn(Contexts& target, const BattleSetup& targetSetup);
 };
+
+// The siege defender as a client shows it: its place in the line-up and the monsters of its
+// figures that stand, the defender's own first. To hold beside what the master names. Empty
+// outside a siege.
+DefenderBattleExtension::StandingDefender ShownDefender(const Contexts& contexts);
+
+namespace DefenderBattleExtension {
+void PrintTo(const StandingDefender& standing, std::ostream* out);
+}  // namespace DefenderBattleExtension
 
 }  // namespace qx

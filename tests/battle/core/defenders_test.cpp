@@ -110,9 +110,57 @@ TEST_F(SiegeTest, ARestoreFindsTheDefenderOfTheWave) {
   DefenderBattleExtension::RestoreDefender(contexts, 6);
   EXPECT_EQ(progress.currentDefender().value, 2);
   EXPECT_FALSE(game.hasDefender());
+  // Waves 3 and 4 of the second defender have sent an escort each, the running one too.
   DefenderBattleExtension::RestoreDefender(contexts, 4);
   EXPECT_EQ(progress.currentDefender().value, 1);
-  EXPECT_EQ(game.defender().suite.count(), 2);
+  EXPECT_EQ(game.defender().suite.count(), 1);
+}
+
+// The master names the defender that a client shows from the waves alone: while a wave runs and
+// while the board is cleared after it, live and after a restore, before the room's READY and after.
+TEST_F(SiegeTest, TheMasterNamesTheDefenderAndEscortsThatAClientShows) {
+  List<Ref<LibDefenderSuite>>& suite = setup.defenders[0]->lib->suite;
+  suite.clear();
+  std::vector<int> escorts;
+  for (int place = 0; place < 4; ++place) {
+    escorts.push_back(AddMonster()->id);
+    suite.push_back(
+        Share(LibDefenderSuite{.monsterId = static_cast<std::uint16_t>(escorts.back())}));
+  }
+  StartAsClient();
+  const int waves = Rules::Battle(contexts).waves.count();
+  const auto at = [&](int waveIndex, bool waiting) {
+    progress.battleWave().waveIndex = waveIndex;
+    progress.ReplaceBattleWaitMonsters(waiting);
+    return fmt::format("wave {} waiting {}", waveIndex, waiting);
+  };
+  for (int wave = 0; wave < waves; ++wave) {
+    SCOPED_TRACE(at(wave, false));
+    // The first wave comes with the room's first READY, and a READY that comes again sends nothing.
+    wave == 0 ? DefenderBattleExtension::ReadyDefender(contexts)
+              : DefenderBattleExtension::NextWaveDefender(contexts);
+    DefenderBattleExtension::ReadyDefender(contexts);
+    EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
+    SCOPED_TRACE(at(wave + 1, true));
+    EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
+  }
+  EXPECT_EQ(DefenderBattleExtension::Standing(contexts),
+            DefenderBattleExtension::StandingDefender{2});
+
+  for (int wave = 0; wave <= waves; ++wave) {
+    for (const bool waiting : {false, true}) {
+      SCOPED_TRACE(at(wave, waiting));
+      DefenderBattleExtension::RestoreDefender(contexts, wave);
+      EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
+      DefenderBattleExtension::ReadyDefender(contexts);
+      EXPECT_EQ(ShownDefender(contexts), DefenderBattleExtension::Standing(contexts));
+    }
+  }
+  // The second normal wave of the first defender has sent the middle escort of four, then the
+  // middle one of the three left.
+  at(1, false);
+  EXPECT_EQ(DefenderBattleExtension::Standing(contexts),
+            (DefenderBattleExtension::StandingDefender{0, {kBoss, escorts[0], escorts[3]}}));
 }
 
 }  // namespace

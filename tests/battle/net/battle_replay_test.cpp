@@ -49,15 +49,6 @@ constexpr bool EveryDeckIsRestored() {
 }
 static_assert(EveryDeckIsRestored());
 
-// The siege defender and the escorts that it still has, as a client shows them.
-std::pair<int, int> ShownDefender(const Contexts& contexts) {
-  if (!contexts.progress.hasSiege()) {
-    return {kNoId, kNoId};
-  }
-  return {contexts.progress.currentDefender().value,
-          contexts.game.hasDefender() ? contexts.game.defender().suite.count() : kNoId};
-}
-
 class BattleReplayTest : public SameBattleFixture {
  protected:
   // A special monster walks in the first and the third wave, so that its kills are counted.
@@ -104,6 +95,10 @@ class BattleReplayTest : public SameBattleFixture {
         client.dispatcher.OnBatch(bytes);
         client.PlayFrame(kTick);
         ExpectSameBattle(master.contexts(), client);
+        if (type == BattleType::CLAN_WAR_SIEGE) {
+          EXPECT_EQ(ShownDefender(client.contexts),
+                    DefenderBattleExtension::Standing(master.contexts()));
+        }
       }
     }
     EXPECT_GT(Side::Statistic(master.contexts(), true).damage, 0);
@@ -159,18 +154,11 @@ using SiegeReplayTest = BattleReplayTest;
 
 TEST_P(SiegeReplayTest, Siege) {
   DealDeck(*setup.player, GetParam());
-  setup.attackedUser = setup.enemy;
-  setup.enemy->deckProfile = nullptr;
-  setup.defenders = {AddDefender(), AddDefender()};
-  battle->waves.push_back(Wave(10, {}));
   // The bosses of the sieges walk through every skill, two at a time.
   static_assert(2 * kDecks >= RandomBattleFixture::kSkillCount);
-  for (int index = 0; index < std::ssize(setup.defenders); ++index) {
-    const Ref<LibDefender>& defender = setup.defenders[index]->lib;
-    AddSpecialMonster(*defender->waves[0]);
-    const Ref<LibMonster> boss = AddMonster(MonsterType::BOSS);
-    boss->logics = {Logic(MonsterLogicType::CD_MOVE, {2}), Skill(2 * GetParam() + index)};
-    defender->bossId = boss->id;
+  SetUpSiege([&](int index) { return Skill(2 * GetParam() + index); });
+  for (const Ref<DefenderProfile>& defender : setup.defenders) {
+    AddSpecialMonster(*defender->lib->waves[0]);
   }
   // The second walks, waits and casts at rates of its own.
   LibDefender& second = *setup.defenders[1]->lib;

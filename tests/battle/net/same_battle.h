@@ -3,6 +3,7 @@
 // every tower effect.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -330,6 +331,20 @@ class SameBattleFixture : public RandomBattleFixture {
   void DealTwoPlayerDecks() {
     DealDeck(*setup.player, 2 * GetParam());
     DealDeck(*setup.enemy, 2 * GetParam() + 1);
+  }
+
+  // The player besieges two defenders; the boss of the one at `index` walks with `skill(index)`.
+  void SetUpSiege(const std::function<Ref<LibMonsterLogic>(int)>& skill) {
+    battle->type = BattleType::CLAN_WAR_SIEGE;
+    setup.attackedUser = setup.enemy;
+    setup.enemy->deckProfile = nullptr;
+    setup.defenders = {AddDefender(), AddDefender()};
+    battle->waves.push_back(Wave(10, {}));
+    for (int index = 0; index < setup.defenders.count(); ++index) {
+      const Ref<LibMonster> boss = AddMonster(MonsterType::BOSS);
+      boss->logics = {Logic(MonsterLogicType::CD_MOVE, {2}), skill(index)};
+      setup.defenders[index]->lib->bossId = boss->id;
+    }
   }
 };
 

@@ -222,8 +222,11 @@ class SocketBattleTest : public SameBattleFixture {
   void Play(BattleType type, std::vector<Absence> absences = {}) {
     battle->type = type;
     library->globals->syncDivide = 1;
+    const bool siege = type == BattleType::CLAN_WAR_SIEGE;
     for (const bool isCreator : {true, false}) {
-      StartClient(clients.emplace_back(clock, isCreator).peer->contexts, isCreator);
+      if (isCreator || !siege) {
+        StartClient(clients.emplace_back(clock, isCreator).peer->contexts, isCreator);
+      }
     }
     PacketsData batch;
     MasterBattle master(library, {setup, random.NextBits()}, [&](std::uint8_t cmd, Bytes data) {
@@ -264,10 +267,14 @@ class SocketBattleTest : public SameBattleFixture {
         client.batches.pop_front();
         client.peer->PlayFrame(kTick);
         ExpectSameBattle(master.contexts(), *client.peer);
+        if (siege) {
+          EXPECT_EQ(ShownDefender(client.peer->contexts),
+                    DefenderBattleExtension::Standing(master.contexts()));
+        }
       }
     }
     EXPECT_GT(Side::Statistic(master.contexts(), true).build, 0);
-    EXPECT_GT(Side::Statistic(master.contexts(), false).build, 0);
+    EXPECT_TRUE(siege || Side::Statistic(master.contexts(), false).build > 0);
     EXPECT_GT(Side::Statistic(master.contexts(), true).damage, 0);
     for (const Absence& absence : absences) {
       EXPECT_TRUE(Client(absence.isCreator).isPlaying()) << "the battle ended too soon";
@@ -303,6 +310,14 @@ TEST_P(SocketBattleTest, ClientsThatWereAwayGoOnWithTheMastersBattle) {
   }
   Play(BattleType::PVP, {{.isCreator = true, .fromTick = 60, .ticks = 30, .restarts = false},
                          {.isCreator = false, .fromTick = 120, .ticks = 40, .restarts = true}});
+}
+
+// The player's client ends and starts again, and later its connection is cut.
+TEST_P(SocketBattleTest, ASiegeClientThatWasAwayShowsTheMastersDefender) {
+  SetUpSiege([this](int) { return AnySkill(); });
+  Play(BattleType::CLAN_WAR_SIEGE,
+       {{.isCreator = true, .fromTick = 40, .ticks = 20, .restarts = true},
+        {.isCreator = true, .fromTick = 150, .ticks = 20, .restarts = false}});
 }
 
 INSTANTIATE_TEST_SUITE_P(, SocketBattleTest, testing::Range(0, kTwoPlayerBattles));

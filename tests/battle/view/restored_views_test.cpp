@@ -149,12 +149,12 @@ bool Holds(const std::vector<std::string>& held, std::string_view start, std::st
 
 std::vector<RejoinCase> Cases() {
   std::vector<RejoinCase> cases;
-  // Seeds whose boards are full when the rejoin comes.
+  // Seeds whose boards are full when the rejoin comes; in the last siege a wave runs.
   const std::tuple<int, std::vector<std::uint64_t>, int> battles[] = {
       {kLeagues, {31, 43}, kPlayedSeconds},
       {kLeagues, {31, 43}, kMidWaveSeconds},
       {kCoop, {31, 43}, kPlayedSeconds},
-      {kSiege, {31, 3}, kPlayedSeconds}};
+      {kSiege, {31, 3, 2}, kPlayedSeconds}};
   for (const auto& [battleId, seeds, seconds] : battles) {
     for (const std::uint64_t seed : seeds) {
       for (const bool creator : {true, false}) {
@@ -219,16 +219,6 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   int frames = 2;
   Await([&] { return frames-- == 0; });
   std::vector<std::string> shown = ShownPieces::Listed(contexts());
-  if (siege) {
-    // PENDING: a rejoined siege client takes a defender and escorts other than the master's (the
-    // defender that the wave index chooses, and the thinning of its suite); until the two agree,
-    // the skull row and the escorts, which have 1 health, stay out of the comparison.
-    const auto isDefenderState = [](const std::string& line) {
-      return line.starts_with("defenders") || line.find(" health 1 bar") != std::string::npos;
-    };
-    std::erase_if(shown, isDefenderState);
-    std::erase_if(held, isDefenderState);
-  }
   std::vector<std::string> missing, extra;
   std::ranges::set_difference(held, shown, std::back_inserter(missing));
   std::ranges::set_difference(shown, held, std::back_inserter(extra));
