@@ -313,6 +313,12 @@ void MonsterDeath(Contexts& contexts, const MonsterDeathData& data) {
   }
 }
 
+void RenewDeath(Contexts& contexts, const MonsterDeathData& data) {
+  if (GameEntity* monster = FindMonster(contexts, data.monsterNid)) {
+    monster->ReplaceDeath(kDeathDelay);
+  }
+}
+
 GameEntity* FindMonster(const Contexts& contexts, int nid) {
   GameEntity* entity = Rules::FindByNid(contexts, nid);
   return entity && entity->hasMonster() ? entity : nullptr;

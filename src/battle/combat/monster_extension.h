@@ -60,6 +60,9 @@ void ApplyMonsterLogicStateParameters(Contexts& contexts,
 // already brought to 0.
 void MonsterDeath(Contexts& contexts, GameEntity& monster);
 void MonsterDeath(Contexts& contexts, const MonsterDeathData& data);
+// A death that a snapshot's batch names: one under way, whose kill the snapshot has counted, given
+// its whole length again as the master has given it.
+void RenewDeath(Contexts& contexts, const MonsterDeathData& data);
 
 // Null unless the network id names a monster.
 GameEntity* FindMonster(const Contexts& contexts, int nid);

@@ -26,7 +26,8 @@ void PathObjectDeactivateEffects(Contexts& contexts, GameEntity& object, GameEnt
 // Applies either.
 void PathObjectActivate(Contexts& contexts, const PathObjectActivateData& data);
 
-// A snapshot holds no worm's slow: the restored object slows those of its catch that are in reach.
+// A snapshot holds no worm's slow: the restored object slows those of its catch that are in reach,
+// and the releases that follow the snapshot take it back from those that it has let go.
 void RestoreWormSlows(const Contexts& contexts, GameEntity& object);
 
 // For any peer: frees the monsters that the object still holds, ends it and says so.

@@ -49,7 +49,8 @@ bool IsAlive(const GameEntity* entity) {
   return entity && !entity->hasDeath() && !entity->isDestroyed();
 }
 
-// A shot at what is dying, or one whose tower is gone, only lands: a snapshot leaves it out.
+// A shot at what is dying, or one whose tower is gone, only lands, so it is left out as the dying
+// are.
 bool IsSpent(const Contexts& contexts, const GameEntity& bullet) {
   const bool targetIsGone =
       bullet.hasTarget() && !IsAlive(Rules::FindById(contexts, bullet.target().value));

@@ -261,11 +261,29 @@ void BattleEventDispatcher::OnBatch(Payload batch, const CommandHandler& onOther
   });
   for (const Ref<PacketData>& packet : packets) {
     Guarded(typeid(*this), [&] {
+      if (_isRestoring && CompleteSnapshot(packet->cmd, packet->data.items())) {
+        return;
+      }
+      _isRestoring = false;
       if (!OnPacket(packet->cmd, packet->data.items()) && onOther) {
         onOther(packet->cmd, packet->data.items());
       }
     });
   }
+  _isRestoring = false;
+}
+
+bool BattleEventDispatcher::CompleteSnapshot(NCommand cmd, Payload data) {
+  if (cmd == NCommand::MONSTER_DEATH) {
+    MonsterExtension::RenewDeath(_contexts, Decode<MonsterDeathData>(_contexts, data, _isCreator));
+    return true;
+  }
+  if (cmd == NCommand::PATH_OBJECT_ACTIVATE) {
+    PathObjectExtension::PathObjectActivate(
+        _contexts, Decode<PathObjectActivateData>(_contexts, data, _isCreator));
+    return true;
+  }
+  return false;
 }
 
 bool BattleEventDispatcher::takesBattleEvents() const {
@@ -284,6 +302,7 @@ bool BattleEventDispatcher::OnPacket(NCommand cmd, Payload data) {
     _contexts.game.heldEvents.clear();
     BattleExtension::BattleRestoreLoad(_contexts, BattleExtension::BattleRestoreRead(data),
                                        _isCreator);
+    _isRestoring = true;
     return true;
   }
   const Applier* apply = FindApplier(cmd);

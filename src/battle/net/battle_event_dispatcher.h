@@ -25,6 +25,8 @@ class BattleEventDispatcher {
 
   // Applies the commands of a PACKETS event in order. `onOther` gets, in its turn and in any game
   // state, each one that is not the dispatcher's. What fails is logged and stops no later command.
+  // The deaths and releases that follow a snapshot in its batch belong to it (see
+  // `BattleExtension::RejoinPackets`), and are laid over it at once.
   void OnBatch(Payload batch, const CommandHandler& onOther = {});
 
   // Only in the game states BATTLE and ANIMATION; in the others, battle events are lost.
@@ -33,10 +35,14 @@ class BattleEventDispatcher {
  private:
   // False when the command is not the dispatcher's.
   bool OnPacket(NCommand cmd, Payload data);
+  // False when the command is nothing that completes a snapshot.
+  bool CompleteSnapshot(NCommand cmd, Payload data);
   void OnReady();
 
   Contexts& _contexts;
   bool _isCreator;
+  // A snapshot has come earlier in the batch, and only what completes it since.
+  bool _isRestoring = false;
 };
 
 }  // namespace qx

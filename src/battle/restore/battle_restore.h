@@ -18,15 +18,20 @@ struct Contexts;
 struct DecRestoreData;
 struct FieldRestoreData;
 struct MonsterRestoreData;
+struct PacketData;
 struct PathObjectRestoreData;
 struct SpecialCellRestoreData;
 struct TowerRestoreData;
 
 namespace BattleExtension {
 
-// The local side becomes the snapshot's `player`. Whatever is dying is left out, and so are the
-// shots at it.
+// The local side becomes the snapshot's `player`. A dying monster is in it, with the shots at it;
+// any other piece that is dying is left out.
 Ref<BattleRestoreData> BattleRestoreSave(const Contexts& contexts);
+// The master's, for a client that rejoins: the snapshot, and after it what no record says. A record
+// cannot tell how long a dying monster still has, so each death under way starts again, on every
+// peer, and is named; nor which monsters a path object has let go, which are named as released.
+List<Ref<PacketData>> RejoinPackets(Contexts& contexts);
 Ref<FieldRestoreData> FieldRestoreSave(const Contexts& contexts, bool player);
 Ref<DecRestoreData> FieldRestoreDecSave(const Contexts& contexts, bool player);
 List<Ref<TowerRestoreData>> FieldRestoreTowersSave(const Contexts& contexts, bool player);

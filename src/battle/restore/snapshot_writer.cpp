@@ -1,3 +1,4 @@
+#include "battle/combat/monster_extension.h"
 #include "battle/core/battle_progress.h"
 #include "battle/core/defenders.h"
 #include "battle/core/side.h"
@@ -8,6 +9,8 @@
 #include "data/battle/lib_special_cell.h"
 #include "data/battle/lib_tower.h"
 #include "data/player/player_info.h"
+#include "data/wire/monster_events.h"
+#include "data/wire/mp_serializer.h"
 
 namespace qx::BattleExtension {
 namespace {
@@ -16,22 +19,26 @@ bool IsAlive(const GameEntity* entity) {
   return entity && !entity->hasDeath() && !entity->isDestroyed();
 }
 
-// `kNoId` for an entity that the snapshot does not hold.
-int NidOf(const Contexts& contexts, int id) {
-  const GameEntity* entity = Rules::FindById(contexts, id);
-  return IsAlive(entity) ? entity->networkId().value : kNoId;
+// A monster stays on its path while it dies, and so in the snapshot.
+bool IsHeld(const GameEntity* entity) {
+  return entity && !entity->isDestroyed() && (entity->hasMonster() || !entity->hasDeath());
 }
 
-// The records that `save` gives for the side's living entities of one kind. What is dying is left
-// out: a record could not say how long it still has, so a client would keep it longer or shorter
-// than the master.
+// `kNoId` for an entity that the snapshot does not hold, or, when `alive`, that is dying.
+int NidOf(const Contexts& contexts, int id, bool alive = false) {
+  const GameEntity* entity = Rules::FindById(contexts, id);
+  return (alive ? IsAlive(entity) : IsHeld(entity)) ? entity->networkId().value : kNoId;
+}
+
+// The records that `save` gives for the side's entities of one kind. A dying tower, cell, bullet or
+// path object is left out, as its end is all that it still shows.
 template <class Record>
 List<Ref<Record>> SaveEach(const Contexts& contexts, ComponentId<GameEntity> kind, bool player,
                            Ref<Record> (*save)(const Contexts&, const GameEntity&)) {
   auto records = List<Ref<Record>>::Empty();
   for (const GameEntity& entity :
        contexts.game.GetGroup(GameMatcher::AllOf(kind, Side::Flag(player)))) {
-    if (Ref<Record> record = IsAlive(&entity) ? save(contexts, entity) : nullptr) {
+    if (Ref<Record> record = IsHeld(&entity) ? save(contexts, entity) : nullptr) {
       records.push_back(std::move(record));
     }
   }
@@ -45,7 +52,7 @@ Ref<TowerRestoreData> SaveTower(const Contexts& contexts, const GameEntity& towe
                         .tier = tower.tier().value,
                         .effectState = tower.towerEffectState().value,
                         .silence = tower.isSilence(),
-                        .lastTargetNid = NidOf(contexts, tower.towerLastTarget().tid),
+                        .lastTargetNid = NidOf(contexts, tower.towerLastTarget().tid, true),
                         .lastTargetTime = tower.towerLastTarget().time,
                         .shotNum = tower.shotNum().value,
                         .targetShotNum = tower.targetShotNum().value,
@@ -223,6 +230,32 @@ Ref<BattleRestoreData> BattleRestoreSave(const Contexts& contexts) {
       .waveMulData = Share(BattleWaveMulData{mul.bossMul, mul.miniBossMul}),
       .modesData = ModesRestoreDataSave(contexts.game),
       .siegeData = GetSiegeBattleData(contexts)});
+}
+
+List<Ref<PacketData>> RejoinPackets(Contexts& contexts) {
+  List<int> dying;
+  for (const bool player : kSides) {
+    for (GameEntity& monster :
+         contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Monster, Side::Flag(player)))) {
+      if (monster.hasDeath() && !monster.isDestroyed()) {
+        MonsterExtension::MonsterDeath(contexts, monster);
+        dying.push_back(monster.networkId().value);
+      }
+    }
+  }
+  List<Ref<PacketData>> packets{MPSerializer::ToPacket(*BattleRestoreSave(contexts))};
+  for (const int nid : dying) {
+    packets.push_back(MPSerializer::ToPacket(MonsterDeathData{nid}));
+  }
+  for (const GameEntity& object : contexts.game.GetGroup(GameMatcher::PathObject)) {
+    for (const int nid : object.pathObjectActivators().released) {
+      if (!object.isDestroyed() && MonsterExtension::FindMonster(contexts, nid)) {
+        packets.push_back(
+            MPSerializer::ToPacket(PathObjectActivateData{object.networkId().value, nid, false}));
+      }
+    }
+  }
+  return packets;
 }
 
 Ref<BattleSiegeData> GetSiegeBattleData(const Contexts& contexts) {

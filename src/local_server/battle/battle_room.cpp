@@ -333,10 +333,12 @@ class BattleRoom final : public RoomLogic {
   }
 
   void Restore(Seat& seat) {
-    const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(_battle->contexts());
+    const List<Ref<PacketData>> snapshot = BattleExtension::RejoinPackets(_battle->contexts());
     _battle->Hold();
     Queue(seat, StartData(true));
-    Queue(seat, *snapshot);
+    for (const Ref<PacketData>& packet : snapshot) {
+      seat.batch.packets.push_back(packet);
+    }
     seat.wasRestored = true;
     AwaitReady(seat);
     if (_backend.cheats) {

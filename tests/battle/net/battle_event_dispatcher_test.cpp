@@ -128,6 +128,28 @@ TEST_F(BattleEventDispatcherTest, AJoinerTakesTheSnapshotBeforeItsSceneIsUp) {
   EXPECT_EQ(progress.battleTime().value, 1);
 }
 
+// A death named after the snapshot in its batch is one under way, whose kill the snapshot's
+// statistics hold. Once anything else has come, a death is the master's, and the kill of a monster
+// at 0 counts.
+TEST_F(BattleEventDispatcherTest, TheDeathsThatFollowASnapshotCompleteIt) {
+  FieldRestoreData field{.health = 3, .statistic = Share(StatisticData{.normalKill = 4})};
+  for (const int nid : {20, 21, 22}) {
+    field.monsters.push_back(
+        Share(MonsterRestoreData{.nid = nid, .libId = kMonster, .maxHealth = 9}));
+  }
+  const BattleRestoreData snapshot{.player = Share(field),
+                                   .waveData = MakeRef<BattleWaveData>(),
+                                   .waveMulData = MakeRef<BattleWaveMulData>()};
+  Receive({ToPacket(snapshot), ToPacket(MonsterDeathData{20}), ToPacket(MonsterDeathData{21}),
+           ToPacket(NBattleCommandData{NBattleCommand::READY}), ToPacket(MonsterDeathData{22})});
+  for (const int nid : {20, 21, 22}) {
+    const GameEntity* monster = Rules::FindByNid(contexts, nid);
+    ASSERT_TRUE(monster && monster->hasDeath()) << nid;
+    EXPECT_EQ(monster->death().delay, MonsterExtension::kDeathDelay);
+  }
+  EXPECT_EQ(Side::Statistic(contexts, true).normalKill, 5);
+}
+
 TEST_F(BattleEventDispatcherTest, ASnapshotTowerThatDoesNotDecodeCostsOnlyItself) {
   FieldRestoreData field{.health = 3};
   for (const int nid : {10, 11, 12}) {

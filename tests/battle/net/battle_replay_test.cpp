@@ -7,7 +7,6 @@
 
 #include "battle/net/same_battle.h"
 #include "battle/restore/battle_restore.h"
-#include "data/restore/battle_restore_data.h"
 
 namespace qx {
 namespace {
@@ -114,9 +113,8 @@ class BattleReplayTest : public SameBattleFixture {
     const auto away = std::ranges::find(clients, isCreator, &FollowingClient::isCreator);
     FollowingClient& client = clients.emplace_back(isCreator);
     StartClient(client.contexts, isCreator);
-    const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(master.contexts());
     client.dispatcher.OnBatch(
-        MPSerializer::Serialize(PacketsData{{MPSerializer::ToPacket(*snapshot)}}));
+        MPSerializer::Serialize(PacketsData{BattleExtension::RejoinPackets(master.contexts())}));
     ExpectSameBattle(master.contexts(), client, {.charges = false});
     client.dispatcher.OnBatch(MPSerializer::Serialize(
         PacketsData{{MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY})}}));

@@ -86,13 +86,13 @@ inline auto Counts(const Contexts& contexts, bool player) {
                             Side::BossKill(contexts, player)};
 }
 
-// Where it is along its path, whether it is dying, its effects and which of its states runs. Its
-// drawn position carries each peer's own offset.
+// Where it is along its path, how long it still has when it is dying, its effects and which of its
+// states runs. Its drawn position carries each peer's own offset.
 inline auto WalkOf(const GameEntity& monster) {
   const MonsterLogicStateComponent& logic = monster.monsterLogicState();
-  return std::tuple{monster.pathDistance().value, monster.hasDeath(),
-                    static_cast<int>(monster.monsterEffectState().value), logic.logicIndex,
-                    logic.logicCycle};
+  return std::tuple{
+      monster.pathDistance().value, monster.hasDeath() ? monster.death().delay : -1.0f,
+      static_cast<int>(monster.monsterEffectState().value), logic.logicIndex, logic.logicCycle};
 }
 
 // Each peer sees by itself when a monster has walked off the path, so the other's may be dying.

@@ -8,7 +8,6 @@
 #include "battle/net/same_battle.h"
 #include "battle/net/tcp_rooms_client.h"
 #include "battle/restore/battle_restore.h"
-#include "data/restore/battle_restore_data.h"
 #include "data/wire/inputs.h"
 #include "engine/time/clock.h"
 #include "local_server/battle/battle_inputs.h"
@@ -205,9 +204,9 @@ class SocketBattleTest : public SameBattleFixture {
     client.rooms.RejoinRoom(kRoom);
     StepUntil([&] { return client.inRoom; }, "the room again");
     StartClient(client.NewBattle().contexts, client.isCreator);
-    const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(master.contexts());
-    room->Send(client.userId(), kPackets,
-               MPSerializer::Serialize(PacketsData{{MPSerializer::ToPacket(*snapshot)}}));
+    room->Send(
+        client.userId(), kPackets,
+        MPSerializer::Serialize(PacketsData{BattleExtension::RejoinPackets(master.contexts())}));
     StepUntil([&] { return !client.batches.empty(); }, "the snapshot");
     client.peer->dispatcher.OnBatch(client.batches.front());
     client.batches.pop_front();
@@ -304,10 +303,6 @@ TEST_P(SocketBattleTest, Coop) {
 
 // The creator's connection is cut, and later the joiner's client ends and starts again.
 TEST_P(SocketBattleTest, ClientsThatWereAwayGoOnWithTheMastersBattle) {
-  // PENDING: a monster under a worm's slow walks apart from the master's after a rejoin.
-  if (GetParam() == 4) {
-    GTEST_SKIP() << "a worm's slow parts after a rejoin";
-  }
   Play(BattleType::PVP, {{.isCreator = true, .fromTick = 60, .ticks = 30, .restarts = false},
                          {.isCreator = false, .fromTick = 120, .ticks = 40, .restarts = true}});
 }

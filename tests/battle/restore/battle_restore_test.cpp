@@ -1,8 +1,11 @@
 #include "battle/restore/battle_restore.h"
 
 #include "battle/combat/combat_systems.h"
+#include "battle/combat/monster_extension.h"
 #include "battle/core/battle_fixture.h"
 #include "data/restore/battle_restore_data.h"
+#include "data/wire/monster_events.h"
+#include "data/wire/mp_serializer.h"
 #include "engine/text/string_hash.h"
 #include "support/expect_error.h"
 
@@ -120,12 +123,28 @@ TEST_F(BattleRestoreTest, WhatHadGrownInStandsAtItsFullSizeAtOnce) {
   }
 }
 
-TEST_F(BattleRestoreTest, TheDyingAndTheShotsAtThemAreNotSaved) {
+// A dying monster stays with the shots at it, though no tower aims at it. Its death starts again
+// and is named after the snapshot, and so is each monster that an object has let go.
+TEST_F(BattleRestoreTest, TheDyingAreSavedWithTheShotsAtThemAndTheirDeathsFollow) {
   Load(true);
-  Restored(kWalker).AddDeath(0.5f);
-  const Ref<FieldRestoreData> saved = BattleExtension::BattleRestoreSave(contexts)->player;
-  EXPECT_TRUE(saved->monsters.empty());
-  EXPECT_TRUE(saved->bullets.empty());
+  Restored(kWalker).AddDeath(0.2f);
+  Restored(kZone).ReplacePathObjectActivators(List<int>{kWalker}, List<int>{kWalker});
+  const List<Ref<PacketData>> packets = BattleExtension::RejoinPackets(contexts);
+  ASSERT_EQ(packets.count(), 3);
+  EXPECT_EQ(packets[0]->cmd, NCommand::BATTLE_RESTORE);
+  EXPECT_EQ(Restored(kWalker).death().delay, MonsterExtension::kDeathDelay);
+  EXPECT_EQ(MPSerializer::Deserialize<MonsterDeathData>(packets[1]->data.items())->monsterNid,
+            kWalker);
+  const auto release = MPSerializer::Deserialize<PathObjectActivateData>(packets[2]->data.items());
+  EXPECT_EQ(std::tuple(release->nid, release->mnid, release->activation),
+            std::tuple(kZone, kWalker, false));
+
+  const Ref<FieldRestoreData> saved =
+      BattleExtension::BattleRestoreRead(packets[0]->data.items())->player;
+  ASSERT_EQ(saved->monsters.count(), 1);
+  EXPECT_EQ(saved->monsters[0]->nid, kWalker);
+  ASSERT_EQ(saved->bullets.count(), 1);
+  EXPECT_EQ(saved->bullets[0]->toNid, kWalker);
   EXPECT_EQ(saved->towers[0]->lastTargetNid, kNoId);
 }
 

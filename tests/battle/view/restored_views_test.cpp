@@ -7,13 +7,13 @@
 #include "battle/core/master_battle.h"
 #include "battle/core/side.h"
 #include "battle/core/towers.h"
+#include "battle/net/battle_event_dispatcher.h"
 #include "battle/net/client_battle_test.h"
 #include "battle/restore/battle_restore.h"
 #include "battle/view/shown_pieces.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_tower.h"
 #include "data/player/tower_profile.h"
-#include "data/restore/battle_restore_data.h"
 #include "data/wire/mp_serializer.h"
 
 namespace qx {
@@ -211,10 +211,9 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   if (param.sceneFirst) {
     AwaitScene();
   }
-  const Bytes snapshot =
-      MPSerializer::Serialize(*BattleExtension::BattleRestoreSave(master.contexts()));
-  BattleExtension::BattleRestoreLoad(contexts(), BattleExtension::BattleRestoreRead(snapshot),
-                                     param.creator);
+  BattleEventDispatcher(contexts(), param.creator)
+      .OnBatch(
+          MPSerializer::Serialize(PacketsData{BattleExtension::RejoinPackets(master.contexts())}));
   AwaitScene();
   int frames = 2;
   Await([&] { return frames-- == 0; });
