@@ -115,8 +115,11 @@ class Load(unittest.TestCase):
         reader = self.server.player()
         deck_size = player.call("/configs/get").body["globals"]["deckTowersCount"]
 
-        def save(size, towers):
-            deck = [{"id": tower, "level": 1} for tower in range(1, towers + 1)]
+        owned = [{"id": tower["id"], "level": tower["level"]}
+                 for tower in player.call("/account/getSave", version="1.0.0")["towers"]]
+
+        def save(size, towers, deck=None):
+            deck = deck if deck is not None else owned[:towers]
             return player.call("/account/setSaveData", dataVersion="1.0.0",
                                data=base64.b64encode(bytes(size)).decode(), deck=deck)
 
@@ -129,7 +132,15 @@ class Load(unittest.TestCase):
         before = kept()
         self.assertEqual(len(before[1]), deck_size)
         self.assertEqual(save(HUGE_SAVE_BYTES, deck_size).status, 400)
-        self.assertEqual(save(HONEST_SAVE_BYTES, deck_size + 1).status, 400)
+        self.assertEqual(save(HONEST_SAVE_BYTES, deck_size + 1,
+                              owned + [{"id": 9999, "level": 1}]).status, 400)
+        # Other players see the deck, so it holds only what the collection does.
+        first, owned_ids = owned[0], {tower["id"] for tower in owned}
+        stranger = next(tower for tower in range(1, 100) if tower not in owned_ids)
+        for deck in ([{"id": stranger, "level": 1}] + owned[1:],
+                     [first, first] + owned[2:],
+                     [dict(first, level=first["level"] + 1)] + owned[1:]):
+            self.assertEqual(save(HONEST_SAVE_BYTES, deck_size, deck).status, 400, deck)
         self.assertEqual(kept(), before)
 
 
