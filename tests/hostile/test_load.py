@@ -15,6 +15,11 @@ import channels
 import rest
 
 SLOW_CLIENTS = 32
+# How many connections each service takes at once, from all addresses and from one.
+ALL_PEERS = 256
+PEERS_PER_ADDRESS = 64
+# Loopback answers to every 127.x.y.z, so one machine can come from many addresses.
+HOLDER = "127.0.0.2"
 SILENT_PEERS = 10
 # How long the services wait for a peer's hello, and for a request's head and body.
 HELLO_SECONDS = 15
@@ -83,6 +88,58 @@ class Load(unittest.TestCase):
             except OSError:
                 answer = b""
             self.assertTrue(answer == b"" or answer.startswith(b"HTTP/1.1 408"), answer)
+
+    def endpoints(self):
+        """The address of each service that keeps a connection: REST, push, chat and rooms."""
+        rest_address = urllib.parse.urlsplit(self.server.url)
+        first = self.server.list["servers"][0]
+        return {"rest": (rest_address.hostname, rest_address.port),
+                "push": (first["tcpHost"], first["tcpPort"]),
+                "chat": channels.host_and_port(self.server.list["chatHost"]),
+                "rooms": channels.host_and_port(self.server.list["photonServers"][0]["host"])}
+
+    @staticmethod
+    def hung_up(link):
+        link.setblocking(False)
+        try:
+            return link.recv(1) == b""
+        except BlockingIOError:
+            return False
+        except ConnectionError:
+            return True
+
+    def test_one_address_takes_a_share_of_the_places_and_all_of_them_have_a_cap(self):
+        player = self.server.player()
+        for name, endpoint in self.endpoints().items():
+            links = []
+
+            def hold(source, count=1):
+                """Connections from `source` that say nothing; which of them were hung up on."""
+                opened = [socket.create_connection(endpoint, timeout=5, source_address=(source, 0))
+                          for _ in range(count)]
+                links.extend(opened)
+                time.sleep(0.5)
+                return [self.hung_up(link) for link in opened]
+
+            with self.subTest(name):
+                # A quarter of the places is one address's, however many it asks for; the rest
+                # are others'.
+                self.assertEqual(hold(HOLDER, PEERS_PER_ADDRESS + 1),
+                                 [False] * PEERS_PER_ADDRESS + [True])
+                self.assertEqual(hold("127.0.0.1"), [False])
+                if name == "rest":
+                    asked = time.monotonic()
+                    self.assertTrue(player.call("/currency/get").ok)
+                    took = time.monotonic() - asked
+                    print(f"a request while {HOLDER} holds {PEERS_PER_ADDRESS} REST connections: "
+                          f"{took:.3f} s", file=sys.stderr)
+                    self.assertLess(took, 1.0)
+                # The places of all addresses together stay as many as they were.
+                for index in range(ALL_PEERS // PEERS_PER_ADDRESS):
+                    hold(f"127.0.0.{3 + index}", PEERS_PER_ADDRESS)
+                self.assertEqual(hold("127.0.1.1"), [True])
+            for link in links:
+                link.close()
 
     def hang_up_silent_peers(self):
         peers = [channels.Push(self.server) for _ in range(SILENT_PEERS)]
