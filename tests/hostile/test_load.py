@@ -122,10 +122,9 @@ class Load(unittest.TestCase):
                 return [self.hung_up(link) for link in opened]
 
             with self.subTest(name):
-                # A quarter of the places is one address's, however many it asks for; the rest
-                # are others'.
-                self.assertEqual(hold(HOLDER, PEERS_PER_ADDRESS + 1),
-                                 [False] * PEERS_PER_ADDRESS + [True])
+                # An address that asks for every place gets a quarter; the rest are others'.
+                self.assertEqual(hold(HOLDER, ALL_PEERS), [False] * PEERS_PER_ADDRESS +
+                                 [True] * (ALL_PEERS - PEERS_PER_ADDRESS))
                 self.assertEqual(hold("127.0.0.1"), [False])
                 if name == "rest":
                     asked = time.monotonic()
