@@ -5,9 +5,11 @@
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_modes.h"
 #include "data/wire/service_commands.h"
+#include "engine/base/log.h"
 #include "engine/storage/settings.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "server/tcp_controller.h"
 #include "support/hex.h"
 
 namespace qx {
@@ -106,6 +108,39 @@ TEST_F(NetworkTest, RefusesARegionThatTheServerListLacks) {
   EXPECT_FALSE(network().ChangeRegion("moon"));
   EXPECT_EQ(network().Region, "local");
   EXPECT_EQ(closedRooms.state(), RoomsState::Connected);
+}
+
+// The server hangs up on a push connection whose claim no request of the player's session bears
+// out within 30 s, and an idle player's client sends nothing else: so resuming asks the server
+// again, as starting does, and the connection made then stays.
+TEST_F(NetworkTest, ThePushConnectionOfAResumedClientStays) {
+  constexpr float kLongerThanTheServersWait = 75;
+  Boot();
+  TcpController& push = *contexts().network.tcpController().value;
+  const auto isConnected = [&] {
+    return push.ConnectionState() == TcpController::State::CONNECTED;
+  };
+  Await(isConnected);
+  // Longer than the requests of the start can bear out a claim.
+  game().app().SetPaused(true);
+  driver().Wait(kLongerThanTheServersWait);
+  EXPECT_FALSE(isConnected());
+
+  int attempts = 0;
+  const LogSink sink([&](LogLevel, std::string_view line) {
+    attempts += line.starts_with("Connecting to") ? 1 : 0;
+  });
+  game().app().SetPaused(false);
+  Await(isConnected);
+  int dropped = 0;
+  driver().StepUntil(
+      [&] {
+        dropped += isConnected() ? 0 : 1;
+        return false;
+      },
+      kLongerThanTheServersWait);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_EQ(dropped, 0);
 }
 
 TEST(RoomFilters, LeaveOutAnOpponentWhoseIdWouldChangeThem) {

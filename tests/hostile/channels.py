@@ -35,8 +35,10 @@ def host_and_port(address):
 class Link:
     """One connection of any of the three channels."""
 
-    def __init__(self, host, port):
-        self.socket = socket.create_connection((host, port), timeout=TIMEOUT_SECONDS)
+    def __init__(self, host, port, source=None):
+        """From `source`, a loopback address of the caller's choice, or else the default one."""
+        self.socket = socket.create_connection((host, port), timeout=TIMEOUT_SECONDS,
+                                               source_address=(source, 0) if source else None)
         self.buffer = b""
 
     def close(self):
@@ -86,9 +88,9 @@ class Link:
 class Push(Link):
     """A peer of the push channel, which proves nothing: it only claims a user id."""
 
-    def __init__(self, server):
+    def __init__(self, server, source=None):
         first = server.list["servers"][0]
-        super().__init__(first["tcpHost"], first["tcpPort"])
+        super().__init__(first["tcpHost"], first["tcpPort"], source)
 
     def init(self, user_id, clan_id=None):
         self.send_packet({"type": "INIT", "userId": user_id, "clanId": clan_id, "offset": 0,

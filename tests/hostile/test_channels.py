@@ -12,6 +12,8 @@ import rest
 VOUCH_SECONDS = 30
 # The most peers that the push channel holds at once.
 MAX_PEERS = 256
+# And from one address.
+PEERS_PER_ADDRESS = 64
 # Joins by name that one connection may try in a window of the rooms service.
 JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
 
@@ -60,7 +62,10 @@ class Channels(unittest.TestCase):
 
     def test_claims_that_no_session_bears_out_cannot_keep_the_push_channel_full(self):
         alice = self.server.player(name="alice")
-        strangers = [self.link(channels.Push(self.server)) for _ in range(MAX_PEERS)]
+        # One address holds only its share of the places, so the strangers come from several.
+        strangers = [self.link(channels.Push(self.server,
+                                             f"127.0.0.{2 + number // PEERS_PER_ADDRESS}"))
+                     for number in range(MAX_PEERS)]
         for number, stranger in enumerate(strangers):
             self.assertIn("time", stranger.init(f"stranger{number}"))
         # Full: Alice's own client is turned away for now.

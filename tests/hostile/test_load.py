@@ -15,6 +15,11 @@ import channels
 import rest
 
 SLOW_CLIENTS = 32
+# How many connections each service takes at once, from all addresses and from one.
+ALL_PEERS = 256
+PEERS_PER_ADDRESS = 64
+# Loopback answers to every 127.x.y.z, so one machine can come from many addresses.
+HOLDER = "127.0.0.2"
 SILENT_PEERS = 10
 # How long the services wait for a peer's hello, and for a request's head and body.
 HELLO_SECONDS = 15
@@ -84,6 +89,57 @@ class Load(unittest.TestCase):
                 answer = b""
             self.assertTrue(answer == b"" or answer.startswith(b"HTTP/1.1 408"), answer)
 
+    def endpoints(self):
+        """The address of each service that keeps a connection: REST, push, chat and rooms."""
+        rest_address = urllib.parse.urlsplit(self.server.url)
+        first = self.server.list["servers"][0]
+        return {"rest": (rest_address.hostname, rest_address.port),
+                "push": (first["tcpHost"], first["tcpPort"]),
+                "chat": channels.host_and_port(self.server.list["chatHost"]),
+                "rooms": channels.host_and_port(self.server.list["photonServers"][0]["host"])}
+
+    @staticmethod
+    def hung_up(link):
+        link.setblocking(False)
+        try:
+            return link.recv(1) == b""
+        except BlockingIOError:
+            return False
+        except ConnectionError:
+            return True
+
+    def test_one_address_takes_a_share_of_the_places_and_all_of_them_have_a_cap(self):
+        player = self.server.player()
+        for name, endpoint in self.endpoints().items():
+            links = []
+
+            def hold(source, count=1):
+                """Connections from `source` that say nothing; which of them were hung up on."""
+                opened = [socket.create_connection(endpoint, timeout=5, source_address=(source, 0))
+                          for _ in range(count)]
+                links.extend(opened)
+                time.sleep(0.5)
+                return [self.hung_up(link) for link in opened]
+
+            with self.subTest(name):
+                # An address that asks for every place gets a quarter; the rest are others'.
+                self.assertEqual(hold(HOLDER, ALL_PEERS), [False] * PEERS_PER_ADDRESS +
+                                 [True] * (ALL_PEERS - PEERS_PER_ADDRESS))
+                self.assertEqual(hold("127.0.0.1"), [False])
+                if name == "rest":
+                    asked = time.monotonic()
+                    self.assertTrue(player.call("/currency/get").ok)
+                    took = time.monotonic() - asked
+                    print(f"a request while {HOLDER} holds {PEERS_PER_ADDRESS} REST connections: "
+                          f"{took:.3f} s", file=sys.stderr)
+                    self.assertLess(took, 1.0)
+                # The places of all addresses together stay as many as they were.
+                for index in range(ALL_PEERS // PEERS_PER_ADDRESS):
+                    hold(f"127.0.0.{3 + index}", PEERS_PER_ADDRESS)
+                self.assertEqual(hold("127.0.1.1"), [True])
+            for link in links:
+                link.close()
+
     def hang_up_silent_peers(self):
         peers = [channels.Push(self.server) for _ in range(SILENT_PEERS)]
         peers += [channels.Chat(self.server) for _ in range(SILENT_PEERS)]
@@ -115,8 +171,11 @@ class Load(unittest.TestCase):
         reader = self.server.player()
         deck_size = player.call("/configs/get").body["globals"]["deckTowersCount"]
 
-        def save(size, towers):
-            deck = [{"id": tower, "level": 1} for tower in range(1, towers + 1)]
+        owned = [{"id": tower["id"], "level": tower["level"]}
+                 for tower in player.call("/account/getSave", version="1.0.0")["towers"]]
+
+        def save(size, towers, deck=None):
+            deck = deck if deck is not None else owned[:towers]
             return player.call("/account/setSaveData", dataVersion="1.0.0",
                                data=base64.b64encode(bytes(size)).decode(), deck=deck)
 
@@ -129,7 +188,15 @@ class Load(unittest.TestCase):
         before = kept()
         self.assertEqual(len(before[1]), deck_size)
         self.assertEqual(save(HUGE_SAVE_BYTES, deck_size).status, 400)
-        self.assertEqual(save(HONEST_SAVE_BYTES, deck_size + 1).status, 400)
+        self.assertEqual(save(HONEST_SAVE_BYTES, deck_size + 1,
+                              owned + [{"id": 9999, "level": 1}]).status, 400)
+        # Other players see the deck, so it holds only what the collection does.
+        first, owned_ids = owned[0], {tower["id"] for tower in owned}
+        stranger = next(tower for tower in range(1, 100) if tower not in owned_ids)
+        for deck in ([{"id": stranger, "level": 1}] + owned[1:],
+                     [first, first] + owned[2:],
+                     [dict(first, level=first["level"] + 1)] + owned[1:]):
+            self.assertEqual(save(HONEST_SAVE_BYTES, deck_size, deck).status, 400, deck)
         self.assertEqual(kept(), before)
 
 

@@ -163,6 +163,51 @@ TEST_F(ServerTest, ASaveIsBoundByTwiceTheLargestThatTheGameDataLetsAClientWrite)
   EXPECT_EQ(Json::Write(Load(player)), kept);
 }
 
+// The card shows the deck of the save, so the save names only what the collection holds.
+TEST_F(ServerTest, ASaveWhoseDeckTheCollectionDoesNotHoldIsRefused) {
+  Player player = SignIn();
+  Player reader = SignIn("reader");
+  auto owned = List<Ref<UserTowerInfo>>::Empty();
+  for (const Ref<SaveTower>& tower : Load(player).towers) {
+    owned.push_back(Share(UserTowerInfo{.id = tower->id, .level = tower->level}));
+  }
+  ASSERT_GE(owned.count(), 2);
+  const auto deckWith = [&](int index, UserTowerInfo tower) {
+    auto deck = List<Ref<UserTowerInfo>>::Empty();
+    for (const Ref<UserTowerInfo>& it : owned) {
+      deck.push_back(Share(*it));
+    }
+    deck[index] = Share(tower);
+    return deck;
+  };
+  const auto save = [&](List<Ref<UserTowerInfo>> deck) {
+    SaveSetDataReq request = SaveOf(9, 0);
+    request.deck = std::move(deck);
+    return Send<SetSaveData>(player, request).status;
+  };
+  const UserTowerInfo first = *owned[0];
+  const std::map<std::string, List<Ref<UserTowerInfo>>> forged{
+      {"a tower not owned", deckWith(1, {.id = 12, .level = first.level})},
+      {"an unknown tower", deckWith(1, {.id = 9999, .level = 1})},
+      {"a tower twice", deckWith(1, first)},
+      {"above the owned level", deckWith(0, {.id = first.id, .level = first.level + 1})},
+      {"level 0", deckWith(0, {.id = first.id, .level = 0})},
+  };
+  const std::string card = Json::Write(Ask<GetUserInfo>(reader, {.getUserId = player.userId}));
+  const std::string kept = Json::Write(Load(player));
+  for (const auto& [why, deck] : forged) {
+    EXPECT_EQ(save(deck), 400) << why;
+  }
+  EXPECT_EQ(Json::Write(Load(player)), kept);
+  EXPECT_EQ(Json::Write(Ask<GetUserInfo>(reader, {.getUserId = player.userId})), card);
+
+  // The towers that the collection holds, in the order of the player's choice.
+  auto honest = deckWith(0, *owned[1]);
+  honest[1] = Share(first);
+  EXPECT_EQ(save(honest), 200);
+  EXPECT_EQ(Ask<GetUserInfo>(reader, {.getUserId = player.userId}).deck[0]->id, owned[1]->id);
+}
+
 TEST_F(ServerTest, CheatPathsNeedTheFlag) {
   Player player = SignIn();
   const int startGold = Load(player).currency->gold;

@@ -164,7 +164,7 @@ TEST_F(ClanTest, APlayersCardTellsRecordsAndDeckAndASeededMemberItsRank) {
   Player player = NewPlayer(420);
   Ask<SetSaveData>(
       player,
-      {.dataVersion = "1.0", .data = {1}, .deck = {Share(UserTowerInfo{.id = 3, .level = 2})}});
+      {.dataVersion = "1.0", .data = {1}, .deck = {Share(UserTowerInfo{.id = 3, .level = 1})}});
   Player asker = NewPlayer();
   const GetUserInfoRes card = Ask<GetUserInfo>(asker, {.getUserId = player.userId});
   EXPECT_EQ(card.userId, player.userId);

@@ -3,6 +3,7 @@
 #include <future>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -74,6 +75,21 @@ int ConnectOutcome(const Descriptor& socket) {
   return outcome;
 }
 
+// The numeric address of the socket's far end, or empty when it has none.
+std::string PeerAddressOf(const Descriptor& socket) {
+  sockaddr_storage peer{};
+  socklen_t size = sizeof peer;
+  if (getpeername(socket.get(), reinterpret_cast<sockaddr*>(&peer), &size) != 0) {
+    return {};
+  }
+  char text[INET6_ADDRSTRLEN] = {};
+  const void* address =
+      peer.ss_family == AF_INET6
+          ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6&>(peer).sin6_addr)
+          : static_cast<const void*>(&reinterpret_cast<sockaddr_in&>(peer).sin_addr);
+  return inet_ntop(peer.ss_family, address, text, sizeof text) ? text : "";
+}
+
 bool WouldBlock() {
   return errno == EAGAIN || errno == EINTR;
 }
@@ -102,7 +118,7 @@ TcpConnection::TcpConnection(const std::string& host, int port, AddressFamily fa
 }
 
 TcpConnection::TcpConnection(Descriptor socket)
-    : _state(State::Connected), _socket(std::move(socket)) {
+    : _state(State::Connected), _socket(std::move(socket)), _peerAddress(PeerAddressOf(_socket)) {
   Enable(_socket, IPPROTO_TCP, TCP_NODELAY);
 }
 

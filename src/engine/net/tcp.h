@@ -27,6 +27,8 @@ class TcpConnection {
   bool isClosed() const { return _state == State::Closed; }
   // Why it closed. Empty when either side simply hung up.
   const std::string& error() const { return _error; }
+  // Of the far end of an accepted connection, such as "127.0.0.1"; empty for one that connects.
+  const std::string& peerAddress() const { return _peerAddress; }
 
   // Goes on connecting and sending, and returns the bytes that have arrived. The poll that finds
   // the connection closed still returns the last of them.
@@ -53,6 +55,7 @@ class TcpConnection {
   std::unique_ptr<Attempt> _attempt;
   Bytes _outgoing;
   std::string _error;
+  std::string _peerAddress;
 };
 
 // Listens on 127.0.0.1 only, or on ::1.

@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/math/random.h"
 #include "engine/serial/msgpack.h"
+#include "local_server/rules/collection.h"
 #include "local_server/store/account.h"
 
 namespace qx::local::BattleEntry {
@@ -78,12 +79,10 @@ void FitDeck(PlayerInfoData& info, const Account& account, const LibraryData& li
   auto fitted = List<Ref<TowerProfileData>>::Empty();
   for (const Ref<TowerProfileData>& tower : info.towers) {
     const int id = tower ? tower->libId : -1;
-    const Ref<SaveTower> owned = account.towers.Find([&](const auto& it) { return it->id == id; });
-    const Ref<LibTower> lib = owned ? library.GetTower(id) : nullptr;
+    const std::optional<int> highest = Collection::HighestLevel(account, library, id);
     const bool isNew = !fitted.Find([&](const auto& it) { return it->libId == id; });
-    if (lib && isNew && fitted.count() < kDeckSize) {
-      const int level =
-          std::clamp<int>(tower->level, lib->startLevel, std::max(owned->level, lib->startLevel));
+    if (highest && isNew && fitted.count() < kDeckSize) {
+      const int level = std::clamp<int>(tower->level, library.GetTower(id)->startLevel, *highest);
       fitted.push_back(Share(TowerProfileData{tower->libId, static_cast<std::uint16_t>(level)}));
     }
   }

@@ -30,6 +30,7 @@ bool IsNotice(const std::string& text) {
 
 struct ChatServer::Peer {
   ChatLink link;
+  std::string address;
   // Until its hello.
   Silence silence;
   String userId;  // null until its hello has been taken
@@ -55,9 +56,11 @@ std::string ChatServer::host() const {
 }
 
 void ChatServer::Poll() {
-  while (auto connection = PeerLimits::Accept(_listener, _peers.size())) {
-    _peers.push_back(std::make_unique<Peer>(
-        Peer{.link = ChatLink(std::move(connection)), .silence = Silence(_clock)}));
+  while (auto connection = PeerLimits::Accept(_listener, _peers)) {
+    std::string address = connection->peerAddress();
+    _peers.push_back(std::make_unique<Peer>(Peer{.link = ChatLink(std::move(connection)),
+                                                 .address = std::move(address),
+                                                 .silence = Silence(_clock)}));
     _peers.back()->link.SetLargestFrame(PeerLimits::kLargestHello);
   }
   for (const auto& peer : _peers) {

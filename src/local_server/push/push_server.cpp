@@ -68,8 +68,10 @@ void PushServer::Weigh(Peer& peer) const {
 }
 
 void PushServer::Poll() {
-  while (auto connection = PeerLimits::Accept(_listener, _peers.size())) {
+  while (auto connection = PeerLimits::Accept(_listener, _peers)) {
+    std::string address = connection->peerAddress();
     _peers.push_back({.connection = std::move(connection),
+                      .address = std::move(address),
                       .reader = FrameReader(PeerLimits::kLargestHello),
                       .silence = Silence(_clock)});
   }

@@ -51,6 +51,7 @@ class PushServer {
 
   struct Peer {
     std::unique_ptr<TcpConnection> connection;
+    std::string address;
     FrameReader reader;
     // Until its INIT.
     Silence silence;

@@ -116,6 +116,7 @@ Head ReadHead(std::string_view text) {
 
 struct Peer {
   std::unique_ptr<TcpConnection> connection;
+  std::string address;
   SteadyTime deadline;
   std::string received;
   bool answered = false;
@@ -127,8 +128,10 @@ struct HttpServer::Parts {
   explicit Parts(int port) : listener(port) {}
 
   void Accept() {
-    while (auto connection = PeerLimits::Accept(listener, peers.size())) {
-      peers.push_back({std::move(connection), Now() + Seconds(kRequestDeadlineSeconds)});
+    while (auto connection = PeerLimits::Accept(listener, peers)) {
+      std::string address = connection->peerAddress();
+      peers.push_back(
+          {std::move(connection), std::move(address), Now() + Seconds(kRequestDeadlineSeconds)});
     }
   }
 

@@ -22,6 +22,7 @@ constexpr std::int32_t kMaxKeptMs = 10 * kMillisecondsPerMinute;
 
 struct RoomsServer::Peer {
   RoomsLink link;
+  std::string address;
   std::optional<RoomsProtocol::Hello> user;
   Room* room = nullptr;
   // When this connection's latest joins by name were tried.
@@ -42,8 +43,10 @@ std::string RoomsServer::host() const {
 }
 
 void RoomsServer::Poll() {
-  while (auto connection = PeerLimits::Accept(_listener, _peers.size())) {
-    _peers.push_back(std::make_unique<Peer>(RoomsLink(std::move(connection), _clock)));
+  while (auto connection = PeerLimits::Accept(_listener, _peers)) {
+    std::string address = connection->peerAddress();
+    _peers.push_back(std::make_unique<Peer>(
+        Peer{.link = RoomsLink(std::move(connection), _clock), .address = std::move(address)}));
     _peers.back()->link.SetLargestFrame(PeerLimits::kLargestHello);
   }
   for (const auto& peer : _peers) {

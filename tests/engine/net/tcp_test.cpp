@@ -94,7 +94,19 @@ TEST(Tcp, ConnectsOverIPv6) {
     GTEST_SKIP() << "This machine has no IPv6 loopback";
   }
   TcpConnection client("::1", listener->port(), AddressFamily::IPv6);
-  EXPECT_TRUE(Accept(*listener, client));
+  const auto accepted = Accept(*listener, client);
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->peerAddress(), "::1");
+}
+
+// The services count connections by the address that they come from.
+TEST(Tcp, AnAcceptedConnectionKnowsWhereItComesFrom) {
+  TcpListener listener;
+  TcpConnection client("127.0.0.1", listener.port());
+  const auto accepted = Accept(listener, client);
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->peerAddress(), "127.0.0.1");
+  EXPECT_EQ(client.peerAddress(), "");
 }
 
 TEST(Framing, ReadsAStreamThatArrivesByteByByte) {

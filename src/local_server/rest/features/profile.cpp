@@ -6,6 +6,7 @@
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clans.h"
+#include "local_server/rules/collection.h"
 #include "local_server/rules/new_account.h"
 #include "local_server/rules/player_name.h"
 #include "local_server/rules/save_bound.h"
@@ -28,7 +29,8 @@ SaveGetRes GetSave(Call&, Account& account, const SaveGetReq&) {
 
 CommandRes SetSave(Call& call, Account& account, const SaveSetDataReq& request) {
   Require(!request.data.empty() && !request.dataVersion.empty() &&
-          !request.deck.Contains(nullptr) && SaveBound::Fits(call.library, request));
+          !request.deck.Contains(nullptr) && SaveBound::Fits(call.library, request) &&
+          Collection::HoldsDeck(account, call.library, request.deck));
   // A save that was overtaken on its way is done: the newer one holds all that it had.
   if (request.requestId > account.saveRequestId) {
     account.saveRequestId = request.requestId;
