@@ -49,6 +49,9 @@ void Call::Commit() {
     }
   }
   _transaction.Commit();
+  for (const auto& [userId, session] : _sessions) {
+    backend.push.Vouch(userId, session);
+  }
   for (const auto& [userId, packet] : _packets) {
     backend.push.Send(userId, packet);
   }
