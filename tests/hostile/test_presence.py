@@ -8,6 +8,7 @@ import unittest
 
 import channels
 import rest
+from test_channels import befriend, is_online
 
 # How near to a claim on the push channel a request of the player's session must come.
 VOUCH_SECONDS = 30
@@ -20,17 +21,6 @@ CLAIM_LEAD_SECONDS = 5
 SETTLE_SECONDS = 1
 # Longer than a room that nobody is in is kept.
 ROOM_GONE_SECONDS = 3
-
-
-def befriend(one, other):
-    assert one.call("/friends/invite", friendId=other.user_id).ok
-    assert other.call("/friends/acceptInvite", friendId=one.user_id).ok
-
-
-def is_online(player, friend):
-    answer = player.call("/friends/getFriends")
-    return any(entry["userId"] == friend.user_id and entry["online"]
-               for entry in answer["friends"])
 
 
 def invite(inviter, friend, room):
