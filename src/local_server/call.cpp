@@ -5,6 +5,7 @@
 
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
+#include "local_server/rules/clans.h"
 #include "local_server/rules/standings.h"
 
 namespace qx::local {
@@ -46,9 +47,13 @@ void Call::Commit() {
       database.Run("INSERT OR REPLACE INTO accounts (user_id, state) VALUES (?, ?)",
                    {userId, state});
       Standings::Keep(database, library, open.account);
+      Clans::KeepPoints(database, open.account);
     }
   }
   _transaction.Commit();
+  for (const auto& [userId, session] : _sessions) {
+    backend.push.Vouch(userId, session);
+  }
   for (const auto& [userId, packet] : _packets) {
     backend.push.Send(userId, packet);
   }

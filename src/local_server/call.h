@@ -41,6 +41,12 @@ class Call {
   void Notice(const std::string& clanId, const std::string& senderId,
               const ChatMessageServiceData& notice);
 
+  // A sign-in has given `userId` a new session, whose digest is `session`: after the commit the
+  // push channel counts only the connection that this session bears out.
+  void SessionOpened(const std::string& userId, const std::string& session) {
+    _sessions.emplace_back(userId, session);
+  }
+
   // Writes the kept standings of the accounts opened so far as they stand now, so that a reading
   // of them counts this call's changes too (`rules/standings.h`). The commit keeps them as well.
   void KeepStandings();
@@ -63,6 +69,7 @@ class Call {
   std::map<std::string, OpenAccount> _accounts;
   std::vector<std::pair<std::string, std::string>> _packets;
   std::vector<ChatNotice> _notices;
+  std::vector<std::pair<std::string, std::string>> _sessions;
 };
 
 }  // namespace qx::local

@@ -52,6 +52,7 @@ struct LocalServer::Parts {
         });
     Call call(backend);
     Clans::SeedIfEmpty(call);
+    Clans::FillListing(call);
     call.Commit();
   }
 

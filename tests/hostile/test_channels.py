@@ -53,7 +53,9 @@ class Channels(unittest.TestCase):
         invitation = alice.call("/friends/battleInvite", friendId=bob.user_id, roomId="pvp1234567",
                                 name="alice", serverRegion="local", battleType="PVP")
         self.assertFalse(invitation["sended"])
-        # Bob's own client claims his id and his session goes on at once.
+        # Once the stranger's claim is gone, Bob's own client claims his id and his session goes
+        # on at once.
+        self.assertTrue(mallory.is_hung_up(VOUCH_SECONDS + 5))
         own = self.link(channels.Push(self.server))
         own.init(bob.user_id)
         self.assertTrue(bob.call("/currency/get").ok)

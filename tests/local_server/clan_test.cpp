@@ -639,6 +639,35 @@ TEST_F(ClanTest, ClansAndTheirMembersSurviveARestart) {
   EXPECT_EQ(Mine(crew.players["owner"]).role, OWNER);
 }
 
+// A search reads the listing that clans and their members' accounts keep, not every clan: the
+// strength follows a member's rank points as they change, and a member who leaves takes them away.
+TEST_F(ClanTest, ASearchFollowsTheMembersPointsAsTheyChange) {
+  Player owner = NewPlayer();
+  const std::string clanId = NewClan(owner);
+  const std::string name = Mine(owner).clanFullInfo->info->name;
+  const auto found = [&](int minPoints) {
+    const auto clans = Ask<ClanSearch>(owner, {.search = name, .minPoints = minPoints}).clans;
+    return clans.count() == 1 && clans[0]->clanId == clanId ? clans[0]->pvpPoints : -1;
+  };
+  EXPECT_EQ(found(1), -1);
+  Ask<PvpSetPoints>(owner, {.points = 700});
+  EXPECT_EQ(found(700), 700);
+  Player member = NewPlayer(300);
+  ASSERT_TRUE(Join(member, clanId).added);
+  EXPECT_EQ(found(1000), 1000);
+  // The stronger clan comes first, whichever was made first.
+  Player rival = NewPlayer(900);
+  NewClan(rival);
+  const auto ranked = Ask<ClanSearch>(owner, {.search = "clan number"}).clans;
+  ASSERT_EQ(ranked.count(), 2);
+  EXPECT_EQ(ranked[0]->clanId, clanId);
+  EXPECT_EQ(ranked[1]->pvpPoints, 900);
+  Ask<ClanRemoveUser>(member, {.clanId = clanId, .memberId = member.userId});
+  EXPECT_EQ(found(1000), -1);
+  Restart();
+  EXPECT_EQ(found(700), 700);
+}
+
 TEST_F(ClanTest, TheChatChannelAsksWhoIsOrHasJustBeenAMember) {
   Crew crew = NewCrew();
   ASSERT_TRUE(Remove(crew.players["owner"], crew.clanId, crew.players["member"]));

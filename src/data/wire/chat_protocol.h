@@ -7,8 +7,8 @@
 
 namespace qx::ChatProtocol {
 
-// The longest text that the service takes, in bytes: a shared battle result needs a few hundred.
-inline constexpr std::size_t kMaxTextBytes = 16 * 1024;
+// The most characters that a player types into one message of the clan chat.
+inline constexpr int kMaxTypedCharacters = 200;
 // Room for a full history of the longest texts.
 inline constexpr std::int32_t kMaxFrameBytes = 4 << 20;
 
@@ -76,8 +76,8 @@ struct Unsubscribed {
 };
 QX_MSGPACK(Unsubscribed, channels);
 
-// Sent back to the sender too, once the service has numbered it. A longer text than
-// `kMaxTextBytes` is dropped.
+// Sent back to the sender too, once the service has numbered it. A text longer than any that the
+// game's client writes is dropped.
 struct Publish {
   static constexpr Kind kKind = Kind::PUBLISH;
 

@@ -177,7 +177,7 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
     Log::Warning("The chat service ignores a text for a channel that its sender has not joined");
     return;
   }
-  if (request.text.size() > ChatProtocol::kMaxTextBytes) {
+  if (request.text.size() > _admission.largestText) {
     Log::Warning("The chat service ignores a text of {} bytes", request.text.size());
     return;
   }

@@ -29,6 +29,8 @@ using MembershipCheck = std::function<bool(const std::string& userId, const std:
 struct ChatAdmission {
   // Whether `userId` now belongs to the clan `clanId`.
   MembershipCheck isMember;
+  // The longest text that the service takes, in bytes.
+  std::size_t largestText = 0;
 };
 
 class ChatServer {

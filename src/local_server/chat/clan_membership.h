@@ -1,4 +1,5 @@
-// Who may read and write a clan's chat: the members of the clan store.
+// Who may read and write a clan's chat: the members of the clan store, with texts that the game's
+// client could have written.
 #pragma once
 
 #include "local_server/chat/chat_server.h"

@@ -1,5 +1,7 @@
 #include "local_server/push/push_server.h"
 
+#include <algorithm>
+
 #include "engine/time/clock.h"
 #include "local_server/peer_limits.h"
 #include "local_server/push/packet.h"
@@ -11,7 +13,7 @@ std::set<std::string> PushServer::ClaimedUsers() const {
 }
 
 std::set<std::string> PushServer::OnlineUsers() const {
-  return UsersWhere([](const Peer& peer) { return !peer.vouchedBy.empty(); });
+  return UsersWhere([this](const Peer& peer) { return IsOpen(peer) && !peer.vouchedBy.empty(); });
 }
 
 std::set<std::string> PushServer::UsersWhere(const std::function<bool(const Peer&)>& holds) const {
@@ -42,28 +44,43 @@ std::vector<std::pair<std::string, bool>> PushServer::TakePresenceChanges() {
 }
 
 void PushServer::Vouch(const std::string& userId, const std::string& session) {
-  _latestRequests[userId] = {_clock.UtcNow(), session};
-  for (Peer& peer : _peers) {
-    if (peer.userId == userId) {
-      Weigh(peer);
-    }
-  }
+  Request& request = _latestRequests[userId] = {_clock.UtcNow(), session};
+  request.found = HasOwnPeer(userId, session);
+  Bear(userId);
 }
 
-// A claim stands while the session that bore it out is the user's newest.
-void PushServer::Weigh(Peer& peer) const {
-  const auto request = _latestRequests.find(peer.userId);
+bool PushServer::HasOwnPeer(const std::string& userId, const std::string& session) const {
+  return std::ranges::any_of(_peers, [&](const Peer& peer) {
+    return IsOpen(peer) && peer.userId == userId && peer.vouchedBy == session;
+  });
+}
+
+// Nothing on the push channel proves who a peer is, so a session counts one connection, and only
+// when the claim near its request is the only one: with two, either may be a stranger's, and
+// neither counts. A claim stands while the session that bore it out is the user's newest.
+void PushServer::Bear(const std::string& userId) {
+  const auto request = _latestRequests.find(userId);
   if (request == _latestRequests.end()) {
     return;
   }
-  if (!peer.vouchedBy.empty() && peer.vouchedBy != request->second.session) {
-    peer.vouchedBy.clear();
+  const auto& [at, session, found] = request->second;
+  std::vector<Peer*> near;
+  for (Peer& peer : _peers) {
+    if (peer.userId != userId) {
+      continue;
+    }
+    if (!peer.vouchedBy.empty() && peer.vouchedBy != session) {
+      peer.vouchedBy.clear();
+    }
+    const bool isNear = peer.claimedAt <= at ? at - peer.claimedAt <= kVouchWindow
+                                             : !found && peer.claimedAt - at <= kClaimLead;
+    if (IsOpen(peer) && !peer.borneOut && isNear) {
+      near.push_back(&peer);
+    }
   }
-  const TimeSpan apart = request->second.at > peer.claimedAt ? request->second.at - peer.claimedAt
-                                                             : peer.claimedAt - request->second.at;
-  if (peer.vouchedBy.empty() && apart <= kVouchWindow) {
-    peer.vouchedBy = request->second.session;
-    peer.borneOut = true;
+  if (near.size() == 1 && !HasOwnPeer(userId, session)) {
+    near.front()->vouchedBy = session;
+    near.front()->borneOut = true;
   }
 }
 
@@ -120,7 +137,12 @@ void PushServer::Receive(Peer& peer, const Bytes& packet) {
         peer.claimedAt = _clock.UtcNow();
         peer.vouchedBy.clear();
         peer.borneOut = false;
-        Weigh(peer);
+        // The player's own client is connected already, so this is somebody else's.
+        const auto request = _latestRequests.find(peer.userId);
+        if (request != _latestRequests.end() && HasOwnPeer(peer.userId, request->second.session)) {
+          return peer.connection->Close();
+        }
+        Bear(peer.userId);
       }
       peer.reader.SetMaxLength(kLargestPacket);
       peer.connection->Send(WriteFrame(

@@ -25,6 +25,9 @@ class PushServer {
   // How near to a peer's INIT a request of the user's session must come to bear the claim out. A
   // peer whose claim none has borne out by then is hung up on.
   static constexpr TimeSpan kVouchWindow{30 * kTicksPerSecond};
+  // How long before a claim a request may come and still bear it out: a client that resumes asks
+  // for its check while it connects again.
+  static constexpr TimeSpan kClaimLead{5 * kTicksPerSecond};
 
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
 
@@ -37,8 +40,10 @@ class PushServer {
   // The users who have come online (true) or gone offline (false) since the last call.
   std::vector<std::pair<std::string, bool>> TakePresenceChanges();
 
-  // A request has just shown the current session of `userId`, whose digest is `session`. It bears
-  // out the claims made near it; the claims that an older session bore out fall.
+  // A request has just shown the current session of `userId`, whose digest is `session`, or a
+  // sign-in has opened it. The session bears out one connection of the user, its own: the one claim
+  // made near the request, while the session has none. The claims that an older session bore out
+  // no longer count.
   void Vouch(const std::string& userId, const std::string& session);
 
   void Poll();
@@ -67,15 +72,21 @@ class PushServer {
     bool borneOut = false;
   };
 
+  bool IsOpen(const Peer& peer) const { return !peer.connection->isClosed(); }
+  bool HasOwnPeer(const std::string& userId, const std::string& session) const;
+
   struct Request {
     DateTime at;
     std::string session;
+    // The session's own connection stood when the request came, so no later claim is the one
+    // that it bears out.
+    bool found = false;
   };
 
   std::set<std::string> UsersWhere(const std::function<bool(const Peer&)>& holds) const;
   void HangUpIfIdle(Peer& peer);
   void Receive(Peer& peer, const Bytes& packet);
-  void Weigh(Peer& peer) const;
+  void Bear(const std::string& userId);
 
   const Clock& _clock;
   TcpListener _listener;

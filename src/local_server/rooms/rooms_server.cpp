@@ -1,7 +1,5 @@
 #include "local_server/rooms/rooms_server.h"
 
-#include <deque>
-
 #include "data/wire/rooms_link.h"
 #include "engine/base/log.h"
 #include "engine/time/clock.h"
@@ -25,8 +23,6 @@ struct RoomsServer::Peer {
   std::string address;
   std::optional<RoomsProtocol::Hello> user;
   Room* room = nullptr;
-  // When this connection's latest joins by name were tried.
-  std::deque<DateTime> joinsByName;
 };
 
 RoomsServer::RoomsServer(const Clock& clock, SessionCheck sessionCheck, RoomLogicFactory factory,
@@ -57,6 +53,10 @@ void RoomsServer::Poll() {
   const DateTime now = _clock.UtcNow();
   for (auto room = _rooms.begin(); room != _rooms.end();) {
     room = (*room)->Tick(now) ? room + 1 : _rooms.erase(room);
+  }
+  for (auto tried = _joinsByName.begin(); tried != _joinsByName.end();) {
+    ForgetOldJoins(tried->second);
+    tried = tried->second.empty() ? _joinsByName.erase(tried) : std::next(tried);
   }
   for (const auto& peer : _peers) {
     peer->link.Flush();
@@ -189,14 +189,20 @@ void RoomsServer::Unseat(Peer& peer, AwayReason reason) {
   }
 }
 
-bool RoomsServer::MayTryJoin(Peer& peer) {
-  const DateTime now = _clock.UtcNow();
-  std::erase_if(peer.joinsByName, [&](DateTime at) { return at > now || now - at >= kJoinWindow; });
-  if (peer.joinsByName.size() >= kJoinsByName) {
+// Counted for the player, not the connection, so that connecting again starts nothing afresh.
+bool RoomsServer::MayTryJoin(const Peer& peer) {
+  std::deque<DateTime>& tried = _joinsByName[peer.user->userId];
+  ForgetOldJoins(tried);
+  if (tried.size() >= kJoinsByName) {
     return false;
   }
-  peer.joinsByName.push_back(now);
+  tried.push_back(_clock.UtcNow());
   return true;
+}
+
+void RoomsServer::ForgetOldJoins(std::deque<DateTime>& tried) const {
+  const DateTime now = _clock.UtcNow();
+  std::erase_if(tried, [&](DateTime at) { return at > now || now - at >= kJoinWindow; });
 }
 
 Room* RoomsServer::FindRoom(const Peer& peer, const std::string& name) {

@@ -2,6 +2,9 @@
 // carries events between them and each room's logic. Nothing happens except inside `Poll`.
 #pragma once
 
+#include <deque>
+#include <map>
+
 #include "engine/net/tcp.h"
 #include "local_server/rooms/room.h"
 
@@ -25,7 +28,7 @@ class RoomsServer {
               int port = 0);
   ~RoomsServer();
 
-  // Joins by name that a connection may try within `kJoinWindow`, so that nobody guesses a
+  // Joins by name that a player may try within `kJoinWindow`, so that nobody guesses a
   // friend's code.
   static constexpr std::size_t kJoinsByName = 5;
   static constexpr TimeSpan kJoinWindow{10 * kTicksPerSecond};
@@ -52,7 +55,8 @@ class RoomsServer {
   void Seat(Peer& peer, Room& room, bool created);
   void Unseat(Peer& peer, AwayReason reason);
   Room* FindRoom(const Peer& peer, const std::string& name);
-  bool MayTryJoin(Peer& peer);
+  bool MayTryJoin(const Peer& peer);
+  void ForgetOldJoins(std::deque<DateTime>& tried) const;
 
   const Clock& _clock;
   SessionCheck _sessionCheck;
@@ -62,6 +66,8 @@ class RoomsServer {
   std::vector<std::unique_ptr<Peer>> _peers;
   // The oldest first, so that whoever has waited longest is matched first.
   std::vector<std::unique_ptr<Room>> _rooms;
+  // When each player's latest joins by name were tried.
+  std::map<std::string, std::deque<DateTime>> _joinsByName;
 };
 
 }  // namespace qx::local

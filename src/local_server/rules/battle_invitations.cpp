@@ -16,19 +16,25 @@ void BattleInvitations::Invite(const std::string& inviter, const std::string& ro
   }
 }
 
+// A room that an invitation names is the inviter's to make and the invited friend's to join:
+// whoever makes one of its name after the inviter's has ended lets nobody in.
 bool BattleInvitations::MayJoin(const std::string& userId, const std::string& roomName,
                                 const std::string& creator) const {
-  const auto rooms = _byInviter.find(creator);
-  if (userId == creator || rooms == _byInviter.end()) {
+  if (userId == creator) {
     return true;
   }
-  const auto names = [&](const Invitation& invitation) {
-    return roomName.starts_with(invitation.roomId + "_");
-  };
-  return std::ranges::none_of(rooms->second, names) ||
-         std::ranges::any_of(rooms->second, [&](const Invitation& invitation) {
-           return names(invitation) && invitation.invited == userId;
-         });
+  bool named = false;
+  for (const auto& [inviter, rooms] : _byInviter) {
+    for (const Invitation& invitation : rooms) {
+      if (roomName.starts_with(invitation.roomId + "_")) {
+        if (inviter == creator && invitation.invited == userId) {
+          return true;
+        }
+        named = true;
+      }
+    }
+  }
+  return !named;
 }
 
 }  // namespace qx::local

@@ -1,6 +1,7 @@
 // The rooms to which players have invited a friend to a battle. Whoever claims a player's id on
 // the push channel hears the invitation and its room, so the rooms service lets into an
-// invitation's room only its inviter and the invited friend.
+// invitation's room only its inviter and the invited friend, and the friend only into the room that
+// the inviter made.
 #pragma once
 
 #include <deque>

@@ -91,12 +91,12 @@ WarGroup Begin(Call& call, const std::string& clanId, std::int32_t warId,
   group.toldStage = 1;
   group.toldDuelOpen = DuelOpen(call, group);
   group.clans.push_back(NewSide(call, clanId, group.endDate));
-  for (const Clan& clan : Clans::All(call)) {
+  for (const std::string& other : Clans::Ids(call)) {
     if (group.clans.count() >= std::max(rules.clansInGroup, 2)) {
       break;
     }
-    if (IsSeeded(clan.clanId()) && clan.clanId() != clanId) {
-      group.clans.push_back(NewSide(call, clan.clanId(), group.endDate));
+    if (IsSeeded(other) && other != clanId) {
+      group.clans.push_back(NewSide(call, other, group.endDate));
     }
   }
   return group;

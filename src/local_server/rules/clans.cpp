@@ -24,6 +24,39 @@ Clan Read(const std::string& state) {
   return *Json::Read<Clan>(state);
 }
 
+// How a clan's languages are listed: each between commas, so that one is found by its mark.
+std::string LanguageMark(std::int32_t language) {
+  return fmt::format(",{},", language);
+}
+
+std::string LanguagesOf(const Clan& clan) {
+  std::string listed = ",";
+  for (const std::int32_t language : clan.info->languages) {
+    listed += fmt::format("{},", language);
+  }
+  return listed;
+}
+
+// The listing of a clan and the rank points of each member: a seeded member's from its card, a
+// player's from the account, which `KeepPoints` follows from then on.
+void KeepListing(Call& call, const Clan& clan) {
+  call.database.Run(
+      "INSERT OR REPLACE INTO clan_listing (clan_id, members, min_points, languages)"
+      " VALUES (?, ?, ?, ?)",
+      {clan.clanId(), std::int64_t{clan.seats.count()}, std::int64_t{clan.info->minPoints},
+       LanguagesOf(clan)});
+  call.database.Run("DELETE FROM clan_seats WHERE clan_id = ?", {clan.clanId()});
+  for (const Ref<ClanSeat>& seat : clan.seats) {
+    const Account* account = seat->card ? nullptr : call.FindAccount(seat->userId);
+    if (seat->card || account) {
+      call.database.Run(
+          "INSERT OR REPLACE INTO clan_seats (user_id, clan_id, points) VALUES (?, ?, ?)",
+          {seat->userId, clan.clanId(),
+           std::int64_t{seat->card ? seat->card->pvpRankPoints : account->pvp->points}});
+    }
+  }
+}
+
 // The player's card as the account holds it now.
 Ref<ClanMember> CardOf(Call& call, const ClanSeat& seat, const std::set<std::string>& online) {
   if (seat.card) {
@@ -98,21 +131,75 @@ std::optional<Clan> FindOf(Call& call, const Account& account) {
   return clan;
 }
 
-std::vector<Clan> All(Call& call) {
-  std::vector<Clan> clans;
-  for (const Database::Row& row : call.database.Run("SELECT state FROM clans ORDER BY rowid")) {
-    clans.push_back(Read(row[0]));
-  }
-  return clans;
-}
-
 void Save(Call& call, const Clan& clan) {
   call.database.Run("INSERT OR REPLACE INTO clans (clan_id, name_key, state) VALUES (?, ?, ?)",
                     {clan.clanId(), NameKey(clan.info->name), Json::Write(clan)});
+  KeepListing(call, clan);
 }
 
 void Erase(Call& call, const std::string& clanId) {
   call.database.Run("DELETE FROM clans WHERE clan_id = ?", {clanId});
+  call.database.Run("DELETE FROM clan_listing WHERE clan_id = ?", {clanId});
+  call.database.Run("DELETE FROM clan_seats WHERE clan_id = ?", {clanId});
+}
+
+std::vector<Listed> Search(Call& call, const std::string& text, std::int32_t minMembers,
+                           std::int32_t minPoints, std::int32_t language, int limit) {
+  std::vector<Listed> found;
+  for (const Database::Row& row : call.database.Run(
+           "SELECT c.clan_id, instr(l.languages, ?) > 0 AS speaks,"
+           " (SELECT COALESCE(SUM(points), 0) FROM clan_seats s WHERE s.clan_id = c.clan_id)"
+           " AS points FROM clans c JOIN clan_listing l ON l.clan_id = c.clan_id"
+           " WHERE instr(c.name_key, ?) > 0 AND l.members >= ? AND points >= ?"
+           " ORDER BY speaks DESC, points DESC, c.clan_id LIMIT ?",
+           {LanguageMark(language), text, std::int64_t{minMembers}, std::int64_t{minPoints},
+            std::int64_t{limit}})) {
+    found.push_back({row[0], row[1] == "1"});
+  }
+  return found;
+}
+
+std::vector<Listed> Open(Call& call, std::int32_t points, std::int32_t language) {
+  std::vector<Listed> open;
+  for (const Database::Row& row : call.database.Run(
+           "SELECT l.clan_id, instr(l.languages, ?) > 0 FROM clan_listing l JOIN clans c"
+           " ON c.clan_id = l.clan_id WHERE l.members < ? AND l.min_points <= ? ORDER BY c.rowid",
+           {LanguageMark(language), std::int64_t{call.library.clan->maxPlayers},
+            std::int64_t{points}})) {
+    open.push_back({row[0], row[1] == "1"});
+  }
+  return open;
+}
+
+std::vector<std::string> Ids(Call& call) {
+  std::vector<std::string> ids;
+  for (const Database::Row& row : call.database.Run("SELECT clan_id FROM clans ORDER BY rowid")) {
+    ids.push_back(row[0]);
+  }
+  return ids;
+}
+
+std::optional<std::string> ClanIdOf(Call& call, const std::string& userId) {
+  return call.database.Value("SELECT clan_id FROM clan_seats WHERE user_id = ?", {userId});
+}
+
+void KeepPoints(Database& database, const Account& account) {
+  database.Run("UPDATE clan_seats SET points = ? WHERE user_id = ?",
+               {std::int64_t{account.pvp->points}, account.userId()});
+}
+
+void FillListing(Call& call) {
+  const auto count = [&](std::string_view table) {
+    return call.database.Value(fmt::format("SELECT COUNT(*) FROM {}", table));
+  };
+  if (count("clans") == count("clan_listing")) {
+    return;
+  }
+  call.database.Run("DELETE FROM clan_listing");
+  call.database.Run("DELETE FROM clan_seats");
+  for (const Database::Row& row : call.database.Run("SELECT state FROM clans")) {
+    KeepListing(call, Read(row[0]));
+  }
 }
 
 bool IsMember(Call& call, const std::string& clanId, const std::string& userId) {

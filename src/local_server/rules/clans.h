@@ -21,10 +21,29 @@ namespace qx::local::Clans {
 std::optional<Clan> Find(Call& call, const std::string& clanId);
 // The clan of the account, or none.
 std::optional<Clan> FindOf(Call& call, const Account& account);
-std::vector<Clan> All(Call& call);
-// Stores a clan, new or changed; its name must be free.
+// Stores a clan, new or changed; its name must be free. Its listing goes with it.
 void Save(Call& call, const Clan& clan);
 void Erase(Call& call, const std::string& clanId);
+
+// What a search or a list of clans reads, kept beside the documents so that no request reads
+// every clan: `clan_listing` holds each clan's members, minimum points and languages, and
+// `clan_seats` each member's rank points, which `KeepPoints` follows as the account is stored.
+struct Listed {
+  std::string clanId;
+  bool speaks = false;
+};
+// Clans whose name holds `text` (lower case), with `minMembers` and `minPoints` at least, those
+// that speak `language` first and then the stronger, at most `limit`.
+std::vector<Listed> Search(Call& call, const std::string& text, std::int32_t minMembers,
+                           std::int32_t minPoints, std::int32_t language, int limit);
+// Clans with a free seat whose minimum the points reach, in the order of storing.
+std::vector<Listed> Open(Call& call, std::int32_t points, std::int32_t language);
+std::vector<std::string> Ids(Call& call);
+// The clan that seats the user, by the listing.
+std::optional<std::string> ClanIdOf(Call& call, const std::string& userId);
+void KeepPoints(Database& database, const Account& account);
+// Lists every clan anew when the listing does not hold them all, as in a file of an older version.
+void FillListing(Call& call);
 
 // Whether the user holds a seat in the clan: the question of the clan's chat channel.
 bool IsMember(Call& call, const std::string& clanId, const std::string& userId);

@@ -5,8 +5,6 @@
 namespace qx::local::PlayerName {
 namespace {
 
-constexpr std::size_t kLongestName = 16;
-
 bool IsLetterOrDigit(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }

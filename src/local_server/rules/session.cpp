@@ -52,6 +52,7 @@ Account& AccountOf(Call& call, const std::string& accessToken, const std::string
 std::string Open(Call& call, Account& account) {
   const std::string token = Crypto::ToHex(Crypto::RandomBytes(kTokenBytes));
   account.sessionDigest = Digest(token);
+  call.SessionOpened(account.userId(), account.sessionDigest);
   // Request ids start again with each run of the client.
   account.saveRequestId = 0;
   call.database.Run("DELETE FROM answers WHERE user_id = ?", {account.userId()});

@@ -34,6 +34,12 @@ constexpr std::string_view kSteps[] = {
     "CREATE TABLE standings_basis (basis TEXT NOT NULL)",
     "CREATE TABLE store_receipts (order_id TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
     " time INTEGER NOT NULL)",
+    // Kept from the clans as they are stored and the accounts of their members (`rules/clans.h`).
+    "CREATE TABLE clan_listing (clan_id TEXT PRIMARY KEY, members INTEGER NOT NULL,"
+    " min_points INTEGER NOT NULL, languages TEXT NOT NULL)",
+    "CREATE TABLE clan_seats (user_id TEXT PRIMARY KEY, clan_id TEXT NOT NULL,"
+    " points INTEGER NOT NULL)",
+    "CREATE INDEX clan_seats_clan ON clan_seats (clan_id)",
 };
 
 }  // namespace

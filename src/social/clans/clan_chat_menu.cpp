@@ -9,6 +9,7 @@
 #include "data/player/deck_profile.h"
 #include "data/player/tower_profile.h"
 #include "data/rest/chat.h"
+#include "data/wire/chat_protocol.h"
 #include "engine/scene/stage.h"
 #include "engine/serial/json.h"
 #include "engine/time/clock.h"
@@ -93,6 +94,8 @@ void ClanChatMenu::OnCreate() {
   _contexts = &Contexts::sharedInstance();
   _clanButton->onClick.Connect(this, &ClanChatMenu::OnClanTap);
   _clanPremiumButton->onClick.Connect(this, &ClanChatMenu::OnPremiumTap);
+  // The chat service takes no longer texts than such a message makes.
+  _messageInput->characterLimit = ChatProtocol::kMaxTypedCharacters;
   _messageInput->onSubmit.Connect(this, [this](const std::string& text) { Send(text); });
   _sendButton->onClick.Connect(this, [this] { Send(_messageInput->text()); });
   _messageInput->onValueChanged.Connect(this, &ClanChatMenu::OnTextChange);

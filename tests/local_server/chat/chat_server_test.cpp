@@ -21,6 +21,7 @@ namespace {
 using namespace ChatProtocol;
 
 constexpr char kChannel[] = "clan_7_dev";
+constexpr std::size_t kLargestText = 1000;
 
 class ChatServerTest : public testing::Test {
  protected:
@@ -42,9 +43,10 @@ class ChatServerTest : public testing::Test {
         [](const std::string& userId, const std::string& session) {
           return session == "session of " + userId;
         },
-        ChatAdmission{.isMember = [this](const std::string& userId, const std::string& clanId) {
-          return clans[userId] == clanId;
-        }});
+        ChatAdmission{
+            .isMember = [this](const std::string& userId,
+                               const std::string& clanId) { return clans[userId] == clanId; },
+            .largestText = kLargestText});
   }
 
   Client Connect(const std::string& userId, const std::string& session = {}) {
@@ -135,7 +137,7 @@ TEST_F(ChatServerTest, NumbersTextsForGoodAndSendsHistoryAndEchoOnce) {
   EXPECT_EQ(Texts(bob), (std::vector<std::string>{"2 ann two", "3 ann three"}));
   Subscribe(bob, 2);
   EXPECT_TRUE(Texts(bob).empty());
-  Publish(bob, std::string(kMaxTextBytes + 1, 'x'));
+  Publish(bob, std::string(kLargestText + 1, 'x'));
   Publish(bob, "four");
   EXPECT_EQ(Texts(bob), std::vector<std::string>{"4 bob four"});
   EXPECT_EQ(Texts(ann), std::vector<std::string>{"4 bob four"});

@@ -30,23 +30,6 @@ const LibClan& Rules(Call& call) {
   return *call.library.clan;
 }
 
-bool Speaks(const ClanInfo& info, std::int32_t language) {
-  return info.languages.Contains(language);
-}
-
-// The clans that speak the language first, and within each part the stronger first.
-void Rank(std::vector<Ref<ClanInfo>>& clans, std::int32_t language) {
-  std::ranges::sort(clans, [&](const Ref<ClanInfo>& one, const Ref<ClanInfo>& other) {
-    if (Speaks(*one, language) != Speaks(*other, language)) {
-      return Speaks(*one, language);
-    }
-    if (one->pvpPoints != other->pvpPoints) {
-      return one->pvpPoints > other->pvpPoints;
-    }
-    return one->clanId < other->clanId;
-  });
-}
-
 std::string NewClanId(Call& call) {
   for (;;) {
     const std::string id =
@@ -125,34 +108,33 @@ ClanGetClanFullInfoRes GetClan(Call& call, Account& account,
 }
 
 ClanSearchRes Search(Call& call, Account&, const ClanSearchReq& request) {
-  const std::string text = Text::ToLower(Text::Trim(request.search));
-  std::vector<Ref<ClanInfo>> found;
-  for (const Clan& clan : Clans::All(call)) {
-    Ref<ClanInfo> info = Clans::Info(call, clan);
-    if (Text::ToLower(info->name).find(text) != std::string::npos &&
-        info->members >= request.minMembers && info->pvpPoints >= request.minPoints) {
-      found.push_back(std::move(info));
+  List<Ref<ClanInfo>> found = List<Ref<ClanInfo>>::Empty();
+  for (const Clans::Listed& listed :
+       Clans::Search(call, Text::ToLower(Text::Trim(request.search)), request.minMembers,
+                     request.minPoints, request.language, kMostFound)) {
+    if (const std::optional<Clan> clan = Clans::Find(call, listed.clanId)) {
+      found.push_back(Clans::Info(call, *clan));
     }
   }
-  Rank(found, request.language);
-  found.resize(std::min<std::size_t>(found.size(), kMostFound));
-  return {List<Ref<ClanInfo>>(std::move(found))};
+  return {std::move(found)};
 }
 
 // Clans that would take the player now, drawn at random, those of the player's language first.
 ClanGetRandomClansRes GetRandomClans(Call& call, Account& account,
                                      const ClanGetRandomClansReq& request) {
-  std::vector<Ref<ClanInfo>> open;
-  for (const Clan& clan : Clans::All(call)) {
-    if (!Clans::IsFull(call, clan) && clan.info->minPoints <= account.pvp->points) {
-      open.push_back(Clans::Info(call, clan));
+  std::vector<Clans::Listed> open = Clans::Open(call, account.pvp->points, request.language);
+  call.random.Shuffle(open);
+  std::ranges::partition(open, &Clans::Listed::speaks);
+  List<Ref<ClanInfo>> drawn = List<Ref<ClanInfo>>::Empty();
+  for (const Clans::Listed& listed : open) {
+    if (drawn.count() >= kRecommended) {
+      break;
+    }
+    if (const std::optional<Clan> clan = Clans::Find(call, listed.clanId)) {
+      drawn.push_back(Clans::Info(call, *clan));
     }
   }
-  call.random.Shuffle(open);
-  std::ranges::partition(
-      open, [&](const Ref<ClanInfo>& info) { return Speaks(*info, request.language); });
-  open.resize(std::min<std::size_t>(open.size(), kRecommended));
-  return {List<Ref<ClanInfo>>(std::move(open))};
+  return {std::move(drawn)};
 }
 
 ClanCheckNameRes CheckName(Call& call, Account&, const ClanCheckNameReq& request) {

@@ -59,12 +59,10 @@ GetRefreshDataRes GetRefreshData(Call&, Account& account, const GetRefreshDataRe
 
 // The card that a seeded clan keeps of a member without an account.
 Ref<ClanMember> SeededCard(Call& call, const std::string& userId) {
-  for (Clan& clan : Clans::All(call)) {
-    if (const ClanSeat* seat = Clans::Seat(clan, userId); seat && seat->card) {
-      return seat->card;
-    }
-  }
-  return nullptr;
+  const std::optional<std::string> clanId = Clans::ClanIdOf(call, userId);
+  std::optional<Clan> clan = clanId ? Clans::Find(call, *clanId) : std::nullopt;
+  const ClanSeat* seat = clan ? Clans::Seat(*clan, userId) : nullptr;
+  return seat ? seat->card : nullptr;
 }
 
 // Another player's card: looks, records and deck, and nothing of the wallet, the save or the

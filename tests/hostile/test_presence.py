@@ -1,0 +1,146 @@
+"""Whom the server counts as a player: the push channel's INIT carries no session, so presence
+follows the player's REST session and its own connection, a friend's invitation opens only the
+inviter's room to the invited friend, and guessing rooms' names is slowed down for the player,
+however often it connects again."""
+
+import time
+import unittest
+
+import channels
+import rest
+from test_channels import befriend, is_online
+
+# How near to a claim on the push channel a request of the player's session must come.
+VOUCH_SECONDS = 30
+# Joins by name that one player may try in a window of the rooms service.
+JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
+# How long before a claim a request of a session without its own connection may come and bear the
+# claim out, as when a client resumes.
+CLAIM_LEAD_SECONDS = 5
+# Long enough for the server to tell a change of presence.
+SETTLE_SECONDS = 1
+# Longer than a room that nobody is in is kept.
+ROOM_GONE_SECONDS = 3
+
+
+def invite(inviter, friend, room):
+    return inviter.call("/friends/battleInvite", friendId=friend.user_id, roomId=room,
+                        name=inviter.name, serverRegion="local", battleType="PVP")
+
+
+class Presence(unittest.TestCase):
+    def setUp(self):
+        self.server = rest.server().__enter__()
+        self.addCleanup(self.server.__exit__)
+        self.alice = self.server.player(name="alice")
+        self.bob = self.server.player(name="bob")
+        befriend(self.alice, self.bob)
+
+    def link(self, link):
+        self.addCleanup(link.close)
+        return link
+
+    def own_client(self, player):
+        """The player's own push connection, borne out by its session's next request."""
+        own = self.link(channels.Push(self.server))
+        self.assertIn("time", own.init(player.user_id))
+        self.assertTrue(player.call("/currency/get").ok)
+        time.sleep(SETTLE_SECONDS)
+        return own
+
+    def test_a_strangers_claim_never_counts_and_presence_ends_with_the_own_connection(self):
+        own = self.own_client(self.bob)
+        self.assertTrue(is_online(self.alice, self.bob))
+        # While Bob's own client is connected, a claim of his id is somebody else's.
+        mallory = self.link(channels.Push(self.server))
+        mallory.send_packet({"type": "INIT", "userId": self.bob.user_id, "offset": 0,
+                             "version": 6})
+        self.assertTrue(mallory.is_hung_up(channels.TIMEOUT_SECONDS))
+        # Bob's session goes on, and still bears out his own connection only.
+        self.assertTrue(self.bob.call("/currency/get").ok)
+        self.assertTrue(is_online(self.alice, self.bob))
+
+        # Bob's client closes: he is offline at once, and a stranger's claim, even one that his
+        # session's last request came near, neither shows him online nor hears a friend's call.
+        own.close()
+        time.sleep(SETTLE_SECONDS)
+        self.assertFalse(is_online(self.alice, self.bob))
+        eve = self.link(channels.Push(self.server))
+        self.assertIn("time", eve.init(self.bob.user_id))
+        time.sleep(SETTLE_SECONDS)
+        self.assertFalse(is_online(self.alice, self.bob))
+        self.assertFalse(invite(self.alice, self.bob, "pvp1112223")["sended"])
+        self.assertTrue(eve.is_hung_up(VOUCH_SECONDS + 5))
+
+    def test_two_claims_near_one_request_count_neither(self):
+        time.sleep(CLAIM_LEAD_SECONDS + 1)
+        mallory = self.link(channels.Push(self.server))
+        self.assertIn("time", mallory.init(self.bob.user_id))
+        own = self.link(channels.Push(self.server))
+        self.assertIn("time", own.init(self.bob.user_id))
+        self.assertTrue(self.bob.call("/currency/get").ok)
+        time.sleep(SETTLE_SECONDS)
+        self.assertFalse(is_online(self.alice, self.bob))
+        self.assertFalse(invite(self.alice, self.bob, "pvp4445556")["sended"])
+        # Once both are gone, the next claim and request count again.
+        self.assertTrue(mallory.is_hung_up(VOUCH_SECONDS + 5))
+        self.assertTrue(own.is_hung_up(channels.TIMEOUT_SECONDS))
+        self.own_client(self.bob)
+        self.assertTrue(is_online(self.alice, self.bob))
+
+    def test_a_second_sign_in_moves_presence_to_the_new_client(self):
+        old = self.own_client(self.bob)
+        self.assertTrue(self.bob.sign_in(name="bob").ok)
+        # The old client hears that its session has ended, and stays to hear it.
+        self.assertEqual(old.packet()["type"], "SESSION")
+        self.own_client(self.bob)
+        self.assertTrue(is_online(self.alice, self.bob))
+        self.assertFalse(old.is_hung_up(SETTLE_SECONDS))
+
+
+class InvitationRooms(unittest.TestCase):
+    def setUp(self):
+        self.server = rest.server().__enter__()
+        self.addCleanup(self.server.__exit__)
+
+    def link(self, link):
+        self.addCleanup(link.close)
+        return link
+
+    def test_an_invitation_leads_only_into_the_inviters_room(self):
+        alice = self.server.player(name="alice")
+        bob = self.server.player(name="bob")
+        carol = self.server.player(name="carol")
+        dave = self.server.player(name="dave")
+        befriend(alice, bob)
+        host = channels.Rooms(self.server, alice)
+        self.assertEqual(host.create("pvp7654321_hostile")[0], channels.ROOMS_JOINED)
+        self.assertTrue(invite(alice, bob, "pvp7654321").ok)
+        # Alice leaves before the battle, which ends her room; Carol makes one of its name.
+        host.close()
+        time.sleep(ROOM_GONE_SECONDS)
+        self.assertEqual(self.link(channels.Rooms(self.server, carol)).create(
+            "pvp7654321_hostile")[0], channels.ROOMS_JOINED)
+        for player in (bob, dave):
+            kind, refusal = self.link(channels.Rooms(self.server, player)).join(
+                "pvp7654321_hostile")
+            self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
+
+    def test_connecting_again_does_not_start_the_guesses_afresh(self):
+        alice = self.server.player(name="alice")
+        carol = self.server.player(name="carol")
+        host = self.link(channels.Rooms(self.server, alice))
+        self.assertEqual(host.create("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
+        for guess in range(JOINS_BY_NAME):
+            guesser = self.link(channels.Rooms(self.server, carol))
+            self.assertEqual(guesser.join(f"pvp000000{guess}_hostile")[0],
+                             channels.ROOMS_REFUSED)
+            guesser.close()
+        guesser = self.link(channels.Rooms(self.server, carol))
+        self.assertEqual(guesser.join("pvp0000042_hostile")[0], channels.ROOMS_REFUSED)
+        time.sleep(JOIN_WINDOW_SECONDS + 1)
+        self.assertEqual(guesser.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
+
+
+if __name__ == "__main__":
+    rest.main()
