@@ -145,27 +145,6 @@ inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
   }
 }
 
-// PENDING: these still part between master and client. A tower's aim: the master forgets a target
-// that it finds among no candidates, and a spotlight aims at its spot, neither of which a client
-// learns. The active time of an extraterrestrial: a boss announcement stops a client's towers' step
-// in the tick in which the master's has already run. The time-warp marks of a tower that the
-// master transforms after its warp's step, which a client's shows a tick early. The flights of
-// bullets: a tower that has changed its cell, as by castling, may fire from another place on a
-// client.
-inline void LeaveOutWhatStillParts(FieldRestoreData& field) {
-  for (const Ref<BulletRestoreData>& bullet : field.bullets) {
-    bullet->position = {};
-    bullet->moveDistance = 0;
-  }
-  for (const Ref<TowerRestoreData>& tower : field.towers) {
-    tower->lastTargetNid = kNoId;
-    tower->effectState &= ~(TowerEffectState::TIME_UP | TowerEffectState::TIME_DOWN);
-    if (tower->extraTerrestrial) {
-      tower->extraTerrestrial->timer = 0;
-    }
-  }
-}
-
 // A bullet that homes in on a monster flies to where its peer draws it, at an offset of the peer's
 // own.
 inline bool IsHoming(const BulletRestoreData& bullet) {
@@ -243,7 +222,6 @@ inline std::vector<std::string> HoldingDifferences(FieldRestoreData& master,
   std::vector<std::string> lines;
   for (FieldRestoreData* field : {&master, &client}) {
     LeaveOutTheMastersOwn(*field);
-    LeaveOutWhatStillParts(*field);
   }
   AddDifferences(lines, "tower", master.towers, client.towers);
   AddDifferences(lines, "monster", master.monsters, client.monsters);
