@@ -110,17 +110,13 @@ inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup
 }
 
 // What only the master keeps up to date, since only it acts on it: its aim (a client's applied
-// shot reads 0), the heat and the mech bonus that hits build, the time of delays, transformations,
-// cells and damage ticks. A client starts a delay or a transformation's new period before its
-// towers' step, the master after its own.
+// shot reads 0), the heat and the mech bonus that hits build, the time of delays, cells and damage
+// ticks. A client starts a delay before its towers' step, the master after its own.
 inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
   for (const Ref<TowerRestoreData>& tower : field.towers) {
     tower->lastTargetTime = 0;
     tower->targetShotNum = 0;
     tower->thermophaser = nullptr;
-    if (tower->randomTransform) {
-      tower->randomTransform->time = 0;
-    }
     if (tower->mechTower) {
       tower->mechTower->additionalDmg = 0;
     }
