@@ -223,14 +223,20 @@ Vec2 BulletPosition(const Contexts& contexts, const GameEntity& bullet,
   return contexts.game.boardPoses().value.center * 2 - data.position;
 }
 
+constexpr float kSamePlace = 1e-3f;
+
 // No record keeps where a flight began, and a tower that glides to another cell fires from where it
-// stands. A flight to a point is straight, so the share of it flown tells where it began.
+// stands. A flight to a point is straight, so the share of it flown tells where it began when that
+// was not the tower's place, which is kept as it is.
 void PlaceFlightStart(GameEntity& bullet, float flown) {
   if (bullet.hasTarget() || flown <= 0 || flown >= 1) {
     return;
   }
   const Vec2 to = bullet.targetPosition().value;
-  bullet.ReplaceStartPosition(to + (bullet.position().value - to) / (1 - flown));
+  const Vec2 from = bullet.startPosition().value;
+  if (Distance(Lerp(from, to, flown), bullet.position().value) > kSamePlace) {
+    bullet.ReplaceStartPosition(to + (bullet.position().value - to) / (1 - flown));
+  }
 }
 
 void LoadBullet(Contexts& contexts, const BulletRestoreData& data, bool isCreator) {
