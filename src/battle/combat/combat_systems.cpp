@@ -14,6 +14,7 @@
 namespace qx {
 
 CombatSystems::CombatSystems(Contexts& contexts) {
+  Add<HeldEventsSystem>(contexts, &GameContext::heldForWaves);
   Add<MonsterWaveSystem>(contexts);
   Add<MonsterLogicSystem>(contexts);
   Add<AuraAntiCritSystem>(contexts);
@@ -40,6 +41,7 @@ CombatSystems::CombatSystems(Contexts& contexts) {
   Add<FlowSystem>(contexts);
   Add<AttackSpeedDownSystem>(contexts);
   Add<RandomTransformSystem>(contexts);
+  Add<HeldEventsSystem>(contexts, &GameContext::heldForTransforms);
   Add<TyphoonSystem>(contexts);
   Add<BurningSystem>(contexts);
   Add<SoundWavesSystem>(contexts);

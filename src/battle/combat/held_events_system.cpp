@@ -5,8 +5,12 @@
 namespace qx {
 
 void HeldEventsSystem::Execute() {
-  for (const auto& apply : std::exchange(_contexts.game.heldEvents, {})) {
-    Guarded(typeid(*this), apply);
+  ApplyNow(_contexts, _queue);
+}
+
+void HeldEventsSystem::ApplyNow(Contexts& contexts, HeldEvents GameContext::* queue) {
+  for (const auto& apply : std::exchange(contexts.game.*queue, {})) {
+    Guarded(typeid(HeldEventsSystem), apply);
   }
 }
 

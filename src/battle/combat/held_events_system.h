@@ -6,21 +6,34 @@
 // applies its monsters' clears at that point, where a client applies them and what they release.
 #pragma once
 
+#include <functional>
+#include <vector>
+
+#include "ecs/game/game_context.h"
 #include "engine/ecs/system.h"
 
 namespace qx {
 
 struct Contexts;
 
+using HeldEvents = std::vector<std::function<void()>>;
+
 class HeldEventsSystem : public System {
  public:
-  explicit HeldEventsSystem(Contexts& contexts) : _contexts(contexts) {}
+  // Applies the events of one of the game context's queues.
+  explicit HeldEventsSystem(Contexts& contexts,
+                            HeldEvents GameContext::* queue = &GameContext::heldEvents)
+      : _contexts(contexts), _queue(queue) {}
 
   // Also while the battle stands still, so that none waits for a later frame.
   void Execute() override;
 
+  // Applies them at once, as when the battle goes on before the frame's point.
+  static void ApplyNow(Contexts& contexts, HeldEvents GameContext::* queue);
+
  private:
   Contexts& _contexts;
+  HeldEvents GameContext::* _queue;
 };
 
 }  // namespace qx

@@ -117,6 +117,17 @@ void TowerLastTarget(Contexts&, GameEntity& tower, const GameEntity* target, flo
   tower.targetShotNum().value = 0;
 }
 
+void TowerLoseTarget(Contexts& contexts, GameEntity& tower) {
+  TowerLastTarget(contexts, tower, nullptr, 0);
+  SendCommand(contexts, TowerLoseTargetData{tower.networkId().value});
+}
+
+void TowerLoseTarget(Contexts& contexts, const TowerLoseTargetData& data) {
+  if (GameEntity* tower = FindTower(contexts, data.tnid)) {
+    TowerLastTarget(contexts, *tower, nullptr, 0);
+  }
+}
+
 void MonsterVpAbsorbe(Contexts& contexts, GameEntity& monster, bool absorbe) {
   monster.SetVpAbsorbeTarget(absorbe);
   SendCommand(contexts, MonsterVpAbsorbeData{monster.networkId().value, absorbe});

@@ -11,6 +11,7 @@ struct Contexts;
 struct MonsterVpAbsorbeData;
 struct TowerAttackData;
 struct TowerAttackPathData;
+struct TowerLoseTargetData;
 
 namespace TowerExtension {
 
@@ -31,6 +32,11 @@ void TowerAttackPath(Contexts& contexts, const TowerAttackPathData& data);
 // For any peer: notes what the tower aims at, and since when. Null is nothing.
 void TowerLastTarget(Contexts& contexts, GameEntity& tower, const GameEntity* target,
                      float battleTime);
+
+// The master's tower has found no target for a shot and aims at nothing; tells the clients, which
+// see no such shot.
+void TowerLoseTarget(Contexts& contexts, GameEntity& tower);
+void TowerLoseTarget(Contexts& contexts, const TowerLoseTargetData& data);
 
 // Marks a monster as drained, so that other draining towers pass it over.
 void MonsterVpAbsorbe(Contexts& contexts, GameEntity& monster, bool absorbe);

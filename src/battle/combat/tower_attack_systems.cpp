@@ -273,8 +273,8 @@ void TowerAttackSystem::TowerAttack(GameEntity& tower, const KindStats& kind, fl
     TowerExtension::GetMonsters(_contexts, _monsters, tower.isPlayer());
   }
   FindTargets(tower, kind, volley.bullets);
-  if (_targets.empty()) {
-    ForgetTarget(_contexts, tower);
+  if (_targets.empty() && tower.towerLastTarget().tid != kNoId) {
+    TowerExtension::TowerLoseTarget(_contexts, tower);
   }
   for (GameEntity* target : _targets) {
     FireAt(_contexts, tower, kind, *target, volley, speed);

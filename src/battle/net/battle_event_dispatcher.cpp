@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "battle/combat/held_events_system.h"
 #include "battle/combat/monster_extension.h"
 #include "battle/combat/path_objects.h"
 #include "battle/combat/status_effects.h"
@@ -11,6 +12,7 @@
 #include "battle/core/battle_progress.h"
 #include "battle/core/board.h"
 #include "battle/core/defender_battle.h"
+#include "battle/core/effects.h"
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/core/special_cells.h"
@@ -90,9 +92,10 @@ void Apply(Contexts& contexts, const EmojiData& data) {
   }
 }
 
+// Held to its point of the frame, it stops only a battle that still runs.
 void Apply(Contexts& contexts, const NextBossData& data) {
   contexts.progress.ReplaceNextBoss(data.bid, data.animation);
-  if (data.animation) {
+  if (data.animation && Rules::IsRunning(contexts)) {
     TowerExtension::DragStop(contexts);
     contexts.global.ReplaceGameState(GameState::ANIMATION);
     GlobalExtension::SetWaiting(contexts.global, WaitingSource::BATTLE, false);
@@ -152,9 +155,11 @@ std::pair<const NCommand, Applier> On(Result (*apply)(Contexts&, const Record&))
 }
 
 template <class Record, class Result>
-void Hold(Contexts& contexts, Result (*apply)(Contexts&, const Record&), Record record) {
-  contexts.game.heldEvents.push_back(
-      [&contexts, apply, record = std::move(record)] { apply(contexts, record); });
+void Hold(Contexts& contexts, Result (*apply)(Contexts&, const Record&), Record record,
+          HeldEvents GameContext::* queue = &GameContext::heldEvents) {
+  (contexts.game.*queue).push_back([&contexts, apply, record = std::move(record)] {
+    apply(contexts, record);
+  });
 }
 
 // For the events that the master makes as its shots hit or later, and that change how its monsters
@@ -192,6 +197,65 @@ std::pair<const NCommand, Applier> SpawnAsTheMasterDid() {
           }};
 }
 
+// The master chooses the next boss in its waves' step, after its towers' step, and an announcement
+// stops the rest of its frame.
+std::pair<const NCommand, Applier> AnnounceAsTheMasterDid() {
+  return {NextBossData::kCommand, [](Contexts& contexts, Payload data, bool isCreator) {
+            void (*announce)(Contexts&, const NextBossData&) = Apply;
+            Hold(contexts, announce, Decode<NextBossData>(contexts, data, isCreator),
+                 &GameContext::heldForWaves);
+          }};
+}
+
+// A random transformation comes after the master's time warps have marked the towers.
+std::pair<const NCommand, Applier> TransformAsTheMasterDid() {
+  return {TowerChangeTypeData::kCommand, [](Contexts& contexts, Payload data, bool isCreator) {
+            const auto record = Decode<TowerChangeTypeData>(contexts, data, isCreator);
+            GameEntity* (*change)(Contexts&, const TowerChangeTypeData&) =
+                ProgressExtension::TowerChangeType;
+            if (record.effect == EffectHashes::TransitionEffect) {
+              Hold(contexts, change, record, &GameContext::heldForTransforms);
+            } else {
+              change(contexts, record);
+            }
+          }};
+}
+
+// The master's towers fire after its towers' step, from where they have glided to; but a merge's
+// shot, which comes from a tower that the merge has retired, before it.
+std::pair<const NCommand, Applier> ShootAtPathAsTheMasterDid() {
+  return {TowerAttackPathData::kCommand, [](Contexts& contexts, Payload data, bool isCreator) {
+            const auto shot = Decode<TowerAttackPathData>(contexts, data, isCreator);
+            void (*fire)(Contexts&, const TowerAttackPathData&) = TowerExtension::TowerAttackPath;
+            const GameEntity* owner = Rules::FindByNid(contexts, shot.ownerNid);
+            owner && owner->isDestroyed() ? fire(contexts, shot) : Hold(contexts, fire, shot);
+          }};
+}
+
+// A tower that moves into the cell that a retired tower has left follows a merge, which the master
+// makes before its frame. Any other move is a shake's, which the master makes in its monsters' step
+// and glides after only in its next frame; until then its tower fires from where it stood.
+bool FollowsAMerge(const Contexts& contexts, const ChangeFieldPositionData& move) {
+  for (const GameEntity& tower : contexts.game.GetGroup(GameMatcher::AllOf(
+           GameMatcher::Tower, GameMatcher::Destroyed, Side::Flag(move.player)))) {
+    if (tower.fieldPosition().value == move.toFPos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::pair<const NCommand, Applier> MoveAsTheMasterDid() {
+  return {ChangeFieldPositionData::kCommand, [](Contexts& contexts, Payload data, bool isCreator) {
+            const auto move = Decode<ChangeFieldPositionData>(contexts, data, isCreator);
+            void (*change)(Contexts&, const ChangeFieldPositionData&) =
+                FieldExtension::ChangeFieldPosition;
+            const bool stays = move.FromFPos == move.toFPos;
+            stays || FollowsAMerge(contexts, move) ? change(contexts, move)
+                                                   : Hold(contexts, change, move);
+          }};
+}
+
 // Null for a command that is no battle event.
 const Applier* FindApplier(NCommand cmd) {
   static const std::unordered_map<NCommand, Applier> kAppliers{
@@ -200,11 +264,12 @@ const Applier* FindApplier(NCommand cmd) {
       On<TowerGradeDownData>(ProgressExtension::GradeDownNetwork),
       On<TowerMergeData>(ProgressExtension::MergeNetwork),
       On<TowerCastlingData>(MergeEffectsExtension::Castling),
-      On<TowerAttackData>(TowerExtension::TowerAttack),
-      On<TowerAttackPathData>(TowerExtension::TowerAttackPath),
+      AsTheShotsHit<TowerAttackData>(TowerExtension::TowerAttack),
+      ShootAtPathAsTheMasterDid(),
+      AsTheShotsHit<TowerLoseTargetData>(TowerExtension::TowerLoseTarget),
       On<SilenceData>(Apply),
       On<TowerDestroyData>(ProgressExtension::TowerDestroy),
-      On<TowerChangeTypeData>(ProgressExtension::TowerChangeType),
+      TransformAsTheMasterDid(),
       On<TowerChangeTierData>(ProgressExtension::TowerChangeTier),
       On<DelaySilenceData>(ProgressExtension::TowerDelaySilence),
       On<TowerDelayDestroyData>(ProgressExtension::TowerDelayDestroy),
@@ -234,12 +299,12 @@ const Applier* FindApplier(NCommand cmd) {
       AsTheShotsHit<PathObjectDestroyData>(PathObjectExtension::PathObjectDestroy),
       On<SpecialCellCreateData>(SpecialCellsExtension::CreateSpecialCellNetwork),
       On<SpecialCellDestroyData>(SpecialCellsExtension::DestroySpecialCellNetwork),
-      On<ChangeFieldPositionData>(FieldExtension::ChangeFieldPosition),
+      MoveAsTheMasterDid(),
 
       On<PlayerHealthData>(Apply),
       On<ChangeVpData>(Apply),
       On<EmojiData>(Apply),
-      On<NextBossData>(Apply),
+      AnnounceAsTheMasterDid(),
       On<NextWaveData>(Apply),
       On<BattleWaveData>(Apply),
       On<BattleWaveMulData>(Apply),
@@ -299,13 +364,20 @@ bool BattleEventDispatcher::OnPacket(NCommand cmd, Payload data) {
     return true;
   }
   if (cmd == NCommand::BATTLE_RESTORE) {
-    _contexts.game.heldEvents.clear();
+    for (HeldEvents GameContext::* queue :
+         {&GameContext::heldEvents, &GameContext::heldForWaves, &GameContext::heldForTransforms}) {
+      (_contexts.game.*queue).clear();
+    }
     BattleExtension::BattleRestoreLoad(_contexts, BattleExtension::BattleRestoreRead(data),
                                        _isCreator);
     _isRestoring = true;
     return true;
   }
   const Applier* apply = FindApplier(cmd);
+  if (!apply) {
+    // What is no battle event takes the battle as the events before it in the batch have left it.
+    HeldEventsSystem::ApplyNow(_contexts, &GameContext::heldForWaves);
+  }
   if (apply && takesBattleEvents()) {
     (*apply)(_contexts, data, _isCreator);
   }
@@ -313,6 +385,8 @@ bool BattleEventDispatcher::OnPacket(NCommand cmd, Payload data) {
 }
 
 void BattleEventDispatcher::OnReady() {
+  // An announcement that has not yet stopped the battle must not stop it once it goes on.
+  HeldEventsSystem::ApplyNow(_contexts, &GameContext::heldForWaves);
   _contexts.global.ReplaceGameState(GameState::BATTLE);
   GlobalExtension::SetWaiting(_contexts.global, WaitingSource::BATTLE, false);
   DefenderBattleExtension::ReadyDefender(_contexts);

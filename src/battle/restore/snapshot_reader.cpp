@@ -112,6 +112,18 @@ GameEntity* RestoredTower(const Contexts& contexts, const TowerRestoreData& data
   return ours ? tower : nullptr;
 }
 
+// No record holds the spot that a spotlight keeps its light on: it is the newest of the path
+// objects that the tower has laid, since each new one puts out the one before.
+void FindSpot(Contexts& contexts, GameEntity& tower) {
+  int spot = kNoId;
+  for (const GameEntity& object : contexts.game.GetGroup(GameMatcher::PathObject)) {
+    if (object.owner().value == tower.networkId().value) {
+      spot = std::max(spot, object.networkId().value);
+    }
+  }
+  tower.ReplaceSpotlight(spot);
+}
+
 // Once what they aim at stands: a spotlight's target is a path object.
 void AimTowers(Contexts& contexts, const FieldRestoreData& data, bool player) {
   for (const Ref<TowerRestoreData>& record : data.towers) {
@@ -123,6 +135,10 @@ void AimTowers(Contexts& contexts, const FieldRestoreData& data, bool player) {
     tower->ReplaceTowerLastTarget(target ? target->id().value : kNoId, record->lastTargetTime);
     tower->ReplaceTargetShotNum(record->targetShotNum);
     tower->ReplaceShotNum(record->shotNum);
+    if (TowerExtension::HasEffect(TowerExtension::KindOf(contexts, *tower),
+                                  TowerEffectType::SPOTLIGHT)) {
+      FindSpot(contexts, *tower);
+    }
   }
 }
 
@@ -207,6 +223,22 @@ Vec2 BulletPosition(const Contexts& contexts, const GameEntity& bullet,
   return contexts.game.boardPoses().value.center * 2 - data.position;
 }
 
+constexpr float kSamePlace = 1e-3f;
+
+// No record keeps where a flight began, and a tower that glides to another cell fires from where it
+// stands. A flight to a point is straight, so the share of it flown tells where it began when that
+// was not the tower's place, which is kept as it is.
+void PlaceFlightStart(GameEntity& bullet, float flown) {
+  if (bullet.hasTarget() || flown <= 0 || flown >= 1) {
+    return;
+  }
+  const Vec2 to = bullet.targetPosition().value;
+  const Vec2 from = bullet.startPosition().value;
+  if (Distance(Lerp(from, to, flown), bullet.position().value) > kSamePlace) {
+    bullet.ReplaceStartPosition(to + (bullet.position().value - to) / (1 - flown));
+  }
+}
+
 void LoadBullet(Contexts& contexts, const BulletRestoreData& data, bool isCreator) {
   // A rebound, whose owner is a bullet, is dropped like a shot whose tower is gone.
   GameEntity* tower = TowerExtension::FindLiveTower(contexts, data.fromNid);
@@ -228,6 +260,7 @@ void LoadBullet(Contexts& contexts, const BulletRestoreData& data, bool isCreato
   bullet.ReplaceKillChanceUp(data.killChanceUp);
   bullet.ReplaceMoveDistance(data.moveDistance);
   bullet.ReplaceChainAttackPercent(data.chainAttackPercent);
+  PlaceFlightStart(bullet, data.moveDistance);
 }
 
 // A factory lays its objects on the other side's path.

@@ -176,6 +176,15 @@ struct CronosChargeData {
 };
 QX_MSGPACK(CronosChargeData, charge, player, nIdEffectOwner);
 
+// A tower of the master that has found nothing to shoot among the monsters that it may take aims at
+// nothing from then on. A client learns of its other aims from its shots.
+struct TowerLoseTargetData {
+  static constexpr NCommand kCommand = NCommand::TOWER_LOSE_TARGET;
+
+  std::int32_t tnid = 0;
+};
+QX_MSGPACK(TowerLoseTargetData, tnid);
+
 // Part of the protocol, though no command carries it.
 struct TowerExtraData {
   std::int32_t nid = 0;

@@ -17,9 +17,13 @@ namespace qx {
 #define QX_TABLE "ecs/game/game_table.inc"
 // `heldEvents`: on a client, the server's events that wait for the point of this frame at which the
 // master's shots hit; on the master, its monsters' clears, which wait for the same point.
-#define QX_CONTEXT_MEMBERS      \
-  List<DefenderSummon> summons; \
-  std::vector<std::function<void()>> heldEvents;
+// `heldForWaves` and `heldForTransforms`: on a client, the events that wait for the points at which
+// the master runs its waves and transforms its towers.
+#define QX_CONTEXT_MEMBERS                         \
+  List<DefenderSummon> summons;                    \
+  std::vector<std::function<void()>> heldEvents;   \
+  std::vector<std::function<void()>> heldForWaves; \
+  std::vector<std::function<void()>> heldForTransforms;
 #include "engine/ecs/declare_context.inc"
 
 }  // namespace qx

@@ -3,7 +3,9 @@
 #include "battle/combat/combat_systems.h"
 #include "battle/combat/monster_extension.h"
 #include "battle/core/battle_fixture.h"
+#include "battle/core/board.h"
 #include "battle/core/master_battle.h"
+#include "battle/core/tower_update_sysyem.h"
 #include "battle/core/towers.h"
 #include "battle/restore/battle_restore.h"
 #include "data/restore/battle_restore_data.h"
@@ -30,10 +32,10 @@ class BattleEventDispatcherTest : public BattleFixture {
   GameState state() const { return contexts.global.gameState().value; }
 
   // Half a second of the master's, whose events `packets` are, and the client's step after them.
-  void Frame(CombatSystems& systems, List<Ref<PacketData>> packets) {
+  void Frame(Feature& systems, List<Ref<PacketData>> packets, float frameTime = 0) {
     packets.push_back(ToPacket(BattleSyncData{_time += 0.5f}));
     Receive(std::move(packets));
-    BattleClock::Advance(contexts, 0);
+    BattleClock::Advance(contexts, frameTime);
     systems.Execute();
     systems.Cleanup();
     EndFrame();
@@ -71,7 +73,7 @@ TEST_F(BattleEventDispatcherTest, EachCommandChangesHowTheRestOfItsBatchIsTaken)
 TEST_F(BattleEventDispatcherTest, EveryBattleEventHasAnApplier) {
   contexts.global.ReplaceGameState(GameState::WAIT);
   std::vector<int> unknown;
-  for (int code = 3; code <= 55; ++code) {
+  for (int code = 3; code <= 56; ++code) {
     if (code != static_cast<int>(NCommand::BATTLE_RESTORE)) {
       Receive({Share(PacketData{static_cast<NCommand>(code), Bytes{}})},
               [&](NCommand, BattleEventDispatcher::Payload) { unknown.push_back(code); });
@@ -222,6 +224,51 @@ TEST_F(BattleEventDispatcherTest, AMonsterThatAShotLeavesAtThePathsStartWaitsFor
                                             .baseHealth = 100})}),
             0);
   EXPECT_EQ(left({}), 0.5f);
+}
+
+// Each event waits for the point of the frame at which the master made it. An announcement comes
+// in the master's waves' step, after its towers' step. Its towers fire after they have glided: a
+// castled one from its new cell, but one that a shake moves in the monsters' step from the old, and
+// it glides only in the next frame. A tower that finds no target forgets its aim as it fires.
+TEST_F(BattleEventDispatcherTest, EventsWaitForThePointOfTheFrameAtWhichTheMasterMadeThem) {
+  constexpr int kCastled = 400, kSwapped = 401, kShaken = 402, kShot = 410, kShakenShot = 411;
+  constexpr float kFrameTime = 0.5f;
+  library->globals->syncDivide = 1;
+  Feature systems;
+  systems.Add<TowerUpdateSysyem>(contexts);
+  systems.Add<CombatSystems>(contexts);
+  const auto cell = [&](Vec2Int at) { return FieldExtension::CellPosition(contexts, at, true); };
+  Frame(systems, {ToPacket(TowerBuildData{kCastled, 1, {0, 0}, true}),
+                  ToPacket(TowerBuildData{kSwapped, 1, {1, 0}, true}),
+                  ToPacket(TowerBuildData{kShaken, 1, {2, 0}, true})});
+  GameEntity& shaken = *TowerExtension::FindTower(contexts, kShaken);
+  shaken.ReplaceTowerLastTarget(TowerExtension::FindTower(contexts, kCastled)->id().value, 0);
+
+  Receive({ToPacket(TowerCastlingData{kCastled, kSwapped, true}),
+           ToPacket(ChangeFieldPositionData{kShaken, {3, 0}, true, {2, 0}}),
+           ToPacket(TowerAttackData{kShot, kCastled, kNoId, 1, false, false}),
+           ToPacket(TowerAttackData{kShakenShot, kShaken, kNoId, 1, false, false}),
+           ToPacket(TowerLoseTargetData{kShaken}), ToPacket(NextBossData{kBoss, true})});
+  EXPECT_EQ(state(), GameState::BATTLE);
+  EXPECT_NE(shaken.towerLastTarget().tid, kNoId);
+  Frame(systems, {}, kFrameTime);
+  EXPECT_EQ(state(), GameState::ANIMATION);
+  EXPECT_EQ(shaken.towerLastTarget().tid, kNoId);
+  EXPECT_EQ(Rules::FindByNid(contexts, kShot)->startPosition().value, cell({1, 0}));
+  EXPECT_EQ(Rules::FindByNid(contexts, kShakenShot)->startPosition().value, cell({2, 0}));
+  EXPECT_EQ(shaken.position().value, cell({2, 0}));
+  contexts.global.ReplaceGameState(GameState::BATTLE);
+  Frame(systems, {}, kFrameTime);
+  EXPECT_EQ(shaken.position().value, cell({3, 0}));
+}
+
+// A READY that comes before the frame's point lets no held announcement stop the battle after it.
+TEST_F(BattleEventDispatcherTest, AnAnnouncementComesBeforeTheReadyThatFollowsIt) {
+  Receive({ToPacket(NextBossData{kBoss, true})});
+  Receive({ToPacket(NBattleCommandData{NBattleCommand::READY})});
+  CombatSystems(contexts).Execute();
+  EXPECT_EQ(state(), GameState::BATTLE);
+  EXPECT_EQ(progress.nextBoss().value, kBoss);
 }
 
 }  // namespace

@@ -110,17 +110,13 @@ inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup
 }
 
 // What only the master keeps up to date, since only it acts on it: its aim (a client's applied
-// shot reads 0), the heat and the mech bonus that hits build, the time of delays, transformations,
-// cells and damage ticks. A client starts a delay or a transformation's new period before its
-// towers' step, the master after its own.
+// shot reads 0), the heat and the mech bonus that hits build, the time of delays, cells and damage
+// ticks. A client starts a delay before its towers' step, the master after its own.
 inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
   for (const Ref<TowerRestoreData>& tower : field.towers) {
     tower->lastTargetTime = 0;
     tower->targetShotNum = 0;
     tower->thermophaser = nullptr;
-    if (tower->randomTransform) {
-      tower->randomTransform->time = 0;
-    }
     if (tower->mechTower) {
       tower->mechTower->additionalDmg = 0;
     }
@@ -142,27 +138,6 @@ inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
   for (const Ref<SpecialCellRestoreData>& cell : field.specialCells) {
     cell->nucCell = nullptr;
     cell->timedCell = nullptr;
-  }
-}
-
-// PENDING: these still part between master and client. A tower's aim: the master forgets a target
-// that it finds among no candidates, and a spotlight aims at its spot, neither of which a client
-// learns. The active time of an extraterrestrial: a boss announcement stops a client's towers' step
-// in the tick in which the master's has already run. The time-warp marks of a tower that the
-// master transforms after its warp's step, which a client's shows a tick early. The flights of
-// bullets: a tower that has changed its cell, as by castling, may fire from another place on a
-// client.
-inline void LeaveOutWhatStillParts(FieldRestoreData& field) {
-  for (const Ref<BulletRestoreData>& bullet : field.bullets) {
-    bullet->position = {};
-    bullet->moveDistance = 0;
-  }
-  for (const Ref<TowerRestoreData>& tower : field.towers) {
-    tower->lastTargetNid = kNoId;
-    tower->effectState &= ~(TowerEffectState::TIME_UP | TowerEffectState::TIME_DOWN);
-    if (tower->extraTerrestrial) {
-      tower->extraTerrestrial->timer = 0;
-    }
   }
 }
 
@@ -243,7 +218,6 @@ inline std::vector<std::string> HoldingDifferences(FieldRestoreData& master,
   std::vector<std::string> lines;
   for (FieldRestoreData* field : {&master, &client}) {
     LeaveOutTheMastersOwn(*field);
-    LeaveOutWhatStillParts(*field);
   }
   AddDifferences(lines, "tower", master.towers, client.towers);
   AddDifferences(lines, "monster", master.monsters, client.monsters);

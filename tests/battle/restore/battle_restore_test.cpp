@@ -199,6 +199,28 @@ TEST_F(BattleRestoreTest, ADashCaughtMidwayShowsItsTrailForItsRest) {
   }
 }
 
+// A spotlight's spot is the newest of the objects that it has laid; its light turns back to it
+// after each shot, as the master's does.
+TEST_F(BattleRestoreTest, ARestoredSpotlightKeepsFacingItsSpot) {
+  constexpr int kSpotlight = 9, kOldSpot = 5, kSpot = 6;
+  GiveEffect(2, TowerEffectType::SPOTLIGHT, {7, 3});
+  field.towers.push_back(Share(TowerRestoreData{
+      .nid = kSpotlight, .libId = 2, .fieldPos = {3, 0}, .lastTargetNid = kWalker}));
+  for (const int spot : {kSpot, kOldSpot}) {
+    field.pathObjects.push_back(Share(PathObjectRestoreData{.nid = spot,
+                                                            .ttl = 5,
+                                                            .libId = 2,
+                                                            .pathDistance = 1,
+                                                            .pathObjectId = 1,
+                                                            .ownerNid = kSpotlight}));
+  }
+  Load(true);
+  EXPECT_EQ(Restored(kSpotlight).spotlight().currentTargetNid, kSpot);
+  EXPECT_EQ(Restored(kTower).hasSpotlight(), false);
+  Play(kFrame);
+  EXPECT_EQ(Restored(kSpotlight).towerLastTarget().tid, Restored(kSpot).id().value);
+}
+
 TEST_F(BattleRestoreTest, ImpossibleEntriesAreSkippedWhole) {
   const auto addTower = [&](TowerRestoreData tower) { field.towers.push_back(Share(tower)); };
   addTower({.nid = 10, .libId = 99, .fieldPos = {1, 0}});
