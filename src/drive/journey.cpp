@@ -98,7 +98,11 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
   const std::map<std::string_view, Action> others{
       {"type", [&] { _driver.Type(arguments.Rest()); }},
       {"recall", [&] { RecallNote(arguments.Word()); }},
-      {"await", [&] { AwaitNote(arguments.Word()); }},
+      {"await",
+       [&] {
+         const std::string file(arguments.Word());
+         AwaitNote(file, arguments.NumberOr(kRecallSeconds));
+       }},
       {"clipboard", [&] { WriteClipboard(arguments.Word()); }},
       {"link", [&] { FollowLink(arguments.Word()); }},
       {"views", [&] { CompareRejoinedBoard(arguments.Word()); }},
@@ -155,15 +159,15 @@ void Journey::WriteNote(std::string_view query, std::string_view file) {
 }
 
 // Another client's note, which may still be coming.
-std::string Journey::AwaitNote(std::string_view file) {
+std::string Journey::AwaitNote(std::string_view file, float seconds) {
   const std::string path = NotePath(file);
-  Check(_driver.StepUntil([&] { return Files::Exists(path); }, kRecallSeconds),
-        "nobody wrote the note {}", path);
+  Check(_driver.StepUntil([&] { return Files::Exists(path); }, seconds), "nobody wrote the note {}",
+        path);
   return path;
 }
 
 void Journey::RecallNote(std::string_view file) {
-  _driver.Type(Files::Read(AwaitNote(file)));
+  _driver.Type(Files::Read(AwaitNote(file, kRecallSeconds)));
 }
 
 // What the game put on the clipboard, such as a shared link.
@@ -175,7 +179,7 @@ void Journey::WriteClipboard(std::string_view file) {
 
 // As if the player had opened the link that another client noted.
 void Journey::FollowLink(std::string_view file) {
-  _driver.game().platform().links.Open(Files::Read(AwaitNote(file)));
+  _driver.game().platform().links.Open(Files::Read(AwaitNote(file, kRecallSeconds)));
 }
 
 // A client that has rejoined sends READY once its battle scene is up, and until the server answers,

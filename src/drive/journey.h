@@ -33,7 +33,7 @@ class Journey {
   // A note is a file beside the pictures; in `tests/together` the clients' folders are siblings.
   std::string NotePath(std::string_view file) const;
   void WriteNote(std::string_view query, std::string_view file);
-  std::string AwaitNote(std::string_view file);
+  std::string AwaitNote(std::string_view file, float seconds);
   void RecallNote(std::string_view file);
   void WriteClipboard(std::string_view file);
   void FollowLink(std::string_view file);

@@ -147,6 +147,18 @@ std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectSt
                      MarkNames(marks, kMonsterMarks), side);
 }
 
+std::string BulletLine(int libId, int towerId, int tier, std::string_view side) {
+  return fmt::format("bullet {} of tower {} tier {} {}", libId, towerId, tier, side);
+}
+
+std::string PathObjectLine(int libId, int tier, std::string_view side) {
+  return fmt::format("path object {} tier {} {}", libId, tier, side);
+}
+
+std::string SpecialCellLine(int libId, std::string_view side) {
+  return fmt::format("special cell {} {}", libId, side);
+}
+
 std::string DeckLine(int libId, std::string_view level, std::string_view side) {
   return fmt::format("deck {} level {} {}", libId, level, side);
 }
@@ -209,15 +221,14 @@ std::string Describe(const Contexts& contexts, const GameEntity& entity, bool lo
     if (IsSpent(contexts, entity)) {
       return {};
     }
-    return fmt::format("bullet {} of tower {} tier {} {}", entity.bullet().lib->id,
-                       entity.bullet().libTower->id, entity.tier().value, side);
+    return BulletLine(entity.bullet().lib->id, entity.bullet().libTower->id, entity.tier().value,
+                      side);
   }
   if (entity.hasPathObject()) {
-    return fmt::format("path object {} tier {} {}", entity.pathObject().lib->id,
-                       entity.tier().value, side);
+    return PathObjectLine(entity.pathObject().lib->id, entity.tier().value, side);
   }
   if (entity.hasSpecialCell()) {
-    return fmt::format("special cell {} {}", entity.specialCell().lib->id, side);
+    return SpecialCellLine(entity.specialCell().lib->id, side);
   }
   if (entity.hasBoard()) {
     return fmt::format("board {}", entity.board().lib->id);

@@ -34,6 +34,9 @@ std::string_view SideOf(const GameEntity& entity, bool localIsPlayer);
 std::string TowerLine(int libId, int tier, TowerEffectState marks, std::string_view side);
 std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectState marks,
                         std::string_view side);
+std::string BulletLine(int libId, int towerId, int tier, std::string_view side);
+std::string PathObjectLine(int libId, int tier, std::string_view side);
+std::string SpecialCellLine(int libId, std::string_view side);
 // `level` as the grade button reads it: the grade counted from 1, or "max".
 std::string DeckLine(int libId, std::string_view level, std::string_view side);
 std::string BossLine(int monsterId);

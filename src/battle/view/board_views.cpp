@@ -1,5 +1,7 @@
 #include "battle/view/board_views.h"
 
+#include <algorithm>
+
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_bullet.h"
 #include "data/battle/lib_tower.h"
@@ -25,6 +27,21 @@ void ShowTierLook(const GameEntity& entity, const Nodes& plain, const Nodes& spe
   if (const Nodes& looks = isSpecial ? special : plain; !looks.empty()) {
     ShowOnly(looks, TierIndex(looks, entity));
   }
+}
+
+// The tier of the look that shows, of the special ones or else of the plain ones.
+std::optional<int> ShownTierLook(const Nodes& plain, const Nodes& special) {
+  if (plain.empty() && special.empty()) {
+    return std::nullopt;
+  }
+  for (const Nodes* looks : {&special, &plain}) {
+    const auto shown =
+        std::ranges::find_if(*looks, [](const auto& look) { return look->activeSelf(); });
+    if (shown != looks->end()) {
+      return static_cast<int>(shown - looks->begin());
+    }
+  }
+  return -1;
 }
 
 }  // namespace
@@ -98,6 +115,10 @@ void Bullet::Link(GameEntity& entity) {
   }
 }
 
+std::optional<int> Bullet::ShownTier() const {
+  return _spriteRenderers.empty() ? ShownTierLook(_tierObjects, _tierSpecialObjects) : std::nullopt;
+}
+
 void Bullet::ChooseLook(const GameEntity& entity) {
   if (!_spriteRenderers.empty()) {
     _spriteRenderers[0]->SetColor(entity.bullet().libTower->color);
@@ -156,6 +177,10 @@ void PathObject::Link(GameEntity& entity) {
   ShowTierLook(entity, _tierObjects, _tierSpecialObjects);
 }
 
+std::optional<int> PathObject::ShownTier() const {
+  return ShownTierLook(_tierObjects, _tierSpecialObjects);
+}
+
 QX_BEHAVIOUR(SpecialCell);
 QX_FIELDS(SpecialCell, View, _rootTransform, _posZDelta, _animator, _deathTrigger);
 
@@ -172,6 +197,10 @@ void SpecialCell::Unlink(GameEntity& entity) {
 
 void SpecialCell::OnPosition(GameEntity&, Vec2 value) {
   PlaceLifted(value, _posZDelta);
+}
+
+Vec2 SpecialCell::ShownPlace() const {
+  return UnliftedPlace();
 }
 
 void SpecialCell::OnDeathTrigger(GameEntity&, int death) {

@@ -1,6 +1,8 @@
 // The board, and the lesser things on it: shots, objects on the paths and special cells.
 #pragma once
 
+#include <optional>
+
 #include "battle/view/view.h"
 #include "ecs/progress/progress_context.h"
 #include "engine/tween/ease.h"
@@ -37,6 +39,9 @@ class Bullet : public View {
   void OnPosition(GameEntity& entity, Vec2 value) override;
   void OnRotation(GameEntity& entity, float angle) override;
 
+  // The tier whose look it shows, -1 for none; nothing when its template has no look per tier.
+  std::optional<int> ShownTier() const;
+
  private:
   void ChooseLook(const GameEntity& entity);
   void DrawLine(const GameEntity& entity);
@@ -65,6 +70,9 @@ class PathObject : public View {
   void BindFields(FieldBinder& fields) override;
   void Link(GameEntity& entity) override;
 
+  // As a shot's.
+  std::optional<int> ShownTier() const;
+
  private:
   Nodes _tierObjects, _tierSpecialObjects;
 };
@@ -77,6 +85,9 @@ class SpecialCell : public View, public IDeathTriggerListener {
 
   void OnPosition(GameEntity& entity, Vec2 value) override;
   void OnDeathTrigger(GameEntity& entity, int death) override;
+
+  // The point of the board under it, with its lift taken away.
+  Vec2 ShownPlace() const override;
 
  private:
   Handle<Node> _rootTransform;

@@ -6,12 +6,16 @@
 #include <fmt/format.h>
 
 #include "battle/core/board_pieces.h"
+#include "battle/view/board_views.h"
 #include "battle/view/hud/battle_hud_ui.h"
 #include "battle/view/monster.h"
 #include "battle/view/tower.h"
+#include "data/battle/lib_bullet.h"
 #include "data/battle/lib_monster.h"
+#include "data/battle/lib_special_cell.h"
 #include "data/battle/lib_tower.h"
 #include "ecs/contexts.h"
+#include "platform/asset_manager.h"
 
 namespace qx::ShownPieces {
 namespace {
@@ -38,14 +42,63 @@ std::string GrowingNote(const View& view) {
   return size < 1 ? fmt::format(" at {}% size", BoardPieces::BarPercent(size)) : std::string();
 }
 
-// What the view of a tower or a monster shows; the other views show their entity as it is.
+// A view shows its piece only where the piece is, and in the look of the piece's kind.
+constexpr float kPlaceTolerance = 0.01f;
+
+bool StandsInPlace(const GameEntity& entity, const View& view) {
+  return !entity.hasPosition() || (view.ShownPlace() - entity.position().value).sqrMagnitude() <
+                                      kPlaceTolerance * kPlaceTolerance;
+}
+
+bool LooksAs(const Contexts& contexts, const View& view, const String& templateKey) {
+  const Template source = contexts.global.assets().value->GetTemplateView(templateKey);
+  return source && view.node().blueprint() == source.blueprint();
+}
+
+// What a shot's, a path object's or a special cell's view shows: its look names its kind, its tier
+// look its tier, where it has one per tier, and it stands where its piece is.
+template <class Looks>
+std::optional<int> ShownTierOf(const View& view) {
+  const auto* looks = dynamic_cast<const Looks*>(&view);
+  return looks ? looks->ShownTier() : std::nullopt;
+}
+
+std::string LesserLine(const Contexts& contexts, const GameEntity& entity, const View& view) {
+  const std::string_view side = BoardPieces::SideOf(entity, true);
+  const auto tierOf = [&](std::optional<int> shown) { return shown.value_or(entity.tier().value); };
+  std::string line;
+  String templateKey;
+  if (entity.hasBullet()) {
+    templateKey = entity.bullet().lib->assetBundleId;
+    line = BoardPieces::BulletLine(entity.bullet().lib->id, entity.bullet().libTower->id,
+                                   tierOf(ShownTierOf<Bullet>(view)), side);
+  } else if (entity.hasPathObject()) {
+    templateKey = entity.pathObject().lib->assetBundleId;
+    line = BoardPieces::PathObjectLine(entity.pathObject().lib->id,
+                                       tierOf(ShownTierOf<PathObject>(view)), side);
+  } else if (entity.hasSpecialCell()) {
+    templateKey = entity.specialCell().lib->assetBundleId;
+    line = BoardPieces::SpecialCellLine(entity.specialCell().lib->id, side);
+  } else {
+    return BoardPieces::Describe(contexts, entity, true);
+  }
+  if (!LooksAs(contexts, view, templateKey)) {
+    line += kOtherLook;
+  }
+  if (!StandsInPlace(entity, view)) {
+    line += kOutOfPlace;
+  }
+  return line;
+}
+
+// What the view of a piece shows.
 std::string ShownLine(const Contexts& contexts, const GameEntity& entity, const View& view) {
   const std::string_view side = BoardPieces::SideOf(entity, true);
-  if (const auto* tower = dynamic_cast<const Tower*>(&view)) {
+  if (const auto* tower = entity.hasTower() ? dynamic_cast<const Tower*>(&view) : nullptr) {
     return BoardPieces::TowerLine(entity.tower().lib->id, tower->ShownTier(), tower->ShownMarks(),
                                   side);
   }
-  if (const auto* monster = dynamic_cast<const Monster*>(&view)) {
+  if (const auto* monster = entity.hasMonster() ? dynamic_cast<const Monster*>(&view) : nullptr) {
     const float fill = monster->ShownHealthFill();
     return BoardPieces::MonsterLine(entity.monster().lib->id, entity.health().current,
                                     fill == MonsterHealthBar::kNoBar
@@ -54,7 +107,7 @@ std::string ShownLine(const Contexts& contexts, const GameEntity& entity, const 
                                     monster->ShownMarks(), side) +
            GrowingNote(view);
   }
-  return BoardPieces::Describe(contexts, entity, true);
+  return LesserLine(contexts, entity, view);
 }
 
 // A grade button reads "Lv. 3", or the top level's word.

@@ -1,6 +1,7 @@
 // The pieces of the board as the battle's scene shows them, in the lines of `BoardPieces`: each
 // tower with the tier and the buff marks that its view shows, each monster with its health bar, its
-// state marks and, while it is still growing in, its size, the other pieces whose views are up, and
+// state marks and, while it is still growing in, its size, each shot, path object and special cell
+// with the kind of its look, the tier that it shows and whether it stands where its piece is, and
 // what the interface shows of the decks' levels, the announced boss, a siege's defenders, the
 // wave, the counters, the hearts and the players. A piece without a view gets its line as the
 // rules hold it, marked "unseen". Journeys hold it beside what the master's battle holds.
@@ -17,6 +18,9 @@ struct Contexts;
 namespace ShownPieces {
 
 constexpr std::string_view kUnseen = "unseen ";
+// Added to the line of a view that shows another kind's look, or stands away from its piece.
+constexpr std::string_view kOtherLook = " in another kind's look";
+constexpr std::string_view kOutOfPlace = " out of place";
 
 // Sorted, like `BoardPieces::Held`. All are unseen while there is no battle scene.
 std::vector<std::string> Listed(const Contexts& contexts);

@@ -52,9 +52,19 @@ void View::OnScale(GameEntity&, float value) {
   node().SetLocalScale(value);
 }
 
+Vec2 View::ShownPlace() const {
+  const Vec3 at = node().position();
+  return {at.x, at.y};
+}
+
 void View::PlaceLifted(Vec2 position, float posZDelta) {
   const float angleCoef = Rules::Globals(contexts()).angleCoef;
   node().SetPosition({position.x, position.y + posZDelta / angleCoef, posZDelta});
+}
+
+Vec2 View::UnliftedPlace() const {
+  const Vec3 at = node().position();
+  return {at.x, at.y - at.z / Rules::Globals(contexts()).angleCoef};
 }
 
 void View::PopIn(Node& part, const GameEntity& entity) {

@@ -30,11 +30,16 @@ class View : public Behaviour,
   // Takes an effect into the part of the view that turns, if it has one.
   virtual void MoveViewToRotateTransform(Node& /*objTransform*/) {}
 
+  // The point of the board that it stands over.
+  virtual Vec2 ShownPlace() const;
+
  protected:
   // The battle's, from the last `Attach`.
   Contexts& contexts() const { return *_contexts; }
   // Brings it nearer to the camera while it stays over the same point of the screen.
   void PlaceLifted(Vec2 position, float posZDelta);
+  // Where a view placed by `PlaceLifted` stands on the board.
+  Vec2 UnliftedPlace() const;
   // Grows `part` from nothing as it drops onto the board; what a restored battle already held is
   // there at once.
   static void PopIn(Node& part, const GameEntity& entity);

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <map>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -10,11 +12,16 @@
 #include "battle/net/battle_event_dispatcher.h"
 #include "battle/net/client_battle_test.h"
 #include "battle/restore/battle_restore.h"
+#include "battle/view/effects/effect.h"
 #include "battle/view/shown_pieces.h"
+#include "battle/view/visibility_systems.h"
 #include "data/battle/lib_battle.h"
+#include "data/battle/lib_monster.h"
 #include "data/battle/lib_tower.h"
 #include "data/player/tower_profile.h"
 #include "data/wire/mp_serializer.h"
+#include "data/wire/packets.h"
+#include "data/wire/room_control.h"
 
 namespace qx {
 namespace {
@@ -25,8 +32,12 @@ constexpr float kTick = 1.0f / 30;
 // and runs at the earlier one.
 constexpr int kPlayedSeconds = 50;
 constexpr int kMidWaveSeconds = 40;
+// How long a case may play on until a monster dashes.
+constexpr int kDashSearchSeconds = 120;
 constexpr int kLeagues = 5;
 constexpr int kCoop = 2;
+// Its waves bring monsters that dash.
+constexpr int kSwarm = 9;
 constexpr int kSiege = 7;
 
 // Between them: buffs of towers, states of monsters and objects on the paths.
@@ -36,16 +47,18 @@ constexpr int kJoinerDeck[] = {1, 7, 31, 5, 4};
 struct RejoinCase {
   int battleId;
   std::uint64_t seed;
-  bool creator;     // else the other seat rejoins
-  bool sceneFirst;  // else the snapshot reaches it before its battle scene is up
-  int seconds;      // played before the rejoin
+  bool creator;          // else the other seat rejoins
+  bool sceneFirst;       // else the snapshot reaches it before its battle scene is up
+  int seconds;           // played before the rejoin
+  bool midDash = false;  // then on until a monster dashes
 };
 
 std::string Name(const testing::TestParamInfo<RejoinCase>& info) {
   const RejoinCase& c = info.param;
   return fmt::format("battle{}_seed{}_{}s_{}_{}", c.battleId, c.seed, c.seconds,
                      c.creator ? "creator" : "joiner",
-                     c.sceneFirst ? "sceneFirst" : "snapshotFirst");
+                     c.sceneFirst ? "sceneFirst" : "snapshotFirst") +
+         (c.midDash ? "_midDash" : "");
 }
 
 // A client that rejoins: it sets its battle up anew and lays the master's snapshot over it, which
@@ -136,9 +149,93 @@ class RejoinBoardTest : public ClientBattleTest {
     AwaitState(GameState::WAIT);
     Await([] { return global().loading().value == LoadingState::NONE; });
   }
+
+  void AwaitFrames(int frames) {
+    Await([&] { return frames-- == 0; });
+  }
+
+  // Sets the seat's battle up and lays the master's snapshot over it, before its scene is up or
+  // after, and lets the views come.
+  void Rejoin(MasterBattle& master, const BattleSetup& setup, bool creator, bool sceneFirst) {
+    StartSeat(setup, creator);
+    if (sceneFirst) {
+      AwaitScene();
+    }
+    BattleEventDispatcher(contexts(), creator)
+        .OnBatch(MPSerializer::Serialize(
+            PacketsData{BattleExtension::RejoinPackets(master.contexts())}));
+    AwaitScene();
+    AwaitFrames(2);
+  }
 };
 
 class RestoredViewsTest : public RejoinBoardTest, public testing::WithParamInterface<RejoinCase> {};
+
+std::string EffectLine(std::string_view kind, const GameEntity& on, bool localIsPlayer) {
+  return fmt::format("effect {} on monster {} {}", kind, on.monster().lib->id,
+                     BoardPieces::SideOf(on, localIsPlayer));
+}
+
+// A dash shows its trail on its monster for as long as it runs: a state that runs, every one of a
+// parallel list or the current one, and of a random logic the branch that it chose.
+void AddDashTrails(const GameEntity& monster, const MonsterLogicState& state, bool running,
+                   bool localIsPlayer, std::vector<std::string>& lines) {
+  const LibMonsterLogic& lib = *state.lib;
+  const bool dash = lib.type == MonsterLogicType::DASH || lib.type == MonsterLogicType::DASH_SKILL;
+  const String trail = lib.optionalStringParameter(0);
+  if (running && dash && !trail.empty() && state.value1 > 0 && state.value1 < lib.parameter(0)) {
+    lines.push_back(EffectLine(trail, monster, localIsPlayer));
+  }
+  const int branch = lib.type == MonsterLogicType::RANDOM_LOGIC
+                         ? static_cast<int>(std::trunc(state.value1 - 1))
+                         : -1;
+  for (int index = 0; index < state.nestedStates.count(); ++index) {
+    AddDashTrails(monster, *state.nestedStates[index], running && index == branch, localIsPlayer,
+                  lines);
+  }
+}
+
+// The effects that last which the master's battle shows: the trails of the dashes under way.
+std::vector<std::string> LastingEffects(Contexts& master, bool localIsPlayer) {
+  std::vector<std::string> lines;
+  for (const GameEntity& monster : master.game.entities()) {
+    if (!monster.hasMonster() || monster.hasDeath() || monster.isDestroyed()) {
+      continue;
+    }
+    const MonsterLogicStateComponent& logic = monster.monsterLogicState();
+    for (int index = 0; index < logic.states.count(); ++index) {
+      const bool running =
+          logic.updeate == MonsterLogicUpdateType::PARALLEL || index == logic.logicIndex;
+      AddDashTrails(monster, *logic.states[index], running, localIsPlayer, lines);
+    }
+  }
+  std::ranges::sort(lines);
+  return lines;
+}
+
+// Every effect that the screen shows, by its kind and the monster whose view carries it.
+std::vector<std::string> ShownEffects(Contexts& contexts) {
+  std::map<const Node*, const GameEntity*> carriers;
+  for (const GameEntity& entity : contexts.game.entities()) {
+    if (entity.hasMonster() && entity.hasView() && entity.view().value) {
+      carriers[&entity.view().value->node()] = &entity;
+    }
+  }
+  std::vector<std::string> lines;
+  for (const Effect* effect : contexts.global.game().root->GetAllInChildren<Effect>()) {
+    if (!effect->node().activeInTree()) {
+      continue;
+    }
+    const Node* above = effect->node().parent();
+    while (above && !carriers.contains(above)) {
+      above = above->parent();
+    }
+    lines.push_back(above ? EffectLine(effect->node().name(), *carriers[above], true)
+                          : fmt::format("effect {} on the board", effect->node().name()));
+  }
+  std::ranges::sort(lines);
+  return lines;
+}
 
 bool Holds(const std::vector<std::string>& held, std::string_view start, std::string_view part,
            bool with = true) {
@@ -165,6 +262,12 @@ std::vector<RejoinCase> Cases() {
           cases.push_back({battleId, seed, creator, sceneFirst, seconds});
         }
       }
+    }
+  }
+  // Rejoins in the middle of a dash, whose trail lasts.
+  for (const bool creator : {true, false}) {
+    for (const bool sceneFirst : {true, false}) {
+      cases.push_back({kSwarm, 43, creator, sceneFirst, kMidWaveSeconds, true});
     }
   }
   return cases;
@@ -198,7 +301,14 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   const bool siege = !setup.defenders.empty();
   MasterBattle master(library, {.battle = setup, .seed = param.seed});
   Play(master, param.seconds);
+  for (int second = 0; param.midDash && second < kDashSearchSeconds &&
+                       LastingEffects(master.contexts(), param.creator).empty();
+       ++second) {
+    Play(master, 1);
+  }
   ASSERT_FALSE(master.outcome());
+  ASSERT_TRUE(!param.midDash || !LastingEffects(master.contexts(), param.creator).empty())
+      << "no monster dashes";
   std::vector<std::string> held = BoardPieces::Held(master.contexts(), param.creator);
   EXPECT_TRUE(Holds(held, "tower", "tier 0 ", false) && Holds(held, "tower", "tier 1 ", false))
       << "no tower above tier 2";
@@ -207,16 +317,7 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   EXPECT_TRUE(Holds(held, siege ? "defenders" : "boss", "")) << "no boss state";
   EXPECT_EQ(Holds(held, "special cell", ""), !setup.battle->specialCells.empty());
 
-  StartSeat(setup, param.creator);
-  if (param.sceneFirst) {
-    AwaitScene();
-  }
-  BattleEventDispatcher(contexts(), param.creator)
-      .OnBatch(
-          MPSerializer::Serialize(PacketsData{BattleExtension::RejoinPackets(master.contexts())}));
-  AwaitScene();
-  int frames = 2;
-  Await([&] { return frames-- == 0; });
+  Rejoin(master, setup, param.creator, param.sceneFirst);
   std::vector<std::string> shown = ShownPieces::Listed(contexts());
   std::vector<std::string> missing, extra;
   std::ranges::set_difference(held, shown, std::back_inserter(missing));
@@ -224,6 +325,70 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   EXPECT_TRUE(missing.empty() && extra.empty())
       << "the screen lacks\n  " << fmt::format("{}", fmt::join(missing, "\n  "))
       << "\nand shows besides\n  " << fmt::format("{}", fmt::join(extra, "\n  "));
+
+  // The server's answer to the READY lets the battle go on, and the effects that last show.
+  const std::vector<std::string> lasting = LastingEffects(master.contexts(), param.creator);
+  BattleEventDispatcher dispatcher(contexts(), param.creator);
+  PacketsData ready;
+  ready.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+  dispatcher.OnBatch(MPSerializer::Serialize(ready));
+  AwaitFrames(2);
+  EXPECT_EQ(ShownEffects(contexts()), lasting);
+}
+
+// A shot, a path object or a special cell whose view is hidden, stands away from its piece or is
+// gone does not pass for its piece.
+TEST_F(RejoinBoardsTest, TheScreenCountsOnlyTheLesserPiecesThatTheirViewsShowInPlace) {
+  const BattleSetup setup = SetupOf(kLeagues);
+  MasterBattle master(library, {.battle = setup, .seed = 43});
+  Play(master, kPlayedSeconds);
+  Rejoin(master, setup, true, true);
+  const auto shows = [&](std::string_view line) {
+    const std::vector<std::string> shown = ShownPieces::Listed(contexts());
+    return std::ranges::find(shown, line) != shown.end();
+  };
+  using KindTest = bool (GameEntity::*)() const;
+  // A tower's, which shows another kind.
+  Handle<View> other;
+  for (const GameEntity& tower : contexts().game.entities()) {
+    if (tower.hasTower() && tower.hasView()) {
+      other = tower.view().value;
+    }
+  }
+  ASSERT_TRUE(other);
+  for (const KindTest kind :
+       {&GameEntity::hasBullet, &GameEntity::hasPathObject, &GameEntity::hasSpecialCell}) {
+    GameEntity* piece = nullptr;
+    for (GameEntity& entity : contexts().game.entities()) {
+      if (!piece && (entity.*kind)() && !BoardPieces::Describe(contexts(), entity, true).empty()) {
+        piece = &entity;
+      }
+    }
+    ASSERT_NE(piece, nullptr);
+    GameEntity& entity = *piece;
+    const std::string line = BoardPieces::Describe(contexts(), entity, true);
+    ASSERT_TRUE(shows(line)) << line;
+    Node& view = entity.view().value->node();
+
+    view.SetActive(false);
+    EXPECT_TRUE(shows(std::string(ShownPieces::kUnseen) + line)) << line;
+    view.SetActive(true);
+
+    const Vec3 at = view.position();
+    view.SetPosition(at + Vec3{1, 0, 0});
+    EXPECT_TRUE(shows(line + std::string(ShownPieces::kOutOfPlace))) << line;
+    view.SetPosition(at);
+
+    const Handle<View> own = entity.view().value;
+    entity.ReplaceView(other);
+    EXPECT_TRUE(
+        shows(line + std::string(ShownPieces::kOtherLook) + std::string(ShownPieces::kOutOfPlace)))
+        << line;
+    entity.ReplaceView(own);
+
+    VisibilitySystems::ReleaseView(entity);
+    EXPECT_TRUE(shows(std::string(ShownPieces::kUnseen) + line)) << line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModeAndSeat, RestoredViewsTest, testing::ValuesIn(Cases()), Name);
