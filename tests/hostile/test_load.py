@@ -85,7 +85,9 @@ class Load(unittest.TestCase):
             try:
                 link.sendall(b"Y")
                 answer = link.recv(1024)
-            except OSError:
+            except TimeoutError:
+                self.fail("the server neither answered nor hung up past the request's deadline")
+            except OSError:  # reset or broken: the server has hung up
                 answer = b""
             self.assertTrue(answer == b"" or answer.startswith(b"HTTP/1.1 408"), answer)
 

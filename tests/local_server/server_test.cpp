@@ -38,7 +38,7 @@ Ref<PaymentParameters> ServerTest::Receipted(PaymentParameters order, std::strin
         contentFolder.empty() ? Files::ProgramFolder() + "/content" : contentFolder;
     product = Purchase::StoreProduct(*LibraryManager::Load(Files::Read(fmt::format(
                                          "{}/{}.json", folder, LibraryManager::kLibraryResource))),
-                                     order);
+                                     config.cheats, order);
   }
   if (product.empty()) {
     product = "quorvex.unsold.99";

@@ -222,6 +222,11 @@ class OfferOrderTest : public ShopTest {
     const std::size_t at = document.find(crystals);
     Check(at != document.npos, "the offer is not in the game data");
     document.replace(at, crystals.size(), R"("awards":[{"value":100,"type":"GOLD","id":0},)");
+    // A special offer is sold only in its holiday; this one runs whenever none does.
+    const std::string holiday = R"("fromRank":2,"toRank":20,"holiday":"CRYSTAL_MADNESS")";
+    const std::size_t special = document.find(holiday, at);
+    Check(special != document.npos, "the offer is not special");
+    document.replace(special, holiday.size(), R"("fromRank":1,"toRank":20,"holiday":"NONE")");
     Files::Write(LibraryManager::PackedFile(content.path(), LibraryManager::kLibraryResource),
                  ByteView(document));
     contentFolder = content.path();
@@ -272,14 +277,20 @@ TEST_F(ShopTest, PassesAndPremiumArePaidForTheirOwner) {
   Paid(IAPType::BATTLE_PASS_PLUS, season);
   EXPECT_TRUE(Load(player).battlePass->plus);
   EXPECT_EQ(Pay(IAPType::BATTLE_PASS, season + 1000).status, 400);
+  // The developer tools buy the pass of season 0, whose store product is an offer's too: it is
+  // sold only with the cheats on.
   Player tester = SignIn("tester");
-  ASSERT_EQ(
-      Send<PaymentTest>(
-          tester, {.parameters = Receipted(PaymentParameters{
-                       .type = "BATTLE_PASS", .userId = tester.userId, .gameProductId = "0"})})
-          .result,
-      HttpResult::Success);
+  const PaymentParameters developerPass{
+      .type = "BATTLE_PASS", .userId = tester.userId, .gameProductId = "0"};
+  EXPECT_EQ(Send<PaymentTest>(tester, {.parameters = Receipted(developerPass)}).status, 400);
+  EXPECT_FALSE(Load(tester).battlePass->active);
+  config.cheats = true;
+  Restart();
+  ASSERT_EQ(Send<PaymentTest>(tester, {.parameters = Receipted(developerPass)}).result,
+            HttpResult::Success);
   EXPECT_TRUE(Load(tester).battlePass->active);
+  config.cheats = false;
+  Restart();
 
   Paid(IAPType::PVP_PASS, 1);
   EXPECT_EQ(Load(player).pvp->pass, 1);

@@ -4,34 +4,30 @@
 #include <vector>
 
 #include "data/battle/library_data.h"
+#include "data/meta/lib_battle_pass.h"
 #include "data/meta/lib_daily_rewards.h"
+#include "data/meta/lib_leagues.h"
 #include "data/meta/lib_quest.h"
 #include "data/meta/lib_shop.h"
 #include "engine/text/text.h"
 #include "local_server/backend.h"
+#include "local_server/rules/reward_takes.h"
 #include "local_server/rules/shop_goods.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local::ClientRewards {
 namespace {
 
-constexpr std::int64_t kOnceEver = 0;
+using RewardTakes::Allowance;
+using RewardTakes::kOnceEver;
+
 constexpr int kHoursADay = 24;
 // What follows a free slot's key when it is a slot of the clan shop.
 constexpr char kOfTheClanShop[] = " of the clan shop";
 // Under which key the free chests of the shop are counted, with the chest's id.
 constexpr char kFreeShopChest[] = "Free shop chest ";
-
-// What a source may credit: under which key it is counted, how often, and in which period.
-struct Allowance {
-  std::string key;
-  int most = 0;
-  std::int64_t period = kOnceEver;
-};
-
-std::int64_t Today(const Account& account) {
-  return account.refresh->dayRefresh;
-}
+// Under which key the quests taken from a group in its renewal are counted, with the group's id.
+constexpr char kQuestsOfGroup[] = "Quests of group ";
 
 // The number that follows `prefix` in `source`.
 std::optional<std::int32_t> NumberAfter(std::string_view source, std::string_view prefix) {
@@ -41,27 +37,77 @@ std::optional<std::int32_t> NumberAfter(std::string_view source, std::string_vie
   return Text::ParseInt(source.substr(prefix.size()));
 }
 
-// One of the quest's rewards, at most its amount, once: an achievement once ever, any other quest
-// once a day, which is as often as daily quests renew and more often than the others do.
-std::optional<Allowance> QuestReward(const Call& call, const Account& account, int questId,
-                                     const LibCurrency& amount) {
+// How a root group of the quests is renewed: in which period its quests count, and how many of
+// them it draws for the period; 0 for a line that gives each of its quests once in the period.
+struct QuestRenewal {
+  std::int64_t period = kOnceEver;
+  int drawn = 0;
+};
+
+// The achievements come once ever and the league quests once a league season, each in a line that
+// moves on as they are taken. The daily quests are drawn anew each day and the seasonal quests at
+// each renewal of the season's quests, so many of them as the group's `slotsCount` says; an
+// exchange for a video replaces a quest that has not been taken. Any other quest, the ads chest's,
+// comes once a day.
+QuestRenewal RenewalOf(const Call& call, const Account& account, const LibQuest& root) {
+  const LibraryData& library = call.library;
+  const bool seasonal = std::ranges::any_of(
+      library.battlePass->seasons,
+      [&](const Ref<LibBattlePassSeason>& season) { return season->questsGroup == root.id; });
+  if (root.id == library.quests->achievementsGroupId) {
+    return {};
+  }
+  if (library.leagues && root.id == library.leagues->questsGroup) {
+    return {.period = RewardTakes::LeagueSeason(account)};
+  }
+  if (root.id == library.quests->dailyQuestsGroupId || seasonal) {
+    return {.period = seasonal ? RewardTakes::QuestSeason(account) : RewardTakes::Day(account),
+            .drawn = std::max(1, root.slotsCount)};
+  }
+  return {.period = RewardTakes::Day(account)};
+}
+
+std::string QuestRewardKey(std::int32_t questId, int index) {
+  return fmt::format("{}{}/{}", reward_source::kQuest, questId, index);
+}
+
+// One of the quest's rewards, at most at its amount, once in the period of the quest's group; the
+// first reward taken of a quest counts it among those that its group has drawn.
+bool TakeQuestReward(const Call& call, Account& account, int questId, const LibCurrency& amount) {
   const LibQuests& quests = *call.library.quests;
   const Ref<LibQuest> root = quests.GetQuestParent(questId);
   const Ref<LibQuest> quest = root ? root->FindByID(questId) : nullptr;
-  if (!quest) {
-    return std::nullopt;
+  if (!quest || quest->isGroup()) {
+    return false;
   }
-  for (int index = 0; index < quest->rewards.count(); ++index) {
-    const Ref<LibCurrency>& reward = quest->rewards[index];
-    if (reward && reward->type == amount.type && reward->id == amount.id &&
-        amount.value <= reward->value) {
-      const bool achievement = root->id == quests.achievementsGroupId;
-      return Allowance{.key = fmt::format("{}{}/{}", reward_source::kQuest, questId, index),
-                       .most = 1,
-                       .period = achievement ? kOnceEver : Today(account)};
-    }
+  const QuestRenewal renewal = RenewalOf(call, account, *root);
+  const auto& rewards = quest->rewards;
+  const int index = rewards.FindIndex([&](const Ref<LibCurrency>& reward) {
+    return reward && reward->type == amount.type && reward->id == amount.id &&
+           amount.value <= reward->value;
+  });
+  if (index < 0) {
+    return false;
   }
-  return std::nullopt;
+  const auto rewardOnce = [&](int each) {
+    return Allowance{.key = QuestRewardKey(questId, each), .most = 1, .period = renewal.period};
+  };
+  const Allowance reward = rewardOnce(index);
+  bool begun = false;
+  for (int other = 0; other < rewards.count(); ++other) {
+    begun = begun || !RewardTakes::Left(account, rewardOnce(other));
+  }
+  const Allowance group{.key = fmt::format("{}{}", kQuestsOfGroup, root->id),
+                        .most = renewal.drawn,
+                        .period = renewal.period};
+  const bool counted = begun || renewal.drawn == 0;
+  if (!RewardTakes::Left(account, reward) || (!counted && !RewardTakes::Left(account, group))) {
+    return false;
+  }
+  if (!counted) {
+    RewardTakes::Take(account, group);
+  }
+  return RewardTakes::Take(account, reward);
 }
 
 // A bonus's reward within its amounts, as many times a day as the bonus has takes.
@@ -74,7 +120,7 @@ std::optional<Allowance> DailyBonus(const Call& call, const Account& account,
         amount.value <= most) {
       return Allowance{.key = fmt::format("{}/{}", reward_source::kDailyBonus, bonus->id),
                        .most = std::max(1, bonus->priceVideo.count()),
-                       .period = Today(account)};
+                       .period = RewardTakes::Day(account)};
     }
   }
   return std::nullopt;
@@ -106,19 +152,25 @@ int FreeTakesADay(const Call& call, Test test) {
   return takes;
 }
 
-// Goods that slot `slot` of the daily or the clan shop gives away, once for each renewal of each
-// shelf whose slot of that number holds them, counted for each shelf. The client names the clan
+// A slot of the daily or the clan shop holds one item for each roll of its shelf, whether it gives
+// it away or sells it: so many takes a day as the shelf has rolls. The client names the clan
 // shop's slots as the daily shop's.
+Allowance SlotAllowance(const Call& call, const Account& account, ShopGoods::Slot slot) {
+  const bool clan = slot.shelf == ShopGoods::Shelf::kClan;
+  return {.key = fmt::format("{}{}{}", reward_source::kFreeShopSlot, slot.number,
+                             clan ? kOfTheClanShop : ""),
+          .most = RollsADay(*call.library.shop, slot.shelf),
+          .period = RewardTakes::Day(account)};
+}
+
+// Goods that slot `slot` of the daily or the clan shop gives away, counted for each shelf whose
+// slot of that number holds them.
 std::vector<Allowance> FreeSlot(const Call& call, const Account& account, int slot,
                                 const LibCurrency& amount) {
   std::vector<Allowance> allowances;
   for (const ShopGoods::Shelf shelf : ShopGoods::kShelves) {
     if (ShopGoods::SlotGivesAway(call, account, shelf, slot, amount)) {
-      const bool clan = shelf == ShopGoods::Shelf::kClan;
-      allowances.push_back({.key = fmt::format("{}{}{}", reward_source::kFreeShopSlot, slot,
-                                               clan ? kOfTheClanShop : ""),
-                            .most = RollsADay(*call.library.shop, shelf),
-                            .period = Today(account)});
+      allowances.push_back(SlotAllowance(call, account, {.shelf = shelf, .number = slot}));
     }
   }
   return allowances;
@@ -131,12 +183,6 @@ std::vector<Allowance> Listed(std::optional<Allowance> allowance) {
 // What the source may credit, in the order in which its allowances are used up.
 std::vector<Allowance> AllowancesOf(const Call& call, const Account& account,
                                     const LibCurrency& amount, std::string_view source) {
-  if (amount.value <= 0) {
-    return {};
-  }
-  if (const auto quest = NumberAfter(source, reward_source::kQuest)) {
-    return Listed(QuestReward(call, account, *quest, amount));
-  }
   if (const auto slot = NumberAfter(source, reward_source::kFreeShopSlot)) {
     return FreeSlot(call, account, *slot, amount);
   }
@@ -146,38 +192,41 @@ std::vector<Allowance> AllowancesOf(const Call& call, const Account& account,
   return {};
 }
 
-// Counts one take, unless the period has had them all. What earlier periods counted goes.
-bool Take(Account& account, const Allowance& allowance) {
-  const std::int64_t today = Today(account);
-  account.rewardTakes.RemoveAll([&](const Ref<RewardTake>& take) {
-    return take->period != kOnceEver && take->period != today;
-  });
-  Ref<RewardTake> take = account.rewardTakes.Find([&](const Ref<RewardTake>& entry) {
-    return entry->key == allowance.key && entry->period == allowance.period;
-  });
-  if (!take) {
-    take = Share(RewardTake{.key = allowance.key, .period = allowance.period});
-    account.rewardTakes.push_back(take);
-  }
-  if (take->count >= allowance.most) {
+// Whether the source gives the amount and has a take of it left, which it then counts.
+bool Taken(const Call& call, Account& account, const LibCurrency& amount, std::string_view source) {
+  if (amount.value <= 0) {
     return false;
   }
-  ++take->count;
-  return true;
+  if (const auto quest = NumberAfter(source, reward_source::kQuest)) {
+    return TakeQuestReward(call, account, *quest, amount);
+  }
+  return std::ranges::any_of(
+      AllowancesOf(call, account, amount, source),
+      [&](const Allowance& allowance) { return RewardTakes::Take(account, allowance); });
 }
 
 }  // namespace
 
 CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, const String& source,
                    bool test) {
-  if (!call.backend.cheats) {
-    const std::vector<Allowance> allowances = AllowancesOf(call, account, amount, source);
-    if (!std::ranges::any_of(
-            allowances, [&](const Allowance& allowance) { return Take(account, allowance); })) {
-      return Wallet::Refusal(account, amount);
-    }
+  if (!call.backend.cheats && !Taken(call, account, amount, source)) {
+    return Wallet::Refusal(account, amount);
   }
   return Wallet::Credit(call, account, amount, test);
+}
+
+bool SlotPurchaseLeft(const Call& call, const Account& account,
+                      const std::vector<ShopGoods::Slot>& slots) {
+  return std::ranges::any_of(slots, [&](ShopGoods::Slot slot) {
+    return RewardTakes::Left(account, SlotAllowance(call, account, slot));
+  });
+}
+
+bool TakeSlotPurchase(const Call& call, Account& account,
+                      const std::vector<ShopGoods::Slot>& slots) {
+  return std::ranges::any_of(slots, [&](ShopGoods::Slot slot) {
+    return RewardTakes::Take(account, SlotAllowance(call, account, slot));
+  });
 }
 
 bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count) {
@@ -188,9 +237,10 @@ bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int cou
   const int takes = FreeTakesADay(call, [&](ShopGoods::Shelf shelf, int slot) {
     return ShopGoods::SlotGivesAway(call, account, shelf, slot, chests);
   });
-  return takes > 0 && Take(account, {.key = fmt::format("{}{}", kFreeShopChest, chestId),
+  return takes > 0 &&
+         RewardTakes::Take(account, {.key = fmt::format("{}{}", kFreeShopChest, chestId),
                                      .most = takes,
-                                     .period = Today(account)});
+                                     .period = RewardTakes::Day(account)});
 }
 
 }  // namespace qx::local::ClientRewards

@@ -1,9 +1,13 @@
-// The rewards that the client decides: quests, daily bonuses and the free slots of the shop. The
+// The rewards that the client decides: quests, daily bonuses and the free slots of the shop, and
+// the purchases from the slots of the daily and the clan shop. The
 // protocol leaves them to the client, so the server cannot prove one; it credits only what the game
 // data gives for the named source, and no more often than the game data renews it.
 #pragma once
 
+#include <vector>
+
 #include "local_server/call.h"
+#include "local_server/rules/shop_goods.h"
 
 namespace qx::local::ClientRewards {
 
@@ -11,6 +15,14 @@ namespace qx::local::ClientRewards {
 // answers a refusal that changes nothing. With the cheats on, anything is credited.
 CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, const String& source,
                    bool test = false);
+
+// Whether one of the slots of the daily or the clan shop has a purchase left in its shelf's
+// renewals of the day: a slot holds one item for each roll, free or for a price.
+bool SlotPurchaseLeft(const Call& call, const Account& account,
+                      const std::vector<ShopGoods::Slot>& slots);
+// Counts a purchase from the first of the slots that has one left; false when none has.
+bool TakeSlotPurchase(const Call& call, Account& account,
+                      const std::vector<ShopGoods::Slot>& slots);
 
 // Counts an opening of `count` free chests `chestId` that a slot of the daily or the clan shop
 // gives away, once for each renewal of each slot that holds them; false, counting nothing, past

@@ -8,8 +8,11 @@
 #include "data/meta/lib_shop.h"
 #include "engine/text/text.h"
 #include "engine/time/date_time.h"
+#include "local_server/backend.h"
 #include "local_server/rules/clans.h"
 #include "local_server/rules/holiday.h"
+#include "local_server/rules/offer_slots.h"
+#include "local_server/rules/reward_takes.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local::Purchase {
@@ -17,17 +20,20 @@ namespace {
 
 using enum CurrencyType;
 
-// The developer tools buy the pass of season 0 under this one.
+// The developer tools buy the pass of season 0 under this one, which is also an offer's store
+// product: so season 0 is sold only with the cheats on, which the developer tools need.
 constexpr std::int32_t kDeveloperPassSku = 8;
+// The key under which an offer's purchases are counted in the renewal of the offer slots.
+constexpr char kOfferBought[] = "Offer bought ";
 
 Ref<LibShopCrystal> FindCrystalPack(const LibraryData& library, std::int32_t packId) {
   return library.shop->shopCrystals.Find(
       [&](const Ref<LibShopCrystal>& each) { return each->id == packId; });
 }
 
-std::int32_t PassSku(const LibraryData& library, std::int32_t season, bool plus) {
-  if (season == 0 && !plus) {
-    return kDeveloperPassSku;
+std::int32_t PassSku(const LibraryData& library, bool cheats, std::int32_t season, bool plus) {
+  if (season == 0) {
+    return !plus && cheats ? kDeveloperPassSku : 0;
   }
   const Ref<LibBattlePassSeason> sold = library.battlePass->GetSeason(season);
   return !sold ? 0 : plus ? sold->plusSkuId : sold->skuId;
@@ -39,7 +45,7 @@ std::int32_t PvpPassSku(const LibraryData& library, std::int32_t pass) {
 }
 
 // 0 for goods that the game data does not sell.
-std::int32_t SkuOf(const LibraryData& library, IAPType type, std::int32_t productId) {
+std::int32_t SkuOf(const LibraryData& library, bool cheats, IAPType type, std::int32_t productId) {
   switch (type) {
     case IAPType::CRYSTAL:
     case IAPType::CRYSTAL_X2: {
@@ -52,7 +58,7 @@ std::int32_t SkuOf(const LibraryData& library, IAPType type, std::int32_t produc
     }
     case IAPType::BATTLE_PASS:
     case IAPType::BATTLE_PASS_PLUS:
-      return PassSku(library, productId, type == IAPType::BATTLE_PASS_PLUS);
+      return PassSku(library, cheats, productId, type == IAPType::BATTLE_PASS_PLUS);
     case IAPType::PVP_PASS:
       return PvpPassSku(library, productId);
     case IAPType::CLAN_PREMIUM:
@@ -82,12 +88,20 @@ bool CreditCrystals(Call& call, Account& target, std::int32_t packId, bool doubl
   return Wallet::Credit(call, target, {.value = value, .type = CRYSTAL}).change;
 }
 
+// An offer is sold only while one of the offer slots could show it to the player, and once for
+// each renewal of the slots: a card that has been bought stays bought until the shop renews.
 // A chest's result tells the balances after it, so the chests go first and the balances that the
 // other awards tell are the newest.
 bool CreditOffer(Call& call, Account& target, std::int32_t offerId) {
   const Ref<LibOffer> offer = call.library.GetOffer(offerId);
-  if (!offer) {
+  if (!offer || !OfferSlots::MayHold(call, target, *offer) ||
+      !RewardTakes::Take(target, {.key = fmt::format("{}{}", kOfferBought, offerId),
+                                  .most = 1,
+                                  .period = RewardTakes::ShopRenewal(target)})) {
     return false;
+  }
+  if (!target.offersBought.Contains(offerId)) {
+    target.offersBought.push_back(offerId);
   }
   const auto& awards = offer->awards;
   std::vector<Ref<CurrencyRes>> credited(awards.count());
@@ -106,10 +120,10 @@ bool CreditOffer(Call& call, Account& target, std::int32_t offerId) {
   return true;
 }
 
-// Only the season that runs is sold. The developer tools buy it as season 0.
-bool ActivateBattlePass(Account& target, std::int32_t season, bool plus) {
+// Only the season that runs is sold. The developer tools buy it as season 0, with the cheats on.
+bool ActivateBattlePass(const Call& call, Account& target, std::int32_t season, bool plus) {
   SaveBattlePass& pass = *target.battlePass;
-  if (season != 0 && pass.season != season) {
+  if (season == 0 ? !call.backend.cheats : pass.season != season) {
     return false;
   }
   pass.active = true;
@@ -117,11 +131,12 @@ bool ActivateBattlePass(Account& target, std::int32_t season, bool plus) {
   return true;
 }
 
+// The passes are sold in their order: the panel of the pass after the player's own.
 bool RaisePvpPass(const Call& call, Account& target, std::int32_t pass) {
-  if (pass < 1 || pass > call.library.pvp->pvpPasses.count()) {
+  if (pass != target.pvp->pass + 1 || pass > call.library.pvp->pvpPasses.count()) {
     return false;
   }
-  target.pvp->pass = std::max(target.pvp->pass, pass);
+  target.pvp->pass = pass;
   return true;
 }
 
@@ -171,7 +186,7 @@ bool Credit(Call& call, Account& buyer, const PaymentParameters& order) {
       break;
     case IAPType::BATTLE_PASS:
     case IAPType::BATTLE_PASS_PLUS:
-      credited = ActivateBattlePass(*target, *productId, *type == IAPType::BATTLE_PASS_PLUS);
+      credited = ActivateBattlePass(call, *target, *productId, *type == IAPType::BATTLE_PASS_PLUS);
       break;
     case IAPType::PVP_PASS:
       credited = RaisePvpPass(call, *target, *productId);
@@ -189,11 +204,11 @@ bool Credit(Call& call, Account& buyer, const PaymentParameters& order) {
   return credited;
 }
 
-std::string StoreProduct(const LibraryData& library, const PaymentParameters& order) {
+std::string StoreProduct(const LibraryData& library, bool cheats, const PaymentParameters& order) {
   const std::optional<IAPType> type = ParseEnum<IAPType>(order.type);
   const std::optional<std::int32_t> productId = Text::ParseInt(order.gameProductId);
   const Ref<LibSku> sku =
-      type && productId ? library.GetSku(SkuOf(library, *type, *productId)) : nullptr;
+      type && productId ? library.GetSku(SkuOf(library, cheats, *type, *productId)) : nullptr;
   return sku ? std::string(sku->androidSku) : std::string();
 }
 

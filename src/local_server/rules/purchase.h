@@ -16,13 +16,15 @@ namespace qx::local::Purchase {
 // - A crystal pack gives twice its crystals at its first purchase when sold as doubled, and twice
 //   again in a holiday of the server's calendar that doubles crystals.
 // - An offer's awards are credited at once and kept for "/shop/getOfferAwards": its chests first,
-//   so that the other awards tell the newest totals.
+//   so that the other awards tell the newest totals. Only an offer that a slot could show the
+//   player now is sold, once for each renewal of the slots.
+// - A PvP pass is sold only after the one that the player holds.
 // - Every purchase counts towards the first-buy bonus of the buyer.
 bool Credit(Call& call, Account& buyer, const PaymentParameters& order);
 
 // The store's product under which the game data sells the order's goods; empty for goods that it
-// does not sell.
-std::string StoreProduct(const LibraryData& library, const PaymentParameters& order);
+// does not sell. The developer tools' pass of season 0 is sold only with the cheats on.
+std::string StoreProduct(const LibraryData& library, bool cheats, const PaymentParameters& order);
 
 // The awards of a paid offer, which are then forgotten; empty when none is kept.
 List<Ref<CurrencyRes>> TakeOfferAwards(Account& account, std::int32_t offerId);

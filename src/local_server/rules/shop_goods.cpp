@@ -1,6 +1,7 @@
 #include "local_server/rules/shop_goods.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_tower.h"
@@ -63,23 +64,38 @@ bool IsOpen(const Account& account, Shelf shelf, const LibShopSlot& slot) {
   return shelf != Shelf::kDaily || slot.unlockRank <= account.pvp->rank;
 }
 
-// Whether a candidate of the slot that the rank has reached passes the test.
-template <class Test>
-bool SlotHolds(const Account& account, Shelf shelf, const LibShopSlot& slot, Test test) {
-  return IsOpen(account, shelf, slot) &&
-         std::ranges::any_of(slot.items, [&](const Ref<LibShopItem>& item) {
-           return item->unlockRank <= RankOf(account) && test(*item);
+// The clan shop leaves out the buffs that the player holds still running.
+bool IsRunningBuff(const Call& call, const Account& account, const LibShopItem& item) {
+  return item.type == ShopItemType::CURRENCY && item.currency && item.currency->type == BUFF &&
+         std::ranges::any_of(account.clanWarBuffs, [&](const Ref<ClanWarBuff>& buff) {
+           return buff->id == item.currency->id && buff->endDate > call.now;
          });
 }
 
-// Any candidate of an open slot of the daily or the clan shop that the rank has reached.
+// Whether a candidate of the slot that the rank has reached passes the test.
 template <class Test>
-bool AnyShelfItem(const Call& call, const Account& account, Test test) {
-  return std::ranges::any_of(kShelves, [&](Shelf shelf) {
-    return std::ranges::any_of(SlotsOf(call, shelf), [&](const Ref<LibShopSlot>& slot) {
-      return SlotHolds(account, shelf, *slot, test);
-    });
-  });
+bool SlotHolds(const Call& call, const Account& account, Shelf shelf, const LibShopSlot& slot,
+               Test test) {
+  return IsOpen(account, shelf, slot) &&
+         std::ranges::any_of(slot.items, [&](const Ref<LibShopItem>& item) {
+           return item->unlockRank <= RankOf(account) &&
+                  !(shelf == Shelf::kClan && IsRunningBuff(call, account, *item)) && test(*item);
+         });
+}
+
+// The open slots of the daily and the clan shop that hold a candidate that passes the test.
+template <class Test>
+std::vector<Slot> SlotsHolding(const Call& call, const Account& account, Test test) {
+  std::vector<Slot> holding;
+  for (const Shelf shelf : kShelves) {
+    const List<Ref<LibShopSlot>>& slots = SlotsOf(call, shelf);
+    for (int index = 0; index < slots.count(); ++index) {
+      if (SlotHolds(call, account, shelf, *slots[index], test)) {
+        holding.push_back({.shelf = shelf, .number = index + 1});
+      }
+    }
+  }
+  return holding;
 }
 
 template <class Entry>
@@ -92,8 +108,7 @@ bool SellsEmotion(const List<Ref<Entry>>& entries, std::uint16_t Entry::* id,
 
 }  // namespace
 
-bool Sells(const Call& call, const Account& account, const LibCurrency* price,
-           const LibCurrency& product) {
+bool SellsOffShelf(const Call& call, const LibCurrency* price, const LibCurrency& product) {
   const LibShop& shop = *call.library.shop;
   switch (product.type) {
     case EMOJI:
@@ -104,23 +119,22 @@ bool Sells(const Call& call, const Account& account, const LibCurrency* price,
       break;
   }
   // The client names a gear pack's goods by the pack's id.
-  const bool gearPack = std::ranges::any_of(shop.shopGears, [&](const Ref<LibShopGear>& gear) {
+  return std::ranges::any_of(shop.shopGears, [&](const Ref<LibShopGear>& gear) {
     const bool named =
         product.id == gear->id || (gear->currency && product.id == gear->currency->id);
     return gear->currency && gear->currency->type == product.type &&
            gear->currency->value == product.value && named &&
            SamePrice(price, gear->price.get(), 1);
   });
-  return gearPack || (!IsFree(price) && AnyShelfItem(call, account, [&](const LibShopItem& item) {
-           return Offers(call.library, item, price, product);
-         }));
 }
 
-bool SellsChests(const Call& call, const Account& account, const LibCurrency& price, int chestId,
-                 int count) {
-  const LibCurrency chests{.value = count, .type = CHEST, .id = chestId};
-  return AnyShelfItem(call, account, [&](const LibShopItem& item) {
-    return Offers(call.library, item, &price, chests);
+std::vector<Slot> SlotsSelling(const Call& call, const Account& account, const LibCurrency* price,
+                               const LibCurrency& product) {
+  if (IsFree(price)) {
+    return {};
+  }
+  return SlotsHolding(call, account, [&](const LibShopItem& item) {
+    return Offers(call.library, item, price, product);
   });
 }
 
@@ -132,7 +146,7 @@ bool SlotGivesAway(const Call& call, const Account& account, Shelf shelf, int sl
                    const LibCurrency& product) {
   const List<Ref<LibShopSlot>>& slots = SlotsOf(call, shelf);
   return slots.hasIndex(slot - 1) &&
-         SlotHolds(account, shelf, *slots[slot - 1], [&](const LibShopItem& item) {
+         SlotHolds(call, account, shelf, *slots[slot - 1], [&](const LibShopItem& item) {
            return Offers(call.library, item, nullptr, product);
          });
 }

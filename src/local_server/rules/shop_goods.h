@@ -3,6 +3,8 @@
 // the game data can produce at the player's rank.
 #pragma once
 
+#include <vector>
+
 #include "local_server/call.h"
 
 namespace qx::local::ShopGoods {
@@ -12,15 +14,20 @@ namespace qx::local::ShopGoods {
 enum class Shelf { kDaily, kClan };
 inline constexpr Shelf kShelves[] = {Shelf::kDaily, Shelf::kClan};
 
-// Whether a slot of the daily or the clan shop, the emotions shop or a gear pack sells `product`
-// for `price`. The client takes a free slot of the daily or the clan shop through "/currency/add",
-// never here, so a slot sells nothing for no price.
-bool Sells(const Call& call, const Account& account, const LibCurrency* price,
-           const LibCurrency& product);
+// A slot of a shelf, counted from 1 as the client names it.
+struct Slot {
+  Shelf shelf = Shelf::kDaily;
+  int number = 0;
+};
 
-// Whether a chest slot of the daily or the clan shop holds `count` chests `chestId` for `price`.
-bool SellsChests(const Call& call, const Account& account, const LibCurrency& price, int chestId,
-                 int count);
+// Whether the emotions shop or a gear pack sells `product` for `price`.
+bool SellsOffShelf(const Call& call, const LibCurrency* price, const LibCurrency& product);
+
+// The open slots of the daily and the clan shop that can hold `product` for `price`. The client
+// takes a free slot through "/currency/add", never here, so no slot sells anything for no price.
+// The clan shop holds no buff that the player holds still running.
+std::vector<Slot> SlotsSelling(const Call& call, const Account& account, const LibCurrency* price,
+                               const LibCurrency& product);
 
 // The number of slots of the shelf.
 int SlotCount(const Call& call, Shelf shelf);

@@ -8,6 +8,7 @@
 #include "data/meta/lib_battle_pass.h"
 #include "data/meta/lib_cosmetics.h"
 #include "engine/time/date_time.h"
+#include "local_server/backend.h"
 #include "local_server/rules/chest_roll.h"
 
 namespace qx::local::Wallet {
@@ -254,7 +255,9 @@ Ref<LibCurrency> Outcome(Account& account, const LibCurrency& amount, bool gaine
 
 CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, bool test) {
   CurrencyRes result;
-  result.change = amount.value >= 0 && Gain(call, account, amount, test, result);
+  // Units still being tested are for the developer tools, which only the cheats serve.
+  const bool testUnits = test && call.backend.cheats;
+  result.change = amount.value >= 0 && Gain(call, account, amount, testUnits, result);
   result.currency = Outcome(account, amount, result.change);
   return result;
 }

@@ -7,7 +7,8 @@
 
 namespace qx::local::Wallet {
 
-// Any kind of currency or item; a chest is opened. `test` lets it hold units still being tested.
+// Any kind of currency or item; a chest is opened. `test` lets it hold units still being tested,
+// with the cheats on only.
 CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, bool test = false);
 
 // Gold, crystals, gear or keys, when the balance covers them.

@@ -41,10 +41,11 @@ struct PaidOffer {
 };
 QX_JSON(PaidOffer, offerId, awards);
 
-// How often a reward that the client decides has been credited in the period of its renewal.
+// How often a reward that the client decides, or goods of a renewed slot, have been taken in the
+// period of their renewal.
 struct RewardTake {
   String key;               // the source, and the reward within it
-  std::int64_t period = 0;  // the end of the player's day that it counts in; 0 for once ever
+  std::int64_t period = 0;  // the end of the renewal period that it counts in; 0 for once ever
   std::int32_t count = 0;
 };
 QX_JSON(RewardTake, key, period, count);
@@ -95,7 +96,8 @@ struct Account : SaveGetRes {
   // The crystal packs bought for real money at least once, whose next purchase is not doubled.
   List<std::int32_t> crystalPacksBought = List<std::int32_t>::Empty();
   List<Ref<PaidOffer>> paidOffers = List<Ref<PaidOffer>>::Empty();
-  List<String> promoCodes = List<String>::Empty();  // activated
+  List<std::int32_t> offersBought = List<std::int32_t>::Empty();  // each offer once, ever
+  List<String> promoCodes = List<String>::Empty();                // activated
   List<Ref<RewardTake>> rewardTakes = List<Ref<RewardTake>>::Empty();
 
   // User ids: the player's friends, the players who invited the player, and those whom the player
@@ -114,7 +116,7 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, pvpFireVideos,
         coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles, supportChestDefeats, clanId,
         clanJoinWait, clanRequests, leftClanId, leftClanDate, activeDate, clanWar, clanWarBuffs,
-        crystalPacksBought, paidOffers, promoCodes, rewardTakes, friends, friendInvites,
-        friendRequests, leagueDecks, ratings);
+        crystalPacksBought, paidOffers, offersBought, promoCodes, rewardTakes, friends,
+        friendInvites, friendRequests, leagueDecks, ratings);
 
 }  // namespace qx::local

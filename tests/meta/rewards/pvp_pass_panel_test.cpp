@@ -110,10 +110,15 @@ TEST_F(PvpPassPanelTest, ThePassesAreBoughtInOrderAndABoughtOneOffersNothing) {
 
 TEST_F(PvpPassPanelTest, WithTwoBoughtTheThirdIsSoldAsTheThirdProduct) {
   EnterMenu();
-  profile().ReplacePvpPass(2);
   PvpPassPanel& first = Page(0);
   PvpPassPanel& second = Page(1);
   PvpPassPanel& third = Page(2);
+  // The server sells each pass only after the one before it.
+  for (const PvpPassPanel* page : {&first, &second}) {
+    TapBuy(*page);
+    Pay();
+  }
+  ASSERT_EQ(profile().pvpPass().value, 2);
   for (const PvpPassPanel* page : {&first, &second}) {
     EXPECT_FALSE(Offered(*page));
     EXPECT_EQ(Description(*page), Localize("str_buyed"));

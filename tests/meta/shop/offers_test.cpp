@@ -35,6 +35,7 @@ constexpr int kStarter = 1;     // a chest, gold and crystals
 constexpr int kTreasury = 3;    // gold and crystals
 constexpr int kChestHaul = 4;   // two chests and crystals; details only
 constexpr int kRisingStar = 5;  // special
+constexpr int kPastBeginners = 4;
 constexpr int kEmberTower = 101;
 constexpr char kAwards[] = "/shop/getOfferAwards";
 
@@ -45,6 +46,14 @@ Ref<OfferDisplayed> Slot(int id) {
 class OffersTest : public MenuTest {
  protected:
   OffersTest() { ThroughProxy(proxy); }
+
+  // The server sells an offer without towers, as the second slot holds it, only past the
+  // beginners' ranks, which the cheats reach.
+  void EnterMenuPastBeginners() {
+    options.cheats = true;
+    EnterMenu();
+    ReachRank(kPastBeginners);
+  }
 
   static List<Ref<OfferDisplayed>>& slots() { return profile().offersDisplay().offersToShow; }
   static LibraryData& library() { return *global().library().library; }
@@ -152,7 +161,7 @@ TEST_F(OffersTest, ACardShowsTowersChestsAndCurrenciesAndLeavesOtherKindsOut) {
 }
 
 TEST_F(OffersTest, APurchasePlaysEachChestInTurnCreditsTheRestAndIsRecordedOnTheAnswer) {
-  EnterMenu();
+  EnterMenuPastBeginners();
   slots() = {Slot(kChestHaul), Slot(kChestHaul), Slot(kRisingStar)};
   auto& display = Make<ChestOpenInfoPopup>("ChestOpenInfo");
   ShopOfferUi& card = Make<ShopOfferUi>("ShopOffer");
@@ -209,7 +218,7 @@ TEST_F(OffersTest, APurchasePlaysEachChestInTurnCreditsTheRestAndIsRecordedOnThe
 }
 
 TEST_F(OffersTest, AQuitDuringTheChestOpeningsKeepsTheOfferBought) {
-  EnterMenu();
+  EnterMenuPastBeginners();
   slots() = {Slot(kChestHaul), nullptr, nullptr};
   auto& display = Make<ChestOpenInfoPopup>("ChestOpenInfo");
   ShopOfferUi& card = Make<ShopOfferUi>("ShopOffer");

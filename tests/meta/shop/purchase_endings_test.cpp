@@ -22,6 +22,7 @@ using testing::IsEmpty;
 using testing::SizeIs;
 
 constexpr int kTreasury = 3;  // gold and crystals, no chest
+constexpr int kPastBeginners = 4;
 constexpr char kPayment[] = "/payments/test";
 constexpr char kAwards[] = "/shop/getOfferAwards";
 constexpr char kFirstBuyBonus[] = "/shop/getFirstBuyBonus";
@@ -39,7 +40,11 @@ struct Balances {
 
 class PurchaseEndingsTest : public MenuTest {
  protected:
-  PurchaseEndingsTest() { ThroughProxy(proxy); }
+  PurchaseEndingsTest() {
+    // The rank that the offers need is the cheats'.
+    options.cheats = true;
+    ThroughProxy(proxy);
+  }
 
   static Balances Shown() { return {profile().gold().value, profile().crystal().value}; }
   static const LibraryData& library() { return LibraryOf(contexts()); }
@@ -65,7 +70,9 @@ class PurchaseEndingsTest : public MenuTest {
   }
 
   // The main menu announces the offer at its start.
+  // Past the beginners' ranks, where the second offer slot can hold an offer without towers.
   void Announce(int offer) {
+    ReachRank(kPastBeginners);
     profile().tutorial().pvpBattleNum = 2;
     profile().offersDisplay().offersToShow = {Share(OfferDisplayed{.id = offer}), nullptr, nullptr};
     bool saved = false;

@@ -5,8 +5,11 @@
 #include <filesystem>
 
 #include "core/client_test.h"
+#include "data/battle/lib_modes.h"
+#include "data/battle/library_data.h"
 #include "data/config/game_config.h"
 #include "data/rest/currency.h"
+#include "data/rest/pvp.h"
 #include "engine/app/app.h"
 #include "launch/game.h"
 #include "profile/profile_extension.h"
@@ -54,6 +57,17 @@ class MenuTest : public ClientTest {
                        granted = true;
                      });
     Await([&] { return granted; });
+  }
+
+  // Sets the player's rank through the server, with the cheats on, and applies it to the profile.
+  void ReachRank(int rank) {
+    const int points = LibraryOf(contexts()).pvp->rankRatings[rank - 1];
+    bool set = false;
+    RestOf(contexts()).PvpSetPoints(points, [&](const Ref<PvpSetPontsRes>& answer) {
+      ProfileExtension::PSetPvpRank(contexts(), answer->rank, answer->points);
+      set = true;
+    });
+    Await([&] { return set; });
   }
 
   // With QX_TEST_SHOTS set, the screens are saved there for a look.

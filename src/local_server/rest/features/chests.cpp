@@ -31,9 +31,9 @@ int FreeOpening(const Call& call, Account& account, int chestId, int count) {
 
 // The price is that of the whole opening: a slot of the shop sells its chests together, and only a
 // slot that the game data can roll at the player's rank, with that price and that number of
-// chests. Another price, or one that the balance does not cover, opens nothing and costs nothing;
-// the answer then tells the balance as it stands. An unknown chest is refused, and so are free ones
-// that have not been earned.
+// chests, once for each roll of its shelf. Another price, or one that the balance does not cover,
+// opens nothing and costs nothing; the answer then tells the balance as it stands. An unknown chest
+// is refused, and so are free ones that have not been earned.
 ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
   int count = std::max(request.count, 1);
   Require(count <= kMostChestsAtOnce);
@@ -42,7 +42,10 @@ ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
   }
   ChestOpenRes answer;
   if (request.price && request.price->value != 0) {
-    if (!ShopGoods::SellsChests(call, account, *request.price, request.chestId, count)) {
+    const std::vector<ShopGoods::Slot> slots = ShopGoods::SlotsSelling(
+        call, account, request.price.get(),
+        {.value = count, .type = CurrencyType::CHEST, .id = request.chestId});
+    if (!ClientRewards::SlotPurchaseLeft(call, account, slots)) {
       answer.currency = Wallet::Balance(account, request.price->type);
       return answer;
     }
@@ -51,6 +54,7 @@ ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
     if (!paid.change) {
       return answer;
     }
+    ClientRewards::TakeSlotPurchase(call, account, slots);
   }
   const CurrencyRes opened = Wallet::Credit(
       call, account, {.value = count, .type = CurrencyType::CHEST, .id = request.chestId},

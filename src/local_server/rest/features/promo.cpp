@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "data/rest/shop.h"
+#include "local_server/backend.h"
 #include "local_server/payments/receipts.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
@@ -50,8 +51,9 @@ PromoCodeActivateRes Activate(Call& call, Account& account, const PromoCodeActiv
 // once.
 CommandRes ConfirmPayment(Call& call, Account& account, const PaymentTestReq& request) {
   Require(request.parameters != nullptr && request.parameters->userId == account.userId());
-  Require(Receipts::Redeem(call, Purchase::StoreProduct(call.library, *request.parameters),
-                           *request.parameters));
+  Require(Receipts::Redeem(
+      call, Purchase::StoreProduct(call.library, call.backend.cheats, *request.parameters),
+      *request.parameters));
   Require(Purchase::Credit(call, account, *request.parameters));
   return kDone;
 }

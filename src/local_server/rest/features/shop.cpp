@@ -4,6 +4,7 @@
 #include "data/meta/lib_shop.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/client_rewards.h"
 #include "local_server/rules/purchase.h"
 #include "local_server/rules/shop_goods.h"
 #include "local_server/rules/wallet.h"
@@ -14,19 +15,25 @@ namespace {
 using enum CurrencyType;
 
 // The client rolls its daily, clan and emotions shops itself, so the item is sold only when the
-// game data can put it on a shelf at that price. A shelf's free item is taken as a free slot's
-// reward, so none is sold without a price. Goods that no shelf
-// holds, a price that the balance does not cover, or goods that cannot be given (such as an avatar
-// already owned) cost nothing; the answer then tells the balance as it stands.
+// game data can put it on a shelf at that price, and a slot of the daily or the clan shop once for
+// each roll of its shelf. A shelf's free item is taken as a free slot's reward, so none is sold
+// without a price. Goods that no shelf holds or none has left, a price that the balance does not
+// cover, or goods that cannot be given (such as an avatar already owned) cost nothing; the answer
+// then tells the balance as it stands.
 ShopBuyRes Buy(Call& call, Account& account, const ShopBuyReq& request) {
   Require(request.product != nullptr);
   ShopBuyRes answer;
-  if (!ShopGoods::Sells(call, account, request.price.get(), *request.product)) {
-    answer.priceCurrency = request.price ? Wallet::Balance(account, request.price->type) : nullptr;
+  const LibCurrency* price = request.price.get();
+  const bool offShelf = ShopGoods::SellsOffShelf(call, price, *request.product);
+  const std::vector<ShopGoods::Slot> slots =
+      offShelf ? std::vector<ShopGoods::Slot>{}
+               : ShopGoods::SlotsSelling(call, account, price, *request.product);
+  if (!offShelf && !ClientRewards::SlotPurchaseLeft(call, account, slots)) {
+    answer.priceCurrency = price ? Wallet::Balance(account, price->type) : nullptr;
     return answer;
   }
-  if (request.price) {
-    const CurrencyRes paid = Wallet::Charge(account, *request.price);
+  if (price) {
+    const CurrencyRes paid = Wallet::Charge(account, *price);
     answer.priceCurrency = paid.currency;
     if (!paid.change) {
       return answer;
@@ -34,15 +41,18 @@ ShopBuyRes Buy(Call& call, Account& account, const ShopBuyReq& request) {
   }
   CurrencyRes gained = Wallet::Credit(call, account, *request.product, request.test);
   if (!gained.change) {
-    if (request.price) {
-      answer.priceCurrency = Wallet::Credit(call, account, *request.price).currency;
+    if (price) {
+      answer.priceCurrency = Wallet::Credit(call, account, *price).currency;
     }
     return answer;
   }
+  if (!offShelf) {
+    ClientRewards::TakeSlotPurchase(call, account, slots);
+  }
   answer.change = true;
   answer.addData = Share(std::move(gained));
-  if (request.price) {
-    answer.priceCurrency = Wallet::Balance(account, request.price->type);
+  if (price) {
+    answer.priceCurrency = Wallet::Balance(account, price->type);
   }
   return answer;
 }

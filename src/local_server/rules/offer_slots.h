@@ -1,0 +1,20 @@
+// Which offers the shop's three offer slots can hold for a player. The client fills the slots
+// itself from the game data, so the server sells an offer only when one of the slots could show it
+// to the player now.
+#pragma once
+
+#include "local_server/call.h"
+
+namespace qx {
+struct LibOffer;
+}
+
+namespace qx::local::OfferSlots {
+
+// Whether a slot could hold the offer: the tower offer of the newest towers that the rank has
+// unlocked, unless bought before; the second slot's beginner offers up to rank 3, or else an offer
+// around the player's deck, an older tower or the towers owned; the special offer of the player's
+// rank range and running holiday. An offer that the game data has switched off is never shown.
+bool MayHold(const Call& call, const Account& account, const LibOffer& offer);
+
+}  // namespace qx::local::OfferSlots
