@@ -1,5 +1,6 @@
 #include "battle/combat/monster_extension.h"
 
+#include "battle/combat/aura_systems.h"
 #include "battle/combat/monster_logic.h"
 #include "battle/combat/path_objects.h"
 #include "battle/combat/status_effects.h"
@@ -316,6 +317,13 @@ void MonsterDeath(Contexts& contexts, const MonsterDeathData& data) {
 void RenewDeath(Contexts& contexts, const MonsterDeathData& data) {
   if (GameEntity* monster = FindMonster(contexts, data.monsterNid)) {
     monster->ReplaceDeath(kDeathDelay);
+  }
+}
+
+void RestoreSpeedupSource(Contexts& contexts, const MonsterSpeedupSourceData& data) {
+  if (GameEntity* monster = FindMonster(contexts, data.monsterNid)) {
+    monster->ReplaceAuraSpeedupSource(data.radius, data.multiplier);
+    AuraSpeedupSystem(contexts).SpreadAll(/*onlyShown=*/true);
   }
 }
 

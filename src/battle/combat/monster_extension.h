@@ -63,6 +63,8 @@ void MonsterDeath(Contexts& contexts, const MonsterDeathData& data);
 // A death that a snapshot's batch names: one under way, whose kill the snapshot has counted, given
 // its whole length again as the master has given it.
 void RenewDeath(Contexts& contexts, const MonsterDeathData& data);
+// A speed-up aura that a snapshot's batch names, on again with the marks that it makes.
+void RestoreSpeedupSource(Contexts& contexts, const MonsterSpeedupSourceData& data);
 
 // Null unless the network id names a monster.
 GameEntity* FindMonster(const Contexts& contexts, int nid);

@@ -348,6 +348,11 @@ bool BattleEventDispatcher::CompleteSnapshot(NCommand cmd, Payload data) {
         _contexts, Decode<PathObjectActivateData>(_contexts, data, _isCreator));
     return true;
   }
+  if (cmd == NCommand::MONSTER_SPEEDUP_SOURCE) {
+    MonsterExtension::RestoreSpeedupSource(
+        _contexts, Decode<MonsterSpeedupSourceData>(_contexts, data, _isCreator));
+    return true;
+  }
   return false;
 }
 

@@ -247,6 +247,14 @@ List<Ref<PacketData>> RejoinPackets(Contexts& contexts) {
   for (const int nid : dying) {
     packets.push_back(MPSerializer::ToPacket(MonsterDeathData{nid}));
   }
+  for (const GameEntity& monster : contexts.game.GetGroup(
+           GameMatcher::AllOf(GameMatcher::Monster, GameMatcher::AuraSpeedupSource))) {
+    if (!monster.isDestroyed() && monster.hasNetworkId()) {
+      const AuraSpeedupSourceComponent& source = monster.auraSpeedupSource();
+      packets.push_back(MPSerializer::ToPacket(
+          MonsterSpeedupSourceData{monster.networkId().value, source.radius, source.multiplier}));
+    }
+  }
   for (const GameEntity& object : contexts.game.GetGroup(GameMatcher::PathObject)) {
     for (const int nid : object.pathObjectActivators().released) {
       if (!object.isDestroyed() && MonsterExtension::FindMonster(contexts, nid)) {

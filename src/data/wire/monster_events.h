@@ -143,6 +143,17 @@ struct MonsterDeathData {
 };
 QX_MSGPACK(MonsterDeathData, monsterNid);
 
+// A monster that emits a speed-up aura. A source outlasts the state that switched it on, which a
+// snapshot's states no longer tell, so a rejoin sends it after the snapshot.
+struct MonsterSpeedupSourceData {
+  static constexpr NCommand kCommand = NCommand::MONSTER_SPEEDUP_SOURCE;
+
+  std::int32_t monsterNid = 0;
+  float radius = 0;
+  float multiplier = 0;
+};
+QX_MSGPACK(MonsterSpeedupSourceData, monsterNid, radius, multiplier);
+
 struct MonsterVpAbsorbeData {
   static constexpr NCommand kCommand = NCommand::MONSTER_VP_ABSORBE;
 

@@ -1,7 +1,7 @@
 // A master's events, played into the clients of the room's creator and of the joiner. After every
-// tick, both must hold the master's battle. In a third of the battles one of them comes back at a
-// random tick: a fresh client takes the master's snapshot and follows from there. Those battles
-// hold every deck, so that every tower effect is restored from a snapshot.
+// tick, both must hold the master's battle. In each battle one of them comes back at a random tick:
+// a fresh client takes the master's snapshot and follows from there, while the other follows the
+// whole battle. So every deck, and every tower effect, is also restored from a snapshot.
 #include <list>
 #include <numeric>
 
@@ -13,40 +13,15 @@ namespace {
 
 constexpr float kTick = 0.125f;
 constexpr int kTicks = 280;
-constexpr int kBattlesInARejoin = 3;
 // Two-player battles of each kind; the one of number n deals the decks 2n and 2n + 1.
 constexpr int kReplayedTwoPlayerBattles = 10;
 constexpr int FirstDeck(int battle) {
   return 2 * battle;
 }
-// The battles of each kind that have a rejoin: a third of them, and a few sieges more, whose decks
-// the two-player battles with a rejoin lack.
-constexpr int RejoinPhase(BattleType type) {
+// Where each kind of battle begins its walk through the modes.
+constexpr int FirstMode(BattleType type) {
   return type == BattleType::PVP ? 0 : type == BattleType::COOP ? 1 : 2;
 }
-constexpr int kSiegeDecksToRestore[] = {4, 9, 10};
-constexpr bool Rejoins(BattleType type, int battle) {
-  return battle % kBattlesInARejoin == RejoinPhase(type) ||
-         (type == BattleType::CLAN_WAR_SIEGE && std::ranges::count(kSiegeDecksToRestore, battle));
-}
-
-constexpr bool EveryDeckIsRestored() {
-  std::array<bool, kDecks> restored{};
-  for (int battle = 0; battle < kReplayedTwoPlayerBattles; ++battle) {
-    for (const BattleType type : {BattleType::PVP, BattleType::COOP}) {
-      for (const int deck : {FirstDeck(battle), FirstDeck(battle) + 1}) {
-        if (Rejoins(type, battle) && deck < kDecks) {
-          restored[deck] = true;
-        }
-      }
-    }
-  }
-  for (int deck = 0; deck < kDecks; ++deck) {
-    restored[deck] = restored[deck] || Rejoins(BattleType::CLAN_WAR_SIEGE, deck);
-  }
-  return std::ranges::all_of(restored, std::identity{});
-}
-static_assert(EveryDeckIsRestored());
 
 class BattleReplayTest : public SameBattleFixture {
  protected:
@@ -60,7 +35,7 @@ class BattleReplayTest : public SameBattleFixture {
     // Each kind of battle walks through every mode, in an order of its own.
     constexpr int kModeStride = 3;
     static_assert(std::gcd(kModeStride, kModeCount) == 1);
-    UseMode(static_cast<BattleMode>((GetParam() * kModeStride + RejoinPhase(type)) % kModeCount));
+    UseMode(static_cast<BattleMode>((GetParam() * kModeStride + FirstMode(type)) % kModeCount));
     // A client then plays each tick in one frame.
     library->globals->syncDivide = 1;
     std::list<FollowingClient> clients;
@@ -69,7 +44,7 @@ class BattleReplayTest : public SameBattleFixture {
       StartClient(clients.emplace_back(false).contexts, false);
     }
     // In its first half, so that it comes before any end.
-    const int rejoinTick = Rejoins(type, GetParam()) ? random.Range(1, kTicks / 2) : -1;
+    const int rejoinTick = random.Range(1, kTicks / 2);
     const bool rejoiner = clients.size() == 1 || random.Range(0, 2) == 0;
     PacketsData batch;
     MasterBattle master(library, {setup, random.NextBits()}, [&](std::uint8_t cmd, Bytes data) {
