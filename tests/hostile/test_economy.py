@@ -176,19 +176,25 @@ class Economy(rest.ServerCase):
         self.assertEqual(takes, self.rolls_a_day()["shopClans"])
 
     def test_a_free_chest_of_the_shop_opens_once_for_each_renewal_of_its_slot(self):
-        shelf, _, chest = self.free_item("CHEST")
+        shelf, number, chest = self.free_item("CHEST")
         more = dict(chest, value=chest["value"] + 1)
         self.refused("/chest/open", lambda body: body.get("result"), chestId=chest["id"],
                      count=more["value"], price=None, test=False)
-        takes = self.takes_until_refused("/chest/open", lambda body: body.get("result"),
-                                         chestId=chest["id"], count=chest["value"], price=None,
-                                         test=False)
+        # A roll's chests come once, whether opened or taken as the slot's reward.
+        reward = self.player.call("/currency/add", version="1.0.0", currency=chest, test=False,
+                                  source=f"Shop daily item {number}")
+        self.assertTrue(reward.ok and reward["change"], reward)
+        takes = 1 + self.takes_until_refused("/chest/open", lambda body: body.get("result"),
+                                             chestId=chest["id"], count=chest["value"],
+                                             price=None, test=False)
         holders = sum(1 for slot in self.library["shop"][shelf] for item in slot["items"]
                       if slot["unlockRank"] <= 1 and item["currency"] == chest
                       and item["price"]["value"] == 0)
         self.assertEqual(takes, holders * self.rolls_a_day()[shelf])
         self.refused("/chest/open", lambda body: body.get("result"), chestId=chest["id"],
                      count=chest["value"], price=None, test=False)
+        self.refused("/currency/add", lambda body: body["change"], currency=chest, test=False,
+                     source=f"Shop daily item {number}")
 
     def test_a_slot_below_its_unlock_rank_sells_nothing(self):
         # Rare pieces for crystals come only from a slot that opens at a higher rank.
