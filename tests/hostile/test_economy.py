@@ -84,6 +84,14 @@ class Economy(rest.ServerCase):
                                   price=money("GOLD", item["price"]["value"] * pieces))
         self.assertTrue(bought.ok and bought["change"], bought)
         self.assertEqual(self.player.balance("gold"), gold - item["price"]["value"] * pieces)
+        # The shelf's chests and a gear pack sell at their prices, so their refusals above were
+        # the prices'.
+        gears = self.library["shop"]["shopGears"][0]
+        for price, product in ((price, chest), (gears["price"], gears["currency"])):
+            with self.subTest(honest=product["type"]):
+                bought = self.player.call("/shop/buy", version="1.0.0", test=False, price=price,
+                                          product=product)
+                self.assertTrue(bought.ok and bought["change"], bought)
 
     def test_a_chest_opens_only_as_the_shop_sells_it(self):
         chest, price = self.paid_chest_slot()
@@ -173,7 +181,8 @@ class Economy(rest.ServerCase):
         """How often a day each shelf can be rolled: at its renewal and at each refresh."""
         shop = self.library["shop"]
         hours = max(1, shop["refreshButtonHours"])
-        return {"shopSlots": 1 + -(-24 // hours), "shopClans": 1 + len(shop["clanRefreshPricesList"])}
+        return {"shopSlots": 1 + -(-24 // hours),
+                "shopClans": 1 + len(shop["clanRefreshPricesList"])}
 
     def free_item(self, kind):
         """The first shelf, slot number and goods of an open slot that gives `kind` away."""
@@ -277,6 +286,10 @@ class Economy(rest.ServerCase):
         bonus = next(bonus for bonus in self.library["dailyRewards"]["bonuses"]
                      if bonus["reward"]["type"] == "GOLD")
         reward = dict(bonus["reward"], value=bonus["maxCount"])
+        # Beyond the bonus's amount while it has all its takes left: the amount is refused.
+        too_much = dict(reward, value=bonus["maxCount"] + 1)
+        self.refused("/currency/add", lambda body: body["change"], currency=too_much,
+                     source="Daily bonus", test=False)
         gold = self.player.balance("gold")
         for _ in bonus["priceVideo"]:
             answer = self.player.call("/currency/add", version="1.0.0", currency=reward,
@@ -285,9 +298,6 @@ class Economy(rest.ServerCase):
         self.assertEqual(self.player.balance("gold"),
                          gold + bonus["maxCount"] * len(bonus["priceVideo"]))
         self.refused("/currency/add", lambda body: body["change"], currency=reward,
-                     source="Daily bonus", test=False)
-        too_much = dict(reward, value=bonus["maxCount"] + 1)
-        self.refused("/currency/add", lambda body: body["change"], currency=too_much,
                      source="Daily bonus", test=False)
 
 

@@ -1,5 +1,5 @@
-"""The league table: the places that the seasons pay, and below them the asker's own, kept up to date
-as the battles pay their results, never from the league that a client's battle card claims."""
+"""The league table: the places that the seasons pay, and below them the asker's own, kept up to
+date as the battles pay their results, never from the league that a client's battle card claims."""
 
 import time
 import unittest
