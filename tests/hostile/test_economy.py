@@ -84,6 +84,14 @@ class Economy(rest.ServerCase):
                                   price=money("GOLD", item["price"]["value"] * pieces))
         self.assertTrue(bought.ok and bought["change"], bought)
         self.assertEqual(self.player.balance("gold"), gold - item["price"]["value"] * pieces)
+        # The shelf's chests and a gear pack sell at their prices, so their refusals above were
+        # the prices'.
+        gears = self.library["shop"]["shopGears"][0]
+        for price, product in ((price, chest), (gears["price"], gears["currency"])):
+            with self.subTest(honest=product["type"]):
+                bought = self.player.call("/shop/buy", version="1.0.0", test=False, price=price,
+                                          product=product)
+                self.assertTrue(bought.ok and bought["change"], bought)
 
     def test_a_chest_opens_only_as_the_shop_sells_it(self):
         chest, price = self.paid_chest_slot()
@@ -105,30 +113,76 @@ class Economy(rest.ServerCase):
         self.assertEqual(answer["currency"]["value"],
                          gold - price["value"] + answer["result"]["goldDelta"])
 
+    def achievements(self, kind):
+        """The quests of the achievements, which come once ever, whose first reward is `kind`."""
+        quests = self.library["quests"]
+        root = next(quest for quest in quests["quests"]
+                    if quest["id"] == quests["achievementsGroupId"])
+        return [quest for quest in all_quests([root]) if not quest.get("children")
+                and quest["rewards"] and quest["rewards"][0]["type"] == kind]
+
     def test_amounts_that_the_client_decides_are_bounded(self):
+        # Each source gives an honest amount, so a refusal of the hostile one is the bound's.
+        gold_quests = self.achievements("GOLD")
+        crystal_quest = self.achievements("CRYSTAL")[0]
+        chest_bonus = next(bonus for bonus in self.library["dailyRewards"]["bonuses"]
+                           if bonus["reward"]["type"] == "CHEST")
+
+        def quest(one):
+            return dict(source=f"Quest {one['id']}"), one["rewards"][0]["value"]
+
+        (gold_source, gold), (change_source, change_gold) = map(quest, gold_quests[:2])
+        crystal_source, crystals = quest(crystal_quest)
+        chests = dict(chest_bonus["reward"], value=chest_bonus["maxCount"])
         cases = {
-            "all the gold there is": ("/currency/add", dict(currency=money("GOLD", INT_MAX),
-                                                            source="Quest 1")),
-            "1000 chests": ("/currency/add", dict(currency=money("CHEST", 1000, 1),
-                                                  source="Daily bonus")),
-            "a clan-war buff for a century": ("/currency/add", dict(
-                currency=money("BUFF", A_CENTURY_IN_HOURS, 1), source="Shop daily item 1")),
-            "a source that gives nothing": ("/currency/add", dict(currency=money("GOLD", 10),
-                                                                  source="Anything")),
-            "gold by the change call": ("/currency/changeGold", dict(delta=INT_MAX,
-                                                                     source="Quest 1")),
-            "crystals by the change call": ("/currency/changeCrystal", dict(delta=10**6,
-                                                                            source="")),
+            "all the gold there is": (
+                "/currency/add", dict(currency=money("GOLD", INT_MAX), **gold_source),
+                dict(currency=money("GOLD", gold), **gold_source)),
+            "1000 chests": ("/currency/add", dict(currency=dict(chests, value=1000),
+                                                  source="Daily bonus"),
+                            dict(currency=chests, source="Daily bonus")),
+            "gold by the change call": ("/currency/changeGold",
+                                        dict(delta=INT_MAX, **change_source),
+                                        dict(delta=change_gold, **change_source)),
+            "crystals by the change call": ("/currency/changeCrystal",
+                                            dict(delta=10**6, **crystal_source),
+                                            dict(delta=crystals, **crystal_source)),
         }
-        for name, (path, fields) in cases.items():
+        for name, (path, hostile, honest) in cases.items():
             with self.subTest(name):
-                self.refused(path, lambda body: body["change"], **fields)
+                self.refused(path, lambda body: body["change"], test=False, **hostile)
+                answer = self.player.call(path, version="1.0.0", test=False, **honest)
+                self.assertTrue(answer.ok and answer["change"], answer)
+        # No reward gives a buff, not even the slot that sells it, nor one that gives nothing.
+        buff_slot, buff = next((number, item["currency"]) for number, slot in
+                               enumerate(self.library["shop"]["shopClans"], 1)
+                               for item in slot["items"]
+                               if item["currency"] and item["currency"]["type"] == "BUFF")
+        for source, currency in ((f"Shop daily item {buff_slot}", buff),
+                                 ("Anything", money("GOLD", 10))):
+            with self.subTest(source):
+                self.refused("/currency/add", lambda body: body["change"], currency=currency,
+                             source=source, test=False)
+
+    def test_the_clan_shop_sells_a_buff_for_its_hours_alone(self):
+        buff, price = next((item["currency"], item["price"])
+                           for slot in self.library["shop"]["shopClans"]
+                           for item in slot["items"]
+                           if item["currency"] and item["currency"]["type"] == "BUFF")
+        self.assertGreaterEqual(self.player.balance(price["type"].lower()), price["value"])
+        self.refused("/shop/buy", lambda body: body["change"], test=False, price=price,
+                     product=dict(buff, value=A_CENTURY_IN_HOURS))
+        # The clan shop sells no buff that is running: this one is not.
+        bought = self.player.call("/shop/buy", version="1.0.0", test=False, price=price,
+                                  product=buff)
+        self.assertTrue(bought.ok and bought["change"], bought)
 
     def rolls_a_day(self):
         """How often a day each shelf can be rolled: at its renewal and at each refresh."""
         shop = self.library["shop"]
         hours = max(1, shop["refreshButtonHours"])
-        return {"shopSlots": 1 + -(-24 // hours), "shopClans": 1 + len(shop["clanRefreshPricesList"])}
+        return {"shopSlots": 1 + -(-24 // hours),
+                "shopClans": 1 + len(shop["clanRefreshPricesList"])}
 
     def free_item(self, kind):
         """The first shelf, slot number and goods of an open slot that gives `kind` away."""
@@ -176,19 +230,25 @@ class Economy(rest.ServerCase):
         self.assertEqual(takes, self.rolls_a_day()["shopClans"])
 
     def test_a_free_chest_of_the_shop_opens_once_for_each_renewal_of_its_slot(self):
-        shelf, _, chest = self.free_item("CHEST")
+        shelf, number, chest = self.free_item("CHEST")
         more = dict(chest, value=chest["value"] + 1)
         self.refused("/chest/open", lambda body: body.get("result"), chestId=chest["id"],
                      count=more["value"], price=None, test=False)
-        takes = self.takes_until_refused("/chest/open", lambda body: body.get("result"),
-                                         chestId=chest["id"], count=chest["value"], price=None,
-                                         test=False)
+        # A roll's chests come once, whether opened or taken as the slot's reward.
+        reward = self.player.call("/currency/add", version="1.0.0", currency=chest, test=False,
+                                  source=f"Shop daily item {number}")
+        self.assertTrue(reward.ok and reward["change"], reward)
+        takes = 1 + self.takes_until_refused("/chest/open", lambda body: body.get("result"),
+                                             chestId=chest["id"], count=chest["value"],
+                                             price=None, test=False)
         holders = sum(1 for slot in self.library["shop"][shelf] for item in slot["items"]
                       if slot["unlockRank"] <= 1 and item["currency"] == chest
                       and item["price"]["value"] == 0)
         self.assertEqual(takes, holders * self.rolls_a_day()[shelf])
         self.refused("/chest/open", lambda body: body.get("result"), chestId=chest["id"],
                      count=chest["value"], price=None, test=False)
+        self.refused("/currency/add", lambda body: body["change"], currency=chest, test=False,
+                     source=f"Shop daily item {number}")
 
     def test_a_slot_below_its_unlock_rank_sells_nothing(self):
         # Rare pieces for crystals come only from a slot that opens at a higher rank.
@@ -226,6 +286,10 @@ class Economy(rest.ServerCase):
         bonus = next(bonus for bonus in self.library["dailyRewards"]["bonuses"]
                      if bonus["reward"]["type"] == "GOLD")
         reward = dict(bonus["reward"], value=bonus["maxCount"])
+        # Beyond the bonus's amount while it has all its takes left: the amount is refused.
+        too_much = dict(reward, value=bonus["maxCount"] + 1)
+        self.refused("/currency/add", lambda body: body["change"], currency=too_much,
+                     source="Daily bonus", test=False)
         gold = self.player.balance("gold")
         for _ in bonus["priceVideo"]:
             answer = self.player.call("/currency/add", version="1.0.0", currency=reward,
@@ -234,9 +298,6 @@ class Economy(rest.ServerCase):
         self.assertEqual(self.player.balance("gold"),
                          gold + bonus["maxCount"] * len(bonus["priceVideo"]))
         self.refused("/currency/add", lambda body: body["change"], currency=reward,
-                     source="Daily bonus", test=False)
-        too_much = dict(reward, value=bonus["maxCount"] + 1)
-        self.refused("/currency/add", lambda body: body["change"], currency=too_much,
                      source="Daily bonus", test=False)
 
 

@@ -47,7 +47,7 @@ class Goods(rest.ServerCase):
     def order(self, player, kind, product, sku_id):
         properties = {"type": kind, "userId": player.user_id, "targetUserId": player.user_id,
                       "gameProductId": str(product), "gameVersion": VERSION, "holiday": "False"}
-        receipt = self.server.purchase(properties, self.sku(sku_id))
+        receipt = player.server.purchase(properties, self.sku(sku_id))
         return player.call("/payments/test",
                            parameters=dict(properties, gameVersion=f"{VERSION}+{receipt}"))
 
@@ -99,6 +99,11 @@ class Goods(rest.ServerCase):
         player = self.server.player()
         self.assertEqual(self.order(player, "BATTLE_PASS", 0, DEVELOPER_PASS_SKU).status, 400)
         self.assertFalse(self.save(player)["battlePass"]["active"])
+        # The developer tools buy it so, with the cheats on.
+        with rest.server(cheats=True) as tools:
+            developer = tools.player()
+            self.assertTrue(self.order(developer, "BATTLE_PASS", 0, DEVELOPER_PASS_SKU).ok)
+            self.assertTrue(self.save(developer)["battlePass"]["active"])
 
     def test_quest_rewards_come_as_often_as_their_groups_draw_quests(self):
         player = self.server.player()

@@ -171,10 +171,25 @@ class Load(unittest.TestCase):
     def test_a_save_beyond_what_the_game_data_holds_is_refused(self):
         player = self.server.player()
         reader = self.server.player()
-        deck_size = player.call("/configs/get").body["globals"]["deckTowersCount"]
+        library = player.call("/configs/get").body
+        deck_size = library["globals"]["deckTowersCount"]
 
+        # One tower more than a deck holds, bought as a shelf sells its pieces.
+        item = next(item for slot in library["shop"]["shopSlots"] for item in slot["items"]
+                    if item["type"] == "TOWER" and item["price"]["type"] == "GOLD"
+                    and item["unlockRank"] <= 1 and slot["unlockRank"] <= 1)
+        save = player.call("/account/getSave", version="1.0.0")
+        held = {tower["id"] for tower in save["towers"]}
+        extra = next(tower["id"] for tower in library["towers"]
+                     if tower["rarity"] == item["towerRarity"] and tower["id"] not in held)
+        pieces = item["towerMin"]
+        bought = player.call("/shop/buy", version="1.0.0", test=False,
+                             price=dict(item["price"], value=item["price"]["value"] * pieces),
+                             product={"type": "TOWER", "value": pieces, "id": extra})
+        self.assertTrue(bought.ok and bought["change"], bought)
         owned = [{"id": tower["id"], "level": tower["level"]}
                  for tower in player.call("/account/getSave", version="1.0.0")["towers"]]
+        self.assertGreater(len(owned), deck_size)
 
         def save(size, towers, deck=None):
             deck = deck if deck is not None else owned[:towers]
@@ -190,14 +205,13 @@ class Load(unittest.TestCase):
         before = kept()
         self.assertEqual(len(before[1]), deck_size)
         self.assertEqual(save(HUGE_SAVE_BYTES, deck_size).status, 400)
-        self.assertEqual(save(HONEST_SAVE_BYTES, deck_size + 1,
-                              owned + [{"id": 9999, "level": 1}]).status, 400)
+        self.assertEqual(save(HONEST_SAVE_BYTES, deck_size + 1).status, 400)
         # Other players see the deck, so it holds only what the collection does.
         first, owned_ids = owned[0], {tower["id"] for tower in owned}
         stranger = next(tower for tower in range(1, 100) if tower not in owned_ids)
-        for deck in ([{"id": stranger, "level": 1}] + owned[1:],
-                     [first, first] + owned[2:],
-                     [dict(first, level=first["level"] + 1)] + owned[1:]):
+        for deck in ([{"id": stranger, "level": 1}] + owned[1:deck_size],
+                     [first, first] + owned[2:deck_size],
+                     [dict(first, level=first["level"] + 1)] + owned[1:deck_size]):
             self.assertEqual(save(HONEST_SAVE_BYTES, deck_size, deck).status, 400, deck)
         self.assertEqual(kept(), before)
 

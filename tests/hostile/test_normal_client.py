@@ -37,20 +37,34 @@ class NormalClient(unittest.TestCase):
         save = player.call("/account/getSave", version="1.0.0").body
         return save["currency"], save["pvp"]["defeats"]
 
+    def achievement(self, player, kind):
+        """A quest of the achievements whose first reward is of `kind`: a source that the server
+        credits, so that only the amount can be refused."""
+        quests = player.call("/configs/get")["quests"]
+        pending = [quest for quest in quests["quests"]
+                   if quest["id"] == quests["achievementsGroupId"]]
+        while pending:
+            quest = pending.pop(0)
+            pending += quest.get("children") or []
+            if not quest.get("children") and quest["rewards"][0]["type"] == kind:
+                return quest["id"]
+        self.fail(f"no achievement gives {kind}")
+
     def test_the_game_still_plays_after_the_refusals(self):
         self.play("first_battle.journey")
         with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
             player = rest.Player(self.server, file.read().strip())
         currency, defeats = self.account(player)
         self.assertGreaterEqual(defeats, 1)
+        gold_quest, crystal_quest = (self.achievement(player, kind) for kind in ("GOLD", "CRYSTAL"))
         attempts = [
             ("/shop/buy", dict(test=False, price=None,
                                product={"type": "CRYSTAL", "value": 10**9, "id": 0})),
             ("/chest/open", dict(test=False, chestId=1, count=100,
                                  price={"type": "GOLD", "value": 1, "id": 0})),
-            ("/currency/add", dict(test=False, source="Quest 1",
+            ("/currency/add", dict(test=False, source=f"Quest {gold_quest}",
                                    currency={"type": "GOLD", "value": 2**31 - 1, "id": 0})),
-            ("/currency/changeCrystal", dict(delta=10**6, source="")),
+            ("/currency/changeCrystal", dict(delta=10**6, source=f"Quest {crystal_quest}")),
         ]
         for path, fields in attempts:
             player.call(path, version="1.0.0", **fields)

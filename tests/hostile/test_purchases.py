@@ -60,6 +60,10 @@ class Purchases(rest.ServerCase):
             with self.subTest(name):
                 self.assertEqual(self.order(buyer, kind, product, target, user).status, 400)
                 self.assertEqual((self.holdings(buyer), self.holdings(stranger)), before)
+        # The same goods go to the buyer, so the refusals above were the targets'.
+        for kind, product in (("CRYSTAL", pack), ("BATTLE_PASS", season), ("PVP_PASS", 1)):
+            with self.subTest(honest=kind):
+                self.assertTrue(self.order(buyer, kind, product).ok)
         # A friend may receive clan premium.
         buyer.call("/friends/invite", friendId=stranger.user_id)
         stranger.call("/friends/acceptInvite", friendId=buyer.user_id)

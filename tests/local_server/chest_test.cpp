@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "data/battle/lib_board.h"
 #include "data/battle/lib_defender.h"
@@ -246,6 +247,46 @@ TEST_F(ChestOpenTest, OfTheOtherChestsOnlyThoseThatTheShopGivesAwayOpenFree) {
   ASSERT_TRUE(free.result);
   EXPECT_EQ(free.result->id, given->first);
   EXPECT_EQ(free.result->count, 1);
+}
+
+// A roll of a free chest slot gives its chests once, whether the client opens them or takes them as
+// the slot's reward: both paths count the same takes.
+TEST_F(ChestOpenTest, AFreeChestSlotGivesItsChestsOnceForEachRollWhicheverPathTakesThem) {
+  const List<Ref<LibShopSlot>>& slots = library->shop->shopSlots;
+  std::vector<int> holders;
+  Ref<LibCurrency> given;
+  for (int number = 1; number <= slots.count(); ++number) {
+    for (const Ref<LibShopItem>& item : slots[number - 1]->items) {
+      const bool free = !item->price || item->price->value == 0;
+      if (free && item->currency && item->currency->type == CHEST && item->unlockRank <= 1 &&
+          slots[number - 1]->unlockRank <= 1 && (!given || *item->currency == *given)) {
+        given = item->currency;
+        holders.push_back(number);
+      }
+    }
+  }
+  ASSERT_TRUE(given);
+  const auto takeAsReward = [&](int slot) {
+    return Ask<endpoint::CurrencyAdd>(
+               player, {.currency = given, .source = fmt::format("Shop daily item {}", slot)})
+        .change;
+  };
+  const auto open = [&] { return Open(given->id, nullptr, given->value).status == 200; };
+  int takes = 0;
+  for (const int slot : holders) {
+    ASSERT_TRUE(takeAsReward(slot));
+    ++takes;
+  }
+  while (takes < 100 && open()) {
+    ++takes;
+  }
+  // Each slot is rolled at its renewal and at each refresh that the day has room for.
+  const int refreshHours = std::max(1, library->shop->refreshButtonHours);
+  const int rolls = 1 + (24 + refreshHours - 1) / refreshHours;
+  EXPECT_EQ(takes, std::ssize(holders) * rolls);
+  for (const int slot : holders) {
+    EXPECT_FALSE(takeAsReward(slot)) << slot;
+  }
 }
 
 // A slot of the shop sells its chests for one price: all open, and the price is paid once. Other

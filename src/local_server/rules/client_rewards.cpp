@@ -24,8 +24,6 @@ using RewardTakes::kOnceEver;
 constexpr int kHoursADay = 24;
 // What follows a free slot's key when it is a slot of the clan shop.
 constexpr char kOfTheClanShop[] = " of the clan shop";
-// Under which key the free chests of the shop are counted, with the chest's id.
-constexpr char kFreeShopChest[] = "Free shop chest ";
 // Under which key the quests taken from a group in its renewal are counted, with the group's id.
 constexpr char kQuestsOfGroup[] = "Quests of group ";
 
@@ -137,21 +135,6 @@ int RollsADay(const LibShop& shop, ShopGoods::Shelf shelf) {
   return 1 + (kHoursADay + refreshHours - 1) / refreshHours;
 }
 
-// The takes in a day of the shelves' slots that the test accepts: one for each renewal of a shelf
-// for each of its slots.
-template <class Test>
-int FreeTakesADay(const Call& call, Test test) {
-  int takes = 0;
-  for (const ShopGoods::Shelf shelf : ShopGoods::kShelves) {
-    for (int slot = 1; slot <= ShopGoods::SlotCount(call, shelf); ++slot) {
-      if (test(shelf, slot)) {
-        takes += RollsADay(*call.library.shop, shelf);
-      }
-    }
-  }
-  return takes;
-}
-
 // A slot of the daily or the clan shop holds one item for each roll of its shelf, whether it gives
 // it away or sells it: so many takes a day as the shelf has rolls. The client names the clan
 // shop's slots as the daily shop's.
@@ -229,18 +212,24 @@ bool TakeSlotPurchase(const Call& call, Account& account,
   });
 }
 
+// The opening names no slot, so it takes from the first slot that gives the chests away and has a
+// take left, counted under the slot's own key: a roll's free chests come once, whether the client
+// takes them here or through "/currency/add".
 bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count) {
   if (!call.library.shop) {
     return false;
   }
   const LibCurrency chests{.value = count, .type = CurrencyType::CHEST, .id = chestId};
-  const int takes = FreeTakesADay(call, [&](ShopGoods::Shelf shelf, int slot) {
-    return ShopGoods::SlotGivesAway(call, account, shelf, slot, chests);
-  });
-  return takes > 0 &&
-         RewardTakes::Take(account, {.key = fmt::format("{}{}", kFreeShopChest, chestId),
-                                     .most = takes,
-                                     .period = RewardTakes::Day(account)});
+  for (const ShopGoods::Shelf shelf : ShopGoods::kShelves) {
+    for (int slot = 1; slot <= ShopGoods::SlotCount(call, shelf); ++slot) {
+      if (ShopGoods::SlotGivesAway(call, account, shelf, slot, chests) &&
+          RewardTakes::Take(account,
+                            SlotAllowance(call, account, {.shelf = shelf, .number = slot}))) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace qx::local::ClientRewards

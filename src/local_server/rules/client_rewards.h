@@ -25,8 +25,9 @@ bool TakeSlotPurchase(const Call& call, Account& account,
                       const std::vector<ShopGoods::Slot>& slots);
 
 // Counts an opening of `count` free chests `chestId` that a slot of the daily or the clan shop
-// gives away, once for each renewal of each slot that holds them; false, counting nothing, past
-// that or when no open slot holds them.
+// gives away, once for each renewal of each slot that holds them, in the same count as the slot's
+// takes through `Credit` and its purchases; false, counting nothing, past that or when no open slot
+// holds them.
 bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count);
 
 }  // namespace qx::local::ClientRewards
