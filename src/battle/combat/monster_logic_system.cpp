@@ -82,13 +82,6 @@ void UpdateMonsterLogicState(Contexts& contexts, GameEntity& monster) {
   });
 }
 
-// A monster on a side's path.
-void UpdateWalker(Contexts& contexts, GameEntity& monster) {
-  UpdateMonsterLogicState(contexts, monster);
-  UpdateMonsterPathPosition(contexts, monster);
-  UpdateMonsterDeathStatus(contexts, monster);
-}
-
 void CleanupMonsters(GameGroup monsters) {
   for (GameEntity& monster : monsters) {
     if (monster.hasAttackTrigger()) {
@@ -132,6 +125,11 @@ void MonsterLogicSystem::Execute() {
   }
   UpdateNewcomers(withEnemies);
   UpdateNeutralMonsters(_neutralMonsters);
+  for (const EntityRef<Entity>& ref : std::exchange(_walkedOff, {})) {
+    if (const auto* monster = static_cast<const GameEntity*>(ref.get())) {
+      CheckForBossKilling(_contexts, *monster);
+    }
+  }
 }
 
 void MonsterLogicSystem::Cleanup() {
@@ -143,8 +141,17 @@ void MonsterLogicSystem::Cleanup() {
 
 void MonsterLogicSystem::UpdateMonsters(GameGroup monsters) {
   for (GameEntity& monster : monsters) {
-    UpdateWalker(_contexts, monster);
+    UpdateWalker(monster);
   }
+}
+
+// A monster on a side's path.
+void MonsterLogicSystem::UpdateWalker(GameEntity& monster) {
+  UpdateMonsterLogicState(_contexts, monster);
+  if (UpdateMonsterPathPosition(_contexts, monster)) {
+    _walkedOff.emplace_back(&monster);
+  }
+  UpdateMonsterDeathStatus(_contexts, monster);
 }
 
 // The master makes monsters during the step: summons, and the copies of respawning monsters. A
@@ -165,7 +172,7 @@ bool MonsterLogicSystem::UpdateNewcomers(Collector& newcomers, GameGroup side) {
   bool any = false;
   for (const EntityRef<Entity>& ref : _newcomers) {
     if (auto* monster = static_cast<GameEntity*>(ref.get()); monster && side.Contains(*monster)) {
-      UpdateWalker(_contexts, *monster);
+      UpdateWalker(*monster);
       any = true;
     }
   }

@@ -2,6 +2,7 @@
 // tick, both must hold the master's battle. In each battle one of them comes back at a random tick:
 // a fresh client takes the master's snapshot and follows from there, while the other follows the
 // whole battle. So every deck, and every tower effect, is also restored from a snapshot.
+#include <functional>
 #include <list>
 #include <numeric>
 
@@ -145,13 +146,48 @@ static_assert(kDecks >= RandomBattleFixture::kSeedsWithEverySkill);
 
 INSTANTIATE_TEST_SUITE_P(, SiegeReplayTest, testing::Range(0, kDecks));
 
-using SummonReplayTest = BattleFixture;
+// A battle of the fixture's small library, played by the master and followed by both clients.
+class FollowedBattleTest : public BattleFixture {
+ protected:
+  // For so many ticks from the battle's start; `check` sees each client after each tick.
+  void Follow(int ticks,
+              const std::function<void(int tick, MasterBattle&, FollowingClient&)>& check) {
+    library->globals->syncDivide = 1;
+    std::list<FollowingClient> clients;
+    for (const bool isCreator : {true, false}) {
+      StartClient(clients.emplace_back(isCreator).contexts, isCreator);
+    }
+    PacketsData batch;
+    MasterBattle master(library, {setup, 1}, [&](std::uint8_t cmd, Bytes data) {
+      batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
+    });
+    for (int tick = 0; tick < ticks && !HasFailure(); ++tick) {
+      SCOPED_TRACE(fmt::format("tick {}", tick));
+      if (master.isHeld()) {
+        batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+        master.Resume();
+      }
+      master.Tick(kTick);
+      const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
+      for (FollowingClient& client : clients) {
+        client.dispatcher.OnBatch(bytes);
+        client.PlayFrame(kTick);
+        // Also the lives and the kills.
+        ExpectSameBattle(master.contexts(), client);
+        check(tick, master, client);
+      }
+    }
+  }
+
+  // The ticks that a monster of speed 1 needs for the path of 10.
+  static constexpr int kWalk = 80;
+};
 
 // A summoner stands at the start of each path and calls up one that walks and at once calls up
 // another. The master makes both during its monsters' step, and a client has them from that tick's
 // batch on, so both must walk from that tick on, and reach the end of the path and take their
 // side's lives in the same tick everywhere.
-TEST_F(SummonReplayTest, SummonsReachTheEndOfThePathInTheSameTickOnMasterAndClients) {
+TEST_F(FollowedBattleTest, SummonsReachTheEndOfThePathInTheSameTickOnMasterAndClients) {
   using enum MonsterLogicType;
   const Ref<LibMonster> imp = AddMonster();
   imp->logicUpdateType = MonsterLogicUpdateType::PARALLEL;
@@ -161,52 +197,49 @@ TEST_F(SummonReplayTest, SummonsReachTheEndOfThePathInTheSameTickOnMasterAndClie
                       Logic(DELAY, {1000})};
   battle->waves = {Wave(1000, {0})};
   battle->waves[0]->spawns[0]->monsterId = summoner->id;
-  library->globals->syncDivide = 1;
-  std::list<FollowingClient> clients;
-  for (const bool isCreator : {true, false}) {
-    StartClient(clients.emplace_back(isCreator).contexts, isCreator);
-  }
-  PacketsData batch;
-  MasterBattle master(library, {setup, 1}, [&](std::uint8_t cmd, Bytes data) {
-    batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
-  });
 
   // The first tick brings the summoners and the announcement of the boss, which holds the battle
-  // before the monsters' step. The summoners' third step, at 0.375 s, is that of tick 3. The
-  // summons walk from then on and need 80 ticks for the path of 10.
-  constexpr int kArrival = 3 + 80 - 1;
+  // before the monsters' step. The summoners' third step, at 0.375 s, is that of tick 3.
+  constexpr int kArrival = 3 + kWalk - 1;
   int checked = 0;
-  for (int tick = 0; tick <= kArrival && !HasFailure(); ++tick) {
-    SCOPED_TRACE(fmt::format("tick {}", tick));
-    if (master.isHeld()) {
-      batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
-      master.Resume();
-    }
-    master.Tick(kTick);
-    const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
-    checked = 0;
-    for (FollowingClient& client : clients) {
-      client.dispatcher.OnBatch(bytes);
-      client.PlayFrame(kTick);
-      // Also the lives.
-      ExpectSameBattle(master.contexts(), client);
-      for (const GameEntity& monster : master.contexts().game.GetGroup(GameMatcher::Monster)) {
-        if (monster.monster().lib == summoner) {
-          continue;
-        }
-        ++checked;
-        const GameEntity* twin = Rules::FindByNid(client.contexts, monster.networkId().value);
-        ASSERT_TRUE(twin);
-        EXPECT_EQ(twin->pathDistance().value, monster.pathDistance().value);
-        EXPECT_EQ(twin->hasDeath(), monster.hasDeath());
+  Follow(kArrival + 1, [&](int tick, MasterBattle& master, FollowingClient& client) {
+    checked = client.isCreator ? 0 : checked;
+    for (const GameEntity& monster : master.contexts().game.GetGroup(GameMatcher::Monster)) {
+      if (monster.monster().lib == summoner) {
+        continue;
       }
+      ++checked;
+      const GameEntity* twin = Rules::FindByNid(client.contexts, monster.networkId().value);
+      ASSERT_TRUE(twin);
+      EXPECT_EQ(twin->pathDistance().value, monster.pathDistance().value);
+      EXPECT_EQ(twin->hasDeath(), monster.hasDeath());
     }
     for (const bool player : kSides) {
       EXPECT_EQ(Side::Health(master.contexts(), player), tick < kArrival ? 3 : 1);
     }
-  }
+  });
   // Two on each side, in each client.
   EXPECT_EQ(checked, 2 * 2 * 2);
+}
+
+// A boss and another monster walk off the path in one tick and take the side's last lives between
+// them. A client has the side's health of the whole tick before its step, so the master too judges
+// the boss by the health that its side has after the step: the side has fallen, and no boss counts
+// as beaten, whichever walks first.
+TEST_F(FollowedBattleTest, ABossThatWalksThroughAsItsSideFallsCountsNowhere) {
+  for (const bool bossFirst : {true, false}) {
+    SCOPED_TRACE(fmt::format("boss first {}", bossFirst));
+    battle->waves = {Wave(1000, {0, 0})};
+    battle->waves[0]->spawns[bossFirst ? 0 : 1]->monsterId = kBoss;
+    int ticks = 0;
+    Follow(kWalk + 1, [&](int, MasterBattle& master, FollowingClient&) {
+      ticks += 1;
+      for (const bool player : kSides) {
+        EXPECT_EQ(Side::BossKill(master.contexts(), player), 0);
+      }
+    });
+    EXPECT_EQ(ticks, 2 * (kWalk + 1));
+  }
 }
 
 }  // namespace
