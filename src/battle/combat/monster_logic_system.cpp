@@ -3,6 +3,7 @@
 #include "battle/combat/monster_logic.h"
 #include "battle/core/rules.h"
 #include "data/battle/lib_monster.h"
+#include "engine/math/random.h"
 
 namespace qx {
 namespace {
@@ -22,11 +23,23 @@ void StepInSequence(MonsterLogicStateComponent& logic) {
   }
 }
 
+// A state of a monster that runs its states in random order. Every peer walks its monsters by
+// itself and no event tells a draw, so each draw comes from what all peers, and a snapshot, hold
+// alike: the monster's network id and how many draws it has made. The first draw is that of the
+// start.
+int DrawState(const GameEntity& monster, bool atStart) {
+  const MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  const auto nid = static_cast<std::uint32_t>(monster.networkId().value);
+  const auto draw = static_cast<std::uint32_t>(atStart ? 0 : logic.logicCycle + 1);
+  return Random((std::uint64_t{nid} << 32) | draw).Range(0, logic.states.count());
+}
+
 // To another state if there is one. Every draw counts as a cycle.
-void StepAtRandom(Contexts& contexts, MonsterLogicStateComponent& logic) {
+void StepAtRandom(GameEntity& monster) {
+  MonsterLogicStateComponent& logic = monster.monsterLogicState();
   const int finished = logic.logicIndex;
   while (logic.states.count() > 1 && logic.logicIndex == finished) {
-    logic.logicIndex = RandomExtension::RandomRange(contexts, 0, logic.states.count());
+    logic.logicIndex = DrawState(monster, false);
     ++logic.logicCycle;
   }
 }
@@ -36,13 +49,13 @@ void RunOneAtATime(Contexts& contexts, GameEntity& monster, bool random) {
   MonsterLogicStateComponent& logic = monster.monsterLogicState();
   const auto current = [&]() -> MonsterLogicState& { return *logic.states[logic.logicIndex]; };
   if (logic.logicIndex == kNotStarted) {
-    logic.logicIndex = random ? RandomExtension::RandomRange(contexts, 0, logic.states.count()) : 0;
+    logic.logicIndex = random ? DrawState(monster, true) : 0;
     StartState(contexts, monster, current());
   }
   int switchesLeft = logic.states.count();
   while (!UpdateLogic(contexts, monster, current()) && switchesLeft-- > 0) {
     EndState(monster, current());
-    random ? StepAtRandom(contexts, logic) : StepInSequence(logic);
+    random ? StepAtRandom(monster) : StepInSequence(logic);
     StartState(contexts, monster, current());
   }
 }
