@@ -252,6 +252,13 @@ List<Ref<PacketData>> RejoinPackets(Contexts& contexts) {
           MonsterSpeedupSourceData{monster.networkId().value, source.radius, source.multiplier}));
     }
   }
+  for (const GameEntity& monster :
+       contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Monster, GameMatcher::AuraSpeedup))) {
+    if (!monster.isDestroyed() && monster.hasNetworkId()) {
+      packets.push_back(MPSerializer::ToPacket(
+          MonsterSpeedupData{monster.networkId().value, monster.auraSpeedup().multiplier}));
+    }
+  }
   for (const GameEntity& object : contexts.game.GetGroup(GameMatcher::PathObject)) {
     for (const int nid : object.pathObjectActivators().released) {
       if (!object.isDestroyed() && MonsterExtension::FindMonster(contexts, nid)) {
