@@ -2,9 +2,12 @@
 // tick, both must hold the master's battle. In each battle one of them comes back at a random tick:
 // a fresh client takes the master's snapshot and follows from there, while the other follows the
 // whole battle. So every deck, and every tower effect, is also restored from a snapshot.
+#include <array>
 #include <functional>
 #include <list>
 #include <numeric>
+#include <set>
+#include <string_view>
 
 #include "battle/net/same_battle.h"
 #include "battle/restore/battle_restore.h"
@@ -14,8 +17,143 @@ namespace {
 
 constexpr float kTick = 0.125f;
 constexpr int kTicks = 280;
+constexpr int kLatestRejoin = kTicks * 3 / 4;
+
+// What a rejoin puts back, kind by kind.
+enum RestoredKind {
+  TOWER,
+  TOWER_ABOVE_TIER_0,
+  WALKING_MONSTER,
+  DYING_MONSTER,
+  MONSTER_IN_RANDOM_ORDER,
+  MONSTER_IN_PARALLEL_ORDER,
+  MONSTER_UNDER_A_STATUS_EFFECT,
+  SHOT_IN_FLIGHT,
+  PATH_OBJECT,
+  SPECIAL_CELL,
+  SPEEDUP_SOURCE,
+  SPEEDUP_MARK,
+  kRestoredKinds
+};
+constexpr std::array<std::string_view, kRestoredKinds> kRestoredKindNames{
+    "towers",
+    "towers above tier 0",
+    "walking monsters",
+    "dying monsters",
+    "monsters running their states in random order",
+    "monsters running their states all at once",
+    "monsters under a status effect",
+    "shots in flight",
+    "path objects",
+    "special cells",
+    "speed-up sources",
+    "speed-up marks"};
+using Restored = std::array<int, kRestoredKinds>;
+
+constexpr MonsterEffectState kStatusEffects =
+    MonsterEffectState::POISON | MonsterEffectState::STUN | MonsterEffectState::FROST |
+    MonsterEffectState::DEFENSE_DOWN | MonsterEffectState::INFICT | MonsterEffectState::STORM |
+    MonsterEffectState::BURNING | MonsterEffectState::SLEEP;
+
+// What the master would send a client that rejoined now: its snapshot, the deaths under way and
+// the speed-up auras.
+Restored WhatARejoinRestores(const Contexts& master) {
+  Restored restored{};
+  std::set<int> dying;
+  for (const GameEntity& monster : master.game.GetGroup(GameMatcher::Monster)) {
+    if (monster.isDestroyed()) {
+      continue;
+    }
+    if (monster.hasDeath()) {
+      dying.insert(monster.networkId().value);
+    }
+    restored[SPEEDUP_SOURCE] += monster.hasAuraSpeedupSource();
+    restored[SPEEDUP_MARK] += monster.hasAuraSpeedup();
+  }
+  restored[DYING_MONSTER] = std::ssize(dying);
+  const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(master);
+  const LibraryData& library = Rules::Library(master);
+  for (const Ref<FieldRestoreData>& side : {snapshot->player, snapshot->enemy}) {
+    if (!side) {
+      continue;
+    }
+    for (const Ref<TowerRestoreData>& tower : side->towers) {
+      ++restored[TOWER];
+      restored[TOWER_ABOVE_TIER_0] += tower->tier > 0;
+    }
+    for (const Ref<MonsterRestoreData>& monster : side->monsters) {
+      restored[WALKING_MONSTER] += !dying.contains(monster->nid);
+      restored[MONSTER_UNDER_A_STATUS_EFFECT] += HasFlag(monster->effectState, kStatusEffects);
+      const MonsterLogicUpdateType order = library.GetMonster(monster->libId)->logicUpdateType;
+      if (monster->logicIndex != -1) {
+        restored[MONSTER_IN_RANDOM_ORDER] += order == MonsterLogicUpdateType::RANDOM;
+        restored[MONSTER_IN_PARALLEL_ORDER] += order == MonsterLogicUpdateType::PARALLEL;
+      }
+    }
+    restored[SHOT_IN_FLIGHT] += side->bullets.count();
+    restored[PATH_OBJECT] += side->pathObjects.count();
+    restored[SPECIAL_CELL] += side->specialCells.count();
+  }
+  return restored;
+}
+
 // Two-player battles of each kind; the one of number n deals the decks 2n and 2n + 1.
 constexpr int kReplayedTwoPlayerBattles = 10;
+// The battles that the replay tests play, each with one rejoin.
+constexpr int kReplayedBattles = 2 * kReplayedTwoPlayerBattles + kDecks;
+
+// What the rejoins of all replayed battles restored. When a run has played them all, as the test
+// `rejoin_tally` does, it shows the figures and fails for a kind that no rejoin restored: the
+// decks, the skills and the replayed monsters together hold every kind.
+class Tally : public testing::Environment {
+ public:
+  static void Add(const Restored& restored, bool full) {
+    ++rejoins;
+    fullBoards += full;
+    for (int kind = 0; kind < kRestoredKinds; ++kind) {
+      total[kind] += restored[kind];
+      rejoinsWith[kind] += restored[kind] > 0;
+    }
+  }
+
+  void TearDown() override {
+    if (rejoins != kReplayedBattles) {
+      return;
+    }
+    fmt::print("{} rejoins, {} of them on a board with all that a rejoin is meant to restore.\n",
+               rejoins, fullBoards);
+    fmt::print("What they restored, in all and in how many of them:\n");
+    for (int kind = 0; kind < kRestoredKinds; ++kind) {
+      fmt::print("  {:>6} {:>3}  {}\n", total[kind], rejoinsWith[kind], kRestoredKindNames[kind]);
+      EXPECT_GT(total[kind], 0) << "no rejoin restored " << kRestoredKindNames[kind];
+    }
+  }
+
+ private:
+  static inline int rejoins = 0;
+  static inline int fullBoards = 0;
+  static inline Restored total{};
+  static inline Restored rejoinsWith{};
+};
+
+[[maybe_unused]] testing::Environment* const kTally = testing::AddGlobalTestEnvironment(new Tally);
+
+// Towers that have merged, monsters that walk and die or leave something on the path, shots in
+// flight, and one of the monsters whose states run out of sequence. A board that has waited long
+// for that makes do with merged towers shooting at a monster.
+bool IsWorthRestoring(const Restored& restored, bool waitedLong) {
+  constexpr int kWalkers = 3;
+  const bool shooting = restored[TOWER_ABOVE_TIER_0] > 0 && restored[SHOT_IN_FLIGHT] > 0 &&
+                        restored[WALKING_MONSTER] > 0;
+  return shooting &&
+         (waitedLong ||
+          (restored[WALKING_MONSTER] >= kWalkers &&
+           restored[DYING_MONSTER] + restored[PATH_OBJECT] > 0 &&
+           restored[MONSTER_IN_RANDOM_ORDER] + restored[MONSTER_IN_PARALLEL_ORDER] > 0));
+}
+// So many ticks after the earliest.
+constexpr int kLongWait = 40;
+
 constexpr int FirstDeck(int battle) {
   return 2 * battle;
 }
@@ -26,9 +164,43 @@ constexpr int FirstMode(BattleType type) {
 
 class BattleReplayTest : public SameBattleFixture {
  protected:
-  // A special monster walks in the first and the third wave, so that its kills are counted.
-  void AddSpecialMonster(LibBattleWave& wave) {
-    wave.spawns[1]->monsterId = AddMonster(MonsterType::SPECIAL)->id;
+  // In the first and the third wave walk a special monster, so that its kills are counted, and
+  // monsters that run their states in random order and all at once, under conditions on their
+  // health and their passes.
+  void AddReplayedMonsters(LibBattleWave& wave) {
+    using enum MonsterLogicType;
+    const Ref<LibMonster> special = AddMonster(MonsterType::SPECIAL);
+    // Weak enough to fall to the first towers.
+    special->healthCoef = kSpecialHealth;
+    wave.spawns[1]->monsterId = special->id;
+    const Ref<LibMonster> wanderer = AddMonster();
+    wanderer->logicUpdateType = MonsterLogicUpdateType::RANDOM;
+    wanderer->logics = {
+        Logic(MOVE, {0.75f}),
+        When(Logic(DASH, {0.5f, 2}), MonsterLogicConditionType::HEALTH, CmpType::LESS, 0.8f),
+        When(Logic(DELAY, {0.25f}), MonsterLogicConditionType::CYCLE, CmpType::GREAT_EQUAL, 2),
+        Logic(CD_MOVE, {0.5f})};
+    const Ref<LibMonster> mender = AddMonster();
+    mender->logicUpdateType = MonsterLogicUpdateType::PARALLEL;
+    mender->logics = {Logic(MOVE, {1000}),
+                      When(Logic(HEAL, {1, 0.2f, 0.5f, 0.5f}), MonsterLogicConditionType::HEALTH,
+                           CmpType::GREAT, 0.9f, true),
+                      When(Logic(AURA_SPEEDUP, {2, 2, 1.5f, 0.2f, 1, 0.5f}),
+                           MonsterLogicConditionType::CYCLE, CmpType::EQUAL, 0)};
+    for (const Ref<LibMonster>& monster : {wanderer, mender}) {
+      const float time = wave.spawns.back()->time;
+      wave.spawns.push_back(Share(LibBattleSpawn{monster->id, time}));
+    }
+  }
+
+  static constexpr float kSpecialHealth = 0.5f;
+
+  static Ref<LibMonsterLogic> When(Ref<LibMonsterLogic> logic, MonsterLogicConditionType type,
+                                   CmpType compare, float threshold, bool inverse = false) {
+    logic->condition =
+        Share(LibMonsterLogicCondition{type, {static_cast<float>(compare), threshold}, inverse});
+    logic->stringParameters = {"First", "Second"};
+    return logic;
   }
 
   void Replay(BattleType type) {
@@ -44,8 +216,9 @@ class BattleReplayTest : public SameBattleFixture {
     if (type != BattleType::CLAN_WAR_SIEGE) {
       StartClient(clients.emplace_back(false).contexts, false);
     }
-    // In its first half, so that it comes before any end.
-    const int rejoinTick = random.Range(1, kTicks / 2);
+    // Not before a tick in the first half, once the board holds enough to restore.
+    const int earliest = random.Range(kTicks / 10, kTicks / 3);
+    int rejoinTick = kTicks;
     const bool rejoiner = clients.size() == 1 || random.Range(0, 2) == 0;
     PacketsData batch;
     MasterBattle master(library, {setup, random.NextBits()}, [&](std::uint8_t cmd, Bytes data) {
@@ -54,8 +227,13 @@ class BattleReplayTest : public SameBattleFixture {
     int tick = 0;
     for (; tick < kTicks && !master.outcome() && !HasFailure(); ++tick) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
-      if (tick == rejoinTick) {
-        Rejoin(clients, rejoiner, master);
+      if (tick >= earliest && rejoinTick == kTicks) {
+        const Restored restored = WhatARejoinRestores(master.contexts());
+        if (tick == kLatestRejoin || IsWorthRestoring(restored, tick >= earliest + kLongWait)) {
+          rejoinTick = tick;
+          Rejoin(clients, rejoiner, master);
+          Tally::Add(restored, IsWorthRestoring(restored, false));
+        }
       }
       if (master.isHeld()) {
         batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
@@ -105,7 +283,7 @@ class TwoPlayerReplayTest : public BattleReplayTest {
   void Replay(BattleType type) {
     DealDeck(*setup.player, FirstDeck(GetParam()));
     DealDeck(*setup.enemy, FirstDeck(GetParam()) + 1);
-    AddSpecialMonster(*battle->waves[0]);
+    AddReplayedMonsters(*battle->waves[0]);
     BattleReplayTest::Replay(type);
   }
 };
@@ -131,8 +309,13 @@ TEST_P(SiegeReplayTest, Siege) {
   // The bosses of the sieges walk through every skill, two at a time.
   static_assert(2 * kDecks >= RandomBattleFixture::kSkillCount);
   SetUpSiege([&](int index) { return Skill(2 * GetParam() + index); });
+  // In each wave that a defender sends before its boss.
   for (const Ref<DefenderProfile>& defender : setup.defenders) {
-    AddSpecialMonster(*defender->lib->waves[0]);
+    for (const Ref<LibBattleWave>& wave : defender->lib->waves) {
+      if (!wave->boss) {
+        AddReplayedMonsters(*wave);
+      }
+    }
   }
   // The second walks, waits and casts at rates of its own.
   LibDefender& second = *setup.defenders[1]->lib;
