@@ -215,12 +215,14 @@ TEST_F(MonsterLogicTest, AMonsterHealsCleansesAndSummonsButDoesNotRiseAgain) {
   FrostExtension::ApplyFrost(&cleanser, {0.1f}, 1);
   sent.clear();
   Live(3);
-  EXPECT_EQ(healer.health().current, 70);
-  EXPECT_EQ(Sent<MonsterHealData>().size(), 1u);
-  // The clear waits for the point of the frame at which the shots hit, as on a client.
+  // The heal and the clear wait for the point of the frame at which the shots hit, as on a client.
+  EXPECT_EQ(healer.health().current, 40);
+  EXPECT_TRUE(Sent<MonsterHealData>().empty());
   EXPECT_TRUE(cleanser.hasFrost());
   EXPECT_TRUE(Sent<MonsterClearData>().empty());
   HeldEventsSystem(contexts).Execute();
+  EXPECT_EQ(healer.health().current, 70);
+  EXPECT_EQ(Sent<MonsterHealData>().size(), 1u);
   EXPECT_FALSE(cleanser.hasFrost());
   EXPECT_EQ(Sent<MonsterClearData>().size(), 1u);
   ASSERT_EQ(Sent<MonsterSpawnData>().size(), 1u);

@@ -99,6 +99,27 @@ Restored WhatARejoinRestores(const Contexts& master) {
 
 // Two-player battles of each kind; the one of number n deals the decks 2n and 2n + 1.
 constexpr int kReplayedTwoPlayerBattles = 10;
+// One tick of the master, with a READY when it holds and then the players' `inputs`, and its batch
+// played by each client, which must then hold the master's battle (also its lives and kills)
+// before its `check`.
+void PlayTick(MasterBattle& master, PacketsData& batch, std::list<FollowingClient>& clients,
+              const std::function<void()>& inputs,
+              const std::function<void(FollowingClient&)>& check) {
+  if (master.isHeld()) {
+    batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+    master.Resume();
+  }
+  inputs();
+  master.Tick(kTick);
+  const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
+  for (FollowingClient& client : clients) {
+    client.dispatcher.OnBatch(bytes);
+    client.PlayFrame(kTick);
+    ExpectSameBattle(master.contexts(), client);
+    check(client);
+  }
+}
+
 // The battles that the replay tests play, each with one rejoin.
 constexpr int kReplayedBattles = 2 * kReplayedTwoPlayerBattles + kDecks;
 
@@ -235,24 +256,17 @@ class BattleReplayTest : public SameBattleFixture {
           Tally::Add(restored, IsWorthRestoring(restored, false));
         }
       }
-      if (master.isHeld()) {
-        batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
-        master.Resume();
-      }
-      for (const FollowingClient& client : clients) {
-        MakeAnyInput(master, client.isCreator);
-      }
-      master.Tick(kTick);
-      const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
-      for (FollowingClient& client : clients) {
-        client.dispatcher.OnBatch(bytes);
-        client.PlayFrame(kTick);
-        ExpectSameBattle(master.contexts(), client);
+      const auto inputs = [&] {
+        for (const FollowingClient& client : clients) {
+          MakeAnyInput(master, client.isCreator);
+        }
+      };
+      PlayTick(master, batch, clients, inputs, [&](FollowingClient& client) {
         if (type == BattleType::CLAN_WAR_SIEGE) {
           EXPECT_EQ(ShownDefender(client.contexts),
                     DefenderBattleExtension::Standing(master.contexts()));
         }
-      }
+      });
     }
     EXPECT_GT(Side::Statistic(master.contexts(), true).damage, 0);
     EXPECT_GT(Side::Statistic(master.contexts(), true).specialKill, 0);
@@ -346,19 +360,9 @@ class FollowedBattleTest : public BattleFixture {
     });
     for (int tick = 0; tick < ticks && !HasFailure(); ++tick) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
-      if (master.isHeld()) {
-        batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
-        master.Resume();
-      }
-      master.Tick(kTick);
-      const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
-      for (FollowingClient& client : clients) {
-        client.dispatcher.OnBatch(bytes);
-        client.PlayFrame(kTick);
-        // Also the lives and the kills.
-        ExpectSameBattle(master.contexts(), client);
-        check(tick, master, client);
-      }
+      PlayTick(
+          master, batch, clients, [] {},
+          [&](FollowingClient& client) { check(tick, master, client); });
     }
   }
 
