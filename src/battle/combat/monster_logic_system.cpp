@@ -26,10 +26,11 @@ void StepInSequence(MonsterLogicStateComponent& logic) {
 // A state of a monster that runs its states in random order. Every peer walks its monsters by
 // itself and no event tells a draw, so each draw comes from what all peers, and a snapshot, hold
 // alike: the monster's network id and how many draws it has made. The first draw is that of the
-// start.
+// start. A siege defender's figure, which each peer makes for itself, has no network id.
 int DrawState(const GameEntity& monster, bool atStart) {
   const MonsterLogicStateComponent& logic = monster.monsterLogicState();
-  const auto nid = static_cast<std::uint32_t>(monster.networkId().value);
+  const auto nid = static_cast<std::uint32_t>(monster.hasNetworkId() ? monster.networkId().value
+                                                                     : monster.id().value);
   const auto draw = static_cast<std::uint32_t>(atStart ? 0 : logic.logicCycle + 1);
   return Random((std::uint64_t{nid} << 32) | draw).Range(0, logic.states.count());
 }
