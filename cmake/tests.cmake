@@ -24,6 +24,12 @@ target_sources(client_tests PRIVATE tests/battle/core/battle_fixture.cpp
 
 add_test(NAME layers COMMAND ${PROJECT_SOURCE_DIR}/tests/check_layers)
 
+# All replayed battles in one run, which then shows what their rejoins restored, and fails for a
+# kind that none restored.
+add_test(NAME rejoin_tally
+         COMMAND client_tests --gtest_filter=TwoPlayerReplayTest.*:SiegeReplayTest.*
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests)
+
 file(GLOB journeys CONFIGURE_DEPENDS tests/journeys/*.journey)
 foreach(script ${journeys})
   get_filename_component(name ${script} NAME_WE)

@@ -442,8 +442,8 @@ bool StateRun::Heal() {
   // At 0 health the clients have already let the monster die.
   if (Fires(_state.value3, healTime, duration) && _master && _monster.health().current > 0) {
     const float lost = _monster.health().max - _monster.health().current;
-    MonsterExtension::MonsterHeal(_contexts, _monster,
-                                  Strength(MonsterLogicType::HEAL_SKILL, share) * lost);
+    MonsterExtension::HoldMonsterHeal(_contexts, _monster,
+                                      Strength(MonsterLogicType::HEAL_SKILL, share) * lost);
   }
   return Lasts(duration);
 }

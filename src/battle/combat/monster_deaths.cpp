@@ -22,7 +22,8 @@ constexpr int mdshash = StringHash("MonsterDeath");
 // The scale that a monster gains or loses in a second as it comes and goes.
 constexpr float kScaleRate = 5;
 
-// A boss that walks through also counts, as long as its side survives it.
+}  // namespace
+
 void CheckForBossKilling(Contexts& contexts, const GameEntity& monster) {
   const LibMonster& lib = *monster.monster().lib;
   const bool player = monster.isPlayer();
@@ -35,6 +36,8 @@ void CheckForBossKilling(Contexts& contexts, const GameEntity& monster) {
     ContextsIdExtensions::AddQuestValue(contexts, QuestValueType::KILL_BOSS_TYPE, 1, lib.id);
   }
 }
+
+namespace {
 
 void ChargeVpToPlayer(Contexts& contexts, const GameEntity& monster, int vpValue, bool player) {
   const bool paid = monster.hasChangeVpOwner() ? monster.changeVpOwner().isPlayer : player;
@@ -114,10 +117,10 @@ void CountKill(Contexts& contexts, const GameEntity& monster) {
   }
 }
 
-void UpdateMonsterPathPosition(Contexts& contexts, GameEntity& monster) {
+bool UpdateMonsterPathPosition(Contexts& contexts, GameEntity& monster) {
   const bool player = monster.isPlayer();
   if (monster.hasDeath() || monster.pathDistance().value < Side::Path(contexts, player).length()) {
-    return;
+    return false;
   }
   monster.AddDeath(MonsterExtension::kDeathDelay);
   if (NetworkExtension::IsMaster(contexts) && !Side::IsGod(contexts, player)) {
@@ -126,7 +129,7 @@ void UpdateMonsterPathPosition(Contexts& contexts, GameEntity& monster) {
     NetworkExtension::SendCommand(contexts,
                                   PlayerHealthData{static_cast<std::uint16_t>(health), player});
   }
-  CheckForBossKilling(contexts, monster);
+  return true;
 }
 
 void UpdateMonsterDeathStatus(Contexts& contexts, GameEntity& monster) {

@@ -1,5 +1,7 @@
 #include "battle/combat/monster_extension.h"
 
+#include <functional>
+
 #include "battle/combat/aura_systems.h"
 #include "battle/combat/monster_logic.h"
 #include "battle/combat/path_objects.h"
@@ -249,12 +251,29 @@ void MonsterClear(Contexts& contexts, const MonsterClearData& data) {
   }
 }
 
+namespace {
+
+// `act` on the monster, if it is still there, when the shots hit.
+void HoldForMonster(Contexts& contexts, const GameEntity& monster,
+                    std::function<void(GameEntity&)> act) {
+  contexts.game.heldEvents.push_back(
+      [&contexts, nid = monster.networkId().value, act = std::move(act)] {
+        if (GameEntity* actor = FindMonster(contexts, nid)) {
+          act(*actor);
+        }
+      });
+}
+
+}  // namespace
+
 void HoldMonsterClear(Contexts& contexts, const GameEntity& monster) {
-  contexts.game.heldEvents.push_back([&contexts, nid = monster.networkId().value] {
-    if (GameEntity* cleanser = FindMonster(contexts, nid)) {
-      MonsterClear(contexts, *cleanser);
-    }
-  });
+  HoldForMonster(contexts, monster,
+                 [&contexts](GameEntity& cleanser) { MonsterClear(contexts, cleanser); });
+}
+
+void HoldMonsterHeal(Contexts& contexts, const GameEntity& monster, float heal) {
+  HoldForMonster(contexts, monster,
+                 [&contexts, heal](GameEntity& healer) { MonsterHeal(contexts, healer, heal); });
 }
 
 bool ApplyLogicModificatorBase(GameEntity& monster, MonsterLogicModificationType type,
@@ -324,6 +343,13 @@ void RestoreSpeedupSource(Contexts& contexts, const MonsterSpeedupSourceData& da
   if (GameEntity* monster = FindMonster(contexts, data.monsterNid)) {
     monster->ReplaceAuraSpeedupSource(data.radius, data.multiplier);
     AuraSpeedupSystem(contexts).SpreadAll(/*onlyShown=*/true);
+  }
+}
+
+void RestoreSpeedup(Contexts& contexts, const MonsterSpeedupData& data) {
+  if (GameEntity* monster = FindMonster(contexts, data.monsterNid)) {
+    monster->ReplaceAuraSpeedup(data.multiplier);
+    ShowEffect(*monster, MonsterEffectState::AURA_SPEEDUP, true);
   }
 }
 

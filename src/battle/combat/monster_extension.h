@@ -37,6 +37,10 @@ void MonsterDamage(Contexts& contexts, const MonsterDamageData& data);
 
 void MonsterHeal(Contexts& contexts, GameEntity& monster, float heal);
 void MonsterHeal(Contexts& contexts, const MonsterHealData& data);
+// The master's heal in its monsters' step waits, as a client's does, for the point of the frame at
+// which the shots hit, so that every peer looks at the healer's health, for the conditions of its
+// states, before the heal.
+void HoldMonsterHeal(Contexts& contexts, const GameEntity& monster, float heal);
 
 // Lifts frost, poison, defence down and infection. The master also sweeps the monster's path.
 void MonsterClear(Contexts& contexts, GameEntity& monster);
@@ -65,6 +69,8 @@ void MonsterDeath(Contexts& contexts, const MonsterDeathData& data);
 void RenewDeath(Contexts& contexts, const MonsterDeathData& data);
 // A speed-up aura that a snapshot's batch names, on again with the marks that it makes.
 void RestoreSpeedupSource(Contexts& contexts, const MonsterSpeedupSourceData& data);
+// A speed-up mark that a snapshot's batch names, as the master's last aura step left it.
+void RestoreSpeedup(Contexts& contexts, const MonsterSpeedupData& data);
 
 // Null unless the network id names a monster.
 GameEntity* FindMonster(const Contexts& contexts, int nid);

@@ -22,8 +22,12 @@ bool TryMoveMonster(const Contexts& contexts, GameEntity& monster, float speed);
 void TurnToward(GameEntity& monster, Vec2 point, float share);
 void TurnToPath(const Contexts& contexts, GameEntity& monster, float share);
 
-// At the end of its path a monster dies and costs its side health.
-void UpdateMonsterPathPosition(Contexts& contexts, GameEntity& monster);
+// At the end of its path a monster dies and costs its side health: then true.
+bool UpdateMonsterPathPosition(Contexts& contexts, GameEntity& monster);
+// A killed boss, or one that walked off its path, counts as beaten while its side stands. For one
+// that walked off, that is judged after the monsters' step: a client has the side's health of the
+// whole step before it, whichever monster walked off first on the master.
+void CheckForBossKilling(Contexts& contexts, const GameEntity& monster);
 // Grows a new monster, books a kill, and shrinks and destroys a dying monster.
 void UpdateMonsterDeathStatus(Contexts& contexts, GameEntity& monster);
 // The kill statistics of the monster's side, and its boss count.

@@ -3,6 +3,7 @@
 #include "battle/combat/monster_logic.h"
 #include "battle/core/rules.h"
 #include "data/battle/lib_monster.h"
+#include "engine/math/random.h"
 
 namespace qx {
 namespace {
@@ -22,11 +23,24 @@ void StepInSequence(MonsterLogicStateComponent& logic) {
   }
 }
 
+// A state of a monster that runs its states in random order. Every peer walks its monsters by
+// itself and no event tells a draw, so each draw comes from what all peers, and a snapshot, hold
+// alike: the monster's network id and how many draws it has made. The first draw is that of the
+// start. A siege defender's figure, which each peer makes for itself, has no network id.
+int DrawState(const GameEntity& monster, bool atStart) {
+  const MonsterLogicStateComponent& logic = monster.monsterLogicState();
+  const auto nid = static_cast<std::uint32_t>(monster.hasNetworkId() ? monster.networkId().value
+                                                                     : monster.id().value);
+  const auto draw = static_cast<std::uint32_t>(atStart ? 0 : logic.logicCycle + 1);
+  return Random((std::uint64_t{nid} << 32) | draw).Range(0, logic.states.count());
+}
+
 // To another state if there is one. Every draw counts as a cycle.
-void StepAtRandom(Contexts& contexts, MonsterLogicStateComponent& logic) {
+void StepAtRandom(GameEntity& monster) {
+  MonsterLogicStateComponent& logic = monster.monsterLogicState();
   const int finished = logic.logicIndex;
   while (logic.states.count() > 1 && logic.logicIndex == finished) {
-    logic.logicIndex = RandomExtension::RandomRange(contexts, 0, logic.states.count());
+    logic.logicIndex = DrawState(monster, false);
     ++logic.logicCycle;
   }
 }
@@ -36,13 +50,13 @@ void RunOneAtATime(Contexts& contexts, GameEntity& monster, bool random) {
   MonsterLogicStateComponent& logic = monster.monsterLogicState();
   const auto current = [&]() -> MonsterLogicState& { return *logic.states[logic.logicIndex]; };
   if (logic.logicIndex == kNotStarted) {
-    logic.logicIndex = random ? RandomExtension::RandomRange(contexts, 0, logic.states.count()) : 0;
+    logic.logicIndex = random ? DrawState(monster, true) : 0;
     StartState(contexts, monster, current());
   }
   int switchesLeft = logic.states.count();
   while (!UpdateLogic(contexts, monster, current()) && switchesLeft-- > 0) {
     EndState(monster, current());
-    random ? StepAtRandom(contexts, logic) : StepInSequence(logic);
+    random ? StepAtRandom(monster) : StepInSequence(logic);
     StartState(contexts, monster, current());
   }
 }
@@ -80,13 +94,6 @@ void UpdateMonsterLogicState(Contexts& contexts, GameEntity& monster) {
         return RunInParallel(contexts, monster);
     }
   });
-}
-
-// A monster on a side's path.
-void UpdateWalker(Contexts& contexts, GameEntity& monster) {
-  UpdateMonsterLogicState(contexts, monster);
-  UpdateMonsterPathPosition(contexts, monster);
-  UpdateMonsterDeathStatus(contexts, monster);
 }
 
 void CleanupMonsters(GameGroup monsters) {
@@ -132,6 +139,11 @@ void MonsterLogicSystem::Execute() {
   }
   UpdateNewcomers(withEnemies);
   UpdateNeutralMonsters(_neutralMonsters);
+  for (const EntityRef<Entity>& ref : std::exchange(_walkedOff, {})) {
+    if (const auto* monster = static_cast<const GameEntity*>(ref.get())) {
+      CheckForBossKilling(_contexts, *monster);
+    }
+  }
 }
 
 void MonsterLogicSystem::Cleanup() {
@@ -143,8 +155,17 @@ void MonsterLogicSystem::Cleanup() {
 
 void MonsterLogicSystem::UpdateMonsters(GameGroup monsters) {
   for (GameEntity& monster : monsters) {
-    UpdateWalker(_contexts, monster);
+    UpdateWalker(monster);
   }
+}
+
+// A monster on a side's path.
+void MonsterLogicSystem::UpdateWalker(GameEntity& monster) {
+  UpdateMonsterLogicState(_contexts, monster);
+  if (UpdateMonsterPathPosition(_contexts, monster)) {
+    _walkedOff.emplace_back(&monster);
+  }
+  UpdateMonsterDeathStatus(_contexts, monster);
 }
 
 // The master makes monsters during the step: summons, and the copies of respawning monsters. A
@@ -165,7 +186,7 @@ bool MonsterLogicSystem::UpdateNewcomers(Collector& newcomers, GameGroup side) {
   bool any = false;
   for (const EntityRef<Entity>& ref : _newcomers) {
     if (auto* monster = static_cast<GameEntity*>(ref.get()); monster && side.Contains(*monster)) {
-      UpdateWalker(_contexts, *monster);
+      UpdateWalker(*monster);
       any = true;
     }
   }

@@ -22,6 +22,7 @@ class MonsterLogicSystem : public System {
 
  private:
   void UpdateMonsters(Group<GameEntity> monsters);
+  void UpdateWalker(GameEntity& monster);
   void UpdateNewcomers(bool withEnemies);
   // True when any of them walked.
   bool UpdateNewcomers(Collector& newcomers, Group<GameEntity> side);
@@ -35,6 +36,8 @@ class MonsterLogicSystem : public System {
   Collector _playerNewcomers;
   Collector _enemyNewcomers;
   std::vector<EntityRef<Entity>> _newcomers;
+  // The monsters that walked off the end of their path in this step.
+  std::vector<EntityRef<Entity>> _walkedOff;
 };
 
 }  // namespace qx

@@ -274,7 +274,9 @@ void NextWaveDefender(Contexts& contexts) {
   if (!progress.hasSiege()) {
     return;
   }
-  if (!contexts.game.hasDefender()) {
+  // The first comes with the first wave; past the last, none comes.
+  if (!contexts.game.hasDefender() &&
+      progress.currentDefender().value < progress.siege().defenders.count()) {
     NextDefender(contexts);
   }
   const List<Ref<LibBattleWave>>& waves = Rules::Battle(contexts).waves;

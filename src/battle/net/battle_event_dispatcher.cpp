@@ -279,7 +279,7 @@ const Applier* FindApplier(NCommand cmd) {
 
       SpawnAsTheMasterDid(),
       AsTheShotsHit<MonsterDamageData>(MonsterExtension::MonsterDamage),
-      On<MonsterHealData>(MonsterExtension::MonsterHeal),
+      AsTheShotsHit<MonsterHealData>(MonsterExtension::MonsterHeal),
       AsTheShotsHit<MonsterClearData>(MonsterExtension::MonsterClear),
       On<MonsterDeathData>(MonsterExtension::MonsterDeath),
       AsTheShotsHit<MonsterStunData>(Apply),
@@ -351,6 +351,11 @@ bool BattleEventDispatcher::CompleteSnapshot(NCommand cmd, Payload data) {
   if (cmd == NCommand::MONSTER_SPEEDUP_SOURCE) {
     MonsterExtension::RestoreSpeedupSource(
         _contexts, Decode<MonsterSpeedupSourceData>(_contexts, data, _isCreator));
+    return true;
+  }
+  if (cmd == NCommand::MONSTER_SPEEDUP) {
+    MonsterExtension::RestoreSpeedup(_contexts,
+                                     Decode<MonsterSpeedupData>(_contexts, data, _isCreator));
     return true;
   }
   return false;

@@ -30,7 +30,8 @@ namespace BattleExtension {
 Ref<BattleRestoreData> BattleRestoreSave(const Contexts& contexts);
 // The master's, for a client that rejoins: the snapshot, and after it what no record says. A record
 // cannot tell how long a dying monster still has, so each death under way starts again, on every
-// peer, and is named; nor which monsters a path object has let go, which are named as released.
+// peer, and is named; nor which monsters a path object has let go, which are named as released;
+// nor the speed-up sources and marks, which are named after the snapshot's.
 List<Ref<PacketData>> RejoinPackets(Contexts& contexts);
 Ref<FieldRestoreData> FieldRestoreSave(const Contexts& contexts, bool player);
 Ref<DecRestoreData> FieldRestoreDecSave(const Contexts& contexts, bool player);

@@ -15,19 +15,16 @@
 namespace qx::BattleExtension {
 namespace {
 
-bool IsAlive(const GameEntity* entity) {
-  return entity && !entity->hasDeath() && !entity->isDestroyed();
-}
-
 // A monster stays on its path while it dies, and so in the snapshot.
 bool IsHeld(const GameEntity* entity) {
   return entity && !entity->isDestroyed() && (entity->hasMonster() || !entity->hasDeath());
 }
 
-// `kNoId` for an entity that the snapshot does not hold, or, when `alive`, that is dying.
-int NidOf(const Contexts& contexts, int id, bool alive = false) {
+// `kNoId` for an entity that the snapshot does not hold. A dying monster is held, and so stays
+// its towers' last target until it is gone.
+int NidOf(const Contexts& contexts, int id) {
   const GameEntity* entity = Rules::FindById(contexts, id);
-  return (alive ? IsAlive(entity) : IsHeld(entity)) ? entity->networkId().value : kNoId;
+  return IsHeld(entity) ? entity->networkId().value : kNoId;
 }
 
 // The records that `save` gives for the side's entities of one kind. A dying tower, cell, bullet or
@@ -52,7 +49,7 @@ Ref<TowerRestoreData> SaveTower(const Contexts& contexts, const GameEntity& towe
                         .tier = tower.tier().value,
                         .effectState = tower.towerEffectState().value,
                         .silence = tower.isSilence(),
-                        .lastTargetNid = NidOf(contexts, tower.towerLastTarget().tid, true),
+                        .lastTargetNid = NidOf(contexts, tower.towerLastTarget().tid),
                         .lastTargetTime = tower.towerLastTarget().time,
                         .shotNum = tower.shotNum().value,
                         .targetShotNum = tower.targetShotNum().value,
@@ -253,6 +250,13 @@ List<Ref<PacketData>> RejoinPackets(Contexts& contexts) {
       const AuraSpeedupSourceComponent& source = monster.auraSpeedupSource();
       packets.push_back(MPSerializer::ToPacket(
           MonsterSpeedupSourceData{monster.networkId().value, source.radius, source.multiplier}));
+    }
+  }
+  for (const GameEntity& monster :
+       contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Monster, GameMatcher::AuraSpeedup))) {
+    if (!monster.isDestroyed() && monster.hasNetworkId()) {
+      packets.push_back(MPSerializer::ToPacket(
+          MonsterSpeedupData{monster.networkId().value, monster.auraSpeedup().multiplier}));
     }
   }
   for (const GameEntity& object : contexts.game.GetGroup(GameMatcher::PathObject)) {

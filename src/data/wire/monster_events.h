@@ -154,6 +154,17 @@ struct MonsterSpeedupSourceData {
 };
 QX_MSGPACK(MonsterSpeedupSourceData, monsterNid, radius, multiplier);
 
+// A monster that a speed-up aura has marked. It walks with the mark until the next aura step, even
+// where a shot has just taken it out of its source's reach, so a rejoin sends each mark after the
+// sources.
+struct MonsterSpeedupData {
+  static constexpr NCommand kCommand = NCommand::MONSTER_SPEEDUP;
+
+  std::int32_t monsterNid = 0;
+  float multiplier = 0;
+};
+QX_MSGPACK(MonsterSpeedupData, monsterNid, multiplier);
+
 struct MonsterVpAbsorbeData {
   static constexpr NCommand kCommand = NCommand::MONSTER_VP_ABSORBE;
 

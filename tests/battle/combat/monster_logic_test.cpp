@@ -126,6 +126,40 @@ TEST_F(MonsterLogicTest, AFrameEndsWhenEveryStateFinishesAtOnce) {
   }
 }
 
+// No event tells a client which state a monster in random order takes next, so a client, whose own
+// draws differ from the server's, must take the same ones. So must a siege defender's figure, which
+// has no network id.
+TEST_F(MonsterLogicTest, AMonsterInRandomOrderTakesTheSameStatesOnEveryPeer) {
+  Start();
+  const Ref<LibMonster> lib = SpawnWith({}, MonsterLogicUpdateType::RANDOM).monster().lib;
+  for (int state = 0; state < 4; ++state) {
+    lib->logics.push_back(Logic(DELAY, {0.25f}));
+  }
+  const auto walk = [&](int ownDraws, bool withNid) {
+    GameEntity& monster = Spawn(lib->id);
+    monster.ReplaceNetworkId(77);
+    if (!withNid) {
+      monster.RemoveNetworkId();
+    }
+    for (int draw = 0; draw < ownDraws; ++draw) {
+      contexts.global.random().value.NextBits();
+    }
+    std::vector<int> states;
+    MonsterLogicSystem system(contexts);
+    for (int frame = 0; frame < 12; ++frame) {
+      Run(system, 0.25f);
+      states.push_back(monster.monsterLogicState().logicIndex);
+    }
+    const int cycles = monster.monsterLogicState().logicCycle;
+    monster.Destroy();
+    return std::pair{states, cycles};
+  };
+  const auto server = walk(0, true);
+  EXPECT_GE(server.second, 11);
+  EXPECT_EQ(walk(5, true), server);
+  EXPECT_GE(walk(0, false).second, 11);
+}
+
 TEST_F(MonsterLogicTest, CronosWalksAMonsterBackAndStopsItsClock) {
   Start();
   GameEntity& monster = SpawnWith({Logic(MOVE, {2}), Logic(DELAY, {9})});
@@ -215,12 +249,14 @@ TEST_F(MonsterLogicTest, AMonsterHealsCleansesAndSummonsButDoesNotRiseAgain) {
   FrostExtension::ApplyFrost(&cleanser, {0.1f}, 1);
   sent.clear();
   Live(3);
-  EXPECT_EQ(healer.health().current, 70);
-  EXPECT_EQ(Sent<MonsterHealData>().size(), 1u);
-  // The clear waits for the point of the frame at which the shots hit, as on a client.
+  // The heal and the clear wait for the point of the frame at which the shots hit, as on a client.
+  EXPECT_EQ(healer.health().current, 40);
+  EXPECT_TRUE(Sent<MonsterHealData>().empty());
   EXPECT_TRUE(cleanser.hasFrost());
   EXPECT_TRUE(Sent<MonsterClearData>().empty());
   HeldEventsSystem(contexts).Execute();
+  EXPECT_EQ(healer.health().current, 70);
+  EXPECT_EQ(Sent<MonsterHealData>().size(), 1u);
   EXPECT_FALSE(cleanser.hasFrost());
   EXPECT_EQ(Sent<MonsterClearData>().size(), 1u);
   ASSERT_EQ(Sent<MonsterSpawnData>().size(), 1u);

@@ -2,8 +2,12 @@
 // tick, both must hold the master's battle. In each battle one of them comes back at a random tick:
 // a fresh client takes the master's snapshot and follows from there, while the other follows the
 // whole battle. So every deck, and every tower effect, is also restored from a snapshot.
+#include <array>
+#include <functional>
 #include <list>
 #include <numeric>
+#include <set>
+#include <string_view>
 
 #include "battle/net/same_battle.h"
 #include "battle/restore/battle_restore.h"
@@ -13,8 +17,164 @@ namespace {
 
 constexpr float kTick = 0.125f;
 constexpr int kTicks = 280;
+constexpr int kLatestRejoin = kTicks * 3 / 4;
+
+// What a rejoin puts back, kind by kind.
+enum RestoredKind {
+  TOWER,
+  TOWER_ABOVE_TIER_0,
+  WALKING_MONSTER,
+  DYING_MONSTER,
+  MONSTER_IN_RANDOM_ORDER,
+  MONSTER_IN_PARALLEL_ORDER,
+  MONSTER_UNDER_A_STATUS_EFFECT,
+  SHOT_IN_FLIGHT,
+  PATH_OBJECT,
+  SPECIAL_CELL,
+  SPEEDUP_SOURCE,
+  SPEEDUP_MARK,
+  kRestoredKinds
+};
+constexpr std::array<std::string_view, kRestoredKinds> kRestoredKindNames{
+    "towers",
+    "towers above tier 0",
+    "walking monsters",
+    "dying monsters",
+    "monsters running their states in random order",
+    "monsters running their states all at once",
+    "monsters under a status effect",
+    "shots in flight",
+    "path objects",
+    "special cells",
+    "speed-up sources",
+    "speed-up marks"};
+using Restored = std::array<int, kRestoredKinds>;
+
+constexpr MonsterEffectState kStatusEffects =
+    MonsterEffectState::POISON | MonsterEffectState::STUN | MonsterEffectState::FROST |
+    MonsterEffectState::DEFENSE_DOWN | MonsterEffectState::INFICT | MonsterEffectState::STORM |
+    MonsterEffectState::BURNING | MonsterEffectState::SLEEP;
+
+// What the master would send a client that rejoined now: its snapshot, the deaths under way and
+// the speed-up auras.
+Restored WhatARejoinRestores(const Contexts& master) {
+  Restored restored{};
+  std::set<int> dying;
+  for (const GameEntity& monster : master.game.GetGroup(GameMatcher::Monster)) {
+    if (monster.isDestroyed()) {
+      continue;
+    }
+    if (monster.hasDeath()) {
+      dying.insert(monster.networkId().value);
+    }
+    restored[SPEEDUP_SOURCE] += monster.hasAuraSpeedupSource();
+    restored[SPEEDUP_MARK] += monster.hasAuraSpeedup();
+  }
+  restored[DYING_MONSTER] = std::ssize(dying);
+  const Ref<BattleRestoreData> snapshot = BattleExtension::BattleRestoreSave(master);
+  const LibraryData& library = Rules::Library(master);
+  for (const Ref<FieldRestoreData>& side : {snapshot->player, snapshot->enemy}) {
+    if (!side) {
+      continue;
+    }
+    for (const Ref<TowerRestoreData>& tower : side->towers) {
+      ++restored[TOWER];
+      restored[TOWER_ABOVE_TIER_0] += tower->tier > 0;
+    }
+    for (const Ref<MonsterRestoreData>& monster : side->monsters) {
+      restored[WALKING_MONSTER] += !dying.contains(monster->nid);
+      restored[MONSTER_UNDER_A_STATUS_EFFECT] += HasFlag(monster->effectState, kStatusEffects);
+      const MonsterLogicUpdateType order = library.GetMonster(monster->libId)->logicUpdateType;
+      if (monster->logicIndex != -1) {
+        restored[MONSTER_IN_RANDOM_ORDER] += order == MonsterLogicUpdateType::RANDOM;
+        restored[MONSTER_IN_PARALLEL_ORDER] += order == MonsterLogicUpdateType::PARALLEL;
+      }
+    }
+    restored[SHOT_IN_FLIGHT] += side->bullets.count();
+    restored[PATH_OBJECT] += side->pathObjects.count();
+    restored[SPECIAL_CELL] += side->specialCells.count();
+  }
+  return restored;
+}
+
 // Two-player battles of each kind; the one of number n deals the decks 2n and 2n + 1.
 constexpr int kReplayedTwoPlayerBattles = 10;
+// One tick of the master, with a READY when it holds and then the players' `inputs`, and its batch
+// played by each client, which must then hold the master's battle (also its lives and kills)
+// before its `check`.
+void PlayTick(MasterBattle& master, PacketsData& batch, std::list<FollowingClient>& clients,
+              const std::function<void()>& inputs,
+              const std::function<void(FollowingClient&)>& check) {
+  if (master.isHeld()) {
+    batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+    master.Resume();
+  }
+  inputs();
+  master.Tick(kTick);
+  const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
+  for (FollowingClient& client : clients) {
+    client.dispatcher.OnBatch(bytes);
+    client.PlayFrame(kTick);
+    ExpectSameBattle(master.contexts(), client);
+    check(client);
+  }
+}
+
+// The battles that the replay tests play, each with one rejoin.
+constexpr int kReplayedBattles = 2 * kReplayedTwoPlayerBattles + kDecks;
+
+// What the rejoins of all replayed battles restored. When a run has played them all, as the test
+// `rejoin_tally` does, it shows the figures and fails for a kind that no rejoin restored: the
+// decks, the skills and the replayed monsters together hold every kind.
+class Tally : public testing::Environment {
+ public:
+  static void Add(const Restored& restored, bool full) {
+    ++rejoins;
+    fullBoards += full;
+    for (int kind = 0; kind < kRestoredKinds; ++kind) {
+      total[kind] += restored[kind];
+      rejoinsWith[kind] += restored[kind] > 0;
+    }
+  }
+
+  void TearDown() override {
+    if (rejoins != kReplayedBattles) {
+      return;
+    }
+    fmt::print("{} rejoins, {} of them on a board with all that a rejoin is meant to restore.\n",
+               rejoins, fullBoards);
+    fmt::print("What they restored, in all and in how many of them:\n");
+    for (int kind = 0; kind < kRestoredKinds; ++kind) {
+      fmt::print("  {:>6} {:>3}  {}\n", total[kind], rejoinsWith[kind], kRestoredKindNames[kind]);
+      EXPECT_GT(total[kind], 0) << "no rejoin restored " << kRestoredKindNames[kind];
+    }
+  }
+
+ private:
+  static inline int rejoins = 0;
+  static inline int fullBoards = 0;
+  static inline Restored total{};
+  static inline Restored rejoinsWith{};
+};
+
+[[maybe_unused]] testing::Environment* const kTally = testing::AddGlobalTestEnvironment(new Tally);
+
+// Towers that have merged, monsters that walk and die or leave something on the path, shots in
+// flight, and one of the monsters whose states run out of sequence. A board that has waited long
+// for that makes do with merged towers shooting at a monster.
+bool IsWorthRestoring(const Restored& restored, bool waitedLong) {
+  constexpr int kWalkers = 3;
+  const bool shooting = restored[TOWER_ABOVE_TIER_0] > 0 && restored[SHOT_IN_FLIGHT] > 0 &&
+                        restored[WALKING_MONSTER] > 0;
+  return shooting &&
+         (waitedLong ||
+          (restored[WALKING_MONSTER] >= kWalkers &&
+           restored[DYING_MONSTER] + restored[PATH_OBJECT] > 0 &&
+           restored[MONSTER_IN_RANDOM_ORDER] + restored[MONSTER_IN_PARALLEL_ORDER] > 0));
+}
+// So many ticks after the earliest.
+constexpr int kLongWait = 40;
+
 constexpr int FirstDeck(int battle) {
   return 2 * battle;
 }
@@ -25,9 +185,43 @@ constexpr int FirstMode(BattleType type) {
 
 class BattleReplayTest : public SameBattleFixture {
  protected:
-  // A special monster walks in the first and the third wave, so that its kills are counted.
-  void AddSpecialMonster(LibBattleWave& wave) {
-    wave.spawns[1]->monsterId = AddMonster(MonsterType::SPECIAL)->id;
+  // In the first and the third wave walk a special monster, so that its kills are counted, and
+  // monsters that run their states in random order and all at once, under conditions on their
+  // health and their passes.
+  void AddReplayedMonsters(LibBattleWave& wave) {
+    using enum MonsterLogicType;
+    const Ref<LibMonster> special = AddMonster(MonsterType::SPECIAL);
+    // Weak enough to fall to the first towers.
+    special->healthCoef = kSpecialHealth;
+    wave.spawns[1]->monsterId = special->id;
+    const Ref<LibMonster> wanderer = AddMonster();
+    wanderer->logicUpdateType = MonsterLogicUpdateType::RANDOM;
+    wanderer->logics = {
+        Logic(MOVE, {0.75f}),
+        When(Logic(DASH, {0.5f, 2}), MonsterLogicConditionType::HEALTH, CmpType::LESS, 0.8f),
+        When(Logic(DELAY, {0.25f}), MonsterLogicConditionType::CYCLE, CmpType::GREAT_EQUAL, 2),
+        Logic(CD_MOVE, {0.5f})};
+    const Ref<LibMonster> mender = AddMonster();
+    mender->logicUpdateType = MonsterLogicUpdateType::PARALLEL;
+    mender->logics = {Logic(MOVE, {1000}),
+                      When(Logic(HEAL, {1, 0.2f, 0.5f, 0.5f}), MonsterLogicConditionType::HEALTH,
+                           CmpType::GREAT, 0.9f, true),
+                      When(Logic(AURA_SPEEDUP, {2, 2, 1.5f, 0.2f, 1, 0.5f}),
+                           MonsterLogicConditionType::CYCLE, CmpType::EQUAL, 0)};
+    for (const Ref<LibMonster>& monster : {wanderer, mender}) {
+      const float time = wave.spawns.back()->time;
+      wave.spawns.push_back(Share(LibBattleSpawn{monster->id, time}));
+    }
+  }
+
+  static constexpr float kSpecialHealth = 0.5f;
+
+  static Ref<LibMonsterLogic> When(Ref<LibMonsterLogic> logic, MonsterLogicConditionType type,
+                                   CmpType compare, float threshold, bool inverse = false) {
+    logic->condition =
+        Share(LibMonsterLogicCondition{type, {static_cast<float>(compare), threshold}, inverse});
+    logic->stringParameters = {"First", "Second"};
+    return logic;
   }
 
   void Replay(BattleType type) {
@@ -43,8 +237,9 @@ class BattleReplayTest : public SameBattleFixture {
     if (type != BattleType::CLAN_WAR_SIEGE) {
       StartClient(clients.emplace_back(false).contexts, false);
     }
-    // In its first half, so that it comes before any end.
-    const int rejoinTick = random.Range(1, kTicks / 2);
+    // Not before a tick in the first half, once the board holds enough to restore.
+    const int earliest = random.Range(kTicks / 10, kTicks / 3);
+    int rejoinTick = kTicks;
     const bool rejoiner = clients.size() == 1 || random.Range(0, 2) == 0;
     PacketsData batch;
     MasterBattle master(library, {setup, random.NextBits()}, [&](std::uint8_t cmd, Bytes data) {
@@ -53,27 +248,25 @@ class BattleReplayTest : public SameBattleFixture {
     int tick = 0;
     for (; tick < kTicks && !master.outcome() && !HasFailure(); ++tick) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
-      if (tick == rejoinTick) {
-        Rejoin(clients, rejoiner, master);
+      if (tick >= earliest && rejoinTick == kTicks) {
+        const Restored restored = WhatARejoinRestores(master.contexts());
+        if (tick == kLatestRejoin || IsWorthRestoring(restored, tick >= earliest + kLongWait)) {
+          rejoinTick = tick;
+          Rejoin(clients, rejoiner, master);
+          Tally::Add(restored, IsWorthRestoring(restored, false));
+        }
       }
-      if (master.isHeld()) {
-        batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
-        master.Resume();
-      }
-      for (const FollowingClient& client : clients) {
-        MakeAnyInput(master, client.isCreator);
-      }
-      master.Tick(kTick);
-      const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
-      for (FollowingClient& client : clients) {
-        client.dispatcher.OnBatch(bytes);
-        client.PlayFrame(kTick);
-        ExpectSameBattle(master.contexts(), client);
+      const auto inputs = [&] {
+        for (const FollowingClient& client : clients) {
+          MakeAnyInput(master, client.isCreator);
+        }
+      };
+      PlayTick(master, batch, clients, inputs, [&](FollowingClient& client) {
         if (type == BattleType::CLAN_WAR_SIEGE) {
           EXPECT_EQ(ShownDefender(client.contexts),
                     DefenderBattleExtension::Standing(master.contexts()));
         }
-      }
+      });
     }
     EXPECT_GT(Side::Statistic(master.contexts(), true).damage, 0);
     EXPECT_GT(Side::Statistic(master.contexts(), true).specialKill, 0);
@@ -104,7 +297,7 @@ class TwoPlayerReplayTest : public BattleReplayTest {
   void Replay(BattleType type) {
     DealDeck(*setup.player, FirstDeck(GetParam()));
     DealDeck(*setup.enemy, FirstDeck(GetParam()) + 1);
-    AddSpecialMonster(*battle->waves[0]);
+    AddReplayedMonsters(*battle->waves[0]);
     BattleReplayTest::Replay(type);
   }
 };
@@ -130,8 +323,13 @@ TEST_P(SiegeReplayTest, Siege) {
   // The bosses of the sieges walk through every skill, two at a time.
   static_assert(2 * kDecks >= RandomBattleFixture::kSkillCount);
   SetUpSiege([&](int index) { return Skill(2 * GetParam() + index); });
+  // In each wave that a defender sends before its boss.
   for (const Ref<DefenderProfile>& defender : setup.defenders) {
-    AddSpecialMonster(*defender->lib->waves[0]);
+    for (const Ref<LibBattleWave>& wave : defender->lib->waves) {
+      if (!wave->boss) {
+        AddReplayedMonsters(*wave);
+      }
+    }
   }
   // The second walks, waits and casts at rates of its own.
   LibDefender& second = *setup.defenders[1]->lib;
@@ -145,13 +343,38 @@ static_assert(kDecks >= RandomBattleFixture::kSeedsWithEverySkill);
 
 INSTANTIATE_TEST_SUITE_P(, SiegeReplayTest, testing::Range(0, kDecks));
 
-using SummonReplayTest = BattleFixture;
+// A battle of the fixture's small library, played by the master and followed by both clients.
+class FollowedBattleTest : public BattleFixture {
+ protected:
+  // For so many ticks from the battle's start; `check` sees each client after each tick.
+  void Follow(int ticks,
+              const std::function<void(int tick, MasterBattle&, FollowingClient&)>& check) {
+    library->globals->syncDivide = 1;
+    std::list<FollowingClient> clients;
+    for (const bool isCreator : {true, false}) {
+      StartClient(clients.emplace_back(isCreator).contexts, isCreator);
+    }
+    PacketsData batch;
+    MasterBattle master(library, {setup, 1}, [&](std::uint8_t cmd, Bytes data) {
+      batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
+    });
+    for (int tick = 0; tick < ticks && !HasFailure(); ++tick) {
+      SCOPED_TRACE(fmt::format("tick {}", tick));
+      PlayTick(
+          master, batch, clients, [] {},
+          [&](FollowingClient& client) { check(tick, master, client); });
+    }
+  }
+
+  // The ticks that a monster of speed 1 needs for the path of 10.
+  static constexpr int kWalk = 80;
+};
 
 // A summoner stands at the start of each path and calls up one that walks and at once calls up
 // another. The master makes both during its monsters' step, and a client has them from that tick's
 // batch on, so both must walk from that tick on, and reach the end of the path and take their
 // side's lives in the same tick everywhere.
-TEST_F(SummonReplayTest, SummonsReachTheEndOfThePathInTheSameTickOnMasterAndClients) {
+TEST_F(FollowedBattleTest, SummonsReachTheEndOfThePathInTheSameTickOnMasterAndClients) {
   using enum MonsterLogicType;
   const Ref<LibMonster> imp = AddMonster();
   imp->logicUpdateType = MonsterLogicUpdateType::PARALLEL;
@@ -161,52 +384,49 @@ TEST_F(SummonReplayTest, SummonsReachTheEndOfThePathInTheSameTickOnMasterAndClie
                       Logic(DELAY, {1000})};
   battle->waves = {Wave(1000, {0})};
   battle->waves[0]->spawns[0]->monsterId = summoner->id;
-  library->globals->syncDivide = 1;
-  std::list<FollowingClient> clients;
-  for (const bool isCreator : {true, false}) {
-    StartClient(clients.emplace_back(isCreator).contexts, isCreator);
-  }
-  PacketsData batch;
-  MasterBattle master(library, {setup, 1}, [&](std::uint8_t cmd, Bytes data) {
-    batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
-  });
 
   // The first tick brings the summoners and the announcement of the boss, which holds the battle
-  // before the monsters' step. The summoners' third step, at 0.375 s, is that of tick 3. The
-  // summons walk from then on and need 80 ticks for the path of 10.
-  constexpr int kArrival = 3 + 80 - 1;
+  // before the monsters' step. The summoners' third step, at 0.375 s, is that of tick 3.
+  constexpr int kArrival = 3 + kWalk - 1;
   int checked = 0;
-  for (int tick = 0; tick <= kArrival && !HasFailure(); ++tick) {
-    SCOPED_TRACE(fmt::format("tick {}", tick));
-    if (master.isHeld()) {
-      batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
-      master.Resume();
-    }
-    master.Tick(kTick);
-    const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
-    checked = 0;
-    for (FollowingClient& client : clients) {
-      client.dispatcher.OnBatch(bytes);
-      client.PlayFrame(kTick);
-      // Also the lives.
-      ExpectSameBattle(master.contexts(), client);
-      for (const GameEntity& monster : master.contexts().game.GetGroup(GameMatcher::Monster)) {
-        if (monster.monster().lib == summoner) {
-          continue;
-        }
-        ++checked;
-        const GameEntity* twin = Rules::FindByNid(client.contexts, monster.networkId().value);
-        ASSERT_TRUE(twin);
-        EXPECT_EQ(twin->pathDistance().value, monster.pathDistance().value);
-        EXPECT_EQ(twin->hasDeath(), monster.hasDeath());
+  Follow(kArrival + 1, [&](int tick, MasterBattle& master, FollowingClient& client) {
+    checked = client.isCreator ? 0 : checked;
+    for (const GameEntity& monster : master.contexts().game.GetGroup(GameMatcher::Monster)) {
+      if (monster.monster().lib == summoner) {
+        continue;
       }
+      ++checked;
+      const GameEntity* twin = Rules::FindByNid(client.contexts, monster.networkId().value);
+      ASSERT_TRUE(twin);
+      EXPECT_EQ(twin->pathDistance().value, monster.pathDistance().value);
+      EXPECT_EQ(twin->hasDeath(), monster.hasDeath());
     }
     for (const bool player : kSides) {
       EXPECT_EQ(Side::Health(master.contexts(), player), tick < kArrival ? 3 : 1);
     }
-  }
+  });
   // Two on each side, in each client.
   EXPECT_EQ(checked, 2 * 2 * 2);
+}
+
+// A boss and another monster walk off the path in one tick and take the side's last lives between
+// them. A client has the side's health of the whole tick before its step, so the master too judges
+// the boss by the health that its side has after the step: the side has fallen, and no boss counts
+// as beaten, whichever walks first.
+TEST_F(FollowedBattleTest, ABossThatWalksThroughAsItsSideFallsCountsNowhere) {
+  for (const bool bossFirst : {true, false}) {
+    SCOPED_TRACE(fmt::format("boss first {}", bossFirst));
+    battle->waves = {Wave(1000, {0, 0})};
+    battle->waves[0]->spawns[bossFirst ? 0 : 1]->monsterId = kBoss;
+    int ticks = 0;
+    Follow(kWalk + 1, [&](int, MasterBattle& master, FollowingClient&) {
+      ticks += 1;
+      for (const bool player : kSides) {
+        EXPECT_EQ(Side::BossKill(master.contexts(), player), 0);
+      }
+    });
+    EXPECT_EQ(ticks, 2 * (kWalk + 1));
+  }
 }
 
 }  // namespace

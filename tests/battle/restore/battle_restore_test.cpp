@@ -123,8 +123,9 @@ TEST_F(BattleRestoreTest, WhatHadGrownInStandsAtItsFullSizeAtOnce) {
   }
 }
 
-// A dying monster stays with the shots at it, though no tower aims at it. Its death starts again
-// and is named after the snapshot, and so is each monster that an object has let go.
+// A dying monster stays with the shots at it, and as the last target of its towers. Its death
+// starts again and is named after the snapshot, and so is each monster that an object has let go.
+// Once it is gone, no tower names it.
 TEST_F(BattleRestoreTest, TheDyingAreSavedWithTheShotsAtThemAndTheirDeathsFollow) {
   Load(true);
   Restored(kWalker).AddDeath(0.2f);
@@ -145,7 +146,14 @@ TEST_F(BattleRestoreTest, TheDyingAreSavedWithTheShotsAtThemAndTheirDeathsFollow
   EXPECT_EQ(saved->monsters[0]->nid, kWalker);
   ASSERT_EQ(saved->bullets.count(), 1);
   EXPECT_EQ(saved->bullets[0]->toNid, kWalker);
-  EXPECT_EQ(saved->towers[0]->lastTargetNid, kNoId);
+  EXPECT_EQ(saved->towers[0]->lastTargetNid, kWalker);
+
+  field = *saved;
+  game.DestroyAllEntities();
+  Load(true);
+  EXPECT_EQ(Restored(kTower).towerLastTarget().tid, Restored(kWalker).id().value);
+  Restored(kWalker).Destroy();
+  EXPECT_EQ(BattleExtension::BattleRestoreSave(contexts)->player->towers[0]->lastTargetNid, kNoId);
 }
 
 // The record keeps only the mark of a fire: the side's spotlight burns on, and without one the
