@@ -55,13 +55,13 @@ struct FollowingClient {
 
 namespace same_battle {
 
-// Health, vital power, build cost, Cronos charges and the wave.
+// Health, vital power, build cost, Cronos charges, the top tier reached and the wave.
 constexpr int kCharges = 3;
 inline auto Totals(const Contexts& contexts, bool player) {
-  return std::array<int, 5>{Side::Health(contexts, player), Side::VitalPower(contexts, player),
-                            Side::BuildCost(contexts, player),
-                            Side::CronosCharges(contexts, player),
-                            contexts.progress.battleWave().wave};
+  return std::array<int, 6>{
+      Side::Health(contexts, player),    Side::VitalPower(contexts, player),
+      Side::BuildCost(contexts, player), Side::CronosCharges(contexts, player),
+      Side::MaxTier(contexts, player),   contexts.progress.battleWave().wave};
 }
 
 // Its network id, kind, tier, grade and silence.
@@ -110,8 +110,8 @@ inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup
 }
 
 // What only the master keeps up to date, since only it acts on it: its aim (a client's applied
-// shot reads 0), the heat and the mech bonus that hits build, the time of delays, cells and damage
-// ticks. A client starts a delay before its towers' step, the master after its own.
+// shot reads 0), the heat and the mech bonus that hits build, and the time of cells and damage
+// ticks. A rejoining client takes them from the snapshot, where they are compared.
 inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
   for (const Ref<TowerRestoreData>& tower : field.towers) {
     tower->lastTargetTime = 0;
@@ -119,13 +119,6 @@ inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
     tower->thermophaser = nullptr;
     if (tower->mechTower) {
       tower->mechTower->additionalDmg = 0;
-    }
-    for (float* left : {tower->delayDestroy ? &tower->delayDestroy->delay : nullptr,
-                        tower->delaySilence ? &tower->delaySilence->delay : nullptr,
-                        tower->delayChangeTier ? &tower->delayChangeTier->delay : nullptr}) {
-      if (left) {
-        *left = 0;
-      }
     }
   }
   for (const Ref<BulletRestoreData>& bullet : field.bullets) {
@@ -177,7 +170,8 @@ inline void SeeAsTheCreator(FieldRestoreData& master, FieldRestoreData& client,
 // bullet's flight is left out.
 template <class Record>
 void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
-                    const List<Ref<Record>>& master, const List<Ref<Record>>& client) {
+                    const List<Ref<Record>>& master, const List<Ref<Record>>& client,
+                    bool restored) {
   std::map<int, Ref<Record>> unmatched;
   for (const Ref<Record>& record : client) {
     unmatched[record->nid] = record;
@@ -194,6 +188,9 @@ void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
     }
     if constexpr (std::is_same_v<Record, BulletRestoreData>) {
       for (BulletRestoreData* bullet : {record.get(), twin->second.get()}) {
+        if (restored) {
+          break;
+        }
         if (IsHoming(*bullet)) {
           bullet->position = {};
           bullet->moveDistance = 0;
@@ -213,28 +210,33 @@ void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
 // Everything of one side that a snapshot would hold, and so everything that a rejoined client gets:
 // towers with their effect states and timers, monsters with their logic and status effects,
 // bullets, path objects, special cells and the grades.
+// Right after a restore the client holds all that the master does, its own state too.
 inline std::vector<std::string> HoldingDifferences(FieldRestoreData& master,
-                                                   FieldRestoreData& client) {
+                                                   FieldRestoreData& client, bool restored) {
   std::vector<std::string> lines;
   for (FieldRestoreData* field : {&master, &client}) {
-    LeaveOutTheMastersOwn(*field);
+    if (!restored) {
+      LeaveOutTheMastersOwn(*field);
+    }
   }
-  AddDifferences(lines, "tower", master.towers, client.towers);
-  AddDifferences(lines, "monster", master.monsters, client.monsters);
-  AddDifferences(lines, "bullet", master.bullets, client.bullets);
-  AddDifferences(lines, "path object", master.pathObjects, client.pathObjects);
-  AddDifferences(lines, "special cell", master.specialCells, client.specialCells);
+  AddDifferences(lines, "tower", master.towers, client.towers, restored);
+  AddDifferences(lines, "monster", master.monsters, client.monsters, restored);
+  AddDifferences(lines, "bullet", master.bullets, client.bullets, restored);
+  AddDifferences(lines, "path object", master.pathObjects, client.pathObjects, restored);
+  AddDifferences(lines, "special cell", master.specialCells, client.specialCells, restored);
   std::ranges::move(Differences(*master.dec, *client.dec, "grades"), std::back_inserter(lines));
   return lines;
 }
 
-// The wave counters and the boss state. The wave's running times travel only with a change, and in
-// a two-sided battle once a second.
+// The wave counters and the boss state. The wave's running times, which only the master keeps,
+// travel only with a change, and in a two-sided battle once a second; a snapshot carries them.
 inline std::vector<std::string> WaveDifferences(BattleRestoreData& masterData,
-                                                BattleRestoreData& clientData) {
+                                                BattleRestoreData& clientData, bool restored) {
   std::vector<std::string> lines;
   for (BattleRestoreData* data : {&masterData, &clientData}) {
-    data->waveData->totalTime = data->waveData->waveTime = 0;
+    if (!restored) {
+      data->waveData->totalTime = data->waveData->waveTime = 0;
+    }
   }
   for (const auto& part :
        {Differences(*masterData.waveData, *clientData.waveData, "wave"),
@@ -252,9 +254,11 @@ inline std::vector<std::string> WaveDifferences(BattleRestoreData& masterData,
 
 }  // namespace same_battle
 
-// What a comparison may leave out: the Cronos charges, which follow a snapshot.
+// What a comparison may leave out, the Cronos charges, which follow a snapshot; and whether the
+// client has just taken one, so that it also holds what only the master keeps up to date.
 struct Compared {
   bool charges = true;
+  bool restored = false;
 };
 
 inline void ExpectSameBattle(const Contexts& master, const FollowingClient& client,
@@ -287,9 +291,9 @@ inline void ExpectSameBattle(const Contexts& master, const FollowingClient& clie
     const bool local = NetworkExtension::LocalSide(player, client.isCreator);
     FieldRestoreData& clientSide = *(local ? clientHeld->player : clientHeld->enemy);
     SeeAsTheCreator(*side, clientSide, client.contexts, client.isCreator);
-    ASSERT_EQ(HoldingDifferences(*side, clientSide), std::vector<std::string>{});
+    ASSERT_EQ(HoldingDifferences(*side, clientSide, compared.restored), std::vector<std::string>{});
   }
-  ASSERT_EQ(WaveDifferences(*held, *clientHeld), std::vector<std::string>{});
+  ASSERT_EQ(WaveDifferences(*held, *clientHeld, compared.restored), std::vector<std::string>{});
 }
 
 class SameBattleFixture : public RandomBattleFixture {
