@@ -49,10 +49,13 @@ void TowerUpdateSysyem::Execute() {
 }
 
 void TowerUpdateSysyem::UpdateDelays(GameEntity& tower) {
-  // A destroyed tower's cell may be its successor's already.
+  // A destroyed tower's cell may be its successor's already. A client counts a delay down to 0
+  // only: the master acts on it there, and may arm it in its frame after its own towers' step.
+  const bool isMaster = NetworkExtension::IsMaster(_contexts);
   const auto isDue = [&](float& timeLeft) {
-    timeLeft -= Rules::Delta(_contexts);
-    return timeLeft <= 0 && !tower.isDestroyed() && NetworkExtension::IsMaster(_contexts);
+    timeLeft = isMaster ? timeLeft - Rules::Delta(_contexts)
+                        : std::max(timeLeft - Rules::Delta(_contexts), 0.0f);
+    return timeLeft <= 0 && !tower.isDestroyed() && isMaster;
   };
   const bool player = tower.isPlayer();
   if (tower.hasTowerDelayDestroy() && isDue(tower.towerDelayDestroy().value)) {

@@ -256,6 +256,39 @@ std::pair<const NCommand, Applier> MoveAsTheMasterDid() {
           }};
 }
 
+// A merge delays its effects before the master's frame, and its towers' step counts them down in
+// that frame as a client's does. Any other delay (a monster's, a cell's, a mode's) comes after the
+// master's towers' step, so a client starts to count it down only after its own.
+template <class Record, class Result>
+std::pair<const NCommand, Applier> DelayAsTheMasterDid(Result (*apply)(Contexts&, const Record&)) {
+  return {Record::kCommand, [apply](Contexts& contexts, Payload data, bool isCreator) {
+            const auto delay = Decode<Record>(contexts, data, isCreator);
+            const GameEntity* owner = Rules::FindByNid(contexts, delay.onid);
+            const bool byAMerge = owner && owner->hasTower() && delay.onid != delay.tnid;
+            byAMerge ? apply(contexts, delay)
+                     : Hold(contexts, apply, delay, &GameContext::heldForWaves);
+          }};
+}
+
+// A random transformation raises the tier just before it changes the kind, after the master's time
+// warps have marked the towers; so the tier waits with the kind. Any other change of tier (a due
+// delayed change, and the changes that it brings about in the neighbours) comes at once.
+std::pair<const NCommand, Applier> ChangeTierAsTheMasterDid() {
+  return {TowerChangeTierData::kCommand, [](Contexts& contexts, Payload data, bool isCreator) {
+            const auto record = Decode<TowerChangeTierData>(contexts, data, isCreator);
+            void (*change)(Contexts&, const TowerChangeTierData&) =
+                ProgressExtension::TowerChangeTier;
+            const GameEntity* tower = TowerExtension::FindLiveTower(contexts, record.tnid);
+            const bool due = tower && tower->hasTowerDelayChangeTier() &&
+                             tower->towerDelayChangeTier().tier == record.tier;
+            if (tower && tower->hasRandomTransform() && !due) {
+              Hold(contexts, change, record, &GameContext::heldForTransforms);
+            } else {
+              change(contexts, record);
+            }
+          }};
+}
+
 // Null for a command that is no battle event.
 const Applier* FindApplier(NCommand cmd) {
   static const std::unordered_map<NCommand, Applier> kAppliers{
@@ -270,11 +303,11 @@ const Applier* FindApplier(NCommand cmd) {
       On<SilenceData>(Apply),
       On<TowerDestroyData>(ProgressExtension::TowerDestroy),
       TransformAsTheMasterDid(),
-      On<TowerChangeTierData>(ProgressExtension::TowerChangeTier),
-      On<DelaySilenceData>(ProgressExtension::TowerDelaySilence),
-      On<TowerDelayDestroyData>(ProgressExtension::TowerDelayDestroy),
+      ChangeTierAsTheMasterDid(),
+      DelayAsTheMasterDid<DelaySilenceData>(ProgressExtension::TowerDelaySilence),
+      DelayAsTheMasterDid<TowerDelayDestroyData>(ProgressExtension::TowerDelayDestroy),
       On<TowerDelayChangeTypeData>(ProgressExtension::TowerDelayChangeType),
-      On<TowerDelayChangeTierData>(ProgressExtension::TowerDelayChangeTier),
+      DelayAsTheMasterDid<TowerDelayChangeTierData>(ProgressExtension::TowerDelayChangeTier),
       On<CronosChargeData>(Apply),
 
       SpawnAsTheMasterDid(),

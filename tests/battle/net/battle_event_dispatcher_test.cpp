@@ -262,6 +262,53 @@ TEST_F(BattleEventDispatcherTest, EventsWaitForThePointOfTheFrameAtWhichTheMaste
   EXPECT_EQ(shaken.position().value, cell({3, 0}));
 }
 
+// A monster's delay, and a cell's, starts after the master's towers' step, which counts down from
+// the next frame on; a merge's starts before it, and is counted down in its own frame. A client
+// counts either to 0 only, where the master acts. A random transformation raises the tier with the
+// kind that it brings, after the towers have been marked.
+TEST_F(BattleEventDispatcherTest, DelaysAndTransformationsStartAtTheMastersPointOfTheFrame) {
+  constexpr int kMerged = 400, kSilenced = 401, kTransformed = 402, kMerger = 403,
+                kMonsterNid = 500;
+  constexpr float kFrameTime = 0.5f;
+  library->globals->syncDivide = 1;
+  Feature systems;
+  systems.Add<TowerUpdateSysyem>(contexts);
+  systems.Add<CombatSystems>(contexts);
+  Frame(systems, {ToPacket(TowerBuildData{kMerged, 1, {0, 0}, true}),
+                  ToPacket(TowerBuildData{kSilenced, 1, {1, 0}, true}),
+                  ToPacket(TowerBuildData{kTransformed, 1, {2, 0}, true}),
+                  ToPacket(TowerBuildData{kMerger, 1, {3, 0}, true}),
+                  ToPacket(MonsterSpawnData{.nid = kMonsterNid,
+                                            .monsterLibId = kMonster,
+                                            .player = true,
+                                            .health = 100,
+                                            .baseHealth = 100})});
+  GameEntity& merged = *TowerExtension::FindTower(contexts, kMerged);
+  GameEntity& silenced = *TowerExtension::FindTower(contexts, kSilenced);
+  GameEntity& transformed = *TowerExtension::FindTower(contexts, kTransformed);
+  transformed.AddRandomTransform(0);
+
+  Frame(
+      systems,
+      {ToPacket(TowerDelayChangeTierData{.tnid = kMerged, .onid = kMerger, .tier = 1, .delay = 1}),
+       ToPacket(DelaySilenceData{.onid = kMonsterNid, .tnid = kSilenced, .delay = 1}),
+       ToPacket(TowerChangeTierData{kTransformed, 1, true})},
+      kFrameTime);
+  EXPECT_EQ(merged.towerDelayChangeTier().value, 0.5f);
+  EXPECT_EQ(silenced.towerDelaySilence().value, 1);
+  EXPECT_EQ(transformed.tier().value, 1);
+  for (const float left : {0.5f, 0.0f}) {
+    Frame(systems, {}, kFrameTime);
+    EXPECT_EQ(merged.towerDelayChangeTier().value, 0);
+    EXPECT_EQ(silenced.towerDelaySilence().value, left);
+  }
+
+  Receive({ToPacket(TowerChangeTierData{kTransformed, 2, true})});
+  EXPECT_EQ(transformed.tier().value, 1);
+  Frame(systems, {}, kFrameTime);
+  EXPECT_EQ(transformed.tier().value, 2);
+}
+
 // A READY that comes before the frame's point lets no held announcement stop the battle after it.
 TEST_F(BattleEventDispatcherTest, AnAnnouncementComesBeforeTheReadyThatFollowsIt) {
   Receive({ToPacket(NextBossData{kBoss, true})});

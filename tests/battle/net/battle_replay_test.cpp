@@ -283,7 +283,7 @@ class BattleReplayTest : public SameBattleFixture {
     StartClient(client.contexts, isCreator);
     client.dispatcher.OnBatch(
         MPSerializer::Serialize(PacketsData{BattleExtension::RejoinPackets(master.contexts())}));
-    ExpectSameBattle(master.contexts(), client, {.charges = false});
+    ExpectSameBattle(master.contexts(), client, {.charges = false, .restored = true});
     client.dispatcher.OnBatch(MPSerializer::Serialize(
         PacketsData{{MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY})}}));
     EXPECT_EQ(ShownDefender(client.contexts), ShownDefender(away->contexts));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "battle/combat/combat_systems.h"
 #include "battle/core/ai_system.h"
@@ -51,17 +52,23 @@ struct FollowingClient {
   Contexts contexts;
   Feature systems;
   BattleEventDispatcher dispatcher{contexts, isCreator};
+  // The network ids of the bullets that have arrived on the master, and on this client, as far as
+  // the comparisons have seen: each peer resolves one in the frame after, by itself.
+  std::set<int> arrivedOnMaster;
+  std::set<int> arrivedHere;
+  // Those that a snapshot brought without their tower, which a client leaves out.
+  std::set<int> restoredWithoutTower;
 };
 
 namespace same_battle {
 
-// Health, vital power, build cost, Cronos charges and the wave.
+// Health, vital power, build cost, Cronos charges, the top tier reached and the wave.
 constexpr int kCharges = 3;
 inline auto Totals(const Contexts& contexts, bool player) {
-  return std::array<int, 5>{Side::Health(contexts, player), Side::VitalPower(contexts, player),
-                            Side::BuildCost(contexts, player),
-                            Side::CronosCharges(contexts, player),
-                            contexts.progress.battleWave().wave};
+  return std::array<int, 6>{
+      Side::Health(contexts, player),    Side::VitalPower(contexts, player),
+      Side::BuildCost(contexts, player), Side::CronosCharges(contexts, player),
+      Side::MaxTier(contexts, player),   contexts.progress.battleWave().wave};
 }
 
 // Its network id, kind, tier, grade and silence.
@@ -110,8 +117,8 @@ inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup
 }
 
 // What only the master keeps up to date, since only it acts on it: its aim (a client's applied
-// shot reads 0), the heat and the mech bonus that hits build, the time of delays, cells and damage
-// ticks. A client starts a delay before its towers' step, the master after its own.
+// shot reads 0), the heat and the mech bonus that hits build, and the time of cells and damage
+// ticks. A rejoining client takes them from the snapshot, where they are compared.
 inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
   for (const Ref<TowerRestoreData>& tower : field.towers) {
     tower->lastTargetTime = 0;
@@ -119,13 +126,6 @@ inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
     tower->thermophaser = nullptr;
     if (tower->mechTower) {
       tower->mechTower->additionalDmg = 0;
-    }
-    for (float* left : {tower->delayDestroy ? &tower->delayDestroy->delay : nullptr,
-                        tower->delaySilence ? &tower->delaySilence->delay : nullptr,
-                        tower->delayChangeTier ? &tower->delayChangeTier->delay : nullptr}) {
-      if (left) {
-        *left = 0;
-      }
     }
   }
   for (const Ref<BulletRestoreData>& bullet : field.bullets) {
@@ -142,59 +142,98 @@ inline void LeaveOutTheMastersOwn(FieldRestoreData& field) {
 }
 
 // A bullet that homes in on a monster flies to where its peer draws it, at an offset of the peer's
-// own.
+// own, and from where its tower stands there, which a client glides to and the master leaves after
+// a shake. So each peer has its own place and share flown for it, and sees it arrive by itself.
 inline bool IsHoming(const BulletRestoreData& bullet) {
   return bullet.toNid != kNoId;
 }
 
-// The joiner sees a two-sided board turned half round. In co-op only the fields turn, and no
-// mapping fits a whole flight, so there no flight is compared.
-inline void SeeAsTheCreator(FieldRestoreData& master, FieldRestoreData& client,
-                            const Contexts& clientContexts, bool isCreator) {
-  const bool alike = isCreator || Rules::Battle(clientContexts).type != BattleType::COOP;
-  const Vec2 center = clientContexts.game.boardPoses().value.center;
-  const auto place = [&](auto& masterRecords, auto& clientRecords) {
-    for (auto* records : {&masterRecords, &clientRecords}) {
-      for (const auto& record : *records) {
-        if (!alike) {
-          record->position = {};
-          if constexpr (requires { record->moveDistance; }) {
-            record->moveDistance = 0;
-          }
-        } else if (!isCreator && records == &clientRecords) {
-          record->position = center * 2 - record->position;
-        }
-      }
+// Why one peer may hold a bullet alone. One that has arrived on a peer, and so is resolved there in
+// the next frame, is still on its way on the other while it flies to its own aim there, or from its
+// own start. And a client that has taken a snapshot lacks the shots whose tower had gone.
+struct Arrivals {
+  const std::set<int>& onMaster;
+  const std::set<int>& onClient;
+  const std::set<int>& leftOut;
+};
+
+// The bullets of a snapshot's side that a client cannot put back, since their tower is gone.
+inline void AddLeftOut(const FieldRestoreData& side, const Contexts& client,
+                       std::set<int>& leftOut) {
+  for (const Ref<BulletRestoreData>& bullet : side.bullets) {
+    if (!Rules::FindByNid(client, bullet->fromNid)) {
+      leftOut.insert(bullet->nid);
     }
-  };
-  place(master.bullets, client.bullets);
-  place(master.pathObjects, client.pathObjects);
+  }
 }
 
-// Of the entities of one kind, the values that differ, and those that only one peer holds. A bullet
-// is compared while both hold it, since each peer sees it arrive by its own flight: a homing one's,
-// and a tower's place, which a client glides to and the master leaves after a shake. A homing
-// bullet's flight is left out.
+// Those of its bullets that have arrived, and any spent on the target that has gone.
+inline void AddArrived(const Contexts& contexts, std::set<int>& arrived) {
+  for (const GameEntity& bullet : contexts.game.GetGroup(GameMatcher::Bullet)) {
+    if (bullet.isBulletDamage() || bullet.hasDeath()) {
+      arrived.insert(bullet.networkId().value);
+    }
+  }
+}
+
+// The joiner sees a two-sided board turned half round. In co-op only the fields turn and the paths
+// are mirrored, so what lies on a path is mirrored; a flight from a field to a path then has a
+// length of the joiner's own, and so its own place and share flown, but a restored one takes the
+// master's share.
+inline void SeeAsTheCreator(FieldRestoreData& master, FieldRestoreData& client,
+                            const Contexts& clientContexts, bool isCreator, bool restored) {
+  if (isCreator) {
+    return;
+  }
+  const bool coop = Rules::Battle(clientContexts).type == BattleType::COOP;
+  const Vec2 center = clientContexts.game.boardPoses().value.center;
+  const auto turned = [&](Vec2 position) { return center * 2 - position; };
+  for (const Ref<PathObjectRestoreData>& object : client.pathObjects) {
+    object->position =
+        coop ? Vec2{object->position.x, -object->position.y} : turned(object->position);
+  }
+  for (const Ref<BulletRestoreData>& bullet : client.bullets) {
+    bullet->position = turned(bullet->position);
+  }
+  if (!coop) {
+    return;
+  }
+  for (FieldRestoreData* field : {&master, &client}) {
+    for (const Ref<BulletRestoreData>& bullet : field->bullets) {
+      bullet->position = {};
+      if (!restored) {
+        bullet->moveDistance = 0;
+      }
+    }
+  }
+}
+
+// Of the entities of one kind, the values that differ, and those that only one peer holds. A
+// homing bullet's place and share flown are compared only as a snapshot has just put them back.
 template <class Record>
 void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
-                    const List<Ref<Record>>& master, const List<Ref<Record>>& client) {
+                    const List<Ref<Record>>& master, const List<Ref<Record>>& client, bool restored,
+                    const Arrivals& arrivals) {
   std::map<int, Ref<Record>> unmatched;
   for (const Ref<Record>& record : client) {
     unmatched[record->nid] = record;
   }
-  const auto mayBeAlone = [](const Record&) { return std::is_same_v<Record, BulletRestoreData>; };
+  // Held by one peer, while the other has resolved it or never had it.
+  const auto mayBeAlone = [&](const Record& record, const std::set<int>& arrivedOnTheOther) {
+    return std::is_same_v<Record, BulletRestoreData> && arrivedOnTheOther.contains(record.nid);
+  };
   for (const Ref<Record>& record : master) {
     const std::string name = fmt::format("{} {}", kind, record->nid);
     const auto twin = unmatched.find(record->nid);
     if (twin == unmatched.end()) {
-      if (!mayBeAlone(*record)) {
+      if (!mayBeAlone(*record, arrivals.onClient) && !mayBeAlone(*record, arrivals.leftOut)) {
         lines.push_back(name + " is only the master's");
       }
       continue;
     }
     if constexpr (std::is_same_v<Record, BulletRestoreData>) {
       for (BulletRestoreData* bullet : {record.get(), twin->second.get()}) {
-        if (IsHoming(*bullet)) {
+        if (IsHoming(*bullet) && !restored) {
           bullet->position = {};
           bullet->moveDistance = 0;
         }
@@ -204,7 +243,7 @@ void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
     unmatched.erase(twin);
   }
   for (const auto& [nid, record] : unmatched) {
-    if (!mayBeAlone(*record)) {
+    if (!mayBeAlone(*record, arrivals.onMaster)) {
       lines.push_back(fmt::format("{} {} is only the client's", kind, nid));
     }
   }
@@ -213,28 +252,35 @@ void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
 // Everything of one side that a snapshot would hold, and so everything that a rejoined client gets:
 // towers with their effect states and timers, monsters with their logic and status effects,
 // bullets, path objects, special cells and the grades.
+// Right after a restore the client holds all that the master does, its own state too.
 inline std::vector<std::string> HoldingDifferences(FieldRestoreData& master,
-                                                   FieldRestoreData& client) {
+                                                   FieldRestoreData& client, bool restored,
+                                                   const Arrivals& arrivals) {
   std::vector<std::string> lines;
   for (FieldRestoreData* field : {&master, &client}) {
-    LeaveOutTheMastersOwn(*field);
+    if (!restored) {
+      LeaveOutTheMastersOwn(*field);
+    }
   }
-  AddDifferences(lines, "tower", master.towers, client.towers);
-  AddDifferences(lines, "monster", master.monsters, client.monsters);
-  AddDifferences(lines, "bullet", master.bullets, client.bullets);
-  AddDifferences(lines, "path object", master.pathObjects, client.pathObjects);
-  AddDifferences(lines, "special cell", master.specialCells, client.specialCells);
+  AddDifferences(lines, "tower", master.towers, client.towers, restored, arrivals);
+  AddDifferences(lines, "monster", master.monsters, client.monsters, restored, arrivals);
+  AddDifferences(lines, "bullet", master.bullets, client.bullets, restored, arrivals);
+  AddDifferences(lines, "path object", master.pathObjects, client.pathObjects, restored, arrivals);
+  AddDifferences(lines, "special cell", master.specialCells, client.specialCells, restored,
+                 arrivals);
   std::ranges::move(Differences(*master.dec, *client.dec, "grades"), std::back_inserter(lines));
   return lines;
 }
 
-// The wave counters and the boss state. The wave's running times travel only with a change, and in
-// a two-sided battle once a second.
+// The wave counters and the boss state. The wave's running times, which only the master keeps,
+// travel only with a change, and in a two-sided battle once a second; a snapshot carries them.
 inline std::vector<std::string> WaveDifferences(BattleRestoreData& masterData,
-                                                BattleRestoreData& clientData) {
+                                                BattleRestoreData& clientData, bool restored) {
   std::vector<std::string> lines;
   for (BattleRestoreData* data : {&masterData, &clientData}) {
-    data->waveData->totalTime = data->waveData->waveTime = 0;
+    if (!restored) {
+      data->waveData->totalTime = data->waveData->waveTime = 0;
+    }
   }
   for (const auto& part :
        {Differences(*masterData.waveData, *clientData.waveData, "wave"),
@@ -252,12 +298,14 @@ inline std::vector<std::string> WaveDifferences(BattleRestoreData& masterData,
 
 }  // namespace same_battle
 
-// What a comparison may leave out: the Cronos charges, which follow a snapshot.
+// What a comparison may leave out, the Cronos charges, which follow a snapshot; and whether the
+// client has just taken one, so that it also holds what only the master keeps up to date.
 struct Compared {
   bool charges = true;
+  bool restored = false;
 };
 
-inline void ExpectSameBattle(const Contexts& master, const FollowingClient& client,
+inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
                              Compared compared = {}) {
   using namespace same_battle;
   for (const bool player : kSides) {
@@ -286,10 +334,18 @@ inline void ExpectSameBattle(const Contexts& master, const FollowingClient& clie
     SCOPED_TRACE(fmt::format("creator {}, side {}", client.isCreator, player));
     const bool local = NetworkExtension::LocalSide(player, client.isCreator);
     FieldRestoreData& clientSide = *(local ? clientHeld->player : clientHeld->enemy);
-    SeeAsTheCreator(*side, clientSide, client.contexts, client.isCreator);
-    ASSERT_EQ(HoldingDifferences(*side, clientSide), std::vector<std::string>{});
+    SeeAsTheCreator(*side, clientSide, client.contexts, client.isCreator, compared.restored);
+    if (compared.restored) {
+      AddLeftOut(*side, client.contexts, client.restoredWithoutTower);
+    }
+    ASSERT_EQ(HoldingDifferences(
+                  *side, clientSide, compared.restored,
+                  {client.arrivedOnMaster, client.arrivedHere, client.restoredWithoutTower}),
+              std::vector<std::string>{});
   }
-  ASSERT_EQ(WaveDifferences(*held, *clientHeld), std::vector<std::string>{});
+  ASSERT_EQ(WaveDifferences(*held, *clientHeld, compared.restored), std::vector<std::string>{});
+  AddArrived(master, client.arrivedOnMaster);
+  AddArrived(client.contexts, client.arrivedHere);
 }
 
 class SameBattleFixture : public RandomBattleFixture {

@@ -210,7 +210,7 @@ class SocketBattleTest : public SameBattleFixture {
     StepUntil([&] { return !client.batches.empty(); }, "the snapshot");
     client.peer->dispatcher.OnBatch(client.batches.front());
     client.batches.pop_front();
-    ExpectSameBattle(master.contexts(), *client.peer, {.charges = false});
+    ExpectSameBattle(master.contexts(), *client.peer, {.charges = false, .restored = true});
     master.SendCronosCharges();
   }
 
