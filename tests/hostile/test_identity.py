@@ -4,11 +4,11 @@ stranger's claim on the push channel hears none of the player's pushes, while th
 client, once its session bears it out, hears every one of them."""
 
 import time
-import unittest
 
 import channels
 import rest
-from test_channels import befriend, player_info
+from test_channels import player_info, pvp_room
+from test_presence import FreshServer, Friends, invite
 
 # Joins by name that one player, and misses that one address, may try in a window of the rooms
 # service.
@@ -24,23 +24,11 @@ RANK, RANK_POINTS, USER_ID, NAME, AVATAR, FLAG, CLAN, LEAGUE, LEAGUE_POINTS, FRA
 PLAYER, ENEMY = 2, 3
 
 
-def invite(inviter, friend, room):
-    return inviter.call("/friends/battleInvite", friendId=friend.user_id, roomId=room,
-                        name=inviter.name, serverRegion="local", battleType="PVP")
-
-
 def types(packets):
     return [packet["type"] for packet in packets]
 
 
-class Identity(unittest.TestCase):
-    def setUp(self):
-        self.server = rest.server().__enter__()
-        self.addCleanup(self.server.__exit__)
-
-    def link(self, link):
-        self.addCleanup(link.close)
-        return link
+class Identity(FreshServer):
 
     def rooms(self, player, source=None):
         return self.link(channels.Rooms(self.server, player, source=source))
@@ -75,14 +63,7 @@ class Identity(unittest.TestCase):
     def test_the_opponent_sees_the_account_whatever_the_card_says(self):
         alice = self.server.player(name="alice")
         bob = self.server.player(name="bob")
-        library = alice.call("/configs/get")
-        battle = next(battle["id"] for battle in library["battles"] if battle["type"] == "PVP")
-        board = library["boards"][0]["id"]
-        host = self.rooms(alice)
-        self.assertEqual(host.create("pvp2468024_hostile", battle=battle)[0],
-                         channels.ROOMS_JOINED)
-        guest = self.rooms(bob)
-        self.assertEqual(guest.join("pvp2468024_hostile")[0], channels.ROOMS_JOINED)
+        host, guest, battle, board = pvp_room(self, alice, bob, "pvp2468024_hostile")
         host.event(channels.ROOM_INIT, "dev", False, True, battle, False, 0, True, False,
                    "hostile", 0)
         honest = player_info(board, alice)
@@ -112,18 +93,7 @@ class Identity(unittest.TestCase):
                           values["info"]["avatarFrame"]])
 
 
-class HeldPushes(unittest.TestCase):
-    def setUp(self):
-        self.server = rest.server().__enter__()
-        self.addCleanup(self.server.__exit__)
-        self.alice = self.server.player(name="alice")
-        self.bob = self.server.player(name="bob")
-        befriend(self.alice, self.bob)
-
-    def link(self, link):
-        self.addCleanup(link.close)
-        return link
-
+class HeldPushes(Friends):
     def test_a_strangers_claim_hears_no_push(self):
         time.sleep(CLAIM_LEAD_SECONDS + 1)
         mallory = self.link(channels.Push(self.server))
