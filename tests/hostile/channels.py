@@ -144,8 +144,8 @@ class MessageLink(Link):
 class Rooms(MessageLink):
     """A connection to the rooms service, signed in as the player with its REST session."""
 
-    def __init__(self, server, player, version="hostile"):
-        super().__init__(*host_and_port(server.list["photonServers"][0]["host"]))
+    def __init__(self, server, player, version="hostile", source=None):
+        super().__init__(*host_and_port(server.list["photonServers"][0]["host"]), source)
         self.send(ROOMS_HELLO, player.user_id, player.name, version, player.session)
 
     def create(self, room, seats=2, battle=None):

@@ -112,14 +112,7 @@ class Channels(unittest.TestCase):
     def test_a_creator_cannot_put_a_bot_in_a_joiners_seat(self):
         alice = self.server.player(name="alice")
         bob = self.server.player(name="bob")
-        library = alice.call("/configs/get")
-        battle = next(battle["id"] for battle in library["battles"] if battle["type"] == "PVP")
-        board = library["boards"][0]["id"]
-        host = self.link(channels.Rooms(self.server, alice))
-        self.assertEqual(host.create("pvp1357913_hostile", battle=battle)[0],
-                         channels.ROOMS_JOINED)
-        guest = self.link(channels.Rooms(self.server, bob))
-        self.assertEqual(guest.join("pvp1357913_hostile")[0], channels.ROOMS_JOINED)
+        host, guest, battle, board = pvp_room(self, alice, bob, "pvp1357913_hostile")
         # With Bob in the room, Alice closes it, as a training room is, and names a bot.
         host.event(channels.ROOM_INIT, "dev", False, False, battle, False, 0, False, False,
                    "hostile", 0)
@@ -138,6 +131,17 @@ class Channels(unittest.TestCase):
 
 # The members of a player's info in the rooms' battle events, and where its id and name stand.
 USER_ID, NAME = 6, 9
+
+
+def pvp_room(case, creator, joiner, room):
+    """The creator's and the joiner's connections to a PvP battle's room, its battle and a board."""
+    library = creator.call("/configs/get")
+    battle = next(battle["id"] for battle in library["battles"] if battle["type"] == "PVP")
+    host = case.link(channels.Rooms(case.server, creator))
+    case.assertEqual(host.create(room, battle=battle)[0], channels.ROOMS_JOINED)
+    guest = case.link(channels.Rooms(case.server, joiner))
+    case.assertEqual(guest.join(room)[0], channels.ROOMS_JOINED)
+    return host, guest, battle, library["boards"][0]["id"]
 
 
 def player_info(board, player, name=None):

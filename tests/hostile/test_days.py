@@ -111,8 +111,10 @@ class Renewals(unittest.TestCase):
         stranger = channels.Push(self.server)
         self.addCleanup(stranger.close)
         self.assertIn("time", stranger.init(player.user_id))
+        # The tick announces the renewal to the claim, which no session bears out, so the stranger
+        # hears nothing of it.
         heard = [packet["type"] for packet in stranger.packets(TICK_SECONDS + 3)]
-        self.assertIn("SHOP_REFRESH", heard)
+        self.assertNotIn("SHOP_REFRESH", heard)
         # The player's own client, whichever session it comes with, still finds the order.
         self.assertTrue(player.sign_in().ok)
         self.assertTrue(player.values()["shopRefresh"])

@@ -28,17 +28,29 @@ def invite(inviter, friend, room):
                         name=inviter.name, serverRegion="local", battleType="PVP")
 
 
-class Presence(unittest.TestCase):
+class FreshServer(unittest.TestCase):
+    """A fresh server for each test, and the links that the test opens, closed after it."""
+
     def setUp(self):
         self.server = rest.server().__enter__()
         self.addCleanup(self.server.__exit__)
-        self.alice = self.server.player(name="alice")
-        self.bob = self.server.player(name="bob")
-        befriend(self.alice, self.bob)
 
     def link(self, link):
         self.addCleanup(link.close)
         return link
+
+
+class Friends(FreshServer):
+    """Two friends, Alice and Bob."""
+
+    def setUp(self):
+        super().setUp()
+        self.alice = self.server.player(name="alice")
+        self.bob = self.server.player(name="bob")
+        befriend(self.alice, self.bob)
+
+
+class Presence(Friends):
 
     def own_client(self, player):
         """The player's own push connection, borne out by its session's next request."""
@@ -98,14 +110,7 @@ class Presence(unittest.TestCase):
         self.assertFalse(old.is_hung_up(SETTLE_SECONDS))
 
 
-class InvitationRooms(unittest.TestCase):
-    def setUp(self):
-        self.server = rest.server().__enter__()
-        self.addCleanup(self.server.__exit__)
-
-    def link(self, link):
-        self.addCleanup(link.close)
-        return link
+class InvitationRooms(FreshServer):
 
     def test_an_invitation_leads_only_into_the_inviters_room(self):
         alice = self.server.player(name="alice")

@@ -11,6 +11,7 @@
 #include "data/wire/mp_serializer.h"
 #include "engine/math/random.h"
 #include "local_server/store/account.h"
+#include "local_server/store/clan.h"
 #include "support/packed_content.h"
 
 namespace qx::local {
@@ -168,6 +169,64 @@ TEST_F(BotFitTest, WhatTheGameDataCannotMakeIsFittedToIt) {
   PlayerInfoData expected = mirrored;
   expected.towers = creator.towers;
   EXPECT_EQ(Wire(Fitted(mirrored, BattleType::PVP, Creator(1, 0))), Wire(expected));
+}
+
+// The opponent sees the clan that holds the player's seat, whatever the card names; a clan of the
+// account that the clan store lacks, as the clan-war cheat gives, stays as sent under its own id.
+TEST(ShowAccountTest, TheCardShowsTheAccountsClan) {
+  constexpr std::int64_t kNow = 1'000'000;
+  Account account;
+  account.info = Share(SaveUserInfo{.userId = "player", .avatar = 3, .avatarFrame = 4, .flag = 5});
+  account.name = "Kept";
+  account.pvp = Share(SavePvp{.rank = 7, .points = 210});
+  account.leagues = Share(SaveLeagues{.league = 2, .points = 40});
+  account.clanPremium = Share(SaveClanPremium{.endDate = kNow + 1});
+  const Clan clan{
+      .info = Share(
+          ClanInfo{.clanId = "held", .name = "Holders", .emblem = Share(ClanEmblem{.back = 2})})};
+  const auto forged = [] {
+    return PlayerInfoData{.rank = 40,
+                          .rankPoints = 9999,
+                          .name = "Champion",
+                          .avatar = 99,
+                          .clan = Share(ClanShortInfo{.clanId = "kings", .name = "Kings"}),
+                          .league = 9,
+                          .leaguePoints = 999};
+  };
+  struct Case {
+    const char* what;
+    std::string accountClan;
+    const Clan* stored;
+    String cardClan;
+    String shownClan;  // null for none
+  };
+  for (const Case& each :
+       {Case{"a member", "held", &clan, "kings", "held"},
+        Case{"clanless", "", nullptr, "kings", String()},
+        Case{"an unstored clan", "warClan", nullptr, "warClan", "warClan"},
+        Case{"another than the unstored", "warClan", nullptr, "kings", String()}}) {
+    account.clanId = each.accountClan;
+    PlayerInfoData info = forged();
+    info.clan->clanId = each.cardClan;
+    BattleEntry::ShowAccount(info, account, each.stored, kNow);
+    EXPECT_EQ(info.name, "Kept") << each.what;
+    EXPECT_EQ(std::tuple(info.avatar, info.avatarFrame, info.flag), std::tuple(3, 4, 5))
+        << each.what;
+    EXPECT_EQ(std::tuple(info.rank, info.rankPoints, info.league, info.leaguePoints),
+              std::tuple(7, 210, 2, 40))
+        << each.what;
+    ASSERT_EQ(info.clan == nullptr, each.shownClan.isNull()) << each.what;
+    if (info.clan) {
+      EXPECT_EQ(info.clan->clanId, each.shownClan) << each.what;
+      EXPECT_TRUE(info.clan->premium) << each.what;
+    }
+  }
+  PlayerInfoData member = forged();
+  account.clanId = "held";
+  BattleEntry::ShowAccount(member, account, &clan, kNow + 1);
+  EXPECT_EQ(member.clan->name, "Holders");
+  EXPECT_EQ(member.clan->emblem->back, 2);
+  EXPECT_FALSE(member.clan->premium);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/serial/msgpack.h"
 #include "local_server/rules/collection.h"
 #include "local_server/store/account.h"
+#include "local_server/store/clan.h"
 
 namespace qx::local::BattleEntry {
 namespace {
@@ -91,6 +92,28 @@ void FitDeck(PlayerInfoData& info, const Account& account, const LibraryData& li
               info.towers.count() - fitted.count());
   }
   info.towers = std::move(fitted);
+}
+
+void ShowAccount(PlayerInfoData& info, const Account& account, const Clan* clan, std::int64_t now) {
+  info.name = account.name;
+  info.avatar = static_cast<std::uint16_t>(account.info->avatar);
+  info.avatarFrame = static_cast<std::uint16_t>(account.info->avatarFrame);
+  info.flag = static_cast<std::uint16_t>(account.info->flag);
+  info.rank = account.pvp ? account.pvp->rank : 0;
+  info.rankPoints = account.pvp ? account.pvp->points : 0;
+  info.league = account.leagues ? account.leagues->league : 0;
+  info.leaguePoints = account.leagues ? account.leagues->points : 0;
+  const bool premium = account.clanPremium && account.clanPremium->endDate > now;
+  if (clan) {
+    info.clan = Share(ClanShortInfo{.clanId = clan->clanId(),
+                                    .name = clan->info->name,
+                                    .emblem = clan->info->emblem,
+                                    .premium = premium});
+  } else if (account.clanId.empty() || !info.clan || info.clan->clanId != account.clanId) {
+    info.clan = nullptr;
+  } else {
+    info.clan->premium = premium;
+  }
 }
 
 // Summed through the client's own sum, so that an honest value is met exactly.

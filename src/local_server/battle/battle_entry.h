@@ -13,6 +13,7 @@ struct LibraryData;
 namespace qx::local {
 
 struct Account;
+struct Clan;
 
 namespace BattleEntry {
 
@@ -26,6 +27,11 @@ bool IsBeginner(const Account& account, BattleType type);
 // Keeps only the towers of the collection, each once and at most at its owned level, and no more
 // than a deck holds. An honest deck passes unchanged.
 void FitDeck(PlayerInfoData& info, const Account& account, const LibraryData& library);
+
+// What the opponent sees of a player is what the server keeps: the name, the looks, rank and
+// league with their points, and the clan, `clan` being the one that holds the player's seat.
+// Where the account names a clan that the clan store lacks, a card of that id stays as sent.
+void ShowAccount(PlayerInfoData& info, const Account& account, const Clan* clan, std::int64_t now);
 
 // No more crit damage than the collection's upgrades give.
 void FitCritDamage(PlayerInfoData& info, const Account& account, const LibraryData& library);

@@ -23,6 +23,7 @@
 #include "local_server/battle/battle_inputs.h"
 #include "local_server/battle/battle_results.h"
 #include "local_server/rules/clan_wars.h"
+#include "local_server/rules/clans.h"
 
 namespace qx::local {
 namespace {
@@ -269,6 +270,9 @@ class BattleRoom final : public RoomLogic {
         continue;
       }
       const Account& account = accountOf(*seat);
+      const std::optional<Clan> clan = Clans::FindOf(call, account);
+      BattleEntry::ShowAccount(*seat->info, account, clan ? &*clan : nullptr,
+                               _backend.clock.UtcNow().ToUnixMilliseconds());
       // The tutorial may hand out towers that are not yet owned.
       if (!_isTutorial) {
         BattleEntry::FitDeck(*seat->info, account, *_backend.library);

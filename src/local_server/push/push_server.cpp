@@ -79,9 +79,30 @@ void PushServer::Bear(const std::string& userId) {
     }
   }
   if (near.size() == 1 && !HasOwnPeer(userId, session)) {
-    near.front()->vouchedBy = session;
-    near.front()->borneOut = true;
+    BearOut(*near.front(), session);
   }
+}
+
+void PushServer::BearOut(Peer& peer, const std::string& session) {
+  peer.vouchedBy = session;
+  peer.borneOut = true;
+  for (const Bytes& frame : peer.held) {
+    peer.connection->Send(frame);
+  }
+  peer.held.clear();
+  peer.heldBytes = 0;
+}
+
+// A connection that holds more than an honest client is ever pushed in its first half minute is
+// nobody's own: it is hung up on.
+void PushServer::Hold(Peer& peer, Bytes frame) {
+  peer.heldBytes += frame.size();
+  if (peer.heldBytes > kMostHeldBytes) {
+    peer.held.clear();
+    peer.heldBytes = 0;
+    return peer.connection->Close();
+  }
+  peer.held.push_back(std::move(frame));
 }
 
 void PushServer::Poll() {
@@ -137,6 +158,8 @@ void PushServer::Receive(Peer& peer, const Bytes& packet) {
         peer.claimedAt = _clock.UtcNow();
         peer.vouchedBy.clear();
         peer.borneOut = false;
+        peer.held.clear();
+        peer.heldBytes = 0;
         // The player's own client is connected already, so this is somebody else's.
         const auto request = _latestRequests.find(peer.userId);
         if (request != _latestRequests.end() && HasOwnPeer(peer.userId, request->second.session)) {
@@ -155,8 +178,13 @@ void PushServer::Receive(Peer& peer, const Bytes& packet) {
 
 void PushServer::Send(const std::string& userId, std::string_view packet) {
   for (Peer& peer : _peers) {
-    if (peer.userId == userId) {
+    if (peer.userId != userId || !IsOpen(peer)) {
+      continue;
+    }
+    if (peer.borneOut) {
       peer.connection->Send(WriteFrame(packet));
+    } else {
+      Hold(peer, WriteFrame(packet));
     }
   }
 }

@@ -47,12 +47,15 @@ class PushServer {
   void Vouch(const std::string& userId, const std::string& session);
 
   void Poll();
-  // To each connection of the user; nothing is kept for one who is offline. Work that changes
-  // anything uses `Call::Push`, which waits for the commit.
+  // To each connection of the user whose claim a session has borne out; a connection whose claim
+  // none has yet gets it once one does, and never if none does. Nothing is kept for one who is
+  // offline. Work that changes anything uses `Call::Push`, which waits for the commit.
   void Send(const std::string& userId, std::string_view packet);
 
  private:
   static constexpr std::int32_t kLargestPacket = 4096;
+  // What an unproven connection may have waiting: the pushes of a busy half minute.
+  static constexpr std::size_t kMostHeldBytes = 64 * 1024;
 
   struct Peer {
     std::unique_ptr<TcpConnection> connection;
@@ -70,6 +73,9 @@ class PushServer {
     // Whether any session has borne the claim out. The peer of an older session still hears
     // that it has ended.
     bool borneOut = false;
+    // The pushes that came before the claim was borne out, framed; a stranger hears none of them.
+    std::vector<Bytes> held;
+    std::size_t heldBytes = 0;
   };
 
   bool IsOpen(const Peer& peer) const { return !peer.connection->isClosed(); }
@@ -87,6 +93,8 @@ class PushServer {
   void HangUpIfIdle(Peer& peer);
   void Receive(Peer& peer, const Bytes& packet);
   void Bear(const std::string& userId);
+  static void BearOut(Peer& peer, const std::string& session);
+  static void Hold(Peer& peer, Bytes frame);
 
   const Clock& _clock;
   TcpListener _listener;

@@ -54,9 +54,11 @@ void RoomsServer::Poll() {
   for (auto room = _rooms.begin(); room != _rooms.end();) {
     room = (*room)->Tick(now) ? room + 1 : _rooms.erase(room);
   }
-  for (auto tried = _joinsByName.begin(); tried != _joinsByName.end();) {
-    ForgetOldJoins(tried->second);
-    tried = tried->second.empty() ? _joinsByName.erase(tried) : std::next(tried);
+  for (auto* joins : {&_joinsByName, &_missesByAddress}) {
+    for (auto tried = joins->begin(); tried != joins->end();) {
+      ForgetOldJoins(tried->second);
+      tried = tried->second.empty() ? joins->erase(tried) : std::next(tried);
+    }
   }
   for (const auto& peer : _peers) {
     peer->link.Flush();
@@ -148,18 +150,28 @@ std::optional<RoomRefusal> RoomsServer::Create(Peer& peer, const RoomsProtocol::
 }
 
 // A room that the connection may not join, or one tried too soon after others, is as good as none.
-// Only a rejoin to the user's own seat is not counted.
+// Only a rejoin to the user's own seat is not counted. Once its address has missed too often, even
+// a room that exists is as good as none, so that a guesser learns nothing from its further tries.
 std::optional<RoomRefusal> RoomsServer::Join(Peer& peer, const RoomsProtocol::Join& request) {
   Room* room = FindRoom(peer, request.room);
   const std::string& userId = peer.user->userId;
-  const bool seated = room && room->FindMember(userId);
-  if (!seated && (!MayTryJoin(peer) || !room ||
-                  (_mayJoin && !_mayJoin(userId, room->name(), room->creator())))) {
+  if (room && room->FindMember(userId)) {
+    return EnterJoined(peer, *room, request.rejoin);
+  }
+  if (!HasMissesLeft(peer.address) || !MayTryJoin(peer)) {
     return RoomRefusal::NO_SUCH_ROOM;
   }
-  const auto refusal = room->RefusalFor(userId, request.rejoin);
+  if (!room || (_mayJoin && !_mayJoin(userId, room->name(), room->creator()))) {
+    _missesByAddress[peer.address].push_back(_clock.UtcNow());
+    return RoomRefusal::NO_SUCH_ROOM;
+  }
+  return EnterJoined(peer, *room, request.rejoin);
+}
+
+std::optional<RoomRefusal> RoomsServer::EnterJoined(Peer& peer, Room& room, bool rejoin) {
+  const auto refusal = room.RefusalFor(peer.user->userId, rejoin);
   if (!refusal) {
-    Seat(peer, *room, false);
+    Seat(peer, room, false);
   }
   return refusal;
 }
@@ -198,6 +210,15 @@ bool RoomsServer::MayTryJoin(const Peer& peer) {
   }
   tried.push_back(_clock.UtcNow());
   return true;
+}
+
+bool RoomsServer::HasMissesLeft(const std::string& address) {
+  const auto misses = _missesByAddress.find(address);
+  if (misses == _missesByAddress.end()) {
+    return true;
+  }
+  ForgetOldJoins(misses->second);
+  return misses->second.size() < kJoinsByName;
 }
 
 void RoomsServer::ForgetOldJoins(std::deque<DateTime>& tried) const {

@@ -29,7 +29,9 @@ class RoomsServer {
   ~RoomsServer();
 
   // Joins by name that a player may try within `kJoinWindow`, so that nobody guesses a
-  // friend's code.
+  // friend's code. As many misses, joins that find no room to enter, are allowed to one address
+  // in that time, so that new accounts give a guesser no more tries; honest joins mostly find
+  // their room, and players behind one address do not hold each other up.
   static constexpr std::size_t kJoinsByName = 5;
   static constexpr TimeSpan kJoinWindow{10 * kTicksPerSecond};
 
@@ -50,12 +52,14 @@ class RoomsServer {
   void Greet(Peer& peer, RoomsProtocol::Hello hello);
   std::optional<RoomRefusal> Create(Peer& peer, const RoomsProtocol::Create& request);
   std::optional<RoomRefusal> Join(Peer& peer, const RoomsProtocol::Join& request);
+  std::optional<RoomRefusal> EnterJoined(Peer& peer, Room& room, bool rejoin);
   std::optional<RoomRefusal> JoinRandom(Peer& peer, const RoomsProtocol::JoinRandom& request);
   std::optional<RoomRefusal> Enter(Peer& peer, const RoomsMessage& request);
   void Seat(Peer& peer, Room& room, bool created);
   void Unseat(Peer& peer, AwayReason reason);
   Room* FindRoom(const Peer& peer, const std::string& name);
   bool MayTryJoin(const Peer& peer);
+  bool HasMissesLeft(const std::string& address);
   void ForgetOldJoins(std::deque<DateTime>& tried) const;
 
   const Clock& _clock;
@@ -68,6 +72,8 @@ class RoomsServer {
   std::vector<std::unique_ptr<Room>> _rooms;
   // When each player's latest joins by name were tried.
   std::map<std::string, std::deque<DateTime>> _joinsByName;
+  // When the latest misses of joins by name from each address came.
+  std::map<std::string, std::deque<DateTime>> _missesByAddress;
 };
 
 }  // namespace qx::local

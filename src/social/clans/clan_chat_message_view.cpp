@@ -45,6 +45,9 @@ const ChatMessageBattleUserData* UserAt(const ChatMessageData& message, int inde
   return index >= 0 && index < message.users.count() ? message.users[index].get() : nullptr;
 }
 
+// The name of a sender who is no longer in the clan.
+constexpr char kFormerMemberKey[] = "str_chat_former_member";
+
 // Null when the sender is not among the members of the player's clan.
 Ref<ClanMember> SenderOf(const Contexts& contexts, const std::string& userId) {
   const ProfileContext& profile = contexts.profile;
@@ -223,22 +226,26 @@ void ClanChatMessageView::FillHeader() {
   const bool own = isOwn();
   _otherAvatarSpace->SetActive(!own);
   _myAvatarSpace->SetActive(own);
-  const Ref<LibAvatar> avatar = library.GetAvatar(message.avatar);
+  // The chat service stamps each text with its sender's user id; what the text says of its sender
+  // is the sending client's word. So the clan's member list names the sender and gives the role.
+  // Of one who is no longer a member the text's word is all there is, so the row names a former
+  // member with no avatar, whatever the text claims.
+  const Ref<ClanMember> member = SenderOf(*_contexts, std::string(_sender));
+  const bool known = member || own;
+  const Ref<LibAvatar> avatar = known ? library.GetAvatar(message.avatar) : nullptr;
   (own ? _myAvatar : _otherAvatar)
       ->SetSprite(avatar ? SpritesAsset::GetSprite(avatar->icon) : _placeholderAvatar);
-  const Ref<LibAvatarFrame> frame = library.GetAvatarFrame(message.avatarFrame);
+  const Ref<LibAvatarFrame> frame = known ? library.GetAvatarFrame(message.avatarFrame) : nullptr;
   Image& frameImage = own ? *_myAvatarFrame : *_otherAvatarFrame;
   frameImage.node().SetActive(frame != nullptr);
   if (frame) {
     frameImage.SetSprite(SpritesAsset::GetSprite(frame->icon));
   }
   _timeText->SetText(TimeText(message.time, Service<Clock>().Now()));
-  // The chat service stamps each text with its sender's user id; what the text says of its sender
-  // is the sending client's word. So the clan's member list names the sender and gives the role,
-  // and one who is no longer a member shows the name of the text as a guest.
-  const Ref<ClanMember> member = SenderOf(*_contexts, std::string(_sender));
   const ClanRoleType role = member ? member->role : ClanRoleType::NONE;
-  _memberNameText->SetText(std::string(member ? member->name : message.name));
+  _memberNameText->SetText(member ? std::string(member->name)
+                           : own  ? std::string(message.name)
+                                  : Localize(kFormerMemberKey));
   _memberRoleText->SetTextString(ClanRules::RoleKey(role));
   // A role that the game does not know has no icon.
   const Sprite roleIcon = ClanRules::RoleIcon(role);

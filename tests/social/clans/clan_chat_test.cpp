@@ -310,9 +310,19 @@ TEST_F(ClanChatPageTest, EachKindHasItsLookAndNeitherScrollingNorNewMessagesMove
     return Part(row, "memberNameText").Get<Label>()->text();
   };
   // Whatever a text claims, the clan's list names its sender and gives the role: one who is not
-  // in it is a guest under the text's name.
+  // in it is a guest, a former member with no name or avatar of the text's.
   EXPECT_EQ(roleIcon(peerEmoji), "icon_clan_role_none");
-  EXPECT_EQ(name(peerEmoji), "Peer");
+  EXPECT_EQ(name(peerEmoji), Localize("str_chat_former_member"));
+  const ChatMessageData& ownLooks = *ownEmoji.Message();
+  FromPeer(fmt::format(
+      R"({{"type":"TEXT","msg":"hi","name":"Owner","role":"OWNER","avatar":{},"avatarFrame":{}}})",
+      ownLooks.avatar, ownLooks.avatarFrame));
+  const ClanChatMessageView& formerText = *chat().rows().back();
+  EXPECT_EQ(name(formerText), Localize("str_chat_former_member"));
+  EXPECT_EQ(roleIcon(formerText), "icon_clan_role_none");
+  EXPECT_FALSE(Part(formerText, "otherAvatarFrame").activeSelf());
+  EXPECT_NE(Part(formerText, "otherAvatar").Get<Image>()->sprite().name(),
+            Part(ownEmoji, "myAvatar").Get<Image>()->sprite().name());
   EXPECT_EQ(roleIcon(ownEmoji),
             "icon_clan_role_" + Text::ToLower(EnumName(profile().clanCurrent().role)));
   const Ref<ClanMember> owner = profile().clanCurrentInfo().value->members.Find(

@@ -1,0 +1,126 @@
+"""Who a player is, where a client could say otherwise: a guesser of rooms' names gains no tries
+from new accounts, the opponent sees the account and not the card that a client sends, and a
+stranger's claim on the push channel hears none of the player's pushes, while the player's own
+client, once its session bears it out, hears every one of them."""
+
+import time
+
+import channels
+import rest
+from test_channels import player_info, pvp_room
+from test_presence import FreshServer, Friends, invite
+
+# Joins by name that one player, and misses that one address, may try in a window of the rooms
+# service.
+JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
+# How long before a claim a request may come and still bear it out.
+CLAIM_LEAD_SECONDS = 5
+# Enough for a push to have arrived, had it been sent.
+HEARING_SECONDS = 2
+# The members of a player's info in the rooms' battle events.
+RANK, RANK_POINTS, USER_ID, NAME, AVATAR, FLAG, CLAN, LEAGUE, LEAGUE_POINTS, FRAME = (
+    3, 4, 6, 9, 11, 12, 15, 16, 17, 18)
+# The members of BATTLE_START: the creator's info and the enemy's.
+PLAYER, ENEMY = 2, 3
+
+
+def types(packets):
+    return [packet["type"] for packet in packets]
+
+
+class Identity(FreshServer):
+
+    def rooms(self, player, source=None):
+        return self.link(channels.Rooms(self.server, player, source=source))
+
+    def test_new_accounts_give_a_guesser_no_more_tries(self):
+        host = self.rooms(self.server.player(name="alice"))
+        self.assertEqual(host.create("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
+        # Each guess under a new account: the address has used up its misses after five.
+        for guess in range(JOINS_BY_NAME):
+            guesser = self.rooms(self.server.player(name=f"guess{guess}"))
+            self.assertEqual(guesser.join(f"pvp000000{guess}_hostile")[0],
+                             channels.ROOMS_REFUSED)
+        fresh = self.rooms(self.server.player(name="fresh"))
+        kind, refusal = fresh.join("pvp0000042_hostile")
+        self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
+        # A player of another address finds the room, and the guesser's address does again once
+        # its window has passed.
+        other = self.rooms(self.server.player(name="other"), source="127.0.0.2")
+        self.assertEqual(other.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
+        other.close()
+        time.sleep(JOIN_WINDOW_SECONDS + 1)
+        self.assertEqual(fresh.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
+
+    def test_players_behind_one_address_who_find_their_rooms_hold_nobody_up(self):
+        for number in range(2 * JOINS_BY_NAME):
+            host = self.rooms(self.server.player(name=f"host{number}"))
+            room = f"pvp00000{number:02}_hostile"
+            self.assertEqual(host.create(room)[0], channels.ROOMS_JOINED)
+            guest = self.rooms(self.server.player(name=f"guest{number}"))
+            self.assertEqual(guest.join(room)[0], channels.ROOMS_JOINED, number)
+
+    def test_the_opponent_sees_the_account_whatever_the_card_says(self):
+        alice = self.server.player(name="alice")
+        bob = self.server.player(name="bob")
+        host, guest, battle, board = pvp_room(self, alice, bob, "pvp2468024_hostile")
+        host.event(channels.ROOM_INIT, "dev", False, True, battle, False, 0, True, False,
+                   "hostile", 0)
+        honest = player_info(board, alice)
+        host.event(channels.PLAYER_INFO, *honest)
+        forged = player_info(board, bob)
+        forged[RANK], forged[RANK_POINTS], forged[NAME] = 40, 99999, "Champion"
+        forged[AVATAR], forged[FLAG], forged[FRAME] = 999, 999, 999
+        forged[LEAGUE], forged[LEAGUE_POINTS] = 12, 5000
+        forged[CLAN] = ["clanOfKings", "Kings", None, True]
+        guest.event(channels.PLAYER_INFO, *forged)
+        host.event(channels.BATTLE_COMMAND, channels.BATTLE_COMMAND_START)
+        guest.event(channels.BATTLE_COMMAND, channels.BATTLE_COMMAND_START)
+        starts = [members for code, members in host.packets(3) if code == channels.BATTLE_START]
+        self.assertEqual(len(starts), 1)
+        enemy, player = starts[0][ENEMY], starts[0][PLAYER]
+        kept = bob.call("/account/getSave", version="1.0.0")
+        self.assertEqual(
+            [enemy[key] for key in (USER_ID, NAME, RANK, RANK_POINTS, AVATAR, FRAME, FLAG, CLAN,
+                                    LEAGUE, LEAGUE_POINTS)],
+            [bob.user_id, "bob", kept["pvp"]["rank"], kept["pvp"]["points"],
+             kept["info"]["avatar"], kept["info"]["avatarFrame"], kept["info"]["flag"], None,
+             kept["leagues"]["league"], kept["leagues"]["points"]])
+        # An honest card passes as it was sent.
+        values = alice.call("/account/getSave", version="1.0.0")
+        self.assertEqual([player[key] for key in (NAME, AVATAR, FLAG, FRAME)],
+                         ["alice", values["info"]["avatar"], values["info"]["flag"],
+                          values["info"]["avatarFrame"]])
+
+
+class HeldPushes(Friends):
+    def test_a_strangers_claim_hears_no_push(self):
+        time.sleep(CLAIM_LEAD_SECONDS + 1)
+        mallory = self.link(channels.Push(self.server))
+        self.assertIn("time", mallory.init(self.bob.user_id))
+        self.assertTrue(invite(self.alice, self.bob, "pvp9753197").ok)
+        self.assertTrue(self.alice.call("/friends/remove", friendId=self.bob.user_id).ok)
+        self.assertEqual(mallory.packets(HEARING_SECONDS), [])
+
+    def test_the_own_client_hears_what_came_before_its_session_bore_it_out(self):
+        # A client that resumes connects again, and its check follows its claim.
+        time.sleep(CLAIM_LEAD_SECONDS + 1)
+        own = self.link(channels.Push(self.server))
+        self.assertIn("time", own.init(self.bob.user_id))
+        self.assertTrue(invite(self.alice, self.bob, "pvp8642086").ok)
+        self.assertEqual(own.packets(HEARING_SECONDS), [])
+        self.assertTrue(self.bob.call("/currency/get").ok)
+        heard = own.packets(HEARING_SECONDS)
+        self.assertIn("FRIEND_BATTLE_INVITE", types(heard))
+        self.assertIn("pvp8642086", str(heard))
+
+    def test_the_own_client_hears_every_push_from_its_sign_in_on(self):
+        carol = self.server.player(name="carol")
+        own = self.link(channels.Push(self.server))
+        self.assertIn("time", own.init(carol.user_id))
+        self.assertTrue(self.alice.call("/friends/invite", friendId=carol.user_id).ok)
+        self.assertIn("NEW_INVITE", types(own.packets(HEARING_SECONDS)))
+
+
+if __name__ == "__main__":
+    rest.main()
