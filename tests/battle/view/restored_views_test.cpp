@@ -7,6 +7,7 @@
 
 #include "battle/core/board_pieces.h"
 #include "battle/core/master_battle.h"
+#include "battle/core/rules.h"
 #include "battle/core/side.h"
 #include "battle/core/towers.h"
 #include "battle/net/battle_event_dispatcher.h"
@@ -237,6 +238,41 @@ std::vector<std::string> ShownEffects(Contexts& contexts) {
   return lines;
 }
 
+// Each peer draws its own small offset of a monster from its path, of up to this much.
+constexpr float kMonsterOffsets = 2 * 0.1f;
+constexpr float kSamePlace = 0.01f;
+
+// The towers and monsters whose views stand away from the master's pieces of the same network id,
+// on the client's own board: a tower on the master's cell, a monster as far along its path as the
+// master's, give or take the offsets.
+std::vector<std::string> Misplaced(const Contexts& client, const Contexts& master) {
+  std::vector<std::string> lines;
+  for (const GameEntity& entity : client.game.entities()) {
+    const std::string line = BoardPieces::Describe(client, entity, true);
+    if (line.empty() || !(entity.hasTower() || entity.hasMonster()) || !entity.hasNetworkId()) {
+      continue;
+    }
+    const GameEntity* held = Rules::FindByNid(master, entity.networkId().value);
+    if (!held || !entity.hasView() || !entity.view().value) {
+      lines.push_back(line + " not on both boards");
+      continue;
+    }
+    const bool player = entity.isPlayer();
+    const Vec2 place =
+        entity.hasTower()
+            ? (player ? TowerExtension::PFPosToWPos : TowerExtension::EFPosToWPos)(
+                  client, held->fieldPosition().value)
+            : Side::PathPoint(client, player, held->pathDistance().value, PathEnd::Loop);
+    const float tolerance = entity.hasTower() ? kSamePlace : kMonsterOffsets + kSamePlace;
+    if (const Vec2 shown = entity.view().value->ShownPlace();
+        (shown - place).magnitude() > tolerance) {
+      lines.push_back(fmt::format("{} shown at ({}, {}), held at ({}, {})", line, shown.x, shown.y,
+                                  place.x, place.y));
+    }
+  }
+  return lines;
+}
+
 bool Holds(const std::vector<std::string>& held, std::string_view start, std::string_view part,
            bool with = true) {
   return std::ranges::any_of(held, [&](const std::string& line) {
@@ -288,6 +324,9 @@ TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGra
   }
   EXPECT_TRUE(Holds(all, "tower", "marks none", false)) << "no tower with a buff";
   EXPECT_TRUE(Holds(all, "monster", "marks none", false)) << "no monster in a state";
+  EXPECT_TRUE(Holds(all, "monster", " dying")) << "no dying monster";
+  EXPECT_TRUE(Holds(all, "tower", " active")) << "no tower in its active look";
+  EXPECT_TRUE(Holds(all, "tower", " aiming")) << "no tower aiming";
   EXPECT_TRUE(Holds(all, "path object", "")) << "no path object";
   EXPECT_TRUE(Holds(all, "deck", "level 1 ", false)) << "no grade raised";
   EXPECT_TRUE(Holds(all, "special cell", "")) << "no special cell";
@@ -325,6 +364,7 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   EXPECT_TRUE(missing.empty() && extra.empty())
       << "the screen lacks\n  " << fmt::format("{}", fmt::join(missing, "\n  "))
       << "\nand shows besides\n  " << fmt::format("{}", fmt::join(extra, "\n  "));
+  EXPECT_EQ(Misplaced(contexts(), master.contexts()), std::vector<std::string>{});
 
   // The server's answer to the READY lets the battle go on, and the effects that last show.
   const std::vector<std::string> lasting = LastingEffects(master.contexts(), param.creator);
@@ -336,9 +376,9 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   EXPECT_EQ(ShownEffects(contexts()), lasting);
 }
 
-// A shot, a path object or a special cell whose view is hidden, stands away from its piece or is
-// gone does not pass for its piece.
-TEST_F(RejoinBoardsTest, TheScreenCountsOnlyTheLesserPiecesThatTheirViewsShowInPlace) {
+// A piece whose view is hidden, stands away from it, shows another kind's look or is gone does not
+// pass for it: a tower, a monster, a shot, a path object or a special cell.
+TEST_F(RejoinBoardsTest, TheScreenCountsOnlyThePiecesThatTheirViewsShowInPlace) {
   const BattleSetup setup = SetupOf(kLeagues);
   MasterBattle master(library, {.battle = setup, .seed = 43});
   Play(master, kPlayedSeconds);
@@ -348,23 +388,21 @@ TEST_F(RejoinBoardsTest, TheScreenCountsOnlyTheLesserPiecesThatTheirViewsShowInP
     return std::ranges::find(shown, line) != shown.end();
   };
   using KindTest = bool (GameEntity::*)() const;
-  // A tower's, which shows another kind.
-  Handle<View> other;
-  for (const GameEntity& tower : contexts().game.entities()) {
-    if (tower.hasTower() && tower.hasView()) {
-      other = tower.view().value;
-    }
-  }
-  ASSERT_TRUE(other);
   for (const KindTest kind :
-       {&GameEntity::hasBullet, &GameEntity::hasPathObject, &GameEntity::hasSpecialCell}) {
+       {&GameEntity::hasTower, &GameEntity::hasMonster, &GameEntity::hasBullet,
+        &GameEntity::hasPathObject, &GameEntity::hasSpecialCell}) {
     GameEntity* piece = nullptr;
+    Handle<View> other;  // of another kind
     for (GameEntity& entity : contexts().game.entities()) {
-      if (!piece && (entity.*kind)() && !BoardPieces::Describe(contexts(), entity, true).empty()) {
+      const bool isPiece = !BoardPieces::Describe(contexts(), entity, true).empty();
+      if (!piece && (entity.*kind)() && isPiece && !entity.hasDeath()) {
         piece = &entity;
+      } else if (!other && !(entity.*kind)() && isPiece && entity.hasView() && !entity.hasBoard()) {
+        other = entity.view().value;
       }
     }
     ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(other);
     GameEntity& entity = *piece;
     const std::string line = BoardPieces::Describe(contexts(), entity, true);
     ASSERT_TRUE(shows(line)) << line;
