@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 
 #include "battle/core/board_pieces.h"
+#include "battle/core/defender_battle.h"
 #include "battle/core/master_battle.h"
 #include "battle/core/rules.h"
 #include "battle/core/side.h"
@@ -196,9 +197,15 @@ void AddDashTrails(const GameEntity& monster, const MonsterLogicState& state, bo
   }
 }
 
-// The effects that last which the master's battle shows: the trails of the dashes under way.
+// The effects that last which the master's battle shows: the trails of the dashes under way, and a
+// siege wave's portal while the wave runs.
 std::vector<std::string> LastingEffects(Contexts& master, bool localIsPlayer) {
   std::vector<std::string> lines;
+  if (master.progress.hasSiege()) {
+    if (const String portal = DefenderBattleExtension::OpenPortal(master); !portal.empty()) {
+      lines.push_back(fmt::format("effect {} on the board", portal));
+    }
+  }
   for (const GameEntity& monster : master.game.entities()) {
     if (!monster.hasMonster() || monster.hasDeath() || monster.isDestroyed()) {
       continue;
