@@ -16,6 +16,7 @@
 #include "battle/restore/battle_restore.h"
 #include "battle/view/effects/effect.h"
 #include "battle/view/shown_pieces.h"
+#include "battle/view/tower.h"
 #include "battle/view/visibility_systems.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_monster.h"
@@ -24,6 +25,7 @@
 #include "data/wire/mp_serializer.h"
 #include "data/wire/packets.h"
 #include "data/wire/room_control.h"
+#include "data/wire/tower_events.h"
 
 namespace qx {
 namespace {
@@ -34,7 +36,7 @@ constexpr float kTick = 1.0f / 30;
 // and runs at the earlier one.
 constexpr int kPlayedSeconds = 50;
 constexpr int kMidWaveSeconds = 40;
-// How long a case may play on until a monster dashes.
+// How long a case may play on until a monster dashes, or its towers are built.
 constexpr int kDashSearchSeconds = 120;
 constexpr int kLeagues = 5;
 constexpr int kCoop = 2;
@@ -45,6 +47,10 @@ constexpr int kSiege = 7;
 // Between them: buffs of towers, states of monsters and objects on the paths.
 constexpr int kCreatorDeck[] = {8, 7, 4, 5, 23};
 constexpr int kJoinerDeck[] = {1, 7, 31, 5, 4};
+// Towers that show what they do beside themselves: wind, typhoon, a slowed clock, a banner, a
+// mech, a visitor from the stars and Cronos's charges.
+constexpr int kActingCreatorDeck[] = {17, 21, 22, 40, 42};
+constexpr int kActingJoinerDeck[] = {39, 23, 42, 40, 17};
 
 struct RejoinCase {
   int battleId;
@@ -53,6 +59,7 @@ struct RejoinCase {
   bool sceneFirst;       // else the snapshot reaches it before its battle scene is up
   int seconds;           // played before the rejoin
   bool midDash = false;  // then on until a monster dashes
+  bool acting = false;   // with the decks of towers that act beside themselves
 };
 
 std::string Name(const testing::TestParamInfo<RejoinCase>& info) {
@@ -60,7 +67,7 @@ std::string Name(const testing::TestParamInfo<RejoinCase>& info) {
   return fmt::format("battle{}_seed{}_{}s_{}_{}", c.battleId, c.seed, c.seconds,
                      c.creator ? "creator" : "joiner",
                      c.sceneFirst ? "sceneFirst" : "snapshotFirst") +
-         (c.midDash ? "_midDash" : "");
+         (c.midDash ? "_midDash" : "") + (c.acting ? "_acting" : "");
 }
 
 // A client that rejoins: it sets its battle up anew and lays the master's snapshot over it, which
@@ -81,10 +88,10 @@ class RejoinBoardTest : public ClientBattleTest {
     return info;
   }
 
-  BattleSetup SetupOf(int battleId) {
+  BattleSetup SetupOf(int battleId, bool acting = false) {
     BattleSetup setup{.battle = library->GetBattle(battleId),
-                      .player = Dealt(kCreatorDeck, "Creator"),
-                      .enemy = Dealt(kJoinerDeck, "Joiner")};
+                      .player = Dealt(acting ? kActingCreatorDeck : kCreatorDeck, "Creator"),
+                      .enemy = Dealt(acting ? kActingJoinerDeck : kJoinerDeck, "Joiner")};
     if (setup.battle->type == BattleType::CLAN_WAR_SIEGE) {
       setup.attackedUser = setup.enemy;
       setup.enemy = Starter();
@@ -168,6 +175,16 @@ class RejoinBoardTest : public ClientBattleTest {
             PacketsData{BattleExtension::RejoinPackets(master.contexts())}));
     AwaitScene();
     AwaitFrames(2);
+  }
+
+  void ExpectTheScreenShows(const std::vector<std::string>& held) {
+    const std::vector<std::string> shown = ShownPieces::Listed(contexts());
+    std::vector<std::string> missing, extra;
+    std::ranges::set_difference(held, shown, std::back_inserter(missing));
+    std::ranges::set_difference(shown, held, std::back_inserter(extra));
+    EXPECT_TRUE(missing.empty() && extra.empty())
+        << "the screen lacks\n  " << fmt::format("{}", fmt::join(missing, "\n  "))
+        << "\nand shows besides\n  " << fmt::format("{}", fmt::join(extra, "\n  "));
   }
 };
 
@@ -280,6 +297,44 @@ std::vector<std::string> Misplaced(const Contexts& client, const Contexts& maste
   return lines;
 }
 
+std::string ChargeLine(int towerId, int charge, std::string_view side) {
+  return fmt::format("tower {} charge {} {}", towerId, charge, side);
+}
+
+// The charge that each Cronos tower of the master's battle shows: its side's, up to the marks'
+// last.
+constexpr int kTopChargeMark = 2;
+
+std::vector<std::string> HeldCharges(const Contexts& master, bool localIsPlayer) {
+  std::vector<std::string> lines;
+  for (const GameEntity& tower : master.game.entities()) {
+    if (tower.hasTower() && !tower.isDestroyed() && !tower.hasDeath() &&
+        tower.tower().lib->assetBundleId == "TowerChronarch") {
+      lines.push_back(
+          ChargeLine(tower.tower().lib->id,
+                     std::min(Side::CronosCharges(master, tower.isPlayer()), kTopChargeMark),
+                     BoardPieces::SideOf(tower, localIsPlayer)));
+    }
+  }
+  std::ranges::sort(lines);
+  return lines;
+}
+
+std::vector<std::string> ShownCharges(const Contexts& client) {
+  std::vector<std::string> lines;
+  for (const GameEntity& entity : client.game.entities()) {
+    const auto* tower = entity.hasTower() && entity.hasView()
+                            ? dynamic_cast<const Tower*>(entity.view().value.get())
+                            : nullptr;
+    if (const std::optional<int> charge = tower ? tower->ShownCharge() : std::nullopt) {
+      lines.push_back(
+          ChargeLine(entity.tower().lib->id, *charge, BoardPieces::SideOf(entity, true)));
+    }
+  }
+  std::ranges::sort(lines);
+  return lines;
+}
+
 bool Holds(const std::vector<std::string>& held, std::string_view start, std::string_view part,
            bool with = true) {
   return std::ranges::any_of(held, [&](const std::string& line) {
@@ -307,10 +362,18 @@ std::vector<RejoinCase> Cases() {
       }
     }
   }
-  // Rejoins in the middle of a dash, whose trail lasts.
+  // Rejoins in the middle of a dash, whose trail lasts, and among towers that act.
   for (const bool creator : {true, false}) {
     for (const bool sceneFirst : {true, false}) {
       cases.push_back({kSwarm, 43, creator, sceneFirst, kMidWaveSeconds, true});
+      for (const std::uint64_t seed : {31, 43}) {
+        cases.push_back({.battleId = kLeagues,
+                         .seed = seed,
+                         .creator = creator,
+                         .sceneFirst = sceneFirst,
+                         .seconds = kPlayedSeconds,
+                         .acting = true});
+      }
     }
   }
   return cases;
@@ -321,19 +384,24 @@ using RejoinBoardsTest = RejoinBoardTest;
 
 TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGrades) {
   std::vector<std::string> all;
+  bool charged = false;
   for (const RejoinCase& c : Cases()) {
     if (!c.creator || !c.sceneFirst) {
       continue;
     }
-    MasterBattle master(library, {.battle = SetupOf(c.battleId), .seed = c.seed});
+    MasterBattle master(library, {.battle = SetupOf(c.battleId, c.acting), .seed = c.seed});
     Play(master, c.seconds);
     std::ranges::copy(BoardPieces::Held(master.contexts(), true), std::back_inserter(all));
+    for (const bool player : {true, false}) {
+      charged |= Side::CronosCharges(master.contexts(), player) > 0;
+    }
   }
   EXPECT_TRUE(Holds(all, "tower", "marks none", false)) << "no tower with a buff";
   EXPECT_TRUE(Holds(all, "monster", "marks none", false)) << "no monster in a state";
   EXPECT_TRUE(Holds(all, "monster", " dying")) << "no dying monster";
   EXPECT_TRUE(Holds(all, "tower", " active")) << "no tower in its active look";
   EXPECT_TRUE(Holds(all, "tower", " aiming")) << "no tower aiming";
+  EXPECT_TRUE(charged) << "no Cronos charges";
   EXPECT_TRUE(Holds(all, "path object", "")) << "no path object";
   EXPECT_TRUE(Holds(all, "deck", "level 1 ", false)) << "no grade raised";
   EXPECT_TRUE(Holds(all, "special cell", "")) << "no special cell";
@@ -343,7 +411,7 @@ TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGra
 
 TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   const RejoinCase& param = GetParam();
-  const BattleSetup setup = SetupOf(param.battleId);
+  const BattleSetup setup = SetupOf(param.battleId, param.acting);
   const bool siege = !setup.defenders.empty();
   MasterBattle master(library, {.battle = setup, .seed = param.seed});
   Play(master, param.seconds);
@@ -364,23 +432,23 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   EXPECT_EQ(Holds(held, "special cell", ""), !setup.battle->specialCells.empty());
 
   Rejoin(master, setup, param.creator, param.sceneFirst);
-  std::vector<std::string> shown = ShownPieces::Listed(contexts());
-  std::vector<std::string> missing, extra;
-  std::ranges::set_difference(held, shown, std::back_inserter(missing));
-  std::ranges::set_difference(shown, held, std::back_inserter(extra));
-  EXPECT_TRUE(missing.empty() && extra.empty())
-      << "the screen lacks\n  " << fmt::format("{}", fmt::join(missing, "\n  "))
-      << "\nand shows besides\n  " << fmt::format("{}", fmt::join(extra, "\n  "));
+  ExpectTheScreenShows(held);
   EXPECT_EQ(Misplaced(contexts(), master.contexts()), std::vector<std::string>{});
 
-  // The server's answer to the READY lets the battle go on, and the effects that last show.
+  // The server's answer to the READY lets the battle go on and brings the sides' Cronos charges;
+  // the effects that last show, and so do the charges on the Cronos towers.
   const std::vector<std::string> lasting = LastingEffects(master.contexts(), param.creator);
   BattleEventDispatcher dispatcher(contexts(), param.creator);
   PacketsData ready;
   ready.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+  for (const bool player : {true, false}) {
+    const auto charge = static_cast<std::uint8_t>(Side::CronosCharges(master.contexts(), player));
+    ready.packets.push_back(MPSerializer::ToPacket(CronosChargeData{charge, player, kNoId}));
+  }
   dispatcher.OnBatch(MPSerializer::Serialize(ready));
   AwaitFrames(2);
   EXPECT_EQ(ShownEffects(contexts()), lasting);
+  EXPECT_EQ(ShownCharges(contexts()), HeldCharges(master.contexts(), param.creator));
 }
 
 // A piece whose view is hidden, stands away from it, shows another kind's look or is gone does not
@@ -434,6 +502,44 @@ TEST_F(RejoinBoardsTest, TheScreenCountsOnlyThePiecesThatTheirViewsShowInPlace) 
     VisibilitySystems::ReleaseView(entity);
     EXPECT_TRUE(shows(std::string(ShownPieces::kUnseen) + line)) << line;
   }
+}
+
+// A visitor from the stars that bursts and a clock that slows the other side's towers show it on a
+// rejoined screen while the battle waits for the client, as they do on the master's.
+TEST_F(RejoinBoardsTest, TowersThatActAtTheRejoinShowItBeforeTheBattleGoesOn) {
+  constexpr int kStarseer = 39;
+  constexpr int kHourglass = 22;
+  const BattleSetup setup = SetupOf(kLeagues, true);
+  MasterBattle master(library, {.battle = setup, .seed = 43});
+  Play(master, kPlayedSeconds);
+  GameEntity* starseer = nullptr;
+  GameEntity* hourglass = nullptr;
+  // A clock that meets a tower of its tier on the other side slows it.
+  const auto engaged = [&](const GameEntity& clock) {
+    return std::ranges::any_of(
+        TowerExtension::GetTowers(master.contexts(), !clock.isPlayer()),
+        [&](const GameEntity* other) { return other->tier().value == clock.tier().value; });
+  };
+  for (int second = 0; !(starseer && hourglass) && second < kDashSearchSeconds; ++second) {
+    Play(master, 1);
+    starseer = hourglass = nullptr;
+    for (GameEntity& tower : master.contexts().game.entities()) {
+      const int kind = tower.hasTower() && !tower.isDestroyed() ? tower.tower().lib->id : 0;
+      starseer = kind == kStarseer ? &tower : starseer;
+      hourglass = kind == kHourglass && engaged(tower) ? &tower : hourglass;
+    }
+  }
+  ASSERT_TRUE(starseer && hourglass);
+  starseer->extraTerrestrial().timer = 1;  // it bursts
+  master.Tick(kTick);
+  const std::vector<std::string> held = BoardPieces::Held(master.contexts(), true);
+  ASSERT_TRUE(BoardPieces::Describe(master.contexts(), *starseer, true).find(" active") !=
+              std::string::npos);
+  ASSERT_TRUE(BoardPieces::Describe(master.contexts(), *hourglass, true).find(" active") !=
+              std::string::npos);
+
+  Rejoin(master, setup, true, true);
+  ExpectTheScreenShows(held);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModeAndSeat, RestoredViewsTest, testing::ValuesIn(Cases()), Name);
