@@ -62,6 +62,15 @@ bool IsSpent(const Contexts& contexts, const GameEntity& bullet) {
   return targetIsGone || !TowerExtension::FindLiveTower(contexts, bullet.owner().value);
 }
 
+// A monster walks while it moves, unless a shield or a stun holds it.
+MonsterGait GaitOf(const GameEntity& monster) {
+  if (monster.hasDeath()) {
+    return MonsterGait::kDies;
+  }
+  const bool held = monster.isShieldStun() || (monster.hasStun() && monster.stun().active);
+  return monster.isMove() && !held ? MonsterGait::kWalks : MonsterGait::kStands;
+}
+
 // A tower aims at a living target only: one that dies loses its marker.
 TowerActs ActsOf(const Contexts& contexts, const GameEntity& tower) {
   return {.active = tower.hasTowerActive() && tower.towerActive().value,
@@ -134,7 +143,7 @@ void AddStanding(const Contexts& contexts, bool localIsPlayer, std::vector<std::
     lines.push_back(DefendersLine(std::max(0, defenders - standing.index)));
     for (const int monsterId : standing.figures) {
       lines.push_back(MonsterLine(monsterId, DefenderBattleExtension::kFigureHealth, kNoBar,
-                                  MonsterEffectState::NONE, false,
+                                  MonsterEffectState::NONE, MonsterGait::kStands,
                                   localIsPlayer ? "other" : "own"));
     }
   } else if (progress.hasCurrentDefender()) {
@@ -155,10 +164,11 @@ std::string TowerLine(int libId, int tier, TowerEffectState marks, TowerActs act
 }
 
 std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectState marks,
-                        bool dying, std::string_view side) {
-  return fmt::format("monster {} health {} bar {} marks {}{} {}", libId, health,
+                        MonsterGait gait, std::string_view side) {
+  constexpr std::string_view kGaits[] = {"walks", "stands", "dying"};
+  return fmt::format("monster {} health {} bar {} marks {} {} {}", libId, health,
                      barPercent == kNoBar ? std::string("none") : fmt::format("{}%", barPercent),
-                     MarkNames(marks, kMonsterMarks), dying ? " dying" : "", side);
+                     MarkNames(marks, kMonsterMarks), kGaits[static_cast<int>(gait)], side);
 }
 
 std::string BulletLine(int libId, int towerId, int tier, std::string_view side) {
@@ -230,7 +240,7 @@ std::string Describe(const Contexts& contexts, const GameEntity& entity, bool lo
     const bool barShown = health.current > 0 && health.max > 0 && health.current != health.max;
     return MonsterLine(entity.monster().lib->id, health.current,
                        barShown ? BarPercent(health.current / health.max) : kNoBar,
-                       entity.monsterEffectState().value, entity.hasDeath(), side);
+                       entity.monsterEffectState().value, GaitOf(entity), side);
   }
   if (entity.hasBullet()) {
     if (IsSpent(contexts, entity)) {

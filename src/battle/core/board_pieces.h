@@ -1,9 +1,10 @@
 // What a battle holds on its board, one line a piece: its kind, its record, its tier or health,
-// the marks of what acts on it and whose it is; then what the interface shows beside the board:
-// the level of each deck kind, the boss that is announced, a siege's defenders still to come, the
-// wave's clock or number, the counters of the local side, the sides' health and the players. With
-// the cheats on, the server writes it for a client that rejoins, so that a journey can hold it
-// beside what that client's screen shows, which `ShownPieces` writes in the same lines.
+// the marks of what acts on it, what a tower does beside itself, how a monster moves, and whose it
+// is; then what the interface shows beside the board: the level of each deck kind, the boss that is
+// announced, a siege's defenders still to come, the wave's clock or number, the counters of the
+// local side, the sides' health and the players. With the cheats on, the server writes it for a
+// client that rejoins, so that a journey can hold it beside what that client's screen shows, which
+// `ShownPieces` writes in the same lines.
 #pragma once
 
 #include <string>
@@ -40,8 +41,10 @@ struct TowerActs {
 };
 std::string TowerLine(int libId, int tier, TowerEffectState marks, TowerActs acts,
                       std::string_view side);
+// How a monster moves: it walks, stands, or dies.
+enum class MonsterGait { kWalks, kStands, kDies };
 std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectState marks,
-                        bool dying, std::string_view side);
+                        MonsterGait gait, std::string_view side);
 std::string BulletLine(int libId, int towerId, int tier, std::string_view side);
 std::string PathObjectLine(int libId, int tier, std::string_view side);
 std::string SpecialCellLine(int libId, std::string_view side);

@@ -236,6 +236,10 @@ bool Monster::ShownDying() const {
   return _animator && !IsBlank(_deathAnimation) && _animator->current() == _deathAnimation;
 }
 
+bool Monster::ShownWalking() const {
+  return _animator && _animator->IsOn(_moveAnimation);
+}
+
 MonsterEffectState Monster::ShownMarks() const {
   return _effectStateView ? _effectStateView->ShownMarks() : MonsterEffectState{};
 }

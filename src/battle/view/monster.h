@@ -72,6 +72,7 @@ class MonsterEffectStateView : public Behaviour {
   void ResetAuras();
   MonsterEffectState ShownMarks() const;
   bool ShownDying() const;
+  bool ShownWalking() const;
 
  private:
   struct Mark {
@@ -120,6 +121,7 @@ class Monster : public View,
   // None for a monster whose template has no markers.
   MonsterEffectState ShownMarks() const;
   bool ShownDying() const;
+  bool ShownWalking() const;
 
  private:
   void Trigger(const std::string& clip);

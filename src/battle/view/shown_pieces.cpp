@@ -68,6 +68,11 @@ struct Look {
   String templateKey;
 };
 
+BoardPieces::MonsterGait GaitShown(const Monster& monster) {
+  using enum BoardPieces::MonsterGait;
+  return monster.ShownDying() ? kDies : monster.ShownWalking() ? kWalks : kStands;
+}
+
 Look TowerLook(const GameEntity& entity, const Tower& tower, std::string_view side) {
   return {
       BoardPieces::TowerLine(entity.tower().lib->id, tower.ShownTier(), tower.ShownMarks(),
@@ -81,7 +86,7 @@ Look MonsterLook(const Contexts& contexts, const GameEntity& entity, const Monst
   return {BoardPieces::MonsterLine(entity.monster().lib->id, entity.health().current,
                                    fill == MonsterHealthBar::kNoBar ? BoardPieces::kNoBar
                                                                     : BoardPieces::BarPercent(fill),
-                                   monster.ShownMarks(), monster.ShownDying(), side) +
+                                   monster.ShownMarks(), GaitShown(monster), side) +
               GrowingNote(monster),
           VisibilitySystems::MonsterTemplate(contexts, *entity.monster().lib)};
 }

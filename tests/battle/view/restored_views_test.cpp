@@ -385,6 +385,7 @@ using RejoinBoardsTest = RejoinBoardTest;
 TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGrades) {
   std::vector<std::string> all;
   bool charged = false;
+  bool shotAtTheDying = false;
   for (const RejoinCase& c : Cases()) {
     if (!c.creator || !c.sceneFirst) {
       continue;
@@ -395,13 +396,23 @@ TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGra
     for (const bool player : {true, false}) {
       charged |= Side::CronosCharges(master.contexts(), player) > 0;
     }
+    for (const GameEntity& bullet : master.contexts().game.entities()) {
+      const GameEntity* target = bullet.hasBullet() && bullet.hasTarget()
+                                     ? Rules::FindById(master.contexts(), bullet.target().value)
+                                     : nullptr;
+      shotAtTheDying |= target && target->hasDeath() &&
+                        !BoardPieces::Describe(master.contexts(), bullet, true).empty();
+    }
   }
   EXPECT_TRUE(Holds(all, "tower", "marks none", false)) << "no tower with a buff";
   EXPECT_TRUE(Holds(all, "monster", "marks none", false)) << "no monster in a state";
   EXPECT_TRUE(Holds(all, "monster", " dying")) << "no dying monster";
+  EXPECT_TRUE(Holds(all, "monster", " walks") && Holds(all, "monster", " stands"))
+      << "no walking and standing monsters";
   EXPECT_TRUE(Holds(all, "tower", " active")) << "no tower in its active look";
   EXPECT_TRUE(Holds(all, "tower", " aiming")) << "no tower aiming";
   EXPECT_TRUE(charged) << "no Cronos charges";
+  EXPECT_TRUE(shotAtTheDying) << "no shot at a dying monster";
   EXPECT_TRUE(Holds(all, "path object", "")) << "no path object";
   EXPECT_TRUE(Holds(all, "deck", "level 1 ", false)) << "no grade raised";
   EXPECT_TRUE(Holds(all, "special cell", "")) << "no special cell";
@@ -483,10 +494,6 @@ TEST_F(RejoinBoardsTest, TheScreenCountsOnlyThePiecesThatTheirViewsShowInPlace) 
     ASSERT_TRUE(shows(line)) << line;
     Node& view = entity.view().value->node();
 
-    view.SetActive(false);
-    EXPECT_TRUE(shows(std::string(ShownPieces::kUnseen) + line)) << line;
-    view.SetActive(true);
-
     const Vec3 at = view.position();
     view.SetPosition(at + Vec3{1, 0, 0});
     EXPECT_TRUE(shows(line + std::string(ShownPieces::kOutOfPlace))) << line;
@@ -498,6 +505,10 @@ TEST_F(RejoinBoardsTest, TheScreenCountsOnlyThePiecesThatTheirViewsShowInPlace) 
         shows(line + std::string(ShownPieces::kOtherLook) + std::string(ShownPieces::kOutOfPlace)))
         << line;
     entity.ReplaceView(own);
+
+    // Last, as a view that is hidden rests as it was made.
+    view.SetActive(false);
+    EXPECT_TRUE(shows(std::string(ShownPieces::kUnseen) + line)) << line;
 
     VisibilitySystems::ReleaseView(entity);
     EXPECT_TRUE(shows(std::string(ShownPieces::kUnseen) + line)) << line;
