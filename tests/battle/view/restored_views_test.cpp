@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "battle/core/board.h"
 #include "battle/core/board_pieces.h"
 #include "battle/core/defender_battle.h"
 #include "battle/core/master_battle.h"
@@ -266,14 +267,24 @@ std::vector<std::string> ShownEffects(Contexts& contexts) {
 constexpr float kMonsterOffsets = 2 * 0.1f;
 constexpr float kSamePlace = 0.01f;
 
-// The towers and monsters whose views stand away from the master's pieces of the same network id,
-// on the client's own board: a tower on the master's cell, a monster as far along its path as the
-// master's, give or take the offsets.
+// Where the master's piece of a network id stands on the client's own board: a tower or a special
+// cell on the master's cell, a monster or a path object as far along its path as the master's.
+Vec2 PlaceOnTheClient(const Contexts& client, const GameEntity& held, bool player) {
+  if (held.hasTower() || held.hasSpecialCell()) {
+    return FieldExtension::CellPosition(client, held.fieldPosition().value, player);
+  }
+  return Side::PathPoint(client, player, held.pathDistance().value, PathEnd::Loop);
+}
+
+// The pieces whose views stand away from the master's pieces of the same network id, give or take
+// the offsets that each peer draws for its monsters. Shots follow their own flights.
 std::vector<std::string> Misplaced(const Contexts& client, const Contexts& master) {
   std::vector<std::string> lines;
   for (const GameEntity& entity : client.game.entities()) {
     const std::string line = BoardPieces::Describe(client, entity, true);
-    if (line.empty() || !(entity.hasTower() || entity.hasMonster()) || !entity.hasNetworkId()) {
+    if (line.empty() || !entity.hasNetworkId() ||
+        !(entity.hasTower() || entity.hasMonster() || entity.hasPathObject() ||
+          entity.hasSpecialCell())) {
       continue;
     }
     const GameEntity* held = Rules::FindByNid(master, entity.networkId().value);
@@ -281,13 +292,8 @@ std::vector<std::string> Misplaced(const Contexts& client, const Contexts& maste
       lines.push_back(line + " not on both boards");
       continue;
     }
-    const bool player = entity.isPlayer();
-    const Vec2 place =
-        entity.hasTower()
-            ? (player ? TowerExtension::PFPosToWPos : TowerExtension::EFPosToWPos)(
-                  client, held->fieldPosition().value)
-            : Side::PathPoint(client, player, held->pathDistance().value, PathEnd::Loop);
-    const float tolerance = entity.hasTower() ? kSamePlace : kMonsterOffsets + kSamePlace;
+    const Vec2 place = PlaceOnTheClient(client, *held, entity.isPlayer());
+    const float tolerance = entity.hasMonster() ? kMonsterOffsets + kSamePlace : kSamePlace;
     if (const Vec2 shown = entity.view().value->ShownPlace();
         (shown - place).magnitude() > tolerance) {
       lines.push_back(fmt::format("{} shown at ({}, {}), held at ({}, {})", line, shown.x, shown.y,
