@@ -387,9 +387,12 @@ void SetPathPercents(Contexts& contexts) {
 }  // namespace SkillExtension
 
 void AttackSpeedDownSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
-    return;
+  if (Rules::IsRunning(_contexts)) {
+    Warp();
   }
+}
+
+void AttackSpeedDownSystem::Warp() {
   _playerTowers = TowerExtension::GetTowers(_contexts, true);
   if (Rules::Battle(_contexts).type == BattleType::CLAN_WAR_SIEGE) {
     WarpTime(_contexts, _playerTowers, _playerTowers, Side::AttackSpeedDown(_contexts, false));

@@ -155,6 +155,8 @@ class AttackSpeedDownSystem : public System {
  public:
   explicit AttackSpeedDownSystem(Contexts& contexts) : _contexts(contexts) {}
   void Execute() override;
+  // Also once after a restore, so that the slowing towers look engaged before the battle runs.
+  void Warp();
 
  private:
   Contexts& _contexts;

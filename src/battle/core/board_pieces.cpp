@@ -49,12 +49,33 @@ bool IsAlive(const GameEntity* entity) {
   return entity && !entity->hasDeath() && !entity->isDestroyed();
 }
 
-// A shot at what is dying, or one whose tower is gone, only lands, so it is left out as the dying
-// are.
+// A monster stays on its path while it dies; anything else that dies shows only its end.
+bool IsOnBoard(const GameEntity& entity) {
+  return !entity.isDestroyed() && (entity.hasMonster() || !entity.hasDeath());
+}
+
+// A shot whose target has left the board, or whose tower is gone, only lands.
 bool IsSpent(const Contexts& contexts, const GameEntity& bullet) {
-  const bool targetIsGone =
-      bullet.hasTarget() && !IsAlive(Rules::FindById(contexts, bullet.target().value));
+  const GameEntity* target =
+      bullet.hasTarget() ? Rules::FindById(contexts, bullet.target().value) : nullptr;
+  const bool targetIsGone = bullet.hasTarget() && !(target && IsOnBoard(*target));
   return targetIsGone || !TowerExtension::FindLiveTower(contexts, bullet.owner().value);
+}
+
+// A monster walks while it moves, unless a shield or a stun holds it.
+MonsterGait GaitOf(const GameEntity& monster) {
+  if (monster.hasDeath()) {
+    return MonsterGait::kDies;
+  }
+  const bool held = monster.isShieldStun() || (monster.hasStun() && monster.stun().active);
+  return monster.isMove() && !held ? MonsterGait::kWalks : MonsterGait::kStands;
+}
+
+// A tower aims at a living target only: one that dies loses its marker.
+TowerActs ActsOf(const Contexts& contexts, const GameEntity& tower) {
+  return {.active = tower.hasTowerActive() && tower.towerActive().value,
+          .aiming = tower.hasTowerLastTarget() &&
+                    IsAlive(Rules::FindById(contexts, tower.towerLastTarget().tid))};
 }
 
 // The wave's clock and number, the local side's counters, the health of the sides that a PvP-like
@@ -122,7 +143,8 @@ void AddStanding(const Contexts& contexts, bool localIsPlayer, std::vector<std::
     lines.push_back(DefendersLine(std::max(0, defenders - standing.index)));
     for (const int monsterId : standing.figures) {
       lines.push_back(MonsterLine(monsterId, DefenderBattleExtension::kFigureHealth, kNoBar,
-                                  MonsterEffectState::NONE, localIsPlayer ? "other" : "own"));
+                                  MonsterEffectState::NONE, MonsterGait::kStands,
+                                  localIsPlayer ? "other" : "own"));
     }
   } else if (progress.hasCurrentDefender()) {
     lines.push_back(DefendersLine(std::max(0, defenders - progress.currentDefender().value)));
@@ -135,16 +157,18 @@ std::string_view SideOf(const GameEntity& entity, bool localIsPlayer) {
   return entity.isPlayer() == localIsPlayer ? "own" : "other";
 }
 
-std::string TowerLine(int libId, int tier, TowerEffectState marks, std::string_view side) {
-  return fmt::format("tower {} tier {} marks {} {}", libId, tier, MarkNames(marks, kTowerMarks),
-                     side);
+std::string TowerLine(int libId, int tier, TowerEffectState marks, TowerActs acts,
+                      std::string_view side) {
+  return fmt::format("tower {} tier {} marks {}{}{} {}", libId, tier, MarkNames(marks, kTowerMarks),
+                     acts.active ? " active" : "", acts.aiming ? " aiming" : "", side);
 }
 
 std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectState marks,
-                        std::string_view side) {
-  return fmt::format("monster {} health {} bar {} marks {} {}", libId, health,
+                        MonsterGait gait, std::string_view side) {
+  constexpr std::string_view kGaits[] = {"walks", "stands", "dying"};
+  return fmt::format("monster {} health {} bar {} marks {} {} {}", libId, health,
                      barPercent == kNoBar ? std::string("none") : fmt::format("{}%", barPercent),
-                     MarkNames(marks, kMonsterMarks), side);
+                     MarkNames(marks, kMonsterMarks), kGaits[static_cast<int>(gait)], side);
 }
 
 std::string BulletLine(int libId, int towerId, int tier, std::string_view side) {
@@ -196,7 +220,7 @@ int BarPercent(float fill) {
 }
 
 std::string Describe(const Contexts& contexts, const GameEntity& entity, bool localIsPlayer) {
-  if (!IsAlive(&entity)) {
+  if (!IsOnBoard(entity)) {
     return {};
   }
   const std::string_view side = SideOf(entity, localIsPlayer);
@@ -205,7 +229,8 @@ std::string Describe(const Contexts& contexts, const GameEntity& entity, bool lo
         entity.hasTowerEffectState() ? entity.towerEffectState().value : TowerEffectState{};
     const TowerEffectState marks =
         TowerEffectPrioritiesExtension::ShownMarks(entity.towerEffectPriorities(), state);
-    return TowerLine(entity.tower().lib->id, entity.tier().value, marks, side);
+    return TowerLine(entity.tower().lib->id, entity.tier().value, marks, ActsOf(contexts, entity),
+                     side);
   }
   if (entity.hasMonster()) {
     if (entity.isNeutralMonster() && !DefenderBattleExtension::IsStanding(contexts, entity)) {
@@ -215,7 +240,7 @@ std::string Describe(const Contexts& contexts, const GameEntity& entity, bool lo
     const bool barShown = health.current > 0 && health.max > 0 && health.current != health.max;
     return MonsterLine(entity.monster().lib->id, health.current,
                        barShown ? BarPercent(health.current / health.max) : kNoBar,
-                       entity.monsterEffectState().value, side);
+                       entity.monsterEffectState().value, GaitOf(entity), side);
   }
   if (entity.hasBullet()) {
     if (IsSpent(contexts, entity)) {

@@ -76,12 +76,17 @@ void CreateOnMobEffect(Contexts& contexts, GameEntity* mob, const LibDefender& l
   }
 }
 
-void CreatePortalEffect(Contexts& contexts, const LibDefender& lib, const LibBattleWave& wave) {
+// Open for `seconds`: a wave's length from the moment of its summon.
+void CreatePortalEffect(Contexts& contexts, const LibDefender& lib, float seconds) {
   GameEntity* portal = EffectExtension::CreateEffect(contexts, StringHash(lib.portalEffectAsset),
                                                      kNoId, Side::PathPoint(contexts, true, 0));
-  if (portal && wave.duration > 0) {
-    portal->AddEffectTimeScale(1 / wave.duration);
+  if (portal && seconds > 0) {
+    portal->AddEffectTimeScale(1 / seconds);
   }
+}
+
+float TurnTime(const Contexts& contexts, const LibDefender& lib) {
+  return Rules::Library(contexts).GetMonster(lib.monsterId)->summonAnimDuration / 2;
 }
 
 void CleanDefender(Contexts& contexts) {
@@ -179,6 +184,31 @@ Place PlaceShown(const Contexts& contexts, int waveIndex) {
                                 : Place{place.defender, place.wavesPlayed + 1};
 }
 
+// The defender whose running wave has opened its portal; none between the waves.
+const LibDefender* PortalOpener(const Contexts& contexts, int waveIndex) {
+  const ProgressContext& progress = contexts.progress;
+  const List<Ref<DefenderProfile>>& defenders = progress.siege().defenders;
+  const int defender = PlaceOf(defenders, waveIndex).defender;
+  const bool runs =
+      !progress.battleWaitMonsters().value && Rules::Battle(contexts).waves.hasIndex(waveIndex);
+  return runs && defenders.hasIndex(defender) ? defenders[defender]->lib.get() : nullptr;
+}
+
+// A running wave's portal stays open for the rest of the time that its summon gave it: the wave's
+// length from the moment that the portal opened, after the lead-in, the turn and the pause.
+void RestorePortal(Contexts& contexts, int waveIndex) {
+  const LibDefender* lib = PortalOpener(contexts, waveIndex);
+  if (!lib) {
+    return;
+  }
+  const float opensAt = kLeadInTime + TurnTime(contexts, *lib) + kPortalPause;
+  const float rest = Rules::Battle(contexts).waves[waveIndex]->duration + opensAt -
+                     contexts.progress.battleWave().waveTime;
+  if (rest > 0) {
+    CreatePortalEffect(contexts, *lib, rest);
+  }
+}
+
 int IdOf(const GameEntity* entity) {
   return entity ? entity->id().value : kNoId;
 }
@@ -211,8 +241,7 @@ class Summon {
  private:
   float StepDuration() const {
     const bool hasMob = _state.mobId != kNoId;
-    const float turnTime =
-        Rules::Library(_contexts).GetMonster(_state.lib->monsterId)->summonAnimDuration / 2;
+    const float turnTime = TurnTime(_contexts, *_state.lib);
     switch (_state.step) {
       case kLeadIn:
         return kLeadInTime;
@@ -249,7 +278,7 @@ class Summon {
       case kTurn:
         return CreateOnMobEffect(_contexts, _mob, *_state.lib, true);
       case kBeforePortal:
-        return CreatePortalEffect(_contexts, *_state.lib, *_state.wave);
+        return CreatePortalEffect(_contexts, *_state.lib, _state.wave->duration);
       case kTurnBack:
         return SetTrigger(0);
     }
@@ -324,6 +353,7 @@ void RestoreDefender(Contexts& contexts, int waveIndex) {
   }
   const Place place = PlaceShown(contexts, waveIndex);
   SelectDefender(contexts, place.defender);
+  RestorePortal(contexts, waveIndex);
   if (!CurrentLib(contexts)) {
     return;
   }
@@ -375,6 +405,11 @@ StandingDefender Standing(const Contexts& contexts) {
   standing.figures.push_back(lib.monsterId);
   std::ranges::copy(suite, std::back_inserter(standing.figures));
   return standing;
+}
+
+String OpenPortal(const Contexts& contexts) {
+  const LibDefender* opener = PortalOpener(contexts, contexts.progress.battleWave().waveIndex);
+  return opener ? opener->portalEffectAsset : String();
 }
 
 }  // namespace qx::DefenderBattleExtension

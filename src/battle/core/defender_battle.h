@@ -38,5 +38,8 @@ struct StandingDefender {
   bool operator==(const StandingDefender&) const = default;
 };
 StandingDefender Standing(const Contexts& contexts);
+// The effect of the portal that a client shows open through the running wave, as its summon or a
+// restore opens it; empty between the waves. Only in a siege.
+String OpenPortal(const Contexts& contexts);
 
 }  // namespace qx::DefenderBattleExtension

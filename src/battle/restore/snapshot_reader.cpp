@@ -85,6 +85,10 @@ void ShowTowerStates(GameEntity& tower, const TowerRestoreData& data) {
     const int step = std::max(data.typhoon->step, 0);
     showCycle(TowerEffectState::TYPHOON, step > 0, step - 1);
   }
+  // A visitor from the stars bursts while its timer runs, as the towers' update shows it.
+  if (data.extraTerrestrial) {
+    tower.ReplaceTowerActive(data.extraTerrestrial->timer > 0, data.tier, 1);
+  }
   tower.ReplaceTowerEffectState(shown);
 }
 
@@ -361,6 +365,7 @@ void SetWhatTheSystemsWorkOut(Contexts& contexts) {
   AuraInstakillImmunitySystem(contexts).SpreadAll(/*onlyShown=*/true);
   AuraSpeedupSystem(contexts).SpreadAll(/*onlyShown=*/true);
   SkillExtension::SetPathPercents(contexts);
+  AttackSpeedDownSystem(contexts).Warp();
 }
 
 }  // namespace

@@ -173,6 +173,10 @@ void Monster::Link(GameEntity& entity) {
       dress.Init(entity.holidayView().type);
     }
   }
+  // One that was dying before it could be shown, as in a restored battle, is seen to die.
+  if (entity.hasDeath()) {
+    OnDeathTrigger(entity, 0);
+  }
 }
 
 void Monster::Unlink(GameEntity& entity) {
@@ -226,6 +230,14 @@ void Monster::OnAttackTrigger(GameEntity&, int attack, float) {
 
 void Monster::OnDeathTrigger(GameEntity&, int) {
   Trigger(_deathAnimation);
+}
+
+bool Monster::ShownDying() const {
+  return _animator && !IsBlank(_deathAnimation) && _animator->current() == _deathAnimation;
+}
+
+bool Monster::ShownWalking() const {
+  return _animator && _animator->IsOn(_moveAnimation);
 }
 
 MonsterEffectState Monster::ShownMarks() const {

@@ -71,6 +71,8 @@ class MonsterEffectStateView : public Behaviour {
   void UpdateAuraDistance(MonsterEffectState state, float distance);
   void ResetAuras();
   MonsterEffectState ShownMarks() const;
+  bool ShownDying() const;
+  bool ShownWalking() const;
 
  private:
   struct Mark {
@@ -118,6 +120,8 @@ class Monster : public View,
   float ShownHealthFill() const { return _healthBar->ShownFill(); }
   // None for a monster whose template has no markers.
   MonsterEffectState ShownMarks() const;
+  bool ShownDying() const;
+  bool ShownWalking() const;
 
  private:
   void Trigger(const std::string& clip);

@@ -10,6 +10,7 @@
 #include "battle/view/hud/battle_hud_ui.h"
 #include "battle/view/monster.h"
 #include "battle/view/tower.h"
+#include "battle/view/visibility_systems.h"
 #include "data/battle/lib_bullet.h"
 #include "data/battle/lib_monster.h"
 #include "data/battle/lib_special_cell.h"
@@ -55,59 +56,87 @@ bool LooksAs(const Contexts& contexts, const View& view, const String& templateK
   return source && view.node().blueprint() == source.blueprint();
 }
 
-// What a shot's, a path object's or a special cell's view shows: its look names its kind, its tier
-// look its tier, where it has one per tier, and it stands where its piece is.
 template <class Looks>
 std::optional<int> ShownTierOf(const View& view) {
   const auto* looks = dynamic_cast<const Looks*>(&view);
   return looks ? looks->ShownTier() : std::nullopt;
 }
 
-std::string LesserLine(const Contexts& contexts, const GameEntity& entity, const View& view) {
-  const std::string_view side = BoardPieces::SideOf(entity, true);
-  const auto tierOf = [&](std::optional<int> shown) { return shown.value_or(entity.tier().value); };
+// What the view shows of the piece, and the template whose look shows its kind.
+struct Look {
   std::string line;
   String templateKey;
-  if (entity.hasBullet()) {
-    templateKey = entity.bullet().lib->assetBundleId;
-    line = BoardPieces::BulletLine(entity.bullet().lib->id, entity.bullet().libTower->id,
-                                   tierOf(ShownTierOf<Bullet>(view)), side);
-  } else if (entity.hasPathObject()) {
-    templateKey = entity.pathObject().lib->assetBundleId;
-    line = BoardPieces::PathObjectLine(entity.pathObject().lib->id,
-                                       tierOf(ShownTierOf<PathObject>(view)), side);
-  } else if (entity.hasSpecialCell()) {
-    templateKey = entity.specialCell().lib->assetBundleId;
-    line = BoardPieces::SpecialCellLine(entity.specialCell().lib->id, side);
-  } else {
-    return BoardPieces::Describe(contexts, entity, true);
-  }
-  if (!LooksAs(contexts, view, templateKey)) {
-    line += kOtherLook;
-  }
-  if (!StandsInPlace(entity, view)) {
-    line += kOutOfPlace;
-  }
-  return line;
+};
+
+BoardPieces::MonsterGait GaitShown(const Monster& monster) {
+  using enum BoardPieces::MonsterGait;
+  return monster.ShownDying() ? kDies : monster.ShownWalking() ? kWalks : kStands;
 }
 
-// What the view of a piece shows.
-std::string ShownLine(const Contexts& contexts, const GameEntity& entity, const View& view) {
+Look TowerLook(const GameEntity& entity, const Tower& tower, std::string_view side) {
+  return {
+      BoardPieces::TowerLine(entity.tower().lib->id, tower.ShownTier(), tower.ShownMarks(),
+                             {.active = tower.ShownActive(), .aiming = tower.ShownAiming()}, side),
+      entity.tower().lib->assetBundleId};
+}
+
+Look MonsterLook(const Contexts& contexts, const GameEntity& entity, const Monster& monster,
+                 std::string_view side) {
+  const float fill = monster.ShownHealthFill();
+  return {BoardPieces::MonsterLine(entity.monster().lib->id, entity.health().current,
+                                   fill == MonsterHealthBar::kNoBar ? BoardPieces::kNoBar
+                                                                    : BoardPieces::BarPercent(fill),
+                                   monster.ShownMarks(), GaitShown(monster), side) +
+              GrowingNote(monster),
+          VisibilitySystems::MonsterTemplate(contexts, *entity.monster().lib)};
+}
+
+std::optional<Look> LookOf(const Contexts& contexts, const GameEntity& entity, const View& view) {
   const std::string_view side = BoardPieces::SideOf(entity, true);
-  if (const auto* tower = entity.hasTower() ? dynamic_cast<const Tower*>(&view) : nullptr) {
-    return BoardPieces::TowerLine(entity.tower().lib->id, tower->ShownTier(), tower->ShownMarks(),
-                                  side);
+  const auto tierOf = [&](std::optional<int> shown) { return shown.value_or(entity.tier().value); };
+  // In the view of another kind it shows what the rules hold, in no template's look.
+  if (entity.hasTower() || entity.hasMonster()) {
+    const auto* tower = dynamic_cast<const Tower*>(&view);
+    const auto* monster = dynamic_cast<const Monster*>(&view);
+    if (entity.hasTower() && tower) {
+      return TowerLook(entity, *tower, side);
+    }
+    if (entity.hasMonster() && monster) {
+      return MonsterLook(contexts, entity, *monster, side);
+    }
+    return Look{BoardPieces::Describe(contexts, entity, true), String()};
   }
-  if (const auto* monster = entity.hasMonster() ? dynamic_cast<const Monster*>(&view) : nullptr) {
-    const float fill = monster->ShownHealthFill();
-    return BoardPieces::MonsterLine(entity.monster().lib->id, entity.health().current,
-                                    fill == MonsterHealthBar::kNoBar
-                                        ? BoardPieces::kNoBar
-                                        : BoardPieces::BarPercent(fill),
-                                    monster->ShownMarks(), side) +
-           GrowingNote(view);
+  if (entity.hasBullet()) {
+    return Look{BoardPieces::BulletLine(entity.bullet().lib->id, entity.bullet().libTower->id,
+                                        tierOf(ShownTierOf<Bullet>(view)), side),
+                entity.bullet().lib->assetBundleId};
   }
-  return LesserLine(contexts, entity, view);
+  if (entity.hasPathObject()) {
+    return Look{BoardPieces::PathObjectLine(entity.pathObject().lib->id,
+                                            tierOf(ShownTierOf<PathObject>(view)), side),
+                entity.pathObject().lib->assetBundleId};
+  }
+  if (entity.hasSpecialCell()) {
+    return Look{BoardPieces::SpecialCellLine(entity.specialCell().lib->id, side),
+                entity.specialCell().lib->assetBundleId};
+  }
+  return std::nullopt;
+}
+
+// What the view of a piece shows: its look names its kind, its tier look its tier, where it has one
+// per tier, and it stands where its piece is.
+std::string ShownLine(const Contexts& contexts, const GameEntity& entity, const View& view) {
+  std::optional<Look> look = LookOf(contexts, entity, view);
+  if (!look) {
+    return BoardPieces::Describe(contexts, entity, true);
+  }
+  if (!LooksAs(contexts, view, look->templateKey)) {
+    look->line += kOtherLook;
+  }
+  if (!StandsInPlace(entity, view)) {
+    look->line += kOutOfPlace;
+  }
+  return look->line;
 }
 
 // A grade button reads "Lv. 3", or the top level's word.

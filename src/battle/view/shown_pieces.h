@@ -1,10 +1,11 @@
 // The pieces of the board as the battle's scene shows them, in the lines of `BoardPieces`: each
-// tower with the tier and the buff marks that its view shows, each monster with its health bar, its
-// state marks and, while it is still growing in, its size, each shot, path object and special cell
-// with the kind of its look, the tier that it shows and whether it stands where its piece is, and
-// what the interface shows of the decks' levels, the announced boss, a siege's defenders, the
-// wave, the counters, the hearts and the players. A piece without a view gets its line as the
-// rules hold it, marked "unseen". Journeys hold it beside what the master's battle holds.
+// tower with the tier and the buff marks that its view shows, its active look and its target
+// marker, each monster with its health bar, its state marks, its gait and, while it is still
+// growing in, its size, each shot, path object and special cell with the tier that it shows, each
+// piece with the kind of its look and whether it stands where its piece is, and what the interface
+// shows of the decks' levels, the announced boss, a siege's defenders, the wave, the counters, the
+// hearts and the players. A piece without a view gets its line as the rules hold it, marked
+// "unseen". Journeys hold it beside what the master's battle holds.
 #pragma once
 
 #include <string>

@@ -229,6 +229,26 @@ void Tower::OnTowerActive(GameEntity& entity, bool active, int index, float powe
   }
 }
 
+bool Tower::ShownActive() const {
+  const bool animated = !_activeAnimation.empty() &&
+                        std::ranges::any_of(_activateAnimatorTiers, [&](const auto& animator) {
+                          return animator->IsOn(_activeAnimation);
+                        });
+  return animated || std::ranges::any_of(_activeObjects, [](const NodeSet& set) {
+           return std::ranges::any_of(set.objects,
+                                      [](const auto& object) { return object->activeSelf(); });
+         });
+}
+
+bool Tower::ShownAiming() const {
+  return std::ranges::any_of(_targetObjects,
+                             [](const auto& marker) { return marker->activeSelf(); });
+}
+
+std::optional<int> Tower::ShownCharge() const {
+  return _chargableEffectView ? _chargableEffectView->ShownCharge() : std::nullopt;
+}
+
 void Tower::OnTrackTarget(GameEntity& entity, Vec2 pos, float height) {
   const TrackLine* line = OfTier(_trackLines, entity);
   if (!line) {

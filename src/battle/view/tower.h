@@ -25,6 +25,7 @@ class Tower : public View,
   void Unlink(GameEntity& entity) override;
 
   void OnPosition(GameEntity& entity, Vec2 value) override;
+  Vec2 ShownPlace() const override { return UnliftedPlace(); }
   void OnTier(GameEntity& entity, std::uint16_t tier) override;
   void OnMergeState(GameEntity& entity, MergeState state) override;
   void OnTowerEffectState(GameEntity& entity, TowerEffectState state) override;
@@ -39,6 +40,11 @@ class Tower : public View,
   // The tier that its marks and its model show, counted from 0; -1 when they show none or differ.
   int ShownTier() const;
   TowerEffectState ShownMarks() const { return _effectStaveView->ShownMarks(); }
+  // Whether its active look and its target marker show.
+  bool ShownActive() const;
+  bool ShownAiming() const;
+  // The charge that its Cronos marks show; none without them.
+  std::optional<int> ShownCharge() const;
 
  private:
   struct Animations {

@@ -113,6 +113,17 @@ void TowerChargableEffectView::UpdateCharge(int charge) {
   }
 }
 
+std::optional<int> TowerChargableEffectView::ShownCharge() const {
+  for (const TierObject& tier : _tierObjects) {
+    const auto shown =
+        std::ranges::find_if(tier.charges, [](const auto& charge) { return charge->activeSelf(); });
+    if (shown != tier.charges.end()) {
+      return static_cast<int>(shown - tier.charges.begin());
+    }
+  }
+  return std::nullopt;
+}
+
 QX_BEHAVIOUR(MechAnimationEvents);
 QX_FIELDS(MechAnimationEvents, Behaviour, _shotPS, _rocketShotPS);
 

@@ -2,6 +2,7 @@
 // that its attack clips fire.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "battle/view/view.h"
@@ -81,6 +82,8 @@ class TowerChargableEffectView : public Behaviour {
  public:
   void BindFields(FieldBinder& fields) override;
   void UpdateCharge(int charge);
+  // The charge that its marks show, the highest of them holding all above; none without marks.
+  std::optional<int> ShownCharge() const;
 
  private:
   struct TierObject {

@@ -115,15 +115,15 @@ std::optional<int> DueBoss(const Contexts& contexts) {
   return defenders[std::clamp(progress.currentDefender().value, 0, last)]->lib->bossId;
 }
 
+}  // namespace
+
 // A monster may dress as the boss that is due.
-String MonsterKey(const Contexts& contexts, const LibMonster& monster) {
+String VisibilitySystems::MonsterTemplate(const Contexts& contexts, const LibMonster& monster) {
   const auto boss = monster.skinAssets.empty() ? std::nullopt : DueBoss(contexts);
   const String skin =
       boss ? LibMonsterSkinExtension::TryGetAsset(monster.skinAssets, *boss) : String();
   return skin.empty() ? monster.assetBundleId : skin;
 }
-
-}  // namespace
 
 VisibilitySystems::VisibilitySystems(Contexts& contexts) {
   using E = GameEntity;
@@ -133,7 +133,8 @@ VisibilitySystems::VisibilitySystems(Contexts& contexts) {
   };
   serve(&E::hasBoard, [](const E& e) { return e.board().lib->assetBundleId; });
   serve(&E::hasTower, [](const E& e) { return e.tower().lib->assetBundleId; });
-  serve(&E::hasMonster, [&contexts](const E& e) { return MonsterKey(contexts, *e.monster().lib); });
+  serve(&E::hasMonster,
+        [&contexts](const E& e) { return MonsterTemplate(contexts, *e.monster().lib); });
   serve(&E::hasBullet, [](const E& e) { return e.bullet().lib->assetBundleId; });
   serve(&E::hasPathObject, [](const E& e) { return e.pathObject().lib->assetBundleId; });
   serve(&E::hasSpecialCell, [](const E& e) { return e.specialCell().lib->assetBundleId; });

@@ -38,6 +38,8 @@ class Animator : public Behaviour {
   // resting one while it is on, in the place of the template's `play`.
   void SetTrigger(std::string_view clip);
   void SetBool(std::string_view clip, bool on);
+  // Whether the switch of that clip is on.
+  bool IsOn(std::string_view clip) const { return _resting && _resting == Find(clip); }
   void SetFloat(std::string_view name, float value);
 
   // Gives each <skin> node the sprite whose name is the pattern with `skin` in the place of "*".

@@ -5,8 +5,11 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "battle/core/board.h"
 #include "battle/core/board_pieces.h"
+#include "battle/core/defender_battle.h"
 #include "battle/core/master_battle.h"
+#include "battle/core/rules.h"
 #include "battle/core/side.h"
 #include "battle/core/towers.h"
 #include "battle/net/battle_event_dispatcher.h"
@@ -14,6 +17,7 @@
 #include "battle/restore/battle_restore.h"
 #include "battle/view/effects/effect.h"
 #include "battle/view/shown_pieces.h"
+#include "battle/view/tower.h"
 #include "battle/view/visibility_systems.h"
 #include "data/battle/lib_battle.h"
 #include "data/battle/lib_monster.h"
@@ -22,6 +26,7 @@
 #include "data/wire/mp_serializer.h"
 #include "data/wire/packets.h"
 #include "data/wire/room_control.h"
+#include "data/wire/tower_events.h"
 
 namespace qx {
 namespace {
@@ -32,7 +37,7 @@ constexpr float kTick = 1.0f / 30;
 // and runs at the earlier one.
 constexpr int kPlayedSeconds = 50;
 constexpr int kMidWaveSeconds = 40;
-// How long a case may play on until a monster dashes.
+// How long a case may play on until a monster dashes, or its towers are built.
 constexpr int kDashSearchSeconds = 120;
 constexpr int kLeagues = 5;
 constexpr int kCoop = 2;
@@ -43,6 +48,10 @@ constexpr int kSiege = 7;
 // Between them: buffs of towers, states of monsters and objects on the paths.
 constexpr int kCreatorDeck[] = {8, 7, 4, 5, 23};
 constexpr int kJoinerDeck[] = {1, 7, 31, 5, 4};
+// Towers that show what they do beside themselves: wind, typhoon, a slowed clock, a banner, a
+// mech, a visitor from the stars and Cronos's charges.
+constexpr int kActingCreatorDeck[] = {17, 21, 22, 40, 42};
+constexpr int kActingJoinerDeck[] = {39, 23, 42, 40, 17};
 
 struct RejoinCase {
   int battleId;
@@ -51,6 +60,7 @@ struct RejoinCase {
   bool sceneFirst;       // else the snapshot reaches it before its battle scene is up
   int seconds;           // played before the rejoin
   bool midDash = false;  // then on until a monster dashes
+  bool acting = false;   // with the decks of towers that act beside themselves
 };
 
 std::string Name(const testing::TestParamInfo<RejoinCase>& info) {
@@ -58,7 +68,7 @@ std::string Name(const testing::TestParamInfo<RejoinCase>& info) {
   return fmt::format("battle{}_seed{}_{}s_{}_{}", c.battleId, c.seed, c.seconds,
                      c.creator ? "creator" : "joiner",
                      c.sceneFirst ? "sceneFirst" : "snapshotFirst") +
-         (c.midDash ? "_midDash" : "");
+         (c.midDash ? "_midDash" : "") + (c.acting ? "_acting" : "");
 }
 
 // A client that rejoins: it sets its battle up anew and lays the master's snapshot over it, which
@@ -79,10 +89,10 @@ class RejoinBoardTest : public ClientBattleTest {
     return info;
   }
 
-  BattleSetup SetupOf(int battleId) {
+  BattleSetup SetupOf(int battleId, bool acting = false) {
     BattleSetup setup{.battle = library->GetBattle(battleId),
-                      .player = Dealt(kCreatorDeck, "Creator"),
-                      .enemy = Dealt(kJoinerDeck, "Joiner")};
+                      .player = Dealt(acting ? kActingCreatorDeck : kCreatorDeck, "Creator"),
+                      .enemy = Dealt(acting ? kActingJoinerDeck : kJoinerDeck, "Joiner")};
     if (setup.battle->type == BattleType::CLAN_WAR_SIEGE) {
       setup.attackedUser = setup.enemy;
       setup.enemy = Starter();
@@ -167,6 +177,16 @@ class RejoinBoardTest : public ClientBattleTest {
     AwaitScene();
     AwaitFrames(2);
   }
+
+  void ExpectTheScreenShows(const std::vector<std::string>& held) {
+    const std::vector<std::string> shown = ShownPieces::Listed(contexts());
+    std::vector<std::string> missing, extra;
+    std::ranges::set_difference(held, shown, std::back_inserter(missing));
+    std::ranges::set_difference(shown, held, std::back_inserter(extra));
+    EXPECT_TRUE(missing.empty() && extra.empty())
+        << "the screen lacks\n  " << fmt::format("{}", fmt::join(missing, "\n  "))
+        << "\nand shows besides\n  " << fmt::format("{}", fmt::join(extra, "\n  "));
+  }
 };
 
 class RestoredViewsTest : public RejoinBoardTest, public testing::WithParamInterface<RejoinCase> {};
@@ -195,9 +215,15 @@ void AddDashTrails(const GameEntity& monster, const MonsterLogicState& state, bo
   }
 }
 
-// The effects that last which the master's battle shows: the trails of the dashes under way.
+// The effects that last which the master's battle shows: the trails of the dashes under way, and a
+// siege wave's portal while the wave runs.
 std::vector<std::string> LastingEffects(Contexts& master, bool localIsPlayer) {
   std::vector<std::string> lines;
+  if (master.progress.hasSiege()) {
+    if (const String portal = DefenderBattleExtension::OpenPortal(master); !portal.empty()) {
+      lines.push_back(fmt::format("effect {} on the board", portal));
+    }
+  }
   for (const GameEntity& monster : master.game.entities()) {
     if (!monster.hasMonster() || monster.hasDeath() || monster.isDestroyed()) {
       continue;
@@ -237,6 +263,84 @@ std::vector<std::string> ShownEffects(Contexts& contexts) {
   return lines;
 }
 
+// Each peer draws its own small offset of a monster from its path, of up to this much.
+constexpr float kMonsterOffsets = 2 * 0.1f;
+constexpr float kSamePlace = 0.01f;
+
+// Where the master's piece of a network id stands on the client's own board: a tower or a special
+// cell on the master's cell, a monster or a path object as far along its path as the master's.
+Vec2 PlaceOnTheClient(const Contexts& client, const GameEntity& held, bool player) {
+  if (held.hasTower() || held.hasSpecialCell()) {
+    return FieldExtension::CellPosition(client, held.fieldPosition().value, player);
+  }
+  return Side::PathPoint(client, player, held.pathDistance().value, PathEnd::Loop);
+}
+
+// The pieces whose views stand away from the master's pieces of the same network id, give or take
+// the offsets that each peer draws for its monsters. Shots follow their own flights.
+std::vector<std::string> Misplaced(const Contexts& client, const Contexts& master) {
+  std::vector<std::string> lines;
+  for (const GameEntity& entity : client.game.entities()) {
+    const std::string line = BoardPieces::Describe(client, entity, true);
+    if (line.empty() || !entity.hasNetworkId() ||
+        !(entity.hasTower() || entity.hasMonster() || entity.hasPathObject() ||
+          entity.hasSpecialCell())) {
+      continue;
+    }
+    const GameEntity* held = Rules::FindByNid(master, entity.networkId().value);
+    if (!held || !entity.hasView() || !entity.view().value) {
+      lines.push_back(line + " not on both boards");
+      continue;
+    }
+    const Vec2 place = PlaceOnTheClient(client, *held, entity.isPlayer());
+    const float tolerance = entity.hasMonster() ? kMonsterOffsets + kSamePlace : kSamePlace;
+    if (const Vec2 shown = entity.view().value->ShownPlace();
+        (shown - place).magnitude() > tolerance) {
+      lines.push_back(fmt::format("{} shown at ({}, {}), held at ({}, {})", line, shown.x, shown.y,
+                                  place.x, place.y));
+    }
+  }
+  return lines;
+}
+
+std::string ChargeLine(int towerId, int charge, std::string_view side) {
+  return fmt::format("tower {} charge {} {}", towerId, charge, side);
+}
+
+// The charge that each Cronos tower of the master's battle shows: its side's, up to the marks'
+// last.
+constexpr int kTopChargeMark = 2;
+
+std::vector<std::string> HeldCharges(const Contexts& master, bool localIsPlayer) {
+  std::vector<std::string> lines;
+  for (const GameEntity& tower : master.game.entities()) {
+    if (tower.hasTower() && !tower.isDestroyed() && !tower.hasDeath() &&
+        tower.tower().lib->assetBundleId == "TowerChronarch") {
+      lines.push_back(
+          ChargeLine(tower.tower().lib->id,
+                     std::min(Side::CronosCharges(master, tower.isPlayer()), kTopChargeMark),
+                     BoardPieces::SideOf(tower, localIsPlayer)));
+    }
+  }
+  std::ranges::sort(lines);
+  return lines;
+}
+
+std::vector<std::string> ShownCharges(const Contexts& client) {
+  std::vector<std::string> lines;
+  for (const GameEntity& entity : client.game.entities()) {
+    const auto* tower = entity.hasTower() && entity.hasView()
+                            ? dynamic_cast<const Tower*>(entity.view().value.get())
+                            : nullptr;
+    if (const std::optional<int> charge = tower ? tower->ShownCharge() : std::nullopt) {
+      lines.push_back(
+          ChargeLine(entity.tower().lib->id, *charge, BoardPieces::SideOf(entity, true)));
+    }
+  }
+  std::ranges::sort(lines);
+  return lines;
+}
+
 bool Holds(const std::vector<std::string>& held, std::string_view start, std::string_view part,
            bool with = true) {
   return std::ranges::any_of(held, [&](const std::string& line) {
@@ -264,10 +368,18 @@ std::vector<RejoinCase> Cases() {
       }
     }
   }
-  // Rejoins in the middle of a dash, whose trail lasts.
+  // Rejoins in the middle of a dash, whose trail lasts, and among towers that act.
   for (const bool creator : {true, false}) {
     for (const bool sceneFirst : {true, false}) {
       cases.push_back({kSwarm, 43, creator, sceneFirst, kMidWaveSeconds, true});
+      for (const std::uint64_t seed : {31, 43}) {
+        cases.push_back({.battleId = kLeagues,
+                         .seed = seed,
+                         .creator = creator,
+                         .sceneFirst = sceneFirst,
+                         .seconds = kPlayedSeconds,
+                         .acting = true});
+      }
     }
   }
   return cases;
@@ -278,16 +390,35 @@ using RejoinBoardsTest = RejoinBoardTest;
 
 TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGrades) {
   std::vector<std::string> all;
+  bool charged = false;
+  bool shotAtTheDying = false;
   for (const RejoinCase& c : Cases()) {
     if (!c.creator || !c.sceneFirst) {
       continue;
     }
-    MasterBattle master(library, {.battle = SetupOf(c.battleId), .seed = c.seed});
+    MasterBattle master(library, {.battle = SetupOf(c.battleId, c.acting), .seed = c.seed});
     Play(master, c.seconds);
     std::ranges::copy(BoardPieces::Held(master.contexts(), true), std::back_inserter(all));
+    for (const bool player : {true, false}) {
+      charged |= Side::CronosCharges(master.contexts(), player) > 0;
+    }
+    for (const GameEntity& bullet : master.contexts().game.entities()) {
+      const GameEntity* target = bullet.hasBullet() && bullet.hasTarget()
+                                     ? Rules::FindById(master.contexts(), bullet.target().value)
+                                     : nullptr;
+      shotAtTheDying |= target && target->hasDeath() &&
+                        !BoardPieces::Describe(master.contexts(), bullet, true).empty();
+    }
   }
   EXPECT_TRUE(Holds(all, "tower", "marks none", false)) << "no tower with a buff";
   EXPECT_TRUE(Holds(all, "monster", "marks none", false)) << "no monster in a state";
+  EXPECT_TRUE(Holds(all, "monster", " dying")) << "no dying monster";
+  EXPECT_TRUE(Holds(all, "monster", " walks") && Holds(all, "monster", " stands"))
+      << "no walking and standing monsters";
+  EXPECT_TRUE(Holds(all, "tower", " active")) << "no tower in its active look";
+  EXPECT_TRUE(Holds(all, "tower", " aiming")) << "no tower aiming";
+  EXPECT_TRUE(charged) << "no Cronos charges";
+  EXPECT_TRUE(shotAtTheDying) << "no shot at a dying monster";
   EXPECT_TRUE(Holds(all, "path object", "")) << "no path object";
   EXPECT_TRUE(Holds(all, "deck", "level 1 ", false)) << "no grade raised";
   EXPECT_TRUE(Holds(all, "special cell", "")) << "no special cell";
@@ -297,7 +428,7 @@ TEST_F(RejoinBoardsTest, TheComparedBoardsHoldBuffsStatesPathObjectsAndRaisedGra
 
 TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   const RejoinCase& param = GetParam();
-  const BattleSetup setup = SetupOf(param.battleId);
+  const BattleSetup setup = SetupOf(param.battleId, param.acting);
   const bool siege = !setup.defenders.empty();
   MasterBattle master(library, {.battle = setup, .seed = param.seed});
   Play(master, param.seconds);
@@ -318,27 +449,28 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   EXPECT_EQ(Holds(held, "special cell", ""), !setup.battle->specialCells.empty());
 
   Rejoin(master, setup, param.creator, param.sceneFirst);
-  std::vector<std::string> shown = ShownPieces::Listed(contexts());
-  std::vector<std::string> missing, extra;
-  std::ranges::set_difference(held, shown, std::back_inserter(missing));
-  std::ranges::set_difference(shown, held, std::back_inserter(extra));
-  EXPECT_TRUE(missing.empty() && extra.empty())
-      << "the screen lacks\n  " << fmt::format("{}", fmt::join(missing, "\n  "))
-      << "\nand shows besides\n  " << fmt::format("{}", fmt::join(extra, "\n  "));
+  ExpectTheScreenShows(held);
+  EXPECT_EQ(Misplaced(contexts(), master.contexts()), std::vector<std::string>{});
 
-  // The server's answer to the READY lets the battle go on, and the effects that last show.
+  // The server's answer to the READY lets the battle go on and brings the sides' Cronos charges;
+  // the effects that last show, and so do the charges on the Cronos towers.
   const std::vector<std::string> lasting = LastingEffects(master.contexts(), param.creator);
   BattleEventDispatcher dispatcher(contexts(), param.creator);
   PacketsData ready;
   ready.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+  for (const bool player : {true, false}) {
+    const auto charge = static_cast<std::uint8_t>(Side::CronosCharges(master.contexts(), player));
+    ready.packets.push_back(MPSerializer::ToPacket(CronosChargeData{charge, player, kNoId}));
+  }
   dispatcher.OnBatch(MPSerializer::Serialize(ready));
   AwaitFrames(2);
   EXPECT_EQ(ShownEffects(contexts()), lasting);
+  EXPECT_EQ(ShownCharges(contexts()), HeldCharges(master.contexts(), param.creator));
 }
 
-// A shot, a path object or a special cell whose view is hidden, stands away from its piece or is
-// gone does not pass for its piece.
-TEST_F(RejoinBoardsTest, TheScreenCountsOnlyTheLesserPiecesThatTheirViewsShowInPlace) {
+// A piece whose view is hidden, stands away from it, shows another kind's look or is gone does not
+// pass for it: a tower, a monster, a shot, a path object or a special cell.
+TEST_F(RejoinBoardsTest, TheScreenCountsOnlyThePiecesThatTheirViewsShowInPlace) {
   const BattleSetup setup = SetupOf(kLeagues);
   MasterBattle master(library, {.battle = setup, .seed = 43});
   Play(master, kPlayedSeconds);
@@ -348,31 +480,25 @@ TEST_F(RejoinBoardsTest, TheScreenCountsOnlyTheLesserPiecesThatTheirViewsShowInP
     return std::ranges::find(shown, line) != shown.end();
   };
   using KindTest = bool (GameEntity::*)() const;
-  // A tower's, which shows another kind.
-  Handle<View> other;
-  for (const GameEntity& tower : contexts().game.entities()) {
-    if (tower.hasTower() && tower.hasView()) {
-      other = tower.view().value;
-    }
-  }
-  ASSERT_TRUE(other);
   for (const KindTest kind :
-       {&GameEntity::hasBullet, &GameEntity::hasPathObject, &GameEntity::hasSpecialCell}) {
+       {&GameEntity::hasTower, &GameEntity::hasMonster, &GameEntity::hasBullet,
+        &GameEntity::hasPathObject, &GameEntity::hasSpecialCell}) {
     GameEntity* piece = nullptr;
+    Handle<View> other;  // of another kind
     for (GameEntity& entity : contexts().game.entities()) {
-      if (!piece && (entity.*kind)() && !BoardPieces::Describe(contexts(), entity, true).empty()) {
+      const bool isPiece = !BoardPieces::Describe(contexts(), entity, true).empty();
+      if (!piece && (entity.*kind)() && isPiece && !entity.hasDeath()) {
         piece = &entity;
+      } else if (!other && !(entity.*kind)() && isPiece && entity.hasView() && !entity.hasBoard()) {
+        other = entity.view().value;
       }
     }
     ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(other);
     GameEntity& entity = *piece;
     const std::string line = BoardPieces::Describe(contexts(), entity, true);
     ASSERT_TRUE(shows(line)) << line;
     Node& view = entity.view().value->node();
-
-    view.SetActive(false);
-    EXPECT_TRUE(shows(std::string(ShownPieces::kUnseen) + line)) << line;
-    view.SetActive(true);
 
     const Vec3 at = view.position();
     view.SetPosition(at + Vec3{1, 0, 0});
@@ -386,9 +512,51 @@ TEST_F(RejoinBoardsTest, TheScreenCountsOnlyTheLesserPiecesThatTheirViewsShowInP
         << line;
     entity.ReplaceView(own);
 
+    // Last, as a view that is hidden rests as it was made.
+    view.SetActive(false);
+    EXPECT_TRUE(shows(std::string(ShownPieces::kUnseen) + line)) << line;
+
     VisibilitySystems::ReleaseView(entity);
     EXPECT_TRUE(shows(std::string(ShownPieces::kUnseen) + line)) << line;
   }
+}
+
+// A visitor from the stars that bursts and a clock that slows the other side's towers show it on a
+// rejoined screen while the battle waits for the client, as they do on the master's.
+TEST_F(RejoinBoardsTest, TowersThatActAtTheRejoinShowItBeforeTheBattleGoesOn) {
+  constexpr int kStarseer = 39;
+  constexpr int kHourglass = 22;
+  const BattleSetup setup = SetupOf(kLeagues, true);
+  MasterBattle master(library, {.battle = setup, .seed = 43});
+  Play(master, kPlayedSeconds);
+  GameEntity* starseer = nullptr;
+  GameEntity* hourglass = nullptr;
+  // A clock that meets a tower of its tier on the other side slows it.
+  const auto engaged = [&](const GameEntity& clock) {
+    return std::ranges::any_of(
+        TowerExtension::GetTowers(master.contexts(), !clock.isPlayer()),
+        [&](const GameEntity* other) { return other->tier().value == clock.tier().value; });
+  };
+  for (int second = 0; !(starseer && hourglass) && second < kDashSearchSeconds; ++second) {
+    Play(master, 1);
+    starseer = hourglass = nullptr;
+    for (GameEntity& tower : master.contexts().game.entities()) {
+      const int kind = tower.hasTower() && !tower.isDestroyed() ? tower.tower().lib->id : 0;
+      starseer = kind == kStarseer ? &tower : starseer;
+      hourglass = kind == kHourglass && engaged(tower) ? &tower : hourglass;
+    }
+  }
+  ASSERT_TRUE(starseer && hourglass);
+  starseer->extraTerrestrial().timer = 1;  // it bursts
+  master.Tick(kTick);
+  const std::vector<std::string> held = BoardPieces::Held(master.contexts(), true);
+  ASSERT_TRUE(BoardPieces::Describe(master.contexts(), *starseer, true).find(" active") !=
+              std::string::npos);
+  ASSERT_TRUE(BoardPieces::Describe(master.contexts(), *hourglass, true).find(" active") !=
+              std::string::npos);
+
+  Rejoin(master, setup, true, true);
+  ExpectTheScreenShows(held);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModeAndSeat, RestoredViewsTest, testing::ValuesIn(Cases()), Name);
