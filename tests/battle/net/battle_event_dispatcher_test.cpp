@@ -262,6 +262,41 @@ TEST_F(BattleEventDispatcherTest, EventsWaitForThePointOfTheFrameAtWhichTheMaste
   EXPECT_EQ(shaken.position().value, cell({3, 0}));
 }
 
+// A rebound leaves the client's own copy of its bullet. That copy may have arrived before the
+// master's, as it flies to the client's own aim, and be spent by then: the rebound is then dropped.
+TEST_F(BattleEventDispatcherTest, AReboundLeavesTheClientsBulletOrNothingOnceThatIsSpent) {
+  constexpr int kTower = 400, kTarget = 401, kSpent = 410, kWaiting = 411, kLost = 420,
+                kRebound = 421;
+  constexpr float kFrameTime = 0.5f;
+  library->globals->syncDivide = 1;
+  LibBullet& shot = *library->GetBullet(kBullet);
+  shot.speed = 1000;
+  shot.delay = 1;
+  CombatSystems systems(contexts);
+  const auto attack = [](int bullet, int owner, float speed) {
+    return ToPacket(TowerAttackData{bullet, owner, kTarget, speed, false, false});
+  };
+  Frame(systems,
+        {ToPacket(TowerBuildData{kTower, 1, {0, 0}, true}),
+         ToPacket(MonsterSpawnData{.nid = kTarget,
+                                   .monsterLibId = kMonster,
+                                   .player = true,
+                                   .health = 100,
+                                   .baseHealth = 100,
+                                   .pathDistance = 1}),
+         attack(kSpent, kTower, 2 / kFrameTime), attack(kWaiting, kTower, 1 / (2 * kFrameTime))},
+        kFrameTime);
+  ASSERT_TRUE(Rules::FindByNid(contexts, kSpent)->isBulletDamage());
+  Frame(systems, {}, kFrameTime);
+  ASSERT_FALSE(Rules::FindByNid(contexts, kSpent));
+
+  Frame(systems, {attack(kLost, kSpent, 0), attack(kRebound, kWaiting, 0)});
+  EXPECT_FALSE(Rules::FindByNid(contexts, kLost));
+  const GameEntity* rebound = Rules::FindByNid(contexts, kRebound);
+  ASSERT_TRUE(rebound);
+  EXPECT_EQ(rebound->owner().value, kWaiting);
+}
+
 // A monster's delay, and a cell's, starts after the master's towers' step, which counts down from
 // the next frame on; a merge's starts before it, and is counted down in its own frame. A client
 // counts either to 0 only, where the master acts. A random transformation raises the tier with the

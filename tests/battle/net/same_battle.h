@@ -58,6 +58,11 @@ struct FollowingClient {
   std::set<int> arrivedHere;
   // Those that a snapshot brought without their tower, which a client leaves out.
   std::set<int> restoredWithoutTower;
+  // The bullets that this client held after the last comparison, those of the master that the
+  // comparisons have seen, and the master's rebounds that this client never made.
+  std::set<int> heldHere;
+  std::set<int> seenOnMaster;
+  std::set<int> reboundsDropped;
 };
 
 namespace same_battle {
@@ -150,11 +155,13 @@ inline bool IsHoming(const BulletRestoreData& bullet) {
 
 // Why one peer may hold a bullet alone. One that has arrived on a peer, and so is resolved there in
 // the next frame, is still on its way on the other while it flies to its own aim there, or from its
-// own start. And a client that has taken a snapshot lacks the shots whose tower had gone.
+// own start. A client that has taken a snapshot lacks the shots whose tower had gone, and one
+// lacks the rebounds whose bullet it had already spent.
 struct Arrivals {
   const std::set<int>& onMaster;
   const std::set<int>& onClient;
   const std::set<int>& leftOut;
+  const std::set<int>& dropped;
 };
 
 // The bullets of a snapshot's side that a client cannot put back, since their tower is gone.
@@ -164,6 +171,30 @@ inline void AddLeftOut(const FieldRestoreData& side, const Contexts& client,
     if (!Rules::FindByNid(client, bullet->fromNid)) {
       leftOut.insert(bullet->nid);
     }
+  }
+}
+
+// A rebound leaves its bullet as the master resolves that bullet's hit, in the frame after it has
+// arrived there. A client's own bullet may have arrived ticks before, as it flies to its own aim,
+// and then been spent: the client drops a rebound whose bullet it no longer holds. So a new bullet
+// of the master is such a rebound when its owner is a bullet that has arrived on the master, and
+// the client did not hold that bullet as the master's batch came, after its last frame.
+inline void AddDroppedRebounds(const Contexts& master, FollowingClient& client) {
+  for (const GameEntity& bullet : master.game.GetGroup(GameMatcher::Bullet)) {
+    const int nid = bullet.networkId().value;
+    const int owner = bullet.owner().value;
+    if (client.seenOnMaster.insert(nid).second && client.arrivedOnMaster.contains(owner) &&
+        !client.heldHere.contains(owner)) {
+      client.reboundsDropped.insert(nid);
+    }
+  }
+}
+
+// What a client holds after its frame, as the master's next batch finds it.
+inline void KeepHeld(const Contexts& contexts, std::set<int>& held) {
+  held.clear();
+  for (const GameEntity& bullet : contexts.game.GetGroup(GameMatcher::Bullet)) {
+    held.insert(bullet.networkId().value);
   }
 }
 
@@ -226,7 +257,8 @@ void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
     const std::string name = fmt::format("{} {}", kind, record->nid);
     const auto twin = unmatched.find(record->nid);
     if (twin == unmatched.end()) {
-      if (!mayBeAlone(*record, arrivals.onClient) && !mayBeAlone(*record, arrivals.leftOut)) {
+      if (!mayBeAlone(*record, arrivals.onClient) && !mayBeAlone(*record, arrivals.leftOut) &&
+          !mayBeAlone(*record, arrivals.dropped)) {
         lines.push_back(name + " is only the master's");
       }
       continue;
@@ -324,6 +356,7 @@ inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
     ExpectMonstersAreIn(client.contexts, local, Side::Monsters(master, player));
     ExpectMonstersAreIn(master, player, Side::Monsters(client.contexts, local));
   }
+  AddDroppedRebounds(master, client);
   const Ref<BattleRestoreData> held = BattleExtension::BattleRestoreSave(master);
   const Ref<BattleRestoreData> clientHeld = BattleExtension::BattleRestoreSave(client.contexts);
   for (const bool player : kSides) {
@@ -338,14 +371,15 @@ inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
     if (compared.restored) {
       AddLeftOut(*side, client.contexts, client.restoredWithoutTower);
     }
-    ASSERT_EQ(HoldingDifferences(
-                  *side, clientSide, compared.restored,
-                  {client.arrivedOnMaster, client.arrivedHere, client.restoredWithoutTower}),
+    ASSERT_EQ(HoldingDifferences(*side, clientSide, compared.restored,
+                                 {client.arrivedOnMaster, client.arrivedHere,
+                                  client.restoredWithoutTower, client.reboundsDropped}),
               std::vector<std::string>{});
   }
   ASSERT_EQ(WaveDifferences(*held, *clientHeld, compared.restored), std::vector<std::string>{});
   AddArrived(master, client.arrivedOnMaster);
   AddArrived(client.contexts, client.arrivedHere);
+  KeepHeld(client.contexts, client.heldHere);
 }
 
 class SameBattleFixture : public RandomBattleFixture {
