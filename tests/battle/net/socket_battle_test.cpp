@@ -4,6 +4,8 @@
 // master's battle.
 #include <algorithm>
 #include <list>
+#include <optional>
+#include <set>
 
 #include "battle/net/same_battle.h"
 #include "battle/net/tcp_rooms_client.h"
@@ -11,6 +13,7 @@
 #include "data/wire/inputs.h"
 #include "engine/time/clock.h"
 #include "local_server/battle/battle_inputs.h"
+#include "local_server/battle/battle_rejoin.h"
 #include "local_server/rooms/rooms_server.h"
 
 namespace qx {
@@ -19,6 +22,7 @@ namespace {
 constexpr float kTick = 0.125f;
 constexpr int kTicks = 280;
 constexpr char kRoom[] = "battle_1_DEV";
+constexpr char kBattleId[] = "battle";
 constexpr char kCreator[] = "creator";
 constexpr char kJoiner[] = "joiner";
 // The service here takes this one session of both users.
@@ -26,26 +30,52 @@ constexpr char kSession[] = "session";
 constexpr std::uint8_t kPackets = static_cast<std::uint8_t>(NCommand::PACKETS);
 constexpr double kPatienceSeconds = 5;
 
-// Takes the members' inputs to the master battle, as the server's battle rooms do.
+// Takes the members' inputs to the master battle, as the server's battle rooms do, and brings a
+// member that comes back in as they do: its START is answered with the battle's start and its
+// snapshot, and the battle waits for its READY.
 class MasterRoom : public local::RoomLogic {
  public:
-  MasterRoom(MasterBattle& battle, int& inputs) : _battle(battle), _inputs(inputs) {}
+  MasterRoom(local::Room& room, MasterBattle& battle, int& inputs)
+      : _room(room), _battle(battle), _inputs(inputs) {}
+
+  // Whether a member that came back has said READY since it took the snapshot.
+  bool isPreparing() const { return !_preparing.empty(); }
 
   void OnMemberJoined(const std::string&) override {}
-  void OnMemberRejoined(const std::string&) override {}
-  void OnMemberAway(const std::string&, local::AwayReason) override {}
+  void OnMemberRejoined(const std::string& userId) override { _connecting.insert(userId); }
+  void OnMemberAway(const std::string& userId, local::AwayReason) override {
+    _connecting.erase(userId);
+    _preparing.erase(userId);
+  }
   void OnMemberLeft(const std::string&) override {}
   void OnEvent(const std::string& userId, std::uint8_t code, ByteView payload) override {
     ++_inputs;
+    if (static_cast<NCommand>(code) == NCommand::BATTLE_COMMAND) {
+      return OnBattleCommand(userId, local::ReadInput<NBattleCommandData>(payload).command);
+    }
     local::ApplyInput({_battle, _speed, userId == kCreator}, static_cast<NCommand>(code), payload,
                       /*mayCheat=*/false);
   }
   void Tick(DateTime) override {}
 
  private:
+  void OnBattleCommand(const std::string& userId, NBattleCommand command) {
+    if (command == NBattleCommand::START && _connecting.erase(userId)) {
+      PacketsData batch;
+      local::AddRejoin(_battle, {.battleId = kBattleId, .creator = kCreator}, batch);
+      _room.Send(userId, kPackets, MPSerializer::Serialize(batch));
+      _preparing.insert(userId);
+    } else if (command == NBattleCommand::READY) {
+      _preparing.erase(userId);
+    }
+  }
+
+  local::Room& _room;
   MasterBattle& _battle;
   int& _inputs;
   local::BattleSpeed _speed;
+  std::set<std::string> _connecting;
+  std::set<std::string> _preparing;
 };
 
 // A client's battle that hears its events through the rooms service and says its inputs there.
@@ -187,8 +217,8 @@ class SocketBattleTest : public SameBattleFixture {
     clients.remove_if([&](const SocketClient& it) { return &it == &client; });
   }
 
-  // Back in the room, the client takes the snapshot that the server would send, and the master
-  // sends what a snapshot lacks.
+  // Back in the room, the client says START as a new one would, and the server's answer starts its
+  // battle anew from the snapshot. It then drops battle events until the server's READY.
   void Return(const Absence& absence, MasterBattle& master) {
     const auto find = [&] {
       return std::ranges::find(clients, absence.isCreator, &SocketClient::isCreator);
@@ -203,15 +233,28 @@ class SocketBattleTest : public SameBattleFixture {
     StepUntil([&] { return client.inLobby; }, "the lobby");
     client.rooms.RejoinRoom(kRoom);
     StepUntil([&] { return client.inRoom; }, "the room again");
-    StartClient(client.NewBattle().contexts, client.isCreator);
-    room->Send(
-        client.userId(), kPackets,
-        MPSerializer::Serialize(PacketsData{BattleExtension::RejoinPackets(master.contexts())}));
-    StepUntil([&] { return !client.batches.empty(); }, "the snapshot");
-    client.peer->dispatcher.OnBatch(client.batches.front());
+    FollowingClient& peer = client.NewBattle();
+    client.Say(NBattleCommandData{NBattleCommand::START});
+    StepUntil([&] { return !client.batches.empty(); }, "the battle's start");
+    std::optional<BattleStartData> start;
+    peer.dispatcher.OnBatch(client.batches.front(), [&](NCommand cmd, BattleEventDispatcher::Payload data) {
+      if (cmd == NCommand::BATTLE_START) {
+        start = *MPSerializer::Deserialize<BattleStartData>(data);
+        StartClient(peer.contexts, client.isCreator);
+      }
+    });
     client.batches.pop_front();
-    ExpectSameBattle(master.contexts(), *client.peer, {.charges = false, .restored = true});
-    master.SendCronosCharges();
+    ASSERT_TRUE(start.has_value()) << "no battle start";
+    EXPECT_TRUE(start->reconnect);
+    EXPECT_EQ(start->creator, kCreator);
+    EXPECT_EQ(start->siegeData != nullptr, battle->type == BattleType::CLAN_WAR_SIEGE);
+    ExpectSameBattle(master.contexts(), peer, {.charges = false, .restored = true});
+    client.Say(NBattleCommandData{NBattleCommand::READY});
+    peer.contexts.global.ReplaceGameState(GameState::WAIT);
+    StepUntil([&] { return !logic->isPreparing(); }, "the READY");
+    ASSERT_EQ(inputs, std::exchange(client.said, 0));
+    inputs = 0;
+    chargesAreDue = true;
   }
 
   SocketClient& Client(bool isCreator) {
@@ -254,6 +297,10 @@ class SocketBattleTest : public SameBattleFixture {
       if (master.isHeld()) {
         batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
         master.Resume();
+        // As the server does once a member that a snapshot brought back plays.
+        if (std::exchange(chargesAreDue, false)) {
+          master.SendCronosCharges();
+        }
       }
       master.Tick(kTick);
       room->SendToAll(kPackets, MPSerializer::Serialize(std::exchange(batch, {})));
@@ -283,12 +330,16 @@ class SocketBattleTest : public SameBattleFixture {
   ManualClock clock;
   MasterBattle* masterBattle = nullptr;
   local::Room* room = nullptr;
+  MasterRoom* logic = nullptr;
+  bool chargesAreDue = false;
   int inputs = 0;
   local::RoomsServer server{
       clock, [](const std::string&, const std::string& session) { return session == kSession; },
       [this](local::Room& created) {
         room = &created;
-        return std::make_unique<MasterRoom>(*masterBattle, inputs);
+        auto made = std::make_unique<MasterRoom>(created, *masterBattle, inputs);
+        logic = made.get();
+        return made;
       }};
   std::list<SocketClient> clients;
 };
