@@ -237,12 +237,13 @@ class SocketBattleTest : public SameBattleFixture {
     client.Say(NBattleCommandData{NBattleCommand::START});
     StepUntil([&] { return !client.batches.empty(); }, "the battle's start");
     std::optional<BattleStartData> start;
-    peer.dispatcher.OnBatch(client.batches.front(), [&](NCommand cmd, BattleEventDispatcher::Payload data) {
-      if (cmd == NCommand::BATTLE_START) {
-        start = *MPSerializer::Deserialize<BattleStartData>(data);
-        StartClient(peer.contexts, client.isCreator);
-      }
-    });
+    peer.dispatcher.OnBatch(client.batches.front(),
+                            [&](NCommand cmd, BattleEventDispatcher::Payload data) {
+                              if (cmd == NCommand::BATTLE_START) {
+                                start = *MPSerializer::Deserialize<BattleStartData>(data);
+                                StartClient(peer.contexts, client.isCreator);
+                              }
+                            });
     client.batches.pop_front();
     ASSERT_TRUE(start.has_value()) << "no battle start";
     EXPECT_TRUE(start->reconnect);
