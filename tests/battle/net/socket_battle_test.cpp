@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "battle/core/defenders.h"
 #include "battle/net/same_battle.h"
 #include "battle/net/tcp_rooms_client.h"
 #include "battle/restore/battle_restore.h"
@@ -237,13 +238,13 @@ class SocketBattleTest : public SameBattleFixture {
     client.Say(NBattleCommandData{NBattleCommand::START});
     StepUntil([&] { return !client.batches.empty(); }, "the battle's start");
     std::optional<BattleStartData> start;
-    peer.dispatcher.OnBatch(client.batches.front(),
-                            [&](NCommand cmd, BattleEventDispatcher::Payload data) {
-                              if (cmd == NCommand::BATTLE_START) {
-                                start = *MPSerializer::Deserialize<BattleStartData>(data);
-                                StartClient(peer.contexts, client.isCreator);
-                              }
-                            });
+    const auto startAnew = [&](NCommand cmd, BattleEventDispatcher::Payload data) {
+      if (cmd == NCommand::BATTLE_START) {
+        start = *MPSerializer::Deserialize<BattleStartData>(data);
+        StartRejoined(peer, *start);
+      }
+    };
+    peer.dispatcher.OnBatch(client.batches.front(), startAnew);
     client.batches.pop_front();
     ASSERT_TRUE(start.has_value()) << "no battle start";
     EXPECT_TRUE(start->reconnect);
@@ -256,6 +257,18 @@ class SocketBattleTest : public SameBattleFixture {
     ASSERT_EQ(inputs, std::exchange(client.said, 0));
     inputs = 0;
     chargesAreDue = true;
+  }
+
+  // As the client's controller starts a battle that it comes back to: a siege meets the defenders
+  // that the start names.
+  void StartRejoined(FollowingClient& peer, const BattleStartData& start) {
+    const List<Ref<DefenderProfile>> own = setup.defenders;
+    if (start.siegeData) {
+      peer.contexts.global.ReplaceLibrary(library);
+      setup.defenders = DefendersExtension::GetDefenders(peer.contexts, start.siegeData->defenders);
+    }
+    StartClient(peer.contexts, peer.isCreator);
+    setup.defenders = own;
   }
 
   SocketClient& Client(bool isCreator) {
