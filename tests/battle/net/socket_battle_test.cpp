@@ -234,6 +234,12 @@ class SocketBattleTest : public SameBattleFixture {
     StepUntil([&] { return client.inLobby; }, "the lobby");
     client.rooms.RejoinRoom(kRoom);
     StepUntil([&] { return client.inRoom; }, "the room again");
+    Restart(client, master);
+  }
+
+  // The server answers its START with the battle's start and the snapshot, and holds the battle
+  // until its READY.
+  void Restart(SocketClient& client, MasterBattle& master) {
     FollowingClient& peer = client.NewBattle();
     client.Say(NBattleCommandData{NBattleCommand::START});
     StepUntil([&] { return !client.batches.empty(); }, "the battle's start");
@@ -256,7 +262,7 @@ class SocketBattleTest : public SameBattleFixture {
     StepUntil([&] { return !logic->isPreparing(); }, "the READY");
     ASSERT_EQ(inputs, std::exchange(client.said, 0));
     inputs = 0;
-    chargesAreDue = true;
+    rejoined = client.userId();
   }
 
   // As the client's controller starts a battle that it comes back to: a siege meets the defenders
@@ -269,6 +275,17 @@ class SocketBattleTest : public SameBattleFixture {
     }
     StartClient(peer.contexts, peer.isCreator);
     setup.defenders = own;
+  }
+
+  void TellTheTick(const PacketsData& batch, const std::set<std::string>& waited) {
+    const Ref<PacketData> ready = MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY});
+    for (const char* userId : {kCreator, kJoiner}) {
+      PacketsData told = batch;
+      if (waited.contains(userId)) {
+        told.packets.Insert(0, ready);
+      }
+      room->Send(userId, kPackets, MPSerializer::Serialize(told));
+    }
   }
 
   SocketClient& Client(bool isCreator) {
@@ -308,16 +325,19 @@ class SocketBattleTest : public SameBattleFixture {
       }
       StepUntil([&] { return inputs == said; }, "the inputs");
       inputs = 0;
-      if (master.isHeld()) {
-        batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+      // The server's READY goes to those that wait: after a boss everyone, after a rejoin the one
+      // that came back, who then learns the Cronos charges.
+      std::set<std::string> waited;
+      if (master.isHeld() && rejoined.empty()) {
+        waited = {kCreator, kJoiner};
         master.Resume();
-        // As the server does once a member that a snapshot brought back plays.
-        if (std::exchange(chargesAreDue, false)) {
-          master.SendCronosCharges();
-        }
+      } else if (master.isHeld()) {
+        waited = {std::exchange(rejoined, {})};
+        master.Resume();
+        master.SendCronosCharges();
       }
       master.Tick(kTick);
-      room->SendToAll(kPackets, MPSerializer::Serialize(std::exchange(batch, {})));
+      TellTheTick(std::exchange(batch, {}), waited);
       for (SocketClient& client : clients) {
         if (!client.isPlaying()) {
           continue;
@@ -345,7 +365,7 @@ class SocketBattleTest : public SameBattleFixture {
   MasterBattle* masterBattle = nullptr;
   local::Room* room = nullptr;
   MasterRoom* logic = nullptr;
-  bool chargesAreDue = false;
+  std::string rejoined;  // who came back and has not yet heard the server's READY
   int inputs = 0;
   local::RoomsServer server{
       clock, [](const std::string&, const std::string& session) { return session == kSession; },
