@@ -181,6 +181,17 @@ class SocketBattleTest : public SameBattleFixture {
     }
   }
 
+  // Until the room has heard all that the clients have said since the last time, and `done`.
+  template <class Condition>
+  void AwaitWhatWasSaid(Condition done, std::string_view what) {
+    int said = 0;
+    for (SocketClient& client : clients) {
+      said += std::exchange(client.said, 0);
+    }
+    StepUntil([&] { return inputs == said && done(); }, what);
+    inputs = 0;
+  }
+
   // A merge, and now and then a build or a grade-up, as a player would ask for them.
   void MakeAnyInput(SocketClient& client) {
     const Contexts& own = client.peer->contexts;
@@ -257,11 +268,15 @@ class SocketBattleTest : public SameBattleFixture {
     EXPECT_EQ(start->creator, kCreator);
     EXPECT_EQ(start->siegeData != nullptr, battle->type == BattleType::CLAN_WAR_SIEGE);
     ExpectSameBattle(master.contexts(), peer, {.charges = false, .restored = true});
+    // Meanwhile the other side goes on asking, which the held battle refuses.
+    for (SocketClient& other : clients) {
+      if (&other != &client && other.isPlaying()) {
+        MakeAnyInput(other);
+      }
+    }
     client.Say(NBattleCommandData{NBattleCommand::READY});
     peer.contexts.global.ReplaceGameState(GameState::WAIT);
-    StepUntil([&] { return !logic->isPreparing(); }, "the READY");
-    ASSERT_EQ(inputs, std::exchange(client.said, 0));
-    inputs = 0;
+    AwaitWhatWasSaid([&] { return !logic->isPreparing(); }, "the READY");
     rejoined = client.userId();
   }
 
@@ -316,15 +331,12 @@ class SocketBattleTest : public SameBattleFixture {
           Return(absence, master);
         }
       }
-      int said = 0;
       for (SocketClient& client : clients) {
         if (client.isPlaying()) {
           MakeAnyInput(client);
-          said += std::exchange(client.said, 0);
         }
       }
-      StepUntil([&] { return inputs == said; }, "the inputs");
-      inputs = 0;
+      AwaitWhatWasSaid([] { return true; }, "the inputs");
       // The server's READY goes to those that wait: after a boss everyone, after a rejoin the one
       // that came back, who then learns the Cronos charges.
       std::set<std::string> waited;
