@@ -251,6 +251,10 @@ class SocketBattleTest : public SameBattleFixture {
   // The server answers its START with the battle's start and the snapshot, and holds the battle
   // until its READY.
   void Restart(SocketClient& client, MasterBattle& master) {
+    // Held for a boss, the battle waits for both.
+    if (master.isHeld()) {
+      waiting = {kCreator, kJoiner};
+    }
     FollowingClient& peer = client.NewBattle();
     client.Say(NBattleCommandData{NBattleCommand::START});
     StepUntil([&] { return !client.batches.empty(); }, "the battle's start");
@@ -277,7 +281,8 @@ class SocketBattleTest : public SameBattleFixture {
     client.Say(NBattleCommandData{NBattleCommand::READY});
     peer.contexts.global.ReplaceGameState(GameState::WAIT);
     AwaitWhatWasSaid([&] { return !logic->isPreparing(); }, "the READY");
-    rejoined = client.userId();
+    waiting.insert(client.userId());
+    chargesAreDue = true;
   }
 
   // As the client's controller starts a battle that it comes back to: a siege meets the defenders
@@ -339,17 +344,17 @@ class SocketBattleTest : public SameBattleFixture {
       AwaitWhatWasSaid([] { return true; }, "the inputs");
       // The server's READY goes to those that wait: after a boss everyone, after a rejoin the one
       // that came back, who then learns the Cronos charges.
-      std::set<std::string> waited;
-      if (master.isHeld() && rejoined.empty()) {
-        waited = {kCreator, kJoiner};
+      if (master.isHeld()) {
+        if (waiting.empty()) {
+          waiting = {kCreator, kJoiner};
+        }
         master.Resume();
-      } else if (master.isHeld()) {
-        waited = {std::exchange(rejoined, {})};
-        master.Resume();
-        master.SendCronosCharges();
+        if (std::exchange(chargesAreDue, false)) {
+          master.SendCronosCharges();
+        }
       }
       master.Tick(kTick);
-      TellTheTick(std::exchange(batch, {}), waited);
+      TellTheTick(std::exchange(batch, {}), std::exchange(waiting, {}));
       for (SocketClient& client : clients) {
         if (!client.isPlaying()) {
           continue;
@@ -377,7 +382,9 @@ class SocketBattleTest : public SameBattleFixture {
   MasterBattle* masterBattle = nullptr;
   local::Room* room = nullptr;
   MasterRoom* logic = nullptr;
-  std::string rejoined;  // who came back and has not yet heard the server's READY
+  // Who has not yet heard the server's READY, and whether a snapshot brought one of them back.
+  std::set<std::string> waiting;
+  bool chargesAreDue = false;
   int inputs = 0;
   local::RoomsServer server{
       clock, [](const std::string&, const std::string& session) { return session == kSession; },
