@@ -21,6 +21,7 @@
 #include "local_server/backend.h"
 #include "local_server/battle/battle_entry.h"
 #include "local_server/battle/battle_inputs.h"
+#include "local_server/battle/battle_rejoin.h"
 #include "local_server/battle/battle_results.h"
 #include "local_server/rules/clan_wars.h"
 #include "local_server/rules/clans.h"
@@ -247,7 +248,7 @@ class BattleRoom final : public RoomLogic {
     Close();
     for (Seat* seat : _seats) {
       if (seat->phase == Phase::Started) {
-        Queue(*seat, StartData(false));
+        Queue(*seat, StartData());
         AwaitReady(*seat);
       }
     }
@@ -327,9 +328,8 @@ class BattleRoom final : public RoomLogic {
             .enemyBuffs = _joiner.buffs};
   }
 
-  BattleStartData StartData(bool reconnect) const {
+  BattleStartData StartData() const {
     return {.battleId = _battleId,
-            .reconnect = reconnect,
             .playerInfo = _creator.info,
             .enemyInfo = _joiner.info,
             .creator = _creator.userId,
@@ -337,12 +337,7 @@ class BattleRoom final : public RoomLogic {
   }
 
   void Restore(Seat& seat) {
-    const List<Ref<PacketData>> snapshot = BattleExtension::RejoinPackets(_battle->contexts());
-    _battle->Hold();
-    Queue(seat, StartData(true));
-    for (const Ref<PacketData>& packet : snapshot) {
-      seat.batch.packets.push_back(packet);
-    }
+    AddRejoin(*_battle, StartData(), seat.batch);
     seat.wasRestored = true;
     AwaitReady(seat);
     if (_backend.cheats) {

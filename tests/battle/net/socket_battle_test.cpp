@@ -4,13 +4,17 @@
 // master's battle.
 #include <algorithm>
 #include <list>
+#include <optional>
+#include <set>
 
+#include "battle/core/defenders.h"
 #include "battle/net/same_battle.h"
 #include "battle/net/tcp_rooms_client.h"
 #include "battle/restore/battle_restore.h"
 #include "data/wire/inputs.h"
 #include "engine/time/clock.h"
 #include "local_server/battle/battle_inputs.h"
+#include "local_server/battle/battle_rejoin.h"
 #include "local_server/rooms/rooms_server.h"
 
 namespace qx {
@@ -19,6 +23,7 @@ namespace {
 constexpr float kTick = 0.125f;
 constexpr int kTicks = 280;
 constexpr char kRoom[] = "battle_1_DEV";
+constexpr char kBattleId[] = "battle";
 constexpr char kCreator[] = "creator";
 constexpr char kJoiner[] = "joiner";
 // The service here takes this one session of both users.
@@ -26,26 +31,52 @@ constexpr char kSession[] = "session";
 constexpr std::uint8_t kPackets = static_cast<std::uint8_t>(NCommand::PACKETS);
 constexpr double kPatienceSeconds = 5;
 
-// Takes the members' inputs to the master battle, as the server's battle rooms do.
+// Takes the members' inputs to the master battle, as the server's battle rooms do, and brings a
+// member that comes back in as they do: its START is answered with the battle's start and its
+// snapshot, and the battle waits for its READY.
 class MasterRoom : public local::RoomLogic {
  public:
-  MasterRoom(MasterBattle& battle, int& inputs) : _battle(battle), _inputs(inputs) {}
+  MasterRoom(local::Room& room, MasterBattle& battle, int& inputs)
+      : _room(room), _battle(battle), _inputs(inputs) {}
+
+  // Whether a member that came back has said READY since it took the snapshot.
+  bool isPreparing() const { return !_preparing.empty(); }
 
   void OnMemberJoined(const std::string&) override {}
-  void OnMemberRejoined(const std::string&) override {}
-  void OnMemberAway(const std::string&, local::AwayReason) override {}
+  void OnMemberRejoined(const std::string& userId) override { _connecting.insert(userId); }
+  void OnMemberAway(const std::string& userId, local::AwayReason) override {
+    _connecting.erase(userId);
+    _preparing.erase(userId);
+  }
   void OnMemberLeft(const std::string&) override {}
   void OnEvent(const std::string& userId, std::uint8_t code, ByteView payload) override {
     ++_inputs;
+    if (static_cast<NCommand>(code) == NCommand::BATTLE_COMMAND) {
+      return OnBattleCommand(userId, local::ReadInput<NBattleCommandData>(payload).command);
+    }
     local::ApplyInput({_battle, _speed, userId == kCreator}, static_cast<NCommand>(code), payload,
                       /*mayCheat=*/false);
   }
   void Tick(DateTime) override {}
 
  private:
+  void OnBattleCommand(const std::string& userId, NBattleCommand command) {
+    if (command == NBattleCommand::START && _connecting.erase(userId)) {
+      PacketsData batch;
+      local::AddRejoin(_battle, {.battleId = kBattleId, .creator = kCreator}, batch);
+      _room.Send(userId, kPackets, MPSerializer::Serialize(batch));
+      _preparing.insert(userId);
+    } else if (command == NBattleCommand::READY) {
+      _preparing.erase(userId);
+    }
+  }
+
+  local::Room& _room;
   MasterBattle& _battle;
   int& _inputs;
   local::BattleSpeed _speed;
+  std::set<std::string> _connecting;
+  std::set<std::string> _preparing;
 };
 
 // A client's battle that hears its events through the rooms service and says its inputs there.
@@ -150,6 +181,17 @@ class SocketBattleTest : public SameBattleFixture {
     }
   }
 
+  // Until the room has heard all that the clients have said since the last time, and `done`.
+  template <class Condition>
+  void AwaitWhatWasSaid(Condition done, std::string_view what) {
+    int said = 0;
+    for (SocketClient& client : clients) {
+      said += std::exchange(client.said, 0);
+    }
+    StepUntil([&] { return inputs == said && done(); }, what);
+    inputs = 0;
+  }
+
   // A merge, and now and then a build or a grade-up, as a player would ask for them.
   void MakeAnyInput(SocketClient& client) {
     const Contexts& own = client.peer->contexts;
@@ -187,8 +229,8 @@ class SocketBattleTest : public SameBattleFixture {
     clients.remove_if([&](const SocketClient& it) { return &it == &client; });
   }
 
-  // Back in the room, the client takes the snapshot that the server would send, and the master
-  // sends what a snapshot lacks.
+  // Back in the room, the client says START as a new one would, and the server's answer starts its
+  // battle anew from the snapshot. It then drops battle events until the server's READY.
   void Return(const Absence& absence, MasterBattle& master) {
     const auto find = [&] {
       return std::ranges::find(clients, absence.isCreator, &SocketClient::isCreator);
@@ -203,15 +245,67 @@ class SocketBattleTest : public SameBattleFixture {
     StepUntil([&] { return client.inLobby; }, "the lobby");
     client.rooms.RejoinRoom(kRoom);
     StepUntil([&] { return client.inRoom; }, "the room again");
-    StartClient(client.NewBattle().contexts, client.isCreator);
-    room->Send(
-        client.userId(), kPackets,
-        MPSerializer::Serialize(PacketsData{BattleExtension::RejoinPackets(master.contexts())}));
-    StepUntil([&] { return !client.batches.empty(); }, "the snapshot");
-    client.peer->dispatcher.OnBatch(client.batches.front());
+    Restart(client, master);
+  }
+
+  // The server answers its START with the battle's start and the snapshot, and holds the battle
+  // until its READY.
+  void Restart(SocketClient& client, MasterBattle& master) {
+    // Held for a boss, the battle waits for both.
+    if (master.isHeld()) {
+      waiting = {kCreator, kJoiner};
+    }
+    FollowingClient& peer = client.NewBattle();
+    client.Say(NBattleCommandData{NBattleCommand::START});
+    StepUntil([&] { return !client.batches.empty(); }, "the battle's start");
+    std::optional<BattleStartData> start;
+    const auto startAnew = [&](NCommand cmd, BattleEventDispatcher::Payload data) {
+      if (cmd == NCommand::BATTLE_START) {
+        start = *MPSerializer::Deserialize<BattleStartData>(data);
+        StartRejoined(peer, *start);
+      }
+    };
+    peer.dispatcher.OnBatch(client.batches.front(), startAnew);
     client.batches.pop_front();
-    ExpectSameBattle(master.contexts(), *client.peer, {.charges = false, .restored = true});
-    master.SendCronosCharges();
+    ASSERT_TRUE(start.has_value()) << "no battle start";
+    EXPECT_TRUE(start->reconnect);
+    EXPECT_EQ(start->creator, kCreator);
+    EXPECT_EQ(start->siegeData != nullptr, battle->type == BattleType::CLAN_WAR_SIEGE);
+    ExpectSameBattle(master.contexts(), peer, {.charges = false, .restored = true});
+    // Meanwhile the other side goes on asking, which the held battle refuses.
+    for (SocketClient& other : clients) {
+      if (&other != &client && other.isPlaying()) {
+        MakeAnyInput(other);
+      }
+    }
+    client.Say(NBattleCommandData{NBattleCommand::READY});
+    peer.contexts.global.ReplaceGameState(GameState::WAIT);
+    AwaitWhatWasSaid([&] { return !logic->isPreparing(); }, "the READY");
+    waiting.insert(client.userId());
+    chargesAreDue = true;
+  }
+
+  // As the client's controller starts a battle that it comes back to: a siege meets the defenders
+  // that the start names.
+  void StartRejoined(FollowingClient& peer, const BattleStartData& start) {
+    const List<Ref<DefenderProfile>> own = setup.defenders;
+    if (start.siegeData) {
+      peer.contexts.global.ReplaceLibrary(library);
+      setup.defenders = DefendersExtension::GetDefenders(peer.contexts, start.siegeData->defenders);
+    }
+    StartClient(peer.contexts, peer.isCreator);
+    setup.defenders = own;
+  }
+
+  void TellTheTick(const PacketsData& batch, const std::set<std::string>& waited) {
+    const Ref<PacketData> ready = MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY});
+    for (const char* userId : {kCreator, kJoiner}) {
+      PacketsData told = batch;
+      if (waited.contains(userId)) {
+        told.packets.Insert(0, ready);
+      }
+      room->Send(userId, kPackets, MPSerializer::Serialize(told));
+    }
   }
 
   SocketClient& Client(bool isCreator) {
@@ -242,21 +336,25 @@ class SocketBattleTest : public SameBattleFixture {
           Return(absence, master);
         }
       }
-      int said = 0;
       for (SocketClient& client : clients) {
         if (client.isPlaying()) {
           MakeAnyInput(client);
-          said += std::exchange(client.said, 0);
         }
       }
-      StepUntil([&] { return inputs == said; }, "the inputs");
-      inputs = 0;
+      AwaitWhatWasSaid([] { return true; }, "the inputs");
+      // The server's READY goes to those that wait: after a boss everyone, after a rejoin the one
+      // that came back, who then learns the Cronos charges.
       if (master.isHeld()) {
-        batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+        if (waiting.empty()) {
+          waiting = {kCreator, kJoiner};
+        }
         master.Resume();
+        if (std::exchange(chargesAreDue, false)) {
+          master.SendCronosCharges();
+        }
       }
       master.Tick(kTick);
-      room->SendToAll(kPackets, MPSerializer::Serialize(std::exchange(batch, {})));
+      TellTheTick(std::exchange(batch, {}), std::exchange(waiting, {}));
       for (SocketClient& client : clients) {
         if (!client.isPlaying()) {
           continue;
@@ -283,12 +381,18 @@ class SocketBattleTest : public SameBattleFixture {
   ManualClock clock;
   MasterBattle* masterBattle = nullptr;
   local::Room* room = nullptr;
+  MasterRoom* logic = nullptr;
+  // Who has not yet heard the server's READY, and whether a snapshot brought one of them back.
+  std::set<std::string> waiting;
+  bool chargesAreDue = false;
   int inputs = 0;
   local::RoomsServer server{
       clock, [](const std::string&, const std::string& session) { return session == kSession; },
       [this](local::Room& created) {
         room = &created;
-        return std::make_unique<MasterRoom>(*masterBattle, inputs);
+        auto made = std::make_unique<MasterRoom>(created, *masterBattle, inputs);
+        logic = made.get();
+        return made;
       }};
   std::list<SocketClient> clients;
 };
