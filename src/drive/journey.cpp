@@ -202,15 +202,17 @@ void Journey::CompareRejoinedBoard(std::string_view file) {
   const std::vector<std::string> shown = ShownPieces::Listed(contexts);
   Check(shown == held, "the screen shows\n  {}\nbut the master's board holds\n  {}",
         fmt::join(shown, "\n  "), fmt::join(held, "\n  "));
-  const auto count = [&](std::string_view kind) {
-    return std::ranges::count_if(shown,
-                                 [&](const std::string& piece) { return piece.starts_with(kind); });
+  // "boss kills" is a counter, not a boss.
+  const auto count = [&](std::string_view kind, std::string_view end = "") {
+    return std::ranges::count_if(shown, [&](const std::string& piece) {
+      return piece.starts_with(kind) && piece.ends_with(end);
+    });
   };
   _print(fmt::format(
       "The screen shows the master's {} pieces: {} towers, {} monsters, {} bullets, {} path "
       "objects, {} special cells, {} bosses announced\n",
       shown.size(), count("tower"), count("monster"), count("bullet"), count("path object"),
-      count("special cell"), count("boss")));
+      count("special cell"), count("boss ", " announced")));
 }
 
 void Journey::Note(LogLevel level, std::string_view message) {

@@ -171,12 +171,21 @@ std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectSt
                      MarkNames(marks, kMonsterMarks), kGaits[static_cast<int>(gait)], side);
 }
 
-std::string BulletLine(int libId, int towerId, int tier, std::string_view side) {
-  return fmt::format("bullet {} of tower {} tier {} {}", libId, towerId, tier, side);
+namespace {
+
+std::string_view SpecialNote(bool special) {
+  return special ? " special" : "";
 }
 
-std::string PathObjectLine(int libId, int tier, std::string_view side) {
-  return fmt::format("path object {} tier {} {}", libId, tier, side);
+}  // namespace
+
+std::string BulletLine(int libId, int towerId, int tier, bool special, std::string_view side) {
+  return fmt::format("bullet {} of tower {} tier {}{} {}", libId, towerId, tier,
+                     SpecialNote(special), side);
+}
+
+std::string PathObjectLine(int libId, int tier, bool special, std::string_view side) {
+  return fmt::format("path object {} tier {}{} {}", libId, tier, SpecialNote(special), side);
 }
 
 std::string SpecialCellLine(int libId, std::string_view side) {
@@ -247,10 +256,11 @@ std::string Describe(const Contexts& contexts, const GameEntity& entity, bool lo
       return {};
     }
     return BulletLine(entity.bullet().lib->id, entity.bullet().libTower->id, entity.tier().value,
-                      side);
+                      entity.isSpecial(), side);
   }
   if (entity.hasPathObject()) {
-    return PathObjectLine(entity.pathObject().lib->id, entity.tier().value, side);
+    return PathObjectLine(entity.pathObject().lib->id, entity.tier().value, entity.isSpecial(),
+                          side);
   }
   if (entity.hasSpecialCell()) {
     return SpecialCellLine(entity.specialCell().lib->id, side);

@@ -45,8 +45,9 @@ std::string TowerLine(int libId, int tier, TowerEffectState marks, TowerActs act
 enum class MonsterGait { kWalks, kStands, kDies };
 std::string MonsterLine(int libId, float health, int barPercent, MonsterEffectState marks,
                         MonsterGait gait, std::string_view side);
-std::string BulletLine(int libId, int towerId, int tier, std::string_view side);
-std::string PathObjectLine(int libId, int tier, std::string_view side);
+// `special`: in the look of a special shot, or of what one leaves.
+std::string BulletLine(int libId, int towerId, int tier, bool special, std::string_view side);
+std::string PathObjectLine(int libId, int tier, bool special, std::string_view side);
 std::string SpecialCellLine(int libId, std::string_view side);
 // `level` as the grade button reads it: the grade counted from 1, or "max".
 std::string DeckLine(int libId, std::string_view level, std::string_view side);

@@ -212,6 +212,8 @@ void LoadMonster(Contexts& contexts, MonsterRestoreData& data, bool player) {
   MonsterLogicState::LoadStates(logic.states, data.logicStates);
   MonsterLogic::RestoreLooks(contexts, monster);
   LoadStatusEffects(contexts, monster, data, player);
+  // The record keeps no heading: it faces the way that it walks, also while it stands.
+  MonsterLogic::TurnToPath(contexts, monster, 1);
 }
 
 // The snapshot's positions are the creator's, and the joiner sees the board turned half round.

@@ -29,19 +29,22 @@ void ShowTierLook(const GameEntity& entity, const Nodes& plain, const Nodes& spe
   }
 }
 
-// The tier of the look that shows, of the special ones or else of the plain ones.
-std::optional<int> ShownTierLook(const Nodes& plain, const Nodes& special) {
+// The look that shows, of the special ones or else of the plain ones.
+std::optional<TierLook> ShownTierLook(const Nodes& plain, const Nodes& special) {
   if (plain.empty() && special.empty()) {
     return std::nullopt;
   }
+  const auto maySpecial = [&](bool isSpecial) {
+    return special.empty() ? std::nullopt : std::optional<bool>(isSpecial);
+  };
   for (const Nodes* looks : {&special, &plain}) {
     const auto shown =
         std::ranges::find_if(*looks, [](const auto& look) { return look->activeSelf(); });
     if (shown != looks->end()) {
-      return static_cast<int>(shown - looks->begin());
+      return TierLook{static_cast<int>(shown - looks->begin()), maySpecial(looks == &special)};
     }
   }
-  return -1;
+  return TierLook{-1, maySpecial(false)};
 }
 
 }  // namespace
@@ -108,14 +111,14 @@ void Bullet::Link(GameEntity& entity) {
   }
   if (const LibBullet& lib = *entity.bullet().lib;
       lib.type == BulletType::STATIC && _scaleTransform) {
-    Grow(lib.duration);
+    Grow(entity.isRestored() ? 0 : lib.duration);
   }
   if (const auto* animator = OfTier(_animators, entity); animator && !_animations.empty()) {
     (*animator)->Play(Service<Random>().Pick(_animations));
   }
 }
 
-std::optional<int> Bullet::ShownTier() const {
+std::optional<TierLook> Bullet::ShownLook() const {
   return _spriteRenderers.empty() ? ShownTierLook(_tierObjects, _tierSpecialObjects) : std::nullopt;
 }
 
@@ -146,9 +149,14 @@ void Bullet::DrawLine(const GameEntity& entity) {
   }
 }
 
+// A beam that a snapshot puts back has long since grown: it stands at its full width.
 void Bullet::Grow(float seconds) {
   Node& beam = *_scaleTransform;
   Tweens::Kill(&beam);
+  if (seconds <= 0) {
+    beam.SetLocalScale(Vec3{1, 1, 1});
+    return;
+  }
   beam.SetLocalScale(Vec3{0, 1, 1});
   Tweens::Scale(beam, 1.0f, seconds).SetEase(_scaleXCurve);
 }
@@ -177,7 +185,7 @@ void PathObject::Link(GameEntity& entity) {
   ShowTierLook(entity, _tierObjects, _tierSpecialObjects);
 }
 
-std::optional<int> PathObject::ShownTier() const {
+std::optional<TierLook> PathObject::ShownLook() const {
   return ShownTierLook(_tierObjects, _tierSpecialObjects);
 }
 

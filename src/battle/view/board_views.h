@@ -28,6 +28,13 @@ class Board : public View, public IPlayerHealthListener, public IEnemyHealthList
   Nodes _pvpPortalEnemy, _pvpPortalPlayer;  // one picture for each health value
 };
 
+// The look per tier that a shot or a path object shows, and whether it is the special one: nothing
+// for that when its template has no special looks, where a special one shows the plain look.
+struct TierLook {
+  int tier = -1;
+  std::optional<bool> special;
+};
+
 class Bullet : public View {
  public:
   // The variants of one tier's look, of which a shot shows one picked at random.
@@ -40,7 +47,7 @@ class Bullet : public View {
   void OnRotation(GameEntity& entity, float angle) override;
 
   // The tier whose look it shows, -1 for none; nothing when its template has no look per tier.
-  std::optional<int> ShownTier() const;
+  std::optional<TierLook> ShownLook() const;
 
  private:
   void ChooseLook(const GameEntity& entity);
@@ -71,7 +78,7 @@ class PathObject : public View {
   void Link(GameEntity& entity) override;
 
   // As a shot's.
-  std::optional<int> ShownTier() const;
+  std::optional<TierLook> ShownLook() const;
 
  private:
   Nodes _tierObjects, _tierSpecialObjects;

@@ -163,10 +163,18 @@ void Monster::Link(GameEntity& entity) {
   if (entity.hasAttackTrigger()) {
     OnAttackTrigger(entity, entity.attackTrigger().attack, entity.attackTrigger().speed);
   }
-  OnDefenderSummonTrigger(entity, 0);
+  // A pooled view shows nothing of its last monster: the summoning and the fading of the auras
+  // are this one's, as they stand now.
+  if (_defenderSummonEffect) {
+    _defenderSummonEffect->SetActive(entity.hasDefenderSummonTrigger() &&
+                                     entity.defenderSummonTrigger().value > 0);
+  }
   OnMonsterEffectState(entity, entity.monsterEffectState().value);
   if (_effectStateView) {
     _effectStateView->ResetAuras();
+  }
+  if (entity.hasAuraSourceDistance()) {
+    OnAuraSourceDistance(entity, entity.auraSourceDistance().value);
   }
   if (entity.hasHolidayView()) {
     for (const HolidayDress& dress : _holidayDresses) {

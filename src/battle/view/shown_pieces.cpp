@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -56,10 +57,14 @@ bool LooksAs(const Contexts& contexts, const View& view, const String& templateK
   return source && view.node().blueprint() == source.blueprint();
 }
 
+// The tier look that a shot's or a path object's view shows, or what the rules hold where its
+// template has none.
 template <class Looks>
-std::optional<int> ShownTierOf(const View& view) {
+TierLook ShownTierOf(const GameEntity& entity, const View& view) {
   const auto* looks = dynamic_cast<const Looks*>(&view);
-  return looks ? looks->ShownTier() : std::nullopt;
+  const std::optional<TierLook> shown = looks ? looks->ShownLook() : std::nullopt;
+  return {shown ? shown->tier : entity.tier().value,
+          shown ? shown->special.value_or(entity.isSpecial()) : entity.isSpecial()};
 }
 
 // What the view shows of the piece, and the template whose look shows its kind.
@@ -93,7 +98,6 @@ Look MonsterLook(const Contexts& contexts, const GameEntity& entity, const Monst
 
 std::optional<Look> LookOf(const Contexts& contexts, const GameEntity& entity, const View& view) {
   const std::string_view side = BoardPieces::SideOf(entity, true);
-  const auto tierOf = [&](std::optional<int> shown) { return shown.value_or(entity.tier().value); };
   // In the view of another kind it shows what the rules hold, in no template's look.
   if (entity.hasTower() || entity.hasMonster()) {
     const auto* tower = dynamic_cast<const Tower*>(&view);
@@ -107,14 +111,16 @@ std::optional<Look> LookOf(const Contexts& contexts, const GameEntity& entity, c
     return Look{BoardPieces::Describe(contexts, entity, true), String()};
   }
   if (entity.hasBullet()) {
+    const TierLook look = ShownTierOf<Bullet>(entity, view);
     return Look{BoardPieces::BulletLine(entity.bullet().lib->id, entity.bullet().libTower->id,
-                                        tierOf(ShownTierOf<Bullet>(view)), side),
+                                        look.tier, *look.special, side),
                 entity.bullet().lib->assetBundleId};
   }
   if (entity.hasPathObject()) {
-    return Look{BoardPieces::PathObjectLine(entity.pathObject().lib->id,
-                                            tierOf(ShownTierOf<PathObject>(view)), side),
-                entity.pathObject().lib->assetBundleId};
+    const TierLook look = ShownTierOf<PathObject>(entity, view);
+    return Look{
+        BoardPieces::PathObjectLine(entity.pathObject().lib->id, look.tier, *look.special, side),
+        entity.pathObject().lib->assetBundleId};
   }
   if (entity.hasSpecialCell()) {
     return Look{BoardPieces::SpecialCellLine(entity.specialCell().lib->id, side),
@@ -166,12 +172,31 @@ void AddStanding(const Node& scene, std::vector<std::string>& lines) {
   hud->ListReadings(lines);
 }
 
+// A view that shows on the board while no entity holds it, as one left behind by a piece that is
+// gone, shows a piece that the battle does not hold.
+void AddStrays(const Contexts& contexts, Node& root, std::vector<std::string>& lines) {
+  std::set<const View*> held;
+  for (const GameEntity& entity : contexts.game.entities()) {
+    if (entity.hasView() && entity.view().value) {
+      held.insert(entity.view().value.get());
+    }
+  }
+  for (const View* view : root.GetAllInChildren<View>()) {
+    if (view->node().activeInTree() && !held.contains(view)) {
+      lines.push_back(fmt::format("{}{}", kStray, view->node().name()));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> Listed(const Contexts& contexts) {
   const GlobalContext& global = contexts.global;
-  const Node* root = global.hasGame() ? global.game().root.get() : nullptr;
+  Node* root = global.hasGame() ? global.game().root.get() : nullptr;
   std::vector<std::string> pieces;
+  if (root) {
+    AddStrays(contexts, *root, pieces);
+  }
   for (const GameEntity& entity : contexts.game.entities()) {
     if (BoardPieces::Describe(contexts, entity, true).empty()) {
       continue;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "battle/core/angles.h"
 #include "battle/core/board.h"
 #include "battle/core/board_pieces.h"
 #include "battle/core/defender_battle.h"
@@ -303,6 +304,26 @@ std::vector<std::string> Misplaced(const Contexts& client, const Contexts& maste
   return lines;
 }
 
+// The monsters that do not face the way that they walk at their distance on their path, walking
+// or standing, as the snapshot keeps no heading.
+std::vector<std::string> Misfacing(const Contexts& client) {
+  constexpr float kSameAngle = 0.01f;
+  std::vector<std::string> lines;
+  for (const GameEntity& monster : client.game.entities()) {
+    const std::string line = BoardPieces::Describe(client, monster, true);
+    if (line.empty() || !monster.hasMonster() || !monster.hasPathDistance()) {
+      continue;
+    }
+    const float heading = Side::Path(client, monster.isPlayer())
+                              .AngleAtDistance(monster.pathDistance().value, monster.isEnemy());
+    const float facing = monster.rotation().value;
+    if (std::abs(LerpAngle(facing, heading, 1) - facing) > kSameAngle) {
+      lines.push_back(fmt::format("{} faces {}, its path {}", line, facing, heading));
+    }
+  }
+  return lines;
+}
+
 std::string ChargeLine(int towerId, int charge, std::string_view side) {
   return fmt::format("tower {} charge {} {}", towerId, charge, side);
 }
@@ -451,6 +472,7 @@ TEST_P(RestoredViewsTest, TheScreenShowsWhatTheSnapshotHoldsWheneverItArrives) {
   Rejoin(master, setup, param.creator, param.sceneFirst);
   ExpectTheScreenShows(held);
   EXPECT_EQ(Misplaced(contexts(), master.contexts()), std::vector<std::string>{});
+  EXPECT_EQ(Misfacing(contexts()), std::vector<std::string>{});
 
   // The server's answer to the READY lets the battle go on and brings the sides' Cronos charges;
   // the effects that last show, and so do the charges on the Cronos towers.
