@@ -389,7 +389,10 @@ void FieldRestoreDeckLoad(Contexts& contexts, const FieldRestoreData& data, bool
 
 void FieldRestoreTowersLoad(Contexts& contexts, const FieldRestoreData& data, bool player) {
   LoadEach(data.towers, [&](TowerRestoreData& tower) { LoadTower(contexts, tower, player); });
-  ProgressExtension::RefreshTowerEffects(contexts, player);
+  // The snapshot holds each tower's tier buff as the master has it. Worked out again here, a buff
+  // that the master grants only at its next refresh (beside a hyper brain whose raise is armed)
+  // would raise the tower on this peer alone.
+  ProgressExtension::RefreshTowerBuffs(contexts, player);
 }
 
 void FieldRestoreMonstersLoad(Contexts& contexts, const FieldRestoreData& data, bool player) {

@@ -11,6 +11,7 @@
 
 #include "battle/net/same_battle.h"
 #include "battle/restore/battle_restore.h"
+#include "data/battle/lib_buff.h"
 
 namespace qx {
 namespace {
@@ -99,6 +100,8 @@ Restored WhatARejoinRestores(const Contexts& master) {
 
 // Two-player battles of each kind; the one of number n deals the decks 2n and 2n + 1.
 constexpr int kReplayedTwoPlayerBattles = 10;
+// PvP, co-op, the clan war's duel and the league battle.
+constexpr int kTwoPlayerBattleTypes = 4;
 // One tick of the master, with a READY when it holds and then the players' `inputs`, and its batch
 // played by each client, which must then hold the master's battle (also its lives and kills)
 // before its `check`.
@@ -121,7 +124,7 @@ void PlayTick(MasterBattle& master, PacketsData& batch, std::list<FollowingClien
 }
 
 // The battles that the replay tests play, each with one rejoin.
-constexpr int kReplayedBattles = 2 * kReplayedTwoPlayerBattles + kDecks;
+constexpr int kReplayedBattles = kTwoPlayerBattleTypes * kReplayedTwoPlayerBattles + kDecks;
 
 // What the rejoins of all replayed battles restored. When a run has played them all, as the test
 // `rejoin_tally` does, it shows the figures and fails for a kind that no rejoin restored: the
@@ -178,9 +181,9 @@ constexpr int kLongWait = 40;
 constexpr int FirstDeck(int battle) {
   return 2 * battle;
 }
-// Where each kind of battle begins its walk through the modes.
+// Where each kind of battle begins its walk through the modes: each at a mode of its own.
 constexpr int FirstMode(BattleType type) {
-  return type == BattleType::PVP ? 0 : type == BattleType::COOP ? 1 : 2;
+  return static_cast<int>(type);
 }
 
 class BattleReplayTest : public SameBattleFixture {
@@ -216,6 +219,10 @@ class BattleReplayTest : public SameBattleFixture {
 
   static constexpr float kSpecialHealth = 0.5f;
 
+  // The clan-war buffs that the master gives each side.
+  List<int> playerBuffs = List<int>::Empty();
+  List<int> enemyBuffs = List<int>::Empty();
+
   static Ref<LibMonsterLogic> When(Ref<LibMonsterLogic> logic, MonsterLogicConditionType type,
                                    CmpType compare, float threshold, bool inverse = false) {
     logic->condition =
@@ -242,9 +249,15 @@ class BattleReplayTest : public SameBattleFixture {
     int rejoinTick = kTicks;
     const bool rejoiner = clients.size() == 1 || random.Range(0, 2) == 0;
     PacketsData batch;
-    MasterBattle master(library, {setup, random.NextBits()}, [&](std::uint8_t cmd, Bytes data) {
-      batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
-    });
+    MasterBattle master(
+        library,
+        {.battle = setup,
+         .seed = random.NextBits(),
+         .playerBuffs = playerBuffs,
+         .enemyBuffs = enemyBuffs},
+        [&](std::uint8_t cmd, Bytes data) {
+          batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
+        });
     int tick = 0;
     for (; tick < kTicks && !master.outcome() && !HasFailure(); ++tick) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
@@ -308,6 +321,24 @@ TEST_P(TwoPlayerReplayTest, Pvp) {
 
 TEST_P(TwoPlayerReplayTest, Coop) {
   Replay(BattleType::COOP);
+}
+
+// A factory's shot lays its path object here as well as leaving its monster, and no boss
+// announcement holds the battle. The players bring their clan-war buffs: the joiner all of them,
+// the creator the first.
+TEST_P(TwoPlayerReplayTest, ClanWarDuel) {
+  int id = 0;
+  for (const BuffType type :
+       {BuffType::TOWERDAMAGE, BuffType::CRITCHANCE, BuffType::BOSSDAMAGE, BuffType::TOTALCRIT}) {
+    library->buffs.push_back(Share(LibBuff{.id = ++id, .type = type, .value = 0.25f}));
+    enemyBuffs.push_back(id);
+  }
+  playerBuffs.push_back(1);
+  Replay(BattleType::CLAN_WAR_DUEL);
+}
+
+TEST_P(TwoPlayerReplayTest, League) {
+  Replay(BattleType::LEAGUES);
 }
 
 // Enough for every skill and every deck in each kind of battle.

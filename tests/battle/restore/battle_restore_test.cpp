@@ -229,6 +229,42 @@ TEST_F(BattleRestoreTest, ARestoredSpotlightKeepsFacingItsSpot) {
   EXPECT_EQ(Restored(kSpotlight).towerLastTarget().tid, Restored(kSpot).id().value);
 }
 
+// A tower beside a hyper brain whose change of tier is armed gains or loses its tier buff only
+// once the master refreshes the board, after the change. A snapshot taken before that holds the
+// tower as it stands, and so must the peer that loads it.
+TEST_F(BattleRestoreTest, ATowerBesideAHyperBrainKeepsTheTierBuffOfTheSnapshot) {
+  GiveEffect(2, TowerEffectType::TOWER_TIER_UP);
+  constexpr int kBrain = 10;
+  struct Case {
+    bool buffed;
+    std::uint16_t brainTier;
+    std::uint16_t armedTier;
+  };
+  // Raised to 3, a brain would buff the tier-2 tower; lowered to 1, it would no longer.
+  for (const Case& test : {Case{false, 1, 3}, Case{true, 3, 1}}) {
+    SCOPED_TRACE(fmt::format("under the tier buff {}", test.buffed));
+    const TowerEffectState state =
+        test.buffed ? TowerEffectState::BUFF_TIER_UP : TowerEffectState{};
+    field.towers = {Share(TowerRestoreData{.nid = kTower,
+                                           .libId = 1,
+                                           .tier = 2,
+                                           .effectState = state,
+                                           .hasTierBuff = test.buffed}),
+                    Share(TowerRestoreData{.nid = kBrain,
+                                           .libId = 2,
+                                           .fieldPos = {1, 0},
+                                           .tier = test.brainTier,
+                                           .delayChangeTier = Share(TowerDelayChangeTierRestoreData{
+                                               .delay = 0.5f, .tier = test.armedTier})})};
+    Load(true);
+    EXPECT_EQ(Restored(kTower).isUnderTierBuff(), test.buffed);
+    EXPECT_EQ(Restored(kTower).towerEffectState().value, state);
+    EXPECT_FALSE(Restored(kTower).hasTowerDelayChangeTier());
+    EXPECT_EQ(Restored(kBrain).towerDelayChangeTier().tier, test.armedTier);
+    game.DestroyAllEntities();
+  }
+}
+
 TEST_F(BattleRestoreTest, ImpossibleEntriesAreSkippedWhole) {
   const auto addTower = [&](TowerRestoreData tower) { field.towers.push_back(Share(tower)); };
   addTower({.nid = 10, .libId = 99, .fieldPos = {1, 0}});
