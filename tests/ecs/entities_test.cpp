@@ -53,7 +53,7 @@ void ExpectTable(int size) {
 }
 
 TEST(ComponentTables, FollowTheOrderOfTheClassNames) {
-  ExpectTable<GameComponentsLookup>(177);
+  ExpectTable<GameComponentsLookup>(178);
   ExpectTable<ProgressComponentsLookup>(88);
   ExpectTable<GlobalComponentsLookup>(65);
   ExpectTable<NetworkComponentsLookup>(16);

@@ -91,6 +91,7 @@ GameEntity& CreateRebound(Contexts& contexts, int nid, const GameEntity& oldBull
                           const GameEntity* target) {
   GameEntity& bullet =
       Launch(contexts, nid, oldBullet, oldBullet.bullet(), oldBullet.delay().value);
+  bullet.AddFiringTower(TowerExtension::FiringTowerNid(oldBullet));
   if (target) {
     AimAtMonster(bullet, *target);
   } else {

@@ -59,7 +59,8 @@ bool IsSpent(const Contexts& contexts, const GameEntity& bullet) {
   const GameEntity* target =
       bullet.hasTarget() ? Rules::FindById(contexts, bullet.target().value) : nullptr;
   const bool targetIsGone = bullet.hasTarget() && !(target && IsOnBoard(*target));
-  return targetIsGone || !TowerExtension::FindLiveTower(contexts, bullet.owner().value);
+  return targetIsGone ||
+         !TowerExtension::FindLiveTower(contexts, TowerExtension::FiringTowerNid(bullet));
 }
 
 // A monster walks while it moves, unless a shield or a stun holds it.

@@ -159,6 +159,10 @@ GameEntity* FindLiveTower(const Contexts& contexts, int nid) {
   return tower && !tower->isDestroyed() ? tower : nullptr;
 }
 
+int FiringTowerNid(const GameEntity& bullet) {
+  return bullet.hasFiringTower() ? bullet.firingTower().value : bullet.owner().value;
+}
+
 List<GameEntity*>& GetTowers(const Contexts& contexts, bool player) {
   List<GameEntity*>& towers = contexts.game.tmp().towers;
   towers.clear();

@@ -35,6 +35,8 @@ GameEntity* GetTower(const Contexts& contexts, Vec2 pos, bool player);
 GameEntity* FindTower(const Contexts& contexts, int nid);
 // The same, and null for one that is flagged `Destroyed`.
 GameEntity* FindLiveTower(const Contexts& contexts, int nid);
+// The network id of the tower that fired a bullet, also of one that a rebound carries on.
+int FiringTowerNid(const GameEntity& bullet);
 // In scan order, in the shared scratch list: the next call refills it.
 List<GameEntity*>& GetTowers(const Contexts& contexts, bool player);
 

@@ -246,7 +246,8 @@ void PlaceFlightStart(GameEntity& bullet, float flown) {
 }
 
 void LoadBullet(Contexts& contexts, const BulletRestoreData& data, bool isCreator) {
-  // A rebound, whose owner is a bullet, is dropped like a shot whose tower is gone.
+  // A rebound comes back as a shot of the tower whose shot it carries on: only the master resolves
+  // hits, and a client's bullet only flies to its target and ends there.
   GameEntity* tower = TowerExtension::FindLiveTower(contexts, data.fromNid);
   if (!tower) {
     return;

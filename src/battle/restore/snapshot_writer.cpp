@@ -2,6 +2,7 @@
 #include "battle/core/battle_progress.h"
 #include "battle/core/defenders.h"
 #include "battle/core/side.h"
+#include "battle/core/towers.h"
 #include "battle/restore/battle_restore.h"
 #include "battle/restore/plain_states.h"
 #include "data/battle/lib_bullet.h"
@@ -112,7 +113,7 @@ Ref<BulletRestoreData> SaveBullet(const Contexts& contexts, const GameEntity& bu
   }
   return Share(BulletRestoreData{.nid = bullet.networkId().value,
                                  .position = bullet.position().value,
-                                 .fromNid = bullet.owner().value,
+                                 .fromNid = TowerExtension::FiringTowerNid(bullet),
                                  .toNid = toNid,
                                  .shotNum = bullet.shotNum().value,
                                  .targetShotNum = bullet.targetShotNum().value,

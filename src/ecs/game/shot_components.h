@@ -29,6 +29,12 @@ struct DirectionComponent {
   Vec2 value;
 };
 
+// On a rebound, the `NetworkId` of the tower whose shot it carries on: the bullet that it left is
+// gone by the time it lands.
+struct FiringTowerComponent {
+  int value = 0;
+};
+
 // A bullet's progress, from 0 at its start to 1 at its aim point.
 struct MoveDistanceComponent {
   float value = 0;

@@ -34,6 +34,8 @@ enum RestoredKind {
   SPECIAL_CELL,
   SPEEDUP_SOURCE,
   SPEEDUP_MARK,
+  MONSTER_UNDER_CRONOS,
+  TOWER_IN_A_TIMED_STATE,
   kRestoredKinds
 };
 constexpr std::array<std::string_view, kRestoredKinds> kRestoredKindNames{
@@ -48,7 +50,9 @@ constexpr std::array<std::string_view, kRestoredKinds> kRestoredKindNames{
     "path objects",
     "special cells",
     "speed-up sources",
-    "speed-up marks"};
+    "speed-up marks",
+    "monsters that Cronos turns back",
+    "towers with a delay, a silence or a tier buff pending"};
 using Restored = std::array<int, kRestoredKinds>;
 
 constexpr MonsterEffectState kStatusEffects =
@@ -81,10 +85,13 @@ Restored WhatARejoinRestores(const Contexts& master) {
     for (const Ref<TowerRestoreData>& tower : side->towers) {
       ++restored[TOWER];
       restored[TOWER_ABOVE_TIER_0] += tower->tier > 0;
+      restored[TOWER_IN_A_TIMED_STATE] += tower->delayDestroy || tower->delaySilence ||
+                                          tower->delayChangeTier || tower->hasTierBuff;
     }
     for (const Ref<MonsterRestoreData>& monster : side->monsters) {
       restored[WALKING_MONSTER] += !dying.contains(monster->nid);
       restored[MONSTER_UNDER_A_STATUS_EFFECT] += HasFlag(monster->effectState, kStatusEffects);
+      restored[MONSTER_UNDER_CRONOS] += monster->cronosImpact != nullptr;
       const MonsterLogicUpdateType order = library.GetMonster(monster->libId)->logicUpdateType;
       if (monster->logicIndex != -1) {
         restored[MONSTER_IN_RANDOM_ORDER] += order == MonsterLogicUpdateType::RANDOM;

@@ -56,7 +56,7 @@ struct FollowingClient {
   // the comparisons have seen: each peer resolves one in the frame after, by itself.
   std::set<int> arrivedOnMaster;
   std::set<int> arrivedHere;
-  // Those that a snapshot brought without their tower, which a client leaves out.
+  // Those that a snapshot brought whose tower the master no longer has, which a client leaves out.
   std::set<int> restoredWithoutTower;
   // The bullets that this client held after the last comparison, those of the master that the
   // comparisons have seen, and the master's rebounds that this client never made.
@@ -155,8 +155,8 @@ inline bool IsHoming(const BulletRestoreData& bullet) {
 
 // Why one peer may hold a bullet alone. One that has arrived on a peer, and so is resolved there in
 // the next frame, is still on its way on the other while it flies to its own aim there, or from its
-// own start. A client that has taken a snapshot lacks the shots whose tower had gone, and one
-// lacks the rebounds whose bullet it had already spent.
+// own start. A client that has taken a snapshot lacks the shots whose firing tower had gone, and
+// one lacks the rebounds whose bullet it had already spent.
 struct Arrivals {
   const std::set<int>& onMaster;
   const std::set<int>& onClient;
@@ -164,11 +164,12 @@ struct Arrivals {
   const std::set<int>& dropped;
 };
 
-// The bullets of a snapshot's side that a client cannot put back, since their tower is gone.
-inline void AddLeftOut(const FieldRestoreData& side, const Contexts& client,
+// The bullets of a snapshot's side that a client cannot put back, since the tower that fired them
+// is gone from the master's board. A rebound is put back as a shot of that tower.
+inline void AddLeftOut(const FieldRestoreData& side, const Contexts& master,
                        std::set<int>& leftOut) {
   for (const Ref<BulletRestoreData>& bullet : side.bullets) {
-    if (!Rules::FindByNid(client, bullet->fromNid)) {
+    if (!TowerExtension::FindLiveTower(master, bullet->fromNid)) {
       leftOut.insert(bullet->nid);
     }
   }
@@ -301,6 +302,11 @@ inline std::vector<std::string> HoldingDifferences(FieldRestoreData& master,
   AddDifferences(lines, "special cell", master.specialCells, client.specialCells, restored,
                  arrivals);
   std::ranges::move(Differences(*master.dec, *client.dec, "grades"), std::back_inserter(lines));
+  // A client counts no damage, but a snapshot gives it the master's statistics whole.
+  if (restored) {
+    std::ranges::move(Differences(*master.statistic, *client.statistic, "statistics"),
+                      std::back_inserter(lines));
+  }
   return lines;
 }
 
@@ -369,7 +375,7 @@ inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
     FieldRestoreData& clientSide = *(local ? clientHeld->player : clientHeld->enemy);
     SeeAsTheCreator(*side, clientSide, client.contexts, client.isCreator, compared.restored);
     if (compared.restored) {
-      AddLeftOut(*side, client.contexts, client.restoredWithoutTower);
+      AddLeftOut(*side, master, client.restoredWithoutTower);
     }
     ASSERT_EQ(HoldingDifferences(*side, clientSide, compared.restored,
                                  {client.arrivedOnMaster, client.arrivedHere,

@@ -1,8 +1,10 @@
 #include "battle/restore/battle_restore.h"
 
+#include "battle/combat/bullet_extension.h"
 #include "battle/combat/combat_systems.h"
 #include "battle/combat/monster_extension.h"
 #include "battle/core/battle_fixture.h"
+#include "battle/core/board_pieces.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/monster_events.h"
 #include "data/wire/mp_serializer.h"
@@ -263,6 +265,35 @@ TEST_F(BattleRestoreTest, ATowerBesideAHyperBrainKeepsTheTierBuffOfTheSnapshot) 
     EXPECT_EQ(Restored(kBrain).towerDelayChangeTier().tier, test.armedTier);
     game.DestroyAllEntities();
   }
+}
+
+// A rebound of a rebound outlives the shots it left. It is saved as a shot of the tower that fired
+// the first, shown on the board while that tower stands, and comes back flying at its target.
+TEST_F(BattleRestoreTest, ARestoredReboundFliesOnAtItsTarget) {
+  constexpr int kRebound = 20, kSecondRebound = 21;
+  Load(true);
+  GameEntity& walker = Restored(kWalker);
+  BulletExtension::CreateRebound(contexts, kRebound, Restored(kShot), &walker);
+  BulletExtension::CreateRebound(contexts, kSecondRebound, Restored(kRebound), &walker);
+  Restored(kShot).Destroy();
+  Restored(kRebound).Destroy();
+  EXPECT_FALSE(BoardPieces::Describe(contexts, Restored(kSecondRebound), true).empty());
+
+  const Ref<FieldRestoreData> saved = BattleExtension::BattleRestoreSave(contexts)->player;
+  ASSERT_EQ(saved->bullets.count(), 1);
+  EXPECT_EQ(saved->bullets[0]->fromNid, kTower);
+  field = *saved;
+  game.DestroyAllEntities();
+  Load(true);
+  EXPECT_EQ(Restored(kSecondRebound).target().value, Restored(kWalker).id().value);
+  EXPECT_FALSE(BoardPieces::Describe(contexts, Restored(kSecondRebound), true).empty());
+  Play(3);
+  EXPECT_FALSE(Rules::FindByNid(contexts, kSecondRebound)) << "it has landed";
+
+  game.DestroyAllEntities();
+  Load(true);
+  Restored(kTower).Destroy();
+  EXPECT_TRUE(BoardPieces::Describe(contexts, Restored(kSecondRebound), true).empty());
 }
 
 TEST_F(BattleRestoreTest, ImpossibleEntriesAreSkippedWhole) {
