@@ -16,6 +16,8 @@ MAX_PEERS = 256
 PEERS_PER_ADDRESS = 64
 # Joins by name that one connection may try in a window of the rooms service.
 JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
+# Long enough for a push to arrive.
+SETTLE_SECONDS = 1
 
 
 def befriend(one, other):
@@ -95,6 +97,42 @@ class Channels(unittest.TestCase):
         self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
         self.assertEqual(self.link(channels.Rooms(self.server, bob)).join("pvp7654321_hostile")[0],
                          channels.ROOMS_JOINED)
+
+    def test_an_invitation_names_only_a_room_and_a_region_that_the_game_makes(self):
+        alice = self.server.player(name="alice")
+        bob = self.server.player(name="bob")
+        befriend(alice, bob)
+        listener = self.link(channels.Push(self.server))
+        listener.init(bob.user_id)
+        self.assertTrue(bob.call("/currency/get").ok)
+
+        def invite(room, region="local", kind="PVP"):
+            return alice.call("/friends/battleInvite", friendId=bob.user_id, roomId=room,
+                              name="alice", serverRegion=region, battleType=kind)
+
+        cases = {
+            "a long text": ("pvp" + "9" * 100_000, "local", "PVP"),
+            "six digits": ("pvp123456", "local", "PVP"),
+            "eight digits": ("pvp12345678", "local", "PVP"),
+            "letters in the code": ("pvp12345a7", "local", "PVP"),
+            "another player's room": ("friendPvp" + bob.user_id + "_123456", "local", "PVP"),
+            "a co-op room for PvP": ("coop1234567", "local", "PVP"),
+            "a PvP room for co-op": ("pvp1234567", "local", "COOP"),
+            "a clan war duel": ("pvp1234567", "local", "CLAN_WAR_DUEL"),
+            "a region not in the list": ("pvp1234567", "x" * 10_000, "PVP"),
+            "no region": ("pvp1234567", "", "PVP"),
+        }
+        for name, fields in cases.items():
+            with self.subTest(name):
+                self.assertEqual(invite(*fields).status, 400)
+        # The forms that the game makes go through and reach the friend.
+        for room, region, kind in (("pvp0012345", "local", "PVP"),
+                                   ("coop7654321", "local-2", "COOP")):
+            with self.subTest(honest=room):
+                self.assertTrue(invite(room, region, kind).ok)
+                heard = [packet["roomId"] for packet in listener.packets(SETTLE_SECONDS)
+                         if packet["type"] == "FRIEND_BATTLE_INVITE"]
+                self.assertEqual(heard, [room])
 
     def test_guessing_a_friends_code_is_slowed_down(self):
         alice = self.server.player(name="alice")

@@ -117,21 +117,25 @@ TEST_F(FriendsTest, ABattleInvitationAndItsAnswerReachTheFriendAndPresenceIsTold
   const std::string name = Ask<FriendsGetFriends>(other).friends[0]->name;
   Listener oneChannel(*server, servers, one.userId);
   // Offline, the friend cannot hear the invitation.
-  EXPECT_FALSE(Ask<FriendsBattleInvite>(one, {.friendId = other.userId, .roomId = "pvp1"}).sended);
+  EXPECT_FALSE(Ask<FriendsBattleInvite>(one, {.friendId = other.userId,
+                                              .roomId = "pvp1234567",
+                                              .serverRegion = "local",
+                                              .battleType = BattleType::PVP})
+                   .sended);
   Listener otherChannel(*server, servers, other.userId);
   EXPECT_EQ(oneChannel.Await("ONLINE"),
             fmt::format(R"({{"type":"ONLINE","friendId":"{}","memberId":null}})", other.userId));
 
   // The invitation carries the inviter's own name, not the one that the request gives.
   EXPECT_TRUE(Ask<FriendsBattleInvite>(one, {.friendId = other.userId,
-                                             .roomId = "pvp1",
+                                             .roomId = "coop0012345",
                                              .name = "Someone else",
-                                             .serverRegion = "eu",
+                                             .serverRegion = "local-2",
                                              .battleType = BattleType::COOP})
                   .sended);
   EXPECT_EQ(otherChannel.Await("FRIEND_BATTLE_INVITE"),
-            fmt::format(R"({{"type":"FRIEND_BATTLE_INVITE","friendId":"{}","roomId":"pvp1",)"
-                        R"("name":"{}","battleType":"COOP","serverRegion":"eu"}})",
+            fmt::format(R"({{"type":"FRIEND_BATTLE_INVITE","friendId":"{}","roomId":"coop0012345",)"
+                        R"("name":"{}","battleType":"COOP","serverRegion":"local-2"}})",
                         one.userId, name));
   EXPECT_TRUE(Ask<FriendsBattleAnswer>(
                   other, {.friendId = one.userId, .answer = FriendBattleAnswerType::REJECT})
