@@ -9,7 +9,7 @@ namespace qx::local {
 namespace {
 
 constexpr std::int64_t kStart = 1'000'000;
-const std::string kRoom = "pvp1234567";
+const std::string kRoom = "friendPvpalice_123456";
 const std::string kRoomName = kRoom + "_1.0.0";
 
 TEST(BattleInvitationsTest, AnInvitationNamesItsRoomForItsLifetimeOnly) {

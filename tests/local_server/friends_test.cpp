@@ -118,7 +118,7 @@ TEST_F(FriendsTest, ABattleInvitationAndItsAnswerReachTheFriendAndPresenceIsTold
   Listener oneChannel(*server, servers, one.userId);
   // Offline, the friend cannot hear the invitation.
   EXPECT_FALSE(Ask<FriendsBattleInvite>(one, {.friendId = other.userId,
-                                              .roomId = "pvp1234567",
+                                              .roomId = "friendPvp" + one.userId + "_123456",
                                               .serverRegion = "local",
                                               .battleType = BattleType::PVP})
                    .sended);
@@ -127,16 +127,17 @@ TEST_F(FriendsTest, ABattleInvitationAndItsAnswerReachTheFriendAndPresenceIsTold
             fmt::format(R"({{"type":"ONLINE","friendId":"{}","memberId":null}})", other.userId));
 
   // The invitation carries the inviter's own name, not the one that the request gives.
+  const std::string room = "friendCoop" + one.userId + "_001234";
   EXPECT_TRUE(Ask<FriendsBattleInvite>(one, {.friendId = other.userId,
-                                             .roomId = "coop0012345",
+                                             .roomId = room,
                                              .name = "Someone else",
                                              .serverRegion = "local-2",
                                              .battleType = BattleType::COOP})
                   .sended);
   EXPECT_EQ(otherChannel.Await("FRIEND_BATTLE_INVITE"),
-            fmt::format(R"({{"type":"FRIEND_BATTLE_INVITE","friendId":"{}","roomId":"coop0012345",)"
+            fmt::format(R"({{"type":"FRIEND_BATTLE_INVITE","friendId":"{}","roomId":"{}",)"
                         R"("name":"{}","battleType":"COOP","serverRegion":"local-2"}})",
-                        one.userId, name));
+                        one.userId, room, name));
   EXPECT_TRUE(Ask<FriendsBattleAnswer>(
                   other, {.friendId = one.userId, .answer = FriendBattleAnswerType::REJECT})
                   .sended);

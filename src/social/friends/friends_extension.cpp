@@ -14,7 +14,6 @@
 #include "ecs/contexts.h"
 #include "engine/math/random.h"
 #include "engine/scene/stage.h"
-#include "meta/modes/battle_menu_ui.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -25,6 +24,9 @@
 
 namespace qx::FriendsExtension {
 namespace {
+
+constexpr int kRoomCodeDigits = 6;
+constexpr int kDigits = 10;
 
 NetworkController& Network(Contexts& contexts) {
   return *contexts.network.networkController().value;
@@ -46,10 +48,14 @@ int BattleIdOf(Contexts& contexts, BattleType type) {
   return type == BattleType::PVP ? library.pvp->battleId : library.coop->battleId;
 }
 
-// The room of an invitation is found by its name alone, and is listed nowhere: a fresh code of the
-// battle tab's friend rooms, under the prefix of its battle type.
-std::string NewRoomName(BattleType type) {
-  return (type == BattleType::PVP ? "pvp" : "coop") + BattleMenuUI::NewRoomCode(Service<Random>());
+// The room of an invitation is found by its name alone, and is listed nowhere.
+std::string NewRoomName(Contexts& contexts, BattleType type) {
+  std::string name = (type == BattleType::PVP ? "friendPvp" : "friendCoop") +
+                     std::string(RestOf(contexts).UserId) + "_";
+  for (int place = 0; place < kRoomCodeDigits; ++place) {
+    name += static_cast<char>('0' + Service<Random>().Range(0, kDigits));
+  }
+  return name;
 }
 
 void Answer(Contexts& contexts, const std::string& friendId, FriendBattleAnswerType answer) {
@@ -210,7 +216,7 @@ void RemoveFriendInvite(Contexts& contexts, const std::string& friendId) {
 
 void InviteToBattle(Contexts& contexts, const Ref<FriendInfoData>& friendInfo,
                     BattleType battleType) {
-  const std::string roomName = NewRoomName(battleType);
+  const std::string roomName = NewRoomName(contexts, battleType);
   Network(contexts).CreateBattle({.roomName = roomName,
                                   .mode = NetworkBattleMode::OPPONENT,
                                   .battleId = BattleIdOf(contexts, battleType),

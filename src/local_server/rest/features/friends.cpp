@@ -15,14 +15,15 @@
 namespace qx::local {
 namespace {
 
-// A friend battle is played in PvP or co-op, in a room named as the battle tab's friend rooms are.
+// A friend battle is played in PvP or co-op, in a room that the inviter's client names by the
+// battle's type, the inviter's own user id and a code of random digits.
 struct FriendRoomPrefix {
   BattleType type;
   std::string_view prefix;
 };
-constexpr std::array kFriendRoomPrefixes{FriendRoomPrefix{BattleType::PVP, "pvp"},
-                                         FriendRoomPrefix{BattleType::COOP, "coop"}};
-constexpr int kRoomCodeDigits = 7;
+constexpr std::array kFriendRoomPrefixes{FriendRoomPrefix{BattleType::PVP, "friendPvp"},
+                                         FriendRoomPrefix{BattleType::COOP, "friendCoop"}};
+constexpr int kRoomCodeDigits = 6;
 
 // Another player's account, which the request must name.
 Account& Other(Call& call, const Account& account, const std::string& friendId) {
@@ -87,14 +88,18 @@ CommandRes Remove(Call& call, Account& account, const FriendsRemoveReq& request)
   return kDone;
 }
 
-// The room's name that the game makes for a friend battle of the type: its prefix and a code of
-// `kRoomCodeDigits` digits.
-bool IsFriendRoom(std::string_view roomId, BattleType type) {
+// The room's name that the game makes for a friend battle of the type that `inviter` starts: its
+// prefix, the inviter's user id, an underscore and a code of `kRoomCodeDigits` digits.
+bool IsFriendRoom(std::string_view roomId, BattleType type, std::string_view inviter) {
   const auto prefix = std::ranges::find(kFriendRoomPrefixes, type, &FriendRoomPrefix::type);
   if (prefix == kFriendRoomPrefixes.end() || !roomId.starts_with(prefix->prefix)) {
     return false;
   }
-  const std::string_view code = roomId.substr(prefix->prefix.size());
+  roomId.remove_prefix(prefix->prefix.size());
+  if (!roomId.starts_with(inviter) || !roomId.substr(inviter.size()).starts_with('_')) {
+    return false;
+  }
+  const std::string_view code = roomId.substr(inviter.size() + 1);
   return std::ssize(code) == kRoomCodeDigits &&
          std::ranges::all_of(code, [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -104,7 +109,8 @@ bool IsFriendRoom(std::string_view roomId, BattleType type) {
 FriendsBattleInviteRes BattleInvite(Call& call, Account& account,
                                     const FriendsBattleInviteReq& request) {
   const Account& other = Friend(call, account, request.friendId);
-  Require(IsFriendRoom(request.roomId, request.battleType) && IsRoomsRegion(request.serverRegion));
+  Require(IsFriendRoom(request.roomId, request.battleType, account.userId()) &&
+          IsRoomsRegion(request.serverRegion));
   call.backend.invitations.Invite(account.userId(), request.roomId, other.userId(), call.now);
   call.Push(other.userId(), TcpPacketType::FRIEND_BATTLE_INVITE,
             TcpFriendBattleInvite{.friendId = account.userId(),
