@@ -13,6 +13,7 @@
 #include "local_server/payments/store_service.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rest/rest_api.h"
+#include "local_server/rooms/rooms_regions.h"
 #include "local_server/rooms/rooms_server.h"
 #include "local_server/rules/clan_wars.h"
 #include "local_server/rules/clans.h"
@@ -48,7 +49,8 @@ struct LocalServer::Parts {
         store(backend) {
     rooms.SetJoinCheck(
         [this](const std::string& userId, const std::string& roomName, const std::string& creator) {
-          return backend.invitations.MayJoin(userId, roomName, creator);
+          return backend.invitations.MayJoin(userId, roomName, creator,
+                                             backend.clock.UnixMilliseconds());
         });
     Call call(backend);
     Clans::SeedIfEmpty(call);
@@ -65,10 +67,13 @@ struct LocalServer::Parts {
     return request.path == kServerListPath ? ServerList() : HttpAnswer{HttpStatus::NotFound};
   }
 
-  // Two regions, that a player can choose between, though one rooms server serves both.
   List<Ref<LibPhotonServer>> RoomsRegions() const {
-    return {Share(LibPhotonServer{.region = "local", .name = "Local", .host = rooms.host()}),
-            Share(LibPhotonServer{.region = "local-2", .name = "Local 2", .host = rooms.host()})};
+    List<Ref<LibPhotonServer>> regions;
+    for (const RoomsRegion& region : kRoomsRegions) {
+      regions.push_back(Share(LibPhotonServer{
+          .region = String(region.region), .name = String(region.name), .host = rooms.host()}));
+    }
+    return regions;
   }
 
   HttpAnswer ServerList() const {

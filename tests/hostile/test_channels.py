@@ -16,6 +16,13 @@ MAX_PEERS = 256
 PEERS_PER_ADDRESS = 64
 # Joins by name that one connection may try in a window of the rooms service.
 JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
+# Long enough for a push to arrive.
+SETTLE_SECONDS = 1
+
+
+def friend_room(inviter, code):
+    """The name that our client gives the room of a friend battle: the inviter's id and 6 digits."""
+    return f"friendPvp{inviter.user_id}_{code}"
 
 
 def befriend(one, other):
@@ -50,8 +57,9 @@ class Channels(unittest.TestCase):
         self.assertIn("time", mallory.init(bob.user_id))
         time.sleep(1)
         self.assertFalse(is_online(alice, bob))
-        invitation = alice.call("/friends/battleInvite", friendId=bob.user_id, roomId="pvp1234567",
-                                name="alice", serverRegion="local", battleType="PVP")
+        invitation = alice.call("/friends/battleInvite", friendId=bob.user_id,
+                                roomId=friend_room(alice, "123456"), name="alice",
+                                serverRegion="local", battleType="PVP")
         self.assertFalse(invitation["sended"])
         # Once the stranger's claim is gone, Bob's own client claims his id and his session goes
         # on at once.
@@ -85,16 +93,55 @@ class Channels(unittest.TestCase):
         bob = self.server.player(name="bob")
         carol = self.server.player(name="carol")
         befriend(alice, bob)
+        room = friend_room(alice, "765432")
         host = self.link(channels.Rooms(self.server, alice))
-        self.assertEqual(host.create("pvp7654321_hostile")[0], channels.ROOMS_JOINED)
+        self.assertEqual(host.create(room + "_hostile")[0], channels.ROOMS_JOINED)
         self.assertTrue(alice.call("/friends/battleInvite", friendId=bob.user_id,
-                                   roomId="pvp7654321", name="alice", serverRegion="local",
+                                   roomId=room, name="alice", serverRegion="local",
                                    battleType="PVP").ok)
         # Carol has heard the room's name, as anybody who claims Bob's id on the push channel does.
-        kind, refusal = self.link(channels.Rooms(self.server, carol)).join("pvp7654321_hostile")
+        kind, refusal = self.link(channels.Rooms(self.server, carol)).join(room + "_hostile")
         self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
-        self.assertEqual(self.link(channels.Rooms(self.server, bob)).join("pvp7654321_hostile")[0],
+        self.assertEqual(self.link(channels.Rooms(self.server, bob)).join(room + "_hostile")[0],
                          channels.ROOMS_JOINED)
+
+    def test_an_invitation_names_only_a_room_and_a_region_that_the_game_makes(self):
+        alice = self.server.player(name="alice")
+        bob = self.server.player(name="bob")
+        befriend(alice, bob)
+        listener = self.link(channels.Push(self.server))
+        listener.init(bob.user_id)
+        self.assertTrue(bob.call("/currency/get").ok)
+
+        def invite(room, region="local", kind="PVP"):
+            return alice.call("/friends/battleInvite", friendId=bob.user_id, roomId=room,
+                              name="alice", serverRegion=region, battleType=kind)
+
+        own = friend_room(alice, "")
+        cases = {
+            "a long text": (own + "9" * 100_000, "local", "PVP"),
+            "five digits": (own + "12345", "local", "PVP"),
+            "seven digits": (own + "1234567", "local", "PVP"),
+            "letters in the code": (own + "12a456", "local", "PVP"),
+            "another player's room": ("friendPvp" + bob.user_id + "_123456", "local", "PVP"),
+            "a code room of the battle tab": ("pvp1234567", "local", "PVP"),
+            "a co-op room for PvP": ("friendCoop" + alice.user_id + "_123456", "local", "PVP"),
+            "a PvP room for co-op": (own + "123456", "local", "COOP"),
+            "a clan war duel": (own + "123456", "local", "CLAN_WAR_DUEL"),
+            "a region not in the list": (own + "123456", "x" * 10_000, "PVP"),
+            "no region": (own + "123456", "", "PVP"),
+        }
+        for name, fields in cases.items():
+            with self.subTest(name):
+                self.assertEqual(invite(*fields).status, 400)
+        # The forms that the game makes go through and reach the friend.
+        for room, region, kind in ((own + "001234", "local", "PVP"),
+                                   ("friendCoop" + alice.user_id + "_765432", "local-2", "COOP")):
+            with self.subTest(honest=room):
+                self.assertTrue(invite(room, region, kind).ok)
+                heard = [packet["roomId"] for packet in listener.packets(SETTLE_SECONDS)
+                         if packet["type"] == "FRIEND_BATTLE_INVITE"]
+                self.assertEqual(heard, [room])
 
     def test_guessing_a_friends_code_is_slowed_down(self):
         alice = self.server.player(name="alice")

@@ -3,6 +3,8 @@
 import rest
 
 INT_MAX = 2**31 - 1
+# A clan that the server keeps from its start.
+CLAN = "seed-turm"
 A_CENTURY_IN_HOURS = 100 * 365 * 24
 
 
@@ -19,12 +21,22 @@ def all_quests(quests):
 class Economy(rest.ServerCase):
     def setUp(self):
         self.player = self.server.player()
+        # In a clan, so that the clan war shows the buffs that the player holds.
+        joined = self.player.call("/clan/addUser", version="1.0.0", clanId=CLAN,
+                                  memberId=self.player.user_id, role="MEMBER")
+        self.assertTrue(joined["added"], joined)
+
+    def clan_war_buffs(self):
+        war = self.player.call("/clanWar/getInfo", clanId=CLAN)["info"]
+        return [user["buffs"] for clan in war["clans"] for user in clan["users"]
+                if user["userId"] == self.player.user_id]
 
     def holdings(self):
         """All that a refusal must leave as it was."""
         save = self.player.call("/account/getSave", version="1.0.0").body
-        return {key: save[key] for key in ("currency", "towers", "defenders", "avatars",
+        held = {key: save[key] for key in ("currency", "towers", "defenders", "avatars",
                                            "emojis", "boards")}
+        return dict(held, clanWarBuffs=self.clan_war_buffs())
 
     def paid_chest_slot(self):
         """A chest slot of the daily shop that a new player can pay for in gold."""
@@ -176,6 +188,9 @@ class Economy(rest.ServerCase):
         bought = self.player.call("/shop/buy", version="1.0.0", test=False, price=price,
                                   product=buff)
         self.assertTrue(bought.ok and bought["change"], bought)
+        # What the refusals compare sees the buff.
+        self.assertEqual([[held["id"] for held in buffs] for buffs in self.clan_war_buffs()],
+                         [[buff["id"]]])
 
     def rolls_a_day(self):
         """How often a day each shelf can be rolled: at its renewal and at each refresh."""
@@ -253,20 +268,35 @@ class Economy(rest.ServerCase):
     def test_a_slot_below_its_unlock_rank_sells_nothing(self):
         # Rare pieces for crystals come only from a slot that opens at a higher rank.
         slots = self.library["shop"]["shopSlots"]
-        item = next(item for slot in slots if slot["unlockRank"] > 1 for item in slot["items"]
-                    if item["type"] == "TOWER"
-                    and item["unlockRank"] <= 1 and item["price"]["type"] == "CRYSTAL"
-                    and not any(other["type"] == "TOWER" and other["price"]["type"] == "CRYSTAL"
-                                and other["towerRarity"] == item["towerRarity"]
-                                for slot in slots if slot["unlockRank"] <= 1
-                                for other in slot["items"]))
+        unlock, item = next((slot["unlockRank"], item) for slot in slots if slot["unlockRank"] > 1
+                            for item in slot["items"]
+                            if item["type"] == "TOWER" and item["unlockRank"] <= 1
+                            and item["price"]["type"] == "CRYSTAL"
+                            and not any(other["type"] == "TOWER"
+                                        and other["price"]["type"] == "CRYSTAL"
+                                        and other["towerRarity"] == item["towerRarity"]
+                                        for slot in slots if slot["unlockRank"] <= 1
+                                        for other in slot["items"]))
         tower = next(tower for tower in self.library["towers"]
                      if tower["rarity"] == item["towerRarity"])
         pieces = item["towerMin"]
-        price = money("CRYSTAL", item["price"]["value"] * pieces)
-        self.assertGreaterEqual(self.player.balance("crystal"), price["value"])
-        self.refused("/shop/buy", lambda body: body["change"], test=False, price=price,
+        order = dict(price=money("CRYSTAL", item["price"]["value"] * pieces),
                      product=money("TOWER", pieces, tower["id"]))
+        self.assertGreaterEqual(self.player.balance("crystal"), order["price"]["value"])
+        self.refused("/shop/buy", lambda body: body["change"], test=False, **order)
+
+        # At the slot's rank the same order goes through.
+        def at_the_slots_rank(user_id, state):
+            if user_id == self.player.user_id:
+                state["pvp"].update(rank=unlock, bestRank=unlock,
+                                    points=self.library["pvp"]["rankRatings"][unlock - 1])
+
+        self.server.restart_with(at_the_slots_rank)
+        self.assertTrue(self.player.values().ok)
+        crystals = self.player.balance("crystal")
+        bought = self.player.call("/shop/buy", version="1.0.0", test=False, **order)
+        self.assertTrue(bought.ok and bought["change"], bought)
+        self.assertEqual(self.player.balance("crystal"), crystals - order["price"]["value"])
 
     def test_a_quest_reward_comes_once(self):
         quests = self.library["quests"]

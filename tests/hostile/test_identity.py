@@ -7,7 +7,7 @@ import time
 
 import channels
 import rest
-from test_channels import player_info, pvp_room
+from test_channels import friend_room, player_info, pvp_room
 from test_presence import FreshServer, Friends, invite
 
 # Joins by name that one player, and misses that one address, may try in a window of the rooms
@@ -98,7 +98,7 @@ class HeldPushes(Friends):
         time.sleep(CLAIM_LEAD_SECONDS + 1)
         mallory = self.link(channels.Push(self.server))
         self.assertIn("time", mallory.init(self.bob.user_id))
-        self.assertTrue(invite(self.alice, self.bob, "pvp9753197").ok)
+        self.assertTrue(invite(self.alice, self.bob, friend_room(self.alice, "975319")).ok)
         self.assertTrue(self.alice.call("/friends/remove", friendId=self.bob.user_id).ok)
         self.assertEqual(mallory.packets(HEARING_SECONDS), [])
 
@@ -107,12 +107,12 @@ class HeldPushes(Friends):
         time.sleep(CLAIM_LEAD_SECONDS + 1)
         own = self.link(channels.Push(self.server))
         self.assertIn("time", own.init(self.bob.user_id))
-        self.assertTrue(invite(self.alice, self.bob, "pvp8642086").ok)
+        self.assertTrue(invite(self.alice, self.bob, friend_room(self.alice, "864208")).ok)
         self.assertEqual(own.packets(HEARING_SECONDS), [])
         self.assertTrue(self.bob.call("/currency/get").ok)
         heard = own.packets(HEARING_SECONDS)
         self.assertIn("FRIEND_BATTLE_INVITE", types(heard))
-        self.assertIn("pvp8642086", str(heard))
+        self.assertIn(friend_room(self.alice, "864208"), str(heard))
 
     def test_the_own_client_hears_every_push_from_its_sign_in_on(self):
         carol = self.server.player(name="carol")

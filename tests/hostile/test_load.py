@@ -24,8 +24,10 @@ SILENT_PEERS = 10
 # How long the services wait for a peer's hello, and for a request's head and body.
 HELLO_SECONDS = 15
 REQUEST_SECONDS = 10
-# A page of the allocator, and then some: what ten closed connections may leave behind.
-MEMORY_SLACK_KIB = 512
+# Twenty peers that hold half a hello cost the server 24 KiB when nothing of theirs is reused; a
+# second round of closed connections left 0 KiB in every measurement. Four pages let the allocator
+# move, and a leak of what those peers held shows above them.
+MEMORY_SLACK_KIB = 16
 # Far beyond any save that the game data lets a client write, and well within a request's body.
 HUGE_SAVE_BYTES = 256 * 1024
 HONEST_SAVE_BYTES = 2048

@@ -8,7 +8,7 @@ import unittest
 
 import channels
 import rest
-from test_channels import befriend, is_online
+from test_channels import befriend, friend_room, is_online
 
 # How near to a claim on the push channel a request of the player's session must come.
 VOUCH_SECONDS = 30
@@ -81,7 +81,7 @@ class Presence(Friends):
         self.assertIn("time", eve.init(self.bob.user_id))
         time.sleep(SETTLE_SECONDS)
         self.assertFalse(is_online(self.alice, self.bob))
-        self.assertFalse(invite(self.alice, self.bob, "pvp1112223")["sended"])
+        self.assertFalse(invite(self.alice, self.bob, friend_room(self.alice, "111222"))["sended"])
         self.assertTrue(eve.is_hung_up(VOUCH_SECONDS + 5))
 
     def test_two_claims_near_one_request_count_neither(self):
@@ -93,7 +93,7 @@ class Presence(Friends):
         self.assertTrue(self.bob.call("/currency/get").ok)
         time.sleep(SETTLE_SECONDS)
         self.assertFalse(is_online(self.alice, self.bob))
-        self.assertFalse(invite(self.alice, self.bob, "pvp4445556")["sended"])
+        self.assertFalse(invite(self.alice, self.bob, friend_room(self.alice, "444555"))["sended"])
         # Once both are gone, the next claim and request count again.
         self.assertTrue(mallory.is_hung_up(VOUCH_SECONDS + 5))
         self.assertTrue(own.is_hung_up(channels.TIMEOUT_SECONDS))
@@ -118,17 +118,18 @@ class InvitationRooms(FreshServer):
         carol = self.server.player(name="carol")
         dave = self.server.player(name="dave")
         befriend(alice, bob)
+        room = friend_room(alice, "765432")
         host = channels.Rooms(self.server, alice)
-        self.assertEqual(host.create("pvp7654321_hostile")[0], channels.ROOMS_JOINED)
-        self.assertTrue(invite(alice, bob, "pvp7654321").ok)
+        self.assertEqual(host.create(room + "_hostile")[0], channels.ROOMS_JOINED)
+        self.assertTrue(invite(alice, bob, room).ok)
         # Alice leaves before the battle, which ends her room; Carol makes one of its name.
         host.close()
         time.sleep(ROOM_GONE_SECONDS)
         self.assertEqual(self.link(channels.Rooms(self.server, carol)).create(
-            "pvp7654321_hostile")[0], channels.ROOMS_JOINED)
+            room + "_hostile")[0], channels.ROOMS_JOINED)
         for player in (bob, dave):
             kind, refusal = self.link(channels.Rooms(self.server, player)).join(
-                "pvp7654321_hostile")
+                room + "_hostile")
             self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
 
     def test_connecting_again_does_not_start_the_guesses_afresh(self):

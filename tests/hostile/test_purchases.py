@@ -70,6 +70,34 @@ class Purchases(rest.ServerCase):
         self.assertTrue(self.order(buyer, "CLAN_PREMIUM", 0, stranger.user_id).ok)
         self.assertGreater(self.holdings(stranger)["clanPremium"]["endDate"], 0)
 
+    def test_a_premium_quest_pays_only_once_the_season_pass_is_bought(self):
+        def quests(nodes):
+            for node in nodes:
+                yield node
+                yield from quests(node.get("children") or [])
+
+        quest = next(quest for quest in quests(self.library["quests"]["quests"])
+                     if any(condition["specification"] == "BATTLE_PASS_BOUGHT"
+                            for condition in quest["specifications"] or [])
+                     and any(reward and reward["type"] == "CRYSTAL" for reward in quest["rewards"]))
+        reward = next(reward for reward in quest["rewards"] if reward["type"] == "CRYSTAL")
+        player = self.server.player()
+
+        def take():
+            return player.call("/currency/add", version=VERSION, currency=reward,
+                               source=f"Quest {quest['id']}", test=False)
+
+        before = self.holdings(player)
+        answer = take()
+        self.assertFalse(answer.ok and answer["change"], answer)
+        self.assertEqual(self.holdings(player), before)
+        season = before["battlePass"]["season"]
+        self.assertTrue(self.order(player, "BATTLE_PASS", season).ok)
+        crystals = self.holdings(player)["currency"]["crystal"]
+        answer = take()
+        self.assertTrue(answer.ok and answer["change"], answer)
+        self.assertEqual(self.holdings(player)["currency"]["crystal"], crystals + reward["value"])
+
     def test_only_the_stores_receipt_of_the_order_credits_it_and_once(self):
         buyer, other = self.server.player(), self.server.player()
         packs = [pack["id"] for pack in self.library["shop"]["shopCrystals"]]

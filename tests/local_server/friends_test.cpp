@@ -117,22 +117,27 @@ TEST_F(FriendsTest, ABattleInvitationAndItsAnswerReachTheFriendAndPresenceIsTold
   const std::string name = Ask<FriendsGetFriends>(other).friends[0]->name;
   Listener oneChannel(*server, servers, one.userId);
   // Offline, the friend cannot hear the invitation.
-  EXPECT_FALSE(Ask<FriendsBattleInvite>(one, {.friendId = other.userId, .roomId = "pvp1"}).sended);
+  EXPECT_FALSE(Ask<FriendsBattleInvite>(one, {.friendId = other.userId,
+                                              .roomId = "friendPvp" + one.userId + "_123456",
+                                              .serverRegion = "local",
+                                              .battleType = BattleType::PVP})
+                   .sended);
   Listener otherChannel(*server, servers, other.userId);
   EXPECT_EQ(oneChannel.Await("ONLINE"),
             fmt::format(R"({{"type":"ONLINE","friendId":"{}","memberId":null}})", other.userId));
 
   // The invitation carries the inviter's own name, not the one that the request gives.
+  const std::string room = "friendCoop" + one.userId + "_001234";
   EXPECT_TRUE(Ask<FriendsBattleInvite>(one, {.friendId = other.userId,
-                                             .roomId = "pvp1",
+                                             .roomId = room,
                                              .name = "Someone else",
-                                             .serverRegion = "eu",
+                                             .serverRegion = "local-2",
                                              .battleType = BattleType::COOP})
                   .sended);
   EXPECT_EQ(otherChannel.Await("FRIEND_BATTLE_INVITE"),
-            fmt::format(R"({{"type":"FRIEND_BATTLE_INVITE","friendId":"{}","roomId":"pvp1",)"
-                        R"("name":"{}","battleType":"COOP","serverRegion":"eu"}})",
-                        one.userId, name));
+            fmt::format(R"({{"type":"FRIEND_BATTLE_INVITE","friendId":"{}","roomId":"{}",)"
+                        R"("name":"{}","battleType":"COOP","serverRegion":"local-2"}})",
+                        one.userId, room, name));
   EXPECT_TRUE(Ask<FriendsBattleAnswer>(
                   other, {.friendId = one.userId, .answer = FriendBattleAnswerType::REJECT})
                   .sended);

@@ -1,5 +1,7 @@
 #include "data/meta/lib_quest.h"
 
+#include <algorithm>
+
 #include "data/meta/deep_copy.h"
 
 namespace qx {
@@ -31,6 +33,12 @@ List<Ref<LibQuest>> LibQuest::GetAllQuests() {
     all.push_back(shared_from_this());
   }
   return all;
+}
+
+bool LibQuest::needsBattlePass() const {
+  return std::ranges::any_of(specifications, [](const Ref<LibQuestSpecification>& condition) {
+    return condition && condition->specification == QuestSpecifications::BATTLE_PASS_BOUGHT;
+  });
 }
 
 std::int32_t LibQuest::GetMaxId() const {

@@ -108,6 +108,8 @@ struct LibQuest : std::enable_shared_from_this<LibQuest> {
   List<Ref<LibQuest>> children = List<Ref<LibQuest>>::Empty();
 
   bool isGroup() const { return valueType == QuestValueType::COMPLETE_GROUP; }
+  // A premium quest: it counts and pays only for a player who bought the season pass.
+  bool needsBattlePass() const;
 
   // Searches this subtree, each node before its children.
   Ref<LibQuest> FindByID(std::int32_t questId);

@@ -70,12 +70,13 @@ std::string QuestRewardKey(std::int32_t questId, int index) {
 }
 
 // One of the quest's rewards, at most at its amount, once in the period of the quest's group; the
-// first reward taken of a quest counts it among those that its group has drawn.
+// first reward taken of a quest counts it among those that its group has drawn. A premium quest
+// pays only a player who bought the season pass.
 bool TakeQuestReward(const Call& call, Account& account, int questId, const LibCurrency& amount) {
   const LibQuests& quests = *call.library.quests;
   const Ref<LibQuest> root = quests.GetQuestParent(questId);
   const Ref<LibQuest> quest = root ? root->FindByID(questId) : nullptr;
-  if (!quest || quest->isGroup()) {
+  if (!quest || quest->isGroup() || (quest->needsBattlePass() && !account.battlePass->active)) {
     return false;
   }
   const QuestRenewal renewal = RenewalOf(call, account, *root);

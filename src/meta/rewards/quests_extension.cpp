@@ -173,9 +173,7 @@ int CountTakeable(const Quests& quests) {
 }
 
 bool NeedsBattlePass(const LibQuest& quest) {
-  return AnyOf(quest.specifications, [](const auto& condition) {
-    return condition && condition->specification == QuestSpecifications::BATTLE_PASS_BOUGHT;
-  });
+  return quest.needsBattlePass();
 }
 
 bool CheckInCollection(const ProfileContext& profile, const LibQuest& quest) {

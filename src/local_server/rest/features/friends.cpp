@@ -1,13 +1,29 @@
 #include "data/rest/friends.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "data/battle/battle_type.h"
 #include "data/push/tcp_packet.h"
 #include "local_server/backend.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rooms/rooms_regions.h"
 #include "local_server/rules/friends.h"
 
 namespace qx::local {
 namespace {
+
+// A friend battle is played in PvP or co-op, in a room that the inviter's client names by the
+// battle's type, the inviter's own user id and a code of random digits.
+struct FriendRoomPrefix {
+  BattleType type;
+  std::string_view prefix;
+};
+constexpr std::array kFriendRoomPrefixes{FriendRoomPrefix{BattleType::PVP, "friendPvp"},
+                                         FriendRoomPrefix{BattleType::COOP, "friendCoop"}};
+constexpr int kRoomCodeDigits = 6;
 
 // Another player's account, which the request must name.
 Account& Other(Call& call, const Account& account, const std::string& friendId) {
@@ -72,12 +88,30 @@ CommandRes Remove(Call& call, Account& account, const FriendsRemoveReq& request)
   return kDone;
 }
 
-// Only to a friend, and under the inviter's own name, whatever the request says.
+// The room's name that the game makes for a friend battle of the type that `inviter` starts: its
+// prefix, the inviter's user id, an underscore and a code of `kRoomCodeDigits` digits.
+bool IsFriendRoom(std::string_view roomId, BattleType type, std::string_view inviter) {
+  const auto prefix = std::ranges::find(kFriendRoomPrefixes, type, &FriendRoomPrefix::type);
+  if (prefix == kFriendRoomPrefixes.end() || !roomId.starts_with(prefix->prefix)) {
+    return false;
+  }
+  roomId.remove_prefix(prefix->prefix.size());
+  if (!roomId.starts_with(inviter) || !roomId.substr(inviter.size()).starts_with('_')) {
+    return false;
+  }
+  const std::string_view code = roomId.substr(inviter.size() + 1);
+  return std::ssize(code) == kRoomCodeDigits &&
+         std::ranges::all_of(code, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Only to a friend, into a room of the form that the game makes, in a region of the server list,
+// and under the inviter's own name, whatever the request says.
 FriendsBattleInviteRes BattleInvite(Call& call, Account& account,
                                     const FriendsBattleInviteReq& request) {
   const Account& other = Friend(call, account, request.friendId);
-  Require(!request.roomId.empty());
-  call.backend.invitations.Invite(account.userId(), request.roomId, other.userId());
+  Require(IsFriendRoom(request.roomId, request.battleType, account.userId()) &&
+          IsRoomsRegion(request.serverRegion));
+  call.backend.invitations.Invite(account.userId(), request.roomId, other.userId(), call.now);
   call.Push(other.userId(), TcpPacketType::FRIEND_BATTLE_INVITE,
             TcpFriendBattleInvite{.friendId = account.userId(),
                                   .roomId = request.roomId,
