@@ -234,23 +234,35 @@ TEST_F(RankTrackTest, EveryCardHoldsWhatItShowsAndTheLockShadesWholeCards) {
     }
   };
   checkCards();
-  const Node& shade = *FindClosed<PvpRewardsPopup>().node().Find("lockShade");
-  ASSERT_TRUE(shade.activeInTree());
-  const Rect shaded = shade.Require<RectTransform>().screenRect();
-  for (const Handle<PvpRewardItem>& item : panel.rewardItems()) {
-    const Rect card = item->node().Find("payedReward")->Require<RectTransform>().screenRect();
-    if (item->index() <= reached) {
-      EXPECT_TRUE(within(card, shaded)) << item->index();
-    } else {
-      EXPECT_FALSE(card.Overlaps(shaded)) << item->index();
+  // The shaded cards are those from `first` to `last`.
+  const auto checkShade = [&](int first, int last) {
+    const Node& shade = *FindClosed<PvpRewardsPopup>().node().Find("lockShade");
+    ASSERT_TRUE(shade.activeInTree());
+    const Rect shaded = shade.Require<RectTransform>().screenRect();
+    for (const Handle<PvpRewardItem>& item : panel.rewardItems()) {
+      const Rect card = item->node().Find("payedReward")->Require<RectTransform>().screenRect();
+      if (item->index() >= first && item->index() <= last) {
+        EXPECT_TRUE(within(card, shaded)) << item->index();
+      } else {
+        EXPECT_FALSE(card.Overlaps(shaded)) << item->index();
+      }
     }
-  }
+  };
+  checkShade(0, reached);
   // Further on, the pooled cards show other steps.
   for (int k = 0; k < 3; ++k) {
     driver().Scroll("PvpRewardsPopup/scrollRect", 900);
     driver().Wait(0.5f);
     checkCards();
   }
+
+  // With the first pass bought, the lock begins at the first card of the second one.
+  Close();
+  LibraryOf(contexts()).pvp->pvpPasses[1]->fromPoints = steps[4]->points;
+  profile().ReplacePvpPass(1);
+  profile().ReplaceRankPoints(steps[5]->points + 1);
+  Open();
+  checkShade(4, 5);
 }
 
 TEST_F(RankTrackTest, BelowTheFirstPassNoPageShowsUntilTheFirstScrollShowsOneInPlace) {
