@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/render/renderer.h"
+#include "engine/render/text_spacing.h"
+#include "engine/render/world_text.h"
 
 namespace qx {
 namespace {
@@ -18,6 +20,7 @@ void World::Draw(DrawList& list) {
     return;
   }
   const Projection view = camera()->projection();
+  SpaceTextsApart(view);
   _queue.clear();
   for (const Renderer* renderer : _renderers) {
     const Sortable* group = renderer->_group.get();
@@ -33,6 +36,46 @@ void World::Draw(DrawList& list) {
   for (const Queued& queued : _queue) {
     Guarded(typeid(*queued.renderer), [&] { queued.renderer->Draw(list, view); });
   }
+}
+
+void World::SpaceTextsApart(const Projection& view) {
+  std::vector<WorldText*> shown;
+  std::vector<Rect> texts;
+  for (WorldText* text : _apart) {
+    text->_shift = {};
+    // A faded one, or one without a text, is in nobody's way.
+    if (!text->text().empty() && text->color().a > 0) {
+      shown.push_back(text);
+      texts.push_back(text->ScreenBounds(view));
+    }
+  }
+  if (texts.size() < 2 && _clearAreas.empty()) {
+    return;
+  }
+  std::vector<Rect> clear;
+  for (const ClearArea* area : _clearAreas) {
+    clear.push_back(area->screenArea());
+  }
+  const std::vector<float> moves = TextSpacing::SpaceApart(texts, clear, kTextGap);
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    shown[k]->_shift = {0, moves[k]};
+  }
+}
+
+void World::AddClearArea(const ClearArea& area) {
+  _clearAreas.push_back(&area);
+}
+
+void World::RemoveClearArea(const ClearArea& area) {
+  std::erase(_clearAreas, &area);
+}
+
+void World::AddApart(WorldText& text) {
+  _apart.push_back(&text);
+}
+
+void World::RemoveApart(WorldText& text) {
+  std::erase(_apart, &text);
 }
 
 void World::Add(Renderer& renderer) {

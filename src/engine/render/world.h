@@ -12,6 +12,17 @@ namespace qx {
 class Camera;
 class DrawList;
 class Renderer;
+class WorldText;
+struct Projection;
+
+// A part of the screen, such as a label of the interface, that texts which keep apart stay off.
+class ClearArea {
+ public:
+  virtual Rect screenArea() const = 0;
+
+ protected:
+  ~ClearArea() = default;
+};
 
 class World {
  public:
@@ -24,9 +35,16 @@ class World {
 
   void Draw(DrawList& list);
 
+  void AddClearArea(const ClearArea& area);
+  void RemoveClearArea(const ClearArea& area);
+
+  // Between texts that keep apart, in pixels.
+  static constexpr float kTextGap = 2;
+
  private:
   friend class Camera;
   friend class Renderer;
+  friend class WorldText;
 
   struct Queued {
     std::int64_t groupRank;  // a renderer without a group is its own
@@ -41,11 +59,17 @@ class World {
 
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
+  void AddApart(WorldText& text);
+  void RemoveApart(WorldText& text);
+  // Moves the texts that keep apart out of each other's way and off the clear areas.
+  void SpaceTextsApart(const Projection& view);
 
   Vec2 _screenSize;
   std::vector<Camera*> _cameras;
   std::vector<Renderer*> _renderers;
   std::vector<Queued> _queue;
+  std::vector<WorldText*> _apart;
+  std::vector<const ClearArea*> _clearAreas;
 };
 
 }  // namespace qx

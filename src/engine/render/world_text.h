@@ -1,4 +1,5 @@
-// A text in the world, such as a damage number, centred on its node.
+// A text in the world, such as a damage number, centred on its node. One that keeps apart is drawn
+// moved up or down the screen, out of the way of others (see `World`).
 #pragma once
 
 #include <optional>
@@ -20,14 +21,28 @@ class WorldText : public Renderer {
   float fontSize = 0.3f;  // world units
   Color outline = Color::Rgb(0x0b1230);
   float outlineWidth = 0.09f;  // as a share of the font's size
+  bool keepApart = false;
+
+  // Where it stands on the screen, in pixels, before it is moved out of the way.
+  Rect ScreenBounds(const Projection& view) const;
+  // How far it is drawn moved from there.
+  Vec2 screenShift() const { return _shift; }
 
  protected:
   void DrawWith(DrawList& list, const Projection& view, const Paint& paint) const override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  friend class World;
+
+  const TextLayout& Layout() const;
+  Affine2 Centred() const;
+
   std::string _text;
   bool _bold = true;
   mutable std::optional<TextLayout> _layout;  // in ems; made when it is first drawn
+  Vec2 _shift;
 };
 
 }  // namespace qx

@@ -184,18 +184,38 @@ void InputField::OnLateUpdate() {
   }
 }
 
-// The label slides inside its parent so that the caret stays in sight.
+// The label slides inside its parent so that the caret stays in sight. In an empty field the caret
+// stands where the placeholder begins, over none of its letters.
 void InputField::PlaceCaret() {
+  RectTransform& label = _textLabel->transform();
+  if (Label* hint = ShownHint()) {
+    label.SetAnchoredPosition({0, 0});
+    const Rect start = hint->layout().CaretAt(0);
+    const Vec2 pixel = hint->transform().toScreen().Point(hint->box().min() + start.center());
+    _caret->SetHeight(start.height);
+    Vec2 at = label.ScreenToLocal(pixel);
+    const float half = _caret->size().x / 2;
+    at.x = Clamp(at.x, label.rect().min().x + half, label.rect().max().x - half);
+    _caret->node().SetLocalPosition(Vec3::From(at));
+    return;
+  }
   const Rect place = _textLabel->layout().CaretAt(_caretOffset);
   const Vec2 center = _textLabel->box().min() + place.center();
   _caret->SetHeight(place.height);
   _caret->node().SetLocalPosition(Vec3::From(center));
 
-  RectTransform& label = _textLabel->transform();
   const Vec2 half = _caret->size() / 2;
   const Vec2 least = label.rect().min() + half - center;
   const Vec2 most = label.rect().max() - half - center;
   label.SetAnchoredPosition({Clamp(0.0f, least.x, most.x), Clamp(0.0f, least.y, most.y)});
+}
+
+Label* InputField::ShownHint() const {
+  if (!_text.empty() || !_hint || !_hint->activeInTree()) {
+    return nullptr;
+  }
+  Label* hint = _hint->GetInChildren<Label>();
+  return hint && !hint->text().empty() ? hint : nullptr;
 }
 
 }  // namespace qx

@@ -54,6 +54,8 @@ class InputField : public Control {
   std::size_t NextOffset() const;
   void ShowText();
   void PlaceCaret();
+  // The placeholder's label while it shows, when it has a text.
+  Label* ShownHint() const;
 
   Handle<Label> _textLabel;
   Handle<RectTransform> _caret;  // a child of the label

@@ -50,7 +50,7 @@ void PvpBack::BindFields(FieldBinder& fields) {
 QX_BEHAVIOUR(PvpRewardsPanel);
 QX_FIELDS(PvpRewardsPanel, Behaviour, _contentTransform, _leftPadding, _rightPadding,
           _rankItemsCount, _rewardsContainer, _rewardPrefab, _currentText, _currentTransform,
-          _fillTransform, _lockTransform, _scrollRect, _chestInfo, _rankItemPrefab,
+          _fillTransform, _lockTransform, _lockShade, _scrollRect, _chestInfo, _rankItemPrefab,
           _rankItemsContainer, _goldSound, _crystalSound, _chestSound, _towersBubble, _tickets,
           _freePvpBacks, _payedPvpBacks);
 
@@ -173,12 +173,32 @@ void PvpRewardsPanel::RefreshPosition(bool setPos) {
   const float locked = std::max(content - d - StepX(f), 0.0f);
   _lockTransform->SetWidth(locked);
   _lockTransform->SetActive(locked > 0);
+  ShadeLockedCells();
 
   SizeBacks(_payedPvpBacks, SizeBacks(_freePvpBacks, f));
 
   if (setPos) {
     const float view = RectTransform::Of(node())->width();
     _contentTransform->SetAnchoredPosition({d - content + view / 2, 0});
+  }
+}
+
+// The lock's own stretch begins and ends inside cards; the shade takes in each of them whole.
+void PvpRewardsPanel::ShadeLockedCells() {
+  if (!_lockShade) {
+    return;
+  }
+  const LibPvP& pvp = PvpOf(*_contexts);
+  const int passes = _contexts->profile.pvpPass().value;
+  int first = 0;
+  while (first <= _index && RankTrack::PassOwned(pvp, passes, pvp.pointsRewards[first]->points)) {
+    ++first;
+  }
+  const bool shown = first <= _index;
+  _lockShade->SetActive(shown);
+  if (shown) {
+    _lockShade->SetAnchoredX(StepX(first) - _rrtw / 2);
+    _lockShade->SetWidth(_rrtw * static_cast<float>(_index - first + 1));
   }
 }
 

@@ -68,6 +68,7 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
   // The pass page that shows now goes, and `next` comes, from the side of the scroll.
   void MoveTicket(int next);
   int SizeBacks(List<PvpBack>& backs, int f);
+  void ShadeLockedCells();
 
   Handle<RectTransform> _contentTransform;
   float _leftPadding = 0;
@@ -77,6 +78,8 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
   Prefab<PvpRewardItem> _rewardPrefab;
   Handle<Label> _currentText;
   Handle<RectTransform> _currentTransform, _fillTransform, _lockTransform;
+  // Covers whole cards: the paid rewards reached whose pass is not bought.
+  OptionalHandle<RectTransform> _lockShade;
   Handle<ScrollView> _scrollRect;
   Handle<ChestInfoPopup> _chestInfo;
   Prefab<PvpRankItem> _rankItemPrefab;

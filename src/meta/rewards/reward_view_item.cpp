@@ -123,6 +123,7 @@ void RewardViewItem::ShowTower(const LibraryData& library, bool towerColorChange
   ShowSprite(_towerIcon, tower ? SpritesAsset::GetSprite(tower->icon) : Sprite());
   if (_towerName) {
     _towerName->Set(tower ? tower->title : 0);
+    _towerName->node().SetActive(true);
   }
   if (towerColorChange && tower) {
     const Color colors[] = {_commonColor, _rareColor, _uniqueColor, _legendaryColor};
@@ -157,6 +158,8 @@ void RewardViewItem::DisableIcons() {
   }
   SetShown(_topLeftCount, false);
   SetShown(_chestName, false);
+  // A pooled view that showed a tower must not keep its name, nor the room that the name takes.
+  SetShown(_towerName, false);
 }
 
 void RewardViewItem::Highlight(bool v, bool ht) {

@@ -37,13 +37,15 @@ class TutorialHighlight : public PopupController {
  private:
   void Follow(Node* element);
   void Cover(const Rect& hole);
-  void PlaceText(const Rect& hole);
+  void PlaceTextBy(const Rect& hole);
+  void PlaceTextAtTop();
   void Release();
   void OnUsed();
 
   Handle<RectTransform> _topShade, _bottomShade, _leftShade, _rightShade;
   Handle<RectTransform> _frame;
   Handle<RectTransform> _textPanel;
+  float _textWidth = 0;  // as the template has it
   Handle<LocalizationText> _text;
   Handle<Button> _skipButton;
 

@@ -1,6 +1,9 @@
+#include "engine/render/world.h"
+
 #include "engine/app/scene_test.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
 
 namespace qx {
 namespace {
@@ -62,6 +65,38 @@ TEST_F(WorldTest, ATrailFollowsItsNodeForItsTimeAndIsGoneAfterReuse) {
   shot.SetActive(false);
   shot.SetActive(true);
   EXPECT_EQ(At(55, 50), kBlack);
+}
+
+// Numbers that keep apart are drawn clear of each other and of the interface's clear areas; other
+// texts stay where they are.
+TEST_F(WorldTest, TextsThatKeepApartAreDrawnClearOfEachOtherAndOfClearAreas) {
+  struct Band : ClearArea {
+    Rect screenArea() const override { return {0, 56, 100, 10}; }
+  } band;
+  World& world = app.stage().Get<World>();
+  world.AddClearArea(band);
+  Node& scene = Load(R"(
+    <Camera view="10 10">
+      <WorldText name="first" text="340" fontSize="1.5" keepApart="true"/>
+      <WorldText name="second" text="24" fontSize="1.5" keepApart="true" position="0.5 0.2"/>
+      <WorldText name="third" text="26" fontSize="1.5" keepApart="true" position="-0.5 -0.2"/>
+      <WorldText name="plain" text="7" fontSize="1.5"/>
+    </Camera>)");
+  At(0, 0);
+  const Projection view = scene.Require<Camera>().projection();
+  std::vector<Rect> drawn;
+  for (const char* name : {"first", "second", "third"}) {
+    const auto& text = scene.Find(name)->Require<WorldText>();
+    Rect at = text.ScreenBounds(view);
+    at.y += text.screenShift().y;
+    EXPECT_FALSE(at.Overlaps(band.screenArea())) << name;
+    for (const Rect& other : drawn) {
+      EXPECT_FALSE(at.Overlaps(other)) << name;
+    }
+    drawn.push_back(at);
+  }
+  EXPECT_EQ(scene.Find("plain")->Require<WorldText>().screenShift(), Vec2{});
+  world.RemoveClearArea(band);
 }
 
 }  // namespace

@@ -191,6 +191,31 @@ TEST_F(WidgetsTest, InputFieldFiltersPastesAndSubmits) {
   EXPECT_THAT(reports, ElementsAre("sent 1234", "1234", "123"));
 }
 
+// In an empty field the caret stands where the placeholder begins, over none of its letters.
+TEST_F(WidgetsTest, AnEmptyFieldsCaretStandsWhereItsPlaceholderBegins) {
+  Show(R"(<Column>
+            <TextInput name="center" text="XXXXX-XXXX" align="center" label="centerHint"/>
+            <TextInput name="left" text="XXXXX-XXXX" align="left" label="leftHint"/>
+          </Column>)");
+  for (const std::string field : {"center", "left"}) {
+    SCOPED_TRACE(field);
+    Tap(field);
+    Label& hint = Get<Label>(field + "Hint");
+    const auto onScreen = [&](std::size_t offset) {
+      const Rect place = hint.layout().CaretAt(offset);
+      return hint.transform().toScreen().Point(hint.box().min() + place.center());
+    };
+    const Vec2 begins = onScreen(0);
+    ASSERT_GT(onScreen(hint.text().size()).x - begins.x, 100);
+    const RectTransform& caret =
+        Get<InputField>(field).node().Find("caret")->Require<RectTransform>();
+    ASSERT_TRUE(caret.node().activeInTree());
+    // Beside the first letter, and inside the field.
+    EXPECT_NEAR(caret.screenRect().center().x, begins.x, caret.width());
+    EXPECT_NEAR(caret.screenRect().center().y, begins.y, 1);
+  }
+}
+
 TEST_F(WidgetsTest, ScrollViewCoastsSpringsBackAndReportsEveryMove) {
   Show(R"(<ScrollView name="list" height="1000" active="false">
             <Column name="content" anchor="top"><Rect height="5000"/></Column>

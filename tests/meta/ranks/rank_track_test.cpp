@@ -203,6 +203,68 @@ TEST_F(RankTrackTest, AReachedRewardIsOpenOnItsFreeLineAndOnItsPaidOneWithThePas
   EXPECT_FALSE(Shown(item.node(), "normalReward/lockIcon"));
 }
 
+// What the cards show stays on them: the count of a chest under its name, no name of a tower that
+// a pooled card showed before; and the lock darkens the reached paid cards whole, no other one.
+TEST_F(RankTrackTest, EveryCardHoldsWhatItShowsAndTheLockShadesWholeCards) {
+  EnterMenu();
+  const List<Ref<LibPvPPointsReward>>& steps = pvp().pointsRewards;
+  ASSERT_GE(steps.count(), 12);
+  LibraryOf(contexts()).pvp->pvpPasses[0]->fromPoints = 0;
+  const int reached = 2;
+  profile().ReplaceRankPoints(steps[reached]->points + 1);
+  profile().ReplacePvpPass(0);
+  PvpRewardsPanel& panel = Open();
+  const auto within = [](const Rect& inner, const Rect& outer) {
+    return inner.min().x >= outer.min().x - 0.5f && inner.max().x <= outer.max().x + 0.5f &&
+           inner.min().y >= outer.min().y - 0.5f && inner.max().y <= outer.max().y + 0.5f;
+  };
+  const auto checkCards = [&] {
+    for (const Handle<PvpRewardItem>& item : panel.rewardItems()) {
+      const Ref<LibPvPPointsReward>& step = steps[item->index()];
+      for (const auto& [row, reward] :
+           {std::pair{"normalReward", step->reward}, std::pair{"payedReward", step->payedReward}}) {
+        const Node& card = *item->node().Find(row);
+        const Rect bounds = card.Require<RectTransform>().screenRect();
+        const Node& count = *card.Find("countText");
+        const Node& towerName = *card.Find("towerName");
+        SCOPED_TRACE(testing::Message() << "step " << item->index() << " " << row);
+        EXPECT_TRUE(within(count.Require<RectTransform>().screenRect(), bounds));
+        EXPECT_EQ(towerName.activeInTree(), reward->type == CurrencyType::TOWER);
+      }
+    }
+  };
+  checkCards();
+  // The shaded cards are those from `first` to `last`.
+  const auto checkShade = [&](int first, int last) {
+    const Node& shade = *FindClosed<PvpRewardsPopup>().node().Find("lockShade");
+    ASSERT_TRUE(shade.activeInTree());
+    const Rect shaded = shade.Require<RectTransform>().screenRect();
+    for (const Handle<PvpRewardItem>& item : panel.rewardItems()) {
+      const Rect card = item->node().Find("payedReward")->Require<RectTransform>().screenRect();
+      if (item->index() >= first && item->index() <= last) {
+        EXPECT_TRUE(within(card, shaded)) << item->index();
+      } else {
+        EXPECT_FALSE(card.Overlaps(shaded)) << item->index();
+      }
+    }
+  };
+  checkShade(0, reached);
+  // Further on, the pooled cards show other steps.
+  for (int k = 0; k < 3; ++k) {
+    driver().Scroll("PvpRewardsPopup/scrollRect", 900);
+    driver().Wait(0.5f);
+    checkCards();
+  }
+
+  // With the first pass bought, the lock begins at the first card of the second one.
+  Close();
+  LibraryOf(contexts()).pvp->pvpPasses[1]->fromPoints = steps[4]->points;
+  profile().ReplacePvpPass(1);
+  profile().ReplaceRankPoints(steps[5]->points + 1);
+  Open();
+  checkShade(4, 5);
+}
+
 TEST_F(RankTrackTest, BelowTheFirstPassNoPageShowsUntilTheFirstScrollShowsOneInPlace) {
   EnterMenu();
   const Ref<LibPvP>& lib = LibraryOf(contexts()).pvp;

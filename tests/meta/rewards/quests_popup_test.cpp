@@ -10,6 +10,7 @@
 #include "data/meta/lib_leagues.h"
 #include "data/meta/lib_quest.h"
 #include "engine/serial/json.h"
+#include "engine/ui/rect_transform.h"
 #include "meta/rewards/quest_item.h"
 #include "meta/rewards/quests_extension.h"
 #include "meta/rewards/quests_panel.h"
@@ -260,6 +261,23 @@ TEST_F(QuestsPopupTest, ATabChosenDuringTheSlideKeepsItsQuests) {
   driver().Until("QuestRow", 1);
   EXPECT_EQ(RowOf(mainLine), nullptr);
   EXPECT_NE(RowOf(quests().mainLineQuests.back()), nullptr);
+}
+
+// The window keeps its size and place from tab to tab, with the renewal timer or without it.
+TEST_F(QuestsPopupTest, TheWindowStaysPutFromTabToTab) {
+  EnterMenu();
+  ASSERT_FALSE(quests().battlePassQuests.empty());
+  Open();
+  const auto window = [&] {
+    driver().Wait(0.5f);
+    return driver().Until("QuestsPopup/window", 0).Require<RectTransform>().screenRect();
+  };
+  const Rect dailies = window();
+  EXPECT_TRUE(driver().Until("timerView", 0).activeInTree());
+  for (const std::string_view tab : {"mainLineToggle", "seasonalToggle", "dailiesToggle"}) {
+    driver().Tap(tab);
+    EXPECT_EQ(window(), dailies) << tab;
+  }
 }
 
 // Its chest opens on the display; then a fresh ad chest quest stands in the taken one's place.

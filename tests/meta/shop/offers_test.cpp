@@ -1,5 +1,7 @@
 // The offers: the shop's row of cards and its order, what a card shows, a purchase from the store's
 // answer to the last chest opening, and the popup that announces each offer once.
+#include <set>
+
 #include "data/battle/library_data.h"
 #include "data/config/game_config.h"
 #include "data/meta/lib_offer.h"
@@ -19,6 +21,7 @@
 #include "meta/shop/shop_offer_ui.h"
 #include "meta/shop/special_offer_popup.h"
 #include "platform/local/local_platform.h"
+#include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "server/faulty_proxy.h"
 #include "ui/framework/sound_manager.h"
@@ -122,6 +125,19 @@ TEST_F(OffersTest, TheRowShowsTheSpecialSlotFirstAndRebuildsWhenTheCountChanges)
   driver().Wait(0.1f);
   EXPECT_FALSE(first);
   EXPECT_EQ(row.node().Find("content")->childCount(), 3);
+}
+
+// A card and the popup show a picture of what the offer holds, so no two offers share one.
+TEST_F(OffersTest, EveryOfferHasPicturesOfItsOwn) {
+  EnterMenu();
+  std::set<std::int32_t> cards, popups;
+  for (const Ref<LibOffer>& offer : library().offers) {
+    SCOPED_TRACE(std::string(offer->name));
+    EXPECT_TRUE(SpritesAsset::GetSprite(offer->backImage));
+    EXPECT_TRUE(SpritesAsset::GetSprite(offer->popupBackImage));
+    EXPECT_TRUE(cards.insert(offer->backImage).second);
+    EXPECT_TRUE(popups.insert(offer->popupBackImage).second);
+  }
 }
 
 TEST_F(OffersTest, ACardShowsTowersChestsAndCurrenciesAndLeavesOtherKindsOut) {

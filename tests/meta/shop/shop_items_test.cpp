@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "meta/rewards/battle_pass_buy_popup.h"
 #include "meta/shop/first_buy_bonus_popup.h"
 #include "meta/shop/iap_manager.h"
@@ -124,6 +125,31 @@ TEST_F(ShopItemsTest, ACrystalPackCountsDoubleForItsFirstPurchaseAndForTwoHolida
   }
   driver().Expect("ShopCrystalItem/priceText", "$9.99");
   driver().Expect("ShopCrystalItem/nameText", Localize(pack->title));
+}
+
+// The marks of a first purchase take rooms of their own: none covers the pack's picture or its
+// figures, and all stay on the card.
+TEST_F(ShopItemsTest, ACrystalPacksMarksLeaveItsPictureAndFiguresInSight) {
+  EnterMenu();
+  ASSERT_TRUE(shop().firstBuyBonus->active);
+  profile().ReplaceFirstBuyBonus(false);
+  profile().ReplaceCrystalBuy(List<int>{});
+  ShopCrystalItem& card = Make<ShopCrystalItem>("ShopCrystalItem");
+  card.Init(contexts(), shop().shopCrystals[kPouch]);
+  driver().Wait(0.2f);
+  const auto rect = [&](std::string_view name) {
+    return Part(card, name).Require<RectTransform>().screenRect();
+  };
+  const Rect bounds = rect("button");
+  ASSERT_TRUE(Shown(card, "firstBuyBonusBadge"));
+  ASSERT_TRUE(Shown(card, "xBonusPanelText"));
+  const Rect badge = rect("firstBuyBonusBadge");
+  for (const std::string_view part : {"crystalIcon", "crystalText", "crystalBaseText",
+                                      "xBonusPanelText", "priceText", "nameText"}) {
+    EXPECT_FALSE(badge.Overlaps(rect(part))) << part;
+  }
+  EXPECT_TRUE(badge.min().x >= bounds.min().x && badge.max().x <= bounds.max().x &&
+              badge.min().y >= bounds.min().y && badge.max().y <= bounds.max().y);
 }
 
 TEST_F(ShopItemsTest, ACrystalPurchaseIsDoubledOnceAndTakesTheServersBalance) {
