@@ -272,10 +272,12 @@ TowerEffectState ShownMarks(const TowerEffectPrioritiesComponent& pc, TowerEffec
     return IsPrefered(pc, state, buff, slot, other, otherSlot);
   };
   const auto markIf = [](bool shown, TowerEffectState mark) { return shown ? mark : NONE; };
-  // The attack-speed buff also shows when a banner is exactly as strong, so that a tie still shows
-  // one of the two.
+  // The attack-speed and the crit buff also show when a banner is exactly as strong, so that a tie
+  // still shows one of the two.
   return (state & kOwnMarks) |
-         markIf(beats(CRIT_CHANCE_UP, 0, CYBER_BANNER_BOOSTED, 1), CRIT_CHANCE_UP) |
+         markIf(
+             HasFlag(state, CRIT_CHANCE_UP) && !beats(CYBER_BANNER_BOOSTED, 1, CRIT_CHANCE_UP, 0),
+             CRIT_CHANCE_UP) |
          markIf(beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0), CYBER_BANNER) |
          markIf(HasFlag(state, ATTACK_SPEED_UP) && !beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0) &&
                     !beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0),

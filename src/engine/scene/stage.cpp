@@ -90,11 +90,15 @@ void Stage::Step(float realDelta) {
 }
 
 void Stage::FreeDestroyedNodes() {
-  // All hooks run before anything is freed, so that they can still reach their neighbours.
+  // All hooks run before anything is freed, so that they can still reach their neighbours. A node
+  // that an earlier hook took out from under a doomed one (a pooled row back to its pool) lives on.
   for (std::size_t i = 0; i < _doomed.size(); ++i) {
-    for (Behaviour* behaviour : CreatedBehaviours(*_doomed[i])) {
-      behaviour->_created = false;
-      behaviour->Run(&Behaviour::OnDestroy);
+    Node& doomed = *_doomed[i];
+    for (Behaviour* behaviour : CreatedBehaviours(doomed)) {
+      if (behaviour->node().IsInside(doomed)) {
+        behaviour->_created = false;
+        behaviour->Run(&Behaviour::OnDestroy);
+      }
     }
   }
   std::erase_if(_scheduled, [](Behaviour* behaviour) {

@@ -8,6 +8,7 @@
 #include "data/meta/lib_cosmetics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "ui/framework/status_views.h"
@@ -145,8 +146,8 @@ void PersonalisationMenuUi::Section::BindFields(FieldBinder& fields) {
 }
 
 QX_BEHAVIOUR(PersonalisationMenuUi);
-QX_FIELDS(PersonalisationMenuUi, MenuBaseUI, _sections, _previewAvatar, _previewFrame,
-          _previewFlag);
+QX_FIELDS(PersonalisationMenuUi, MenuBaseUI, _sections, _previewAvatar, _previewFrame, _previewFlag,
+          _playerName);
 
 List<PersonalisationItem> PersonalisationMenuUi::ItemsToShow(const ProfileContext& profile,
                                                              const LibraryData& library,
@@ -263,6 +264,10 @@ void PersonalisationMenuUi::OnEnable() {
   profile.currentAvatarEntity()->AddCurrentAvatarListener(this);
   profile.currentAvatarFrameEntity()->AddCurrentAvatarFrameListener(this);
   profile.currentFlagEntity()->AddCurrentFlagListener(this);
+  GlobalContext& global = _contexts->global;
+  global.badgeRefreshEntity()->AddBadgeRefreshListener(this);
+  global.playerNameEntity()->AddPlayerNameListener(this);
+  OnPlayerName(*global.playerNameEntity(), global.playerName().value);
 }
 
 // A relogin may have rebuilt the profile, and with it the lists of listeners.
@@ -279,6 +284,9 @@ void PersonalisationMenuUi::OnDisable() {
   if (profile.hasCurrentFlag() && profile.currentFlagEntity()->hasCurrentFlagListener()) {
     profile.currentFlagEntity()->RemoveCurrentFlagListener(this);
   }
+  GlobalContext& global = _contexts->global;
+  global.badgeRefreshEntity()->RemoveBadgeRefreshListener(this);
+  global.playerNameEntity()->RemovePlayerNameListener(this);
 }
 
 void PersonalisationMenuUi::OnCurrentAvatar(ProfileEntity&, int) {
@@ -291,6 +299,16 @@ void PersonalisationMenuUi::OnCurrentAvatarFrame(ProfileEntity&, int) {
 
 void PersonalisationMenuUi::OnCurrentFlag(ProfileEntity&, int) {
   RefreshKind(FLAG);
+}
+
+void PersonalisationMenuUi::OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) {
+  if (HasFlag(value, BadgeRefreshType::PERSONALIZATION)) {
+    Refresh();
+  }
+}
+
+void PersonalisationMenuUi::OnPlayerName(GlobalEntity&, const String& value) {
+  _playerName->SetText(value);
 }
 
 }  // namespace qx

@@ -2,6 +2,7 @@
 // choose from, and the others with where they come from. New items are marked until chosen.
 #pragma once
 
+#include "ecs/global/global_context.h"
 #include "ecs/profile/profile_context.h"
 #include "engine/scene/template.h"
 #include "ui/menu/menu_base_ui.h"
@@ -10,6 +11,7 @@ namespace qx {
 
 class Button;
 class Image;
+class Label;
 class PersonalisationMenuUi;
 struct LibraryData;
 
@@ -55,7 +57,9 @@ class PersonalisationButton : public Widget {
 class PersonalisationMenuUi : public MenuBaseUI,
                               public ICurrentAvatarListener,
                               public ICurrentAvatarFrameListener,
-                              public ICurrentFlagListener {
+                              public ICurrentFlagListener,
+                              public IBadgeRefreshListener,
+                              public IPlayerNameListener {
  public:
   // The grid of one kind, with the count of its new items.
   struct Section {
@@ -89,6 +93,9 @@ class PersonalisationMenuUi : public MenuBaseUI,
   void OnCurrentAvatar(ProfileEntity& entity, int value) override;
   void OnCurrentAvatarFrame(ProfileEntity& entity, int value) override;
   void OnCurrentFlag(ProfileEntity& entity, int value) override;
+  // Items gained elsewhere, a chest's among them, are listed at once.
+  void OnBadgeRefresh(GlobalEntity& entity, BadgeRefreshType value) override;
+  void OnPlayerName(GlobalEntity& entity, const String& value) override;
 
  protected:
   void OnEnable() override;
@@ -102,6 +109,7 @@ class PersonalisationMenuUi : public MenuBaseUI,
 
   List<Section> _sections;
   Handle<Image> _previewAvatar, _previewFrame, _previewFlag;
+  Handle<Label> _playerName;
 
   Contexts* _contexts = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "meta/rewards/battle_pass_art.h"
 #include "meta/rewards/battle_pass_progress.h"
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
@@ -14,23 +15,16 @@
 #include "meta/shop/shop_offer_ui.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/format_utils.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
-namespace {
-
-// The pass's picture moves one way with the season's emoji beside it, and another way alone.
-constexpr char kWithEmoji[] = "animation";
-constexpr char kAlone[] = "animation2";
-
-}  // namespace
-
 QX_BEHAVIOUR(BattlePassBuyPopup);
 QX_FIELDS(BattlePassBuyPopup, PopupController, _closeButton, _normalButton, _plusButton,
           _timerObject, _normalText, _normalPriceText, _plusText, _plusPriceText,
           _firstBuyBonusBadge1, _firstBuyBonusBadge2, _bpAnimation, _passImage, _emojiObject,
-          _emojiImage, _emojiAnimation);
+          _emojiAnimation);
 
 void BattlePassBuyPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &BattlePassBuyPopup::OnClose);
@@ -67,14 +61,7 @@ void BattlePassBuyPopup::Init(Contexts& contexts, Action onBuy) {
   PopupController::Init(contexts);
   _onBuy = std::move(onBuy);
   const LibBattlePassSeason& pass = season();
-  const Ref<LibEmoji> emoji = LibraryOf(contexts).GetEmoji(pass.emojiId);
-  _passImage->SetSprite(SpritesAsset::GetSprite(pass.iconFull));
-  _bpAnimation->Play(emoji ? kWithEmoji : kAlone, /*loop=*/true);
-  _emojiObject->SetActive(emoji != nullptr);
-  if (emoji) {
-    _emojiImage->SetSprite(SpritesAsset::GetSprite(std::string_view(emoji->animName)));
-    _emojiAnimation->Play(kWithEmoji, /*loop=*/true);
-  }
+  ShowBattlePassArt(contexts, &pass, &*_passImage, &*_bpAnimation, *_emojiObject, *_emojiAnimation);
   _normalPriceText->SetText(OfferStorePrice(contexts, pass.skuId));
   _plusPriceText->SetText(OfferStorePrice(contexts, pass.plusSkuId));
   _timerObject->SetActive(pass.showTimer);

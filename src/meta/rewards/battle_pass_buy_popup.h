@@ -9,6 +9,7 @@
 namespace qx {
 
 class Animator;
+class EmojiAnimation;
 class Button;
 class Image;
 class Label;
@@ -47,8 +48,7 @@ class BattlePassBuyPopup : public PopupController, public IFirstBuyBonusListener
   Handle<Animator> _bpAnimation;
   Handle<Image> _passImage;
   Handle<Node> _emojiObject;
-  Handle<Image> _emojiImage;
-  Handle<Animator> _emojiAnimation;
+  Handle<EmojiAnimation> _emojiAnimation;
 
   Action _onBuy;
   ProfileContext* _listening = nullptr;

@@ -21,6 +21,8 @@
 #include "meta/rewards/chest_reward_sprites.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/sound.h"
 #include "ui/framework/sound_manager.h"
@@ -272,7 +274,8 @@ void ChestOpenInfoPopup::InitCurrentReward(const ChestSlotReward& reward) {
       showIcon(*_rewardFlagObject, *_rewardFlagIcon);
       break;
     case Kind::EMOJI:
-      showIcon(*_rewardEmojiObject, *_rewardEmojiIcon);
+      ShowOnly(&*_rewardEmojiObject);
+      PlayEmoji(*_rewardEmojiIcon, library.GetEmoji(reward.id));
       break;
     default:
       break;

@@ -17,6 +17,7 @@ class Animator;
 class Button;
 class ChestOpenRewardItem;
 class DefenderUnlockedDeckItem;
+class EmojiAnimation;
 class Image;
 class Label;
 class LocalizationText;
@@ -88,7 +89,7 @@ class ChestOpenInfoPopup : public PopupController {
   Handle<Node> _rewardFlagObject;
   Handle<Image> _rewardFlagIcon;
   Handle<Node> _rewardEmojiObject;
-  Handle<Image> _rewardEmojiIcon;
+  Handle<EmojiAnimation> _rewardEmojiIcon;
   Prefab<Sound> _rewardSound;
 
   Action _onOpen;

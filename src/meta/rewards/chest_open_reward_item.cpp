@@ -14,6 +14,8 @@
 #include "meta/collection/deck_tower_item.h"
 #include "meta/rewards/chest_reward_sprites.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
@@ -28,7 +30,7 @@ constexpr float kSettle = 0.05f;
 }  // namespace
 
 void ChestOpenRewardItem::ChestRewardItemValue::BindFields(FieldBinder& fields) {
-  QX_BIND(fields, types, container, count, name, tower, defender, icon);
+  QX_BIND(fields, types, container, count, name, tower, defender, icon, skeletonGraphic);
 }
 
 QX_BEHAVIOUR(ChestOpenRewardItem);
@@ -79,6 +81,10 @@ void ChestOpenRewardItem::Fill(Contexts& contexts, const ChestRewardItemValue& l
   } else if (_type == ChestRewardItemType::GOLD || _type == ChestRewardItemType::CRYSTAL) {
     if (look.count) {
       look.count->SetNumber(count);
+    }
+  } else if (_type == ChestRewardItemType::EMOJI) {
+    if (look.skeletonGraphic) {
+      PlayEmoji(*look.skeletonGraphic, library.GetEmoji(id));
     }
   } else if (look.icon) {
     look.icon->SetSprite(ChestRewardSprites::CosmeticSprite(library, _type, id));

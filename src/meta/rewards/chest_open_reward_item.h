@@ -10,6 +10,7 @@ namespace qx {
 class CanvasGroup;
 class DeckTowerItem;
 class DefenderUnlockedDeckItem;
+class EmojiAnimation;
 class Image;
 class Label;
 class LocalizationText;
@@ -31,6 +32,7 @@ class ChestOpenRewardItem : public Behaviour {
     OptionalHandle<DeckTowerItem> tower;
     OptionalHandle<DefenderUnlockedDeckItem> defender;
     OptionalHandle<Image> icon;
+    OptionalHandle<EmojiAnimation> skeletonGraphic;  // an emoji's, which plays
   };
 
   void BindFields(FieldBinder& fields) override;

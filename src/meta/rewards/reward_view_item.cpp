@@ -11,6 +11,8 @@
 #include "meta/rewards/chest_reward_sprites.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/optional_parts.h"
 
@@ -88,8 +90,10 @@ void RewardViewItem::Init(Contexts& contexts, const LibCurrency& currency, bool 
       break;
     case CurrencyType::EMOJI:
       ShowCount(0, /*hideBelowOne=*/true);
-      ShowSprite(_emojiIcon, ChestRewardSprites::CosmeticSprite(library, ChestRewardItemType::EMOJI,
-                                                                currency.id));
+      if (_emojiIcon) {
+        PlayEmoji(*_emojiIcon, library.GetEmoji(currency.id));
+        SetShown(_emojiIcon, true);
+      }
       break;
     case CurrencyType::AVATAR:
       ShowCount(0, /*hideBelowOne=*/true);
@@ -150,9 +154,10 @@ void RewardViewItem::ShowCount(int value, bool hideBelowOne) {
 
 void RewardViewItem::DisableIcons() {
   for (const auto& image : {_chestIcon, _goldIcon, _crystalIcon, _towerIcon, _avatarIcon, _flagIcon,
-                            _emojiIcon, _keyIcon, _bpPointsIcon, _crystalBack, _goldBack}) {
+                            _keyIcon, _bpPointsIcon, _crystalBack, _goldBack}) {
     SetShown(image, false);
   }
+  SetShown(_emojiIcon, false);
   for (const auto& object : {_goldObject, _crystalObject, _goldCrystalPanel}) {
     SetShown(object, false);
   }

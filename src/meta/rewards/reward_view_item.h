@@ -11,6 +11,7 @@
 namespace qx {
 
 class Button;
+class EmojiAnimation;
 class Image;
 class Label;
 class LocalizationText;
@@ -47,7 +48,8 @@ class RewardViewItem : public Behaviour {
   OptionalHandle<Button> _button;
   OptionalHandle<Image> _chestIcon;
   OptionalHandle<LocalizationText> _chestName;
-  OptionalHandle<Image> _avatarIcon, _flagIcon, _emojiIcon, _keyIcon, _bpPointsIcon, _towerIcon;
+  OptionalHandle<Image> _avatarIcon, _flagIcon, _keyIcon, _bpPointsIcon, _towerIcon;
+  OptionalHandle<EmojiAnimation> _emojiIcon;
   OptionalHandle<LocalizationText> _towerName;
   OptionalHandle<Node> _highlight, _highlightTop, _taked;
   OptionalHandle<Label> _countText, _topLeftCount;

@@ -11,7 +11,9 @@
 #include "engine/ui/label.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/format_utils.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
@@ -211,7 +213,8 @@ void RarityTowersDropView::Init(Contexts& contexts, float chanceDrop,
       rarityText->Set("str_emojis");
       for (const std::int32_t id : listIds) {
         if (const auto emoji = library.GetEmoji(id)) {
-          add(emojiPrefab, SpritesAsset::GetSprite(std::string_view(emoji->animName)));
+          PlayEmoji(emojiPrefab.Instantiate(*icons).image->node().Require<EmojiAnimation>(),
+                    *emoji);
         }
       }
       break;

@@ -17,7 +17,9 @@
 #include "meta/collection/collection_cards.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/format_utils.h"
+#include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 
 namespace qx {
@@ -210,7 +212,7 @@ void BuyPopup::InitDefenderInfo(Ref<DefenderProfile> profile, const Ref<LibDefen
 }
 
 void BuyPopup::InitEmojiInfo(const LibEmoji& emoji) {
-  _emoji->SetSprite(SpritesAsset::GetSprite(std::string_view(emoji.animName)));
+  PlayEmoji(*_emoji, emoji);
 }
 
 void BuyPopup::OnBuy() {

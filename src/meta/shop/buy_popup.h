@@ -16,6 +16,7 @@
 namespace qx {
 
 class Button;
+class EmojiAnimation;
 class Image;
 class Label;
 class LocalizationText;
@@ -87,7 +88,7 @@ class BuyPopup : public PopupController {
   Handle<Image> _boardImage;
   Handle<LocalizationText> _boardText, _boardName;
   // An emoji: its picture plays while it is shown
-  Handle<Image> _emoji;
+  Handle<EmojiAnimation> _emoji;
   Handle<Node> _emojiView;
   // Gear
   Handle<Image> _imageGear;

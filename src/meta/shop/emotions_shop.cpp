@@ -18,6 +18,8 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/currency_views.h"
+#include "ui/framework/emoji_animation.h"
+#include "ui/framework/library_icons.h"
 
 namespace qx {
 namespace {
@@ -39,10 +41,10 @@ bool IsKnown(const LibraryData& library, const LibCurrency& product) {
   }
 }
 
-Routine PlayAfter(Handle<Animator> animator, float seconds) {
+Routine PlayAfter(Handle<ShopAvatarEmojiItem> item, float seconds) {
   co_await Seconds(seconds);
-  if (animator) {
-    animator->Play(kEmojiClip, /*loop=*/false);
+  if (item) {
+    item->PlayOnce();
   }
 }
 
@@ -56,7 +58,7 @@ QX_FIELDS(ShopAvatarEmojiItem, Behaviour, _clickButton, _showCurrencyItem, _emoj
 
 void ShopAvatarEmojiItem::OnCreate() {
   _clickButton->onClick.Connect(this, &ShopAvatarEmojiItem::OnClick);
-  _emojiAnimator->onComplete.Connect(this, [this](const std::string&) { OnAnimComplete(); });
+  _emojiImage->onComplete.Connect(this, &ShopAvatarEmojiItem::OnAnimComplete);
 }
 
 void ShopAvatarEmojiItem::Init(Contexts& contexts, Ref<LibCurrency> itemToBuy,
@@ -79,9 +81,8 @@ void ShopAvatarEmojiItem::Refresh() {
             _itemToBuy->id);
       _emojiView->SetActive(true);
       _avatarView->SetActive(false);
-      _emojiImage->SetSprite(SpritesAsset::GetSprite(std::string_view(_libEmoji->animName)));
       StopAllRoutines();
-      _emojiAnimator->Play(kEmojiClip, /*loop=*/false);
+      PlayOnce();
       owned = profile.emojis().unlocked.Contains(_libEmoji->id);
       break;
     }
@@ -104,8 +105,20 @@ void ShopAvatarEmojiItem::Refresh() {
   }
 }
 
+void ShopAvatarEmojiItem::PlayOnce() {
+  PlayEmoji(*_emojiImage, *_libEmoji, /*loop=*/false);
+  _emojiAnimator->Play(kEmojiClip, /*loop=*/false);
+}
+
+// Hidden while it rested, it lost its wait: it rests afresh.
+void ShopAvatarEmojiItem::OnEnable() {
+  if (_libEmoji && !_emojiImage->isPlaying()) {
+    StartRoutine(PlayAfter(this, kEmojiRest));
+  }
+}
+
 void ShopAvatarEmojiItem::OnAnimComplete() {
-  StartRoutine(PlayAfter(_emojiAnimator, kEmojiRest));
+  StartRoutine(PlayAfter(this, kEmojiRest));
 }
 
 // A short balance never reaches the server: the question leads to the shop instead.

@@ -9,6 +9,7 @@ namespace qx {
 
 class Animator;
 class Button;
+class EmojiAnimation;
 class Image;
 class ShowCurrencyItem;
 struct LibCurrency;
@@ -24,11 +25,14 @@ class ShopAvatarEmojiItem : public Behaviour {
   // Shows the item, and the bought mark once the player owns it.
   void Refresh();
   void OnClick();
+  // Plays the emoji once, with its squash.
+  void PlayOnce();
 
   bool bought() const { return _bought; }
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
 
  private:
   void OnAnimComplete();
@@ -38,8 +42,8 @@ class ShopAvatarEmojiItem : public Behaviour {
 
   Handle<Button> _clickButton;
   Handle<ShowCurrencyItem> _showCurrencyItem;
-  Handle<Image> _emojiImage;
-  Handle<Animator> _emojiAnimator;  // plays the emoji, which then rests a while
+  Handle<EmojiAnimation> _emojiImage;  // plays the emoji, which then rests a while
+  Handle<Animator> _emojiAnimator;     // squashes it as it plays
   Handle<Node> _emojiView, _avatarView;
   Handle<Image> _avatarImage;
   Handle<Node> _boughtPanel;

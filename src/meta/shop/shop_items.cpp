@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "meta/cosmetics/short_balance_question.h"
+#include "meta/rewards/battle_pass_art.h"
 #include "meta/rewards/battle_pass_buy_popup.h"
 #include "meta/shop/buy_popup.h"
 #include "meta/shop/first_buy_bonus.h"
@@ -24,6 +25,7 @@
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/node_switches.h"
 
@@ -31,8 +33,6 @@ namespace qx {
 namespace {
 
 constexpr int kBonusFactor = 2;
-constexpr char kPassWithEmoji[] = "animation";
-constexpr char kPassAlone[] = "animation2";
 
 // Valentine's and the crystal madness double every crystal pack.
 bool HasHolidayBonus(const ProfileContext& profile) {
@@ -337,7 +337,7 @@ void ShopChestItem::OnTap() {
 
 QX_BEHAVIOUR(ShopBattlePass);
 QX_FIELDS(ShopBattlePass, Behaviour, _button, _priceText, _battlePassBuyPopup, _firstBuyBonusBadge,
-          _bpAnimation, _passImage, _emojiObject, _emojiImage, _emojiAnimation);
+          _bpAnimation, _passImage, _emojiObject, _emojiAnimation);
 
 void ShopBattlePass::OnCreate() {
   _contexts = &Contexts::sharedInstance();
@@ -369,20 +369,8 @@ void ShopBattlePass::Init(Contexts& contexts) {
   const Ref<LibBattlePassSeason> season =
       library.battlePass ? library.battlePass->GetSeason(profile.battlePassSeason().value)
                          : nullptr;
-  const Ref<LibEmoji> emoji = season ? library.GetEmoji(season->emojiId) : nullptr;
-  if (_passImage && season) {
-    _passImage->SetSprite(SpritesAsset::GetSprite(season->iconFull));
-  }
-  if (_bpAnimation) {
-    _bpAnimation->Play(emoji ? kPassWithEmoji : kPassAlone, /*loop=*/true);
-  }
-  _emojiObject->SetActive(emoji != nullptr);
-  if (emoji) {
-    _emojiImage->SetSprite(SpritesAsset::GetSprite(std::string_view(emoji->animName)));
-    if (_emojiAnimation) {
-      _emojiAnimation->Play(kPassWithEmoji, /*loop=*/true);
-    }
-  }
+  ShowBattlePassArt(contexts, season.get(), _passImage.get(), _bpAnimation.get(), *_emojiObject,
+                    *_emojiAnimation);
   _priceText->SetText(season ? OfferStorePrice(contexts, season->skuId) : "---");
 }
 

@@ -11,6 +11,7 @@
 namespace qx {
 
 class Animator;
+class EmojiAnimation;
 class BattlePassBuyPopup;
 class Button;
 class Image;
@@ -149,8 +150,7 @@ class ShopBattlePass : public Behaviour, public IFirstBuyBonusListener {
   OptionalHandle<Animator> _bpAnimation;
   OptionalHandle<Image> _passImage;  // the season's picture
   Handle<Node> _emojiObject;
-  Handle<Image> _emojiImage;
-  OptionalHandle<Animator> _emojiAnimation;
+  Handle<EmojiAnimation> _emojiAnimation;
 
   Contexts* _contexts = nullptr;
   bool _listening = false;

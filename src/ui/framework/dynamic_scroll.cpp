@@ -22,6 +22,10 @@ void DynamicScrollBase::OnCreate() {
   });
 }
 
+void DynamicScrollBase::OnDestroy() {
+  ClearRows();
+}
+
 Vec2 DynamicScrollBase::GetItemSize(int index) {
   return GetPrefab(index).prototype().Require<RectTransform>().size();
 }

@@ -50,6 +50,8 @@ class DynamicScrollBase : public ScrollRectEx {
 
   // An override calls this first.
   void OnCreate() override;
+  // The views of the rows go back to the pool rather than down with the list.
+  void OnDestroy() override;
 
   void BuildRows(Contexts& contexts, int count);
   void ClearRows();

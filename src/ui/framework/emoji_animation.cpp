@@ -14,6 +14,7 @@ QX_BEHAVIOUR(EmojiAnimation, Image);
 void EmojiAnimation::Initialize() {
   _name.clear();
   _frames.clear();
+  _finished = false;
   _time = 0;
   _frame = 0;
 }
@@ -35,15 +36,24 @@ void EmojiAnimation::SetAnimation(int /*track*/, std::string_view name, bool loo
 }
 
 void EmojiAnimation::OnUpdate() {
-  if (frameCount() < 2) {
+  if (!isPlaying()) {
     return;
   }
   // In real time: a paused game does not stop the emojis.
-  _time = std::fmod(_time + stage().realDeltaTime(), kFrameSeconds * kMaxFrames * frameCount());
+  _time += stage().realDeltaTime();
+  const bool completed = _time >= length();
+  if (completed && _loop) {
+    _time = std::fmod(_time, length());
+  }
+  _finished = completed && !_loop;
   const int step = static_cast<int>(std::floor(_time / kFrameSeconds));
   const int frame = _loop ? step % frameCount() : std::min(step, frameCount() - 1);
   if (frame != _frame) {
     ShowFrame(frame);
+  }
+  // Last: a subscriber may start another animation.
+  if (completed) {
+    onComplete.Emit();
   }
 }
 

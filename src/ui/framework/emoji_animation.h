@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/signal.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/behaviour.h"
 
@@ -26,6 +27,13 @@ class EmojiAnimation : public Behaviour {
   const std::string& animationName() const { return _name; }
   int frame() const { return _frame; }
   int frameCount() const { return static_cast<int>(_frames.size()); }
+  // Seconds of one run through the frames.
+  float length() const { return kFrameSeconds * static_cast<float>(frameCount()); }
+  // Until a run without `loop` has shown its last frame for its time.
+  bool isPlaying() const { return !_frames.empty() && !_finished; }
+
+  // At the end of each run: once for an animation without `loop`, every round for one with it.
+  Signal<> onComplete;
 
  protected:
   void OnUpdate() override;
@@ -36,6 +44,7 @@ class EmojiAnimation : public Behaviour {
   std::string _name;
   std::vector<Sprite> _frames;
   bool _loop = false;
+  bool _finished = false;
   float _time = 0;
   int _frame = 0;
 };

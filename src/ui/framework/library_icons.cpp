@@ -11,9 +11,18 @@ Sprite EmojiSprite(const LibEmoji& emoji) {
   return SpritesAsset::GetSprite(std::string_view(emoji.animName));
 }
 
-void PlayEmoji(EmojiAnimation& animation, const LibEmoji& emoji) {
+void PlayEmoji(EmojiAnimation& animation, const LibEmoji& emoji, bool loop) {
   animation.Initialize();
-  animation.SetAnimation(0, std::string_view(emoji.animName), /*loop=*/true);
+  animation.SetAnimation(0, std::string_view(emoji.animName), loop);
+}
+
+void PlayEmoji(EmojiAnimation& animation, const Ref<LibEmoji>& emoji) {
+  if (emoji) {
+    PlayEmoji(animation, *emoji);
+    return;
+  }
+  animation.Initialize();
+  animation.node().Require<Image>().SetSprite(Sprite());
 }
 
 void ShowPlayerAvatar(const Contexts& contexts, int avatar, Image& avatarImage,

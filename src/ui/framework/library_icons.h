@@ -29,8 +29,10 @@ void ShowLibraryIcon(Image& image, const Ref<Record>& record) {
 
 // An emoji's picture is named after its animation.
 Sprite EmojiSprite(const LibEmoji& emoji);
-// Starts the emoji's animation afresh, looping.
-void PlayEmoji(EmojiAnimation& animation, const LibEmoji& emoji);
+// Starts the emoji's animation afresh: round and round, or once and then resting on its last frame.
+void PlayEmoji(EmojiAnimation& animation, const LibEmoji& emoji, bool loop = true);
+// Plays it round and round; one that the game data lacks shows nothing.
+void PlayEmoji(EmojiAnimation& animation, const Ref<LibEmoji>& emoji);
 
 // A player's avatar and frame. An avatar that the game data lacks, 0 among them, shows
 // `placeholder`; a frame that it lacks hides the frame. Both are set every time, for rows that are

@@ -209,6 +209,37 @@ TEST_F(BattleViewsTest, OfTwoSpeedBuffsTheStrongerShowsItsMarkerAndATieShowsTheB
   EXPECT_FALSE(Shows(view, "attackSpeedUp"));
 }
 
+// Of a crit buff and the boosted banner's crit only the stronger shows its marker; at equal
+// strength the crit buff's, so that a tie still shows one. The banner's speed loses to the
+// attack-speed buff here, so that only its crit can show it.
+TEST_F(BattleViewsTest, OfTwoCritBuffsTheStrongerShowsItsMarkerAndATieShowsTheBuff) {
+  using enum TowerEffectState;
+  GameEntity& tower = BuildTower({1, 1}, 0, 0);
+  Frames();
+  const Node& view = NodeOf(tower);
+  const struct {
+    float crit, bannerCrit;
+    bool critShown, bannerShown;
+  } cases[] = {
+      {0.2f, 0.2f, true, false},
+      {0.1f, 0.3f, false, true},
+      {0.3f, 0.1f, true, false},
+  };
+  for (const auto& row : cases) {
+    TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, ATTACK_SPEED_UP, 0.5f, 0);
+    TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, CRIT_CHANCE_UP, row.crit, 0);
+    TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, CYBER_BANNER_BOOSTED, 0.1f, 0);
+    TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, CYBER_BANNER_BOOSTED,
+                                                           row.bannerCrit, 1);
+    tower.ReplaceTowerEffectState(ATTACK_SPEED_UP | CRIT_CHANCE_UP | CYBER_BANNER_BOOSTED);
+    Frames(1);
+    EXPECT_EQ(Shows(view, "critChanceUp"), row.critShown) << row.crit << " " << row.bannerCrit;
+    EXPECT_EQ(Shows(view, "cyberBannerEffectBoosted"), row.bannerShown)
+        << row.crit << " " << row.bannerCrit;
+    EXPECT_TRUE(Shows(view, "attackSpeedUp"));
+  }
+}
+
 TEST_F(BattleViewsTest, ADimmedTowerIsOpaqueWhateverItsColour) {
   GameEntity& tower = BuildTower({1, 1}, 0, 0);
   auto lib = MakeRef<LibTower>(*tower.tower().lib);

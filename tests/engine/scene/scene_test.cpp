@@ -59,6 +59,30 @@ TEST_F(SceneTest, HooksFollowActivationOfAncestorsAndDestruction) {
   EXPECT_FALSE(probe);
 }
 
+// A hook of a doomed node may hand a node below it elsewhere, as a list returns its rows to their
+// pool: that one is not destroyed with it.
+class Rescuer : public Behaviour {
+ protected:
+  void OnDestroy() override { node().child(0).SetParent(stage().storage()); }
+};
+
+TEST_F(SceneTest, ANodeThatAHookTakesOutOfADoomedOneLivesOn) {
+  Node& list = stage.root().CreateChild("list");
+  list.Add<Rescuer>();
+  Node& row = list.CreateChild("row");
+  const Handle<Probe> probe = &row.Add<Probe>(&events);
+  Node& left = list.CreateChild("left");
+  left.Add<Probe>(&events);
+  Take();
+
+  list.Destroy();
+  stage.Step(0);
+  EXPECT_THAT(Take(), ElementsAre("row disable", "left disable", "left destroy"));
+  ASSERT_TRUE(probe);
+  EXPECT_TRUE(row.IsInside(stage.storage()));
+  EXPECT_FALSE(row.isDestroyed());
+}
+
 TEST_F(SceneTest, AFailingUpdateStopsNoOtherAndOneRunsOnceAfterBeingToggled) {
   stage.root().CreateChild("a").Add<Probe>(&events).onUpdate = [] { Fail("broken"); };
   Probe& second = stage.root().CreateChild("b").Add<Probe>(&events);

@@ -192,6 +192,26 @@ TEST_F(CosmeticsMenuTest, AnEmojiIsSeenWhenPickedAndThenPutIntoTheBar) {
   EXPECT_TRUE(profile().emojis().news.empty());
 }
 
+// The open page follows what other screens change: an item gained elsewhere is listed at once as
+// owned and new, and the player's name as it now is.
+TEST_F(CosmeticsMenuTest, TheOpenPageListsAnItemGainedElsewhereAndShowsThePlayersName) {
+  EnterMenu();
+  OpenPage("personalisationToggle");
+  driver().Expect("personalisationMenu/playerName", std::string(global().playerName().value));
+  ASSERT_FALSE(profile().avatars().unlocked.Contains(6));
+  Grant(AVATAR, 6);
+  driver().Wait(0.1f);
+  // Owned ones first, in the order gained.
+  const std::string gained =
+      ButtonOf<PersonalisationButton>("AvatarButton", profile().avatars().unlocked.count() - 1, 6);
+  EXPECT_TRUE(driver().FindAll(gained + "/lockMark").empty());
+  EXPECT_EQ(BadgeText("avatarBadge"), "1");
+  EXPECT_TRUE(BadgeShown(gained + "/newMark"));
+
+  global().ReplacePlayerName("Renamed Warden");
+  driver().Expect("personalisationMenu/playerName", "Renamed Warden");
+}
+
 TEST_F(CosmeticsMenuTest, TheTabsShowOnePageAndCountWhatIsNew) {
   EnterMenu();
   auto& menu = FindClosed<CollectionsMenuUi>();

@@ -15,6 +15,7 @@
 #include "meta/rewards/chest_open_reward_item.h"
 #include "meta/rewards/chest_open_slots.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/preview_test.h"
 #include "ui/framework/sound_manager.h"
 
@@ -180,6 +181,26 @@ TEST_F(ChestOpenTest, AFrameWithoutAvatarsShowsTheFrame) {
   EXPECT_TRUE(Shown("rewardAvatarFrameObject"));
   EXPECT_FALSE(Shown("rewardItemsObject"));
   EXPECT_EQ(popup->rewards()[0]->type(), Kind::AVATAR_FRAME);
+}
+
+// As in the chat: the large panel and the slot both play the emoji's frames.
+TEST_F(ChestOpenTest, AnEmojiPlaysInTheLargePanelAndInItsSlot) {
+  auto result = GoldOnly(0);
+  const Ref<LibEmoji> emoji = LibraryOf(contexts()).emojis[1];
+  result->emojis = {emoji->id};
+  Open(result);
+  driver().Tap("ChestOpenInfoPopup/nextButton");
+  driver().Wait(1);
+  EXPECT_TRUE(Shown("rewardEmojiObject"));
+  for (const char* look : {"rewardEmojiIcon", "emojiLook"}) {
+    const auto& animation = popup->node().Find(look)->Require<EmojiAnimation>();
+    EXPECT_EQ(animation.animationName(), emoji->animName) << look;
+    ASSERT_GT(animation.frameCount(), 1) << look;
+    const int before = animation.frame();
+    driver().Wait(EmojiAnimation::kFrameSeconds);
+    EXPECT_NE(animation.frame(), before) << look;
+    EXPECT_TRUE(animation.isPlaying()) << look;
+  }
 }
 
 TEST_F(ChestOpenTest, EachTapRevealsOneRewardAndTheCloseCallsBackOnce) {

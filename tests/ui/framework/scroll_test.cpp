@@ -83,6 +83,31 @@ TEST_F(ScrollTest, RowsHaveViewsOnlyWhileInSight) {
   EXPECT_EQ(scroll.content().height(), 20);
 }
 
+// A list that goes hands the views of its rows back to the pool, where the next list finds them.
+TEST_F(ScrollTest, ADestroyedListGivesItsRowsBackToThePool) {
+  const std::string xml =
+      R"(<RecyclingList behaviour="SampleScroll" itemPrefab="SampleCard" size="400 220"/>)";
+  SampleScroll& scroll = Fill(100, xml);
+  const std::vector<Handle<Node>> rows = {&scroll.GetItem(0)->node(), &scroll.GetItem(1)->node()};
+  scroll.node().Destroy();
+  driver().Step();
+  const Node& storage = game().app().stage().storage();
+  for (const Handle<Node>& row : rows) {
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->isDestroyed());
+    EXPECT_TRUE(row->IsInside(storage));
+  }
+  EXPECT_EQ(game().app().stage().pools().spawnedCount(Service<TemplateLibrary>().Get("SampleCard")),
+            0);
+
+  auto& next = Make<SampleScroll>(xml);
+  next.Init(contexts(), {7, 8});
+  for (const int index : {0, 1}) {
+    const Handle<Node> view = &next.GetItem(index)->node();
+    EXPECT_TRUE(view == rows[0] || view == rows[1]) << index;
+  }
+}
+
 TEST_F(ScrollTest, ScrollingMakesNoNewRows) {
   SampleScroll& scroll = Fill(
       10'000, R"(<RecyclingList behaviour="SampleScroll" itemPrefab="SampleCard" size="500"/>)");

@@ -9,6 +9,7 @@
 #include "engine/ui/toggle.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/currency_views.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/layout_helpers.h"
 #include "ui/framework/particle_attractor.h"
 #include "ui/framework/preview_test.h"
@@ -68,6 +69,32 @@ TEST_F(ViewsTest, BadgesAndPricesShowWhatTheyAreGiven) {
   for (int type = 0; type <= static_cast<int>(CurrencyType::AVATAR_FRAME); ++type) {
     EXPECT_TRUE(CurrencyIcon(static_cast<CurrencyType>(type))) << type;
   }
+}
+
+// An emoji's animation goes through its frames: round and round, or once and then it rests on the
+// last. Each run's end is told.
+TEST_F(ViewsTest, AnEmojiAnimationLoopsOrPlaysOnceAndTellsEachRunsEnd) {
+  auto& animation = Make<EmojiAnimation>(R"(<Image behaviour="EmojiAnimation"/>)");
+  int ends = 0;
+  animation.onComplete.Connect(this, [&] { ++ends; });
+  for (const bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "loop" : "once");
+    ends = 0;
+    animation.SetAnimation(0, "emoji_smile", loop);
+    ASSERT_GT(animation.frameCount(), 1);
+    EXPECT_EQ(animation.node().Require<Image>().sprite().name(), "emoji_smile");
+    driver().Wait(animation.length() * 2.5f);
+    EXPECT_EQ(ends, loop ? 2 : 1);
+    EXPECT_EQ(animation.isPlaying(), loop);
+    if (!loop) {
+      EXPECT_EQ(animation.frame(), animation.frameCount() - 1);
+      EXPECT_EQ(animation.node().Require<Image>().sprite().name(),
+                "emoji_smile_" + std::to_string(animation.frameCount() - 1));
+    }
+  }
+  animation.Initialize();
+  driver().Wait(animation.length() + 1);
+  EXPECT_EQ(ends, 1);
 }
 
 TEST_F(ViewsTest, ControlsReportOnlyWhatThePlayerDoes) {

@@ -5,9 +5,9 @@
 #include "data/meta/lib_cosmetics.h"
 #include "ecs/contexts.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/widget_tweens.h"
-#include "platform/sprites_asset.h"
+#include "ui/framework/emoji_animation.h"
+#include "ui/framework/library_icons.h"
 
 namespace qx {
 namespace {
@@ -30,7 +30,7 @@ void EmojiShow::Show(Contexts& contexts, int emojiId) {
   if (!emoji) {
     return;
   }
-  _emojiImage->SetSprite(SpritesAsset::GetSprite(std::string_view(emoji->animName)));
+  PlayEmoji(*_emojiImage, *emoji);
   _sequence.Kill();
   Tweens::Kill(_group.get());
   Tweens::Kill(&*_bubble);

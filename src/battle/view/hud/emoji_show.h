@@ -1,4 +1,5 @@
-// A player's emoji bubble: it pops up with the emoji, holds it for a while and shrinks away.
+// A player's emoji bubble: it pops up with the emoji playing, holds it for a while and shrinks
+// away.
 #pragma once
 
 #include "engine/scene/behaviour.h"
@@ -7,7 +8,7 @@
 namespace qx {
 
 class CanvasGroup;
-class Image;
+class EmojiAnimation;
 struct Contexts;
 
 class EmojiShow : public Behaviour {
@@ -25,7 +26,7 @@ class EmojiShow : public Behaviour {
  private:
   Handle<CanvasGroup> _group;
   Handle<Node> _bubble;
-  Handle<Image> _emojiImage;
+  Handle<EmojiAnimation> _emojiImage;
   Tween _sequence;
 };
 

@@ -28,6 +28,7 @@
 #include "meta/collection/stat_parameter_item.h"
 #include "platform/asset_manager.h"
 #include "platform/sprites_asset.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/sound_manager.h"
 #include "ui/framework/status_views.h"
@@ -248,7 +249,10 @@ TEST_F(BattleHudTest, BuildAndEmojiGoToTheServerAndTheEmojiShowsAtOnce) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].eid, emoji->id);
   driver().Wait(0.4f);
-  EXPECT_EQ(Find<Image>("playerEmojiShow/emojiImage").sprite().name(), emoji->animName);
+  // The bubble plays the emoji's frames.
+  EXPECT_EQ(Find<EmojiAnimation>("playerEmojiShow/emojiImage").animationName(), emoji->animName);
+  EXPECT_TRUE(
+      Find<Image>("playerEmojiShow/emojiImage").sprite().name().starts_with(emoji->animName));
   EXPECT_FALSE(Shows("enemyEmojiShow/emojiImage"));
 
   // The enemy's comes from the server, and a bubble goes again after a while.
