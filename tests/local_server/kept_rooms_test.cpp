@@ -4,6 +4,7 @@
 
 #include "battle_server.h"
 #include "data/wire/inputs.h"
+#include "engine/math/random.h"
 #include "local_server/store/database.h"
 
 namespace qx::local {
@@ -165,6 +166,36 @@ TEST_F(KeptRoomsTest, ABattleLeftForAnotherIsNeverPaidToItsPlayer) {
   Say(NServiceCommand::LOOSE, ServiceLooseData{});
   EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
   EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+}
+
+// So that clients that come back after a restart find each service where it was.
+TEST_F(KeptRoomsTest, AFixedPortKeepsEveryServiceInItsPlaceAcrossARestart) {
+  const auto places = [&] {
+    const std::string store = server->storeUrl();
+    return std::vector<std::string>{
+        servers.servers[0]->url, std::to_string(servers.servers[0]->tcpPort),
+        servers.photonServers[0]->host, servers.chatHost,
+        store.substr(0, store.find('/', std::string_view("http://").size()))};
+  };
+  // A port that another program holds is passed over.
+  Random random(static_cast<std::uint64_t>(MonotonicSeconds() * 1000));
+  for (int tries = 0; tries < 20; ++tries) {
+    port = 20000 + random.Range(0, 10000);
+    try {
+      Restart();
+      break;
+    } catch (const Error&) {
+      port = 0;
+    }
+  }
+  ASSERT_NE(port, 0);
+  const std::vector<std::string> expected{
+      fmt::format("http://127.0.0.1:{}", port), std::to_string(port + 1),
+      fmt::format("127.0.0.1:{}", port + 2), fmt::format("127.0.0.1:{}", port + 3),
+      fmt::format("http://127.0.0.1:{}", port + 4)};
+  EXPECT_EQ(places(), expected);
+  Restart();
+  EXPECT_EQ(places(), expected);
 }
 
 }  // namespace
