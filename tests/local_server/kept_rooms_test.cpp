@@ -26,22 +26,6 @@ class KeptRoomsTest : public BattleServer {
     return KeptRooms::Read(database);
   }
 
-  // Back in the room, up to the snapshot, which holds the battle until READY: after a cut, or on
-  // a new connection after the server has started again.
-  Bytes Rejoin(bool anew = true) {
-    if (anew) {
-      Connect(*me, me->player.userId, me->player.session);
-    } else {
-      me->link->Send(RoomsProtocol::Leave{});
-    }
-    me->link->Send(RoomsProtocol::Join{me->roomName, true});
-    Say(BattleConnectData{});
-    Await(BATTLE_CONNECT);
-    Say(NBattleCommandData{NBattleCommand::START});
-    EXPECT_TRUE(Await<BattleStartData>().reconnect);
-    return Await(BATTLE_RESTORE);
-  }
-
   RoomsProtocol::Refused RejoinRefused() {
     Connect(*me, me->player.userId, me->player.session);
     me->link->Send(RoomsProtocol::Join{me->roomName, true});
