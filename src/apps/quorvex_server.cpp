@@ -25,7 +25,8 @@ Prints the address to give to `quorvex --server-list`, then that of the store to
   --cheats        serve the cheat calls
   --help
 )";
-constexpr int kHighestPort = 65534;
+// So that the highest of the services above REST still has a port.
+constexpr int kHighestPort = 65535 - static_cast<int>(local::ServicePort::STORE);
 constexpr std::chrono::milliseconds kPollInterval{2};
 
 volatile std::sig_atomic_t interrupted = 0;
