@@ -21,6 +21,8 @@ qx_tests(client_tests
   USES qx_drive)
 target_sources(client_tests PRIVATE tests/battle/core/battle_fixture.cpp
                                     tests/battle/core/random_battle_fixture.cpp)
+target_sources(server_tests PRIVATE tests/battle/core/battle_fixture.cpp
+                                    tests/battle/core/random_battle_fixture.cpp)
 
 add_test(NAME layers COMMAND ${PROJECT_SOURCE_DIR}/tests/check_layers)
 
@@ -67,6 +69,13 @@ add_test(NAME kills
          COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_kills $<TARGET_FILE:quorvex-drive>
                  $<TARGET_FILE:quorvex-server> ${PROJECT_BINARY_DIR}/kills 6)
 set_tests_properties(kills PROPERTIES TIMEOUT 900)
+
+# The game with its server inside it killed in the middle of a battle, which comes back at the next
+# start with the master's whole board and ends with one result.
+add_test(NAME kills_embedded
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_embedded_kill $<TARGET_FILE:quorvex-drive>
+                 ${PROJECT_BINARY_DIR}/kills_embedded)
+set_tests_properties(kills_embedded PROPERTIES TIMEOUT 600)
 
 # Both players of a PvP battle killed in its middle, started again and paused: each rejoined screen
 # shows the master's whole board.

@@ -19,12 +19,14 @@ constexpr char kUsage[] = R"(Usage: quorvex-server [options]
 Prints the address to give to `quorvex --server-list`, then that of the store to give to
 `quorvex --store`, and serves until it is interrupted.
   --data-dir DIR  where the accounts are kept
-  --port N        REST on N and the push channel on N + 1; 0, the default, takes free ones
+  --port N        REST on N, the push channel, rooms, chat and store on N + 1 to N + 4; 0, the
+                  default, takes free ones
   --config FILE   settings in the place of config/quorvex.json
   --cheats        serve the cheat calls
   --help
 )";
-constexpr int kHighestPort = 65534;
+// So that the highest of the services above REST still has a port.
+constexpr int kHighestPort = 65535 - static_cast<int>(local::ServicePort::STORE);
 constexpr std::chrono::milliseconds kPollInterval{2};
 
 volatile std::sig_atomic_t interrupted = 0;

@@ -28,7 +28,7 @@ Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptio
       lock(options.dataDir),
       receiptKey(Receipts::LoadKey(options.dataDir)),
       database(options.dataDir + "/server.sqlite"),
-      push(clock, options.port == 0 ? 0 : options.port + 1) {
+      push(clock, options.PortOf(ServicePort::PUSH)) {
   database.Unusable([this] {
     UpdateSchema(database);
     Standings::Fill(database, *library);

@@ -20,12 +20,15 @@
 #include "local_server/rules/friends.h"
 #include "local_server/rules/refresh.h"
 #include "local_server/rules/session.h"
+#include "local_server/store/kept_rooms.h"
 
 namespace qx::local {
 namespace {
 
 constexpr char kServerListPath[] = "/servers";
 constexpr double kTickSeconds = 10;
+// So that a kill loses at most this much of a battle.
+constexpr double kKeepRoomsSeconds = 1;
 
 }  // namespace
 
@@ -33,20 +36,21 @@ struct LocalServer::Parts {
   Parts(const GameConfig& config, const Clock& clock, const ServerOptions& options)
       : backend(config, clock, options),
         api(backend, config),
-        http(options.port),
+        http(options.PortOf(ServicePort::REST)),
         rooms(
             clock,
             [this](const std::string& userId, const std::string& session) {
               return IsSignedIn(userId, session);
             },
-            [this](Room& room) { return MakeBattleRoom(backend, room); }),
+            [this](Room& room) { return MakeBattleRoom(backend, room); },
+            options.PortOf(ServicePort::ROOMS)),
         chat(
             clock, backend.database, config.chatAppId, Text::ToLower(EnumName(config.env)),
             [this](const std::string& userId, const std::string& session) {
               return IsSignedIn(userId, session);
             },
-            ClanChatAdmission(backend)),
-        store(backend) {
+            ClanChatAdmission(backend), options.PortOf(ServicePort::CHAT)),
+        store(backend, options.PortOf(ServicePort::STORE)) {
     rooms.SetJoinCheck(
         [this](const std::string& userId, const std::string& roomName, const std::string& creator) {
           return backend.invitations.MayJoin(userId, roomName, creator,
@@ -56,6 +60,41 @@ struct LocalServer::Parts {
     Clans::SeedIfEmpty(call);
     Clans::FillListing(call);
     call.Commit();
+    RestoreRooms();
+  }
+
+  // A normal exit keeps the rooms as they stand.
+  ~Parts() {
+    Guarded("keeping the rooms", [this] { KeepRooms(); });
+  }
+
+  // A room that cannot go on as it was is logged and dropped.
+  void RestoreRooms() {
+    for (const KeptRooms::Entry& entry : KeptRooms::Read(backend.database)) {
+      Guarded("restoring a room", [&] {
+        rooms.Restore(entry.room, entry.keptAt, [&](Room& room) {
+          return RestoreBattleRoom(backend, room, entry.room.logic);
+        });
+      });
+    }
+    roomsAreKept = true;
+  }
+
+  void KeepRoomsWhenDue() {
+    const DateTime now = backend.clock.UtcNow();
+    if (now < lastKeep || now >= lastKeep.AddSeconds(kKeepRoomsSeconds)) {
+      Guarded("keeping the rooms", [this] { KeepRooms(); });
+    }
+  }
+
+  // Nothing is written while there is nothing to keep and nothing kept.
+  void KeepRooms() {
+    lastKeep = backend.clock.UtcNow();
+    std::vector<KeptRoom> kept = rooms.Keep();
+    if (!kept.empty() || roomsAreKept) {
+      KeptRooms::Write(backend.database, kept, lastKeep);
+      roomsAreKept = !kept.empty();
+    }
   }
 
   std::string url() const { return fmt::format("http://{}:{}", kLoopback, http.port()); }
@@ -128,6 +167,8 @@ struct LocalServer::Parts {
   ChatServer chat;
   StoreService store;
   DateTime lastTick = backend.clock.UtcNow();
+  DateTime lastKeep = backend.clock.UtcNow();
+  bool roomsAreKept = false;
 };
 
 LocalServer::LocalServer(const GameConfig& config, const Clock& clock, const ServerOptions& options)
@@ -147,6 +188,7 @@ void LocalServer::Poll() {
   _parts->backend.push.Poll();
   _parts->TellPresence();
   _parts->rooms.Poll();
+  _parts->KeepRoomsWhenDue();
   for (const ChatNotice& notice : std::exchange(_parts->backend.chatNotices, {})) {
     _parts->chat.Announce(notice);
   }

@@ -13,11 +13,17 @@ struct GameConfig;
 
 namespace qx::local {
 
+// How far above the REST port each service listens, when that port is fixed.
+enum class ServicePort { REST = 0, PUSH = 1, ROOMS = 2, CHAT = 3, STORE = 4 };
+
 struct ServerOptions {
   std::string dataDir;
   std::string contentFolder;  // default: "content" beside the program
-  int port = 0;               // of REST, with the push channel on the next; 0 takes free ones
+  int port = 0;               // of REST, with the other services above it; 0 takes free ones
   std::uint64_t seed = 0;
+
+  // The same after a restart, so that clients that come back find each service where it was.
+  int PortOf(ServicePort service) const { return port == 0 ? 0 : port + static_cast<int>(service); }
 };
 
 class LocalServer {

@@ -24,12 +24,17 @@ Ref<LibServers> ReadServerList(const HttpTransfer& transfer) {
                                                 : nullptr;
 }
 
+// Absent when there is no answer, or no list in it.
+Routine AskForServerList(Ref<LibServers>& list) {
+  const Ref<HttpTransfer> transfer =
+      Service<HttpClient>().Send({.url = Service<GameConfig>().serverListUrl()});
+  co_await Until([transfer] { return transfer->isDone(); });
+  list = ReadServerList(*transfer);
+}
+
 Routine FetchServerList(Ref<LibServers>& list) {
   while (true) {
-    const Ref<HttpTransfer> transfer =
-        Service<HttpClient>().Send({.url = Service<GameConfig>().serverListUrl()});
-    co_await Until([transfer] { return transfer->isDone(); });
-    list = ReadServerList(*transfer);
+    co_await AskForServerList(list);
     if (list) {
       co_return;
     }
@@ -102,6 +107,15 @@ Routine RestController::InitServerConfig() {
   ChooseServer(list->servers, choice);
   co_await choice;
   Server = choice.get();
+}
+
+Routine RestController::RefreshServerList() {
+  Ref<LibServers> list;
+  co_await AskForServerList(list);
+  if (list) {
+    PhotonServers = list->photonServers;
+    ChatHost = list->chatHost;
+  }
 }
 
 void RestController::GetSettings(Answer<SettingsRes> done) {

@@ -66,6 +66,9 @@ class RestController : public Behaviour {
 
   // Start-up. Each ends only when the player may go on.
   Routine InitServerConfig();
+  // Asks for the list once more and takes its regions and chat host, as after a server's restart;
+  // without an answer they stay as they were. The REST server stays the chosen one.
+  Routine RefreshServerList();
   // Ends when the client may go on: past maintenance with `techWork`, and past an outdated
   // version with `update`.
   Routine CheckSettings(bool update, bool techWork, Action done = {});

@@ -49,12 +49,11 @@ TEST_F(NetworkTest, TheFirstBattleEndsInAResultAndTheNextSurvivesAPause) {
   AwaitState(GameState::BATTLE);
   EXPECT_EQ(network().NBattleId, battleId);
 
-  // The local server's rooms end with the game, so this rejoin is refused.
+  // The local server keeps its rooms through the game's restart, so the battle goes on.
   Boot();
   AwaitEvent("Battle restore");
-  Await([] { return global().waiting().value == WaitingSource::NONE; });
-  EXPECT_EQ(Service<Settings>().GetString("room"), "");
-  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(network().NBattleId, battleId);
 }
 
 TEST_F(NetworkTest, AServiceCommandLeavesInItsEnvelopeAtTheFramesEnd) {

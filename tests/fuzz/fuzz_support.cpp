@@ -37,9 +37,11 @@ std::string PackedFile(const std::string& path) {
 
 Driver& BootedClient() {
   static TemporaryFolder folder;
-  static Driver driver = [] {
+  // Never ended: its server keeps its rooms as it ends, which at the process's exit would meet
+  // records' descriptions that were made after it and are gone already.
+  static Driver& driver = *[] {
     Log::SetConsoleLevel(LogLevel::Error);
-    return Driver(GameOptions{.dataDir = folder.path()});
+    return new Driver(GameOptions{.dataDir = folder.path()});
   }();
   static const bool booted = driver.StepUntil(
       [] {

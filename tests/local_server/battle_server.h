@@ -244,6 +244,22 @@ class BattleServer : public ServerTest {
     GetReady();
   }
 
+  // Back in the room, up to the snapshot, which holds the battle until READY: after a cut, or on
+  // a new connection after the server has started again.
+  Bytes Rejoin(bool anew = true) {
+    if (anew) {
+      Connect(*me, me->player.userId, me->player.session);
+    } else {
+      me->link->Send(RoomsProtocol::Leave{});
+    }
+    me->link->Send(RoomsProtocol::Join{me->roomName, true});
+    Say(BattleConnectData{});
+    Await(BATTLE_CONNECT);
+    Say(NBattleCommandData{NBattleCommand::START});
+    EXPECT_TRUE(Await<BattleStartData>().reconnect);
+    return Await(BATTLE_RESTORE);
+  }
+
   void GetReady() {
     me->heard.clear();
     CatchUp();

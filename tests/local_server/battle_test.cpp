@@ -424,13 +424,7 @@ TEST_F(BattleServer, GarbageInOneRoomChangesNothingThereAndHarmsNoOtherRoom) {
 TEST_F(BattleServer, ARejoinGetsTheSnapshotAndHoldsTheBattleUntilReady) {
   StartAgainstBot(kPvpBattle);
   Await(MONSTER_SPAWN);
-  me->link->Send(RoomsProtocol::Leave{});
-  me->link->Send(RoomsProtocol::Join{me->roomName, true});
-  Say(BattleConnectData{});
-  Await(BATTLE_CONNECT);
-  Say(NBattleCommandData{NBattleCommand::START});
-  EXPECT_TRUE(Await<BattleStartData>().reconnect);
-  Await(BATTLE_RESTORE);
+  Rejoin(/*anew=*/false);
   GetReady();
   EXPECT_GT(Await<BattleSyncData>().time, 0);
 }

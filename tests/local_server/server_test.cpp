@@ -10,7 +10,8 @@ namespace qx::local {
 void ServerTest::Restart() {
   server.reset();
   server = std::make_unique<LocalServer>(
-      config, clock, ServerOptions{.dataDir = dataFolder.path(), .contentFolder = contentFolder});
+      config, clock,
+      ServerOptions{.dataDir = dataFolder.path(), .contentFolder = contentFolder, .port = port});
   servers = *Json::Read<LibServers>(Transfer({.url = server->serverListUrl()}).body);
 }
 

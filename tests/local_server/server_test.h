@@ -72,6 +72,7 @@ class ServerTest : public testing::Test {
   ManualClock clock;
   TemporaryFolder dataFolder;
   std::string contentFolder;  // of the game data; default: the packed one
+  int port = 0;               // of REST; 0 takes free ones
   std::unique_ptr<LocalServer> server;
   LibServers servers;
 

@@ -189,6 +189,8 @@ void NetworkController::Reconnect() {
     };
     SharedUI().disconnect->Init(tryAgain, "str_reconnect_header", "str_reconnect_body",
                                 "str_connect");
+  } else if (_connectCount > 0) {
+    StartRoutine(ConnectWithNewList());
   } else if (_fullReconnect || _serverChange) {
     StartRoutine(Connect({}));
   } else {
@@ -196,6 +198,16 @@ void NetworkController::Reconnect() {
     GlobalExtension::SetWaiting(_contexts->global, WaitingSource::CONNECT, true);
     _rooms->Reconnect();
   }
+}
+
+// The last attempt failed: the server may have come back at another address, which its list now
+// gives.
+Routine NetworkController::ConnectWithNewList() {
+  co_await RestOf(*_contexts).RefreshServerList();
+  if (const Ref<LibPhotonServer> server = FindServer(Region)) {
+    Server = server;
+  }
+  co_await Connect({});
 }
 
 void NetworkController::OnConnectedToMaster() {

@@ -30,6 +30,7 @@ struct RoomRequest {
   bool friend_ = false;
   bool noReward = false;
   bool mirror = false;  // a bot is a copy of the player
+  bool rejoin = false;  // into a battle that was interrupted
   Action failAction;
   Action succesAction;
 };
@@ -124,6 +125,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void SetRegion(const Ref<LibPhotonServer>& server);
   Routine PingServers();
   void Reconnect();
+  Routine ConnectWithNewList();
   void Pause();
   void RefreshAfterPause();
 

@@ -238,6 +238,10 @@ void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&)
   if (const Action onFail = _request.failAction) {
     onFail();
   }
+  // The battle has ended while the player was away, or the server has forgotten it.
+  if (_request.rejoin) {
+    SharedUI().info->Init({}, "str_battle_gone_header", "str_battle_gone_body", "str_ok");
+  }
   _leaguesRoutine.Stop();
   _contexts->network.ReplaceRoomState(RoomState::NONE);
   RestoreClear();
@@ -303,6 +307,7 @@ Routine NetworkController::TryRestore() {
                 .player = ProfileExtension::GetPlayerInfo(*_contexts, battle->type),
                 .friend_ = settings.GetInt(kFriendSetting) == 1,
                 .noReward = settings.GetInt(kNoRewardSetting) == 1,
+                .rejoin = true,
                 .failAction = _request.failAction});
 }
 

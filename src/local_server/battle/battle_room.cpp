@@ -16,11 +16,13 @@
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/room_control.h"
 #include "engine/crypto/crypto.h"
+#include "engine/serial/msgpack.h"
 #include "engine/storage/files.h"
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
 #include "local_server/battle/battle_entry.h"
 #include "local_server/battle/battle_inputs.h"
+#include "local_server/battle/battle_journal.h"
 #include "local_server/battle/battle_rejoin.h"
 #include "local_server/battle/battle_results.h"
 #include "local_server/rules/clan_wars.h"
@@ -60,11 +62,44 @@ struct Seat {
   Ref<PlayerInfoData> info;
   List<int> buffs = List<int>::Empty();
   bool wasRestored = false;
+  // Taken out of the battle for another one before it was shown the end.
+  bool isUnpaid = false;
   PacketsData batch;
   // What the battle has said since the seat began to wait, which its client would drop before the
   // server's READY.
   std::vector<Ref<PacketData>> afterReady;
 };
+
+// A seat as a restart must find it: who has it, and as whom the battle began.
+struct KeptSeat {
+  String userId;
+  Ref<PlayerInfoData> info;
+  List<int> buffs;
+};
+QX_MSGPACK(KeptSeat, userId, info, buffs);
+
+// A running or finished battle's room, made again by playing its journal into the battle as it was
+// set up; the snapshot of where it stood tells whether the replay arrived there.
+struct KeptBattle {
+  String battleId;
+  std::int64_t startDate = 0;
+  std::int64_t seed = 0;
+  Ref<RoomInitData> init;
+  Ref<KeptSeat> creator;
+  Ref<KeptSeat> joiner;
+  List<Ref<DefenderProfileData>> defenders;
+  bool isTutorial = false;
+  std::int32_t battleNum = 0;
+  bool isSettled = false;
+  List<Ref<BattleAct>> acts;
+  List<std::uint8_t> snapshot;
+};
+QX_MSGPACK(KeptBattle, battleId, startDate, seed, init, creator, joiner, defenders, isTutorial,
+           battleNum, isSettled, acts, snapshot);
+
+Bytes SnapshotOf(MasterBattle& battle) {
+  return MPSerializer::Serialize(BattleExtension::BattleRestoreSave(battle.contexts()));
+}
 
 float BotDelay(const LibraryData& library, BattleType type) {
   switch (type) {
@@ -81,6 +116,34 @@ class BattleRoom final : public RoomLogic {
  public:
   BattleRoom(Backend& backend, Room& room)
       : _backend(backend), _room(room), _lastPoll(backend.clock.UtcNow()) {}
+
+  // Held until a player comes back, so that the board is where it stood for whoever does.
+  BattleRoom(Backend& backend, Room& room, const KeptBattle& kept) : BattleRoom(backend, room) {
+    _battleId = kept.battleId;
+    _startDate = kept.startDate;
+    _seed = static_cast<std::uint64_t>(kept.seed);
+    _init = *kept.init;
+    _lib = _backend.library->GetBattle(_init->battleId);
+    Check(_lib != nullptr, "the kept battle {} does not exist", _init->battleId);
+    const auto restore = [](Seat& seat, const KeptSeat& keptSeat) {
+      seat = {.userId = keptSeat.userId, .info = keptSeat.info, .buffs = keptSeat.buffs};
+    };
+    restore(_creator, *kept.creator);
+    restore(_joiner, *kept.joiner);
+    _defenders = kept.defenders;
+    _isTutorial = kept.isTutorial;
+    _battleNum = kept.battleNum;
+    _isSettled = kept.isSettled;
+    MakeBattle({});
+    _journal->Replay(kept.acts);
+    Check(SnapshotOf(*_battle) == kept.snapshot.items(),
+          "the kept battle {} no longer plays as it did", _battleId);
+    _battle->contexts().network.eventSink = Broadcaster();
+    _isHeldForReturn = !_battle->outcome();
+    if (_isHeldForReturn && !_battle->isHeld()) {
+      _journal->Hold();
+    }
+  }
 
   void OnMemberJoined(const std::string& userId) override {
     Seat& seat = _creator.userId.empty() ? _creator : _joiner;
@@ -115,12 +178,44 @@ class BattleRoom final : public RoomLogic {
   void OnMemberLeft(const std::string& userId) override {
     Seat* seat = FindSeat(userId);
     if (seat && _battle) {
-      _battle->Forfeit(seat == &_creator);
+      _journal->Forfeit(seat == &_creator);
     } else if (seat == &_joiner) {
       _joiner = {};
     } else if (seat) {
       Close();
     }
+  }
+
+  // Its battle is given up, but not paid to it: it was never shown the end.
+  void OnMemberElsewhere(const std::string& userId) override {
+    Seat* seat = FindSeat(userId);
+    if (seat && _battle && !_isSettled) {
+      seat->isUnpaid = true;
+      _journal->Forfeit(seat == &_creator);
+    } else if (!_battle) {
+      OnMemberLeft(userId);
+    }
+  }
+
+  Bytes Kept() const override {
+    if (!_battle) {
+      return {};
+    }
+    const auto keep = [](const Seat& seat) {
+      return Share(KeptSeat{.userId = seat.userId, .info = seat.info, .buffs = seat.buffs});
+    };
+    return MsgPack::Write(KeptBattle{.battleId = _battleId,
+                                     .startDate = _startDate,
+                                     .seed = static_cast<std::int64_t>(_seed),
+                                     .init = Share(*_init),
+                                     .creator = keep(_creator),
+                                     .joiner = keep(_joiner),
+                                     .defenders = _defenders,
+                                     .isTutorial = _isTutorial,
+                                     .battleNum = _battleNum,
+                                     .isSettled = _isSettled,
+                                     .acts = _journal->acts(),
+                                     .snapshot = SnapshotOf(*_battle)});
   }
 
   void OnEvent(const std::string& userId, std::uint8_t code, ByteView payload) override {
@@ -136,8 +231,8 @@ class BattleRoom final : public RoomLogic {
       case NCommand::BATTLE_COMMAND:
         return OnBattleCommand(*seat, ReadInput<NBattleCommandData>(payload).command);
       default:
-        return _battle ? ApplyInput({*_battle, _speed, seat == &_creator}, command, payload,
-                                    _backend.cheats || _isTutorial)
+        return _battle ? _journal->Input(seat == &_creator, command, payload,
+                                         _backend.cheats || _isTutorial)
                        : OnSetUp(*seat, command, payload);
     }
   }
@@ -224,7 +319,7 @@ class BattleRoom final : public RoomLogic {
       seat.phase = Phase::Ready;
       // Late: the battle has gone on without it, and it has heard nothing since it began to wait.
       if (Rules::IsRunning(_battle->contexts()) && Release(seat)) {
-        _battle->SendCronosCharges();
+        _journal->SendCronosCharges();
       }
     } else if (command == NBattleCommand::READY && seat.phase == Phase::Playing) {
       // The battle has gone on without it, and it would wait for ever.
@@ -241,10 +336,8 @@ class BattleRoom final : public RoomLogic {
     }
     Admit();
     _startDate = _backend.clock.UnixMilliseconds();
-    _battle = std::make_unique<MasterBattle>(
-        _backend.library, Setup(), [this](std::uint8_t code, Bytes record) {
-          Broadcast(Share(PacketData{static_cast<NCommand>(code), std::move(record)}));
-        });
+    _seed = _backend.random.NextBits();
+    MakeBattle(Broadcaster());
     Close();
     for (Seat* seat : _seats) {
       if (seat->phase == Phase::Started) {
@@ -307,6 +400,17 @@ class BattleRoom final : public RoomLogic {
     }
   }
 
+  void MakeBattle(BattleEventSink sink) {
+    _battle = std::make_unique<MasterBattle>(_backend.library, Setup(), std::move(sink));
+    _journal.emplace(*_battle, _speed);
+  }
+
+  BattleEventSink Broadcaster() {
+    return [this](std::uint8_t code, Bytes record) {
+      Broadcast(Share(PacketData{static_cast<NCommand>(code), std::move(record)}));
+    };
+  }
+
   MasterBattleSetup Setup() const {
     const LibraryData& library = *_backend.library;
     BattleSetup battle{.battle = _lib,
@@ -322,7 +426,7 @@ class BattleRoom final : public RoomLogic {
       }
     }
     return {.battle = std::move(battle),
-            .seed = _backend.random.NextBits(),
+            .seed = _seed,
             .enemyIsBot = _joiner.userId.empty(),
             .playerBuffs = _creator.buffs,
             .enemyBuffs = _joiner.buffs};
@@ -337,7 +441,8 @@ class BattleRoom final : public RoomLogic {
   }
 
   void Restore(Seat& seat) {
-    AddRejoin(*_battle, StartData(), seat.batch);
+    _isHeldForReturn = false;
+    _journal->Rejoin(StartData(), seat.batch);
     seat.wasRestored = true;
     AwaitReady(seat);
     if (_backend.cheats) {
@@ -359,7 +464,7 @@ class BattleRoom final : public RoomLogic {
   }
 
   void ReleaseWhenReady(double elapsed) {
-    if (Rules::IsRunning(_battle->contexts())) {
+    if (Rules::IsRunning(_battle->contexts()) || _isHeldForReturn) {
       return;
     }
     _waited += elapsed;
@@ -376,7 +481,7 @@ class BattleRoom final : public RoomLogic {
         anyRestored |= Release(*seat);
       }
     }
-    _battle->Resume();
+    _journal->Resume();
     _chargesAreDue |= anyRestored;
     SendChargesWhenDue();
     Flush();
@@ -386,7 +491,7 @@ class BattleRoom final : public RoomLogic {
   // battle speaks, so that they follow what it is saying.
   void SendChargesWhenDue() {
     if (std::exchange(_chargesAreDue, false)) {
-      _battle->SendCronosCharges();
+      _journal->SendCronosCharges();
     }
   }
 
@@ -407,7 +512,7 @@ class BattleRoom final : public RoomLogic {
     _unplayed += elapsed * _speed.scale;
     for (; _unplayed >= kStepSeconds && Rules::IsRunning(_battle->contexts());
          _unplayed -= kStepSeconds) {
-      _battle->Tick(_speed.isPaused ? 0 : kStepSeconds);
+      _journal->Tick(_speed.isPaused ? 0 : kStepSeconds);
       SendChargesWhenDue();
       Flush();
     }
@@ -441,7 +546,7 @@ class BattleRoom final : public RoomLogic {
     Contexts& contexts = _battle->contexts();
     const auto participant = [&](const Seat& seat) {
       const bool player = &seat == &_creator;
-      return Participant{seat.userId, Side::Info(contexts, player),
+      return Participant{seat.isUnpaid ? std::string() : seat.userId, Side::Info(contexts, player),
                          Side::Statistic(contexts, player), seat.buffs};
     };
     Call call(_backend);
@@ -526,7 +631,7 @@ class BattleRoom final : public RoomLogic {
 
   Backend& _backend;
   Room& _room;
-  const std::string _battleId = Crypto::ToHex(Crypto::RandomBytes(kBattleIdBytes));
+  std::string _battleId = Crypto::ToHex(Crypto::RandomBytes(kBattleIdBytes));
   Seat _creator;
   Seat _joiner;
   Seat* const _seats[2] = {&_creator, &_joiner};
@@ -540,10 +645,14 @@ class BattleRoom final : public RoomLogic {
   int _battleNum = 0;
 
   std::unique_ptr<MasterBattle> _battle;
+  std::optional<BattleJournal> _journal;
+  std::uint64_t _seed = 0;
   std::int64_t _startDate = 0;  // Unix milliseconds
   BattleSpeed _speed;
   bool _isSettled = false;
   bool _chargesAreDue = false;
+  // Restored after a restart, until a player comes back.
+  bool _isHeldForReturn = false;
 
   DateTime _lastPoll;
   // In seconds: for an opponent or for READY, and what the next steps have yet to play.
@@ -555,6 +664,12 @@ class BattleRoom final : public RoomLogic {
 
 std::unique_ptr<RoomLogic> MakeBattleRoom(Backend& backend, Room& room) {
   return std::make_unique<BattleRoom>(backend, room);
+}
+
+std::unique_ptr<RoomLogic> RestoreBattleRoom(Backend& backend, Room& room, ByteView kept) {
+  const Ref<KeptBattle> battle = MsgPack::Read<KeptBattle>(kept);
+  Check(battle != nullptr, "the room {} keeps no battle", room.name());
+  return std::make_unique<BattleRoom>(backend, room, *battle);
 }
 
 }  // namespace qx::local

@@ -11,5 +11,8 @@ namespace qx::local {
 struct Backend;
 
 std::unique_ptr<RoomLogic> MakeBattleRoom(Backend& backend, Room& room);
+// From what the room's logic kept: the battle as it stood, held until a player comes back. Throws
+// when it cannot be played up to there again, as with other game data.
+std::unique_ptr<RoomLogic> RestoreBattleRoom(Backend& backend, Room& room, ByteView kept);
 
 }  // namespace qx::local

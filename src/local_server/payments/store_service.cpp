@@ -21,7 +21,7 @@ bool IsWhole(const StorePurchaseReq& purchase) {
 
 }  // namespace
 
-StoreService::StoreService(Backend& backend) : _backend(backend), _http(0) {}
+StoreService::StoreService(Backend& backend, int port) : _backend(backend), _http(port) {}
 
 std::string StoreService::url() const {
   return fmt::format("http://{}:{}{}", kLoopback, _http.port(), kStorePurchasePath);

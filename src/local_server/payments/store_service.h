@@ -15,7 +15,7 @@ struct Backend;
 class StoreService {
  public:
   // On a free loopback port.
-  explicit StoreService(Backend& backend);
+  StoreService(Backend& backend, int port);
 
   // Where the store stand-in posts its purchases.
   std::string url() const;

@@ -12,6 +12,27 @@ Room::Room(std::string name, std::string version, RoomOptions options,
       _options(std::move(options)),
       _logic(factory(*this)) {}
 
+Room::Room(const KeptRoom& kept, DateTime keptAt, const RoomLogicFactory& factory)
+    : _name(kept.name),
+      _version(kept.version),
+      _creator(kept.creator),
+      _options(*kept.options),
+      _lastDeparture(std::min(DateTime::FromUnixMilliseconds(kept.lastDeparture), keptAt)) {
+  const auto awaySince = [&](const KeptMember& member) {
+    return member.awaySince == 0
+               ? keptAt
+               : std::min(DateTime::FromUnixMilliseconds(member.awaySince), keptAt);
+  };
+  for (const Ref<KeptMember>& member : kept.members) {
+    _members.push_back({.userId = member->userId, .awaySince = awaySince(*member)});
+  }
+  if (std::ranges::any_of(kept.members,
+                          [](const auto& member) { return member->awaySince == 0; })) {
+    _lastDeparture = keptAt;
+  }
+  _logic = factory(*this);
+}
+
 template <class Call>
 bool Room::TellLogic(Call call) {
   return Guarded(typeid(RoomLogic), call);
@@ -80,6 +101,32 @@ void Room::MarkAway(const std::string& userId, AwayReason reason, DateTime now) 
   *FindMember(userId) = {.userId = userId, .awaySince = now};
   _lastDeparture = now;
   TellLogic([&] { _logic->OnMemberAway(userId, reason); });
+}
+
+void Room::MarkElsewhere(const std::string& userId) {
+  if (const Member* member = FindMember(userId); member && !member->link) {
+    TellLogic([&] { _logic->OnMemberElsewhere(userId); });
+  }
+}
+
+std::optional<KeptRoom> Room::Keep() const {
+  Bytes logic = _logic->Kept();
+  if (logic.empty()) {
+    return std::nullopt;
+  }
+  KeptRoom kept{.name = _name,
+                .version = _version,
+                .creator = _creator,
+                .options = Share(_options),
+                .members = List<Ref<KeptMember>>::Empty(),
+                .lastDeparture = _lastDeparture.ToUnixMilliseconds(),
+                .logic = std::move(logic)};
+  for (const Member& member : _members) {
+    kept.members.push_back(
+        Share(KeptMember{.userId = member.userId,
+                         .awaySince = member.link ? 0 : member.awaySince.ToUnixMilliseconds()}));
+  }
+  return kept;
 }
 
 bool Room::Deliver(const std::string& userId, const RoomsProtocol::Event& event) {

@@ -11,6 +11,7 @@
 #include "data/wire/rooms_protocol.h"
 #include "engine/base/byte_view.h"
 #include "engine/time/date_time.h"
+#include "local_server/rooms/kept_room.h"
 
 namespace qx {
 class RoomsLink;
@@ -36,9 +37,14 @@ class RoomLogic {
   virtual void OnMemberAway(const std::string& userId, AwayReason reason) = 0;
   // For good: the time of the seat or of the whole room is up.
   virtual void OnMemberLeft(const std::string& userId) = 0;
+  // The member, away from this room, has taken a seat in another one.
+  virtual void OnMemberElsewhere(const std::string& userId) = 0;
   virtual void OnEvent(const std::string& userId, std::uint8_t code, ByteView payload) = 0;
   // Once for each poll of the service, after that poll's events.
   virtual void Tick(DateTime now) = 0;
+  // What the logic needs to go on after the server restarts. Empty when the room need not outlive
+  // the server.
+  virtual Bytes Kept() const = 0;
 };
 
 // The room outlives its logic.
@@ -47,6 +53,9 @@ using RoomLogicFactory = std::function<std::unique_ptr<RoomLogic>(Room&)>;
 class Room {
  public:
   Room(std::string name, std::string version, RoomOptions options, const RoomLogicFactory& factory);
+  // As it was kept, with every member away since `keptAt` at the latest. The factory makes the
+  // logic from `kept.logic`.
+  Room(const KeptRoom& kept, DateTime keptAt, const RoomLogicFactory& factory);
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;
 
@@ -79,6 +88,10 @@ class Room {
   bool SuitsRandomJoin(const std::string& userId, const LobbyFilter& filter);
   void Admit(const std::string& userId, RoomsLink& link);
   void MarkAway(const std::string& userId, AwayReason reason, DateTime now);
+  // When the member is away here, now that it has entered another room.
+  void MarkElsewhere(const std::string& userId);
+  // Absent when the logic keeps nothing.
+  std::optional<KeptRoom> Keep() const;
   // False when the logic failed on it.
   bool Deliver(const std::string& userId, const RoomsProtocol::Event& event);
   // False once the room's time is up.

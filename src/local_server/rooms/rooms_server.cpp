@@ -188,7 +188,27 @@ std::optional<RoomRefusal> RoomsServer::JoinRandom(Peer& peer,
   return RoomRefusal::NO_MATCH;
 }
 
+std::vector<KeptRoom> RoomsServer::Keep() const {
+  std::vector<KeptRoom> kept;
+  for (const auto& room : _rooms) {
+    if (std::optional<KeptRoom> one = room->Keep()) {
+      kept.push_back(std::move(*one));
+    }
+  }
+  return kept;
+}
+
+void RoomsServer::Restore(const KeptRoom& kept, DateTime keptAt, const RoomLogicFactory& factory) {
+  _rooms.push_back(std::make_unique<Room>(kept, keptAt, factory));
+}
+
+// A player who takes a seat somewhere has left whatever other room it was away from.
 void RoomsServer::Seat(Peer& peer, Room& room, bool created) {
+  for (const auto& other : _rooms) {
+    if (other.get() != &room) {
+      other->MarkElsewhere(peer.user->userId);
+    }
+  }
   peer.room = &room;
   peer.link.Queue(RoomsProtocol::Joined{room.name(), created});
   Log::Debug("{} enters the room {}", peer.user->nickname.c_str(), room.name());

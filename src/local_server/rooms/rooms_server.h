@@ -44,6 +44,12 @@ class RoomsServer {
 
   void Poll();
 
+  // The rooms whose logic keeps something, as they stand.
+  std::vector<KeptRoom> Keep() const;
+  // A room as it was kept at `keptAt`, whose members have not come back since. The factory makes
+  // its logic from what the logic kept.
+  void Restore(const KeptRoom& kept, DateTime keptAt, const RoomLogicFactory& factory);
+
  private:
   struct Peer;
 

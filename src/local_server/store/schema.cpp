@@ -40,6 +40,9 @@ constexpr std::string_view kSteps[] = {
     "CREATE TABLE clan_seats (user_id TEXT PRIMARY KEY, clan_id TEXT NOT NULL,"
     " points INTEGER NOT NULL)",
     "CREATE INDEX clan_seats_clan ON clan_seats (clan_id)",
+    // The rooms that outlive a restart (`store/kept_rooms.h`): a MessagePack `KeptRoom` in Base64.
+    "CREATE TABLE kept_rooms (name TEXT, version TEXT, kept_at INTEGER NOT NULL,"
+    " room TEXT NOT NULL, PRIMARY KEY (name, version))",
 };
 
 }  // namespace

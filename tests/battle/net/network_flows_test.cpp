@@ -245,6 +245,35 @@ TEST_F(NetworkFlowsTest, AValidRegionChangeReconnectsThere) {
   EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
 }
 
+// A server that has restarted may listen elsewhere than the list that the client holds says.
+TEST_F(NetworkFlowsTest, AReconnectThatFailsAsksTheServerListAgain) {
+  BootPastTheFirstBattle();
+  const std::string host = network().Server->host;
+  for (const Ref<LibPhotonServer>& server : RestOf(contexts()).PhotonServers) {
+    server->host = "127.0.0.1:1";
+  }
+  ASSERT_TRUE(network().ChangeRegion("local"));
+  Await([] { return !contexts().network.connected().value; });
+  Await([] { return contexts().network.connected().value; });
+  EXPECT_EQ(network().Server->host, host);
+  EXPECT_TRUE(driver().FindAll("InfoPopup:Connection*lost").empty());
+}
+
+TEST_F(NetworkFlowsTest, ARejoinOfABattleThatIsGoneTellsThePlayerInTheMenu) {
+  BootPastTheFirstBattle();
+  Settings& settings = Service<Settings>();
+  settings.SetString("room", "gone_" + network().Version());
+  settings.SetInt("pause_battle_id", LibraryOf(contexts()).pvp->battleId);
+  settings.Save();
+  game().app().SetPaused(true);
+  driver().Wait(1);
+  game().app().SetPaused(false);
+  AwaitEvent("Battle restore");
+  driver().Until("InfoPopup:Battle*over", Driver::kPatience);
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  EXPECT_EQ(settings.GetString("room"), "");
+}
+
 // Takes the player's seat in a room and then says nothing, as a connection that has died unnoticed.
 struct StaleConnection : RoomsListener {
   StaleConnection(const Clock& clock, const RoomsLogin& login, const std::string& room)

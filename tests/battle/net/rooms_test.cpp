@@ -41,6 +41,7 @@ class EchoLogic : public local::RoomLogic {
     _heard.push_back(id + (reason == local::AwayReason::LeftRoom ? " went" : " dropped"));
   }
   void OnMemberLeft(const std::string& id) override { _heard.push_back(id + " left"); }
+  void OnMemberElsewhere(const std::string& id) override { _heard.push_back(id + " elsewhere"); }
   void OnEvent(const std::string& id, std::uint8_t code, ByteView payload) override {
     Check(code != kThrow, "bad input");
     _wantsTime |= code == kTellTime;
@@ -56,6 +57,7 @@ class EchoLogic : public local::RoomLogic {
       _room.SendToAll(kTellTime, now.ToString("HH:mm"));
     }
   }
+  Bytes Kept() const override { return {}; }
 
  private:
   local::Room& _room;
@@ -238,6 +240,32 @@ TEST_F(Rooms, ASeatIsKeptForItsTime) {
   Expect(logic, {"bob left"});
   bob.rooms.RejoinRoom("r");
   Expect(bob.heard, {"lobby", Refusal("join", NO_SEAT)});
+}
+
+// What it left behind may then end: its player will not be back.
+TEST_F(Rooms, AMemberAwayFromARoomWhoEntersAnotherIsElsewhere) {
+  Host("ann", "r");
+  Guest& bob = Connect("bob");
+  bob.rooms.JoinRoom("r");
+  Expect(bob.heard, {"in r"});
+  bob.rooms.LeaveRoom();
+  Expect(bob.heard, {"lobby"});
+  Expect(logic, {"bob joined", "bob went"});
+
+  bob.rooms.CreateRoom("s", {2, true, true, 120'000, 60'000, {}});
+  Expect(bob.heard, {"created", "in s"});
+  Expect(logic, {"bob elsewhere", "bob joined"});
+  // Back in its own seat of r, it is away from s.
+  bob.rooms.LeaveRoom();
+  Expect(bob.heard, {"lobby"});
+  bob.rooms.RejoinRoom("r");
+  Expect(bob.heard, {"in r"});
+  Expect(logic, {"bob went", "bob elsewhere", "bob rejoined"});
+  // Ann, present in r, is nowhere else when she makes another room.
+  Guest& annAgain = Connect("ann");
+  annAgain.rooms.CreateRoom("t", {2, true, true, 120'000, 60'000, {}});
+  Expect(annAgain.heard, {"created", "in t"});
+  Expect(logic, {"ann joined"});
 }
 
 TEST_F(Rooms, ARejoinWaitsUntilTheOldConnectionHasTimedOut) {

@@ -49,6 +49,7 @@ class MasterRoom : public local::RoomLogic {
     _preparing.erase(userId);
   }
   void OnMemberLeft(const std::string&) override {}
+  void OnMemberElsewhere(const std::string&) override {}
   void OnEvent(const std::string& userId, std::uint8_t code, ByteView payload) override {
     ++_inputs;
     if (static_cast<NCommand>(code) == NCommand::BATTLE_COMMAND) {
@@ -58,6 +59,7 @@ class MasterRoom : public local::RoomLogic {
                       /*mayCheat=*/false);
   }
   void Tick(DateTime) override {}
+  Bytes Kept() const override { return {}; }
 
  private:
   void OnBattleCommand(const std::string& userId, NBattleCommand command) {

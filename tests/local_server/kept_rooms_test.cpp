@@ -1,0 +1,186 @@
+// Battles that outlive the server: kept while they run, played again at the start, and held until
+// their players come back.
+#include "local_server/store/kept_rooms.h"
+
+#include "battle_server.h"
+#include "data/wire/inputs.h"
+#include "engine/math/random.h"
+#include "local_server/store/database.h"
+
+namespace qx::local {
+namespace {
+
+class KeptRoomsTest : public BattleServer {
+ protected:
+  // With the service commands, so that a player's side cannot lose while the test waits.
+  KeptRoomsTest() {
+    config.cheats = true;
+    Restart();
+    Connect(*me, me->player.userId, me->player.session);
+  }
+
+  std::string DatabasePath() const { return dataFolder.path() + "/server.sqlite"; }
+
+  std::vector<KeptRooms::Entry> Kept() {
+    Database database(DatabasePath());
+    return KeptRooms::Read(database);
+  }
+
+  RoomsProtocol::Refused RejoinRefused() {
+    Connect(*me, me->player.userId, me->player.session);
+    me->link->Send(RoomsProtocol::Join{me->roomName, true});
+    for (int step = 0; step < 100; ++step) {
+      Step();
+      for (const RoomsMessage& message : me->messages) {
+        if (message.kind == RoomsProtocol::Kind::REFUSED) {
+          return message.As<RoomsProtocol::Refused>();
+        }
+      }
+    }
+    ADD_FAILURE() << "the rejoin was not refused";
+    return {};
+  }
+
+  // As a kill leaves it: the file as the last write left it, whatever the server would write at
+  // its exit.
+  void KillAndRestart() {
+    const std::string copy = dataFolder.path() + "/at-kill.sqlite";
+    Database(DatabasePath()).Run("VACUUM INTO ?", {copy});
+    server.reset();
+    for (const char* suffix : {"-wal", "-shm"}) {
+      if (Files::Exists(DatabasePath() + suffix)) {
+        Files::Remove(DatabasePath() + suffix);
+      }
+    }
+    Files::Rename(copy, DatabasePath());
+    Restart();
+  }
+
+  void PlayForSeconds(double seconds) {
+    for (int step = 0; step < seconds * kTicksPerSecond / kPoll.ticks(); ++step) {
+      Step();
+    }
+  }
+
+  void StartAndBuild() {
+    Graduate();
+    StartAgainstBot(kPvpBattle);
+    Await(NEXT_BOSS);
+    GetReady();
+    Say(NServiceCommand::GOD_PLAYER, ServiceGodPlayerData{true});
+    for (int build = 0; build < 4; ++build) {
+      Say(InputTowerBuildData{});
+      PlayForSeconds(0.5);
+    }
+    Await(MONSTER_SPAWN);
+  }
+};
+
+TEST_F(KeptRoomsTest, ABattleGoesOnAfterARestartWithEveryPieceInPlaceAndEndsOnce) {
+  StartAndBuild();
+  const Bytes before = Rejoin(/*anew=*/false);
+
+  Restart();
+  EXPECT_EQ(Rejoin(), before);
+  GetReady();
+  const float time = Await<BattleSyncData>().time;
+  EXPECT_GT(Await<BattleSyncData>().time, time);
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  const String battleId = Await<BattleEndData>().battleId;
+  EXPECT_EQ(AskResult<endpoint::PvpBattleResult>(me->player, battleId).looser->userId,
+            me->player.userId);
+  EXPECT_EQ(Load(me->player).pvp->defeats, 1);
+
+  // Ended, it is told as it ended, and paid no more.
+  Restart();
+  Rejoin();
+  GetReady();
+  EXPECT_EQ(Await<BattleEndData>().battleId, battleId);
+  EXPECT_EQ(Load(me->player).pvp->defeats, 1);
+}
+
+TEST_F(KeptRoomsTest, AKillLosesAtMostTheLastSecondOfABattle) {
+  StartAndBuild();
+  EXPECT_EQ(Kept().size(), 1);
+  const Bytes before = Rejoin(/*anew=*/false);
+  PlayForSeconds(1.5);
+  const DateTime keptAt = Kept().at(0).keptAt;
+  EXPECT_GT(keptAt, clock.UtcNow().AddSeconds(-1.1));
+
+  KillAndRestart();
+  EXPECT_EQ(Rejoin(), before);
+  GetReady();
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
+}
+
+TEST_F(KeptRoomsTest, ARestoredBattleWaitsForItsPlayerAndIsLostWhenTheSeatsTimeIsUp) {
+  StartAndBuild();
+  const Bytes before = Rejoin(/*anew=*/false);
+  Restart();
+  // Nobody has come back yet: the battle stands still.
+  PlayForSeconds(5);
+  EXPECT_EQ(Rejoin(), before);
+  me->link->Close();
+  PlayForSeconds(1);
+
+  Restart();
+  EXPECT_EQ(Load(me->player).pvp->defeats, 0);
+  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
+  PlayForSeconds(1);
+  EXPECT_EQ(Load(me->player).pvp->defeats, 1);
+  RejoinRefused();
+}
+
+TEST_F(KeptRoomsTest, ABattleLeftForAnotherIsNeverPaidToItsPlayer) {
+  // A beginner's first battle, the lesson, which a client that starts again begins anew.
+  StartAgainstBot(kPvpBattle);
+  Await(MONSTER_SPAWN);
+  const SaveGetRes before = Load(me->player);
+  me->link->Close();
+  PlayForSeconds(1);
+  Connect(*me, me->player.userId, me->player.session);
+  StartAgainstBot(kPvpBattle);
+  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
+  PlayForSeconds(2);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
+  EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
+
+  // The one that it was shown is.
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+}
+
+// So that clients that come back after a restart find each service where it was.
+TEST_F(KeptRoomsTest, AFixedPortKeepsEveryServiceInItsPlaceAcrossARestart) {
+  const auto places = [&] {
+    const std::string store = server->storeUrl();
+    return std::vector<std::string>{
+        servers.servers[0]->url, std::to_string(servers.servers[0]->tcpPort),
+        servers.photonServers[0]->host, servers.chatHost,
+        store.substr(0, store.find('/', std::string_view("http://").size()))};
+  };
+  // A port that another program holds is passed over.
+  Random random(static_cast<std::uint64_t>(MonotonicSeconds() * 1000));
+  for (int tries = 0; tries < 20; ++tries) {
+    port = 20000 + random.Range(0, 10000);
+    try {
+      Restart();
+      break;
+    } catch (const Error&) {
+      port = 0;
+    }
+  }
+  ASSERT_NE(port, 0);
+  const std::vector<std::string> expected{
+      fmt::format("http://127.0.0.1:{}", port), std::to_string(port + 1),
+      fmt::format("127.0.0.1:{}", port + 2), fmt::format("127.0.0.1:{}", port + 3),
+      fmt::format("http://127.0.0.1:{}", port + 4)};
+  EXPECT_EQ(places(), expected);
+  Restart();
+  EXPECT_EQ(places(), expected);
+}
+
+}  // namespace
+}  // namespace qx::local
