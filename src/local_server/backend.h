@@ -9,7 +9,9 @@
 #include "engine/storage/files.h"
 #include "local_server/chat/chat_notice.h"
 #include "local_server/local_server.h"
+#include "local_server/peer_limits.h"
 #include "local_server/push/push_server.h"
+#include "local_server/rate_bound.h"
 #include "local_server/rules/battle_invitations.h"
 #include "local_server/store/database.h"
 
@@ -34,6 +36,8 @@ struct Backend {
   Database database;
   PushServer push;
   BattleInvitations invitations;
+  // The accounts that each address has opened lately.
+  RateBound accountOpenings{PeerLimits::kAccountsPerAddress, PeerLimits::kAccountWindow};
   // Committed, for the chat service to take.
   std::vector<ChatNotice> chatNotices;
 };
