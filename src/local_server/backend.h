@@ -33,6 +33,8 @@ struct Backend {
   FolderLock lock;
   // Signs the store's receipts; from the server's own settings, never from a client's.
   const std::string receiptKey;
+  // Where an empty database file found at the start was set aside; empty when there was none.
+  const std::string emptyDataSetAside;
   Database database;
   PushServer push;
   BattleInvitations invitations;
