@@ -22,7 +22,7 @@ namespace qx::local::PeerLimits {
 // signed in, or is hung up on at once when all have.
 inline constexpr std::size_t kMaxPeers = 256;
 // Past this many peers of one address that have not signed in, a newcomer from there takes the
-// place of the oldest of them, so that one address never holds a quarter of the places waiting.
+// place of the oldest of them, so that one address never keeps more than a quarter waiting.
 inline constexpr std::size_t kMaxWaitingPerAddress = kMaxPeers / 4;
 // Our client keeps one connection to each service; a reconnect may find the old one not yet
 // closed, and a player may run the game twice. A fifth sign-in of one account hangs up its oldest.
