@@ -10,6 +10,7 @@ import json
 import socket
 import struct
 import time
+import urllib.parse
 
 import msgpack
 
@@ -30,6 +31,27 @@ CHAT_PUBLISH, CHAT_MESSAGES = 7, 8
 def host_and_port(address):
     host, port = address.rsplit(":", 1)
     return host, int(port)
+
+
+def endpoints(server):
+    """The (host, port) of each service that keeps a connection: REST, push, chat and rooms."""
+    rest_address = urllib.parse.urlsplit(server.url)
+    first = server.list["servers"][0]
+    return {"rest": (rest_address.hostname, rest_address.port),
+            "push": (first["tcpHost"], first["tcpPort"]),
+            "chat": host_and_port(server.list["chatHost"]),
+            "rooms": host_and_port(server.list["photonServers"][0]["host"])}
+
+
+def hung_up(plain_socket):
+    """Whether the peer has closed a socket, reading without waiting whatever it has sent."""
+    plain_socket.setblocking(False)
+    try:
+        return plain_socket.recv(65536) == b""
+    except BlockingIOError:
+        return False
+    except ConnectionError:
+        return True
 
 
 class Link:

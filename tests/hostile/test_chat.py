@@ -123,8 +123,9 @@ class ClanChat(unittest.TestCase):
         before = rest.resident_kib(self.server.process)
         # Each connection of Alice's begins a frame as long as a text may be, and stops.
         links = [self.chat(alice) for _ in range(PARTIAL_FRAMES)]
+        half_a_frame = struct.pack(">i", FRAME_BOUND) + b"\x07" + b"x" * (FRAME_BOUND // 2)
         for link in links:
-            link.socket.sendall(struct.pack(">i", FRAME_BOUND) + b"\x07" + b"x" * (FRAME_BOUND // 2))
+            link.socket.sendall(half_a_frame)
         time.sleep(1)
         grown = rest.resident_kib(self.server.process) - before
         print(f"{PARTIAL_FRAMES} connections of one account with half a frame each: "

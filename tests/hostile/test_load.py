@@ -91,25 +91,6 @@ class Load(unittest.TestCase):
                 answer = b""
             self.assertTrue(answer == b"" or answer.startswith(b"HTTP/1.1 408"), answer)
 
-    def endpoints(self):
-        """The address of each service that keeps a connection: REST, push, chat and rooms."""
-        rest_address = urllib.parse.urlsplit(self.server.url)
-        first = self.server.list["servers"][0]
-        return {"rest": (rest_address.hostname, rest_address.port),
-                "push": (first["tcpHost"], first["tcpPort"]),
-                "chat": channels.host_and_port(self.server.list["chatHost"]),
-                "rooms": channels.host_and_port(self.server.list["photonServers"][0]["host"])}
-
-    @staticmethod
-    def hung_up(link):
-        link.setblocking(False)
-        try:
-            return link.recv(1) == b""
-        except BlockingIOError:
-            return False
-        except ConnectionError:
-            return True
-
     def signed_in(self, name, player):
         """The player's own connection to the service `name`, signed in as our client signs in;
         None for REST, where each request is a connection of its own."""
@@ -150,7 +131,7 @@ class Load(unittest.TestCase):
             return json.load(file)["chatAppId"]
 
     def test_peers_that_never_sign_in_keep_no_player_out_of_any_service(self):
-        for name, endpoint in self.endpoints().items():
+        for name, endpoint in channels.endpoints(self.server).items():
             player = self.server.player()
             links = []
 
@@ -160,7 +141,7 @@ class Load(unittest.TestCase):
                           for _ in range(count)]
                 links.extend(opened)
                 time.sleep(0.5)
-                return [self.hung_up(link) for link in opened]
+                return [channels.hung_up(link) for link in opened]
 
             with self.subTest(name):
                 # An address that asks for every place keeps its newest quarter waiting.
@@ -175,7 +156,8 @@ class Load(unittest.TestCase):
                 for index in range(ALL_PEERS // WAITING_PER_ADDRESS):
                     hold(f"127.0.0.{3 + index}", WAITING_PER_ADDRESS)
                 self.assertEqual(hold("127.0.1.1"), [False])
-                self.assertLessEqual(sum(not self.hung_up(link) for link in links), ALL_PEERS)
+                open_links = sum(not channels.hung_up(link) for link in links)
+                self.assertLessEqual(open_links, ALL_PEERS)
                 took = self.plays_on(name, player, own)
                 if name == "rest":
                     print(f"slowest of {HONEST_REQUESTS} requests beside {ALL_PEERS} idle REST "

@@ -8,7 +8,6 @@ import sys
 import tempfile
 import threading
 import unittest
-import urllib.parse
 
 import channels
 import rest
@@ -103,12 +102,7 @@ class IdleHolder(threading.Thread):
 
     def __init__(self, server):
         super().__init__(daemon=True)
-        rest_address = urllib.parse.urlsplit(server.url)
-        first = server.list["servers"][0]
-        self.endpoints = [(rest_address.hostname, rest_address.port),
-                          (first["tcpHost"], first["tcpPort"]),
-                          channels.host_and_port(server.list["chatHost"]),
-                          channels.host_and_port(server.list["photonServers"][0]["host"])]
+        self.endpoints = list(channels.endpoints(server).values())
         self.stopped = threading.Event()
         self.opened = 0
 
@@ -116,7 +110,7 @@ class IdleHolder(threading.Thread):
         links = {endpoint: [] for endpoint in self.endpoints}
         while not self.stopped.wait(0.2):
             for endpoint, held in links.items():
-                held[:] = [link for link in held if not hung_up(link)]
+                held[:] = [link for link in held if not channels.hung_up(link)]
                 while len(held) < IDLE_PER_SERVICE:
                     held.append(socket.create_connection(endpoint, timeout=5))
                     self.opened += 1
@@ -127,16 +121,6 @@ class IdleHolder(threading.Thread):
     def stop(self):
         self.stopped.set()
         self.join(timeout=10)
-
-
-def hung_up(link):
-    link.setblocking(False)
-    try:
-        return link.recv(65536) == b""
-    except BlockingIOError:
-        return False
-    except ConnectionError:
-        return True
 
 
 if __name__ == "__main__":
