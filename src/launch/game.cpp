@@ -118,6 +118,7 @@ void Game::StartLocalServer(std::uint64_t seed) {
           .dataDir = _dataDir + "/server", .contentFolder = _app.contentFolder(), .seed = seed});
   _config->SetServerListUrl(_server->serverListUrl());
   _platform->publisher.SetStore(_server->storeUrl());
+  _platform->publisher.SetServerDataSetAside(_server->emptyDataSetAside());
   _app.onStep.Connect(&_app.stage().root(), [this] { AnswerBriefly(); });
 }
 

@@ -1,8 +1,11 @@
 #include "local_server/backend.h"
 
+#include <filesystem>
+
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
 #include "data/config/game_config.h"
+#include "engine/base/log.h"
 #include "local_server/payments/receipts.h"
 #include "local_server/rules/standings.h"
 #include "local_server/store/schema.h"
@@ -16,6 +19,19 @@ std::string ReadLibrary(const std::string& contentFolder) {
       LibraryManager::kLibraryResource));
 }
 
+// A database file without a byte holds no table, which the server writes as soon as it opens one:
+// its data has been lost, and opening it would start afresh without a word. It is set aside, so
+// that whoever looks finds what happened, and the server starts afresh in its place.
+std::string SetAsideIfEmpty(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::file_size(path, error) != 0 || error) {
+    return {};
+  }
+  const std::string aside = Files::SetAside(path);
+  Log::Warning("The server's data in {} was empty and was set aside as {}", path, aside);
+  return aside;
+}
+
 }  // namespace
 
 Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptions& options)
@@ -27,7 +43,8 @@ Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptio
       random(options.seed),
       lock(options.dataDir),
       receiptKey(Receipts::LoadKey(options.dataDir)),
-      database(options.dataDir + "/server.sqlite"),
+      emptyDataSetAside(SetAsideIfEmpty(options.dataDir + "/" + LocalServer::kDataFile)),
+      database(options.dataDir + "/" + LocalServer::kDataFile),
       push(clock, options.PortOf(ServicePort::PUSH)) {
   database.Unusable([this] {
     UpdateSchema(database);

@@ -9,7 +9,9 @@
 #include "engine/storage/files.h"
 #include "local_server/chat/chat_notice.h"
 #include "local_server/local_server.h"
+#include "local_server/peer_limits.h"
 #include "local_server/push/push_server.h"
+#include "local_server/rate_bound.h"
 #include "local_server/rules/battle_invitations.h"
 #include "local_server/store/database.h"
 
@@ -31,9 +33,13 @@ struct Backend {
   FolderLock lock;
   // Signs the store's receipts; from the server's own settings, never from a client's.
   const std::string receiptKey;
+  // Where an empty database file found at the start was set aside; empty when there was none.
+  const std::string emptyDataSetAside;
   Database database;
   PushServer push;
   BattleInvitations invitations;
+  // The accounts that each address has opened lately.
+  RateBound accountOpenings{PeerLimits::kAccountsPerAddress, PeerLimits::kAccountWindow};
   // Committed, for the chat service to take.
   std::vector<ChatNotice> chatNotices;
 };

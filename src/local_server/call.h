@@ -58,6 +58,8 @@ class Call {
   Random& random;
   Database& database;
   const std::int64_t now;  // Unix milliseconds
+  // The address that a request came from; empty for the server's own work.
+  std::string caller;
 
  private:
   struct OpenAccount {

@@ -184,6 +184,10 @@ std::string LocalServer::storeUrl() const {
   return _parts->store.url();
 }
 
+std::string LocalServer::emptyDataSetAside() const {
+  return _parts->backend.emptyDataSetAside;
+}
+
 void LocalServer::Poll() {
   _parts->backend.push.Poll();
   _parts->TellPresence();

@@ -28,6 +28,9 @@ struct ServerOptions {
 
 class LocalServer {
  public:
+  // The database, in the data folder.
+  static constexpr char kDataFile[] = "server.sqlite";
+
   // Throws an `Error` that says why it cannot start. The caller keeps the clock alive.
   LocalServer(const GameConfig& config, const Clock& clock, const ServerOptions& options);
   ~LocalServer();
@@ -35,6 +38,10 @@ class LocalServer {
   std::string serverListUrl() const;
   // Where a client's store stand-in makes its purchases.
   std::string storeUrl() const;
+
+  // Where a database file that was empty at the start was set aside, or empty: the accounts that
+  // it held are lost, and a client's token now opens a new one.
+  std::string emptyDataSetAside() const;
 
   // Answers what has arrived and sends what is due, without waiting.
   void Poll();

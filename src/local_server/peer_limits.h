@@ -1,50 +1,114 @@
 // What the services of the local server allow a peer that keeps a connection: how many may be
-// connected at once, from all addresses and from one, and how long and how much a peer may send
-// before it has said who it is.
+// connected at once, from one address before they have signed in and from one account after, and
+// how long and how much a peer may send before it has said who it is.
+//
+// The server listens on loopback, so every player on the machine comes from the same address.
+// An address is therefore counted only for the peers that have not signed in yet, which an honest
+// client does within a moment of connecting, and a newcomer always finds a place: it takes that
+// of the oldest peer that has still not signed in. Once signed in, a peer counts for its account.
 #pragma once
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/net/tcp.h"
 #include "engine/time/date_time.h"
 
 namespace qx::local::PeerLimits {
 
-// Past this many peers of one service, a new connection is hung up on at once.
+// Past this many peers of one service, a newcomer takes the place of the oldest that has not
+// signed in, or is hung up on at once when all have.
 inline constexpr std::size_t kMaxPeers = 256;
-// And past this many from its own address, so that one address never holds all the places.
-inline constexpr std::size_t kMaxPeersPerAddress = kMaxPeers / 4;
+// Past this many peers of one address that have not signed in, a newcomer from there takes the
+// place of the oldest of them, so that one address never keeps more than a quarter waiting.
+inline constexpr std::size_t kMaxWaitingPerAddress = kMaxPeers / 4;
+// Our client keeps one connection to each service; a reconnect may find the old one not yet
+// closed, and a player may run the game twice. A fifth sign-in of one account hangs up its oldest.
+inline constexpr std::size_t kMaxPeersPerAccount = 4;
 // A peer that has not said its hello by then is hung up on.
 inline constexpr TimeSpan kHelloWait{15 * kTicksPerSecond};
 // The largest frame of a peer that has not said its hello yet.
 inline constexpr std::int32_t kLargestHello = 2048;
 
-// A service's peer, or the pointer that holds it, keeps the address that it connected from.
-template <class Peer>
-const std::string& AddressOf(const Peer& peer) {
-  if constexpr (requires { peer->address; }) {
-    return peer->address;
-  } else {
-    return peer.address;
-  }
+// The new accounts that one address may open within `kAccountWindow`: a household that starts
+// the game on one machine, a player who clears the game's data now and then, and a developer's
+// tries, all fit; past them the sign-in of a new device token is refused, while every account
+// that exists signs in as ever.
+inline constexpr std::size_t kAccountsPerAddress = 30;
+inline constexpr TimeSpan kAccountWindow{60 * 60 * kTicksPerSecond};
+
+// What a service tells of one peer: where it connected from, whom it has signed in as (empty
+// until then), and whether it is still open.
+struct Place {
+  std::string_view address;
+  std::string_view account;
+  bool open = false;
+};
+
+namespace detail {
+
+template <class Peers, class PlaceOf>
+auto OldestWaiting(Peers& peers, const PlaceOf& placeOf, std::string_view address) {
+  return std::ranges::find_if(peers, [&](const auto& peer) {
+    const Place place = placeOf(peer);
+    return place.open && place.account.empty() && (address.empty() || place.address == address);
+  });
 }
 
-// The next waiting connection while fewer than `kMaxPeers` of `peers` are open, and fewer than
-// `kMaxPeersPerAddress` from its address, or null. Connections past a cap are closed, so that
-// they do not wait in the queue.
-template <class Peers>
-std::unique_ptr<TcpConnection> Accept(TcpListener& listener, const Peers& peers) {
+}  // namespace detail
+
+// The next waiting connection, making room for it when its address or the service is full: the
+// oldest peer that has not signed in (of that address first) is hung up on by `hangUp`. Null when
+// no connection waits; a connection that finds every place signed in is closed, so that it does
+// not wait in the queue.
+template <class Peers, class PlaceOf, class HangUp>
+std::unique_ptr<TcpConnection> Accept(TcpListener& listener, Peers& peers, const PlaceOf& placeOf,
+                                      const HangUp& hangUp) {
   while (auto connection = listener.Accept()) {
     const std::string& address = connection->peerAddress();
-    const auto fromThere =
-        std::ranges::count_if(peers, [&](const auto& peer) { return AddressOf(peer) == address; });
-    if (peers.size() < kMaxPeers && static_cast<std::size_t>(fromThere) < kMaxPeersPerAddress) {
+    std::size_t open = 0;
+    std::size_t waitingThere = 0;
+    for (const auto& peer : peers) {
+      const Place place = placeOf(peer);
+      open += place.open ? 1 : 0;
+      waitingThere += place.open && place.account.empty() && place.address == address ? 1 : 0;
+    }
+    if (waitingThere >= kMaxWaitingPerAddress) {
+      hangUp(*detail::OldestWaiting(peers, placeOf, address));
+      return connection;
+    }
+    if (open < kMaxPeers) {
+      return connection;
+    }
+    if (const auto oldest = detail::OldestWaiting(peers, placeOf, {}); oldest != peers.end()) {
+      hangUp(*oldest);
       return connection;
     }
   }
   return nullptr;
+}
+
+// Once a peer has signed in as `account`: hangs up the oldest others of the account, those for
+// which `isNewcomer` is false, while it has more than `kMaxPeersPerAccount`.
+template <class Peers, class PlaceOf, class HangUp, class IsNewcomer>
+void KeepAccountsShare(Peers& peers, const PlaceOf& placeOf, const HangUp& hangUp,
+                       std::string_view account, const IsNewcomer& isNewcomer) {
+  const auto isAccounts = [&](const auto& peer) {
+    const Place place = placeOf(peer);
+    return place.open && place.account == account;
+  };
+  auto signedIn = static_cast<std::size_t>(std::ranges::count_if(peers, isAccounts));
+  for (auto& peer : peers) {
+    if (signedIn <= kMaxPeersPerAccount) {
+      return;
+    }
+    if (isAccounts(peer) && !isNewcomer(peer)) {
+      hangUp(peer);
+      --signedIn;
+    }
+  }
 }
 
 }  // namespace qx::local::PeerLimits

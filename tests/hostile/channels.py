@@ -10,6 +10,7 @@ import json
 import socket
 import struct
 import time
+import urllib.parse
 
 import msgpack
 
@@ -17,7 +18,7 @@ TIMEOUT_SECONDS = 5
 
 # The kinds of the rooms service's messages, and its refusals.
 ROOMS_HELLO, ROOMS_CREATE, ROOMS_JOIN = 2, 3, 4
-ROOMS_EVENT, ROOMS_JOINED, ROOMS_REFUSED = 7, 9, 10
+ROOMS_EVENT, ROOMS_IN_LOBBY, ROOMS_JOINED, ROOMS_REFUSED = 7, 8, 9, 10
 NO_SUCH_ROOM = 2
 # The codes of the battle's events, and of the packets inside the server's PACKETS event.
 BATTLE_COMMAND, PLAYER_INFO, PACKETS, ROOM_INIT, BATTLE_BOT, BATTLE_START = 1, 2, 99, 100, 101, 102
@@ -30,6 +31,27 @@ CHAT_PUBLISH, CHAT_MESSAGES = 7, 8
 def host_and_port(address):
     host, port = address.rsplit(":", 1)
     return host, int(port)
+
+
+def endpoints(server):
+    """The (host, port) of each service that keeps a connection: REST, push, chat and rooms."""
+    rest_address = urllib.parse.urlsplit(server.url)
+    first = server.list["servers"][0]
+    return {"rest": (rest_address.hostname, rest_address.port),
+            "push": (first["tcpHost"], first["tcpPort"]),
+            "chat": host_and_port(server.list["chatHost"]),
+            "rooms": host_and_port(server.list["photonServers"][0]["host"])}
+
+
+def hung_up(plain_socket):
+    """Whether the peer has closed a socket, reading without waiting whatever it has sent."""
+    plain_socket.setblocking(False)
+    try:
+        return plain_socket.recv(65536) == b""
+    except BlockingIOError:
+        return False
+    except ConnectionError:
+        return True
 
 
 class Link:

@@ -9,6 +9,7 @@ PBKDF2-HMAC-SHA1 (1000 rounds, 16 bytes) from the settings' `hash` and `salt`. A
 `requestId` that the session has not used, and carries the session in the header "Session".
 """
 
+import http.client
 import json
 import os
 import shutil
@@ -18,6 +19,7 @@ import sys
 import tempfile
 import unittest
 import urllib.error
+import urllib.parse
 import urllib.request
 
 from cryptography.hazmat.primitives import hashes, padding
@@ -133,17 +135,21 @@ class Server:
         database.close()
         self.start()
 
-    def post(self, path, fields, session=""):
-        """Posts one request as it stands; gives the server's `Answer`."""
+    def post(self, path, fields, session="", source=None):
+        """Posts one request as it stands, from the loopback address `source` if one is given;
+        gives the server's `Answer`."""
         body = self.envelope.seal(json.dumps(fields).encode())
-        request = urllib.request.Request(self.url + path, data=body, method="POST",
-                                         headers={"Session": session,
-                                                  "Content-Type": "application/bin"})
+        address = urllib.parse.urlsplit(self.url + path)
+        connection = http.client.HTTPConnection(
+            address.hostname, address.port, timeout=TIMEOUT_SECONDS,
+            source_address=(source, 0) if source else None)
         try:
-            with urllib.request.urlopen(request, timeout=TIMEOUT_SECONDS) as reply:
-                return self.decode(reply.status, reply.read())
-        except urllib.error.HTTPError as refusal:
-            return self.decode(refusal.code, refusal.read())
+            connection.request("POST", address.path, body=body,
+                               headers={"Session": session, "Content-Type": "application/bin"})
+            reply = connection.getresponse()
+            return self.decode(reply.status, reply.read())
+        finally:
+            connection.close()
 
     def decode(self, status, body):
         if not body:
@@ -161,17 +167,25 @@ class Server:
         with urllib.request.urlopen(request, timeout=TIMEOUT_SECONDS) as reply:
             return json.load(reply)["receipt"]
 
-    def player(self, token=None, name="player", offset=0):
-        """A new player signed in with its own device token."""
-        return Player(self, token or os.urandom(12).hex(), name, offset)
+    def player(self, token=None, name="player", offset=0, source=None):
+        """A new player signed in with its own device token, from the loopback address `source`
+        if one is given."""
+        return Player(self, token or os.urandom(12).hex(), name, offset, source)
+
+
+def crowd_address(index):
+    """A loopback address of its own for the player `index` of a crowd: the server opens only so
+    many accounts for one address."""
+    return f"127.1.{index // 250}.{1 + index % 250}"
 
 
 class Player:
     """One signed-in player: its user id, its session and the request ids it has used."""
 
-    def __init__(self, server, token, name="player", offset=0):
+    def __init__(self, server, token, name="player", offset=0, source=None):
         self.server = server
         self.token = token
+        self.source = source
         self.next_request = 1
         self.user_id = None
         self.session = ""
@@ -187,7 +201,7 @@ class Player:
         answer = self.server.post(SIGN_IN, {"requestId": self.request_id(),
                                             "accessToken": self.token, "version": "1.0.0",
                                             "offset": offset, "platform": "Android",
-                                            "name": name})
+                                            "name": name}, source=self.source)
         if answer.ok:
             self.user_id = answer["userId"]
             self.session = answer["session"]
@@ -199,7 +213,8 @@ class Player:
         body = {"requestId": request_id if request_id is not None else self.request_id(),
                 "userId": user_id if user_id is not None else self.user_id}
         body.update(fields)
-        return self.server.post(path, body, self.session if session is None else session)
+        return self.server.post(path, body, self.session if session is None else session,
+                                self.source)
 
     def values(self):
         """The account as the server keeps it."""
@@ -212,6 +227,15 @@ class Player:
             raise RuntimeError(f"the balance cannot be read: {answer}")
         held = answer[kind]
         return held["value"] if held else 0
+
+
+def resident_kib(process):
+    """The memory that a process holds, in KiB."""
+    with open(f"/proc/{process.pid}/status", encoding="utf-8") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise RuntimeError("no VmRSS")
 
 
 def main():

@@ -12,8 +12,8 @@ import rest
 VOUCH_SECONDS = 30
 # The most peers that the push channel holds at once.
 MAX_PEERS = 256
-# And from one address.
-PEERS_PER_ADDRESS = 64
+# And of one address that it keeps waiting for their sign-in.
+WAITING_PER_ADDRESS = 64
 # Joins by name that one connection may try in a window of the rooms service.
 JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
 # Long enough for a push to arrive.
@@ -72,21 +72,33 @@ class Channels(unittest.TestCase):
 
     def test_claims_that_no_session_bears_out_cannot_keep_the_push_channel_full(self):
         alice = self.server.player(name="alice")
-        # One address holds only its share of the places, so the strangers come from several.
+        # One address keeps only its share of the places waiting, so the strangers come from
+        # several, and fill the channel.
         strangers = [self.link(channels.Push(self.server,
-                                             f"127.0.0.{2 + number // PEERS_PER_ADDRESS}"))
+                                             f"127.0.0.{2 + number // WAITING_PER_ADDRESS}"))
                      for number in range(MAX_PEERS)]
         for number, stranger in enumerate(strangers):
             self.assertIn("time", stranger.init(f"stranger{number}"))
-        # Full: Alice's own client is turned away for now.
-        self.assertTrue(self.link(channels.Push(self.server)).is_hung_up(channels.TIMEOUT_SECONDS))
-        for stranger in strangers:
-            self.assertTrue(stranger.is_hung_up(VOUCH_SECONDS + 5))
-        # Now her claim is answered, her session bears it out, and it stays while she idles.
+        # Alice's own client takes the place of the oldest claim, at once, and her session bears
+        # it out; it stays while she idles, and the strangers' claims go.
         own = self.link(channels.Push(self.server))
         self.assertIn("time", own.init(alice.user_id))
         self.assertTrue(alice.call("/currency/get").ok)
-        self.assertFalse(own.is_hung_up(VOUCH_SECONDS + 5))
+        self.assertTrue(strangers[0].is_hung_up(1))
+        for stranger in strangers[1:]:
+            self.assertTrue(stranger.is_hung_up(VOUCH_SECONDS + 5))
+        self.assertFalse(own.is_hung_up(1))
+
+    def test_a_strangers_misses_never_fail_a_players_right_code(self):
+        alice = self.server.player(name="alice")
+        host = self.link(channels.Rooms(self.server, alice))
+        self.assertEqual(host.create("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
+        mallory = self.link(channels.Rooms(self.server, self.server.player(name="mallory")))
+        for guess in range(JOINS_BY_NAME):
+            self.assertEqual(mallory.join(f"pvp000000{guess}_hostile")[0], channels.ROOMS_REFUSED)
+        # Bob, on the same machine and so the same address, has been told the code.
+        bob = self.link(channels.Rooms(self.server, self.server.player(name="bob")))
+        self.assertEqual(bob.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
 
     def test_an_invitations_room_takes_only_the_invited_friend(self):
         alice = self.server.player(name="alice")

@@ -10,9 +10,11 @@ import rest
 from test_channels import friend_room, player_info, pvp_room
 from test_presence import FreshServer, Friends, invite
 
-# Joins by name that one player, and misses that one address, may try in a window of the rooms
-# service.
+# Joins by name, and misses among them, that one player may try in a window of the rooms service.
 JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
+# The accounts that one address may open in an hour, and the address of a guesser.
+ACCOUNTS_PER_ADDRESS = 30
+GUESSER = "127.0.0.7"
 # How long before a claim a request may come and still bear it out.
 CLAIM_LEAD_SECONDS = 5
 # Enough for a push to have arrived, had it been sent.
@@ -33,24 +35,26 @@ class Identity(FreshServer):
     def rooms(self, player, source=None):
         return self.link(channels.Rooms(self.server, player, source=source))
 
-    def test_new_accounts_give_a_guesser_no_more_tries(self):
+    def test_a_guesser_gains_no_tries_from_new_accounts_beyond_what_its_address_may_open(self):
         host = self.rooms(self.server.player(name="alice"))
         self.assertEqual(host.create("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
-        # Each guess under a new account: the address has used up its misses after five.
+        # Each account misses its five, and then finds nothing, not even the room.
+        guesser = self.server.player(name="guess", source=GUESSER)
+        rooms = self.rooms(guesser, source=GUESSER)
         for guess in range(JOINS_BY_NAME):
-            guesser = self.rooms(self.server.player(name=f"guess{guess}"))
-            self.assertEqual(guesser.join(f"pvp000000{guess}_hostile")[0],
-                             channels.ROOMS_REFUSED)
-        fresh = self.rooms(self.server.player(name="fresh"))
-        kind, refusal = fresh.join("pvp0000042_hostile")
+            self.assertEqual(rooms.join(f"pvp000000{guess}_hostile")[0], channels.ROOMS_REFUSED)
+        kind, refusal = rooms.join("pvp0000042_hostile")
         self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
-        # A player of another address finds the room, and the guesser's address does again once
-        # its window has passed.
-        other = self.rooms(self.server.player(name="other"), source="127.0.0.2")
-        self.assertEqual(other.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
-        other.close()
+        # New accounts of its address come only so many an hour, and then none at all.
+        for number in range(1, ACCOUNTS_PER_ADDRESS):
+            self.server.player(name=f"guess{number}", source=GUESSER)
+        with self.assertRaisesRegex(RuntimeError, r"Answer\(400"):
+            self.server.player(source=GUESSER)
+        # The guesser's own account signs in as ever, and its window passes.
+        self.assertTrue(guesser.sign_in().ok)
         time.sleep(JOIN_WINDOW_SECONDS + 1)
-        self.assertEqual(fresh.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
+        rooms = self.rooms(guesser, source=GUESSER)
+        self.assertEqual(rooms.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
 
     def test_players_behind_one_address_who_find_their_rooms_hold_nobody_up(self):
         for number in range(2 * JOINS_BY_NAME):

@@ -32,7 +32,8 @@ class LeagueTable(unittest.TestCase):
         self.length = max(band["toPlace"] for band in
                           leagues["seasonRewards"] + leagues["grandSeasonRewards"])
         # Two more players than the table shows: the asker and its opponent.
-        self.players = [first] + [self.server.player(name=f"p{number:03}")
+        self.players = [first] + [self.server.player(name=f"p{number:03}",
+                                                     source=rest.crowd_address(number))
                                   for number in range(1, self.length + 2)]
         self.asker, self.opponent = self.players[-1], self.players[-2]
         points = {player.user_id: OTHERS_POINTS for player in self.players}

@@ -3,6 +3,7 @@ for long; a save that others may read has a bound, and a rating costs as much fo
 a few. Every loop here is bounded in count and time, and talks to loopback only."""
 
 import base64
+import json
 import os
 import statistics
 import socket
@@ -15,9 +16,14 @@ import channels
 import rest
 
 SLOW_CLIENTS = 32
-# How many connections each service takes at once, from all addresses and from one.
+# The requests of a player beside idle connections.
+HONEST_REQUESTS = 28
+# The accounts that one address may open in an hour.
+ACCOUNTS_PER_ADDRESS = 30
+# How many connections each service takes at once, and how many of one address that have not
+# signed in.
 ALL_PEERS = 256
-PEERS_PER_ADDRESS = 64
+WAITING_PER_ADDRESS = 64
 # Loopback answers to every 127.x.y.z, so one machine can come from many addresses.
 HOLDER = "127.0.0.2"
 SILENT_PEERS = 10
@@ -38,14 +44,6 @@ CROWD = 600
 TIMED_ASKS = 15
 # A reading of every account took seven times as long for the crowd as for the ranked alone.
 CROWD_SLOWDOWN_LIMIT = 3
-
-
-def resident_kib(process):
-    with open(f"/proc/{process.pid}/status", encoding="utf-8") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError("no VmRSS")
 
 
 class Load(unittest.TestCase):
@@ -93,28 +91,48 @@ class Load(unittest.TestCase):
                 answer = b""
             self.assertTrue(answer == b"" or answer.startswith(b"HTTP/1.1 408"), answer)
 
-    def endpoints(self):
-        """The address of each service that keeps a connection: REST, push, chat and rooms."""
-        rest_address = urllib.parse.urlsplit(self.server.url)
-        first = self.server.list["servers"][0]
-        return {"rest": (rest_address.hostname, rest_address.port),
-                "push": (first["tcpHost"], first["tcpPort"]),
-                "chat": channels.host_and_port(self.server.list["chatHost"]),
-                "rooms": channels.host_and_port(self.server.list["photonServers"][0]["host"])}
+    def signed_in(self, name, player):
+        """The player's own connection to the service `name`, signed in as our client signs in;
+        None for REST, where each request is a connection of its own."""
+        if name == "rest":
+            return None
+        if name == "push":
+            link = channels.Push(self.server)
+            self.assertIn("time", link.init(player.user_id))
+            self.assertTrue(player.call("/currency/get").ok)
+        elif name == "chat":
+            link = channels.Chat(self.server)
+            self.assertTrue(link.hello(self.app_id(), player))
+        else:
+            link = channels.Rooms(self.server, player)
+            self.assertIsNotNone(link.receive_kind({channels.ROOMS_IN_LOBBY}))
+        self.addCleanup(link.close)
+        return link
+
+    def plays_on(self, name, player, link):
+        """Whether the player's connection still serves it; for REST, how long a request took."""
+        if name == "rest":
+            timings = []
+            for _ in range(HONEST_REQUESTS):
+                asked = time.monotonic()
+                self.assertTrue(player.call("/currency/get").ok)
+                timings.append(time.monotonic() - asked)
+            return max(timings)
+        if name == "rooms":
+            self.assertEqual(link.create(f"pvp{player.user_id}_hostile")[0],
+                             channels.ROOMS_JOINED)
+        else:
+            self.assertFalse(link.is_hung_up(0.5))
+        return 0
 
     @staticmethod
-    def hung_up(link):
-        link.setblocking(False)
-        try:
-            return link.recv(1) == b""
-        except BlockingIOError:
-            return False
-        except ConnectionError:
-            return True
+    def app_id():
+        with open(rest.SETTINGS, encoding="utf-8") as file:
+            return json.load(file)["chatAppId"]
 
-    def test_one_address_takes_a_share_of_the_places_and_all_of_them_have_a_cap(self):
-        player = self.server.player()
-        for name, endpoint in self.endpoints().items():
+    def test_peers_that_never_sign_in_keep_no_player_out_of_any_service(self):
+        for name, endpoint in channels.endpoints(self.server).items():
+            player = self.server.player()
             links = []
 
             def hold(source, count=1):
@@ -123,26 +141,48 @@ class Load(unittest.TestCase):
                           for _ in range(count)]
                 links.extend(opened)
                 time.sleep(0.5)
-                return [self.hung_up(link) for link in opened]
+                return [channels.hung_up(link) for link in opened]
 
             with self.subTest(name):
-                # An address that asks for every place gets a quarter; the rest are others'.
-                self.assertEqual(hold(HOLDER, ALL_PEERS), [False] * PEERS_PER_ADDRESS +
-                                 [True] * (ALL_PEERS - PEERS_PER_ADDRESS))
-                self.assertEqual(hold("127.0.0.1"), [False])
+                # An address that asks for every place keeps its newest quarter waiting.
+                self.assertEqual(hold(HOLDER, ALL_PEERS),
+                                 [True] * (ALL_PEERS - WAITING_PER_ADDRESS) +
+                                 [False] * WAITING_PER_ADDRESS)
+                # The player's own address is full of idle connections, and the player signs in.
+                hold("127.0.0.1", WAITING_PER_ADDRESS)
+                own = self.signed_in(name, player)
+                # Every address full: a newcomer still finds a place, the service holds no more
+                # than its cap, and the signed-in player goes on.
+                for index in range(ALL_PEERS // WAITING_PER_ADDRESS):
+                    hold(f"127.0.0.{3 + index}", WAITING_PER_ADDRESS)
+                self.assertEqual(hold("127.0.1.1"), [False])
+                open_links = sum(not channels.hung_up(link) for link in links)
+                self.assertLessEqual(open_links, ALL_PEERS)
+                took = self.plays_on(name, player, own)
                 if name == "rest":
-                    asked = time.monotonic()
-                    self.assertTrue(player.call("/currency/get").ok)
-                    took = time.monotonic() - asked
-                    print(f"a request while {HOLDER} holds {PEERS_PER_ADDRESS} REST connections: "
-                          f"{took:.3f} s", file=sys.stderr)
+                    print(f"slowest of {HONEST_REQUESTS} requests beside {ALL_PEERS} idle REST "
+                          f"connections: {took:.3f} s", file=sys.stderr)
                     self.assertLess(took, 1.0)
-                # The places of all addresses together stay as many as they were.
-                for index in range(ALL_PEERS // PEERS_PER_ADDRESS):
-                    hold(f"127.0.0.{3 + index}", PEERS_PER_ADDRESS)
-                self.assertEqual(hold("127.0.1.1"), [True])
             for link in links:
                 link.close()
+
+    def test_one_address_opens_only_so_many_accounts_and_its_players_play_on(self):
+        honest = self.server.player(name="honest")
+        before = rest.resident_kib(self.server.process)
+        started = time.monotonic()
+        # The rest of what the player's address may open in the hour: every one of them opens.
+        for number in range(1, ACCOUNTS_PER_ADDRESS):
+            self.server.player(name=f"new{number}")
+        took = time.monotonic() - started
+        with self.assertRaisesRegex(RuntimeError, r"Answer\(400"):
+            self.server.player(name="one too many")
+        grown = rest.resident_kib(self.server.process) - before
+        print(f"{ACCOUNTS_PER_ADDRESS - 1} new accounts of one address in {took:.2f} s: "
+              f"{grown:+d} KiB; then refused", file=sys.stderr)
+        # Those who have accounts sign in as ever, and another address opens its own.
+        self.assertTrue(honest.sign_in().ok)
+        self.assertTrue(honest.call("/currency/get").ok)
+        self.assertTrue(self.server.player(name="neighbour", source="127.0.0.9").values().ok)
 
     def hang_up_silent_peers(self):
         peers = [channels.Push(self.server) for _ in range(SILENT_PEERS)]
@@ -158,9 +198,9 @@ class Load(unittest.TestCase):
         # A first round lets the allocator map what any connection needs; the second must cost
         # nothing more.
         self.hang_up_silent_peers()
-        before = resident_kib(self.server.process)
+        before = rest.resident_kib(self.server.process)
         peers = self.hang_up_silent_peers()
-        grown = resident_kib(self.server.process) - before
+        grown = rest.resident_kib(self.server.process) - before
         print(f"memory after {len(peers)} silent peers: {grown:+d} KiB", file=sys.stderr)
         self.assertLess(grown, MEMORY_SLACK_KIB)
 
@@ -234,7 +274,7 @@ class Ratings(unittest.TestCase):
         with rest.Server(rest.SERVER_BINARY, cheats=True) as server:
             points = {}
             for index in range(RANKED_PLAYERS):
-                player = server.player()
+                player = server.player(source=rest.crowd_address(CROWD + index))
                 points[player.user_id] = 10 + index % DISTINCT_POINTS
                 player.call("/pvp/setPoints", version="1.0.0", points=points[player.user_id])
             asker = player
@@ -242,8 +282,8 @@ class Ratings(unittest.TestCase):
             rating = next(rating for rating in library["ratings"]
                           if rating["type"] == "RANK_POINTS" and rating["resetType"] == "TOTAL")
             few = asked_ms(asker, "/ratings/get", ratingId=rating["id"])
-            for _ in range(CROWD):
-                server.player()
+            for index in range(CROWD):
+                server.player(source=rest.crowd_address(index))
             crowd = asked_ms(asker, "/ratings/get", ratingId=rating["id"])
             print(f"a rating beside {RANKED_PLAYERS} accounts: {few:.1f} ms, beside "
                   f"{RANKED_PLAYERS + CROWD}: {crowd:.1f} ms", file=sys.stderr)

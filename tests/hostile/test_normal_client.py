@@ -2,10 +2,14 @@
 signs in as that player, plays a battle and shows the balances that the server keeps."""
 
 import os
+import socket
 import subprocess
+import sys
 import tempfile
+import threading
 import unittest
 
+import channels
 import rest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -76,6 +80,47 @@ class NormalClient(unittest.TestCase):
         after, later_defeats = self.account(player)
         self.assertEqual(later_defeats, defeats + 1)
         self.assertEqual(after["crystal"], currency["crystal"])
+
+    def test_the_game_plays_beside_idle_connections_from_its_own_address(self):
+        holder = IdleHolder(self.server)
+        holder.start()
+        self.addCleanup(holder.stop)
+        self.play("first_battle.journey")
+        print(f"the game played its first battle while {holder.opened} idle connections from "
+              "its address were opened", file=sys.stderr)
+        self.assertGreater(holder.opened, 4 * IDLE_PER_SERVICE)
+
+
+# As many idle connections as one address may keep waiting on each service.
+IDLE_PER_SERVICE = 64
+
+
+class IdleHolder(threading.Thread):
+    """Keeps `IDLE_PER_SERVICE` connections that never say a word open from 127.0.0.1 to each of
+    REST, the push channel, the chat and the rooms service, opening one anew for each that the
+    server hangs up on, until stopped."""
+
+    def __init__(self, server):
+        super().__init__(daemon=True)
+        self.endpoints = list(channels.endpoints(server).values())
+        self.stopped = threading.Event()
+        self.opened = 0
+
+    def run(self):
+        links = {endpoint: [] for endpoint in self.endpoints}
+        while not self.stopped.wait(0.2):
+            for endpoint, held in links.items():
+                held[:] = [link for link in held if not channels.hung_up(link)]
+                while len(held) < IDLE_PER_SERVICE:
+                    held.append(socket.create_connection(endpoint, timeout=5))
+                    self.opened += 1
+        for held in links.values():
+            for link in held:
+                link.close()
+
+    def stop(self):
+        self.stopped.set()
+        self.join(timeout=10)
 
 
 if __name__ == "__main__":

@@ -34,6 +34,9 @@ class ChatLink {
   // Until a peer has said who it is, the service keeps little of what it sends.
   void SetLargestFrame(std::int32_t bytes) { _reader.SetMaxLength(bytes); }
 
+  // Whether the peer has begun a frame that has not come whole.
+  bool isMidFrame() const { return _reader.isMidFrame(); }
+
   void Close() { _connection->Close(); }
   bool isClosed() const { return _connection->isClosed(); }
   bool isConnected() const { return _connection->isConnected(); }

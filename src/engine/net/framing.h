@@ -41,6 +41,8 @@ class FrameReader {
   void Append(ByteView bytes);
   // None until a whole frame has arrived.
   std::optional<Frame> Next();
+  // Whether bytes of a frame that has not come whole wait, once `Next` has given what it can.
+  bool isMidFrame() const { return !_broken && _buffer.size() > _consumed; }
 
  private:
   std::int32_t _maxLength;

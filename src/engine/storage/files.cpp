@@ -90,6 +90,16 @@ void Rename(const std::string& from, const std::string& to) {
   CheckDone(error, "rename", from);
 }
 
+std::string SetAside(const std::string& path) {
+  const std::string first = path + ".damaged";
+  std::string aside = first;
+  for (int number = 2; Exists(aside); ++number) {
+    aside = fmt::format("{}.{}", first, number);
+  }
+  Rename(path, aside);
+  return aside;
+}
+
 void Remove(const std::string& path) {
   std::error_code error;
   fs::remove_all(path, error);

@@ -25,6 +25,9 @@ void Write(const std::string& path, ByteView content);
 void WritePrivate(const std::string& path, ByteView content);
 
 void Rename(const std::string& from, const std::string& to);
+// Moves a damaged file out of the way, to `path`.damaged or, when that is taken, `path`.damaged.2
+// and so on, so that nothing set aside before is lost; gives where it went.
+std::string SetAside(const std::string& path);
 // A file, or a folder with all that is in it. A missing one is no error.
 void Remove(const std::string& path);
 void CreateFolder(const std::string& path);

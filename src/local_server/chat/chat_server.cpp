@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/net/silence.h"
 #include "engine/serial/json.h"
+#include "engine/time/clock.h"
 #include "local_server/peer_limits.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/store/database.h"
@@ -16,13 +17,14 @@ using ChatProtocol::Kind;
 
 constexpr std::string_view kChannelPrefix = "clan_";
 
-// The service looks into no other text.
-bool IsNotice(const std::string& text) {
+// The service looks into no other text than notices and shared results. A text that is not a
+// message record is the client's to skip.
+std::optional<ChatMessageType> TypeOf(const std::string& text) {
   try {
     const Ref<ChatMessageData> message = Json::Read<ChatMessageData>(text);
-    return message && message->type == ChatMessageType::SERVICE;
+    return message ? std::optional(message->type) : std::nullopt;
   } catch (const std::exception&) {
-    return false;
+    return std::nullopt;
   }
 }
 
@@ -33,10 +35,20 @@ struct ChatServer::Peer {
   std::string address;
   // Until its hello.
   Silence silence;
+  // While a frame has begun and not come whole.
+  Silence midFrame;
   String userId;  // null until its hello has been taken
   // For each channel subscribed, the id of the last text that it has been sent.
   std::map<std::string, std::int32_t> subscriptions;
 };
+
+PeerLimits::Place ChatServer::PlaceOf(const std::unique_ptr<Peer>& peer) {
+  return {.address = peer->address, .account = peer->userId, .open = !peer->link.isClosed()};
+}
+
+void ChatServer::HangUp(const std::unique_ptr<Peer>& peer) {
+  peer->link.Close();
+}
 
 ChatServer::ChatServer(const Clock& clock, Database& database, std::string appId,
                        std::string envName, SessionCheck sessionCheck, ChatAdmission admission,
@@ -56,17 +68,19 @@ std::string ChatServer::host() const {
 }
 
 void ChatServer::Poll() {
-  while (auto connection = PeerLimits::Accept(_listener, _peers)) {
+  while (auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp)) {
     std::string address = connection->peerAddress();
     _peers.push_back(std::make_unique<Peer>(Peer{.link = ChatLink(std::move(connection)),
                                                  .address = std::move(address),
-                                                 .silence = Silence(_clock)}));
+                                                 .silence = Silence(_clock),
+                                                 .midFrame = Silence(_clock)}));
     _peers.back()->link.SetLargestFrame(PeerLimits::kLargestHello);
   }
   for (const auto& peer : _peers) {
     Serve(*peer);
   }
   std::erase_if(_peers, [](const auto& peer) { return peer->link.isClosed(); });
+  _published.Forget(_clock.UtcNow());
 }
 
 void ChatServer::Serve(Peer& peer) {
@@ -83,6 +97,11 @@ void ChatServer::Serve(Peer& peer) {
     if (peer.silence.length() >= PeerLimits::kHelloWait) {
       peer.link.Close();
     }
+  }
+  peer.midFrame.Poll(!peer.link.isMidFrame());
+  if (peer.midFrame.length() >= kFrameWait) {
+    Log::Warning("The chat service drops a connection whose frame does not come whole");
+    peer.link.Close();
   }
 }
 
@@ -114,7 +133,9 @@ void ChatServer::Greet(Peer& peer, const ChatProtocol::Hello& hello) {
   Check(!hello.userId.empty() && _sessionCheck(hello.userId, hello.session),
         "the hello's session is not its user's");
   peer.userId = hello.userId;
-  peer.link.SetLargestFrame(ChatProtocol::kMaxFrameBytes);
+  PeerLimits::KeepAccountsShare(_peers, PlaceOf, HangUp, peer.userId,
+                                [&](const auto& other) { return other.get() == &peer; });
+  peer.link.SetLargestFrame(static_cast<std::int32_t>(_admission.largestText + kFrameBesidesText));
   peer.link.Send(ChatProtocol::Welcome{});
 }
 
@@ -185,9 +206,20 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
     EndSubscription(peer, request.channel);
     return;
   }
+  const std::optional<ChatMessageType> type = TypeOf(request.text);
   // The server tells the clan's news itself (`Announce`); the client's notice of the same would
   // be only its word, and twice.
-  if (IsNotice(request.text)) {
+  if (type == ChatMessageType::SERVICE) {
+    return;
+  }
+  if (type == ChatMessageType::BATTLE_RESULT &&
+      !(_admission.isTrueResult && _admission.isTrueResult(peer.userId, request.text))) {
+    Log::Warning("The chat service ignores a battle result that it has not settled as told");
+    return;
+  }
+  // Counted for the member, not the connection, so that more connections give no more texts. A
+  // text past the rate is dropped without a word, as a flood would fill the log.
+  if (!_published.TryCount(peer.userId, _clock.UtcNow())) {
     return;
   }
   Store(request.channel, peer.userId, request.text);

@@ -8,6 +8,8 @@
 
 #include "engine/net/tcp.h"
 #include "local_server/chat/chat_notice.h"
+#include "local_server/peer_limits.h"
+#include "local_server/rate_bound.h"
 #include "local_server/rooms/rooms_server.h"
 
 namespace qx {
@@ -29,6 +31,8 @@ using MembershipCheck = std::function<bool(const std::string& userId, const std:
 struct ChatAdmission {
   // Whether `userId` now belongs to the clan `clanId`.
   MembershipCheck isMember;
+  // Whether the BATTLE_RESULT message `text` tells a battle that `sender` fought, as it was.
+  std::function<bool(const std::string& sender, const std::string& text)> isTrueResult;
   // The longest text that the service takes, in bytes.
   std::size_t largestText = 0;
 };
@@ -37,6 +41,15 @@ class ChatServer {
  public:
   // The most texts that one subscription sends of the past.
   static constexpr std::int32_t kMaxHistory = 100;
+  // Past the longest text, what a client's frame holds besides: its kind, the record's heads and
+  // the channel's name, whose clan id is a short number.
+  static constexpr std::size_t kFrameBesidesText = 256;
+  // A frame begun must be whole by then: our client writes each at once.
+  static constexpr TimeSpan kFrameWait{5 * kTicksPerSecond};
+  // A member may publish this many texts within `kTextWindow`, over all connections: a burst of
+  // emojis tapped in a row, and then one text every second.
+  static constexpr std::size_t kTextsInWindow = 10;
+  static constexpr TimeSpan kTextWindow{10 * kTicksPerSecond};
 
   // Channels are "clan_" + clan id + "_" + `envName`. Port 0 takes any free one.
   ChatServer(const Clock& clock, Database& database, std::string appId, std::string envName,
@@ -53,6 +66,8 @@ class ChatServer {
  private:
   struct Peer;
 
+  static PeerLimits::Place PlaceOf(const std::unique_ptr<Peer>& peer);
+  static void HangUp(const std::unique_ptr<Peer>& peer);
   void Serve(Peer& peer);
   void Receive(Peer& peer, const ChatWireMessage& message);
   void Greet(Peer& peer, const ChatProtocol::Hello& hello);
@@ -75,6 +90,8 @@ class ChatServer {
   ChatAdmission _admission;
   TcpListener _listener;
   std::vector<std::unique_ptr<Peer>> _peers;
+  // Each member's latest texts.
+  RateBound _published{kTextsInWindow, kTextWindow};
 };
 
 }  // namespace qx::local

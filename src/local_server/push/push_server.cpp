@@ -79,8 +79,22 @@ void PushServer::Bear(const std::string& userId) {
     }
   }
   if (near.size() == 1 && !HasOwnPeer(userId, session)) {
-    BearOut(*near.front(), session);
+    Peer& own = *near.front();
+    BearOut(own, session);
+    PeerLimits::KeepAccountsShare(_peers, PlaceOf, HangUp, userId,
+                                  [&](const Peer& other) { return &other == &own; });
   }
+}
+
+// A claim counts for its user only once a session has borne it out.
+PeerLimits::Place PushServer::PlaceOf(const Peer& peer) {
+  return {.address = peer.address,
+          .account = peer.borneOut ? std::string_view(peer.userId) : std::string_view(),
+          .open = !peer.connection->isClosed()};
+}
+
+void PushServer::HangUp(Peer& peer) {
+  peer.connection->Close();
 }
 
 void PushServer::BearOut(Peer& peer, const std::string& session) {
@@ -106,7 +120,7 @@ void PushServer::Hold(Peer& peer, Bytes frame) {
 }
 
 void PushServer::Poll() {
-  while (auto connection = PeerLimits::Accept(_listener, _peers)) {
+  while (auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp)) {
     std::string address = connection->peerAddress();
     _peers.push_back({.connection = std::move(connection),
                       .address = std::move(address),

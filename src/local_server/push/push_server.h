@@ -13,6 +13,7 @@
 #include "engine/net/framing.h"
 #include "engine/net/silence.h"
 #include "engine/net/tcp.h"
+#include "local_server/peer_limits.h"
 
 namespace qx {
 class Clock;
@@ -94,6 +95,8 @@ class PushServer {
   void Receive(Peer& peer, const Bytes& packet);
   void Bear(const std::string& userId);
   static void BearOut(Peer& peer, const std::string& session);
+  static PeerLimits::Place PlaceOf(const Peer& peer);
+  static void HangUp(Peer& peer);
   static void Hold(Peer& peer, Bytes frame);
 
   const Clock& _clock;

@@ -128,7 +128,13 @@ struct HttpServer::Parts {
   explicit Parts(int port) : listener(port) {}
 
   void Accept() {
-    while (auto connection = PeerLimits::Accept(listener, peers)) {
+    // A request is its own connection, and it proves its caller only once it has come whole:
+    // every peer counts for its address, and a slow one gives its place to a newcomer.
+    const auto placeOf = [](const Peer& peer) {
+      return PeerLimits::Place{.address = peer.address, .open = !peer.connection->isClosed()};
+    };
+    const auto hangUp = [](Peer& peer) { peer.connection->Close(); };
+    while (auto connection = PeerLimits::Accept(listener, peers, placeOf, hangUp)) {
       std::string address = connection->peerAddress();
       peers.push_back(
           {std::move(connection), std::move(address), Now() + Seconds(kRequestDeadlineSeconds)});
@@ -159,7 +165,8 @@ struct HttpServer::Parts {
     if (peer.received.size() < bodyStart + head.bodyLength) {
       return Expire(peer);
     }
-    const HttpCall call{.isPost = head.method == "POST",
+    const HttpCall call{.address = peer.address,
+                        .isPost = head.method == "POST",
                         .path = head.path,
                         .session = head.session,
                         .body = peer.received.substr(bodyStart, head.bodyLength)};

@@ -28,6 +28,8 @@ enum class HttpStatus {
 };
 
 struct HttpCall {
+  // Where the request came from.
+  std::string address;
   bool isPost = false;
   std::string path;
   std::string session;

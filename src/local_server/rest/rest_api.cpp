@@ -57,6 +57,7 @@ HttpAnswer RestApi::Answer(const HttpCall& request) {
 
 HttpAnswer RestApi::Run(const Route& route, const HttpCall& request, std::string_view json) {
   Call call(_backend);
+  call.caller = request.address;
   std::string answer;
   if (route.needsSession) {
     const Sender sender = ReadRequest<Sender>(json);

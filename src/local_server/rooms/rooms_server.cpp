@@ -25,6 +25,16 @@ struct RoomsServer::Peer {
   Room* room = nullptr;
 };
 
+PeerLimits::Place RoomsServer::PlaceOf(const std::unique_ptr<Peer>& peer) {
+  return {.address = peer->address,
+          .account = peer->user ? std::string_view(peer->user->userId) : std::string_view(),
+          .open = !peer->link.isClosed()};
+}
+
+void RoomsServer::HangUp(const std::unique_ptr<Peer>& peer) {
+  peer->link.Close();
+}
+
 RoomsServer::RoomsServer(const Clock& clock, SessionCheck sessionCheck, RoomLogicFactory factory,
                          int port)
     : _clock(clock),
@@ -39,7 +49,7 @@ std::string RoomsServer::host() const {
 }
 
 void RoomsServer::Poll() {
-  while (auto connection = PeerLimits::Accept(_listener, _peers)) {
+  while (auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp)) {
     std::string address = connection->peerAddress();
     _peers.push_back(std::make_unique<Peer>(
         Peer{.link = RoomsLink(std::move(connection), _clock), .address = std::move(address)}));
@@ -54,12 +64,8 @@ void RoomsServer::Poll() {
   for (auto room = _rooms.begin(); room != _rooms.end();) {
     room = (*room)->Tick(now) ? room + 1 : _rooms.erase(room);
   }
-  for (auto* joins : {&_joinsByName, &_missesByAddress}) {
-    for (auto tried = joins->begin(); tried != joins->end();) {
-      ForgetOldJoins(tried->second);
-      tried = tried->second.empty() ? joins->erase(tried) : std::next(tried);
-    }
-  }
+  _joinsByName.Forget(now);
+  _missesByUser.Forget(now);
   for (const auto& peer : _peers) {
     peer->link.Flush();
   }
@@ -116,6 +122,8 @@ void RoomsServer::Greet(Peer& peer, RoomsProtocol::Hello hello) {
   }
   hello.session = {};
   peer.user = std::move(hello);
+  PeerLimits::KeepAccountsShare(_peers, PlaceOf, HangUp, peer.user->userId,
+                                [&](const auto& other) { return other.get() == &peer; });
   peer.link.SetLargestFrame(RoomsLink::kLargestFrame);
   peer.link.Queue(RoomsProtocol::InLobby{});
 }
@@ -150,7 +158,7 @@ std::optional<RoomRefusal> RoomsServer::Create(Peer& peer, const RoomsProtocol::
 }
 
 // A room that the connection may not join, or one tried too soon after others, is as good as none.
-// Only a rejoin to the user's own seat is not counted. Once its address has missed too often, even
+// Only a rejoin to the user's own seat is not counted. Once its player has missed too often, even
 // a room that exists is as good as none, so that a guesser learns nothing from its further tries.
 std::optional<RoomRefusal> RoomsServer::Join(Peer& peer, const RoomsProtocol::Join& request) {
   Room* room = FindRoom(peer, request.room);
@@ -158,11 +166,13 @@ std::optional<RoomRefusal> RoomsServer::Join(Peer& peer, const RoomsProtocol::Jo
   if (room && room->FindMember(userId)) {
     return EnterJoined(peer, *room, request.rejoin);
   }
-  if (!HasMissesLeft(peer.address) || !MayTryJoin(peer)) {
+  // Counted for the player, not the connection, so that connecting again starts nothing afresh.
+  const DateTime now = _clock.UtcNow();
+  if (!_missesByUser.HasRoom(userId, now) || !_joinsByName.TryCount(userId, now)) {
     return RoomRefusal::NO_SUCH_ROOM;
   }
   if (!room || (_mayJoin && !_mayJoin(userId, room->name(), room->creator()))) {
-    _missesByAddress[peer.address].push_back(_clock.UtcNow());
+    _missesByUser.Count(userId, now);
     return RoomRefusal::NO_SUCH_ROOM;
   }
   return EnterJoined(peer, *room, request.rejoin);
@@ -219,31 +229,6 @@ void RoomsServer::Unseat(Peer& peer, AwayReason reason) {
   if (Room* room = std::exchange(peer.room, nullptr)) {
     room->MarkAway(peer.user->userId, reason, _clock.UtcNow());
   }
-}
-
-// Counted for the player, not the connection, so that connecting again starts nothing afresh.
-bool RoomsServer::MayTryJoin(const Peer& peer) {
-  std::deque<DateTime>& tried = _joinsByName[peer.user->userId];
-  ForgetOldJoins(tried);
-  if (tried.size() >= kJoinsByName) {
-    return false;
-  }
-  tried.push_back(_clock.UtcNow());
-  return true;
-}
-
-bool RoomsServer::HasMissesLeft(const std::string& address) {
-  const auto misses = _missesByAddress.find(address);
-  if (misses == _missesByAddress.end()) {
-    return true;
-  }
-  ForgetOldJoins(misses->second);
-  return misses->second.size() < kJoinsByName;
-}
-
-void RoomsServer::ForgetOldJoins(std::deque<DateTime>& tried) const {
-  const DateTime now = _clock.UtcNow();
-  std::erase_if(tried, [&](DateTime at) { return at > now || now - at >= kJoinWindow; });
 }
 
 Room* RoomsServer::FindRoom(const Peer& peer, const std::string& name) {

@@ -2,10 +2,11 @@
 // carries events between them and each room's logic. Nothing happens except inside `Poll`.
 #pragma once
 
-#include <deque>
 #include <map>
 
 #include "engine/net/tcp.h"
+#include "local_server/peer_limits.h"
+#include "local_server/rate_bound.h"
 #include "local_server/rooms/room.h"
 
 namespace qx {
@@ -29,9 +30,10 @@ class RoomsServer {
   ~RoomsServer();
 
   // Joins by name that a player may try within `kJoinWindow`, so that nobody guesses a
-  // friend's code. As many misses, joins that find no room to enter, are allowed to one address
-  // in that time, so that new accounts give a guesser no more tries; honest joins mostly find
-  // their room, and players behind one address do not hold each other up.
+  // friend's code. As many misses, joins that find no room to enter, are allowed to one player in
+  // that time. They are counted for the player and not the address, because every player on the
+  // machine shares one, so that a stranger's misses never fail an honest player's right code; a
+  // guesser's new accounts are few, as the sign-in makes only so many for one address.
   static constexpr std::size_t kJoinsByName = 5;
   static constexpr TimeSpan kJoinWindow{10 * kTicksPerSecond};
 
@@ -53,6 +55,8 @@ class RoomsServer {
  private:
   struct Peer;
 
+  static PeerLimits::Place PlaceOf(const std::unique_ptr<Peer>& peer);
+  static void HangUp(const std::unique_ptr<Peer>& peer);
   void Serve(Peer& peer);
   void Receive(Peer& peer, const RoomsMessage& message);
   void Greet(Peer& peer, RoomsProtocol::Hello hello);
@@ -64,9 +68,6 @@ class RoomsServer {
   void Seat(Peer& peer, Room& room, bool created);
   void Unseat(Peer& peer, AwayReason reason);
   Room* FindRoom(const Peer& peer, const std::string& name);
-  bool MayTryJoin(const Peer& peer);
-  bool HasMissesLeft(const std::string& address);
-  void ForgetOldJoins(std::deque<DateTime>& tried) const;
 
   const Clock& _clock;
   SessionCheck _sessionCheck;
@@ -76,10 +77,9 @@ class RoomsServer {
   std::vector<std::unique_ptr<Peer>> _peers;
   // The oldest first, so that whoever has waited longest is matched first.
   std::vector<std::unique_ptr<Room>> _rooms;
-  // When each player's latest joins by name were tried.
-  std::map<std::string, std::deque<DateTime>> _joinsByName;
-  // When the latest misses of joins by name from each address came.
-  std::map<std::string, std::deque<DateTime>> _missesByAddress;
+  // Each player's latest joins by name, and the latest of them that missed.
+  RateBound _joinsByName{kJoinsByName, kJoinWindow};
+  RateBound _missesByUser{kJoinsByName, kJoinWindow};
 };
 
 }  // namespace qx::local

@@ -27,6 +27,11 @@ Account* Authenticate(Call& call, const std::string& userId, const std::string& 
   return account && account->sessionDigest == Digest(token) ? account : nullptr;
 }
 
+bool IsKnown(Call& call, const std::string& accessToken) {
+  return call.database.Value("SELECT 1 FROM logins WHERE token_digest = ?", {Digest(accessToken)})
+      .has_value();
+}
+
 Account& AccountOf(Call& call, const std::string& accessToken, const std::string& name,
                    int offset) {
   const std::string digest = Digest(accessToken);

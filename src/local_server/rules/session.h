@@ -10,6 +10,9 @@ namespace qx::local::Session {
 // Null unless `token` is that user's current session.
 Account* Authenticate(Call& call, const std::string& userId, const std::string& token);
 
+// Whether a publisher's access token has an account.
+bool IsKnown(Call& call, const std::string& accessToken);
+
 // The account behind a publisher's access token; a token never seen before gets a new one.
 Account& AccountOf(Call& call, const std::string& accessToken, const std::string& name, int offset);
 

@@ -34,14 +34,6 @@ bool IsOwnToken(std::string_view token) {
 }
 
 // `path`, or with a number after it where that is taken, so that nothing set aside is lost.
-std::string FreeName(const std::string& path) {
-  std::string name = path;
-  for (int number = 2; Files::Exists(name); ++number) {
-    name = fmt::format("{}.{}", path, number);
-  }
-  return name;
-}
-
 // The store has every product named like "quorvex.crystals_2.499", which ends in its price in
 // cents.
 Ref<Product> FindProduct(const std::string& id) {
@@ -148,17 +140,19 @@ void LocalPublisher::SignIn() {
 
 // A token that cannot be read is never replaced, since that would lose the account. One that the
 // game did not write is set aside beside it, as damaged settings are, and the player is told where:
-// the account may still be had back from it.
+// the account may still be had back from it. A good token whose account the server has lost opens
+// a new one, and the player is told that too.
 std::string LocalPublisher::AccountToken() {
   const std::string path = _dataDir + "/" + kTokenFile;
   const bool exists = Files::Exists(path);
   std::string token = exists ? Text::Trim(Files::Read(path)) : "";
   if (exists && !IsOwnToken(token)) {
-    const std::string aside = FreeName(path + ".damaged");
-    Files::Rename(path, aside);
+    const std::string aside = Files::SetAside(path);
     Log::Warning("The account token in {} is damaged and was set aside as {}", path, aside);
     SystemDialog::Open(_stage, "LocalTokenSetAside", aside);
     token.clear();
+  } else if (exists && !_serverDataSetAside.empty()) {
+    SystemDialog::Open(_stage, "LocalServerDataSetAside", std::exchange(_serverDataSetAside, {}));
   }
   if (token.empty()) {
     token = RandomText(kTokenBytes);

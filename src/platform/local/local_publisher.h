@@ -39,6 +39,9 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   void SetCashier(Cashier cashier) { _cashier = std::move(cashier); }
   // The address of the store service. Without one every purchase fails.
   void SetStore(std::string url) { _store = std::move(url); }
+  // The game's own server found its database empty and set it aside there, so the account of the
+  // token is gone: the sign-in tells the player, once.
+  void SetServerDataSetAside(std::string path) { _serverDataSetAside = std::move(path); }
 
   void Listen(Listener listener) override { _listener = std::move(listener); }
   Json::Value Call(std::string_view method, const Json::Value::Array& arguments) override;
@@ -60,6 +63,7 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   Listener _listener;
   Cashier _cashier;
   std::string _store;
+  std::string _serverDataSetAside;
   std::int32_t _transactions = 0;
 };
 

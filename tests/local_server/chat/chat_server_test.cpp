@@ -1,5 +1,6 @@
 #include "local_server/chat/chat_server.h"
 
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "data/wire/chat_link.h"
 #include "engine/net/framing.h"
 #include "engine/serial/json.h"
+#include "engine/serial/msgpack.h"
 #include "engine/storage/files.h"
 #include "engine/text/text.h"
 #include "engine/time/clock.h"
@@ -46,6 +48,10 @@ class ChatServerTest : public testing::Test {
         ChatAdmission{
             .isMember = [this](const std::string& userId,
                                const std::string& clanId) { return clans[userId] == clanId; },
+            .isTrueResult =
+                [this](const std::string& sender, const std::string& text) {
+                  return settledCards.contains({sender, text});
+                },
             .largestText = kLargestText});
   }
 
@@ -118,6 +124,8 @@ class ChatServerTest : public testing::Test {
   TemporaryFolder folder;
   Database database;
   std::map<std::string, std::string> clans = {{"ann", "7"}, {"bob", "7"}, {"cat", "8"}};
+  // The battle results that the server's record bears out, with who shares them.
+  std::set<std::pair<std::string, std::string>> settledCards;
   std::unique_ptr<ChatServer> server;
 };
 
@@ -221,6 +229,114 @@ TEST_F(ChatServerTest, AHelloThatProvesNobodyIsAnsweredByClosing) {
   Client liar = Connect("ann", "session of bob");
   EXPECT_FALSE(Has(liar.inbox, Kind::WELCOME));
   EXPECT_TRUE(liar.link->isClosed());
+}
+
+// A member's rate counts over all its connections, so that more connections give no more texts;
+// a mate beside the flood publishes all of its own, and the flooder again once the window has
+// passed.
+TEST_F(ChatServerTest, AMembersTextsAreBoundedInRateOverAllItsConnections) {
+  Client ann = Connect("ann");
+  Client second = Connect("ann");
+  Client bob = Connect("bob");
+  for (Client* client : {&ann, &second, &bob}) {
+    Subscribe(*client);
+    Exchange(*client);
+  }
+  for (std::size_t i = 0; i < ChatServer::kTextsInWindow; ++i) {
+    Publish(i % 2 == 0 ? ann : second, fmt::format("ann {}", i));
+    Publish(bob, fmt::format("bob {}", i));
+  }
+  Publish(second, "one too many");
+  Poll(bob);
+  EXPECT_EQ(Texts(bob).size(), 2 * ChatServer::kTextsInWindow);
+  EXPECT_EQ(database.Run("SELECT id FROM chat_messages WHERE sender = 'ann'").size(),
+            ChatServer::kTextsInWindow);
+
+  clock.Advance(ChatServer::kTextWindow);
+  Publish(ann, "after the window");
+  EXPECT_EQ(Texts(bob), std::vector<std::string>{fmt::format("{} ann after the window",
+                                                             2 * ChatServer::kTextsInWindow + 1)});
+}
+
+// After its hello a client's frame holds at most the longest text and what goes around it, and
+// must come whole within its time; the longest text itself goes through.
+TEST_F(ChatServerTest, AFrameIsBoundByTheLongestTextAndItsTime) {
+  Client ann = Connect("ann");
+  Client bob = Connect("bob");
+  Client cat = Connect("cat");
+  Subscribe(ann);
+  Exchange(ann);
+  Publish(ann, std::string(kLargestText, 'x'));
+  EXPECT_EQ(Texts(ann).size(), 1u);
+
+  // A frame's head that announces more than that closes at once.
+  const auto tooLong = static_cast<std::int32_t>(kLargestText + ChatServer::kFrameBesidesText + 1);
+  bob.link->Send(ChatProtocol::Subscribe{.channel = std::string(tooLong, 'c')});
+  Poll(bob);
+  EXPECT_TRUE(bob.link->isClosed());
+
+  // Half a frame is hung up on after its time, while the whole ones of others go on.
+  const std::vector<std::string> host = Text::Split(server->host(), ':');
+  auto raw = std::make_unique<TcpConnection>(host[0], *Text::ParseInt(host[1]));
+  Bytes hello{static_cast<std::uint8_t>(Kind::HELLO)};
+  const Bytes record = MsgPack::Write(
+      Hello{.appId = "app", .version = "1", .userId = "cat", .session = "session of cat"});
+  hello.insert(hello.end(), record.begin(), record.end());
+  raw->Send(WriteFrame(hello));
+  Poll(ann);
+  raw->Poll();
+  raw->Send(Bytes{0, 0, 0, 100, static_cast<std::uint8_t>(Kind::PUBLISH)});
+  for (int second = 0; second < 4; ++second) {
+    clock.Advance(TimeSpan::FromSeconds(1));
+    Publish(ann, fmt::format("{}", second));
+    EXPECT_EQ(Texts(ann).size(), 1u);
+    raw->Poll();
+    EXPECT_FALSE(raw->isClosed());
+  }
+  clock.Advance(TimeSpan::FromSeconds(1));
+  Poll(ann);
+  raw->Poll();
+  EXPECT_TRUE(raw->isClosed());
+  EXPECT_FALSE(ann.link->isClosed());
+  EXPECT_FALSE(cat.link->isClosed());
+}
+
+// An account keeps as many connections as a player with a reconnect and a second game needs:
+// a further hello hangs up its oldest, and nobody else's.
+TEST_F(ChatServerTest, AnAccountKeepsOnlyItsNewestConnections) {
+  Client bob = Connect("bob");
+  std::vector<Client> anns;
+  for (std::size_t i = 0; i <= PeerLimits::kMaxPeersPerAccount; ++i) {
+    anns.push_back(Connect("ann"));
+  }
+  Poll(bob);
+  for (Client& ann : anns) {
+    ann.link->Poll();
+  }
+  EXPECT_TRUE(anns.front().link->isClosed());
+  for (std::size_t i = 1; i < anns.size(); ++i) {
+    EXPECT_FALSE(anns[i].link->isClosed()) << i;
+  }
+  EXPECT_FALSE(bob.link->isClosed());
+  EXPECT_EQ(server->peerCount(), PeerLimits::kMaxPeersPerAccount + 1);
+}
+
+// A shared battle result goes on the channel only as the server's record tells it, from one who
+// fought in it; everything else of the member goes on as before.
+TEST_F(ChatServerTest, ABattleResultGoesOutOnlyAsTheServerSettledIt) {
+  Client ann = Connect("ann");
+  Subscribe(ann);
+  Exchange(ann);
+  const std::string card = Json::Write(ChatMessageBattleResultData{
+      .battleType = BattleType::PVP, .winnerUserId = "ann", .nBattleId = "b1"});
+  settledCards.insert({"ann", card});
+  Publish(ann, card);
+  Publish(ann, R"({"type":"BATTLE_RESULT","winnerUserId":"ann","nBattleId":"made up"})");
+  Publish(ann, R"({"type":"TEXT","msg":"gg"})");
+  const std::vector<std::string> texts = Texts(ann);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "1 ann " + card);
+  EXPECT_EQ(texts[1], R"(2 ann {"type":"TEXT","msg":"gg"})");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // are whose, who the co-op partner is, whether a siege was won, and what goes into the clan chat.
 #pragma once
 
-#include "data/chat/chat_message.h"
+#include "data/chat/battle_share.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/coop.h"
 #include "data/rest/leagues.h"
@@ -22,12 +22,7 @@ Ref<CoopUserInfo> CoopPartner(const CoopBattleResult& result, const String& user
 // Won when every defender was beaten; an empty or missing list is a loss.
 bool SiegeWon(const ClanWarSiegeBattleResult& result);
 
-// The clan chat's record of a result. A PvP or league result lists the loser first, a duel the
-// winner; a co-op result lists its users as they come and names `ownUserId` as the winner.
-Ref<ChatMessageBattleResultData> CreateShareData(const PvpBattleResult& result);
-Ref<ChatMessageBattleResultData> CreateShareData(const LeaguesBattleResult& result);
-Ref<ChatMessageBattleResultData> CreateShareData(const ClanWarDuelBattleResult& result);
-Ref<ChatMessageBattleResultData> CreateShareData(const CoopBattleResult& result,
-                                                 const String& ownUserId);
+// The clan chat's record of a result.
+using BattleShare::CreateShareData;
 
 }  // namespace qx::BattleResultReading

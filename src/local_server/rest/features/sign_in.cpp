@@ -1,4 +1,6 @@
 #include "data/rest/account.h"
+#include "engine/time/clock.h"
+#include "local_server/backend.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clans.h"
@@ -14,6 +16,9 @@ constexpr char kDefaultName[] = "player";
 
 PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
   Require(!request.accessToken.empty());
+  // Only so many new accounts for one address, so that nobody fills the store with them.
+  Require(Session::IsKnown(call, request.accessToken) ||
+          call.backend.accountOpenings.TryCount(call.caller, call.backend.clock.UtcNow()));
   // A new account's name obeys the rule of a name change.
   const bool hasName = PlayerName::Fits(request.name);
   const int offset = std::clamp(request.offset, kLeastOffset, kGreatestOffset);
