@@ -238,8 +238,15 @@ TEST_F(RestTest, AnOrderedRefreshIsConfirmedOnlyOnceItIsSaved) {
     Await([&] { return !check.isRunning(); });
     return proxy.Requests(kConfirm).size() - before;
   };
-  EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true})"), 0u);
-  const std::size_t saves = proxy.Requests(kSave).size();
+  // A clan shop's refresh alone refills the shop, gives back its refreshes and is confirmed.
+  contexts().profile.ReplaceClanShopRefresh(2);
+  const Ref<ShopDailyItemProfile> stale = contexts().profile.clanDailyItems().items[0];
+  std::size_t saves = proxy.Requests(kSave).size();
+  EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true})"), 1u);
+  EXPECT_EQ(contexts().profile.clanShopRefresh().value, 0);
+  EXPECT_NE(contexts().profile.clanDailyItems().items[0], stale);
+  EXPECT_GT(proxy.Requests(kSave).size(), saves);
+  saves = proxy.Requests(kSave).size();
   EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true,"battlePassRefresh":true})"), 1u);
   EXPECT_GT(proxy.Requests(kSave).size(), saves);
   global().ReplaceSaveEnabled(1);
