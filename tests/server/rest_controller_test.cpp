@@ -1,9 +1,15 @@
+#include "data/battle/library_records.h"
 #include "data/meta/lib_servers.h"
+#include "data/player/tower_profile.h"
 #include "data/rest/account.h"
 #include "data/rest/battle_pass.h"
+#include "data/rest/clan_war.h"
 #include "data/rest/collection.h"
 #include "data/rest/currency.h"
+#include "data/rest/inbox.h"
 #include "data/rest/profile.h"
+#include "data/rest/pvp.h"
+#include "data/rest/shop.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/base/log.h"
 #include "engine/device/device.h"
@@ -11,6 +17,7 @@
 #include "engine/serial/json.h"
 #include "platform/local/journal.h"
 #include "platform/publisher/pvantor.h"
+#include "profile/profile_extension.h"
 #include "server/connection_test.h"
 
 namespace qx {
@@ -38,6 +45,16 @@ class RestTest : public ConnectionTest {
   // A payment: the server credits no gold that the game data does not give.
   void PayGold() {
     rest().ChangeGold(-10, "Test", [this](bool, int total) { totals.push_back(total); });
+  }
+
+  // Makes the call, whose first answer is a bad one: it is answered once the player has retried.
+  void ExpectAnsweredOnlyOnTheRetry(const std::function<void()>& call, const int& answers) {
+    call();
+    driver().Wait(1);
+    EXPECT_EQ(answers, 0);
+    Answer("networkError", kServerError);
+    EXPECT_EQ(answers, 1);
+    driver().Absent("networkError", 0);
   }
 
   std::vector<int> totals;
@@ -126,13 +143,46 @@ TEST_F(RestTest, AnAnswerWithoutItsRecordIsRetriedLikeABadOne) {
     SCOPED_TRACE(path);
     answered = 0;
     proxy.Spoil(path, {.json = json, .reachesServer = true});
-    call();
-    driver().Wait(1);
-    EXPECT_EQ(answered, 0);
-    Answer("networkError", kServerError);
-    EXPECT_EQ(answered, 1);
-    driver().Absent("networkError", 0);
+    ExpectAnsweredOnlyOnTheRetry(call, answered);
   }
+}
+
+// The server may have done what was asked: an answer that leaves out what it did is asked again,
+// and one that tells a refusal is not.
+TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
+  Boot();
+  int answers = 0;
+  const auto count = [&answers](const auto&) { ++answers; };
+  const int tower = ProfileExtension::KnownTowers(contexts().profile)[0]->lib->id;
+  const auto gold = Share(LibCurrency{.value = 1, .type = CurrencyType::GOLD});
+  // A path, its spoiled answer, the retry's answer (none: the server's) and the call.
+  const std::tuple<const char*, const char*, const char*, std::function<void()>> cases[] = {
+      {"/tower/upgrade", R"({"gold":5})", nullptr, [&] { rest().TowerUpgrade(tower, count); }},
+      {"/shop/buy", R"({"change":true})", nullptr,
+       [&] { rest().ShopBuy(gold, gold, false, count); }},
+      {"/pvp/battleResult", R"({"winner":{},"looser":{},"win":{}})",
+       R"({"winner":{},"looser":{},"win":{},"loose":{}})",
+       [&] { rest().PvpBattleResult("battle", count); }},
+      {"/clanWar/repairByGear", R"({"result":true})", R"({"result":false})",
+       [&] { rest().ClanWarRepairByGear("clan", count); }},
+      {"/inbox/takeReward", "{}", R"({"data":{}})",
+       [&] { rest().InboxTakeReward("mail", InboxItemType::MAILS, false, count); }},
+  };
+  for (const auto& [path, json, retried, call] : cases) {
+    SCOPED_TRACE(path);
+    answers = 0;
+    proxy.Spoil(path, {.json = json, .reachesServer = retried == nullptr});
+    if (retried) {
+      proxy.Spoil(path, {.json = retried});
+    }
+    ExpectAnsweredOnlyOnTheRetry(call, answers);
+  }
+  // A refused upgrade still says so at once.
+  proxy.Spoil("/tower/upgrade", {.json = "null"});
+  rest().TowerUpgrade(tower, [&](const Ref<TowerUpgradeRes>& res) { answers += !res->tower; });
+  driver().Wait(1);
+  EXPECT_EQ(answers, 2);
+  driver().Absent("networkError", 0);
 }
 
 TEST_F(RestTest, OneRetrySendsEveryFailedRequestAgainUnchanged) {
