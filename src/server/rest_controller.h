@@ -81,6 +81,8 @@ class RestController : public Behaviour {
 
   // Sign-in. Without an access token `id` the publisher's SDK is asked for one.
   Routine PVantorAuth(bool relog = false, String id = {});
+  // The same, and then `action`.
+  Routine PVantorAuth(Action action, String id);
   Routine AuthAsUser(String userId);
   // Switches the account, and ends in the main menu. It outlives whoever starts it.
   Routine Relogin(String id = {});

@@ -37,6 +37,7 @@ constexpr char kSave[] = "/account/setSaveData";
 constexpr char kValues[] = "/account/getValues";
 constexpr char kConfirm[] = "/account/confirmRefresh";
 constexpr char kLibrary[] = "/configs/get";
+constexpr char kSignIn[] = "/account/pvantorAuth";
 constexpr char kNoConnection[] = "No connection";
 constexpr char kServerError[] = "Server trouble";
 
@@ -363,6 +364,24 @@ TEST_F(RestTest, AFailedSignInWaitsForAnAnswer) {
   EXPECT_FALSE(rest().isSignedIn());
   driver().Tap("DialogPopup/acceptButton");
   AwaitEvent(kStarted);
+}
+
+TEST_F(RestTest, ASignInWithAKnownTokenActsOnceTheServerHasSignedItIn) {
+  Boot();
+  const auto firstSignIn = Json::Read<PVantorAuthReq>(proxy.Requests(kSignIn).front());
+  const std::string user = rest().UserId;
+  proxy.Spoil(kSignIn, kHangUp);
+  int acted = 0;
+  const RoutineHandle signIn =
+      rest().StartRoutine(rest().PVantorAuth([&] { ++acted; }, firstSignIn->accessToken));
+  driver().Wait(1);
+  EXPECT_EQ(acted, 0);
+  Answer("networkError", kNoConnection);
+  Await([&] { return !signIn.isRunning(); });
+  EXPECT_EQ(acted, 1);
+  const auto secondSignIn = Json::Read<PVantorAuthReq>(proxy.Requests(kSignIn).back());
+  EXPECT_EQ(secondSignIn->accessToken, firstSignIn->accessToken);
+  EXPECT_EQ(rest().UserId, user);
 }
 
 TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {
