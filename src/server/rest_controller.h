@@ -120,7 +120,8 @@ class RestController : public Behaviour {
   // A save that a newer one has overtaken is not sent again, and shares that one's outcome.
   void SetSaveData(List<std::uint8_t> data, List<Ref<UserTowerInfo>> deck,
                    Callback<bool> done = {});
-  void ResetProgress(Action done = {});
+  // `refused` runs instead when the server takes no cheats.
+  void ResetProgress(Action done = {}, Action refused = {});
   void GetRefreshData(Answer<RefreshData> done = {});
   void TutorialComplete(Action done = {});
   void ChangeName(String name, Callback<bool> done = {});

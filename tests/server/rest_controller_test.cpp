@@ -384,6 +384,28 @@ TEST_F(RestTest, ASignInWithAKnownTokenActsOnceTheServerHasSignedItIn) {
   EXPECT_EQ(rest().UserId, user);
 }
 
+// Asking again cannot make a server take cheats that it was started without.
+TEST_F(RestTest, ACheatThatTheServerRefusesIsToldOnceAndDropped) {
+  const Fault forbidden{.status = 403};
+  options.cheats = true;
+  proxy.Spoil("/account/resetProgress", forbidden);
+  proxy.Spoil("/pvp/setPoints", forbidden);
+  Start();
+  driver().Until("DialogPopup/acceptButton", 30);
+  driver().Expect("DialogPopup/headerText", "Reset progress?");
+  driver().Tap("DialogPopup/acceptButton");
+  Answer("networkError", "Cheat refused");
+  AwaitEvent(kStarted);
+
+  int answers = 0;
+  rest().PvpSetPoints(100, [&](const auto&) { ++answers; });
+  Answer("networkError", "Cheat refused");
+  driver().Absent("networkError", 0);
+  EXPECT_EQ(answers, 0);
+  EXPECT_THAT(proxy.Requests("/pvp/setPoints"), SizeIs(1));
+  EXPECT_THAT(proxy.Requests("/account/resetProgress"), SizeIs(1));
+}
+
 TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {
   const std::string list = fmt::format(
       R"({{"servers":[{{"id":1,"name":"North"}},{{"id":2,"name":"South","url":"{}"}}]}})",
