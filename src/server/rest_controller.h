@@ -279,6 +279,7 @@ class RestController : public Behaviour {
   Ref<LibServer> Server;
   List<Ref<LibPhotonServer>> PhotonServers;
   String ChatHost;
+  String StoreUrl;
   String AccountId = "";
   String UserId = "";
   String Name;
