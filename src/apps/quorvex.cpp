@@ -17,7 +17,7 @@ struct Told {};
 constexpr char kUsage[] = R"(Usage: quorvex [options]
   --data-dir DIR     where progress and settings are kept
   --server-list URL  play on these servers, not on the local one
-  --store URL        make purchases there (the second line of quorvex-server)
+  --store URL        make purchases there, not at the store that the server list names
   --config FILE      settings in the place of config/quorvex.json
   --link URL         follow a friend's invite link
   --cheats           offer the cheat panels

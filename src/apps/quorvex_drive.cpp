@@ -13,7 +13,7 @@ constexpr char kUsage[] = R"(Usage: quorvex-drive [options] [SCRIPT]
 Plays one command a line, from standard input without SCRIPT. See docs/journeys.md.
   --data-dir DIR     where progress and settings are kept (default: a temporary folder)
   --server-list URL  play on these servers, in real time
-  --store URL        make purchases there (the second line of quorvex-server)
+  --store URL        make purchases there, not at the store that the server list names
   --seed N           of all chance (default: 0)
   --config FILE      settings in the place of config/quorvex.json
   --link URL         follow a friend's invite link

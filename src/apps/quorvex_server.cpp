@@ -16,8 +16,8 @@ namespace qx {
 namespace {
 
 constexpr char kUsage[] = R"(Usage: quorvex-server [options]
-Prints the address to give to `quorvex --server-list`, then that of the store to give to
-`quorvex --store`, and serves until it is interrupted.
+Prints the address to give to `quorvex --server-list`, then that of its store, which the list
+names too, and serves until it is interrupted.
   --data-dir DIR  where the accounts are kept
   --port N        REST on N, the push channel, rooms, chat and store on N + 1 to N + 4; 0, the
                   default, takes free ones

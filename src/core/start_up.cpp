@@ -170,7 +170,7 @@ class Steps {
   Routine OfferReset() {
     const auto answered = MakeRef<bool>(false);
     const Action goOn = [answered] { *answered = true; };
-    const Action reset = [&rest = _rest, goOn] { rest.ResetProgress(goOn); };
+    const Action reset = [&rest = _rest, goOn] { rest.ResetProgress(goOn, goOn); };
     _boot.ui->dialog->Init(goOn, reset, goOn, "Reset progress?", "Reset progress?", "str_no",
                            "str_yes", true);
     co_await Until([answered] { return *answered; });

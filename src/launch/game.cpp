@@ -26,17 +26,30 @@ constexpr float kPollSeconds = 0.001f;
 // server's answer would have come while the frame was drawn.
 constexpr double kAnswerSlice = 0.004;
 
+bool HasRestController(const Contexts& contexts) {
+  return contexts.network.hasRestController() && contexts.network.restController().value;
+}
+
 // The store has the game's server credit a confirmed order as a publisher's own would, in the
 // buyer's session, before it tells the client of the purchase.
 void Credit(const LocalPublisher::Order& order, std::function<void(Failure)> done) {
   Contexts& contexts = Contexts::sharedInstance();
-  if (!contexts.network.hasRestController() || !contexts.network.restController().value) {
+  if (!HasRestController(contexts)) {
     done("the game is not signed in");
     return;
   }
   RestOf(contexts).PaymentTest(
       Share(order.payment()), [done] { done(std::nullopt); },
       [done] { done("the game's server refused the order"); });
+}
+
+// The store that the server list names stands beside the game's server, as a publisher's would.
+std::string StoreAddress(const std::string& given) {
+  Contexts& contexts = Contexts::sharedInstance();
+  if (!given.empty() || !HasRestController(contexts)) {
+    return given;
+  }
+  return RestOf(contexts).StoreUrl;
 }
 
 std::unique_ptr<GameConfig> LoadConfig(const GameOptions& options) {
@@ -93,7 +106,7 @@ Game::Game(const GameOptions& options)
     ShowTemplate(stage, options.scene);
     return;
   }
-  _platform->publisher.SetStore(options.store);
+  _platform->publisher.SetStore([given = options.store] { return StoreAddress(given); });
   if (_config->serverListUrl().empty()) {
     StartLocalServer(options.app.seed);
   }
@@ -117,7 +130,6 @@ void Game::StartLocalServer(std::uint64_t seed) {
       local::ServerOptions{
           .dataDir = _dataDir + "/server", .contentFolder = _app.contentFolder(), .seed = seed});
   _config->SetServerListUrl(_server->serverListUrl());
-  _platform->publisher.SetStore(_server->storeUrl());
   _platform->publisher.SetServerDataSetAside(_server->emptyDataSetAside());
   _app.onStep.Connect(&_app.stage().root(), [this] { AnswerBriefly(); });
 }

@@ -28,7 +28,7 @@ struct GameOptions {
   std::string dataDir;     // empty: nothing is kept
   std::string configFile;  // empty: the packed one
   std::string serverList;  // empty: the config's, and without that the local server
-  std::string store;       // where purchases are made; the local server's, when it runs
+  std::string store;       // where purchases are made; empty: the store that the server list names
   std::string scene;       // a template to show in the place of the game
   std::string link;        // opens the app, such as a friend's invitation
   bool cheats = false;

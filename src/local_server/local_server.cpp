@@ -122,7 +122,8 @@ struct LocalServer::Parts {
                                                       .tcpHost = kLoopback,
                                                       .tcpPort = backend.push.port()})},
                           .photonServers = RoomsRegions(),
-                          .chatHost = chat.host()};
+                          .chatHost = chat.host(),
+                          .storeUrl = store.url()};
     return {HttpStatus::Ok, ByteView(Json::Write(list)).ToBytes()};
   }
 

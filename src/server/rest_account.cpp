@@ -26,8 +26,8 @@ void RestController::GetSave(Answer<SaveGetRes> done) {
   PostData<endpoint::GetSave>({.offset = Offset}, done);
 }
 
-void RestController::ResetProgress(Action done) {
-  PostUnread<endpoint::ResetProgress>({}, done);
+void RestController::ResetProgress(Action done, Action refused) {
+  PostUnread<endpoint::ResetProgress>({}, done, std::move(refused));
 }
 
 void RestController::GetRefreshData(Answer<RefreshData> done) {

@@ -14,10 +14,11 @@
 namespace qx {
 namespace {
 
-// The clan shop's refresh only ever goes along with one of these.
+// A clan shop's refresh may come alone: until it is carried out and confirmed, the shop stays stale
+// with its refreshes spent, and the server goes on asking.
 bool OrdersRefresh(const CheckValuesRes& values) {
   return values.refresh || values.battlePassRefresh || values.shopRefresh ||
-         values.battlePassQuestsRefresh || values.leaguesRefresh;
+         values.clanShopRefresh || values.battlePassQuestsRefresh || values.leaguesRefresh;
 }
 
 // A new season of the battle pass is wholly the server's work.

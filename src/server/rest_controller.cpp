@@ -103,6 +103,7 @@ Routine RestController::InitServerConfig() {
   co_await FetchServerList(list);
   PhotonServers = list->photonServers;
   ChatHost = list->chatHost;
+  StoreUrl = list->storeUrl;
   const Reply<LibServer> choice;
   ChooseServer(list->servers, choice);
   co_await choice;

@@ -84,6 +84,8 @@ class RestController : public Behaviour {
 
   // Sign-in. Without an access token `id` the publisher's SDK is asked for one.
   Routine PVantorAuth(bool relog = false, String id = {});
+  // The same, and then `action`.
+  Routine PVantorAuth(Action action, String id);
   Routine AuthAsUser(String userId);
   // Switches the account, and ends in the main menu. It outlives whoever starts it.
   Routine Relogin(String id = {});
@@ -121,7 +123,8 @@ class RestController : public Behaviour {
   // A save that a newer one has overtaken is not sent again, and shares that one's outcome.
   void SetSaveData(List<std::uint8_t> data, List<Ref<UserTowerInfo>> deck,
                    Callback<bool> done = {});
-  void ResetProgress(Action done = {});
+  // `refused` runs instead when the server takes no cheats.
+  void ResetProgress(Action done = {}, Action refused = {});
   void GetRefreshData(Answer<RefreshData> done = {});
   void TutorialComplete(Action done = {});
   void ChangeName(String name, Callback<bool> done = {});
@@ -279,6 +282,7 @@ class RestController : public Behaviour {
   Ref<LibServer> Server;
   List<Ref<LibPhotonServer>> PhotonServers;
   String ChatHost;
+  String StoreUrl;
   String AccountId = "";
   String UserId = "";
   String Name;

@@ -11,11 +11,13 @@
 namespace qx {
 namespace {
 
-// The server refuses an upgrade with null, which is handed on as an answer without its unit.
+// The server refuses an upgrade with null, which is handed on as an answer without its unit. An
+// answer that lacks its unit is a bad one: the upgrade may have been made, so it is asked again.
 template <class Response>
 auto UpgradeDecoder(std::function<void(const Ref<Response>&)> done) {
   return [done](const auto& answer) -> Action {
     const auto response = Json::Read<Response>(answer);
+    Check(response == nullptr || HasItsRecords(*response), "The answer lacks its record");
     return [done, response] { Invoke(done, response ? response : MakeRef<Response>()); };
   };
 }

@@ -96,6 +96,11 @@ Routine RestController::PVantorAuth(bool relog, String id) {
   co_await PVantorAuthInternal(relog, id);
 }
 
+Routine RestController::PVantorAuth(Action action, String id) {
+  co_await PVantorAuth(/*relog=*/false, id);
+  Invoke(action);
+}
+
 Routine RestController::PVantorAuthInternal(bool relog, String id) {
   if (id.isNull()) {
     co_await AskSdkForToken(relog, id);

@@ -36,11 +36,15 @@ void RestController::Post(typename Endpoint::Request request, Decoder decode, Ac
 }
 
 // A response names in `kRequired` the record, or the records, that its callers cannot do without.
+// One whose records depend on its outcome, such as a purchase that names its goods only when it was
+// made, says so in `HasItsRecords`.
 template <class Response>
 bool HasItsRecords(const Response& response) {
   if constexpr (requires { Response::kRequired; }) {
     return std::apply([&](auto... records) { return ((response.*records != nullptr) && ...); },
                       std::tuple(Response::kRequired));
+  } else if constexpr (requires { response.HasItsRecords(); }) {
+    return response.HasItsRecords();
   } else {
     return true;
   }

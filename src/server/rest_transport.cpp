@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kLoginTimeoutStatus = 440;
 constexpr int kInternalErrorStatus = 500;
+constexpr int kForbiddenStatus = 403;
 constexpr int kMaxEmptyResends = 3;
 
 // The start-up, a relogin or the end of a battle stands still until these are answered, so their
@@ -47,6 +48,25 @@ constexpr std::string_view kAwaitedPaths[] = {
     endpoint::ClanWarSiegeBattleResult::kPath,
 };
 
+// The developer's calls, which a server without cheats forbids. Asking again cannot help then.
+constexpr std::string_view kCheatPaths[] = {
+    endpoint::ResetProgress::kPath,
+    endpoint::AuthAsUser::kPath,
+    endpoint::TowerAdd::kPath,
+    endpoint::DefenderAdd::kPath,
+    endpoint::BattlePassActivate::kPath,
+    endpoint::BattlePassAddPoints::kPath,
+    endpoint::PvpSetPoints::kPath,
+    endpoint::CoopAddKeys::kPath,
+    endpoint::CoopAddKeysTake::kPath,
+    endpoint::RatingsCheatPeriod::kPath,
+    endpoint::RatingsCheatUpdate::kPath,
+    endpoint::ClanWarGenDataCheat::kPath,
+    endpoint::ClanWarResetFuel::kPath,
+    endpoint::ClanWarAddPoints::kPath,
+    endpoint::ClanWarDestroyDefenders::kPath,
+};
+
 // Not from the network context: the first requests go out before it is entered there.
 NetworkController& Rooms() {
   return *BootstrapController::Instance().networkController;
@@ -54,6 +74,10 @@ NetworkController& Rooms() {
 
 bool IsAwaited(const RestCall& call) {
   return std::ranges::count(kAwaitedPaths, call.path) > 0;
+}
+
+bool IsForbiddenCheat(const RestCall& call, const HttpTransfer& transfer) {
+  return transfer.status == kForbiddenStatus && std::ranges::count(kCheatPaths, call.path) > 0;
 }
 
 bool IsSave(const RestCall& call) {
@@ -119,6 +143,11 @@ void RestTransport::OnProtocolError(const Ref<OpenCall>& call, const HttpTransfe
   if (refused && IsWrongSession(transfer.body)) {
     _calls.Remove(call);
     Rooms().WrongSession(cheats() ? call->path : "str_wrong_session_body");
+  } else if (IsForbiddenCheat(*call, transfer)) {
+    _calls.Remove(call);
+    SharedUI().networkError->Init({}, "str_cheat_refused_header", "str_cheat_refused_body",
+                                  "str_ok");
+    Invoke(call->refused);
   } else if (call->refused) {
     _calls.Remove(call);
     Invoke(call->refused);

@@ -33,6 +33,12 @@ TEST_F(ServerTest, AnnouncesTheDigestOfTheLibraryThatItSends) {
   EXPECT_FALSE(servers.photonServers.empty());
 }
 
+// A client given only the list's address buys at the store beside the server.
+TEST_F(ServerTest, ItsServerListNamesItsStore) {
+  EXPECT_EQ(servers.storeUrl, server->storeUrl());
+  EXPECT_FALSE(servers.storeUrl.empty());
+}
+
 TEST_F(ServerTest, ANewAccountIsReadyToPlay) {
   Player player = SignIn();
   const SaveGetRes save = Load(player);

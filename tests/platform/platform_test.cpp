@@ -166,6 +166,8 @@ TEST_F(PlatformTest, EveryPurchaseGetsOneAnswerAndOnlyAConfirmedOneIsCredited) {
   EXPECT_EQ(buy("unknown", [] {}), "failed");
   EXPECT_EQ(buy(kProduct, [&] { driver().Tap("LocalStore/cancelButton"); }), "failed");
   EXPECT_EQ(buy(kProduct, [&] { driver().Back(); }), "failed");
+  // The player who cancelled needs no word of it.
+  driver().Absent("LocalStoreFailed", 0);
   EXPECT_THAT(credited, IsEmpty());
   EXPECT_EQ(buy(kProduct, confirm), kProduct);
   EXPECT_THAT(credited, ElementsAre("quorvex.crystals_2.499 CRYSTAL"));
@@ -174,13 +176,25 @@ TEST_F(PlatformTest, EveryPurchaseGetsOneAnswerAndOnlyAConfirmedOneIsCredited) {
   EXPECT_EQ(Json::Write(order.payment()),
             R"({"type":"OFFER","userId":null,"targetUserId":null,"gameProductId":"2",)"
             R"("gameVersion":null,"holiday":null})");
+  // A purchase that fails tells the player why, and that nothing was charged.
+  const auto toldOfFailure = [&](const std::string& reason) {
+    driver().Expect("LocalStoreFailed/subjectText", reason);
+    driver().Expect("LocalStoreFailed", "Nothing was charged.*");
+    driver().Tap("LocalStoreFailed/acceptButton");
+    driver().Absent("LocalStoreFailed", 5);
+  };
   serverFailure = "refused";
   EXPECT_EQ(buy(kProduct, confirm), "failed");
   EXPECT_EQ(credited.size(), 2u);
+  toldOfFailure("The game's server did not take the order.");
   // A purchase that the store does not make never reaches the server.
   properties = TextMap{{"type", "CRYSTAL"}};
   EXPECT_EQ(buy(kProduct, confirm), "failed");
   EXPECT_EQ(credited.size(), 2u);
+  toldOfFailure("The store cannot be reached.");
+  game().platform().publisher.SetStore([] { return std::string(); });
+  EXPECT_EQ(buy(kProduct, confirm), "failed");
+  toldOfFailure("The store cannot be reached.");
 }
 
 TEST_F(PlatformTest, AnEventGoesToEachSinkInItsOwnForm) {

@@ -1,9 +1,15 @@
+#include "data/battle/library_records.h"
 #include "data/meta/lib_servers.h"
+#include "data/player/tower_profile.h"
 #include "data/rest/account.h"
 #include "data/rest/battle_pass.h"
+#include "data/rest/clan_war.h"
 #include "data/rest/collection.h"
 #include "data/rest/currency.h"
+#include "data/rest/inbox.h"
 #include "data/rest/profile.h"
+#include "data/rest/pvp.h"
+#include "data/rest/shop.h"
 #include "data/save/menu_battle_type.h"
 #include "engine/base/log.h"
 #include "engine/device/device.h"
@@ -11,6 +17,7 @@
 #include "engine/serial/json.h"
 #include "platform/local/journal.h"
 #include "platform/publisher/pvantor.h"
+#include "profile/profile_extension.h"
 #include "server/connection_test.h"
 
 namespace qx {
@@ -30,6 +37,7 @@ constexpr char kSave[] = "/account/setSaveData";
 constexpr char kValues[] = "/account/getValues";
 constexpr char kConfirm[] = "/account/confirmRefresh";
 constexpr char kLibrary[] = "/configs/get";
+constexpr char kSignIn[] = "/account/pvantorAuth";
 constexpr char kNoConnection[] = "No connection";
 constexpr char kServerError[] = "Server trouble";
 
@@ -38,6 +46,16 @@ class RestTest : public ConnectionTest {
   // A payment: the server credits no gold that the game data does not give.
   void PayGold() {
     rest().ChangeGold(-10, "Test", [this](bool, int total) { totals.push_back(total); });
+  }
+
+  // Makes the call, whose first answer is a bad one: it is answered once the player has retried.
+  void ExpectAnsweredOnlyOnTheRetry(const std::function<void()>& call, const int& answers) {
+    call();
+    driver().Wait(1);
+    EXPECT_EQ(answers, 0);
+    Answer("networkError", kServerError);
+    EXPECT_EQ(answers, 1);
+    driver().Absent("networkError", 0);
   }
 
   std::vector<int> totals;
@@ -126,13 +144,46 @@ TEST_F(RestTest, AnAnswerWithoutItsRecordIsRetriedLikeABadOne) {
     SCOPED_TRACE(path);
     answered = 0;
     proxy.Spoil(path, {.json = json, .reachesServer = true});
-    call();
-    driver().Wait(1);
-    EXPECT_EQ(answered, 0);
-    Answer("networkError", kServerError);
-    EXPECT_EQ(answered, 1);
-    driver().Absent("networkError", 0);
+    ExpectAnsweredOnlyOnTheRetry(call, answered);
   }
+}
+
+// The server may have done what was asked: an answer that leaves out what it did is asked again,
+// and one that tells a refusal is not.
+TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
+  Boot();
+  int answers = 0;
+  const auto count = [&answers](const auto&) { ++answers; };
+  const int tower = ProfileExtension::KnownTowers(contexts().profile)[0]->lib->id;
+  const auto gold = Share(LibCurrency{.value = 1, .type = CurrencyType::GOLD});
+  // A path, its spoiled answer, the retry's answer (none: the server's) and the call.
+  const std::tuple<const char*, const char*, const char*, std::function<void()>> cases[] = {
+      {"/tower/upgrade", R"({"gold":5})", nullptr, [&] { rest().TowerUpgrade(tower, count); }},
+      {"/shop/buy", R"({"change":true})", nullptr,
+       [&] { rest().ShopBuy(gold, gold, false, count); }},
+      {"/pvp/battleResult", R"({"winner":{},"looser":{},"win":{}})",
+       R"({"winner":{},"looser":{},"win":{},"loose":{}})",
+       [&] { rest().PvpBattleResult("battle", count); }},
+      {"/clanWar/repairByGear", R"({"result":true})", R"({"result":false})",
+       [&] { rest().ClanWarRepairByGear("clan", count); }},
+      {"/inbox/takeReward", "{}", R"({"data":{}})",
+       [&] { rest().InboxTakeReward("mail", InboxItemType::MAILS, false, count); }},
+  };
+  for (const auto& [path, json, retried, call] : cases) {
+    SCOPED_TRACE(path);
+    answers = 0;
+    proxy.Spoil(path, {.json = json, .reachesServer = retried == nullptr});
+    if (retried) {
+      proxy.Spoil(path, {.json = retried});
+    }
+    ExpectAnsweredOnlyOnTheRetry(call, answers);
+  }
+  // A refused upgrade still says so at once.
+  proxy.Spoil("/tower/upgrade", {.json = "null"});
+  rest().TowerUpgrade(tower, [&](const Ref<TowerUpgradeRes>& res) { answers += !res->tower; });
+  driver().Wait(1);
+  EXPECT_EQ(answers, 2);
+  driver().Absent("networkError", 0);
 }
 
 TEST_F(RestTest, OneRetrySendsEveryFailedRequestAgainUnchanged) {
@@ -238,8 +289,15 @@ TEST_F(RestTest, AnOrderedRefreshIsConfirmedOnlyOnceItIsSaved) {
     Await([&] { return !check.isRunning(); });
     return proxy.Requests(kConfirm).size() - before;
   };
-  EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true})"), 0u);
-  const std::size_t saves = proxy.Requests(kSave).size();
+  // A clan shop's refresh alone refills the shop, gives back its refreshes and is confirmed.
+  contexts().profile.ReplaceClanShopRefresh(2);
+  const Ref<ShopDailyItemProfile> stale = contexts().profile.clanDailyItems().items[0];
+  std::size_t saves = proxy.Requests(kSave).size();
+  EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true})"), 1u);
+  EXPECT_EQ(contexts().profile.clanShopRefresh().value, 0);
+  EXPECT_NE(contexts().profile.clanDailyItems().items[0], stale);
+  EXPECT_GT(proxy.Requests(kSave).size(), saves);
+  saves = proxy.Requests(kSave).size();
   EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true,"battlePassRefresh":true})"), 1u);
   EXPECT_GT(proxy.Requests(kSave).size(), saves);
   global().ReplaceSaveEnabled(1);
@@ -306,6 +364,46 @@ TEST_F(RestTest, AFailedSignInWaitsForAnAnswer) {
   EXPECT_FALSE(rest().isSignedIn());
   driver().Tap("DialogPopup/acceptButton");
   AwaitEvent(kStarted);
+}
+
+TEST_F(RestTest, ASignInWithAKnownTokenActsOnceTheServerHasSignedItIn) {
+  Boot();
+  const auto firstSignIn = Json::Read<PVantorAuthReq>(proxy.Requests(kSignIn).front());
+  const std::string user = rest().UserId;
+  proxy.Spoil(kSignIn, kHangUp);
+  int acted = 0;
+  const RoutineHandle signIn =
+      rest().StartRoutine(rest().PVantorAuth([&] { ++acted; }, firstSignIn->accessToken));
+  driver().Wait(1);
+  EXPECT_EQ(acted, 0);
+  Answer("networkError", kNoConnection);
+  Await([&] { return !signIn.isRunning(); });
+  EXPECT_EQ(acted, 1);
+  const auto secondSignIn = Json::Read<PVantorAuthReq>(proxy.Requests(kSignIn).back());
+  EXPECT_EQ(secondSignIn->accessToken, firstSignIn->accessToken);
+  EXPECT_EQ(rest().UserId, user);
+}
+
+// Asking again cannot make a server take cheats that it was started without.
+TEST_F(RestTest, ACheatThatTheServerRefusesIsToldOnceAndDropped) {
+  const Fault forbidden{.status = 403};
+  options.cheats = true;
+  proxy.Spoil("/account/resetProgress", forbidden);
+  proxy.Spoil("/pvp/setPoints", forbidden);
+  Start();
+  driver().Until("DialogPopup/acceptButton", 30);
+  driver().Expect("DialogPopup/headerText", "Reset progress?");
+  driver().Tap("DialogPopup/acceptButton");
+  Answer("networkError", "Cheat refused");
+  AwaitEvent(kStarted);
+
+  int answers = 0;
+  rest().PvpSetPoints(100, [&](const auto&) { ++answers; });
+  Answer("networkError", "Cheat refused");
+  driver().Absent("networkError", 0);
+  EXPECT_EQ(answers, 0);
+  EXPECT_THAT(proxy.Requests("/pvp/setPoints"), SizeIs(1));
+  EXPECT_THAT(proxy.Requests("/account/resetProgress"), SizeIs(1));
 }
 
 TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {

@@ -27,7 +27,8 @@ struct LibServers {
   List<Ref<LibServer>> servers;
   List<Ref<LibPhotonServer>> photonServers;
   String chatHost;  // "name:port" of the chat service
+  String storeUrl;  // where the store stand-in takes its orders; absent where there is none
 };
-QX_JSON(LibServers, servers, photonServers, chatHost);
+QX_JSON(LibServers, servers, photonServers, chatHost, storeUrl);
 
 }  // namespace qx

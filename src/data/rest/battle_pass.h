@@ -73,7 +73,8 @@ QX_VERSIONED_REQUEST(BattlePassTakeRewardReq, season, free, index, test);
 struct BattlePassTakeRewardRes {
   List<std::int32_t> rewardsFree;
   List<std::int32_t> rewardsPayed;
-  Ref<CurrencyRes> data;
+  Ref<CurrencyRes> data;  // what was credited
+  static constexpr auto kRequired = &BattlePassTakeRewardRes::data;
 };
 QX_JSON(BattlePassTakeRewardRes, rewardsFree, rewardsPayed, data);
 
@@ -88,6 +89,7 @@ struct BattlePassTakeInfinityRewardRes {
   std::int32_t battlePassLevel = 0;
   std::int32_t battlePassPoints = 0;
   std::int32_t battlePassChestLimit = 0;
+  static constexpr auto kRequired = &BattlePassTakeInfinityRewardRes::result;
 };
 QX_JSON(BattlePassTakeInfinityRewardRes, result, battlePassLevel, battlePassPoints,
         battlePassChestLimit);

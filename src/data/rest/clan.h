@@ -92,6 +92,7 @@ struct ClanCreateRes {
   bool created = false;
   String clanId;
   Ref<LibCurrency> currency;  // the new balance
+  static constexpr auto kRequired = &ClanCreateRes::currency;
 };
 QX_JSON(ClanCreateRes, created, clanId, currency);
 

@@ -2,6 +2,8 @@
 // the server did what was asked.
 #pragma once
 
+#include <tuple>
+
 #include "data/rest/battle.h"
 #include "data/rest/clan_war_info.h"
 #include "data/rest/currency.h"
@@ -50,6 +52,8 @@ struct ClanWarDuelBattleResult : BattleResult {
   Ref<ClanWarBattleUserInfo> looser;
   std::int32_t winnerPoints = 0;
   std::int32_t looserPoints = 0;
+  static constexpr std::tuple kRequired{&ClanWarDuelBattleResult::winner,
+                                        &ClanWarDuelBattleResult::looser};
 };
 QX_JSON(ClanWarDuelBattleResult, libBattleId, battleId, winner, looser, battlePassChanges,
         winnerPoints, looserPoints, userStatistics, userBuffs);
@@ -63,6 +67,7 @@ QX_USER_REQUEST(ClanWarSiegeTryAttackReq, clanId, attackedClanId);
 struct ClanWarSiegeTryAttackRes {
   bool result = false;
   Ref<ClanWarDefenderSetData> defence;  // whom the attacker meets
+  bool HasItsRecords() const { return !result || defence != nullptr; }
 };
 QX_JSON(ClanWarSiegeTryAttackRes, result, defence);
 
@@ -100,6 +105,8 @@ struct ClanWarSiegeBattleResult : BattleResult {
   Ref<ClanWarBattleUserInfo> attackedUser;
   std::int32_t points = 0;
   List<Ref<ClanWarDefender>> defenders;  // as the battle left them
+  static constexpr std::tuple kRequired{&ClanWarSiegeBattleResult::user,
+                                        &ClanWarSiegeBattleResult::attackedUser};
 };
 QX_JSON(ClanWarSiegeBattleResult, libBattleId, battleId, user, attackedUser, points,
         battlePassChanges, userStatistics, userBuffs, defenders);
@@ -143,7 +150,8 @@ QX_VERSIONED_REQUEST(ClanWarRepairByGearReq, clanId);
 
 struct ClanWarRepairByGearRes {
   bool result = false;
-  Ref<CurrencyRes> currency;
+  Ref<CurrencyRes> currency;  // the gear paid, when the repair was made
+  bool HasItsRecords() const { return !result || currency != nullptr; }
 };
 QX_JSON(ClanWarRepairByGearRes, result, currency);
 

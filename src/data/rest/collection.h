@@ -29,9 +29,11 @@ struct TowerUpgradeReq : VersionedRequest {
 };
 QX_VERSIONED_REQUEST(TowerUpgradeReq, towerId);
 
+// The server refuses an upgrade with a null answer. One that it makes names the unit.
 struct TowerUpgradeRes {
   Ref<SaveTower> tower;
   std::int32_t gold = 0;  // the new balance
+  static constexpr auto kRequired = &TowerUpgradeRes::tower;
 };
 QX_JSON(TowerUpgradeRes, tower, gold);
 
@@ -57,6 +59,7 @@ QX_VERSIONED_REQUEST(DefenderUpgradeReq, defenderId);
 struct DefenderUpgradeRes {
   Ref<SaveDefender> defender;
   std::int32_t gold = 0;  // the new balance
+  static constexpr auto kRequired = &DefenderUpgradeRes::defender;
 };
 QX_JSON(DefenderUpgradeRes, defender, gold);
 

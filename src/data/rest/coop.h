@@ -70,6 +70,7 @@ QX_VERSIONED_REQUEST(CoopOpenChestReq, all, test);
 struct CoopOpenChestRes {
   Ref<ChestOpenResult> result;
   std::int32_t keys = 0;  // the new balance
+  static constexpr auto kRequired = &CoopOpenChestRes::result;
 };
 QX_JSON(CoopOpenChestRes, result, keys);
 

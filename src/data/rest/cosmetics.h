@@ -37,6 +37,7 @@ QX_USER_REQUEST(BoardsBuyReq, id);
 struct BoardsBuyRes {
   bool unlock = false;
   Ref<LibCurrency> currency;  // the new balance
+  static constexpr auto kRequired = &BoardsBuyRes::currency;
 };
 QX_JSON(BoardsBuyRes, unlock, currency);
 

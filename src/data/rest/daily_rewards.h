@@ -16,7 +16,8 @@ QX_VERSIONED_REQUEST(DailyRewardsTakeRewardReq, index, test);
 struct DailyRewardsTakeRewardRes {
   List<std::int32_t> taked;  // all days taken so far
   std::int64_t takeDate = 0;
-  Ref<CurrencyRes> data;
+  Ref<CurrencyRes> data;  // what was credited
+  static constexpr auto kRequired = &DailyRewardsTakeRewardRes::data;
 };
 QX_JSON(DailyRewardsTakeRewardRes, taked, takeDate, data);
 

@@ -56,7 +56,8 @@ struct InboxRewardTakeReq : VersionedRequest {
 QX_VERSIONED_REQUEST(InboxRewardTakeReq, id, type, test);
 
 struct InboxRewardTakeRes {
-  Ref<CurrencyRes> data;
+  Ref<CurrencyRes> data;  // what was credited; one without a change for a reward taken before
+  static constexpr auto kRequired = &InboxRewardTakeRes::data;
 };
 QX_JSON(InboxRewardTakeRes, data);
 

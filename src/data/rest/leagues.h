@@ -1,6 +1,8 @@
 // Leagues: battles, which extend those of PvP, the leaderboards and the hall of fame.
 #pragma once
 
+#include <tuple>
+
 #include "data/player/tower_info.h"
 #include "data/rest/battle.h"
 #include "data/rest/pvp.h"
@@ -54,6 +56,8 @@ struct LeaguesBattleResult : BattleResult {
   Ref<PvpUserInfo> looser;
   Ref<LeaguesBattleResultWin> win;
   Ref<LeaguesBattleResultLoose> loose;
+  static constexpr std::tuple kRequired{&LeaguesBattleResult::winner, &LeaguesBattleResult::looser,
+                                        &LeaguesBattleResult::win, &LeaguesBattleResult::loose};
 };
 QX_JSON(LeaguesBattleResult, libBattleId, battleId, winner, looser, win, loose, battlePassChanges,
         userStatistics, userBuffs);

@@ -1,6 +1,8 @@
 // PvP: battles and their results, the rank track and the fire boost.
 #pragma once
 
+#include <tuple>
+
 #include "data/rest/battle.h"
 #include "data/rest/currency.h"
 #include "data/rest/request.h"
@@ -87,6 +89,8 @@ struct PvpBattleResult : BattleResult {
   Ref<PvpUserInfo> looser;
   Ref<PvpBattleResultWin> win;
   Ref<PvpBattleResultLoose> loose;
+  static constexpr std::tuple kRequired{&PvpBattleResult::winner, &PvpBattleResult::looser,
+                                        &PvpBattleResult::win, &PvpBattleResult::loose};
 };
 QX_JSON(PvpBattleResult, libBattleId, battleId, friend_, noReward, winner, looser, win, loose,
         battlePassChanges, userStatistics, userBuffs);
@@ -101,7 +105,8 @@ QX_VERSIONED_REQUEST(PvpTakeRewardReq, index, payed, test);
 struct PvpTakeRewardRes {
   List<std::int32_t> rewards;
   List<std::int32_t> rewardsPayed;
-  Ref<CurrencyRes> data;
+  Ref<CurrencyRes> data;  // what was credited
+  static constexpr auto kRequired = &PvpTakeRewardRes::data;
 };
 QX_JSON(PvpTakeRewardRes, rewards, rewardsPayed, data);
 

@@ -20,7 +20,8 @@ QX_VERSIONED_REQUEST(ShopBuyReq, test, price, product);
 struct ShopBuyRes {
   bool change = false;
   Ref<LibCurrency> priceCurrency;  // the new balance
-  Ref<CurrencyRes> addData;
+  Ref<CurrencyRes> addData;        // the goods, when they were bought
+  bool HasItsRecords() const { return !change || addData != nullptr; }
 };
 QX_JSON(ShopBuyRes, change, priceCurrency, addData);
 

@@ -13,11 +13,15 @@
 #include "engine/text/text.h"
 #include "platform/local/journal.h"
 #include "platform/local/system_screens.h"
+#include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
 
 constexpr char kProvider[] = "local";
+// What the store tells the player of a purchase that failed.
+constexpr char kUnreachable[] = "str_local_store_unreachable";
+constexpr char kRefused[] = "str_local_store_refused";
 constexpr char kProductPrefix[] = "quorvex";
 
 constexpr std::size_t kTokenBytes = 32;
@@ -177,12 +181,14 @@ void LocalPublisher::Purchase(const Json::Value::Array& arguments) {
                     .properties = ToTextMap(arguments.at(2))};
   SystemDialog::Open(_stage, "LocalStore", FindProduct(order.productId)->price,
                      WhileAlive([this, order](bool confirmed) {
+                       const std::string store = _store ? _store() : "";
                        if (!confirmed) {
                          Refuse("The purchase was cancelled");
-                       } else if (!_cashier || _store.empty()) {
-                         Refuse("No server takes the store's orders");
+                       } else if (!_cashier || store.empty()) {
+                         Fail("No server takes the store's orders", kUnreachable);
                        } else {
-                         _stage.routines().Start(this, typeid(LocalPublisher), Settle(order));
+                         _stage.routines().Start(this, typeid(LocalPublisher),
+                                                 Settle(order, store));
                        }
                      }));
 }
@@ -191,13 +197,20 @@ void LocalPublisher::Refuse(std::string_view why) {
   Send("OnPurchaseProductResult", PurchaseResult{.error_message = String(why)});
 }
 
+// A phone's store tells the player itself when a purchase goes wrong; the game only learns that it
+// failed.
+void LocalPublisher::Fail(std::string_view why, std::string_view reasonKey) {
+  SystemDialog::Open(_stage, "LocalStoreFailed", Localize(reasonKey));
+  Refuse(why);
+}
+
 // The store service makes the purchase and signs its receipt, and then the game's server is told.
-Routine LocalPublisher::Settle(Order order) {
+Routine LocalPublisher::Settle(Order order, std::string store) {
   const StorePurchaseReq purchase{.productId = order.productId,
                                   .properties = Share(order.payment())};
   const Ref<HttpTransfer> transfer =
       _stage.Get<HttpClient>().Send({.method = HttpMethod::Post,
-                                     .url = _store,
+                                     .url = store,
                                      .headers = {{"Content-Type", "application/json"}},
                                      .body = ByteView(Json::Write(purchase)).ToBytes()});
   co_await Until([transfer] { return transfer->isDone(); });
@@ -205,14 +218,14 @@ Routine LocalPublisher::Settle(Order order) {
                                          ? Json::TryRead<StorePurchaseRes>(transfer->body)
                                          : nullptr;
   if (!made) {
-    Refuse("The store did not make the purchase");
+    Fail("The store did not make the purchase", kUnreachable);
     co_return;
   }
   order.id = made->orderId;
   order.receipt = made->receipt;
   _cashier(order, WhileAlive([this, order](const Failure& failure) {
              if (failure) {
-               Refuse(*failure);
+               Fail(*failure, kRefused);
              } else {
                Send("OnPurchaseProductResult", Receipt(order));
              }

@@ -37,8 +37,9 @@ class LocalPublisher : public StandIn, public PublisherBridge {
 
   // Without one every purchase fails.
   void SetCashier(Cashier cashier) { _cashier = std::move(cashier); }
-  // The address of the store service. Without one every purchase fails.
-  void SetStore(std::string url) { _store = std::move(url); }
+  // Tells, when a purchase is made, the address of the store service. Without one the purchase
+  // fails.
+  void SetStore(std::function<std::string()> address) { _store = std::move(address); }
   // The game's own server found its database empty and set it aside there, so the account of the
   // token is gone: the sign-in tells the player, once.
   void SetServerDataSetAside(std::string path) { _serverDataSetAside = std::move(path); }
@@ -56,13 +57,14 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   void ListProducts(const Json::Value& ids);
   void Purchase(const Json::Value::Array& arguments);
   void Refuse(std::string_view why);
-  Routine Settle(Order order);
+  void Fail(std::string_view why, std::string_view reasonKey);
+  Routine Settle(Order order, std::string store);
   PurchaseResult Receipt(const Order& order);
 
   std::string _dataDir;
   Listener _listener;
   Cashier _cashier;
-  std::string _store;
+  std::function<std::string()> _store;
   std::string _serverDataSetAside;
   std::int32_t _transactions = 0;
 };

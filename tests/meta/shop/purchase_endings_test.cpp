@@ -87,6 +87,12 @@ class PurchaseEndingsTest : public MenuTest {
     driver().Expect("LocalStore", "*No money is charged.");
     driver().Tap(confirm ? "LocalStore/acceptButton" : "LocalStore/cancelButton");
   }
+  // The store tells of an order that the game's server would not credit.
+  void DismissRefusal() {
+    driver().Expect("LocalStoreFailed/subjectText", "The game's server did not take the order.");
+    driver().Tap("LocalStoreFailed/acceptButton");
+    driver().Absent("LocalStoreFailed", Driver::kPatience);
+  }
   // The answer to the next request to `path` is lost after the server has acted on it; the retry
   // gets the answer that the server keeps for it.
   void LoseAnswerAndRetry(const std::string& path, const std::function<void()>& buy) {
@@ -136,6 +142,7 @@ TEST_F(PurchaseEndingsTest, ACancelledOrFailedStorePurchaseCostsAndCreditsNothin
     AnswerStore(true);
     driver().Absent("WaitingUI", Driver::kPatience);
     driver().Absent("networkError", 0);
+    DismissRefusal();
     driver().Until("SpecialOfferPopup/buyButton", 1);
   }
   EXPECT_THAT(proxy.Requests(kPayment), SizeIs(2));
@@ -237,6 +244,7 @@ TEST_F(PurchaseEndingsTest, OnTheShopPageEachPurchaseIsPaidOnceWhateverBecomesOf
   driver().Tap("ShopCrystalItem[0]");
   AnswerStore(true);
   driver().Absent("WaitingUI", Driver::kPatience);
+  DismissRefusal();
   EXPECT_EQ(Shown(), expected);
   LoseAnswerAndRetry(kPayment, [&] {
     driver().Tap("ShopCrystalItem[0]");
