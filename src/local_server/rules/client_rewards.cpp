@@ -114,8 +114,9 @@ std::string QuestRewardKey(std::int32_t questId, int index) {
   return fmt::format("{}{}/{}", reward_source::kQuest, questId, index);
 }
 
-// One of the quest's rewards, at most at its amount, once in the period of the quest's group; the
-// first reward taken of a quest counts it among those that its group has drawn. A premium quest
+// One of the quest's rewards, at most at its amount, once in the period of the quest's group (the
+// ads chest's as often as its day can do it); the first reward taken of a quest counts it among
+// those that its group has drawn. A premium quest
 // pays only a player who bought the season pass.
 bool TakeQuestReward(const Call& call, Account& account, int questId, const LibCurrency& amount) {
   const LibQuests& quests = *call.library.quests;
@@ -133,14 +134,15 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
   if (index < 0) {
     return false;
   }
-  const auto rewardOnce = [&](int each) {
-    return Allowance{
-        .key = QuestRewardKey(questId, each), .most = renewal.each, .period = renewal.period};
+  const auto allowanceOf = [&](int rewardIndex) {
+    return Allowance{.key = QuestRewardKey(questId, rewardIndex),
+                     .most = renewal.each,
+                     .period = renewal.period};
   };
-  const Allowance reward = rewardOnce(index);
+  const Allowance reward = allowanceOf(index);
   bool begun = false;
   for (int other = 0; other < rewards.count(); ++other) {
-    begun = begun || !RewardTakes::Left(account, rewardOnce(other));
+    begun = begun || !RewardTakes::Left(account, allowanceOf(other));
   }
   const Allowance group{.key = fmt::format("{}{}", kQuestsOfGroup, root->id),
                         .most = renewal.drawn,
