@@ -16,6 +16,8 @@ OFFSETS = range(-12, 15)
 # The push channel's tick, which tells a claimed player of renewals that have come due.
 TICK_SECONDS = 10
 RENEWALS = ("dayRefresh", "shopRefresh", "clanShopRefresh")
+# How soon after the server's start a renewal that a test awaits falls due.
+RENEWAL_IN_MS = 5000
 
 
 def now_ms():
@@ -93,6 +95,119 @@ class Days(rest.ServerCase):
             with self.subTest(offset=offset):
                 self.assertTrue(player.sign_in(offset=offset).ok)
                 self.assertEqual(self.take_day(player, 2).status, 400)
+
+
+def leaves(node):
+    """The quests below a node of the quest tree, the node itself when it is one."""
+    children = node.get("children") or []
+    return [node] if not children else [quest for child in children for quest in leaves(child)]
+
+
+def root(library, group_id):
+    return next(quest for quest in library["quests"]["quests"] if quest["id"] == group_id)
+
+
+def open_quests(library, group_id):
+    """The quests of a group that a player without the season pass can take."""
+    return [quest for quest in leaves(root(library, group_id))
+            if not any(spec["specification"] == "BATTLE_PASS_BOUGHT"
+                       for spec in quest.get("specifications") or [])]
+
+
+def ads_chests_a_day(library):
+    """How often an honest player can do the ads chest's quest in a day: the fire boosts' videos,
+    the daily shop's re-rolls for a video and the clan shop's, and for each daily quest its
+    exchange and a watch-now quest's videos; what earlier days left may complete one more."""
+    shop = library["shop"]
+    dailies = root(library, library["quests"]["dailyQuestsGroupId"])
+    watch_now = max([quest["value"] for quest in leaves(dailies)
+                     if quest["valueType"] == "WATCH_AD_NOW"] or [0])
+    videos = (library["pvp"]["maxFireVideo"] + library["coop"]["maxFireVideo"]
+              + -(-24 // max(1, shop["refreshButtonHours"]))
+              + sum(1 for price in shop["clanRefreshPricesList"] if price["type"] == "ADD")
+              + max(1, dailies["slotsCount"]) * (1 + watch_now))
+    each = max(1, root(library, library["quests"]["adsChestId"])["value"])
+    return (each - 1 + videos) // each
+
+
+class Bounds(rest.ServerCase):
+    """Each bound on what the client decides, played honestly to its most in a period and across
+    its renewal: the period's last take comes in the seconds after the renewal fell due, before the
+    client's check, and then the next period's all come. Every one is paid, and one more is not."""
+
+    def quest(self, player, quest):
+        reward = quest["rewards"][0]
+        return player.call("/currency/add", version=VERSION, currency=reward, test=False,
+                           source=f"Quest {quest['id']}")
+
+    def currency(self, player, reward, source):
+        return player.call("/currency/add", version=VERSION, currency=reward, test=False,
+                           source=source)
+
+    def test_every_bound_counts_in_the_period_that_the_client_is_in(self):
+        library = self.library
+        dailies = open_quests(library, library["quests"]["dailyQuestsGroupId"])
+        season_group = library["battlePass"]["seasons"][0]["questsGroup"]
+        seasonal = open_quests(library, season_group)
+        league_quest = open_quests(library, library["leagues"]["questsGroup"])[0]
+        ads_chest = root(library, library["quests"]["adsChestId"])
+        bonus = library["dailyRewards"]["bonuses"][0]
+        shop = library["shop"]
+        free = next(item["currency"] for item in shop["shopSlots"][0]["items"]
+                    if item["currency"] and (not item["price"] or item["price"]["value"] == 0))
+
+        def day_ends(state, at):
+            state["refresh"]["dayRefresh"] = at
+
+        def season_ends(state, at):
+            state["battlePass"]["endDate"] = at
+
+        def league_season_ends(state, at):
+            state["leagues"]["seasonEndDate"] = at
+
+        bounds = {
+            "daily quests": (lambda player, nth: self.quest(player, dailies[nth]),
+                             root(library, library["quests"]["dailyQuestsGroupId"])["slotsCount"],
+                             day_ends),
+            "daily bonus": (lambda player, _: self.currency(
+                player, dict(bonus["reward"], value=bonus["maxCount"]), "Daily bonus"),
+                len(bonus["priceVideo"]), day_ends),
+            "free slot": (lambda player, _: self.currency(player, free, "Shop daily item 1"),
+                          1 + -(-24 // max(1, shop["refreshButtonHours"])), day_ends),
+            "ads chest": (lambda player, _: self.quest(player, ads_chest),
+                          ads_chests_a_day(library), day_ends),
+            "seasonal quests": (lambda player, nth: self.quest(player, seasonal[nth]),
+                                root(library, season_group)["slotsCount"], season_ends),
+            "league quests": (lambda player, _: self.quest(player, league_quest), 1,
+                              league_season_ends),
+        }
+        self.assertGreaterEqual(bounds["ads chest"][1], 4)
+        for name, (take, most, renewal_at) in bounds.items():
+            with self.subTest(name):
+                player = self.server.player()
+
+                def paid(nth):
+                    answer = take(player, nth)
+                    return answer.ok and answer["change"]
+
+                # The renewal falls due in a few seconds, as a day's or a season's end does.
+                due = now_ms() + RENEWAL_IN_MS
+
+                def renewal_soon(user_id, state):
+                    if user_id == player.user_id:
+                        renewal_at(state, due)
+
+                self.server.restart_with(renewal_soon)
+                for nth in range(most - 1):
+                    self.assertTrue(paid(nth), nth)
+                self.assertLess(now_ms(), due)
+                time.sleep((due - now_ms()) / 1000 + 0.2)
+                self.assertTrue(paid(most - 1), "the last take of the period before")
+                self.assertTrue(player.values().ok)
+                self.assertTrue(player.call("/account/confirmRefresh", version=VERSION)["confirm"])
+                for nth in range(most):
+                    self.assertTrue(paid(nth), nth)
+                self.assertFalse(paid(most))
 
 
 class Renewals(unittest.TestCase):

@@ -23,6 +23,8 @@ class Purchases(rest.ServerCase):
                                         if season["id"] == product),
             "PVP_PASS": lambda: library["pvp"]["pvpPasses"][product - 1]["skuId"],
             "CLAN_PREMIUM": lambda: library["clan"]["premiumSku"],
+            "OFFER": lambda: next(offer["skuId"] for offer in library["offers"]
+                                  if offer["id"] == product),
         }
         sku_id = sku_ids[kind]()
         return next(sku["androidSku"] for sku in library["skus"] if sku["id"] == sku_id)
@@ -139,6 +141,34 @@ class Purchases(rest.ServerCase):
         # The other player's receipt is still good for its own purchase, once.
         self.assertTrue(self.confirm(other, others).ok)
         self.assertEqual(self.confirm(other, others).status, 400)
+
+    def test_a_special_offer_sells_once_for_each_roll_of_its_slot(self):
+        """The client rolls the special slot anew whenever the rank changes, and each roll shows
+        its offer unbought: an honest player buys it once in each."""
+        rank, next_rank = 3, 4
+        candidates = [offer for offer in self.library["offers"] if offer["active"]
+                      and offer["special"] and offer["fromRank"] <= rank
+                      and next_rank <= offer["toRank"]]
+        buyer = self.server.player()
+
+        def at_rank(rank):
+            def change(user_id, state):
+                if user_id == buyer.user_id:
+                    state["pvp"].update(rank=rank, bestRank=rank,
+                                        points=self.library["pvp"]["rankRatings"][rank - 1])
+            self.server.restart_with(change)
+
+        at_rank(rank)
+        # The one of the running holiday, or of none; the others are refused and credit nothing.
+        offer = next((offer for offer in candidates
+                      if self.order(buyer, "OFFER", offer["id"]).ok), None)
+        self.assertIsNotNone(offer, candidates)
+        self.assertEqual(self.order(buyer, "OFFER", offer["id"]).status, 400)
+        for rank in (next_rank, rank):
+            with self.subTest(rank=rank):
+                at_rank(rank)
+                self.assertTrue(self.order(buyer, "OFFER", offer["id"]).ok)
+                self.assertEqual(self.order(buyer, "OFFER", offer["id"]).status, 400)
 
     def test_the_store_makes_only_whole_purchases(self):
         buyer = self.server.player()

@@ -10,6 +10,7 @@
 #include "local_server/rules/fire_boost.h"
 #include "local_server/rules/league_standing.h"
 #include "local_server/rules/points_storage.h"
+#include "local_server/rules/refresh.h"
 
 namespace qx::local {
 namespace {
@@ -150,6 +151,22 @@ TEST_F(BattleRulesTest, AVideoSwitchesAFireBoostOnUntilTheDaysVideosAreUsed) {
   }
   FireBoost::ResetVideos(account);
   EXPECT_EQ(account.pvpFireVideos + account.coopFireVideos, 0);
+}
+
+// The videos come back when the client renews its day, not when the server's clock passes
+// midnight: until the check, the client still counts the day before.
+TEST_F(BattleRulesTest, TheFireBoostsVideosComeBackWhenTheClientConfirmsItsDay) {
+  const auto usedAfter = [&](std::int32_t ordered, std::int32_t read, std::int32_t pushed) {
+    account.pvpFireVideos = 2;
+    account.refreshOrders = ordered;
+    account.refreshOrdersRead = read;
+    account.refreshOrdersPushed = pushed;
+    Refresh::Confirm(account);
+    return account.pvpFireVideos;
+  };
+  EXPECT_EQ(usedAfter(Refresh::kDay, 0, 0), 2);  // not read yet
+  EXPECT_EQ(usedAfter(Refresh::kDay | Refresh::kShop, 0, Refresh::kShop), 2);
+  EXPECT_EQ(usedAfter(Refresh::kDay | Refresh::kShop, Refresh::kDay, Refresh::kShop), 0);
 }
 
 TEST_F(BattleRulesTest, LeaguePointsMoveThePlayerUpAndDownButNotOutOfAFixedLeague) {

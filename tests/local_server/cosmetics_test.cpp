@@ -120,5 +120,52 @@ TEST_F(CosmeticsTest, TheEmojiBarHoldsOwnedEmojisOnceInItsSlots) {
   EXPECT_TRUE(save.emojis->news.empty());
 }
 
+// A game data whose start-board test draws boards 2 (of the value 2.5) and 3 for new players.
+class StartBoardTest : public ServerTest {
+ protected:
+  StartBoardTest() {
+    std::string document = ReadPackedFile("library.json");
+    const std::string group = R"({"type":"START_BOARD","active":false,"defaultValue":1,)"
+                              R"("values":[{"value":1,"weight":100}]})";
+    const std::size_t at = document.find(group);
+    Check(at != document.npos, "the start-board group is not in the game data");
+    document.replace(at, group.size(),
+                     R"({"type":"START_BOARD","active":true,"defaultValue":1,)"
+                     R"("values":[{"value":2.5,"weight":100},{"value":3,"weight":100}]})");
+    Files::Write(LibraryManager::PackedFile(content.path(), LibraryManager::kLibraryResource),
+                 ByteView(document));
+    contentFolder = content.path();
+    Restart();
+  }
+  HttpTransfer Choose(int board) {
+    return Send<endpoint::BoardsSetCurrent>(player, {.boardId = board});
+  }
+
+  TemporaryFolder content;
+  Player player = SignIn();
+};
+
+TEST_F(StartBoardTest, ANewPlayerStartsOnTheBoardThatTheGroupDrew) {
+  const auto unlocked = [&] { return Load(player).boards->unlocked; };
+  const List<std::int32_t> owned = unlocked();
+  ASSERT_FALSE(owned.Contains(2) || owned.Contains(3));
+  ASSERT_EQ(Choose(2).result, HttpResult::Success);
+  EXPECT_EQ(Load(player).boards->current, 2);
+  EXPECT_TRUE(unlocked().Contains(2));
+  // A second draw before the first save takes the first one's place.
+  ASSERT_EQ(Choose(3).result, HttpResult::Success);
+  EXPECT_EQ(Load(player).boards->current, 3);
+  EXPECT_TRUE(unlocked().Contains(3));
+  EXPECT_FALSE(unlocked().Contains(2));
+  // The default stays the player's own.
+  ASSERT_EQ(Choose(1).result, HttpResult::Success);
+  EXPECT_TRUE(unlocked().Contains(3));
+
+  SaveSetDataReq save{.dataVersion = "1.0.0", .data = {1}};
+  Ask<endpoint::SetSaveData>(player, save);
+  EXPECT_EQ(Choose(2).status, 400);
+  EXPECT_TRUE(unlocked().Contains(3));
+}
+
 }  // namespace
 }  // namespace qx::local

@@ -1,6 +1,7 @@
 // The shop's paths, real-money payments and promo codes.
 #include "data/rest/shop.h"
 
+#include "data/battle/lib_modes.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
@@ -10,6 +11,7 @@
 #include "data/rest/currency.h"
 #include "data/rest/friends.h"
 #include "data/rest/promo.h"
+#include "data/rest/pvp.h"
 #include "data/store/store_purchase.h"
 #include "server_test.h"
 #include "support/packed_content.h"
@@ -248,6 +250,28 @@ TEST_F(OfferOrderTest, TheAwardsAfterAChestTellTheNewestTotals) {
   EXPECT_EQ(*awards[0]->currency, *MakeCurrency(GOLD, after));
   EXPECT_EQ(chest.gold, before + chest.goldDelta);
   EXPECT_EQ(after, before + chest.goldDelta + 100);
+}
+
+// The special slot is rolled anew at each change of the rank, and each roll shows its offer
+// unbought: each roll sells it once, and the shop's renewal rolls it again.
+TEST_F(OfferOrderTest, ASpecialOfferSellsOnceForEachRollOfItsSlot) {
+  config.cheats = true;  // for the rank
+  Restart();
+  const auto sold = [&] { return Pay(IAPType::OFFER, 10).result == HttpResult::Success; };
+  EXPECT_TRUE(sold());
+  EXPECT_FALSE(sold());
+  const auto& ratings = library->pvp->rankRatings;
+  for (const int rank : {2, 1}) {
+    Ask<PvpSetPoints>(player, {.points = ratings[rank - 1]});
+    ASSERT_EQ(Load(player).pvp->rank, rank);
+    EXPECT_TRUE(sold()) << rank;
+    EXPECT_FALSE(sold()) << rank;
+  }
+  clock.Set(DateTime::FromUnixMilliseconds(Load(player).refresh->shopRefresh + 1000));
+  Ask<GetValues>(player);
+  Ask<ConfirmRefresh>(player);
+  EXPECT_TRUE(sold());
+  EXPECT_FALSE(sold());
 }
 
 TEST_F(ShopTest, TheFirstBuyBonusFollowsTheFirstPurchaseOnce) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_battle_pass.h"
 #include "data/meta/lib_daily_rewards.h"
@@ -35,18 +36,59 @@ std::optional<std::int32_t> NumberAfter(std::string_view source, std::string_vie
   return Text::ParseInt(source.substr(prefix.size()));
 }
 
-// How a root group of the quests is renewed: in which period its quests count, and how many of
-// them it draws for the period; 0 for a line that gives each of its quests once in the period.
+// How often a day the daily shop can be re-rolled for a video: once its refresh button is back.
+int ShopVideosADay(const LibShop& shop) {
+  const int refreshHours = std::max(1, shop.refreshButtonHours);
+  return (kHoursADay + refreshHours - 1) / refreshHours;
+}
+
+// The rewarded videos that an honest player can watch in a day, towards the ads chest's quest: the
+// fire boosts' of both modes, the re-rolls of the daily shop and the clan shop's re-rolls for a
+// video, and for each daily quest drawn its exchange and a watch-now quest's videos, which the
+// exchange may bring.
+int VideosADay(const LibraryData& library) {
+  int videos = library.pvp->maxFireVideo + library.coop->maxFireVideo;
+  if (const Ref<LibShop>& shop = library.shop) {
+    videos += ShopVideosADay(*shop) +
+              static_cast<int>(std::ranges::count_if(
+                  shop->clanRefreshPricesList, [](const Ref<LibShopClanRefresh>& refresh) {
+                    return refresh->type == ShopClanRefreshType::ADD;
+                  }));
+  }
+  const Ref<LibQuest> dailies = library.quests->GetQuestWithId(library.quests->dailyQuestsGroupId);
+  if (dailies) {
+    int watchNow = 0;
+    for (const Ref<LibQuest>& quest : dailies->GetAllQuests()) {
+      if (quest->valueType == QuestValueType::WATCH_AD_NOW) {
+        watchNow = std::max(watchNow, quest->value);
+      }
+    }
+    videos += std::max(1, dailies->slotsCount) * (1 + watchNow);
+  }
+  return videos;
+}
+
+// How often a day the ads chest's quest can be done: its videos hold over to the next day, so a day
+// may complete one more with what earlier days left.
+int AdsChestsADay(const LibraryData& library, const LibQuest& adsChest) {
+  const int videosEach = std::max(1, adsChest.value);
+  return std::max(1, (videosEach - 1 + VideosADay(library)) / videosEach);
+}
+
+// How a root group of the quests is renewed: in which period its quests count, how many of them it
+// draws for the period (0 for a line that gives each of its quests once in the period), and how
+// often a quest of it may be done in the period.
 struct QuestRenewal {
   std::int64_t period = kOnceEver;
   int drawn = 0;
+  int each = 1;
 };
 
 // The achievements come once ever and the league quests once a league season, each in a line that
 // moves on as they are taken. The daily quests are drawn anew each day and the seasonal quests at
 // each renewal of the season's quests, so many of them as the group's `slotsCount` says; an
-// exchange for a video replaces a quest that has not been taken. Any other quest, the ads chest's,
-// comes once a day.
+// exchange for a video replaces a quest that has not been taken. The ads chest's quest comes anew
+// after each take, as often a day as the day's videos can do it; any other quest once a day.
 QuestRenewal RenewalOf(const Call& call, const Account& account, const LibQuest& root) {
   const LibraryData& library = call.library;
   const bool seasonal = std::ranges::any_of(
@@ -62,6 +104,9 @@ QuestRenewal RenewalOf(const Call& call, const Account& account, const LibQuest&
     return {.period = seasonal ? RewardTakes::QuestSeason(account) : RewardTakes::Day(account),
             .drawn = std::max(1, root.slotsCount)};
   }
+  if (root.id == library.quests->adsChestId && !root.isGroup()) {
+    return {.period = RewardTakes::Day(account), .each = AdsChestsADay(library, root)};
+  }
   return {.period = RewardTakes::Day(account)};
 }
 
@@ -69,8 +114,9 @@ std::string QuestRewardKey(std::int32_t questId, int index) {
   return fmt::format("{}{}/{}", reward_source::kQuest, questId, index);
 }
 
-// One of the quest's rewards, at most at its amount, once in the period of the quest's group; the
-// first reward taken of a quest counts it among those that its group has drawn. A premium quest
+// One of the quest's rewards, at most at its amount, once in the period of the quest's group (the
+// ads chest's as often as its day can do it); the first reward taken of a quest counts it among
+// those that its group has drawn. A premium quest
 // pays only a player who bought the season pass.
 bool TakeQuestReward(const Call& call, Account& account, int questId, const LibCurrency& amount) {
   const LibQuests& quests = *call.library.quests;
@@ -88,13 +134,15 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
   if (index < 0) {
     return false;
   }
-  const auto rewardOnce = [&](int each) {
-    return Allowance{.key = QuestRewardKey(questId, each), .most = 1, .period = renewal.period};
+  const auto allowanceOf = [&](int rewardIndex) {
+    return Allowance{.key = QuestRewardKey(questId, rewardIndex),
+                     .most = renewal.each,
+                     .period = renewal.period};
   };
-  const Allowance reward = rewardOnce(index);
+  const Allowance reward = allowanceOf(index);
   bool begun = false;
   for (int other = 0; other < rewards.count(); ++other) {
-    begun = begun || !RewardTakes::Left(account, rewardOnce(other));
+    begun = begun || !RewardTakes::Left(account, allowanceOf(other));
   }
   const Allowance group{.key = fmt::format("{}{}", kQuestsOfGroup, root->id),
                         .most = renewal.drawn,
@@ -132,8 +180,7 @@ int RollsADay(const LibShop& shop, ShopGoods::Shelf shelf) {
   if (shelf == ShopGoods::Shelf::kClan) {
     return 1 + shop.clanRefreshPricesList.count();
   }
-  const int refreshHours = std::max(1, shop.refreshButtonHours);
-  return 1 + (kHoursADay + refreshHours - 1) / refreshHours;
+  return 1 + ShopVideosADay(shop);
 }
 
 // A slot of the daily or the clan shop holds one item for each roll of its shelf, whether it gives

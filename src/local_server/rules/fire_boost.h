@@ -14,7 +14,7 @@ namespace qx::local::FireBoost {
 // Whether the boost is on afterwards. One that is on already uses no video.
 bool Activate(const LibraryData& library, Account& account, BattleType mode);
 
-// At the day refresh.
+// When the client renews its day.
 void ResetVideos(Account& account);
 
 }  // namespace qx::local::FireBoost

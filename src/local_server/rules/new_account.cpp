@@ -1,5 +1,11 @@
 #include "local_server/rules/new_account.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "data/battle/lib_ab.h"
+#include "data/battle/lib_board.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
@@ -29,6 +35,25 @@ void GiveCosmetics(const LibGlobals& globals, Account& account) {
   account.boards = Share(SaveBoards{globals.defaultBoard, Widen(globals.unlockedBoards)});
   account.emojis =
       Share(SaveEmojis{Widen(globals.defaultEmojis), Widen(globals.unlockedEmojis), Ids::Empty()});
+}
+
+// The board that a drawn value names: its whole part.
+std::int32_t BoardOf(float value) {
+  return static_cast<std::int32_t>(std::trunc(value));
+}
+
+// Whether the start-board group can give the board: its default, or a value that can be drawn.
+bool StartBoardGroupGives(const LibraryData& library, std::int32_t boardId) {
+  if (!library.ab) {
+    return false;
+  }
+  return std::ranges::any_of(library.ab->groups, [&](const Ref<LibAbGroup>& group) {
+    return group && group->type == ABType::START_BOARD &&
+           (BoardOf(group->defaultValue) == boardId ||
+            (group->active && std::ranges::any_of(group->values, [&](const Ref<LibAbValue>& each) {
+               return each && each->weight > 0 && BoardOf(each->value) == boardId;
+             })));
+  });
 }
 
 void GiveCollection(const LibraryData& library, Account& account) {
@@ -67,6 +92,20 @@ void KeepTies(const Account& from, Account& to) {
 }
 
 }  // namespace
+
+bool GiveStartBoard(const Call& call, Account& account, std::int32_t boardId) {
+  List<std::int32_t>& unlocked = account.boards->unlocked;
+  if (!account.data.isNull() || !call.library.GetBoard(boardId) ||
+      !StartBoardGroupGives(call.library, boardId)) {
+    return false;
+  }
+  if (!unlocked.Contains(boardId)) {
+    const std::int32_t earlier = std::exchange(account.startBoard, boardId);
+    unlocked.RemoveAll([earlier](std::int32_t each) { return earlier != 0 && each == earlier; });
+    unlocked.push_back(boardId);
+  }
+  return true;
+}
 
 void StartProgress(Call& call, Account& account) {
   const LibGlobals& globals = *call.library.globals;

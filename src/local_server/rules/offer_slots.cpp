@@ -117,4 +117,19 @@ bool MayHold(const Call& call, const Account& account, const LibOffer& offer) {
   return beginner ? IsBeginners(offer) : SecondOffer(library, account, offer);
 }
 
+void FollowSpecialRoll(const Call& call, Account& account) {
+  if (!account.specialOfferRoll) {
+    account.specialOfferRoll = MakeRef<SpecialOfferRoll>();
+  }
+  SpecialOfferRoll& roll = *account.specialOfferRoll;
+  const HolidayType holiday = Holiday::Running(call, account);
+  if (roll.rank != RankOf(account) || roll.holiday != holiday) {
+    roll = {.number = roll.number + 1, .rank = RankOf(account), .holiday = holiday};
+  }
+}
+
+std::int32_t SpecialRoll(const Account& account) {
+  return account.specialOfferRoll ? account.specialOfferRoll->number : 0;
+}
+
 }  // namespace qx::local::OfferSlots

@@ -17,4 +17,11 @@ namespace qx::local::OfferSlots {
 // rank range and running holiday. An offer that the game data has switched off is never shown.
 bool MayHold(const Call& call, const Account& account, const LibOffer& offer);
 
+// Notes a roll of the special slot when the player's rank or the running holiday has changed since
+// the last look, as the client rolls the slot anew then. Looked at before every request, so that
+// each change of rank that a battle result makes is seen.
+void FollowSpecialRoll(const Call& call, Account& account);
+// Which roll of the special slot the client holds now: each roll shows one offer, unbought.
+std::int32_t SpecialRoll(const Account& account);
+
 }  // namespace qx::local::OfferSlots

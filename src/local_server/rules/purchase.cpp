@@ -25,6 +25,8 @@ using enum CurrencyType;
 constexpr std::int32_t kDeveloperPassSku = 8;
 // The key under which an offer's purchases are counted in the renewal of the offer slots.
 constexpr char kOfferBought[] = "Offer bought ";
+// What follows a special offer's key, with the number of the slot's roll.
+constexpr char kInSpecialRoll[] = " in roll ";
 
 Ref<LibShopCrystal> FindCrystalPack(const LibraryData& library, std::int32_t packId) {
   return library.shop->shopCrystals.Find(
@@ -89,15 +91,22 @@ bool CreditCrystals(Call& call, Account& target, std::int32_t packId, bool doubl
 }
 
 // An offer is sold only while one of the offer slots could show it to the player, and once for
-// each renewal of the slots: a card that has been bought stays bought until the shop renews.
+// each roll of its slot: a card that has been bought stays bought until the shop renews, or, for
+// the special slot, until the rank or the holiday changes and the slot is rolled anew.
 // A chest's result tells the balances after it, so the chests go first and the balances that the
 // other awards tell are the newest.
 bool CreditOffer(Call& call, Account& target, std::int32_t offerId) {
   const Ref<LibOffer> offer = call.library.GetOffer(offerId);
-  if (!offer || !OfferSlots::MayHold(call, target, *offer) ||
-      !RewardTakes::Take(target, {.key = fmt::format("{}{}", kOfferBought, offerId),
-                                  .most = 1,
-                                  .period = RewardTakes::ShopRenewal(target)})) {
+  if (!offer || !OfferSlots::MayHold(call, target, *offer)) {
+    return false;
+  }
+  OfferSlots::FollowSpecialRoll(call, target);
+  const std::string key = offer->special
+                              ? fmt::format("{}{}{}{}", kOfferBought, offerId, kInSpecialRoll,
+                                            OfferSlots::SpecialRoll(target))
+                              : fmt::format("{}{}", kOfferBought, offerId);
+  if (!RewardTakes::Take(target,
+                         {.key = key, .most = 1, .period = RewardTakes::ShopRenewal(target)})) {
     return false;
   }
   if (!target.offersBought.Contains(offerId)) {

@@ -9,8 +9,10 @@
 #include "engine/time/cron.h"
 #include "local_server/rules/fire_boost.h"
 #include "local_server/rules/league_seasons.h"
+#include "local_server/rules/offer_slots.h"
 #include "local_server/rules/points_storage.h"
 #include "local_server/rules/ratings.h"
+#include "local_server/rules/reward_takes.h"
 
 namespace qx::local::Refresh {
 namespace {
@@ -46,9 +48,6 @@ std::int32_t MoveDatesOn(Call& call, Account& account) {
   const int local = account.info->offset;
   RefreshData& dates = *account.refresh;
   moveOn(dates.dayRefresh, library.globals->dayRefreshCron, local, kDay);
-  if (due & kDay) {
-    FireBoost::ResetVideos(account);
-  }
   moveOn(dates.shopRefresh, library.shop->refreshCron, local, kShop);
   moveOn(dates.clanShopRefresh, library.shop->clanRefreshCron, local, kClanShop);
   moveOn(dates.battlePassQuestsRefresh, library.battlePass->questsRefreshCron, local,
@@ -93,11 +92,14 @@ void OrderDue(Call& call, Account& account) {
   const LibCoop& coop = *call.library.coop;
   PointsStorage::RefillDue(account.coop->keysTake, account.coopStorageDate, call.now,
                            {.hours = coop.restoreHours, .count = coop.restoreCount});
+  const ClientPeriods before = RewardTakes::Periods(account);
   const std::int32_t due = MoveDatesOn(call, account);
+  RewardTakes::Hold(account, before, due);
   account.refreshOrders |= due;
   account.refreshOrdersAnnounced &= ~due;
   account.refreshOrdersRead &= ~due;
   account.refreshOrdersPushed &= ~due;
+  OfferSlots::FollowSpecialRoll(call, account);
 }
 
 void Announce(Call& call, Account& account) {
@@ -129,8 +131,14 @@ std::int32_t Read(Account& account) {
 }
 
 void Confirm(Account& account) {
-  account.refreshOrders &= ~(std::exchange(account.refreshOrdersRead, 0) |
-                             std::exchange(account.refreshOrdersPushed, 0));
+  const std::int32_t ended =
+      account.refreshOrders &
+      (std::exchange(account.refreshOrdersRead, 0) | std::exchange(account.refreshOrdersPushed, 0));
+  account.refreshOrders &= ~ended;
+  // The client gives the fire boosts their videos back when it renews its day.
+  if (ended & kDay) {
+    FireBoost::ResetVideos(account);
+  }
 }
 
 void Reannounce(Account& account) {

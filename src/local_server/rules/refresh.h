@@ -23,8 +23,8 @@ std::int64_t NextDate(const Call& call, const String& expression, int offsetHour
 
 // Sets the dates and the battle pass of a new account, which has nothing to renew.
 void Start(Call& call, Account& account);
-// Afterwards every date lies in the future. Also refills the co-op key storage, and a new day gives
-// the fire boosts their videos back.
+// Afterwards every date lies in the future. Also refills the co-op key storage, and follows the
+// rolls of the special offer slot.
 void OrderDue(Call& call, Account& account);
 
 // Asks the client, once, to read orders that it has not heard of. The renewals of the shop and of
@@ -33,7 +33,8 @@ void OrderDue(Call& call, Account& account);
 void Announce(Call& call, Account& account);
 // The standing orders, for the client.
 std::int32_t Read(Account& account);
-// Ends the orders that the client has read or been pushed. One that came due since then stays.
+// Ends the orders that the client has read or been pushed, whose periods it is in from now on; the
+// end of a day gives the fire boosts their videos back. One that came due since then stays.
 void Confirm(Account& account);
 // A new session has heard of nothing: what was pushed before may have reached somebody else.
 void Reannounce(Account& account);

@@ -1,6 +1,8 @@
 // How often a player has taken what the game data renews: rewards that the client decides, free and
 // paid slots of the shop, offers. Each is counted in the period of its renewal, which the account's
-// calendar names by its end; what earlier periods counted is forgotten.
+// calendar names by its end: the period that the client is in, which moves on when the client
+// confirms the renewal that the server has ordered, not when the server's clock alone passes its
+// date. What earlier periods counted is forgotten.
 #pragma once
 
 #include <string>
@@ -19,11 +21,19 @@ struct Allowance {
   std::int64_t period = kOnceEver;
 };
 
-// The periods of the account's calendar.
+// The periods that the client is in. The seasonal quests are renewed each week and at the end of
+// each season of the battle pass, the league quests at the end of the season and of the grand
+// season: whichever comes first ends the period.
 std::int64_t Day(const Account& account);
 std::int64_t ShopRenewal(const Account& account);
 std::int64_t QuestSeason(const Account& account);
 std::int64_t LeagueSeason(const Account& account);
+
+// The client's periods as they stand, before the calendar moves on.
+ClientPeriods Periods(const Account& account);
+// After the calendar has moved on: the client stays in the periods `before` of the renewals
+// `dueOrders` (a set of `Refresh::Order`) until it confirms them.
+void Hold(Account& account, const ClientPeriods& before, std::int32_t dueOrders);
 
 // Whether the allowance has a take left in its period.
 bool Left(const Account& account, const Allowance& allowance);

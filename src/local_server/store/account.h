@@ -2,6 +2,7 @@
 // change of the schema: older accounts read it as its default.
 #pragma once
 
+#include "data/meta/lib_holiday.h"
 #include "data/rest/clan_war_info.h"
 #include "data/rest/currency.h"
 #include "data/rest/inbox.h"
@@ -50,6 +51,26 @@ struct RewardTake {
 };
 QX_JSON(RewardTake, key, period, count);
 
+// The periods of the account's calendar that the client was in when their renewals came due, each
+// named by its end. Until the client confirms a renewal, what it takes counts in the period before
+// it; 0 names the period that runs.
+struct ClientPeriods {
+  std::int64_t day = 0;
+  std::int64_t shop = 0;
+  std::int64_t questSeason = 0;
+  std::int64_t leagueSeason = 0;
+};
+QX_JSON(ClientPeriods, day, shop, questSeason, leagueSeason);
+
+// The roll of the special offer slot that the client has made last: it rolls the slot anew at each
+// renewal of the shop, and whenever the player's rank or the running holiday changes.
+struct SpecialOfferRoll {
+  std::int32_t number = 0;  // counts the rolls
+  std::int32_t rank = 0;
+  HolidayType holiday{};
+};
+QX_JSON(SpecialOfferRoll, number, rank, holiday);
+
 // What the profile load answers, and then what only the server knows. `towers` only ever grows at
 // its end, because the client's saved decks are positions in it.
 struct Account : SaveGetRes {
@@ -68,8 +89,9 @@ struct Account : SaveGetRes {
   std::int32_t refreshOrdersAnnounced = 0;
   std::int32_t refreshOrdersRead = 0;
   std::int32_t refreshOrdersPushed = 0;
+  Ref<ClientPeriods> clientPeriods = MakeRef<ClientPeriods>();
 
-  // Rewarded videos that have switched on a fire boost since the day refresh.
+  // Rewarded videos that have switched on a fire boost since the client last renewed its day.
   std::int32_t pvpFireVideos = 0;
   std::int32_t coopFireVideos = 0;
   // Unix milliseconds: the start of the co-op key storage's refill period.
@@ -99,6 +121,10 @@ struct Account : SaveGetRes {
   List<std::int32_t> offersBought = List<std::int32_t>::Empty();  // each offer once, ever
   List<String> promoCodes = List<String>::Empty();                // activated
   List<Ref<RewardTake>> rewardTakes = List<Ref<RewardTake>>::Empty();
+  Ref<SpecialOfferRoll> specialOfferRoll = MakeRef<SpecialOfferRoll>();
+  // A board that the player's start-board group gave before the first save, which a later draw of
+  // the same player before that save replaces; 0 for none.
+  std::int32_t startBoard = 0;
 
   // User ids: the player's friends, the players who invited the player, and those whom the player
   // invited. Each friendship and invitation is written on both accounts.
@@ -113,10 +139,11 @@ struct Account : SaveGetRes {
 QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
-        refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, pvpFireVideos,
-        coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles, supportChestDefeats, clanId,
-        clanJoinWait, clanRequests, leftClanId, leftClanDate, activeDate, clanWar, clanWarBuffs,
-        crystalPacksBought, paidOffers, offersBought, promoCodes, rewardTakes, friends,
-        friendInvites, friendRequests, leagueDecks, ratings);
+        refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, clientPeriods,
+        pvpFireVideos, coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles,
+        supportChestDefeats, clanId, clanJoinWait, clanRequests, leftClanId, leftClanDate,
+        activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers, offersBought, promoCodes,
+        rewardTakes, specialOfferRoll, startBoard, friends, friendInvites, friendRequests,
+        leagueDecks, ratings);
 
 }  // namespace qx::local

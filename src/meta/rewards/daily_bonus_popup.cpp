@@ -1,5 +1,6 @@
 #include "meta/rewards/daily_bonus_popup.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/label.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/chest_open_info_popup.h"
+#include "meta/rewards/reward_refusal.h"
 #include "platform/ads_manager.h"
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
@@ -225,13 +227,26 @@ void DailyBonusPopup::OnTap(DailyBonusItem& item) {
   }
 }
 
+namespace {
+
+// A take that the server refuses is left to the player, who hears why.
+void GiveBack(Contexts& contexts, DailyBonusProfile& bonus) {
+  bonus.step = std::max(bonus.step - 1, 0);
+  ProfileExtension::Save(contexts);
+  GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::DAILY_BONUS);
+  TellRewardRefused();
+}
+
+}  // namespace
+
 void DailyBonusPopup::GiveReward(DailyBonusItem& item) {
   const Ref<DailyBonusProfile> bonus = item.Profile();
   // A video that ends after the day's last take has nothing left to give.
   if (!bonus || bonus->step >= TakesPerDay(*bonus) || !bonus->lib->reward) {
     return;
   }
-  // Spent before the request: one that never succeeds is still a take of the day.
+  // Spent before the request: one that never succeeds is still a take of the day, though one that
+  // the server refuses is given back.
   bonus->step += 1;
   Contexts* const all = &contexts();
   const Vec3 source = item.node().position();
@@ -243,9 +258,12 @@ void DailyBonusPopup::GiveReward(DailyBonusItem& item) {
     reward->value = DailyBonusRoll::Amount(lib, DailyBonusRoll::Draw());
     const bool chest = reward->type == CHEST;
     RestOf(*all).CurrencyAdd(reward, reward_source::kDailyBonus, all->global.testTowers().value,
-                             [all, chest, source, self](const Ref<CurrencyRes>& answer) {
-                               if (!answer || !answer->change) {
+                             [all, bonus, chest, source, self](const Ref<CurrencyRes>& answer) {
+                               if (!answer) {
                                  return;
+                               }
+                               if (!answer->change) {
+                                 return GiveBack(*all, *bonus);
                                }
                                if (!chest) {
                                  ProfileExtension::UpdateCurrency(*all, answer->currency, source);

@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/quests_extension.h"
+#include "meta/rewards/reward_refusal.h"
 #include "meta/rewards/reward_view_item.h"
 #include "platform/ads_manager.h"
 #include "platform/analytics_manager.h"
@@ -126,6 +127,7 @@ struct QuestTake {
   Handle<Node> rewardGrid;
   QuestItem::ChestOpen onChestOpen;
   Action onTaken;  // the row's own end, while it still shows the quest
+  int paid = 0;    // rewards credited so far
 
   // Also the one that a reload put in its place, once that one is marked taken too.
   bool RowShowsQuest() const {
@@ -161,6 +163,32 @@ void Finish(const std::shared_ptr<QuestTake>& take) {
   }
 }
 
+// A reward that the server refuses ends the take. While it has paid none of the quest's rewards,
+// the quest stays to be taken, in the save too; the player hears why.
+void Refuse(const std::shared_ptr<QuestTake>& take) {
+  if (take->paid > 0) {
+    Finish(take);
+  } else {
+    Contexts& contexts = *take->contexts;
+    QuestProfile& quest = *take->quest;
+    quest.take = false;
+    QuestsComponent& quests = contexts.profile.quests();
+    if (quest.QuestGroup == Group::SPECIAL) {
+      // A fresh ads chest's quest took its place as soon as it was marked taken.
+      quests.adsChestQuest = take->quest;
+    } else if (QuestProfile* current = CurrentQuest(quests, quest)) {
+      current->take = false;
+    }
+    EndTake(quest);
+    GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::QUESTS);
+    ProfileExtension::Save(contexts);
+    if (take->row) {
+      take->row->Refresh();
+    }
+  }
+  TellRewardRefused();
+}
+
 // Each reward is asked for once the one before it is in.
 void ReceiveRewards(const std::shared_ptr<QuestTake>& take, int index) {
   const List<Ref<LibCurrency>>& rewards = take->quest->lib->rewards;
@@ -175,6 +203,10 @@ void ReceiveRewards(const std::shared_ptr<QuestTake>& take, int index) {
   RestOf(contexts).CurrencyAdd(
       rewards[index], reward_source::kQuest + std::to_string(take->quest->lib->id),
       contexts.global.testTowers().value, [take, index, type](const Ref<CurrencyRes>& answer) {
+        if (answer && !answer->change) {
+          return Refuse(take);
+        }
+        ++take->paid;
         Contexts& all = *take->contexts;
         const ProfileExtension::BurstSource source = take->Source();
         ProfileExtension::UpdateCurrency(all, answer, source);

@@ -16,6 +16,7 @@
 #include "engine/ui/label.h"
 #include "meta/cosmetics/short_balance_question.h"
 #include "meta/rewards/chest_info_popup.h"
+#include "meta/rewards/reward_refusal.h"
 #include "meta/shop/buy_popup.h"
 #include "meta/shop/emotions_shop.h"
 #include "meta/shop/first_buy_bonus_popup.h"
@@ -401,6 +402,13 @@ void ShopMenuUI::TakeFreeSlot(const Slot& slot) {
       // The clan shop's slots name themselves in the same way.
       slot.item->product, reward_source::kFreeShopSlot + std::to_string(slot.id),
       contexts.global.testTowers().value, [slot](const Ref<CurrencyRes>& answer) {
+        // Refused: the slot stays to be taken, and the player hears why.
+        if (answer && !answer->change) {
+          slot.item->buy = false;
+          ProfileExtension::Save(*slot.contexts);
+          RaiseShopBadge(*slot.contexts);
+          return TellRewardRefused();
+        }
         ProfileExtension::UpdateCurrency(*slot.contexts, answer, slot.source());
         RaiseShopBadge(*slot.contexts);
         slot.LogPurchase();

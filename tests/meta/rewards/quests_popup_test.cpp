@@ -2,6 +2,8 @@
 // also when its row is gone; the texts of the quest kinds; the tabs; the battle tab's badge.
 #include "meta/rewards/quests_popup.h"
 
+#include <functional>
+
 #include "core/global_extension.h"
 #include "data/battle/lib_monster.h"
 #include "data/battle/lib_tower.h"
@@ -298,6 +300,47 @@ TEST_F(QuestsPopupTest, TheAdChestIsOpenedAndItsQuestBeginsAgain) {
   ASSERT_NE(quests().adsChestQuest, taken);
   driver().Expect("QuestRowAdChest/progress/count", Format("0/{0}", taken->lib->value));
   driver().Absent("QuestRowAdChest/takeButton", 1);
+}
+
+// A reward that the server refuses leaves its quest to be taken, the ads chest's with its videos,
+// and the player hears why; the next take is paid.
+TEST_F(QuestsPopupTest, ARefusedRewardLeavesItsQuestToBeTaken) {
+  EnterMenu();
+  const struct {
+    const char* row;
+    std::function<Ref<QuestProfile>()> quest;
+  } cases[] = {
+      {"QuestRow/takeButton", [] { return quests().dailyQuests[0]; }},
+      {"QuestRowAdChest/takeButton", [] { return quests().adsChestQuest; }},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.row);
+    const Ref<QuestProfile> quest = each.quest();
+    MakeTakeable(*quest);
+    const int gold = profile().gold().value;
+    proxy.Spoil(kCurrencyAdd, {.json = Json::Write(CurrencyRes{.change = false})});
+    Open();
+    driver().Tap(each.row);
+    driver().Expect("InfoPopup", "Not paid yet");
+    EXPECT_EQ(each.quest(), quest);
+    EXPECT_FALSE(quest->take);
+    EXPECT_TRUE(quest->CanTake());
+    EXPECT_FALSE(QuestItem::IsTaking(*quest));
+    EXPECT_EQ(profile().gold().value, gold);
+    driver().Tap("InfoPopup/actionButton");
+    driver().Absent("InfoPopup", Driver::kPatience);
+    const std::size_t asked = proxy.Requests(kCurrencyAdd).size();
+    driver().Tap(each.row);
+    Await([&] { return !QuestItem::IsTaking(*quest); });
+    EXPECT_GT(proxy.Requests(kCurrencyAdd).size(), asked);
+    EXPECT_TRUE(quest->take);
+    for (int tap = 0; tap < 40 && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
+      driver().Tap("ChestOpenInfoPopup/nextButton");
+      driver().Wait(1);
+    }
+    popup().OnClose();
+    driver().Wait(1);
+  }
 }
 
 // A watch-now video counts at once; an exchange puts another quest in the place of the old one,

@@ -9,6 +9,7 @@
 #include "data/meta/lib_quest.h"
 #include "data/meta/lib_shop.h"
 #include "data/player/reward_profiles.h"
+#include "data/rest/currency.h"
 #include "data/save/shop_save_data.h"
 #include "engine/serial/json.h"
 #include "engine/ui/label.h"
@@ -166,6 +167,24 @@ TEST_F(ShopMenuTest, TheBadgeCountsTheFreeDailySlotsThatAreLeft) {
   driver().Tap("ShopDailyItem[0]");
   driver().Wait(0.5f);
   EXPECT_THAT(proxy.Requests("/currency/add"), SizeIs(2));
+}
+
+// A free slot that the server refuses stays open, and the player hears why.
+TEST_F(ShopMenuTest, ARefusedFreeSlotStaysToBeTaken) {
+  EnterMenu();
+  ShowShop({FreeShelf()}, {});
+  driver().Expect("shopBadge", "1");
+  const int gold = profile().gold().value;
+  proxy.Spoil("/currency/add", {.json = Json::Write(CurrencyRes{.change = false})});
+  driver().Tap("ShopDailyItem[0]");
+  driver().Expect("InfoPopup", "Not paid yet");
+  EXPECT_FALSE(daily()[0]->buy);
+  driver().Expect("shopBadge", "1");
+  driver().Tap("InfoPopup/actionButton");
+  driver().Absent("InfoPopup", Driver::kPatience);
+  driver().Tap("ShopDailyItem[0]");
+  Await([&] { return profile().gold().value > gold; });
+  EXPECT_TRUE(daily()[0]->buy);
 }
 
 TEST_F(ShopMenuTest, TheClanRefreshesFollowTheListOfOnePeriod) {

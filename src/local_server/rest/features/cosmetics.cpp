@@ -8,6 +8,7 @@
 #include "data/battle/library_data.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/new_account.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local {
@@ -36,8 +37,10 @@ CommandRes SetFlag(Call&, Account& account, const FlagsSetCurrentReq& request) {
   return kDone;
 }
 
-CommandRes SetBoard(Call&, Account& account, const BoardsSetCurrentReq& request) {
-  Require(account.boards->unlocked.Contains(request.boardId));
+// A new player's client also chooses the board that its start-board group drew.
+CommandRes SetBoard(Call& call, Account& account, const BoardsSetCurrentReq& request) {
+  Require(account.boards->unlocked.Contains(request.boardId) ||
+          GiveStartBoard(call, account, request.boardId));
   account.boards->current = request.boardId;
   return kDone;
 }
