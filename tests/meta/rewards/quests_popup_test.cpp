@@ -220,6 +220,33 @@ TEST_F(QuestsPopupTest, ATakeLeavesAFreshQuestOfItsIdUntaken) {
   EXPECT_FALSE(QuestItem::IsTaking(*fresh));
 }
 
+// A take that its game ends without is over with it: in the next game a fresh quest of its id is
+// taken by its own button.
+TEST_F(QuestsPopupTest, ATakeLeftByItsGameHoldsNoQuestOfTheNext) {
+  EnterMenu();
+  const Ref<QuestProfile> quest = quests().dailyQuests[0];
+  MakeTakeable(*quest);
+  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp});
+  Open();
+  driver().Tap("QuestRow/takeButton");
+  driver().Until("networkError", Driver::kPatience);
+  ASSERT_TRUE(QuestItem::IsTaking(*quest));
+
+  Boot();
+  driver().Until("MainMenuUI", 30);
+  driver().Absent("LoadingUI", 30);
+  const Ref<QuestProfile> fresh = QuestsExtension::CreateQuestProfile(
+      profile(), quest->lib, QuestProfile::QuestInGameGroup::DAILY);
+  MakeTakeable(*fresh);
+  quests().dailyQuests[0] = fresh;
+  EXPECT_FALSE(QuestItem::IsTaking(*fresh));
+  const std::size_t sent = proxy.Requests(kCurrencyAdd).size();
+  Open();
+  driver().Tap("QuestRow/takeButton");
+  Await([&] { return fresh->take && !QuestItem::IsTaking(*fresh); });
+  EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(sent + fresh->lib->rewards.count()));
+}
+
 // A main-line take, then the Daily tab while its row slides out: the tab keeps its dailies, its ad
 // chest and its timer, and no daily row is hidden by the slide's end.
 TEST_F(QuestsPopupTest, ATabChosenDuringTheSlideKeepsItsQuests) {
