@@ -91,6 +91,18 @@ class QuestsPopupTest : public MenuTest {
               pointsBefore + (answered > 0 ? points->value : 0));
   }
 
+  // In the menu, the first daily quest's take waits on its first credit, which hangs up.
+  Ref<QuestProfile> HangATake() {
+    EnterMenu();
+    const Ref<QuestProfile> quest = quests().dailyQuests[0];
+    MakeTakeable(*quest);
+    proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp});
+    Open();
+    driver().Tap("QuestRow/takeButton");
+    driver().Until("networkError", Driver::kPatience);
+    return quest;
+  }
+
   FaultyProxy proxy;
 };
 
@@ -201,13 +213,7 @@ TEST_F(QuestsPopupTest, ATakeHoldsItsQuestThroughAReloadOfTheProfile) {
 
 // A new day may give the same quest afresh while an old take is still out: it stays to be played.
 TEST_F(QuestsPopupTest, ATakeLeavesAFreshQuestOfItsIdUntaken) {
-  EnterMenu();
-  const Ref<QuestProfile> quest = quests().dailyQuests[0];
-  MakeTakeable(*quest);
-  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp});
-  Open();
-  driver().Tap("QuestRow/takeButton");
-  driver().Until("networkError", Driver::kPatience);
+  const Ref<QuestProfile> quest = HangATake();
   const Ref<QuestProfile> fresh = QuestsExtension::CreateQuestProfile(
       profile(), quest->lib, QuestProfile::QuestInGameGroup::DAILY);
   ASSERT_FALSE(fresh->CanTake());
@@ -223,13 +229,7 @@ TEST_F(QuestsPopupTest, ATakeLeavesAFreshQuestOfItsIdUntaken) {
 // A take that its game ends without is over with it: in the next game a fresh quest of its id is
 // taken by its own button.
 TEST_F(QuestsPopupTest, ATakeLeftByItsGameHoldsNoQuestOfTheNext) {
-  EnterMenu();
-  const Ref<QuestProfile> quest = quests().dailyQuests[0];
-  MakeTakeable(*quest);
-  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp});
-  Open();
-  driver().Tap("QuestRow/takeButton");
-  driver().Until("networkError", Driver::kPatience);
+  const Ref<QuestProfile> quest = HangATake();
   ASSERT_TRUE(QuestItem::IsTaking(*quest));
 
   Boot();
