@@ -9,6 +9,7 @@
 // Every repetition of a benchmark is one run of a figure: the table gives the best and the median
 // of them, and marks a figure by its median.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -53,15 +54,33 @@ double SecondsPer(std::string_view unit) {
   return 1;
 }
 
-// Google Benchmark writes a figure that is not a number as a bare nan or inf, which JSON lacks:
-// such a figure (the spread of figures that are all 0, say) becomes null.
-std::string WithoutBareNumbers(std::string text) {
-  for (const std::string_view bare : {": -nan", ": nan", ": -inf", ": inf"}) {
-    for (std::size_t at = text.find(bare); at != std::string::npos; at = text.find(bare, at)) {
-      text.replace(at, bare.size(), ": null");
+// Google Benchmark writes a figure that is not a number as a bare NaN or Infinity (older versions
+// as nan or inf), which JSON lacks: such a figure (the spread of figures that are all 0, say)
+// becomes null. Only a value is looked at, after its colon.
+std::string WithoutBareNumbers(std::string_view text) {
+  constexpr std::string_view kBare[] = {"-NaN", "NaN", "-Infinity", "Infinity",
+                                        "-nan", "nan", "-inf",      "inf"};
+  const auto isWordPart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  std::string clean;
+  clean.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at++];
+    clean += c;
+    if (c != ':') {
+      continue;
+    }
+    const std::size_t value = std::min(text.find_first_not_of(" \t", at), text.size());
+    for (const std::string_view bare : kBare) {
+      const std::size_t end = value + bare.size();
+      if (text.substr(value).starts_with(bare) && (end == text.size() || !isWordPart(text[end]))) {
+        clean.append(text.substr(at, value - at)).append("null");
+        at = end;
+        break;
+      }
     }
   }
-  return text;
+  return clean;
 }
 
 bool ReadRuns(const std::string& path, Runs& runs) {

@@ -93,3 +93,10 @@ foreach(check ${hostile_checks})
   add_test(NAME hostile.${name} COMMAND /usr/bin/python3 ${check} $<TARGET_FILE:quorvex-server>)
   set_tests_properties(hostile.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endforeach()
+
+# The budgets table reads figures whose spread is not a number, as when every run gives 0.
+add_test(NAME bench_budgets
+         COMMAND quorvex-bench --budgets
+                 ${PROJECT_SOURCE_DIR}/bench/fixtures/budgets/memory_spread_nan.json)
+set_tests_properties(bench_budgets PROPERTIES PASS_REGULAR_EXPRESSION
+                     "5th to 50th battle +<= 5% +0.00 % +0.00 % +3  pass")

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "engine/serial/type_info.h"
 
@@ -22,6 +25,38 @@ inline void* ItemAt(const TypeInfo& list, void* first, std::size_t index) {
 }
 inline const void* ItemAt(const TypeInfo& list, const void* first, std::size_t index) {
   return static_cast<const char*>(first) + index * list.item->size;
+}
+
+// Whether two short texts, such as keys and names, are equal: in line and a few bytes at a time,
+// since a call to compare them costs more than comparing.
+inline bool SameText(std::string_view a, std::string_view b) {
+  const std::size_t size = a.size();
+  if (size != b.size()) {
+    return false;
+  }
+  const auto same = [&]<class Word>(Word, std::size_t at) {
+    Word ours;
+    Word theirs;
+    std::memcpy(&ours, a.data() + at, sizeof(Word));
+    std::memcpy(&theirs, b.data() + at, sizeof(Word));
+    return ours == theirs;
+  };
+  // The last word may overlap the one before it.
+  if (size >= sizeof(std::uint64_t)) {
+    for (std::size_t at = 0; at + sizeof(std::uint64_t) < size; at += sizeof(std::uint64_t)) {
+      if (!same(std::uint64_t{}, at)) {
+        return false;
+      }
+    }
+    return same(std::uint64_t{}, size - sizeof(std::uint64_t));
+  }
+  if (size >= sizeof(std::uint32_t)) {
+    return same(std::uint32_t{}, 0) && same(std::uint32_t{}, size - sizeof(std::uint32_t));
+  }
+  if (size >= sizeof(std::uint16_t)) {
+    return same(std::uint16_t{}, 0) && same(std::uint16_t{}, size - sizeof(std::uint16_t));
+  }
+  return size == 0 || a[0] == b[0];
 }
 
 // Any signed or unsigned 64-bit number; a negative one in two's complement.

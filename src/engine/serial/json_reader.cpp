@@ -1,7 +1,9 @@
-// Reads JSON into records and trees in one pass over simdjson's index of the text.
+// Reads JSON into records and trees in one pass over simdjson's index of the text, or, for a
+// document without escapes such as the game data, over its parsed tree.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include <simdjson.h>
 
@@ -30,7 +32,9 @@ const Member* FindMember(const Members& members, std::size_t likely, std::string
       i = 0;
     }
     const std::string_view name = members[i].name;
-    if (rest.starts_with(name) && rest.substr(name.size()).starts_with('"')) {
+    // The text is padded, so the place of the closing quote can be read even at its end.
+    if (name.size() < rest.size() && rest[name.size()] == '"' &&
+        SameText(name, rest.substr(0, name.size()))) {
       return &members[i];
     }
   }
@@ -57,6 +61,20 @@ const char* FindBrokenText(std::string_view text) {
     escaped = code == '\\' && !escaped;
   }
   return opening;
+}
+
+// A declared name, else the number that an undeclared value is written as.
+std::optional<Integer> EnumNamed(std::string_view name, const EnumInfo& names) {
+  if (const std::optional<std::int64_t> declared = names.Find(name)) {
+    return Integer::Signed(*declared);
+  }
+  std::int64_t number = 0;
+  const char* end = name.data() + name.size();
+  if (const auto parsed = std::from_chars(name.data(), end, number);
+      parsed.ec != std::errc() || parsed.ptr != end) {
+    return std::nullopt;
+  }
+  return Integer::Signed(number);
 }
 
 class Reader {
@@ -201,23 +219,19 @@ class Reader {
 
   ondemand::array OpenArray(Token& token) { return Get(token.get_array(), "an array"); }
 
+  // Item by item as they come: counting them first would walk the array, and all it holds, twice.
   void ReadList(ondemand::array array, const TypeInfo& type, void* list) {
-    const std::size_t count = Get(array.count_elements(), "a comma or a closing bracket");
-    void* first = type.create(list, count);
-    ReadItems(array, [&](Token item, std::size_t i) {
-      if (i >= count) {
-        FailExpected("a closing bracket");
-      }
-      Read(item, *type.item, ItemAt(type, first, i));
-    });
+    type.create(list, 0);
+    ReadItems(array, [&](Token item, std::size_t) { Read(item, *type.item, type.append(list)); });
   }
 
   template <class ReadItem>
   void ReadItems(ondemand::array array, ReadItem readItem) {
     std::size_t index = 0;
     for (auto item : array) {
+      Token value = Get(std::move(item), "a comma or a closing bracket");
       _path.Enter(index);
-      readItem(Get(std::move(item), "a comma or a closing bracket"), index++);
+      readItem(value, index++);
       _path.Leave();
     }
   }
@@ -253,16 +267,11 @@ class Reader {
       _path.Fail("Can't parse JSON to Enum format.");
     }
     const std::string_view name = ReadString(token);
-    if (const std::optional<std::int64_t> declared = names.Find(name)) {
-      return Integer::Signed(*declared);
-    }
-    std::int64_t number = 0;
-    const char* end = name.data() + name.size();
-    if (const auto parsed = std::from_chars(name.data(), end, number);
-        parsed.ec != std::errc() || parsed.ptr != end) {
+    const std::optional<Integer> value = EnumNamed(name, names);
+    if (!value) {
       _path.Fail(fmt::format("\"{}\" is not a name of this enumeration", name));
     }
-    return Integer::Signed(number);
+    return *value;
   }
 
   Bytes ReadBase64(Token& token) {
@@ -305,9 +314,180 @@ class Reader {
   Path _path{"JSON"};
 };
 
+// Reads a whole document from simdjson's parsed tree, which is several times quicker than walking
+// its index as `Reader` does, but knows no places in the text and no key as it was written. So it
+// takes only a text without a backslash, whose keys cannot hold escapes, as the game data, and at
+// anything that it does not read as `Reader` would, it gives up, and `Reader` reads the text again
+// and names the error.
+class TreeReader {
+ public:
+  struct GaveUp {};
+
+  static bool CanRead(std::string_view text) { return text.find('\\') == text.npos; }
+
+  void ReadDocument(std::string_view text, const TypeInfo& type, void* value) {
+    if (text.starts_with(kByteOrderMark)) {
+      text.remove_prefix(kByteOrderMark.size());
+    }
+    Read(Take(_parser.parse(text.data(), text.size())), type, value);
+  }
+
+ private:
+  using Element = simdjson::dom::element;
+  using simdjson_type = simdjson::dom::element_type;
+
+  void Read(Element element, const TypeInfo& type, void* value) {
+    if (CanBeNull(type) && element.is_null()) {
+      SetZero(type, value);
+      return;
+    }
+    switch (type.kind) {
+      case Kind::Retired:
+        break;  // the parse has checked it
+      case Kind::Bool:
+        As<bool>(value) = Take(element.get_bool());
+        break;
+      case Kind::Integer:
+        StoreInteger(type, value,
+                     type.names ? ReadEnum(element, type.names()) : ReadInteger(element), _path);
+        break;
+      case Kind::Float:
+        As<float>(value) = ReadFloat(element);
+        break;
+      case Kind::Text:
+        As<String>(value) = Take(element.get_string());
+        break;
+      case Kind::ByteArray:
+        As<List<std::uint8_t>>(value) = ReadBase64(element);
+        break;
+      case Kind::BoolList: {
+        auto& list = As<List<bool>>(value) = List<bool>::Empty();
+        for (const Element item : Take(element.get_array())) {
+          list.push_back(Take(item.get_bool()));
+        }
+        break;
+      }
+      case Kind::List:
+        ReadList(Take(element.get_array()), type, value);
+        break;
+      case Kind::Nullable:
+        Read(element, *type.item, type.create(value, 1));
+        break;
+      case Kind::Vector:
+      case Kind::IntVector:
+        SetZero(type, value);
+        [[fallthrough]];
+      case Kind::Record:
+        ReadRecord(Take(element.get_object()), type.members(), value);
+        break;
+    }
+  }
+
+  void ReadRecord(simdjson::dom::object object, const Members& members, void* record) {
+    std::size_t likely = 0;
+    for (const simdjson::dom::key_value_pair field : object) {
+      const Member* member = FindMember(members, likely, field.key);
+      if (member == nullptr) {
+        continue;  // the parse has checked it
+      }
+      _path.Enter(member->name);
+      Read(field.value, *member->type, member->In(record));
+      _path.Leave();
+      likely = member - members.data() + 1;
+    }
+  }
+
+  static const Member* FindMember(const Members& members, std::size_t likely,
+                                  std::string_view key) {
+    for (std::size_t tried = 0, i = likely; tried < members.size(); ++tried, ++i) {
+      if (i == members.size()) {
+        i = 0;
+      }
+      if (SameText(members[i].name, key)) {
+        return &members[i];
+      }
+    }
+    return nullptr;
+  }
+
+  // The parsed tree counts an array's items up to a bound.
+  static constexpr std::size_t kMostCounted = 0xFFFFFF;
+
+  void ReadList(simdjson::dom::array array, const TypeInfo& type, void* list) {
+    std::size_t count = array.size();
+    if (count >= kMostCounted) {
+      count = static_cast<std::size_t>(std::distance(array.begin(), array.end()));
+    }
+    void* first = type.create(list, count);
+    std::size_t index = 0;
+    for (const Element item : array) {
+      _path.Enter(index);
+      Read(item, *type.item, ItemAt(type, first, index++));
+      _path.Leave();
+    }
+  }
+
+  static Integer ReadInteger(Element element) {
+    switch (element.type()) {
+      case simdjson_type::INT64:
+        return Integer::Signed(element.get_int64().value_unsafe());
+      case simdjson_type::UINT64:
+        return Integer{element.get_uint64().value_unsafe(), false};
+      default:
+        throw GaveUp{};
+    }
+  }
+
+  static float ReadFloat(Element element) {
+    const auto number = static_cast<float>(Take(element.get_double()));
+    if (!std::isfinite(number)) {
+      throw GaveUp{};
+    }
+    return number;
+  }
+
+  static Integer ReadEnum(Element element, const EnumInfo& names) {
+    if (element.is_string()) {
+      if (const std::optional<Integer> value =
+              EnumNamed(element.get_string().value_unsafe(), names)) {
+        return *value;
+      }
+      throw GaveUp{};
+    }
+    return ReadInteger(element);
+  }
+
+  static Bytes ReadBase64(Element element) {
+    std::optional<Bytes> bytes = Base64::Decode(Take(element.get_string()));
+    if (!bytes) {
+      throw GaveUp{};
+    }
+    return std::move(*bytes);
+  }
+
+  template <class T>
+  static T Take(simdjson::simdjson_result<T>&& result) {
+    if (result.error() != simdjson::SUCCESS) [[unlikely]] {
+      throw GaveUp{};
+    }
+    return std::move(result).value_unsafe();
+  }
+
+  simdjson::dom::parser _parser;
+  Path _path{"JSON"};
+};
+
 }  // namespace
 
 void ReadValue(std::string_view text, const TypeInfo& type, void* value) {
+  if (TreeReader::CanRead(text)) {
+    try {
+      TreeReader().ReadDocument(text, type, value);
+      return;
+    } catch (const TreeReader::GaveUp&) {
+    } catch (const Error&) {
+    }
+  }
   Reader reader(text);
   reader.ReadDocument([&](Token root) { reader.Read(root, type, value); });
 }

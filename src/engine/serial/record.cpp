@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/serial/codec.h"
+
 namespace qx::serial {
 
 std::vector<std::string_view> SplitNames(std::string_view names) {
@@ -27,7 +29,9 @@ std::string EnumInfo::Name(std::int64_t value) const {
 }
 
 std::optional<std::int64_t> EnumInfo::Find(std::string_view name) const {
-  const auto found = std::find(_names.begin(), _names.end(), name);
+  const auto found = std::find_if(_names.begin(), _names.end(), [&](std::string_view declared) {
+    return SameText(declared, name);
+  });
   if (found == _names.end()) {
     return std::nullopt;
   }

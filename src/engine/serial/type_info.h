@@ -71,8 +71,9 @@ struct TypeInfo {
   Contents (*contents)(const void* value) = nullptr;
   void* (*create)(void* value, std::size_t count) = nullptr;
   void (*makeNull)(void* value) = nullptr;
-  // Of a list.
+  // Of a list. `append` adds a new item at the end and gives it.
   void (*removeAt)(void* value, std::size_t index) = nullptr;
+  void* (*append)(void* value) = nullptr;
 };
 
 struct MemberSample {
@@ -123,6 +124,7 @@ struct Holder<List<T>> {
   static void RemoveAt(void* value, std::size_t index) {
     static_cast<List<T>*>(value)->RemoveAt(static_cast<int>(index));
   }
+  static void* Append(void* value) { return &static_cast<List<T>*>(value)->emplace_back(); }
 };
 
 template <class T>
@@ -198,6 +200,7 @@ constexpr TypeInfo Describe() {
     type.makeNull = [](void* value) { *static_cast<T*>(value) = T(); };
     if constexpr (kKind == Kind::List) {
       type.removeAt = Holder<T>::RemoveAt;
+      type.append = Holder<T>::Append;
     }
   } else if constexpr (kKind == Kind::Record || kKind == Kind::Vector || kKind == Kind::IntVector) {
     type.members = MembersOf<Format, T>;

@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "core/bootstrap_controller.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_daily_rewards.h"
 #include "data/player/reward_profiles.h"
 #include "data/rest/currency.h"
+#include "engine/text/format.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -21,6 +23,7 @@
 #include "platform/sprites_asset.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/framework/generic_popups.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
 
@@ -36,6 +39,16 @@ int TakesPerDay(const DailyBonusProfile& bonus) {
 // The next take is free.
 bool NextIsFree(const DailyBonusProfile& bonus) {
   return bonus.step < TakesPerDay(bonus) && !bonus.lib->priceVideo[bonus.step];
+}
+
+// The amount of a take is a surprise until it is in: the toast tells it.
+void TellAmount(const LibCurrency& reward) {
+  const char* key = reward.type == GOLD      ? "str_daily_bonus_gold_taken"
+                    : reward.type == CRYSTAL ? "str_daily_bonus_crystals_taken"
+                                             : nullptr;
+  if (key != nullptr) {
+    SharedUI().notification->Init(Format(Localize(key), reward.value));
+  }
 }
 
 }  // namespace
@@ -257,24 +270,25 @@ void DailyBonusPopup::GiveReward(DailyBonusItem& item) {
     Ref<LibCurrency> reward = MakeRef<LibCurrency>(*lib.reward);
     reward->value = DailyBonusRoll::Amount(lib, DailyBonusRoll::Draw());
     const bool chest = reward->type == CHEST;
-    RestOf(*all).CurrencyAdd(reward, reward_source::kDailyBonus, all->global.testTowers().value,
-                             [all, bonus, chest, source, self](const Ref<CurrencyRes>& answer) {
-                               if (!answer) {
-                                 return;
-                               }
-                               if (!answer->change) {
-                                 return GiveBack(*all, *bonus);
-                               }
-                               if (!chest) {
-                                 ProfileExtension::UpdateCurrency(*all, answer->currency, source);
-                                 return;
-                               }
-                               ProfileExtension::UpdateCurrency(*all, answer);
-                               if (self && answer->chestOpenResult) {
-                                 self->_chestOpenInfoPopup->Init(*all, answer->chestOpenResult,
-                                                                 [] {});
-                               }
-                             });
+    RestOf(*all).CurrencyAdd(
+        reward, reward_source::kDailyBonus, all->global.testTowers().value,
+        [all, bonus, chest, reward, source, self](const Ref<CurrencyRes>& answer) {
+          if (!answer) {
+            return;
+          }
+          if (!answer->change) {
+            return GiveBack(*all, *bonus);
+          }
+          if (!chest) {
+            ProfileExtension::UpdateCurrency(*all, answer->currency, source);
+            TellAmount(*reward);
+            return;
+          }
+          ProfileExtension::UpdateCurrency(*all, answer);
+          if (self && answer->chestOpenResult) {
+            self->_chestOpenInfoPopup->Init(*all, answer->chestOpenResult, [] {});
+          }
+        });
   });
 }
 

@@ -49,8 +49,8 @@ void SocialButton::BindFields(FieldBinder& fields) {
 
 QX_BEHAVIOUR(InboxPopup);
 QX_FIELDS(InboxPopup, PopupController, _closeButton, _tekeButton, _inboxItemsContainer,
-          _inboxItemButtonPrefab, _scrollRect, _title, _body, _rewardsContainer, _rewardPrefab,
-          _socialButtonsContainer, _socialButtons, socialLanguages, _chestInfoPopup,
+          _inboxItemButtonPrefab, _scrollRect, _title, _body, _rewardsContainer, _takeHint,
+          _rewardPrefab, _socialButtonsContainer, _socialButtons, socialLanguages, _chestInfoPopup,
           _chestOpenInfoPopup);
 
 void InboxPopup::OnCreate() {
@@ -77,6 +77,7 @@ void InboxPopup::Init(Contexts& contexts) {
     _title->Set("str_inbox_empty_title");
     _body->Set("str_inbox_empty_body");
     _tekeButton->node().SetActive(false);
+    _takeHint->SetActive(false);
     _rewardsContainer->SetActive(false);
   }
   Show();
@@ -129,6 +130,8 @@ void InboxPopup::ShowRewards(const InboxItem& item) {
   const bool single = item.reward != nullptr;
   const bool list = !single && !item.rewards.empty();
   _tekeButton->node().SetActive(list && !item.taked);
+  // A single gift has no button of its own: it is taken by a tap on it, which the hint says.
+  _takeHint->SetActive(single && !item.taked);
   _rewardsContainer->SetActive(single || list);
   if (single) {
     AddRewardCell(*item.reward, item, /*top=*/true);

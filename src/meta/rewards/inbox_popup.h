@@ -70,6 +70,7 @@ class InboxPopup : public PopupController {
   Handle<ScrollView> _scrollRect;
   Handle<LocalizationText> _title, _body;
   Handle<Node> _rewardsContainer;
+  Handle<Node> _takeHint;
   Prefab<RewardViewItem> _rewardPrefab;
   Handle<Node> _socialButtonsContainer;
   std::vector<SocialButton> _socialButtons;

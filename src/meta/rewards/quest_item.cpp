@@ -1,5 +1,7 @@
 #include "meta/rewards/quest_item.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/bootstrap_controller.h"
@@ -47,8 +49,8 @@ constexpr float kSlideOutX = -1500;
 
 constexpr std::string_view kGroupNames[] = {"GENERAL", "DAILY", "SEASONAL", "SPECIAL", "LEAGUES"};
 
-// The quests whose rewards are being asked for, one take for each. A reload of the profile
-// rebuilds the quests, so a take is known by what stays: the quest's id and its group.
+// A reload of the profile rebuilds the quests, so a take is known by what stays: the quest's id
+// and its group.
 struct TakeKey {
   int id;
   Group group;
@@ -58,15 +60,6 @@ struct TakeKey {
 
 TakeKey KeyOf(const QuestProfile& quest) {
   return {quest.lib ? quest.lib->id : -1, quest.QuestGroup};
-}
-
-std::vector<TakeKey>& Takes() {
-  static std::vector<TakeKey> takes;
-  return takes;
-}
-
-void EndTake(const QuestProfile& quest) {
-  std::erase(Takes(), KeyOf(quest));
 }
 
 // A quest being taken is marked taken already; its row still offers the take until it ends.
@@ -141,6 +134,21 @@ struct QuestTake {
     return RowShowsQuest() && rewardGrid ? std::optional(rewardGrid->position()) : std::nullopt;
   }
 };
+
+// The takes whose rewards are being asked for. Only the requests and saves that carry a take on
+// hold it, so one that nothing can finish any more, as when its game has ended, is over too.
+std::vector<std::weak_ptr<const QuestTake>>& Takes() {
+  static std::vector<std::weak_ptr<const QuestTake>> takes;
+  return takes;
+}
+
+// Ends the takes of the quest and forgets those that are over.
+void EndTake(const QuestProfile& quest) {
+  std::erase_if(Takes(), [key = KeyOf(quest)](const std::weak_ptr<const QuestTake>& held) {
+    const std::shared_ptr<const QuestTake> take = held.lock();
+    return !take || KeyOf(*take->quest) == key;
+  });
+}
 
 void Finish(const std::shared_ptr<QuestTake>& take) {
   Contexts& contexts = *take->contexts;
@@ -300,7 +308,6 @@ void QuestItem::OnTake() {
   if (!_quest || !_quest->CanTake() || IsTaking(*_quest)) {
     return;
   }
-  Takes().push_back(KeyOf(*_quest));
   _takeButton->SetInteractable(false);
   const Handle<QuestItem> self = this;
   const auto take =
@@ -316,12 +323,16 @@ void QuestItem::OnTake() {
                                             }});
   // Taken in the server's save before the first reward is asked for: a client gone before the
   // last answer may miss the rewards not yet credited, but its next start cannot pay them again.
+  Takes().push_back(take);
   _quest->take = true;
   ProfileExtension::Save(*_contexts, [take](bool) { ReceiveRewards(take, 0); });
 }
 
 bool QuestItem::IsTaking(const QuestProfile& quest) {
-  return std::ranges::find(Takes(), KeyOf(quest)) != Takes().end();
+  return std::ranges::any_of(Takes(), [key = KeyOf(quest)](const auto& held) {
+    const std::shared_ptr<const QuestTake> take = held.lock();
+    return take && KeyOf(*take->quest) == key;
+  });
 }
 
 void QuestItem::LinkAdAction(std::function<void(QuestItem&)> onClick) {

@@ -1,5 +1,6 @@
 #include "ui/framework/localization_text.h"
 
+#include <memory>
 #include <set>
 
 #include "data/meta/lib_localization.h"
@@ -19,8 +20,16 @@ GlobalContext& Global() {
   return Contexts::sharedInstance().global;
 }
 
+// Once for each English table, which every game loads anew: a game hears of each missing text,
+// whatever an earlier one in the same process was told.
 void ReportMissing(std::int32_t hash, std::string_view name) {
+  static std::weak_ptr<const LibLocalization> reportedFor;
   static std::set<std::int32_t> reported;
+  const std::shared_ptr<const LibLocalization>& table = Global().localization().def.shared();
+  if (reportedFor.lock() != table) {
+    reported.clear();
+    reportedFor = table;
+  }
   if (reported.insert(hash).second) {
     Log::Error("There is no text for {}", name);
   }

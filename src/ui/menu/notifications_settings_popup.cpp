@@ -60,6 +60,15 @@ void NotificationsSettingsPopup::OnCreate() {
   connect(*_enableToggle, NotificationKind::ALL);
   connect(*_shopToggle, NotificationKind::SHOP);
   connect(*_ratingsToggle, NotificationKind::RATINGS);
+  _enableToggle->onValueChanged.Connect(this, [this](bool) { ShowKindsUsable(); });
+}
+
+// With all notifications off no kind of them comes, so their switches stand greyed, each keeping
+// its own choice for when they are on again.
+void NotificationsSettingsPopup::ShowKindsUsable() {
+  const bool allOn = _enableToggle->isOn();
+  _shopToggle->SetInteractable(allOn);
+  _ratingsToggle->SetInteractable(allOn);
 }
 
 void NotificationsSettingsPopup::Init(Contexts& contexts) {
@@ -67,6 +76,7 @@ void NotificationsSettingsPopup::Init(Contexts& contexts) {
   _enableToggle->SetOnSilently(IsEnabled(contexts, NotificationKind::ALL));
   _shopToggle->SetOnSilently(IsEnabled(contexts, NotificationKind::SHOP));
   _ratingsToggle->SetOnSilently(IsEnabled(contexts, NotificationKind::RATINGS));
+  ShowKindsUsable();
   Show();
 }
 

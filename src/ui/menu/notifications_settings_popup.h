@@ -1,4 +1,4 @@
-// Which push notifications the player wants: all of them, those of the shop and those of the
+// Which push notifications the player wants: any at all, those of the shop and those of the
 // ratings. Each switch also retags the player at the notification service.
 #pragma once
 
@@ -27,6 +27,8 @@ class NotificationsSettingsPopup : public PopupController {
   void OnCreate() override;
 
  private:
+  void ShowKindsUsable();
+
   Handle<Button> _closeButton;
   Handle<Toggle> _enableToggle, _shopToggle, _ratingsToggle;
 };

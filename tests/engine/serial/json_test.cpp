@@ -34,6 +34,43 @@ TEST(Json, ReadsLeniently) {
   EXPECT_EQ(Json::Read<Everything>(R"({"tint":{"g":1}})")->tint, (Color{0, 1, 0, 0}));
 }
 
+// A text without a backslash, as the game data, is read another way than one with a backslash:
+// both give the same records, also with repeated, unknown and null keys, and the same errors.
+TEST(Json, ReadsAlikeWithAndWithoutABackslash) {
+  std::string plain(kFilled);
+  plain.replace(plain.find(R"("é\"\n\u0001")"), std::string_view(R"("é\"\n\u0001")").size(),
+                R"("é")");
+  plain.pop_back();
+  plain += R"(,"id":-8,"unknown":{"a":[1,{"b":null}]},"grid":[null,[2]],"maybe":null})";
+  const std::string escaped = plain.substr(0, plain.size() - 1) + R"(,"more":"\\"})";
+  const std::string written = Json::Write(Json::Read<Everything>(plain));
+  EXPECT_EQ(written, Json::Write(Json::Read<Everything>(escaped)));
+  EXPECT_EQ(Json::Read<Everything>(plain)->id, -8);
+  EXPECT_THAT(written, testing::HasSubstr(R"("text":"é")"));
+  EXPECT_THAT(written, testing::HasSubstr(R"("maybe":null)"));
+  EXPECT_THAT(written, testing::HasSubstr(R"("grid":[null,[2]])"));
+  for (const std::string_view tail : {R"(,"small":-1})", R"(,"id":1.5})", R"(,"ratio":"x"})"}) {
+    const std::string broken = plain.substr(0, plain.size() - 1) + std::string(tail);
+    const std::string brokenEscaped = escaped.substr(0, escaped.size() - 1) + std::string(tail);
+    std::string message;
+    std::string escapedMessage;
+    try {
+      Json::Read<Everything>(broken);
+    } catch (const Error& error) {
+      message = error.what();
+    }
+    try {
+      Json::Read<Everything>(brokenEscaped);
+    } catch (const Error& error) {
+      escapedMessage = error.what();
+    }
+    EXPECT_FALSE(message.empty()) << tail;
+    EXPECT_EQ(message.substr(0, message.find(" (")),
+              escapedMessage.substr(0, escapedMessage.find(" (")))
+        << tail;
+  }
+}
+
 TEST(Json, ErrorsNameThePlace) {
   const std::pair<std::string_view, std::string_view> trees[] = {
       {R"({"children":[{},{"children":[{"metal":null}]}]})",

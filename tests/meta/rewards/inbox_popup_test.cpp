@@ -130,8 +130,12 @@ TEST_F(InboxPopupTest, ASingleGiftIsTakenOnceAndAnUnchangedAnswerStillMarksIt) {
     answer->change = change;
     AnswerNext(kTakeReward, InboxRewardTakeRes{.data = answer});
     Open({gift});
+    // It has no button of its own, and says how it is taken.
+    EXPECT_TRUE(driver().FindAll("InboxPopup/tekeButton").empty());
+    driver().Expect("InboxPopup/takeHint", "Tap the gift to take it.");
     driver().Tap("InboxReward");
     AwaitAnswers();
+    EXPECT_TRUE(driver().FindAll("InboxPopup/takeHint").empty());
     EXPECT_THAT(proxy.Requests(kTakeReward).back(),
                 HasSubstr(R"("id":"gift","type":"MAILS","test":false)"));
     EXPECT_TRUE(gift->taked);
@@ -164,6 +168,7 @@ TEST_F(InboxPopupTest, TakingAllCreditsInOrderWithTheChestOpeningBetween) {
                                           Gained(CurrencyType::CRYSTAL, 77)}});
   const int crystals = profile().crystal().value;
   Open({mail});
+  EXPECT_TRUE(driver().FindAll("InboxPopup/takeHint").empty());
   driver().Tap("InboxPopup/tekeButton");
   driver().Until("ChestOpenInfoPopup", Driver::kPatience);
   EXPECT_THAT(proxy.Requests(kTakeRewards).back(), HasSubstr(R"("id":"three","type":"MAILS")"));

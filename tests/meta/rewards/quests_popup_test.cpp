@@ -94,6 +94,18 @@ class QuestsPopupTest : public MenuTest {
               pointsBefore + (answered > 0 ? points->value : 0));
   }
 
+  // In the menu, the first daily quest's take waits on its first credit, which hangs up.
+  Ref<QuestProfile> HangATake() {
+    EnterMenu();
+    const Ref<QuestProfile> quest = quests().dailyQuests[0];
+    MakeTakeable(*quest);
+    proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp});
+    Open();
+    driver().Tap("QuestRow/takeButton");
+    driver().Until("networkError", Driver::kPatience);
+    return quest;
+  }
+
   FaultyProxy proxy;
 };
 
@@ -204,13 +216,7 @@ TEST_F(QuestsPopupTest, ATakeHoldsItsQuestThroughAReloadOfTheProfile) {
 
 // A new day may give the same quest afresh while an old take is still out: it stays to be played.
 TEST_F(QuestsPopupTest, ATakeLeavesAFreshQuestOfItsIdUntaken) {
-  EnterMenu();
-  const Ref<QuestProfile> quest = quests().dailyQuests[0];
-  MakeTakeable(*quest);
-  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp});
-  Open();
-  driver().Tap("QuestRow/takeButton");
-  driver().Until("networkError", Driver::kPatience);
+  const Ref<QuestProfile> quest = HangATake();
   const Ref<QuestProfile> fresh = QuestsExtension::CreateQuestProfile(
       profile(), quest->lib, QuestProfile::QuestInGameGroup::DAILY);
   ASSERT_FALSE(fresh->CanTake());
@@ -221,6 +227,27 @@ TEST_F(QuestsPopupTest, ATakeLeavesAFreshQuestOfItsIdUntaken) {
   EXPECT_TRUE(quest->take);
   EXPECT_FALSE(fresh->take);
   EXPECT_FALSE(QuestItem::IsTaking(*fresh));
+}
+
+// A take that its game ends without is over with it: in the next game a fresh quest of its id is
+// taken by its own button.
+TEST_F(QuestsPopupTest, ATakeLeftByItsGameHoldsNoQuestOfTheNext) {
+  const Ref<QuestProfile> quest = HangATake();
+  ASSERT_TRUE(QuestItem::IsTaking(*quest));
+
+  Boot();
+  driver().Until("MainMenuUI", 30);
+  driver().Absent("LoadingUI", 30);
+  const Ref<QuestProfile> fresh = QuestsExtension::CreateQuestProfile(
+      profile(), quest->lib, QuestProfile::QuestInGameGroup::DAILY);
+  MakeTakeable(*fresh);
+  quests().dailyQuests[0] = fresh;
+  EXPECT_FALSE(QuestItem::IsTaking(*fresh));
+  const std::size_t sent = proxy.Requests(kCurrencyAdd).size();
+  Open();
+  driver().Tap("QuestRow/takeButton");
+  Await([&] { return fresh->take && !QuestItem::IsTaking(*fresh); });
+  EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(sent + fresh->lib->rewards.count()));
 }
 
 // A main-line take, then the Daily tab while its row slides out: the tab keeps its dailies, its ad

@@ -63,7 +63,10 @@ TEST_F(BuyPopupTest, EachKindOfItemHasItsViewAndTheHeaderAsksToConfirm) {
     std::vector<std::pair<const char*, bool>> cards = {};
   };
   const Case cases[] = {
-      {nullptr, "bodyPanel", "Buy", {{"bodyText", "Ready to buy? The shop can top you up."}}},
+      {nullptr,
+       "bodyPanel",
+       "Buy",
+       {{"bodyText", "Ready to buy? The shop sells more gold and crystals."}}},
       {MakeCurrency(GOLD, 500), "goldPanel", "Confirm purchase", {{"goldText", "500 gold"}}},
       {MakeCurrency(EMOJI, 1, emoji), "emojiView", "Confirm purchase", {}},
       {MakeCurrency(BOARD, 1, board),

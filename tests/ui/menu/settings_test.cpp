@@ -72,6 +72,34 @@ TEST_F(SettingsTest, TheSwitchesWriteTheRecordAndComeBackAfterARestart) {
   driver().Absent("NotificationsSettingsPopup/ratingsToggle/whenOn", 0);
 }
 
+// All notifications off leaves the shop's and the ratings' switches greyed with their own choices,
+// also when the popup opens again; on again, they switch.
+TEST_F(SettingsTest, AllNotificationsOffGreysTheKindsAndKeepsTheirChoices) {
+  EnterMenu();
+  OpenSettings();
+  driver().Tap("SettingsPopup/notificationsButton");
+  driver().Tap("NotificationsSettingsPopup/enableToggle");
+  EXPECT_TRUE(options().notifications->disable);
+  for (const char* kind : {"shopToggle", "ratingsToggle"}) {
+    const std::string toggle = std::string("NotificationsSettingsPopup/") + kind;
+    driver().ExpectBlocked(toggle);
+    driver().Until(toggle + "/whenOn", 0);
+  }
+  EXPECT_FALSE(options().notifications->shopDisable);
+  EXPECT_FALSE(options().notifications->ratingsDisable);
+
+  driver().Tap("NotificationsSettingsPopup/closeButton");
+  driver().Absent("NotificationsSettingsPopup", Driver::kPatience);
+  driver().Tap("SettingsPopup/notificationsButton");
+  driver().Until("NotificationsSettingsPopup/shopToggle/whenOn", Driver::kPatience);
+  driver().ExpectBlocked("NotificationsSettingsPopup/shopToggle");
+  driver().Tap("NotificationsSettingsPopup/enableToggle");
+  driver().Tap("NotificationsSettingsPopup/shopToggle");
+  EXPECT_FALSE(options().notifications->disable);
+  EXPECT_TRUE(options().notifications->shopDisable);
+  EXPECT_FALSE(options().notifications->ratingsDisable);
+}
+
 TEST_F(SettingsTest, TheLanguageListOffersTheLanguagesAndMarksTheCurrentOne) {
   EnterMenu();
   OpenSettings();
