@@ -112,13 +112,19 @@ BurningSystem::BurningSystem(Contexts& contexts)
       _burningBySide(BySide(contexts, GameMatcher::Burning)) {}
 
 void BurningSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
+  const bool running = Rules::IsRunning(_contexts);
+  // A boss announcement stops the rest of its frame after the battle clock has run, and the clock
+  // stands in the frames after it. The beat keeps to the clock, from which a client that joins a
+  // battle under way takes it up, so it counts that frame too.
+  if (!running && _contexts.global.gameState().value != GameState::ANIMATION) {
     return;
   }
-  for (GameEntity& tower : _towers) {
-    if (TowerExtension::HasEffect(TowerExtension::KindOf(_contexts, tower),
-                                  TowerEffectType::SPOTLIGHT)) {
-      AimSpotlight(tower);
+  if (running) {
+    for (GameEntity& tower : _towers) {
+      if (TowerExtension::HasEffect(TowerExtension::KindOf(_contexts, tower),
+                                    TowerEffectType::SPOTLIGHT)) {
+        AimSpotlight(tower);
+      }
     }
   }
   const float delta = Rules::Delta(_contexts);
