@@ -113,10 +113,12 @@ BurningSystem::BurningSystem(Contexts& contexts)
 
 void BurningSystem::Execute() {
   const bool running = Rules::IsRunning(_contexts);
-  // A boss announcement stops the rest of its frame after the battle clock has run, and the clock
-  // stands in the frames after it. The beat keeps to the clock, from which a client that joins a
-  // battle under way takes it up, so it counts that frame too.
-  if (!running && _contexts.global.gameState().value != GameState::ANIMATION) {
+  // A boss announcement stops the rest of the master's frame after its battle clock has run, and
+  // the master plays no frame while the announcement holds. The beat keeps to the clock, from which
+  // a client that joins a battle under way takes it up, so it counts such a frame too.
+  const bool announcing =
+      _contexts.global.hasGameState() && _contexts.global.gameState().value == GameState::ANIMATION;
+  if (!running && !announcing) {
     return;
   }
   if (running) {
