@@ -9,8 +9,8 @@ void HeldEventsSystem::Execute() {
 }
 
 void HeldEventsSystem::ApplyNow(Contexts& contexts, HeldEvents GameContext::* queue) {
-  for (const auto& apply : std::exchange(contexts.game.*queue, {})) {
-    Guarded(typeid(HeldEventsSystem), apply);
+  for (const HeldEvent& held : std::exchange(contexts.game.*queue, {})) {
+    Guarded(typeid(HeldEventsSystem), held.apply);
   }
 }
 

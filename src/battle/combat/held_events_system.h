@@ -16,7 +16,7 @@ namespace qx {
 
 struct Contexts;
 
-using HeldEvents = std::vector<std::function<void()>>;
+using HeldEvents = std::vector<HeldEvent>;
 
 class HeldEventsSystem : public System {
  public:

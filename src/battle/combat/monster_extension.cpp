@@ -256,12 +256,13 @@ namespace {
 // `act` on the monster, if it is still there, when the shots hit.
 void HoldForMonster(Contexts& contexts, const GameEntity& monster,
                     std::function<void(GameEntity&)> act) {
-  contexts.game.heldEvents.push_back(
-      [&contexts, nid = monster.networkId().value, act = std::move(act)] {
-        if (GameEntity* actor = FindMonster(contexts, nid)) {
-          act(*actor);
-        }
-      });
+  const int nid = monster.networkId().value;
+  contexts.game.heldEvents.push_back({[&contexts, nid, act = std::move(act)] {
+                                        if (GameEntity* actor = FindMonster(contexts, nid)) {
+                                          act(*actor);
+                                        }
+                                      },
+                                      {nid}});
 }
 
 }  // namespace

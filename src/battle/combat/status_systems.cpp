@@ -112,13 +112,21 @@ BurningSystem::BurningSystem(Contexts& contexts)
       _burningBySide(BySide(contexts, GameMatcher::Burning)) {}
 
 void BurningSystem::Execute() {
-  if (!Rules::IsRunning(_contexts)) {
+  const bool running = Rules::IsRunning(_contexts);
+  // A boss announcement stops the rest of the master's frame after its battle clock has run, and
+  // the master plays no frame while the announcement holds. The beat keeps to the clock, from which
+  // a client that joins a battle under way takes it up, so it counts such a frame too.
+  const bool announcing =
+      _contexts.global.hasGameState() && _contexts.global.gameState().value == GameState::ANIMATION;
+  if (!running && !announcing) {
     return;
   }
-  for (GameEntity& tower : _towers) {
-    if (TowerExtension::HasEffect(TowerExtension::KindOf(_contexts, tower),
-                                  TowerEffectType::SPOTLIGHT)) {
-      AimSpotlight(tower);
+  if (running) {
+    for (GameEntity& tower : _towers) {
+      if (TowerExtension::HasEffect(TowerExtension::KindOf(_contexts, tower),
+                                    TowerEffectType::SPOTLIGHT)) {
+        AimSpotlight(tower);
+      }
     }
   }
   const float delta = Rules::Delta(_contexts);

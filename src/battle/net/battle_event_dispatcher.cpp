@@ -1,5 +1,7 @@
 #include "battle/net/battle_event_dispatcher.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -147,19 +149,93 @@ Record Decode(const Contexts& contexts, Payload data, bool isCreator) {
 
 using Applier = std::function<void(Contexts&, Payload, bool isCreator)>;
 
+// The network ids of the entities that a record names, those that it makes too.
+template <class Record>
+std::vector<int> Named(const Record& record) {
+  std::vector<int> nids;
+  const auto name = [&](int nid) {
+    if (nid != kNoId) {
+      nids.push_back(nid);
+    }
+  };
+#define QX_NAMES(field)                       \
+  if constexpr (requires { record.field; }) { \
+    name(record.field);                       \
+  }
+  QX_NAMES(nid)
+  QX_NAMES(monsterNid)
+  QX_NAMES(towerNid)
+  QX_NAMES(tnid)
+  QX_NAMES(tnid1)
+  QX_NAMES(tnid2)
+  QX_NAMES(nnid)
+  QX_NAMES(onid)
+  QX_NAMES(fromNid)
+  QX_NAMES(toNid)
+  QX_NAMES(bulletNid)
+  QX_NAMES(ownerNid)
+  QX_NAMES(ownerTowerNid)
+  QX_NAMES(targetNid)
+  QX_NAMES(pathObjectNid)
+  QX_NAMES(mnid)
+  QX_NAMES(parentNid)
+#undef QX_NAMES
+  if constexpr (requires { record.monsterNids; }) {
+    std::ranges::for_each(record.monsterNids, name);
+  }
+  return nids;
+}
+
+// The points of a client's frame at which held events are applied, in the frame's order.
+constexpr std::array kPoints{&GameContext::heldForWaves, &GameContext::heldEvents,
+                             &GameContext::heldForTransforms};
+
+// Where an event that would go to `point` (null: at once) goes so that a client applies the events
+// that name the same entity in the master's order: no earlier than one held before it.
+HeldEvents GameContext::* InTheMastersOrder(const GameContext& game, const std::vector<int>& nids,
+                                            HeldEvents GameContext::* point) {
+  for (auto later = kPoints.rbegin(); later != kPoints.rend() && *later != point; ++later) {
+    for (const HeldEvent& held : game.**later) {
+      if (std::ranges::find_first_of(held.nids, nids) != held.nids.end()) {
+        return *later;
+      }
+    }
+  }
+  return point;
+}
+
+// Applies the event at `point` of the frame, at once when that is null, or behind an event held
+// before it that names one of its entities.
 template <class Record, class Result>
-std::pair<const NCommand, Applier> On(Result (*apply)(Contexts&, const Record&)) {
-  return {Record::kCommand, [apply](Contexts& contexts, Payload data, bool isCreator) {
-            apply(contexts, Decode<Record>(contexts, data, isCreator));
-          }};
+void Deliver(Contexts& contexts, Result (*apply)(Contexts&, const Record&), Record record,
+             HeldEvents GameContext::* point) {
+  std::vector<int> nids = Named(record);
+  point = InTheMastersOrder(contexts.game, nids, point);
+  if (!point) {
+    apply(contexts, record);
+    return;
+  }
+  (contexts.game.*point)
+      .push_back({[&contexts, apply, record = std::move(record)] { apply(contexts, record); },
+                  std::move(nids)});
+}
+
+template <class Record, class Result>
+void AtOnce(Contexts& contexts, Result (*apply)(Contexts&, const Record&), Record record) {
+  Deliver(contexts, apply, std::move(record), nullptr);
 }
 
 template <class Record, class Result>
 void Hold(Contexts& contexts, Result (*apply)(Contexts&, const Record&), Record record,
-          HeldEvents GameContext::* queue = &GameContext::heldEvents) {
-  (contexts.game.*queue).push_back([&contexts, apply, record = std::move(record)] {
-    apply(contexts, record);
-  });
+          HeldEvents GameContext::* point = &GameContext::heldEvents) {
+  Deliver(contexts, apply, std::move(record), point);
+}
+
+template <class Record, class Result>
+std::pair<const NCommand, Applier> On(Result (*apply)(Contexts&, const Record&)) {
+  return {Record::kCommand, [apply](Contexts& contexts, Payload data, bool isCreator) {
+            AtOnce(contexts, apply, Decode<Record>(contexts, data, isCreator));
+          }};
 }
 
 // For the events that the master makes as its shots hit or later, and that change how its monsters
@@ -193,7 +269,8 @@ std::pair<const NCommand, Applier> SpawnAsTheMasterDid() {
   return {MonsterSpawnData::kCommand, [](Contexts& contexts, Payload data, bool isCreator) {
             const auto record = Decode<MonsterSpawnData>(contexts, data, isCreator);
             void (*spawn)(Contexts&, const MonsterSpawnData&) = MonsterExtension::MonsterSpawn;
-            LeftByAShot(contexts, record) ? Hold(contexts, spawn, record) : spawn(contexts, record);
+            LeftByAShot(contexts, record) ? Hold(contexts, spawn, record)
+                                          : AtOnce(contexts, spawn, record);
           }};
 }
 
@@ -216,7 +293,7 @@ std::pair<const NCommand, Applier> TransformAsTheMasterDid() {
             if (record.effect == EffectHashes::TransitionEffect) {
               Hold(contexts, change, record, &GameContext::heldForTransforms);
             } else {
-              change(contexts, record);
+              AtOnce(contexts, change, record);
             }
           }};
 }
@@ -228,7 +305,8 @@ std::pair<const NCommand, Applier> ShootAtPathAsTheMasterDid() {
             const auto shot = Decode<TowerAttackPathData>(contexts, data, isCreator);
             void (*fire)(Contexts&, const TowerAttackPathData&) = TowerExtension::TowerAttackPath;
             const GameEntity* owner = Rules::FindByNid(contexts, shot.ownerNid);
-            owner && owner->isDestroyed() ? fire(contexts, shot) : Hold(contexts, fire, shot);
+            owner && owner->isDestroyed() ? AtOnce(contexts, fire, shot)
+                                          : Hold(contexts, fire, shot);
           }};
 }
 
@@ -251,7 +329,7 @@ std::pair<const NCommand, Applier> MoveAsTheMasterDid() {
             void (*change)(Contexts&, const ChangeFieldPositionData&) =
                 FieldExtension::ChangeFieldPosition;
             const bool stays = move.FromFPos == move.toFPos;
-            stays || FollowsAMerge(contexts, move) ? change(contexts, move)
+            stays || FollowsAMerge(contexts, move) ? AtOnce(contexts, change, move)
                                                    : Hold(contexts, change, move);
           }};
 }
@@ -265,7 +343,7 @@ std::pair<const NCommand, Applier> DelayAsTheMasterDid(Result (*apply)(Contexts&
             const auto delay = Decode<Record>(contexts, data, isCreator);
             const GameEntity* owner = Rules::FindByNid(contexts, delay.onid);
             const bool byAMerge = owner && owner->hasTower() && delay.onid != delay.tnid;
-            byAMerge ? apply(contexts, delay)
+            byAMerge ? AtOnce(contexts, apply, delay)
                      : Hold(contexts, apply, delay, &GameContext::heldForWaves);
           }};
 }
@@ -284,7 +362,7 @@ std::pair<const NCommand, Applier> ChangeTierAsTheMasterDid() {
             if (tower && tower->hasRandomTransform() && !due) {
               Hold(contexts, change, record, &GameContext::heldForTransforms);
             } else {
-              change(contexts, record);
+              AtOnce(contexts, change, record);
             }
           }};
 }
@@ -407,9 +485,8 @@ bool BattleEventDispatcher::OnPacket(NCommand cmd, Payload data) {
     return true;
   }
   if (cmd == NCommand::BATTLE_RESTORE) {
-    for (HeldEvents GameContext::* queue :
-         {&GameContext::heldEvents, &GameContext::heldForWaves, &GameContext::heldForTransforms}) {
-      (_contexts.game.*queue).clear();
+    for (HeldEvents GameContext::* point : kPoints) {
+      (_contexts.game.*point).clear();
     }
     BattleExtension::BattleRestoreLoad(_contexts, BattleExtension::BattleRestoreRead(data),
                                        _isCreator);

@@ -13,17 +13,24 @@
 
 namespace qx {
 
+// An event that waits for its point of the frame, with the network ids of the entities that it
+// names, so that a later event that names one of them can wait behind it.
+struct HeldEvent {
+  std::function<void()> apply;
+  std::vector<int> nids;
+};
+
 #define QX_CONTEXT(Suffix) Game##Suffix
 #define QX_TABLE "ecs/game/game_table.inc"
 // `heldEvents`: on a client, the server's events that wait for the point of this frame at which the
 // master's shots hit; on the master, its monsters' clears, which wait for the same point.
 // `heldForWaves` and `heldForTransforms`: on a client, the events that wait for the points at which
 // the master runs its waves and transforms its towers.
-#define QX_CONTEXT_MEMBERS                         \
-  List<DefenderSummon> summons;                    \
-  std::vector<std::function<void()>> heldEvents;   \
-  std::vector<std::function<void()>> heldForWaves; \
-  std::vector<std::function<void()>> heldForTransforms;
+#define QX_CONTEXT_MEMBERS             \
+  List<DefenderSummon> summons;        \
+  std::vector<HeldEvent> heldEvents;   \
+  std::vector<HeldEvent> heldForWaves; \
+  std::vector<HeldEvent> heldForTransforms;
 #include "engine/ecs/declare_context.inc"
 
 }  // namespace qx

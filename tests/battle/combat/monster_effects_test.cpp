@@ -106,6 +106,22 @@ TEST_F(MonsterEffectsTest, BurningNeedsASpotlightTower) {
   EXPECT_FALSE(monster.hasBurning() || Shows(monster, BURNING));
 }
 
+// The frame that a boss announcement cuts short has run the battle clock, and so counts towards
+// the beat, which a client that joins under way takes up from the clock.
+TEST_F(MonsterEffectsTest, TheBurnBeatKeepsToTheBattleClockThroughABossAnnouncement) {
+  Start();
+  BurningSystem system(contexts);
+  GameEntity& monster = Spawn();
+  BurningExtension::ApplyBurning(contexts, monster, 7);
+  Run(system, 0.25f);
+  contexts.global.ReplaceGameState(GameState::ANIMATION);
+  Run(system, 0.5f);
+  contexts.global.ReplaceGameState(GameState::BATTLE);
+  EXPECT_TRUE(monster.hasBurning());
+  Run(system, 0.25f);
+  EXPECT_FALSE(monster.hasBurning() || Shows(monster, BURNING));
+}
+
 TEST_F(MonsterEffectsTest, ATeleportShakesOffTowersAndLowersItsOwnChance) {
   Start();
   GameEntity& tower = Put(1, {0, 0});

@@ -344,6 +344,49 @@ TEST_F(BattleEventDispatcherTest, DelaysAndTransformationsStartAtTheMastersPoint
   EXPECT_EQ(transformed.tier().value, 2);
 }
 
+// A cleanse waits for the point at which the master's shots hit, and what the master's hits then
+// put on the cleansed monster in the same frame waits behind it: the mark stays. A mark that came
+// before the cleanse goes, and one on a monster that nothing held names comes at once. A monster
+// that a shot leaves along the path waits for the hits, and so does what names it after.
+TEST_F(BattleEventDispatcherTest, EventsThatNameAHeldOnesEntityFollowItInTheMastersOrder) {
+  constexpr int kTower = 400, kCleansed = 500, kMarkedFirst = 501, kUntouched = 502, kLeft = 503;
+  library->globals->syncDivide = 1;
+  CombatSystems systems(contexts);
+  const auto spawn = [](int nid, float distance) {
+    return ToPacket(MonsterSpawnData{.nid = nid,
+                                     .monsterLibId = kMonster,
+                                     .player = true,
+                                     .health = 100,
+                                     .baseHealth = 100,
+                                     .pathDistance = distance});
+  };
+  Frame(systems, {ToPacket(TowerBuildData{kTower, 1, {0, 0}, true}), spawn(kCleansed, 0),
+                  spawn(kMarkedFirst, 0), spawn(kUntouched, 0)});
+  const auto monster = [&](int nid) { return Rules::FindByNid(contexts, nid); };
+
+  Receive({ToPacket(MonsterDefenseDownData{kMarkedFirst, 0.2f}),
+           ToPacket(MonsterClearData{kMarkedFirst}), ToPacket(MonsterClearData{kCleansed}),
+           ToPacket(MonsterDefenseDownData{kCleansed, 0.2f}),
+           ToPacket(MonsterPoisonData{kCleansed, kTower}),
+           ToPacket(MonsterInfectData{kCleansed, kTower}),
+           ToPacket(MonsterDefenseDownData{kUntouched, 0.3f}), spawn(kLeft, 1),
+           ToPacket(MonsterDefenseDownData{kLeft, 0.4f})});
+  EXPECT_TRUE(monster(kMarkedFirst)->hasDefenseDown());
+  EXPECT_FALSE(monster(kCleansed)->hasDefenseDown());
+  EXPECT_TRUE(monster(kUntouched)->hasDefenseDown());
+  EXPECT_FALSE(monster(kLeft));
+  Frame(systems, {});
+
+  const GameEntity& cleansed = *monster(kCleansed);
+  EXPECT_TRUE(cleansed.hasDefenseDown() && cleansed.hasPoison() && cleansed.hasInfect());
+  using enum MonsterEffectState;
+  constexpr MonsterEffectState kMarks = DEFENSE_DOWN | POISON | INFICT;
+  EXPECT_EQ(cleansed.monsterEffectState().value & kMarks, kMarks);
+  EXPECT_FALSE(monster(kMarkedFirst)->hasDefenseDown());
+  ASSERT_TRUE(monster(kLeft));
+  EXPECT_EQ(monster(kLeft)->defenseDown().percent, 0.4f);
+}
+
 // A READY that comes before the frame's point lets no held announcement stop the battle after it.
 TEST_F(BattleEventDispatcherTest, AnAnnouncementComesBeforeTheReadyThatFollowsIt) {
   Receive({ToPacket(NextBossData{kBoss, true})});

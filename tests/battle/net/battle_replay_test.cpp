@@ -1,7 +1,8 @@
 // A master's events, played into the clients of the room's creator and of the joiner. After every
 // tick, both must hold the master's battle. In each battle one of them comes back at a random tick:
 // a fresh client takes the master's snapshot and follows from there, while the other follows the
-// whole battle. So every deck, and every tower effect, is also restored from a snapshot.
+// whole battle. So every deck, and every tower effect, is also restored from a snapshot. The
+// battles are those of the fixture's random library and the game's own on its packed data.
 #include <array>
 #include <functional>
 #include <list>
@@ -12,13 +13,19 @@
 #include "battle/net/same_battle.h"
 #include "battle/restore/battle_restore.h"
 #include "data/battle/lib_buff.h"
+#include "data/battle/library_manager.h"
+#include "data/player/tower_profile.h"
+#include "support/packed_content.h"
 
 namespace qx {
 namespace {
 
 constexpr float kTick = 0.125f;
 constexpr int kTicks = 280;
-constexpr int kLatestRejoin = kTicks * 3 / 4;
+// A rejoin comes at the latest so far into a battle.
+constexpr int LatestRejoin(int ticks) {
+  return ticks * 3 / 4;
+}
 
 // What a rejoin puts back, kind by kind.
 enum RestoredKind {
@@ -244,6 +251,13 @@ class BattleReplayTest : public SameBattleFixture {
     constexpr int kModeStride = 3;
     static_assert(std::gcd(kModeStride, kModeCount) == 1);
     UseMode(static_cast<BattleMode>((GetParam() * kModeStride + FirstMode(type)) % kModeCount));
+    EXPECT_GT(Play(kTicks).specialKill, 0);
+  }
+
+  // Plays `battle` as `setup` has it for so many ticks, or to its end, with one rejoin. Gives the
+  // player's statistics on the master.
+  StatisticData Play(int ticks) {
+    const BattleType type = battle->type;
     // A client then plays each tick in one frame.
     library->globals->syncDivide = 1;
     std::list<FollowingClient> clients;
@@ -252,8 +266,8 @@ class BattleReplayTest : public SameBattleFixture {
       StartClient(clients.emplace_back(false).contexts, false);
     }
     // Not before a tick in the first half, once the board holds enough to restore.
-    const int earliest = random.Range(kTicks / 10, kTicks / 3);
-    int rejoinTick = kTicks;
+    const int earliest = random.Range(ticks / 10, ticks / 3);
+    int rejoinTick = ticks;
     const bool rejoiner = clients.size() == 1 || random.Range(0, 2) == 0;
     PacketsData batch;
     MasterBattle master(
@@ -266,14 +280,17 @@ class BattleReplayTest : public SameBattleFixture {
           batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
         });
     int tick = 0;
-    for (; tick < kTicks && !master.outcome() && !HasFailure(); ++tick) {
+    for (; tick < ticks && !master.outcome() && !HasFailure(); ++tick) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
-      if (tick >= earliest && rejoinTick == kTicks) {
+      if (tick >= earliest && rejoinTick == ticks) {
         const Restored restored = WhatARejoinRestores(master.contexts());
-        if (tick == kLatestRejoin || IsWorthRestoring(restored, tick >= earliest + kLongWait)) {
+        if (tick == LatestRejoin(ticks) ||
+            IsWorthRestoring(restored, tick >= earliest + kLongWait)) {
           rejoinTick = tick;
           Rejoin(clients, rejoiner, master);
-          Tally::Add(restored, IsWorthRestoring(restored, false));
+          if (tallied) {
+            Tally::Add(restored, IsWorthRestoring(restored, false));
+          }
         }
       }
       const auto inputs = [&] {
@@ -288,10 +305,14 @@ class BattleReplayTest : public SameBattleFixture {
         }
       });
     }
-    EXPECT_GT(Side::Statistic(master.contexts(), true).damage, 0);
-    EXPECT_GT(Side::Statistic(master.contexts(), true).specialKill, 0);
+    const StatisticData& statistic = Side::Statistic(master.contexts(), true);
+    EXPECT_GT(statistic.damage, 0);
     EXPECT_GT(tick, rejoinTick) << "the battle ended before the rejoin";
+    return statistic;
   }
+
+  // Whether the rejoins count in what `rejoin_tally` shows.
+  bool tallied = true;
 
   // Between two ticks, as the room sends the snapshot, and then its READY in answer to the
   // client's. What a snapshot lacks follows in the next batch. The client shows the siege defender
@@ -380,6 +401,91 @@ TEST_P(SiegeReplayTest, Siege) {
 static_assert(kDecks >= RandomBattleFixture::kSeedsWithEverySkill);
 
 INSTANTIATE_TEST_SUITE_P(, SiegeReplayTest, testing::Range(0, kDecks));
+
+// The game's own battles of each kind, on the data that the build packs: its towers, monsters,
+// bosses, boards, defenders and buffs. The battles deal decks of the game's towers in turn, so
+// that those of a kind together hold every tower, and walk through the battles of their kind.
+class PackedReplayTest : public BattleReplayTest {
+ protected:
+  PackedReplayTest() {
+    library = LibraryManager::Load(ReadPackedFile("library.json"));
+    // Players well into their battle, who fill their boards and merge, so that the waves come to
+    // their bosses.
+    library->globals->startVitalPower = kStartVitalPower;
+    tallied = false;
+  }
+
+  void Replay(BattleType type) {
+    List<Ref<LibBattle>> ofTheKind;
+    for (const Ref<LibBattle>& each : library->battles) {
+      if (each->type == type) {
+        ofTheKind.push_back(each);
+      }
+    }
+    ASSERT_FALSE(ofTheKind.empty());
+    battle = ofTheKind[GetParam() % ofTheKind.count()];
+    setup = {.battle = battle,
+             .player = Player("player", 2 * GetParam()),
+             .enemy = Player("enemy", 2 * GetParam() + 1),
+             .meta = {.num = 100}};
+    if (type == BattleType::CLAN_WAR_SIEGE) {
+      setup.attackedUser = setup.enemy;
+      setup.enemy->deckProfile = nullptr;
+      for (int index = 0; index < kSiegeDefenders; ++index) {
+        const auto& defenders = library->defenders;
+        setup.defenders.push_back(MakeRef<DefenderProfile>(
+            defenders[(kSiegeDefenders * GetParam() + index) % defenders.count()]));
+      }
+    }
+    if (type == BattleType::CLAN_WAR_DUEL) {
+      for (const Ref<LibBuff>& buff : library->buffs) {
+        enemyBuffs.push_back(buff->id);
+      }
+      playerBuffs.push_back(library->buffs[0]->id);
+    }
+    Play(kPackedTicks);
+  }
+
+ private:
+  // Long enough for the first boss of every kind of battle.
+  static constexpr int kPackedTicks = 960;
+  static constexpr int kStartVitalPower = 5000;
+  static constexpr int kSiegeDefenders = 2;
+
+  // A starter's, with the deck of that number.
+  Ref<PlayerInfo> Player(const char* userId, int deck) const {
+    const Ref<PlayerInfo> info = StarterPlayer(*library);
+    info->userId = userId;
+    info->deckProfile->towers.clear();
+    for (int slot = 0; slot < kDeckSize; ++slot) {
+      const int tower = (deck * kDeckSize + slot) % library->towers.count();
+      info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library->towers[tower]));
+    }
+    return info;
+  }
+};
+
+TEST_P(PackedReplayTest, Pvp) {
+  Replay(BattleType::PVP);
+}
+
+TEST_P(PackedReplayTest, Coop) {
+  Replay(BattleType::COOP);
+}
+
+TEST_P(PackedReplayTest, ClanWarDuel) {
+  Replay(BattleType::CLAN_WAR_DUEL);
+}
+
+TEST_P(PackedReplayTest, League) {
+  Replay(BattleType::LEAGUES);
+}
+
+TEST_P(PackedReplayTest, Siege) {
+  Replay(BattleType::CLAN_WAR_SIEGE);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PackedReplayTest, testing::Range(0, 7));
 
 // A battle of the fixture's small library, played by the master and followed by both clients.
 class FollowedBattleTest : public BattleFixture {

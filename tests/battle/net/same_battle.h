@@ -3,6 +3,7 @@
 // every tower effect.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -208,10 +209,73 @@ inline void AddArrived(const Contexts& contexts, std::set<int>& arrived) {
   }
 }
 
-// The joiner sees a two-sided board turned half round. In co-op only the fields turn and the paths
-// are mirrored, so what lies on a path is mirrored; a flight from a field to a path then has a
-// length of the joiner's own, and so its own place and share flown, but a restored one takes the
-// master's share.
+// How far apart two peers may place one thing that each works out in its own way: the joiner
+// from its own board, turned or mirrored, as the creator from the other.
+constexpr float kPlaceTolerance = 1e-4f;
+
+inline void TakeIfNear(float master, float& client) {
+  if (std::abs(master - client) <= kPlaceTolerance) {
+    client = master;
+  }
+}
+
+// A client's places that lie within the tolerance of the master's take the master's, and so do a
+// flight's shares flown, which follow from them; the comparison reports only those further off.
+template <class Record>
+void TakeNearPlaces(const List<Ref<Record>>& master, const List<Ref<Record>>& client) {
+  std::map<int, const Record*> twins;
+  for (const Ref<Record>& record : master) {
+    twins[record->nid] = record.get();
+  }
+  for (const Ref<Record>& record : client) {
+    const auto twin = twins.find(record->nid);
+    if (twin == twins.end()) {
+      continue;
+    }
+    const Vec2 place = twin->second->position;
+    if (std::abs(place.x - record->position.x) <= kPlaceTolerance &&
+        std::abs(place.y - record->position.y) <= kPlaceTolerance) {
+      record->position = place;
+    }
+    if constexpr (requires { record->moveDistance; }) {
+      TakeIfNear(twin->second->moveDistance, record->moveDistance);
+    }
+  }
+}
+
+// A shake's wave comes on the master a little after the moment at which a client shows it, so in
+// between only the client's timer has lost the period. Seen from that moment on, both have.
+inline void PastTheShakes(const List<Ref<LibMonsterLogic>>& logics,
+                          const List<Ref<MonsterLogicStateData>>& states) {
+  using enum MonsterLogicType;
+  for (int index = 0; index < logics.count() && index < states.count(); ++index) {
+    const LibMonsterLogic& logic = *logics[index];
+    MonsterLogicStateData& state = *states[index];
+    const bool shake = logic.type == SHAKE_VERTICAL || logic.type == SHAKE_HORIZONTAL ||
+                       logic.type == SHAKE_DEPEND_POS;
+    constexpr int kPeriod = 0;
+    constexpr int kTime = 1;
+    if (shake && logic.parameters.hasIndex(kTime) && state.value2 >= logic.parameters[kTime]) {
+      state.value2 -= logic.parameters[kPeriod];
+    }
+    if (!state.nestedStates.isNull()) {
+      PastTheShakes(logic.nestedLogic, state.nestedStates);
+    }
+  }
+}
+
+inline void PastTheShakes(FieldRestoreData& field, const LibraryData& library) {
+  for (const Ref<MonsterRestoreData>& monster : field.monsters) {
+    if (const Ref<LibMonster> lib = library.GetMonster(monster->libId)) {
+      PastTheShakes(lib->logics, monster->logicStates);
+    }
+  }
+}
+
+// The joiner sees a two-sided board turned half round about the board's centre. In co-op only the
+// fields turn and the paths are mirrored across the centre, so what lies on a path is mirrored; a
+// flight from a field to a path then has a length of the joiner's own, and so its own place and
+// share flown, but a restored one takes the master's share.
 inline void SeeAsTheCreator(FieldRestoreData& master, FieldRestoreData& client,
                             const Contexts& clientContexts, bool isCreator, bool restored) {
   if (isCreator) {
@@ -220,13 +284,15 @@ inline void SeeAsTheCreator(FieldRestoreData& master, FieldRestoreData& client,
   const bool coop = Rules::Battle(clientContexts).type == BattleType::COOP;
   const Vec2 center = clientContexts.game.boardPoses().value.center;
   const auto turned = [&](Vec2 position) { return center * 2 - position; };
+  const auto mirrored = [&](Vec2 position) { return Vec2{position.x, 2 * center.y - position.y}; };
   for (const Ref<PathObjectRestoreData>& object : client.pathObjects) {
-    object->position =
-        coop ? Vec2{object->position.x, -object->position.y} : turned(object->position);
+    object->position = coop ? mirrored(object->position) : turned(object->position);
   }
   for (const Ref<BulletRestoreData>& bullet : client.bullets) {
     bullet->position = turned(bullet->position);
   }
+  TakeNearPlaces(master.pathObjects, client.pathObjects);
+  TakeNearPlaces(master.bullets, client.bullets);
   if (!coop) {
     return;
   }
@@ -255,7 +321,10 @@ void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
     return std::is_same_v<Record, BulletRestoreData> && arrivedOnTheOther.contains(record.nid);
   };
   for (const Ref<Record>& record : master) {
-    const std::string name = fmt::format("{} {}", kind, record->nid);
+    std::string name = fmt::format("{} {}", kind, record->nid);
+    if constexpr (requires { record->libId; }) {
+      name += fmt::format(" of kind {}", record->libId);
+    }
     const auto twin = unmatched.find(record->nid);
     if (twin == unmatched.end()) {
       if (!mayBeAlone(*record, arrivals.onClient) && !mayBeAlone(*record, arrivals.leftOut) &&
@@ -374,6 +443,9 @@ inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
     const bool local = NetworkExtension::LocalSide(player, client.isCreator);
     FieldRestoreData& clientSide = *(local ? clientHeld->player : clientHeld->enemy);
     SeeAsTheCreator(*side, clientSide, client.contexts, client.isCreator, compared.restored);
+    for (FieldRestoreData* field : {side.get(), &clientSide}) {
+      PastTheShakes(*field, Rules::Library(master));
+    }
     if (compared.restored) {
       AddLeftOut(*side, master, client.restoredWithoutTower);
     }
