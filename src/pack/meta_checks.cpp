@@ -87,9 +87,11 @@ void CheckEmojis(const RecordCheck& root) {
                      fmt::format("must be {}, its place in the list", place));
         check.Expect(collected.count(emoji.id) == 1, "id", "must be in exactly one collection");
         check.Sprite("animName", emoji.animName);
-        // The emoji's animation loops: its art has a second frame at least.
+        // The emoji's animation loops: its art has a second frame at least. Until its collection
+        // is complete, the emotions page shows its still clip instead.
         if (!emoji.animName.isBlank()) {
           check.Sprite("animName", String(emoji.animName + "_1"));
+          check.Sprite("animName", String(emoji.animName + "_i"));
         }
       });
 }

@@ -1,12 +1,15 @@
 // Every view that shows an emoji plays its animation, as the clan chat does: the frames of the
-// emoji's art go by in turn. The emotions shop plays it once and rests before it plays again.
+// emoji's art go by in turn, round and round. The emotions shop plays it once and rests before it
+// plays again.
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "battle/view/hud/emoji_show.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_battle_pass.h"
+#include "data/meta/lib_chest.h"
 #include "data/meta/lib_cosmetics.h"
 #include "data/meta/lib_currency.h"
 #include "data/save/shop_save_data.h"
@@ -14,7 +17,9 @@
 #include "engine/ui/image.h"
 #include "meta/rewards/battle_pass_buy_popup.h"
 #include "meta/rewards/battle_pass_progress.h"
+#include "meta/rewards/chest_open_info_popup.h"
 #include "meta/rewards/chest_open_reward_item.h"
+#include "meta/rewards/chest_results.h"
 #include "meta/rewards/reward_view_item.h"
 #include "meta/rewards/towers_drop_display.h"
 #include "meta/shop/buy_popup.h"
@@ -43,13 +48,13 @@ class EmojiViewsTest : public MenuTest {
     return part->Require<EmojiAnimation>();
   }
 
-  // The sprites that it shows over one run, looked at in the middle of each frame's time.
-  std::set<std::string> SpritesOverOneRun(const EmojiAnimation& animation) {
+  // The sprites that it shows over `runs` runs, looked at in the middle of each frame's time.
+  std::vector<std::string> SpritesOver(const EmojiAnimation& animation, int runs) {
     const Image& image = animation.node().Require<Image>();
-    std::set<std::string> shown;
+    std::vector<std::string> shown;
     driver().Wait(EmojiAnimation::kFrameSeconds / 2);
-    for (int frame = 0; frame < animation.frameCount(); ++frame) {
-      shown.emplace(image.sprite().name());
+    for (int frame = 0; frame < runs * animation.frameCount(); ++frame) {
+      shown.emplace_back(image.sprite().name());
       driver().Wait(EmojiAnimation::kFrameSeconds);
     }
     return shown;
@@ -70,9 +75,11 @@ TEST_F(EmojiViewsTest, EveryViewOfAnEmojiPlaysItsFrames) {
     </Rect>)",
                                      "");
 
+  // All go round but the emotions shop's item, which plays once and then rests on its last frame.
   const struct {
     const char* view;
     std::function<const EmojiAnimation&()> show;
+    bool loop = true;
   } cases[] = {
       {"shop's battle-pass offer",
        [&]() -> const EmojiAnimation& {
@@ -91,6 +98,19 @@ TEST_F(EmojiViewsTest, EveryViewOfAnEmojiPlaysItsFrames) {
          auto& shopItem = Make<ShopAvatarEmojiItem>("ShopAvatarEmojiItem");
          shopItem.Init(contexts(), item, MakeCurrency(GOLD, 10));
          return AnimationAt(shopItem, "emojiImage");
+       },
+       /*loop=*/false},
+      {"chest opening's large panel",
+       [&]() -> const EmojiAnimation& {
+         auto& popup = Make<ChestOpenInfoPopup>("ChestOpenInfo");
+         const Ref<ChestOpenResult> result = GoldChestResult(0, library.chests.front()->id);
+         result->goldDelta = 0;
+         result->emojis = {emoji->id};
+         popup.Init(contexts(), result, [] {});
+         driver().Wait(0.3f);
+         popup.OnNext();
+         driver().Wait(1);
+         return AnimationAt(popup, "rewardEmojiIcon");
        }},
       {"chest opening's slot",
        [&]() -> const EmojiAnimation& {
@@ -127,10 +147,23 @@ TEST_F(EmojiViewsTest, EveryViewOfAnEmojiPlaysItsFrames) {
     SCOPED_TRACE(c.view);
     const EmojiAnimation& animation = c.show();
     EXPECT_EQ(animation.animationName(), emoji->animName);
-    ASSERT_GT(animation.frameCount(), 1);
-    const std::set<std::string> shown = SpritesOverOneRun(animation);
-    EXPECT_EQ(std::ssize(shown), animation.frameCount());
-    EXPECT_TRUE(shown.contains(emoji->animName));
+    EXPECT_EQ(animation.loops(), c.loop);
+    const int frames = animation.frameCount();
+    ASSERT_GT(frames, 1);
+    const std::vector<std::string> shown = SpritesOver(animation, 2);
+    const std::vector<std::string> first(shown.begin(), shown.begin() + frames);
+    const std::vector<std::string> second(shown.begin() + frames, shown.end());
+    const std::set<std::string> sprites(first.begin(), first.end());
+    EXPECT_EQ(std::ssize(sprites), frames);
+    EXPECT_TRUE(sprites.contains(emoji->animName));
+    if (c.loop) {
+      // The second run goes through the frames as the first did, and it plays on.
+      EXPECT_EQ(second, first);
+      EXPECT_TRUE(animation.isPlaying());
+    } else {
+      EXPECT_EQ(second, std::vector<std::string>(frames, first.back()));
+      EXPECT_FALSE(animation.isPlaying());
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/library_icons.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
@@ -33,7 +34,6 @@ void EmojiButtonPanel::OnCreate() {
 void EmojiButtonPanel::Init(EmotionsMenuUi& menu, Ref<LibEmoji> emoji) {
   _menu = &menu;
   _emoji = std::move(emoji);
-  _icon->SetSprite(EmojiSprite(*_emoji));
   Refresh();
 }
 
@@ -44,6 +44,7 @@ int EmojiButtonPanel::id() const {
 void EmojiButtonPanel::Refresh() {
   const ProfileContext& profile = _menu->contexts().profile;
   const bool owned = IsOwned(profile, id());
+  PlayEmojiClip(_icon->node().Require<EmojiAnimation>(), profile, *_emoji);
   _icon->SetGrey(!owned);
   _lockMark->SetActive(!owned);
   _equippedMark->SetActive(profile.currentEmojis().value.Contains(id()));
@@ -136,7 +137,7 @@ void EmojiSlotButton::Refresh() {
   const Ref<LibEmoji> emoji = LibraryOf(contexts).GetEmoji(bar[_slot]);
   _icon->SetActive(emoji != nullptr);
   if (emoji) {
-    _icon->SetSprite(EmojiSprite(*emoji));
+    PlayEmojiClip(_icon->node().Require<EmojiAnimation>(), contexts.profile, *emoji);
   }
   _dropHint->SetActive(_menu->picked() != 0);
 }

@@ -36,6 +36,7 @@ void BattlePassPanel::OnEnable() {
   profile.battlePassPointsEntity()->AddBattlePassPointsListener(this);
   profile.battlePassSeasonEntity()->AddBattlePassSeasonListener(this);
   _listening->global.badgeRefreshEntity()->AddBadgeRefreshListener(this);
+  _listening->global.languageEntity()->AddLanguageListener(this);
 }
 
 void BattlePassPanel::OnDisable() {
@@ -45,6 +46,7 @@ void BattlePassPanel::OnDisable() {
     profile.battlePassPointsEntity()->RemoveBattlePassPointsListener(this);
     profile.battlePassSeasonEntity()->RemoveBattlePassSeasonListener(this);
     contexts->global.badgeRefreshEntity()->RemoveBadgeRefreshListener(this);
+    contexts->global.languageEntity()->RemoveLanguageListener(this);
   }
 }
 
@@ -76,6 +78,16 @@ void BattlePassPanel::OnBadgeRefresh(GlobalEntity&, BadgeRefreshType value) {
   }
 }
 
+void BattlePassPanel::OnLanguage(GlobalEntity&, int) {
+  if (BattlePassProgress::Season(*_contexts)) {
+    ShowSeason();
+  }
+}
+
+void BattlePassPanel::ShowSeason() {
+  _seasonText->Set("str_bp_season_format", _contexts->profile.battlePassSeason().value);
+}
+
 void BattlePassPanel::RefreshBadge() {
   const Ref<LibBattlePassSeason> season = BattlePassProgress::Season(*_contexts);
   if (!season) {
@@ -87,7 +99,7 @@ void BattlePassPanel::RefreshBadge() {
   _rewardsExist->SetActive(count > 0);
   _artImage->SetSprite(SpritesAsset::GetSprite(season->iconSmall));
   _titleText->Set(season->title);
-  _seasonText->Set("str_bp_season_format", profile.battlePassSeason().value);
+  ShowSeason();
 }
 
 }  // namespace qx

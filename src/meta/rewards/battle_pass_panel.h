@@ -21,7 +21,8 @@ class BattlePassPanel : public Widget,
                         public IBattlePassLevelListener,
                         public IBattlePassPointsListener,
                         public IBattlePassSeasonListener,
-                        public IBadgeRefreshListener {
+                        public IBadgeRefreshListener,
+                        public ILanguageListener {
  public:
   void BindFields(FieldBinder& fields) override;
 
@@ -32,6 +33,7 @@ class BattlePassPanel : public Widget,
   void OnBattlePassPoints(ProfileEntity& entity, int value) override;
   void OnBattlePassSeason(ProfileEntity& entity, int value) override;
   void OnBadgeRefresh(GlobalEntity& entity, BadgeRefreshType value) override;
+  void OnLanguage(GlobalEntity& entity, int value) override;
 
  protected:
   void OnCreate() override;
@@ -40,6 +42,7 @@ class BattlePassPanel : public Widget,
 
  private:
   void ShowProgress(int level, int points);
+  void ShowSeason();
 
   Handle<Button> _button;
   Handle<ProgressView> _progress;

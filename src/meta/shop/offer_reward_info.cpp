@@ -20,7 +20,26 @@ QX_FIELDS(OfferRewardInfo, Behaviour, _chestIcon, _towerIcon, _countValue, _leve
           _description, _raritySprites, _rarityText, _rarityImage, _chestRewardItemPrefab,
           _guaranteedRewardsGrid, _descriptionContainer, _chestTitle);
 
+void OfferRewardInfo::OnEnable() {
+  Contexts::sharedInstance().global.languageEntity()->AddLanguageListener(this);
+  OnLanguage(*Contexts::sharedInstance().global.languageEntity(), 0);
+}
+
+void OfferRewardInfo::OnDisable() {
+  Contexts::sharedInstance().global.languageEntity()->RemoveLanguageListener(this);
+}
+
+void OfferRewardInfo::OnLanguage(GlobalEntity&, int) {
+  if (_contexts == nullptr || _award.type != CurrencyType::TOWER) {
+    return;
+  }
+  if (const Ref<LibTower> tower = LibraryOf(*_contexts).GetTower(_award.id)) {
+    _levelText->Set("str_class", tower->startLevel);
+  }
+}
+
 void OfferRewardInfo::Init(Contexts& contexts, const LibOffer& offer, const LibCurrency& award) {
+  _contexts = &contexts;
   _award = award;
   for (Node* hidden : {&_levelText->node(), &_rarityText->node(), &_rarityImage->node(),
                        &_countValue->node(), &_chestIcon->node(), &_towerIcon->node()}) {
@@ -49,7 +68,7 @@ void OfferRewardInfo::ShowTower(Contexts& contexts) {
   _descriptionContainer->SetActive(true);
   _chestTitle->node().SetActive(false);
   _countValue->SetText("x" + std::to_string(_award.value));
-  _levelText->Set("str_class", tower->startLevel);
+  OnLanguage(*contexts.global.languageEntity(), 0);
   const int rarity = static_cast<int>(tower->rarity);
   if (library.globals && library.globals->rarityColors.hasIndex(rarity)) {
     _levelText->node().Require<Label>().SetColor(library.globals->rarityColors[rarity]);

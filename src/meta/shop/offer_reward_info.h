@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/meta/lib_currency.h"
+#include "ecs/global/global_context.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/template.h"
@@ -17,7 +18,7 @@ struct Contexts;
 struct LibOffer;
 enum class ChestRewardItemType : std::int32_t;
 
-class OfferRewardInfo : public Behaviour {
+class OfferRewardInfo : public Behaviour, public ILanguageListener {
  public:
   void BindFields(FieldBinder& fields) override;
 
@@ -26,13 +27,19 @@ class OfferRewardInfo : public Behaviour {
 
   const LibCurrency& award() const { return _award; }
 
+  // A tower's class is worded again in the new language.
+  void OnLanguage(GlobalEntity& entity, int value) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   void ShowTower(Contexts& contexts);
   void ShowChest(Contexts& contexts, const LibOffer& offer);
 
   Handle<Image> _chestIcon, _towerIcon;
   Handle<Label> _countValue;
-  // Re-rendered in the new language by itself.
   Handle<LocalizationText> _levelText;
   Handle<LocalizationText> _title, _description;
   List<Sprite> _raritySprites;
@@ -43,6 +50,7 @@ class OfferRewardInfo : public Behaviour {
   Handle<Node> _descriptionContainer;
   Handle<LocalizationText> _chestTitle;
   LibCurrency _award;
+  Contexts* _contexts = nullptr;
 };
 
 }  // namespace qx

@@ -25,6 +25,7 @@ class EmojiAnimation : public Behaviour {
   void SetAnimation(int track, std::string_view name, bool loop);
 
   const std::string& animationName() const { return _name; }
+  bool loops() const { return _loop; }
   int frame() const { return _frame; }
   int frameCount() const { return static_cast<int>(_frames.size()); }
   // Seconds of one run through the frames.

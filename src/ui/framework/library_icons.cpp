@@ -25,6 +25,22 @@ void PlayEmoji(EmojiAnimation& animation, const Ref<LibEmoji>& emoji) {
   animation.node().Require<Image>().SetSprite(Sprite());
 }
 
+std::string EmojiClip(const ProfileContext& profile, const LibEmoji& emoji) {
+  const bool animated =
+      profile.hasAnimatedEmojis() && profile.animatedEmojis().emojis.Contains(emoji.id);
+  std::string clip(std::string_view(emoji.animName));
+  return animated ? clip : clip + "_i";
+}
+
+void PlayEmojiClip(EmojiAnimation& animation, const ProfileContext& profile,
+                   const LibEmoji& emoji) {
+  const std::string clip = EmojiClip(profile, emoji);
+  if (animation.animationName() != clip) {
+    animation.Initialize();
+    animation.SetAnimation(0, clip, /*loop=*/true);
+  }
+}
+
 void ShowPlayerAvatar(const Contexts& contexts, int avatar, Image& avatarImage,
                       const Sprite& placeholder) {
   const Ref<LibAvatar> face = LibraryOf(contexts).GetAvatar(avatar);

@@ -2,6 +2,8 @@
 // their animation.
 #pragma once
 
+#include <string>
+
 #include "engine/base/ref.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
@@ -10,6 +12,7 @@
 namespace qx {
 
 class EmojiAnimation;
+class ProfileContext;
 struct Contexts;
 struct LibEmoji;
 
@@ -33,6 +36,12 @@ Sprite EmojiSprite(const LibEmoji& emoji);
 void PlayEmoji(EmojiAnimation& animation, const LibEmoji& emoji, bool loop = true);
 // Plays it round and round; one that the game data lacks shows nothing.
 void PlayEmoji(EmojiAnimation& animation, const Ref<LibEmoji>& emoji);
+// The clip of an emoji in the views that reward a collection: its animation while the player's
+// animated emojis hold it, that is once five of its collection are owned, else its still clip, the
+// animation's name followed by "_i".
+std::string EmojiClip(const ProfileContext& profile, const LibEmoji& emoji);
+// Plays that clip round and round, unless it is the one already playing.
+void PlayEmojiClip(EmojiAnimation& animation, const ProfileContext& profile, const LibEmoji& emoji);
 
 // A player's avatar and frame. An avatar that the game data lacks, 0 among them, shows
 // `placeholder`; a frame that it lacks hides the frame. Both are set every time, for rows that are

@@ -3,6 +3,7 @@
 #include "data/battle/lib_board.h"
 #include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
+#include "data/meta/lib_cosmetics.h"
 #include "data/meta/lib_currency.h"
 #include "data/player/tower_profile.h"
 #include "data/rest/cosmetics.h"
@@ -13,6 +14,7 @@
 #include "meta/cosmetics/locations_menu_ui.h"
 #include "meta/cosmetics/personalisation_menu_ui.h"
 #include "profile/profile_support.h"
+#include "ui/framework/emoji_animation.h"
 #include "ui/framework/localization_text.h"
 #include "ui/framework/status_views.h"
 #include "ui/menu/menu_test.h"
@@ -190,6 +192,46 @@ TEST_F(CosmeticsMenuTest, AnEmojiIsSeenWhenPickedAndThenPutIntoTheBar) {
   driver().Until("MainMenuUI", 30);
   EXPECT_EQ(profile().currentEmojis().value, expected);
   EXPECT_TRUE(profile().emojis().news.empty());
+}
+
+// An emoji stands still in its clip until five of its collection are owned; then the whole
+// collection moves, owned or not, on the page and in the bar.
+TEST_F(CosmeticsMenuTest, EmojisMoveOnlyOnceFiveOfTheirCollectionAreOwned) {
+  EnterMenu();
+  const LibraryData& library = LibraryOf(contexts());
+  const auto clipAt = [&](const std::string& query) -> const EmojiAnimation& {
+    return Find<EmojiAnimation>(query + "/icon");
+  };
+  const auto expectClip = [&](const std::string& query, int id, bool moves) {
+    SCOPED_TRACE(query);
+    const EmojiAnimation& clip = clipAt(query);
+    const std::string name(std::string_view(library.GetEmoji(id)->animName));
+    EXPECT_EQ(clip.animationName(), moves ? name : name + "_i");
+    if (moves) {
+      EXPECT_GT(clip.frameCount(), 1);
+    } else {
+      EXPECT_EQ(clip.frameCount(), 1);
+    }
+    EXPECT_TRUE(clip.loops());
+  };
+  for (const int id : {7, 8, 9, 10}) {
+    Grant(EMOJI, id);
+  }
+  OpenPage("emotionsToggle");
+  driver().Wait(0.1f);
+  // The first collection comes with the game; of the second, four are owned.
+  expectClip(ButtonOf<EmojiButtonPanel>("CollectionEmojiButton", 0, 1), 1, true);
+  expectClip(ButtonOf<EmojiButtonPanel>("CollectionEmojiButton", 6, 7), 7, false);
+  expectClip("EmojiSlot[0]", profile().currentEmojis().value[0], true);
+
+  // Shown again, the page finds the second collection complete.
+  Grant(EMOJI, 11);
+  driver().Tap("personalisationToggle");
+  driver().Tap("emotionsToggle");
+  driver().Wait(0.1f);
+  expectClip(ButtonOf<EmojiButtonPanel>("CollectionEmojiButton", 6, 7), 7, true);
+  expectClip(ButtonOf<EmojiButtonPanel>("CollectionEmojiButton", 11, 12), 12, true);
+  expectClip(ButtonOf<EmojiButtonPanel>("CollectionEmojiButton", 12, 13), 13, false);
 }
 
 // The open page follows what other screens change: an item gained elsewhere is listed at once as

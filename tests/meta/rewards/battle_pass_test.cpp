@@ -3,6 +3,8 @@
 // after its row has gone, and the popup that sells the pass.
 #include "data/rest/battle_pass.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
+constexpr int kGerman = 15;
 constexpr char kTakeReward[] = "/battlePass/takeReward";
 constexpr char kBuyLevel[] = "/battlePass/buyLevel";
 constexpr char kTakeInfinity[] = "/battlePass/takeInfinityReward";
@@ -222,6 +225,26 @@ TEST_F(BattlePassTest, TheBadgeCountsTheLevelRewardsLeftOnEachTrack) {
   EXPECT_EQ(BattlePassProgress::Badge(profile(), pass), 1);
   profile().emojis().unlocked.push_back(emoji->id);
   EXPECT_EQ(BattlePassProgress::Badge(profile(), pass), 0);
+}
+
+// While shown, the card listens to the language and words its season again; hidden, it does not.
+TEST_F(BattlePassTest, TheCardWordsItsSeasonAgainInANewLanguage) {
+  BattlePassPanel& panel = FindClosed<BattlePassPanel>();
+  panel.node().SetActive(true);
+  const auto listens = [&] {
+    const ILanguageListener* self = &panel;
+    return std::ranges::any_of(global().languageEntity()->listeners(),
+                               [&](const Entity::Listener& l) { return l.object == self; });
+  };
+  ASSERT_TRUE(panel.node().activeInTree());
+  EXPECT_TRUE(listens());
+  panel.node().Find("seasonText")->Require<LocalizationText>().Set("str_buy");
+  global().ReplaceLanguage(kGerman);
+  driver().Step();
+  EXPECT_EQ(TextOf(panel.node(), "seasonText"),
+            Localize("str_bp_season_format", profile().battlePassSeason().value));
+  panel.node().SetActive(false);
+  EXPECT_FALSE(listens());
 }
 
 TEST_F(BattlePassTest, ALockedPaidRewardExplainsTheLockOrShowsItsChest) {

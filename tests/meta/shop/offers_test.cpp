@@ -1,7 +1,9 @@
 // The offers: the shop's row of cards and its order, what a card shows, a purchase from the store's
 // answer to the last chest opening, and the popup that announces each offer once.
+#include <algorithm>
 #include <set>
 
+#include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
 #include "data/config/game_config.h"
 #include "data/meta/lib_offer.h"
@@ -12,6 +14,7 @@
 #include "engine/serial/json.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "launch/game.h"
 #include "meta/rewards/chest_open_info_popup.h"
 #include "meta/rewards/reward_view_item.h"
@@ -24,6 +27,7 @@
 #include "platform/sprites_asset.h"
 #include "profile/profile_support.h"
 #include "server/faulty_proxy.h"
+#include "ui/framework/localization_text.h"
 #include "ui/framework/sound_manager.h"
 #include "ui/menu/menu_test.h"
 
@@ -40,6 +44,7 @@ constexpr int kChestHaul = 4;   // two chests and crystals; details only
 constexpr int kRisingStar = 5;  // special
 constexpr int kPastBeginners = 4;
 constexpr int kEmberTower = 101;
+constexpr int kGerman = 15;
 constexpr char kAwards[] = "/shop/getOfferAwards";
 
 Ref<OfferDisplayed> Slot(int id) {
@@ -174,6 +179,29 @@ TEST_F(OffersTest, ACardShowsTowersChestsAndCurrenciesAndLeavesOtherKindsOut) {
   EXPECT_FALSE(card.node().Find("rewardsPanel")->activeSelf());
   EXPECT_FALSE(card.node().Find("switchButton")->activeSelf());
   driver().Expect("ShopOfferUi/priceText", "$*");
+}
+
+// A tower's card words its class again in a new language while it is shown, and not once hidden.
+TEST_F(OffersTest, ATowerCardWordsItsClassAgainInANewLanguage) {
+  EnterMenu();
+  const Ref<LibTower> tower = library().towers[0];
+  auto& card = Make<OfferRewardInfo>("OfferRewardInfo");
+  card.Init(contexts(), *library().GetOffer(kEmberTower),
+            *MakeCurrency(CurrencyType::TOWER, 150, tower->id));
+  const auto listens = [&] {
+    const ILanguageListener* self = &card;
+    return std::ranges::any_of(global().languageEntity()->listeners(),
+                               [&](const Entity::Listener& l) { return l.object == self; });
+  };
+  EXPECT_TRUE(listens());
+  auto& level = card.node().Find("levelText")->Require<LocalizationText>();
+  level.Set("str_buy");
+  global().ReplaceLanguage(kGerman);
+  driver().Step();
+  EXPECT_EQ(card.node().Find("levelText")->Require<Label>().text(),
+            Localize("str_class", tower->startLevel));
+  card.node().SetActive(false);
+  EXPECT_FALSE(listens());
 }
 
 TEST_F(OffersTest, APurchasePlaysEachChestInTurnCreditsTheRestAndIsRecordedOnTheAnswer) {
