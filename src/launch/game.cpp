@@ -8,6 +8,7 @@
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
 #include "local_server/local_server.h"
+#include "meta/rewards/reward_refusal.h"
 #include "platform/local/local_platform.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -31,7 +32,8 @@ bool HasRestController(const Contexts& contexts) {
 }
 
 // The store has the game's server credit a confirmed order as a publisher's own would, in the
-// buyer's session, before it tells the client of the purchase.
+// buyer's session, before it tells the client of the purchase. An order that the server refuses
+// leaves the goods on sale, and the game tells the player why beneath the store's own word.
 void Credit(const LocalPublisher::Order& order, std::function<void(Failure)> done) {
   Contexts& contexts = Contexts::sharedInstance();
   if (!HasRestController(contexts)) {
@@ -40,7 +42,10 @@ void Credit(const LocalPublisher::Order& order, std::function<void(Failure)> don
   }
   RestOf(contexts).PaymentTest(
       Share(order.payment()), [done] { done(std::nullopt); },
-      [done] { done("the game's server refused the order"); });
+      [done] {
+        TellRewardRefused();
+        done("the game's server refused the order");
+      });
 }
 
 // The store that the server list names stands beside the game's server, as a publisher's would.

@@ -3,8 +3,10 @@
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
+#include "data/meta/lib_quest.h"
 #include "data/rest/chest.h"
 #include "data/rest/clan_war.h"
+#include "data/rest/currency.h"
 #include "data/rest/leagues.h"
 #include "support/packed_content.h"
 
@@ -189,6 +191,37 @@ TEST_F(BattleServer, ThreeRewardedDefeatsEarnOneFreeSupportChest) {
   ASSERT_EQ(earned.result, HttpResult::Success);
   EXPECT_EQ(Json::Read<ChestOpenRes>(earned.body)->result->count, 1);
   EXPECT_EQ(openFree(support).status, 400);
+}
+
+// The support chests come as often as the player loses, so the day's ads chests count the videos
+// of those that the server has opened: with the packed data the day's other 25 videos and what a
+// day before left give 5 chests, and one support chest's video a sixth.
+TEST_F(BattleServer, ASupportChestsVideoCountsTowardsTheDaysAdsChests) {
+  const Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+  const Ref<LibQuest> adsChest = library->quests->GetQuestWithId(library->quests->adsChestId);
+  const auto takeAdsChest = [&] {
+    const HttpTransfer taken = Send<endpoint::CurrencyAdd>(
+        me->player,
+        {.currency = adsChest->rewards[0], .source = fmt::format("Quest {}", adsChest->id)});
+    return taken.result == HttpResult::Success && Json::Read<CurrencyRes>(taken.body)->change;
+  };
+  constexpr int kAdsChestsWithoutSupport = 5;
+  Graduate();
+  for (int chest = 0; chest < kAdsChestsWithoutSupport; ++chest) {
+    EXPECT_TRUE(takeAdsChest()) << chest;
+  }
+  EXPECT_FALSE(takeAdsChest());
+  for (int defeat = 0; defeat < 3; ++defeat) {
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
+    me->link->Send(RoomsProtocol::Leave{});
+  }
+  ASSERT_EQ(
+      Send<endpoint::ChestOpen>(me->player, {.chestId = library->globals->supportChest}).result,
+      HttpResult::Success);
+  EXPECT_TRUE(takeAdsChest());
+  EXPECT_FALSE(takeAdsChest());
 }
 
 TEST_F(ClanWarBattles, ADuelScoresForTheWinnersClanOnce) {

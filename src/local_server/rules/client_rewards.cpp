@@ -1,6 +1,7 @@
 #include "local_server/rules/client_rewards.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "data/battle/lib_modes.h"
@@ -42,11 +43,37 @@ int ShopVideosADay(const LibShop& shop) {
   return (kHoursADay + refreshHours - 1) / refreshHours;
 }
 
+// The videos that the watch-now quests of a group ask for: the most of one, and of all together.
+struct WatchNow {
+  int most = 0;
+  int all = 0;
+};
+WatchNow WatchNowOf(LibQuest& group) {
+  WatchNow videos;
+  for (const Ref<LibQuest>& quest : group.GetAllQuests()) {
+    if (quest->valueType == QuestValueType::WATCH_AD_NOW) {
+      videos.most = std::max(videos.most, quest->value);
+      videos.all += quest->value;
+    }
+  }
+  return videos;
+}
+
+// Under which key the support chests opened in a day are counted, each after its video.
+RewardTakes::Allowance SupportChestsOfTheDay(const Account& account) {
+  return {.key = "Support chests",
+          .most = std::numeric_limits<int>::max(),
+          .period = RewardTakes::Day(account)};
+}
+
 // The rewarded videos that an honest player can watch in a day, towards the ads chest's quest: the
 // fire boosts' of both modes, the re-rolls of the daily shop and the clan shop's re-rolls for a
-// video, and for each daily quest drawn its exchange and a watch-now quest's videos, which the
-// exchange may bring.
-int VideosADay(const LibraryData& library) {
+// video; for each daily quest drawn its exchange and a watch-now quest's videos, which the
+// exchange may bring; the watch-now videos of the seasonal quests drawn (which are not exchanged)
+// and of the league line, which may all fall on one day; and one for each support chest opened.
+// The support chests come with rewarded defeats, as many as the player plays, so the server counts
+// those it has opened.
+int VideosADay(const LibraryData& library, const Account& account) {
   int videos = library.pvp->maxFireVideo + library.coop->maxFireVideo;
   if (const Ref<LibShop>& shop = library.shop) {
     videos += ShopVideosADay(*shop) +
@@ -55,24 +82,32 @@ int VideosADay(const LibraryData& library) {
                     return refresh->type == ShopClanRefreshType::ADD;
                   }));
   }
-  const Ref<LibQuest> dailies = library.quests->GetQuestWithId(library.quests->dailyQuestsGroupId);
-  if (dailies) {
-    int watchNow = 0;
-    for (const Ref<LibQuest>& quest : dailies->GetAllQuests()) {
-      if (quest->valueType == QuestValueType::WATCH_AD_NOW) {
-        watchNow = std::max(watchNow, quest->value);
-      }
-    }
-    videos += std::max(1, dailies->slotsCount) * (1 + watchNow);
+  const LibQuests& quests = *library.quests;
+  if (const Ref<LibQuest> dailies = quests.GetQuestWithId(quests.dailyQuestsGroupId)) {
+    const int slots = std::max(1, dailies->slotsCount);
+    videos += slots * (1 + WatchNowOf(*dailies).most);
   }
-  return videos;
+  std::vector<int> seasonalGroups;
+  for (const Ref<LibBattlePassSeason>& season : library.battlePass->seasons) {
+    const Ref<LibQuest> group = quests.GetQuestWithId(season->questsGroup);
+    if (group && std::ranges::find(seasonalGroups, group->id) == seasonalGroups.end()) {
+      seasonalGroups.push_back(group->id);
+      videos += std::max(1, group->slotsCount) * WatchNowOf(*group).most;
+    }
+  }
+  if (library.leagues) {
+    if (const Ref<LibQuest> leagueLine = quests.GetQuestWithId(library.leagues->questsGroup)) {
+      videos += WatchNowOf(*leagueLine).all;
+    }
+  }
+  return videos + RewardTakes::Taken(account, SupportChestsOfTheDay(account));
 }
 
 // How often a day the ads chest's quest can be done: its videos hold over to the next day, so a day
 // may complete one more with what earlier days left.
-int AdsChestsADay(const LibraryData& library, const LibQuest& adsChest) {
+int AdsChestsADay(const LibraryData& library, const Account& account, const LibQuest& adsChest) {
   const int videosEach = std::max(1, adsChest.value);
-  return std::max(1, (videosEach - 1 + VideosADay(library)) / videosEach);
+  return std::max(1, (videosEach - 1 + VideosADay(library, account)) / videosEach);
 }
 
 // How a root group of the quests is renewed: in which period its quests count, how many of them it
@@ -105,7 +140,7 @@ QuestRenewal RenewalOf(const Call& call, const Account& account, const LibQuest&
             .drawn = std::max(1, root.slotsCount)};
   }
   if (root.id == library.quests->adsChestId && !root.isGroup()) {
-    return {.period = RewardTakes::Day(account), .each = AdsChestsADay(library, root)};
+    return {.period = RewardTakes::Day(account), .each = AdsChestsADay(library, account, root)};
   }
   return {.period = RewardTakes::Day(account)};
 }
@@ -278,6 +313,10 @@ bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int cou
     }
   }
   return false;
+}
+
+void CountSupportChest(Account& account) {
+  RewardTakes::Take(account, SupportChestsOfTheDay(account));
 }
 
 }  // namespace qx::local::ClientRewards

@@ -30,4 +30,8 @@ bool TakeSlotPurchase(const Call& call, Account& account,
 // holds them.
 bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count);
 
+// Counts a support chest opened after its video, which the day's ads chests count with the
+// videos that the game data hands out.
+void CountSupportChest(Account& account);
+
 }  // namespace qx::local::ClientRewards

@@ -93,9 +93,13 @@ void Hold(Account& account, const ClientPeriods& before, std::int32_t dueOrders)
   }
 }
 
-bool Left(const Account& account, const Allowance& allowance) {
+int Taken(const Account& account, const Allowance& allowance) {
   const Ref<RewardTake> take = Find(account, allowance);
-  return (take ? take->count : 0) < allowance.most;
+  return take ? take->count : 0;
+}
+
+bool Left(const Account& account, const Allowance& allowance) {
+  return Taken(account, allowance) < allowance.most;
 }
 
 bool Take(Account& account, const Allowance& allowance) {

@@ -35,6 +35,9 @@ ClientPeriods Periods(const Account& account);
 // `dueOrders` (a set of `Refresh::Order`) until it confirms them.
 void Hold(Account& account, const ClientPeriods& before, std::int32_t dueOrders);
 
+// How often the allowance has been taken in its period.
+int Taken(const Account& account, const Allowance& allowance);
+
 // Whether the allowance has a take left in its period.
 bool Left(const Account& account, const Allowance& allowance);
 

@@ -379,7 +379,12 @@ void ShopMenuUI::BuyGoods(const Slot& slot) {
             [slot](const Ref<ShopBuyRes>& answer) {
               Contexts& contexts = *slot.contexts;
               ProfileExtension::UpdateCurrency(contexts, answer->priceCurrency);
+              // Refused while the balance covers the price: the slot stays on sale, and the
+              // player hears why.
               if (!answer->change) {
+                if (ProfileExtension::EnoughCurrency(contexts.profile, *slot.item->price)) {
+                  TellRewardRefused();
+                }
                 return;
               }
               ProfileExtension::UpdateCurrency(contexts, answer->addData, slot.source());

@@ -87,11 +87,14 @@ class PurchaseEndingsTest : public MenuTest {
     driver().Expect("LocalStore", "*No money is charged.");
     driver().Tap(confirm ? "LocalStore/acceptButton" : "LocalStore/cancelButton");
   }
-  // The store tells of an order that the game's server would not credit.
+  // The store tells of an order that the game's server would not credit, and the game why.
   void DismissRefusal() {
     driver().Expect("LocalStoreFailed/subjectText", "The game's server did not take the order.");
     driver().Tap("LocalStoreFailed/acceptButton");
     driver().Absent("LocalStoreFailed", Driver::kPatience);
+    driver().Expect("InfoPopup", "Not paid yet");
+    driver().Tap("InfoPopup/actionButton");
+    driver().Absent("InfoPopup", Driver::kPatience);
   }
   // The answer to the next request to `path` is lost after the server has acted on it; the retry
   // gets the answer that the server keeps for it.

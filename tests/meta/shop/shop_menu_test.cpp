@@ -10,6 +10,7 @@
 #include "data/meta/lib_shop.h"
 #include "data/player/reward_profiles.h"
 #include "data/rest/currency.h"
+#include "data/rest/shop.h"
 #include "data/save/shop_save_data.h"
 #include "engine/serial/json.h"
 #include "engine/ui/label.h"
@@ -185,6 +186,40 @@ TEST_F(ShopMenuTest, ARefusedFreeSlotStaysToBeTaken) {
   driver().Tap("ShopDailyItem[0]");
   Await([&] { return profile().gold().value > gold; });
   EXPECT_TRUE(daily()[0]->buy);
+}
+
+// A slot's goods that the server refuses although the balance covers them stay on sale, and the
+// player hears why.
+TEST_F(ShopMenuTest, ARefusedPurchaseFromASlotStaysOnSale) {
+  EnterMenu();
+  const Ref<ShopDailyItemProfile> towers =
+      Pieces(Shelf(library().shop->shopSlots,
+                   [](const LibShopItem& each) {
+                     return each.type == ShopItemType::TOWER && each.price &&
+                            each.price->type == CurrencyType::GOLD && each.price->value > 0;
+                   }),
+             library().towers, CurrencyType::TOWER);
+  const int gold = profile().gold().value;
+  ASSERT_GE(gold, towers->price->value);
+  ShowShop({towers}, {});
+  const auto refuseWithBalance = [&](int balance) {
+    proxy.Spoil("/shop/buy", {.json = Json::Write(ShopBuyRes{
+                                  .priceCurrency = MakeCurrency(CurrencyType::GOLD, balance)})});
+  };
+
+  refuseWithBalance(gold);
+  driver().Tap("ShopDailyItem[0]");
+  Confirm("/shop/buy");
+  driver().Expect("InfoPopup", "Not paid yet");
+  EXPECT_FALSE(daily()[0]->buy);
+  EXPECT_EQ(profile().gold().value, gold);
+  driver().Tap("InfoPopup/actionButton");
+  driver().Absent("InfoPopup", Driver::kPatience);
+
+  driver().Tap("ShopDailyItem[0]");
+  Confirm("/shop/buy");
+  EXPECT_TRUE(daily()[0]->buy);
+  EXPECT_EQ(profile().gold().value, gold - towers->price->value);
 }
 
 TEST_F(ShopMenuTest, TheClanRefreshesFollowTheListOfOnePeriod) {

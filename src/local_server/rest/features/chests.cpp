@@ -26,6 +26,7 @@ int FreeOpening(const Call& call, Account& account, int chestId, int count) {
   Require(chestId == call.library.globals->supportChest &&
           account.supportChestDefeats >= kSupportChestDefeats);
   account.supportChestDefeats = 0;
+  ClientRewards::CountSupportChest(account);
   return 1;
 }
 
