@@ -152,6 +152,22 @@ TEST_F(KeptRoomsTest, ABattleLeftForAnotherIsNeverPaidToItsPlayer) {
   EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
 }
 
+// A client that has started again may take its new seat before its old connection is seen to drop.
+TEST_F(KeptRoomsTest, ABattleLeftForAnotherWhileItsOldConnectionStandsIsNeverPaid) {
+  StartAndBuild();
+  const SaveGetRes before = Load(me->player);
+  const std::unique_ptr<RoomsLink> old = std::move(me->link);
+  Connect(*me, me->player.userId, me->player.session);
+  StartAgainstBot(kPvpBattle);
+  Say(NServiceCommand::GOD_PLAYER, ServiceGodPlayerData{true});
+  // The old connection falls silent, is hung up, and its seat's time runs out.
+  PlayForSeconds(20);
+  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
+  PlayForSeconds(2);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
+  EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
+}
+
 // So that clients that come back after a restart find each service where it was.
 TEST_F(KeptRoomsTest, AFixedPortKeepsEveryServiceInItsPlaceAcrossARestart) {
   const auto places = [&] {
