@@ -168,6 +168,25 @@ TEST_F(KeptRoomsTest, ABattleLeftForAnotherWhileItsOldConnectionStandsIsNeverPai
   EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
 }
 
+// An emptied database is set aside with the journal files beside it, which a fresh one would
+// otherwise take for its own.
+TEST_F(KeptRoomsTest, AnEmptiedDatabaseIsSetAsideWithItsJournalFiles) {
+  server.reset();
+  Files::Write(DatabasePath(), "");
+  for (const char* suffix : {"-wal", "-shm"}) {
+    Files::Write(DatabasePath() + suffix, fmt::format("stale {}", suffix));
+  }
+  Restart();
+  const std::string aside = DatabasePath() + ".damaged";
+  EXPECT_EQ(server->emptyDataSetAside(), aside);
+  EXPECT_EQ(Files::Read(aside), "");
+  for (const char* suffix : {"-wal", "-shm"}) {
+    EXPECT_EQ(Files::Read(aside + suffix), fmt::format("stale {}", suffix));
+  }
+  // The fresh database works.
+  EXPECT_FALSE(SignIn("second").userId.empty());
+}
+
 // So that clients that come back after a restart find each service where it was.
 TEST_F(KeptRoomsTest, AFixedPortKeepsEveryServiceInItsPlaceAcrossARestart) {
   const auto places = [&] {
