@@ -216,6 +216,53 @@ TEST_F(KeptRoomsTest, ARoomThatCannotBePlayedAgainIsDroppedAndCostsItsPlayerNoth
   }
 }
 
+// A result that cannot be paid at the end, while another program holds the database, is paid once
+// it can be, and once.
+TEST_F(KeptRoomsTest, AResultThatCouldNotBePaidIsPaidLaterAndOnce) {
+  StartAndBuild();
+  const SaveGetRes before = Load(me->player);
+  {
+    Database other(DatabasePath());
+    other.Run("BEGIN IMMEDIATE");
+    const ExpectError unpaid("battle result");
+    const ExpectError unkept("keeping the rooms");
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    Await<BattleEndData>();
+    PlayForSeconds(1.5);
+    other.Run("ROLLBACK");
+  }
+  PlayForSeconds(6);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+  PlayForSeconds(6);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+}
+
+// Given up for another and not yet settled when the server stops, as when the database was held
+// then: the restored battle is still not paid to its player.
+TEST_F(KeptRoomsTest, ABattleLeftForAnotherStaysUnpaidAcrossARestart) {
+  StartAndBuild();
+  const SaveGetRes before = Load(me->player);
+  me->link->Close();
+  PlayForSeconds(1);
+  {
+    Database other(DatabasePath());
+    other.Run("BEGIN IMMEDIATE");
+    const ExpectError unpaid("battle result");
+    const ExpectError unkept("keeping the rooms");
+    Connect(*me, me->player.userId, me->player.session);
+    CreateRoom(kPvpBattle);
+    PlayForSeconds(1.5);
+    other.Run("ROLLBACK");
+  }
+  PlayForSeconds(1.5);
+  Restart();
+  PlayForSeconds(6);
+  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
+  PlayForSeconds(2);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
+  EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
+}
+
 // A client that has started again may take its new seat before its old connection is seen to drop.
 TEST_F(KeptRoomsTest, ABattleLeftForAnotherWhileItsOldConnectionStandsIsNeverPaid) {
   StartAndBuild();
