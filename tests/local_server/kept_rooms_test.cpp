@@ -64,6 +64,14 @@ class KeptRoomsTest : public BattleServer {
     }
   }
 
+  // Past the time that its seat is kept, the player has been paid nothing since `before`.
+  void ExpectUnpaidOnceTheSeatIsUp(const SaveGetRes& before) {
+    clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
+    PlayForSeconds(2);
+    EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
+    EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
+  }
+
   void StartAndBuild() {
     Graduate();
     StartAgainstBot(kPvpBattle);
@@ -208,10 +216,7 @@ TEST_F(KeptRoomsTest, ARoomThatCannotBePlayedAgainIsDroppedAndCostsItsPlayerNoth
       Restart();
     }
     EXPECT_EQ(RejoinRefused().reason, RoomRefusal::NO_SUCH_ROOM);
-    clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
-    PlayForSeconds(2);
-    EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
-    EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
+    ExpectUnpaidOnceTheSeatIsUp(before);
     EXPECT_TRUE(Kept().empty());
   }
 }
@@ -257,10 +262,7 @@ TEST_F(KeptRoomsTest, ABattleLeftForAnotherStaysUnpaidAcrossARestart) {
   PlayForSeconds(1.5);
   Restart();
   PlayForSeconds(6);
-  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
-  PlayForSeconds(2);
-  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
-  EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
+  ExpectUnpaidOnceTheSeatIsUp(before);
 }
 
 // A client that has started again may take its new seat before its old connection is seen to drop.
@@ -273,10 +275,7 @@ TEST_F(KeptRoomsTest, ABattleLeftForAnotherWhileItsOldConnectionStandsIsNeverPai
   Say(NServiceCommand::GOD_PLAYER, ServiceGodPlayerData{true});
   // The old connection falls silent, is hung up, and its seat's time runs out.
   PlayForSeconds(20);
-  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
-  PlayForSeconds(2);
-  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
-  EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
+  ExpectUnpaidOnceTheSeatIsUp(before);
 }
 
 // An emptied database is set aside with the journal files beside it, which a fresh one would
