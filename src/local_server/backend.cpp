@@ -21,13 +21,19 @@ std::string ReadLibrary(const std::string& contentFolder) {
 
 // A database file without a byte holds no table, which the server writes as soon as it opens one:
 // its data has been lost, and opening it would start afresh without a word. It is set aside, so
-// that whoever looks finds what happened, and the server starts afresh in its place.
+// that whoever looks finds what happened, and the server starts afresh in its place. Its journal
+// files go with it, or the fresh database would take them for its own and play them into itself.
 std::string SetAsideIfEmpty(const std::string& path) {
   std::error_code error;
   if (std::filesystem::file_size(path, error) != 0 || error) {
     return {};
   }
   const std::string aside = Files::SetAside(path);
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    if (Files::Exists(path + suffix)) {
+      Files::Rename(path + suffix, aside + suffix);
+    }
+  }
   Log::Warning("The server's data in {} was empty and was set aside as {}", path, aside);
   return aside;
 }

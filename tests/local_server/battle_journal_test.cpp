@@ -125,5 +125,38 @@ TEST_P(BattleJournalTest, APlayedJournalStandsWhereTheBattleStoodAndGoesOnAlike)
 
 INSTANTIATE_TEST_SUITE_P(, BattleJournalTest, testing::Range(0, 16));
 
+using DamagedJournalTest = BattleJournalTest;
+
+// A journal read from a damaged or tampered row is refused before anything is played: a count of
+// steps past any battle's length would hold the server's start for hours.
+TEST_P(DamagedJournalTest, AJournalNoRoomCouldHaveKeptIsRefusedUnplayed) {
+  const auto steps = [](std::int64_t count, float delta) {
+    return Share(BattleAct{
+        .kind = BattleActKind::STEPS, .steps = static_cast<std::int32_t>(count), .delta = delta});
+  };
+  const std::int64_t half = BattleJournal::kMostSteps / 2 + 1;
+  const std::vector<List<Ref<BattleAct>>> damaged{
+      {steps(std::numeric_limits<std::int32_t>::max(), kTick)},
+      {steps(half, kTick), steps(half, kTick)},
+      {steps(-1, kTick)},
+      {steps(1, -kTick)},
+      {steps(1, std::numeric_limits<float>::quiet_NaN())},
+      {steps(1, 1e9f)},
+  };
+  const MasterBattleSetup masterSetup{setup, random.NextBits()};
+  for (const List<Ref<BattleAct>>& acts : damaged) {
+    Played restored(library, masterSetup);
+    const Bytes before = Snapshot(restored.battle);
+    EXPECT_THROW(restored.journal.Replay(acts), Error) << acts[0]->steps << " " << acts[0]->delta;
+    EXPECT_EQ(Snapshot(restored.battle), before);
+  }
+  // Up to the bound, it plays.
+  Played restored(library, masterSetup);
+  restored.journal.Replay({steps(100, kTick), steps(100, 0)});
+  EXPECT_EQ(restored.journal.acts().count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedJournalTest, testing::Range(0, 1));
+
 }  // namespace
 }  // namespace qx::local

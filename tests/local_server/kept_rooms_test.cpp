@@ -5,7 +5,9 @@
 #include "battle_server.h"
 #include "data/wire/inputs.h"
 #include "engine/math/random.h"
+#include "engine/serial/msgpack.h"
 #include "local_server/store/database.h"
+#include "support/expect_error.h"
 
 namespace qx::local {
 namespace {
@@ -60,6 +62,14 @@ class KeptRoomsTest : public BattleServer {
     for (int step = 0; step < seconds * kTicksPerSecond / kPoll.ticks(); ++step) {
       Step();
     }
+  }
+
+  // Past the time that its seat is kept, the player has been paid nothing since `before`.
+  void ExpectUnpaidOnceTheSeatIsUp(const SaveGetRes& before) {
+    clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
+    PlayForSeconds(2);
+    EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
+    EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
   }
 
   void StartAndBuild() {
@@ -150,6 +160,141 @@ TEST_F(KeptRoomsTest, ABattleLeftForAnotherIsNeverPaidToItsPlayer) {
   Say(NServiceCommand::LOOSE, ServiceLooseData{});
   EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
   EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+}
+
+// Whatever a kept room has become, by a damaged file or by game data that has changed since: the
+// server starts without it, its player's rejoin finds no battle, which the client tells, and the
+// battle costs the player nothing, now or once its seat's time would have run out.
+TEST_F(KeptRoomsTest, ARoomThatCannotBePlayedAgainIsDroppedAndCostsItsPlayerNothing) {
+  // The room's set-up as the fixture sends it, which the kept battle holds as it came.
+  const auto setUp = [](std::int32_t battleId) {
+    return MsgPack::Write(RoomInitData{
+        .visible = true, .open = true, .battleId = battleId, .tutorial = false, .battleNum = 9});
+  };
+  struct Damage {
+    std::string what;
+    std::string logged;
+    std::function<void(Bytes&)> damage;  // to the logic's bytes; none for a row that is no room
+  };
+  const std::vector<Damage> damages{
+      {"a row that holds no room", "kept room", nullptr},
+      {"a battle the game data lacks", "does not exist",
+       [&](Bytes& logic) {
+         const Bytes kept = setUp(kPvpBattle);
+         const auto found = std::ranges::search(logic, kept);
+         ASSERT_FALSE(found.empty());
+         std::ranges::copy(setUp(127), found.begin());
+       }},
+      // The last bytes of the snapshot of where the battle stood.
+      {"a replay that parts from its snapshot", "no longer plays as it did",
+       [](Bytes& logic) { logic.back() ^= 1; }},
+  };
+  Graduate();
+  for (const auto& [what, logged, damage] : damages) {
+    SCOPED_TRACE(what);
+    StartAndBuild();
+    const SaveGetRes before = Load(me->player);
+    server.reset();
+    {
+      Database database(DatabasePath());
+      std::vector<KeptRoom> rooms;
+      for (KeptRooms::Entry& entry : KeptRooms::Read(database)) {
+        rooms.push_back(entry.room);
+      }
+      ASSERT_EQ(rooms.size(), 1);
+      if (!damage) {
+        database.Run("UPDATE kept_rooms SET room = 'bm9wZQ=='");
+      } else {
+        Bytes logic = rooms[0].logic.items();
+        damage(logic);
+        rooms[0].logic = logic;
+        KeptRooms::Write(database, rooms, clock.UtcNow());
+      }
+    }
+    {
+      const ExpectError dropped(logged);
+      Restart();
+    }
+    EXPECT_EQ(RejoinRefused().reason, RoomRefusal::NO_SUCH_ROOM);
+    ExpectUnpaidOnceTheSeatIsUp(before);
+    EXPECT_TRUE(Kept().empty());
+  }
+}
+
+// A result that cannot be paid at the end, while another program holds the database, is paid once
+// it can be, and once.
+TEST_F(KeptRoomsTest, AResultThatCouldNotBePaidIsPaidLaterAndOnce) {
+  StartAndBuild();
+  const SaveGetRes before = Load(me->player);
+  {
+    Database other(DatabasePath());
+    other.Run("BEGIN IMMEDIATE");
+    const ExpectError unpaid("battle result");
+    const ExpectError unkept("keeping the rooms");
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    Await<BattleEndData>();
+    PlayForSeconds(1.5);
+    other.Run("ROLLBACK");
+  }
+  PlayForSeconds(6);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+  PlayForSeconds(6);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+}
+
+// Given up for another and not yet settled when the server stops, as when the database was held
+// then: the restored battle is still not paid to its player.
+TEST_F(KeptRoomsTest, ABattleLeftForAnotherStaysUnpaidAcrossARestart) {
+  StartAndBuild();
+  const SaveGetRes before = Load(me->player);
+  me->link->Close();
+  PlayForSeconds(1);
+  {
+    Database other(DatabasePath());
+    other.Run("BEGIN IMMEDIATE");
+    const ExpectError unpaid("battle result");
+    const ExpectError unkept("keeping the rooms");
+    Connect(*me, me->player.userId, me->player.session);
+    CreateRoom(kPvpBattle);
+    PlayForSeconds(1.5);
+    other.Run("ROLLBACK");
+  }
+  PlayForSeconds(1.5);
+  Restart();
+  PlayForSeconds(6);
+  ExpectUnpaidOnceTheSeatIsUp(before);
+}
+
+// A client that has started again may take its new seat before its old connection is seen to drop.
+TEST_F(KeptRoomsTest, ABattleLeftForAnotherWhileItsOldConnectionStandsIsNeverPaid) {
+  StartAndBuild();
+  const SaveGetRes before = Load(me->player);
+  const std::unique_ptr<RoomsLink> old = std::move(me->link);
+  Connect(*me, me->player.userId, me->player.session);
+  StartAgainstBot(kPvpBattle);
+  Say(NServiceCommand::GOD_PLAYER, ServiceGodPlayerData{true});
+  // The old connection falls silent, is hung up, and its seat's time runs out.
+  PlayForSeconds(20);
+  ExpectUnpaidOnceTheSeatIsUp(before);
+}
+
+// An emptied database is set aside with the journal files beside it, which a fresh one would
+// otherwise take for its own.
+TEST_F(KeptRoomsTest, AnEmptiedDatabaseIsSetAsideWithItsJournalFiles) {
+  server.reset();
+  Files::Write(DatabasePath(), "");
+  for (const char* suffix : {"-wal", "-shm"}) {
+    Files::Write(DatabasePath() + suffix, fmt::format("stale {}", suffix));
+  }
+  Restart();
+  const std::string aside = DatabasePath() + ".damaged";
+  EXPECT_EQ(server->emptyDataSetAside(), aside);
+  EXPECT_EQ(Files::Read(aside), "");
+  for (const char* suffix : {"-wal", "-shm"}) {
+    EXPECT_EQ(Files::Read(aside + suffix), fmt::format("stale {}", suffix));
+  }
+  // The fresh database works.
+  EXPECT_FALSE(SignIn("second").userId.empty());
 }
 
 // So that clients that come back after a restart find each service where it was.

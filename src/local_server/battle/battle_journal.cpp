@@ -1,5 +1,7 @@
 #include "local_server/battle/battle_journal.h"
 
+#include <cmath>
+
 #include "battle/core/master_battle.h"
 #include "engine/base/error.h"
 #include "local_server/battle/battle_rejoin.h"
@@ -45,8 +47,17 @@ void BattleJournal::Rejoin(BattleStartData start, PacketsData& batch) {
 }
 
 void BattleJournal::Replay(const List<Ref<BattleAct>>& acts) {
+  // Checked before anything is played, so that a damaged journal costs no time at all.
+  std::int64_t steps = 0;
   for (const Ref<BattleAct>& act : acts) {
     Check(act != nullptr, "a kept battle has an empty act");
+    Check(act->steps >= 0 && std::isfinite(act->delta) && act->delta >= 0 &&
+              act->delta <= kMostStepSeconds,
+          "a kept battle has steps of {} s", act->delta);
+    steps += act->steps;
+    Check(steps <= kMostSteps, "a kept battle has more than {} steps", kMostSteps);
+  }
+  for (const Ref<BattleAct>& act : acts) {
     PacketsData unsent;
     try {
       Do(*act, {}, &unsent);

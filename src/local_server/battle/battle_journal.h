@@ -39,6 +39,12 @@ QX_MSGPACK(BattleAct, kind, steps, delta, player, mayCheat, command, payload);
 
 class BattleJournal {
  public:
+  // What a replay plays at most: four hours of a room's 30 steps a second, far longer than any
+  // battle lasts, so that a damaged count cannot hold the server's start for ever.
+  static constexpr std::int64_t kMostSteps = 4 * 60 * 60 * 30;
+  // A step is never longer than the longest poll that a room plays.
+  static constexpr float kMostStepSeconds = 1;
+
   BattleJournal(MasterBattle& battle, BattleSpeed& speed) : _battle(battle), _speed(speed) {}
 
   void Tick(float delta);
@@ -53,7 +59,8 @@ class BattleJournal {
 
   const List<Ref<BattleAct>>& acts() const { return _acts; }
   // Into the battle just as it was set up, whose events go nowhere meanwhile. What failed the first
-  // time fails silently now.
+  // time fails silently now. Throws, before it plays anything, on a journal that no room could have
+  // kept: more than `kMostSteps` in all, or steps of a time that no room plays.
   void Replay(const List<Ref<BattleAct>>& acts);
 
  private:

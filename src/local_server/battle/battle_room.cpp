@@ -35,6 +35,8 @@ constexpr float kStepSeconds = 1.0f / 30;
 // A longer gap between two polls is not played: the machine slept, or its clock was set.
 constexpr double kMostSecondsPerPoll = 1;
 constexpr double kReadyTimeoutSeconds = 15;
+// Between two tries to pay a result that could not be paid.
+constexpr double kSettleRetrySeconds = 5;
 // For a player who does not say READY: a few minutes of a busy battle.
 constexpr std::size_t kMostHeldPackets = 20000;
 constexpr std::size_t kBattleIdBytes = 12;
@@ -70,13 +72,15 @@ struct Seat {
   std::vector<Ref<PacketData>> afterReady;
 };
 
-// A seat as a restart must find it: who has it, and as whom the battle began.
+// A seat as a restart must find it: who has it, as whom the battle began, and whether the battle
+// is still the player's to be paid.
 struct KeptSeat {
   String userId;
   Ref<PlayerInfoData> info;
   List<int> buffs;
+  bool isUnpaid = false;
 };
-QX_MSGPACK(KeptSeat, userId, info, buffs);
+QX_MSGPACK(KeptSeat, userId, info, buffs, isUnpaid);
 
 // A running or finished battle's room, made again by playing its journal into the battle as it was
 // set up; the snapshot of where it stood tells whether the replay arrived there.
@@ -126,7 +130,10 @@ class BattleRoom final : public RoomLogic {
     _lib = _backend.library->GetBattle(_init->battleId);
     Check(_lib != nullptr, "the kept battle {} does not exist", _init->battleId);
     const auto restore = [](Seat& seat, const KeptSeat& keptSeat) {
-      seat = {.userId = keptSeat.userId, .info = keptSeat.info, .buffs = keptSeat.buffs};
+      seat = {.userId = keptSeat.userId,
+              .info = keptSeat.info,
+              .buffs = keptSeat.buffs,
+              .isUnpaid = keptSeat.isUnpaid};
     };
     restore(_creator, *kept.creator);
     restore(_joiner, *kept.joiner);
@@ -202,7 +209,10 @@ class BattleRoom final : public RoomLogic {
       return {};
     }
     const auto keep = [](const Seat& seat) {
-      return Share(KeptSeat{.userId = seat.userId, .info = seat.info, .buffs = seat.buffs});
+      return Share(KeptSeat{.userId = seat.userId,
+                            .info = seat.info,
+                            .buffs = seat.buffs,
+                            .isUnpaid = seat.isUnpaid});
     };
     return MsgPack::Write(KeptBattle{.battleId = _battleId,
                                      .startDate = _startDate,
@@ -243,7 +253,7 @@ class BattleRoom final : public RoomLogic {
     if (_battle) {
       ReleaseWhenReady(elapsed);
       Play(elapsed);
-      EndWhenOver();
+      EndWhenOver(elapsed);
     } else {
       AskForBotWhenDue(elapsed);
     }
@@ -527,18 +537,26 @@ class BattleRoom final : public RoomLogic {
   }
 
   // A client hears of the end only while it plays, so one that is away or waits is told later.
-  void EndWhenOver() {
+  void EndWhenOver(double elapsed) {
     if (!_battle->outcome()) {
       return;
     }
-    if (!std::exchange(_isSettled, true)) {
-      Guarded("battle result", [this] { Settle(); });
-    }
+    SettleWhenDue(elapsed);
     for (Seat* seat : _seats) {
       if (seat->phase == Phase::Playing) {
         Queue(*seat, BattleEndData{_battleId});
         seat->phase = Phase::Done;
       }
+    }
+  }
+
+  // A result that fails to be paid pays nothing, and is tried again a little later, after a restart
+  // too, until it is paid once.
+  void SettleWhenDue(double elapsed) {
+    _settleWait -= elapsed;
+    if (!_isSettled && _settleWait <= 0) {
+      _isSettled = Guarded("battle result", [this] { Settle(); });
+      _settleWait = kSettleRetrySeconds;
     }
   }
 
@@ -650,6 +668,7 @@ class BattleRoom final : public RoomLogic {
   std::int64_t _startDate = 0;  // Unix milliseconds
   BattleSpeed _speed;
   bool _isSettled = false;
+  double _settleWait = 0;  // in seconds, before the next try to settle
   bool _chargesAreDue = false;
   // Restored after a restart, until a player comes back.
   bool _isHeldForReturn = false;

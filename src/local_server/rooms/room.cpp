@@ -103,8 +103,10 @@ void Room::MarkAway(const std::string& userId, AwayReason reason, DateTime now) 
   TellLogic([&] { _logic->OnMemberAway(userId, reason); });
 }
 
+// Whatever its link: a client that has started again may take its new seat before its old
+// connection is seen to have dropped.
 void Room::MarkElsewhere(const std::string& userId) {
-  if (const Member* member = FindMember(userId); member && !member->link) {
+  if (FindMember(userId)) {
     TellLogic([&] { _logic->OnMemberElsewhere(userId); });
   }
 }

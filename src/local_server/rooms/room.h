@@ -88,7 +88,7 @@ class Room {
   bool SuitsRandomJoin(const std::string& userId, const LobbyFilter& filter);
   void Admit(const std::string& userId, RoomsLink& link);
   void MarkAway(const std::string& userId, AwayReason reason, DateTime now);
-  // When the member is away here, now that it has entered another room.
+  // When the member, present or away here, has now taken a seat in another room.
   void MarkElsewhere(const std::string& userId);
   // Absent when the logic keeps nothing.
   std::optional<KeptRoom> Keep() const;
