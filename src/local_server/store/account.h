@@ -57,10 +57,11 @@ QX_JSON(RewardTake, key, period, count);
 struct ClientPeriods {
   std::int64_t day = 0;
   std::int64_t shop = 0;
+  std::int64_t clanShop = 0;
   std::int64_t questSeason = 0;
   std::int64_t leagueSeason = 0;
 };
-QX_JSON(ClientPeriods, day, shop, questSeason, leagueSeason);
+QX_JSON(ClientPeriods, day, shop, clanShop, questSeason, leagueSeason);
 
 // The roll of the special offer slot that the client has made last: it rolls the slot anew at each
 // renewal of the shop, and whenever the player's rank or the running holiday changes.
