@@ -123,8 +123,8 @@ struct Account : SaveGetRes {
   List<String> promoCodes = List<String>::Empty();                // activated
   List<Ref<RewardTake>> rewardTakes = List<Ref<RewardTake>>::Empty();
   Ref<SpecialOfferRoll> specialOfferRoll = MakeRef<SpecialOfferRoll>();
-  // A board that the player's start-board group gave before the first save, which a later draw of
-  // the same player before that save replaces; 0 for none.
+  // A board that the player's start-board group gave, which a later draw of the same player before
+  // the first save replaces; 0 for none.
   std::int32_t startBoard = 0;
 
   // User ids: the player's friends, the players who invited the player, and those whom the player
