@@ -64,7 +64,8 @@ struct ClientPeriods {
 QX_JSON(ClientPeriods, day, shop, clanShop, questSeason, leagueSeason);
 
 // The roll of the special offer slot that the client has made last: it rolls the slot anew at each
-// renewal of the shop, and whenever the player's rank or the running holiday changes.
+// renewal of the shop, whenever the player's rank changes, and when a profile load finds another
+// holiday running.
 struct SpecialOfferRoll {
   std::int32_t number = 0;  // counts the rolls
   std::int32_t rank = 0;
