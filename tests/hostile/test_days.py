@@ -159,6 +159,9 @@ class Bounds(rest.ServerCase):
         def day_ends(state, at):
             state["refresh"]["dayRefresh"] = at
 
+        def shop_renews(state, at):
+            state["refresh"]["shopRefresh"] = at
+
         def season_ends(state, at):
             state["battlePass"]["endDate"] = at
 
@@ -173,7 +176,7 @@ class Bounds(rest.ServerCase):
                 player, dict(bonus["reward"], value=bonus["maxCount"]), "Daily bonus"),
                 len(bonus["priceVideo"]), day_ends),
             "free slot": (lambda player, _: self.currency(player, free, "Shop daily item 1"),
-                          1 + -(-24 // max(1, shop["refreshButtonHours"])), day_ends),
+                          1 + -(-24 // max(1, shop["refreshButtonHours"])), shop_renews),
             "ads chest": (lambda player, _: self.quest(player, ads_chest),
                           ads_chests_a_day(library), day_ends),
             "seasonal quests": (lambda player, nth: self.quest(player, seasonal[nth]),

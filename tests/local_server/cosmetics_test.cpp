@@ -167,5 +167,18 @@ TEST_F(StartBoardTest, ANewPlayerStartsOnTheBoardThatTheGroupDrew) {
   EXPECT_TRUE(unlocked().Contains(3));
 }
 
+// The client sends its first save along with the draw, and the save may come first: the draw is
+// still taken then, once.
+TEST_F(StartBoardTest, TheDrawIsTakenAlsoAfterTheFirstSave) {
+  SaveSetDataReq save{.dataVersion = "1.0.0", .data = {1}};
+  Ask<endpoint::SetSaveData>(player, save);
+  ASSERT_EQ(Choose(2).result, HttpResult::Success);
+  EXPECT_EQ(Load(player).boards->current, 2);
+  EXPECT_TRUE(Load(player).boards->unlocked.Contains(2));
+  EXPECT_EQ(Choose(3).status, 400);
+  EXPECT_FALSE(Load(player).boards->unlocked.Contains(3));
+  EXPECT_EQ(Load(player).boards->current, 2);
+}
+
 }  // namespace
 }  // namespace qx::local

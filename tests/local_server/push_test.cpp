@@ -2,6 +2,7 @@
 
 #include "data/push/tcp_packet.h"
 #include "data/rest/battle_pass.h"
+#include "data/rest/chest.h"
 #include "data/rest/currency.h"
 #include "engine/net/framing.h"
 #include "engine/net/tcp.h"
@@ -101,6 +102,73 @@ TEST_F(PushTest, ARenewalThatAnybodyMayHaveHeardStandsUntilThePlayerConfirmsIt) 
   EXPECT_FALSE(Ask<endpoint::GetValues>(player).shopRefresh);
   player = SignIn();
   EXPECT_FALSE(Ask<endpoint::GetValues>(player).shopRefresh);
+}
+
+// The client refills a shop and confirms as soon as the shop's packet comes, with the day's check
+// still to come: each shelf's slots count in the period of the shelf's own renewal. An honest
+// player takes all but one of a roll's takes, the last one after the renewal came due and before
+// the packet is confirmed, and then all of the next roll's: each is paid, and one more is not.
+TEST_F(PushTest, EachShopsSlotsCountInThePeriodThatItsOwnPacketRenews) {
+  using enum CurrencyType;
+  Grant(player, MakeCurrency(GOLD, 100'000));
+  Grant(player, MakeCurrency(CRYSTAL, 10'000));
+  Connect();
+  // The daily shop rolls at midnight and every 4 hours by its refresh button, the clan shop at
+  // midnight and by its four refreshes.
+  constexpr int kDailyRolls = 7;
+  constexpr int kClanRolls = 5;
+  const auto slotReward = [&](Ref<LibCurrency> goods, int slot) {
+    return [this, goods, slot] {
+      return Ask<endpoint::CurrencyAdd>(
+                 player, {.currency = goods,
+                          .source = fmt::format("{}{}", reward_source::kFreeShopSlot, slot)})
+          .change;
+    };
+  };
+  const auto openForPrice = [&](int chest, int count, Ref<LibCurrency> price) {
+    return [this, chest, count, price] {
+      const HttpTransfer opened =
+          Send<endpoint::ChestOpen>(player, {.chestId = chest, .count = count, .price = price});
+      return opened.status == 200 && Json::Read<ChestOpenRes>(opened.body)->result != nullptr;
+    };
+  };
+  struct Bound {
+    const char* name;
+    std::function<bool()> take;
+    int most;
+  };
+  const Bound bounds[] = {
+      // The first slot of the clan shop gives gear away; no slot of the daily shop does.
+      {"free slot of the clan shop", slotReward(MakeCurrency(GEAR, 5), 1), kClanRolls},
+      // The first slot of the daily shop gives a chest away.
+      {"free chest of the daily shop",
+       [&] { return Send<endpoint::ChestOpen>(player, {.chestId = 1, .count = 1}).status == 200; },
+       kDailyRolls},
+      // Only the second slot of the daily shop sells two of that chest for 350 gold, and only the
+      // second of the clan shop a chest of its own for 60 crystals.
+      {"bought slot of the daily shop", openForPrice(1, 2, MakeCurrency(GOLD, 350)), kDailyRolls},
+      {"bought slot of the clan shop", openForPrice(10, 1, MakeCurrency(CRYSTAL, 60)), kClanRolls},
+  };
+  const RefreshData dates = *Load(player).refresh;
+  Introduce();
+  for (const Bound& bound : bounds) {
+    for (int nth = 0; nth + 1 < bound.most; ++nth) {
+      EXPECT_TRUE(bound.take()) << bound.name << " " << nth;
+    }
+  }
+  clock.Set(DateTime::FromUnixMilliseconds(dates.shopRefresh));
+  while (NextPacket() != R"({"type":"CLAN_SHOP_REFRESH"})") {
+  }
+  for (const Bound& bound : bounds) {
+    EXPECT_TRUE(bound.take()) << bound.name << ": the last of the roll before";
+  }
+  Ask<endpoint::ConfirmRefresh>(player);
+  for (const Bound& bound : bounds) {
+    for (int nth = 0; nth < bound.most; ++nth) {
+      EXPECT_TRUE(bound.take()) << bound.name << " " << nth;
+    }
+    EXPECT_FALSE(bound.take()) << bound.name;
+  }
 }
 
 TEST_F(PushTest, ASeasonsEndHasItsOwnPacketAndLeavesTheSeasonalQuestsToTheCheck) {

@@ -274,6 +274,31 @@ TEST_F(OfferOrderTest, ASpecialOfferSellsOnceForEachRollOfItsSlot) {
   EXPECT_FALSE(sold());
 }
 
+// The client looks at the holiday when it loads the profile and rolls the special slot anew when
+// the holiday has changed; until then its roll, and the offer that the roll shows, stay as they
+// were, whatever the server's clock says.
+TEST_F(OfferOrderTest, TheSpecialSlotFollowsTheHolidayThatTheClientHasRolledIn) {
+  const auto sold = [&] { return Pay(IAPType::OFFER, 10).result == HttpResult::Success; };
+  clock.Set(DateTime(2027, 2, 9, 23, 50));
+  Load(player);
+  Ask<GetValues>(player);
+  Ask<ConfirmRefresh>(player);
+  // Valentine's has begun by the server's clock; the client still holds the roll without a
+  // holiday, which shows this offer unbought.
+  clock.Set(DateTime(2027, 2, 10, 0, 5));
+  EXPECT_TRUE(sold());
+  EXPECT_FALSE(sold());
+  // Its next load rolls the slot in Valentine's, which has no place for this offer.
+  Load(player);
+  EXPECT_FALSE(sold());
+  // Valentine's is over by the server's clock, and the client's roll is still of it.
+  clock.Set(DateTime(2027, 2, 17, 0, 5));
+  EXPECT_FALSE(sold());
+  Load(player);
+  EXPECT_TRUE(sold());
+  EXPECT_FALSE(sold());
+}
+
 TEST_F(ShopTest, TheFirstBuyBonusFollowsTheFirstPurchaseOnce) {
   EXPECT_FALSE(Ask<ShopGetFirsBuyBonus>(player).firstBuyBonus);
   Paid(IAPType::CRYSTAL, 1);

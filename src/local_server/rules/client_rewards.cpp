@@ -208,10 +208,10 @@ std::optional<Allowance> DailyBonus(const Call& call, const Account& account,
   return std::nullopt;
 }
 
-// How often a day the shelf can be rolled: the daily shop at its renewal and by each rewarded
-// refresh, the clan shop at its renewal and by each paid refresh. The server does not see the
-// refreshes, so each counts as a renewal.
-int RollsADay(const LibShop& shop, ShopGoods::Shelf shelf) {
+// How often the shelf can be rolled between its renewals, which come each day: the daily shop at
+// its renewal and by each rewarded refresh, the clan shop at its renewal and by each paid refresh.
+// The server does not see the refreshes, so each counts as a renewal.
+int RollsARenewal(const LibShop& shop, ShopGoods::Shelf shelf) {
   if (shelf == ShopGoods::Shelf::kClan) {
     return 1 + shop.clanRefreshPricesList.count();
   }
@@ -219,14 +219,15 @@ int RollsADay(const LibShop& shop, ShopGoods::Shelf shelf) {
 }
 
 // A slot of the daily or the clan shop holds one item for each roll of its shelf, whether it gives
-// it away or sells it: so many takes a day as the shelf has rolls. The client names the clan
-// shop's slots as the daily shop's.
+// it away or sells it: so many takes in the period of the shelf's own renewal as the shelf has
+// rolls. The client names the clan shop's slots as the daily shop's.
 Allowance SlotAllowance(const Call& call, const Account& account, ShopGoods::Slot slot) {
   const bool clan = slot.shelf == ShopGoods::Shelf::kClan;
-  return {.key = fmt::format("{}{}{}", reward_source::kFreeShopSlot, slot.number,
-                             clan ? kOfTheClanShop : ""),
-          .most = RollsADay(*call.library.shop, slot.shelf),
-          .period = RewardTakes::Day(account)};
+  return {
+      .key = fmt::format("{}{}{}", reward_source::kFreeShopSlot, slot.number,
+                         clan ? kOfTheClanShop : ""),
+      .most = RollsARenewal(*call.library.shop, slot.shelf),
+      .period = clan ? RewardTakes::ClanShopRenewal(account) : RewardTakes::ShopRenewal(account)};
 }
 
 // Goods that slot `slot` of the daily or the clan shop gives away, counted for each shelf whose

@@ -95,7 +95,10 @@ void KeepTies(const Account& from, Account& to) {
 
 bool GiveStartBoard(const Call& call, Account& account, std::int32_t boardId) {
   List<std::int32_t>& unlocked = account.boards->unlocked;
-  if (!account.data.isNull() || !call.library.GetBoard(boardId) ||
+  // The client sends its draw and its first save together, and either may come first: after the
+  // save the draw is still taken while the player has none, but no longer replaced.
+  const bool drawOpen = account.data.isNull() || account.startBoard == 0;
+  if (!drawOpen || !call.library.GetBoard(boardId) ||
       !StartBoardGroupGives(call.library, boardId)) {
     return false;
   }

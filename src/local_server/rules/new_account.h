@@ -10,8 +10,9 @@ namespace qx::local {
 void StartProgress(Call& call, Account& account);
 
 // A new player's client draws the board to start on from the game data's start-board group and
-// chooses it before its first save. A board that the group can give is unlocked then, one at a
-// time: a draw made again before that save takes the place of the last. False for any other board.
+// chooses it along with its first save, which may reach the server sooner. A board that the group
+// can give is unlocked once, one at a time: a draw made again before that save takes the place of
+// the last, and after it only a player who has none is given one. False for any other board.
 bool GiveStartBoard(const Call& call, Account& account, std::int32_t boardId);
 
 }  // namespace qx::local

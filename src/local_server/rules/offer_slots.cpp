@@ -97,16 +97,32 @@ bool SecondOffer(const LibraryData& library, const Account& account, const LibOf
   return aroundDeck || olderTower || ownedTowers;
 }
 
-bool SpecialOffer(const Call& call, const Account& account, const LibOffer& offer) {
+// The holiday of the special slot's roll that the client holds.
+HolidayType HeldHoliday(const Account& account) {
+  return account.specialOfferRoll ? account.specialOfferRoll->holiday : HolidayType::NONE;
+}
+
+// Counts a roll when the rank or the holiday differs from the last roll's.
+void Roll(Account& account, HolidayType holiday) {
+  if (!account.specialOfferRoll) {
+    account.specialOfferRoll = MakeRef<SpecialOfferRoll>();
+  }
+  SpecialOfferRoll& roll = *account.specialOfferRoll;
+  if (roll.rank != RankOf(account) || roll.holiday != holiday) {
+    roll = {.number = roll.number + 1, .rank = RankOf(account), .holiday = holiday};
+  }
+}
+
+bool SpecialOffer(const Account& account, const LibOffer& offer) {
   return offer.active && offer.special && offer.fromRank <= RankOf(account) &&
-         RankOf(account) <= offer.toRank && offer.holiday == Holiday::Running(call, account);
+         RankOf(account) <= offer.toRank && offer.holiday == HeldHoliday(account);
 }
 
 }  // namespace
 
 bool MayHold(const Call& call, const Account& account, const LibOffer& offer) {
   const LibraryData& library = call.library;
-  if (SpecialOffer(call, account, offer) || TowerOffer(library, account, offer)) {
+  if (SpecialOffer(account, offer) || TowerOffer(library, account, offer)) {
     return true;
   }
   // Up to rank 3 the second slot holds only beginner offers while the game data has any.
@@ -117,15 +133,12 @@ bool MayHold(const Call& call, const Account& account, const LibOffer& offer) {
   return beginner ? IsBeginners(offer) : SecondOffer(library, account, offer);
 }
 
-void FollowSpecialRoll(const Call& call, Account& account) {
-  if (!account.specialOfferRoll) {
-    account.specialOfferRoll = MakeRef<SpecialOfferRoll>();
-  }
-  SpecialOfferRoll& roll = *account.specialOfferRoll;
-  const HolidayType holiday = Holiday::Running(call, account);
-  if (roll.rank != RankOf(account) || roll.holiday != holiday) {
-    roll = {.number = roll.number + 1, .rank = RankOf(account), .holiday = holiday};
-  }
+void FollowSpecialRoll(Account& account) {
+  Roll(account, HeldHoliday(account));
+}
+
+void FollowHoliday(const Call& call, Account& account) {
+  Roll(account, Holiday::Running(call, account));
 }
 
 std::int32_t SpecialRoll(const Account& account) {

@@ -100,7 +100,7 @@ bool CreditOffer(Call& call, Account& target, std::int32_t offerId) {
   if (!offer || !OfferSlots::MayHold(call, target, *offer)) {
     return false;
   }
-  OfferSlots::FollowSpecialRoll(call, target);
+  OfferSlots::FollowSpecialRoll(target);
   const std::string key = offer->special
                               ? fmt::format("{}{}{}{}", kOfferBought, offerId, kInSpecialRoll,
                                             OfferSlots::SpecialRoll(target))

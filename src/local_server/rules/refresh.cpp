@@ -99,7 +99,7 @@ void OrderDue(Call& call, Account& account) {
   account.refreshOrdersAnnounced &= ~due;
   account.refreshOrdersRead &= ~due;
   account.refreshOrdersPushed &= ~due;
-  OfferSlots::FollowSpecialRoll(call, account);
+  OfferSlots::FollowSpecialRoll(account);
 }
 
 void Announce(Call& call, Account& account) {

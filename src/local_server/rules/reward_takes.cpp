@@ -24,6 +24,9 @@ constexpr Renewal kDayRenewal{Refresh::kDay, &ClientPeriods::day,
                               [](const Account& account) { return account.refresh->dayRefresh; }};
 constexpr Renewal kShopRenewal{Refresh::kShop, &ClientPeriods::shop,
                                [](const Account& account) { return account.refresh->shopRefresh; }};
+constexpr Renewal kClanShopRenewal{
+    Refresh::kClanShop, &ClientPeriods::clanShop,
+    [](const Account& account) { return account.refresh->clanShopRefresh; }};
 constexpr Renewal kQuestSeasonRenewal{
     Refresh::kBattlePassQuests, &ClientPeriods::questSeason, [](const Account& account) {
       return Sooner(account.refresh->battlePassQuestsRefresh, account.battlePass->endDate);
@@ -32,7 +35,7 @@ constexpr Renewal kLeagueSeasonRenewal{
     Refresh::kLeagues, &ClientPeriods::leagueSeason, [](const Account& account) {
       return Sooner(account.leagues->seasonEndDate, account.leagues->grandSeasonEndDate);
     }};
-constexpr Renewal kRenewals[] = {kDayRenewal, kShopRenewal, kQuestSeasonRenewal,
+constexpr Renewal kRenewals[] = {kDayRenewal, kShopRenewal, kClanShopRenewal, kQuestSeasonRenewal,
                                  kLeagueSeasonRenewal};
 
 // While the client has not confirmed the renewal, the period in which its order came due.
@@ -64,6 +67,10 @@ std::int64_t Day(const Account& account) {
 
 std::int64_t ShopRenewal(const Account& account) {
   return ClientPeriod(account, kShopRenewal);
+}
+
+std::int64_t ClanShopRenewal(const Account& account) {
+  return ClientPeriod(account, kClanShopRenewal);
 }
 
 std::int64_t QuestSeason(const Account& account) {

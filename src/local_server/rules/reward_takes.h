@@ -21,11 +21,13 @@ struct Allowance {
   std::int64_t period = kOnceEver;
 };
 
-// The periods that the client is in. The seasonal quests are renewed each week and at the end of
-// each season of the battle pass, the league quests at the end of the season and of the grand
-// season: whichever comes first ends the period.
+// The periods that the client is in. Each shop's shelf is renewed by a packet of its own, which
+// the client confirms at once, apart from the day's check. The seasonal quests are renewed each
+// week and at the end of each season of the battle pass, the league quests at the end of the season
+// and of the grand season: whichever comes first ends the period.
 std::int64_t Day(const Account& account);
 std::int64_t ShopRenewal(const Account& account);
+std::int64_t ClanShopRenewal(const Account& account);
 std::int64_t QuestSeason(const Account& account);
 std::int64_t LeagueSeason(const Account& account);
 

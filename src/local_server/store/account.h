@@ -57,13 +57,15 @@ QX_JSON(RewardTake, key, period, count);
 struct ClientPeriods {
   std::int64_t day = 0;
   std::int64_t shop = 0;
+  std::int64_t clanShop = 0;
   std::int64_t questSeason = 0;
   std::int64_t leagueSeason = 0;
 };
-QX_JSON(ClientPeriods, day, shop, questSeason, leagueSeason);
+QX_JSON(ClientPeriods, day, shop, clanShop, questSeason, leagueSeason);
 
 // The roll of the special offer slot that the client has made last: it rolls the slot anew at each
-// renewal of the shop, and whenever the player's rank or the running holiday changes.
+// renewal of the shop, whenever the player's rank changes, and when a profile load finds another
+// holiday running.
 struct SpecialOfferRoll {
   std::int32_t number = 0;  // counts the rolls
   std::int32_t rank = 0;
@@ -122,8 +124,8 @@ struct Account : SaveGetRes {
   List<String> promoCodes = List<String>::Empty();                // activated
   List<Ref<RewardTake>> rewardTakes = List<Ref<RewardTake>>::Empty();
   Ref<SpecialOfferRoll> specialOfferRoll = MakeRef<SpecialOfferRoll>();
-  // A board that the player's start-board group gave before the first save, which a later draw of
-  // the same player before that save replaces; 0 for none.
+  // A board that the player's start-board group gave, which a later draw of the same player before
+  // the first save replaces; 0 for none.
   std::int32_t startBoard = 0;
 
   // User ids: the player's friends, the players who invited the player, and those whom the player

@@ -8,6 +8,7 @@
 #include "local_server/rules/clans.h"
 #include "local_server/rules/collection.h"
 #include "local_server/rules/new_account.h"
+#include "local_server/rules/offer_slots.h"
 #include "local_server/rules/player_name.h"
 #include "local_server/rules/save_bound.h"
 
@@ -23,7 +24,8 @@ ChangeNameRes ChangeName(Call&, Account& account, const ChangeNameReq& request) 
   return {.change = true};
 }
 
-SaveGetRes GetSave(Call&, Account& account, const SaveGetReq&) {
+SaveGetRes GetSave(Call& call, Account& account, const SaveGetReq&) {
+  OfferSlots::FollowHoliday(call, account);
   return account;
 }
 
