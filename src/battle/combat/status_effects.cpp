@@ -146,13 +146,6 @@ const GameEntity* BurningExtension::Burner(const Contexts& contexts, bool player
   });
 }
 
-float BurningExtension::BurnerDps(const Contexts& contexts, bool player) {
-  const GameEntity* burner = Burner(contexts, player);
-  return burner ? TowerExtension::EffectStat(TowerExtension::KindOf(contexts, *burner),
-                                             burner->tier().value, TowerEffectType::SPOTLIGHT, 0)
-                : 0;
-}
-
 void FrostExtension::ApplyFrost(GameEntity* monster, const List<float>& effectValues,
                                 float maxEffectsCount) {
   if (monster) {

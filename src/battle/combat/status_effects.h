@@ -51,8 +51,6 @@ void ApplyBurning(Contexts& contexts, GameEntity& monster, float dpsValue);
 // The side's first spotlight tower in the field's order, which burns that side's burning monsters;
 // null when the side has none.
 const GameEntity* Burner(const Contexts& contexts, bool player);
-// What a fire that the side's burner lit deals each second; 0 without a burner.
-float BurnerDps(const Contexts& contexts, bool player);
 }  // namespace BurningExtension
 
 namespace FrostExtension {

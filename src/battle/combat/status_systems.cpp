@@ -112,32 +112,21 @@ BurningSystem::BurningSystem(Contexts& contexts)
       _burningBySide(BySide(contexts, GameMatcher::Burning)) {}
 
 void BurningSystem::Execute() {
-  const bool running = Rules::IsRunning(_contexts);
-  // A boss announcement stops the rest of the master's frame after its battle clock has run, and
-  // the master plays no frame while the announcement holds. The beat keeps to the clock, from which
-  // a client that joins a battle under way takes it up, so it counts such a frame too.
-  const bool announcing =
-      _contexts.global.hasGameState() && _contexts.global.gameState().value == GameState::ANIMATION;
-  if (!running && !announcing) {
+  if (!Rules::IsRunning(_contexts)) {
     return;
   }
-  if (running) {
-    for (GameEntity& tower : _towers) {
-      if (TowerExtension::HasEffect(TowerExtension::KindOf(_contexts, tower),
-                                    TowerEffectType::SPOTLIGHT)) {
-        AimSpotlight(tower);
-      }
+  for (GameEntity& tower : _towers) {
+    if (TowerExtension::HasEffect(TowerExtension::KindOf(_contexts, tower),
+                                  TowerEffectType::SPOTLIGHT)) {
+      AimSpotlight(tower);
     }
   }
-  const float delta = Rules::Delta(_contexts);
-  if (!_burnTimer) {
-    // A client that joins a battle under way takes up the master's beat from the battle clock,
-    // which they share; at the battle's start both begin at 0.
-    const float before = std::max(0.0f, _contexts.progress.battleTime().value - delta);
-    _burnTimer = std::fmod(before, kTickPeriod);
+  // The beat is the master's alone: a client follows the damage it sends and keeps the marks.
+  if (!NetworkExtension::IsMaster(_contexts)) {
+    return;
   }
-  *_burnTimer += delta;
-  if (*_burnTimer >= kTickPeriod) {
+  _burnTimer += Rules::Delta(_contexts);
+  if (_burnTimer >= kTickPeriod) {
     _burnTimer = 0;
     Burn(_burningBySide[0], true);
     Burn(_burningBySide[1], false);
@@ -159,10 +148,9 @@ void BurningSystem::Burn(GameGroup monsters, bool player) {
   const GameEntity* burner = BurningExtension::Burner(_contexts, player);
   for (GameEntity& monster : monsters) {
     if (!burner) {
-      // No event tells of this, so a client puts the fire out by itself.
+      // The fire goes out; its mark stays.
       monster.RemoveBurning();
-      MonsterExtension::ShowEffect(monster, MonsterEffectState::BURNING, false);
-    } else if (NetworkExtension::IsMaster(_contexts)) {
+    } else {
       MonsterExtension::MonsterDamage(_contexts, burner->tower().lib, burner->tower().libBullet,
                                       monster, monster.burning().dpsValue, MonsterDamageFlags::NONE,
                                       player);

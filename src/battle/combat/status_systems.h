@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "engine/ecs/system.h"
 
@@ -59,8 +58,8 @@ class BurningSystem : public System {
   Contexts& _contexts;
   Group<GameEntity> _towers;
   std::array<Group<GameEntity>, 2> _burningBySide;
-  // Empty until the system's first frame in battle.
-  std::optional<float> _burnTimer;
+  // The master's, for both sides.
+  float _burnTimer = 0;
 };
 
 // The master's: ends the monsters that have a limited life.

@@ -191,12 +191,16 @@ constexpr std::array kPoints{&GameContext::heldForWaves, &GameContext::heldEvent
                              &GameContext::heldForTransforms};
 
 // Where an event that would go to `point` (null: at once) goes so that a client applies the events
-// that name the same entity in the master's order: no earlier than one held before it.
+// of one step of the master's that name the same entity in the master's order: no earlier than one
+// of that step held before it. A later step's events keep their own points: the client's frame
+// plays several steps in one, and what a step brings must be there for the client's systems that
+// need it, such as a monster's logic and its step.
 HeldEvents GameContext::* InTheMastersOrder(const GameContext& game, const std::vector<int>& nids,
                                             HeldEvents GameContext::* point) {
   for (auto later = kPoints.rbegin(); later != kPoints.rend() && *later != point; ++later) {
     for (const HeldEvent& held : game.**later) {
-      if (std::ranges::find_first_of(held.nids, nids) != held.nids.end()) {
+      if (held.batch == game.eventBatch &&
+          std::ranges::find_first_of(held.nids, nids) != held.nids.end()) {
         return *later;
       }
     }
@@ -217,7 +221,7 @@ void Deliver(Contexts& contexts, Result (*apply)(Contexts&, const Record&), Reco
   }
   (contexts.game.*point)
       .push_back({[&contexts, apply, record = std::move(record)] { apply(contexts, record); },
-                  std::move(nids)});
+                  std::move(nids), contexts.game.eventBatch});
 }
 
 template <class Record, class Result>
@@ -430,6 +434,7 @@ const Applier* FindApplier(NCommand cmd) {
 
 void BattleEventDispatcher::OnBatch(Payload batch, const CommandHandler& onOther) {
   static const std::string kPlace = TypeName(typeid(BattleEventDispatcher));
+  ++_contexts.game.eventBatch;
   List<Ref<PacketData>> packets;
   // A command whose envelope is garbled is left out like one whose record is.
   Guarded(kPlace, [&] {

@@ -160,8 +160,7 @@ Vec2 RandomPathOffset(Contexts& contexts) {
   return Vec2{x, y}.normalized() * RandomExtension::RandomRange(contexts, 0.0f, kMaxPathOffset);
 }
 
-void LoadStatusEffects(Contexts& contexts, GameEntity& monster, MonsterRestoreData& data,
-                       bool player) {
+void LoadStatusEffects(GameEntity& monster, MonsterRestoreData& data) {
   LoadPlainStates(monster, data);
   for (const Ref<FactoryDebuffSourceRestoreData>& source : data.factoryDebuffSources) {
     if (source) {
@@ -181,11 +180,7 @@ void LoadStatusEffects(Contexts& contexts, GameEntity& monster, MonsterRestoreDa
   if (data.frost) {
     monster.ReplaceFrost(data.frost->maxEffectsCount, data.frost->effectValues);
   }
-  // The record holds the mark of a fire but not the fire. That is the side's burner's, which burns
-  // on; without a burner it goes out at the next burn, and its mark with it.
-  if (HasFlag(data.effectState, MonsterEffectState::BURNING)) {
-    monster.ReplaceBurning(BurningExtension::BurnerDps(contexts, player));
-  }
+  // The record holds the mark of a fire but not the fire, which only the master keeps and burns.
 }
 
 void LoadMonster(Contexts& contexts, MonsterRestoreData& data, bool player) {
@@ -211,7 +206,7 @@ void LoadMonster(Contexts& contexts, MonsterRestoreData& data, bool player) {
   logic.logicCycle = data.logicCycle;
   MonsterLogicState::LoadStates(logic.states, data.logicStates);
   MonsterLogic::RestoreLooks(contexts, monster);
-  LoadStatusEffects(contexts, monster, data, player);
+  LoadStatusEffects(monster, data);
   // The record keeps no heading: it faces the way that it walks, also while it stands.
   MonsterLogic::TurnToPath(contexts, monster, 1);
 }

@@ -14,10 +14,12 @@
 namespace qx {
 
 // An event that waits for its point of the frame, with the network ids of the entities that it
-// names, so that a later event that names one of them can wait behind it.
+// names and the number of the server's batch, one step of the master's, that brought it, so that a
+// later event of that step that names one of them can wait behind it.
 struct HeldEvent {
   std::function<void()> apply;
   std::vector<int> nids;
+  int batch = 0;
 };
 
 #define QX_CONTEXT(Suffix) Game##Suffix
@@ -25,12 +27,14 @@ struct HeldEvent {
 // `heldEvents`: on a client, the server's events that wait for the point of this frame at which the
 // master's shots hit; on the master, its monsters' clears, which wait for the same point.
 // `heldForWaves` and `heldForTransforms`: on a client, the events that wait for the points at which
-// the master runs its waves and transforms its towers.
-#define QX_CONTEXT_MEMBERS             \
-  List<DefenderSummon> summons;        \
-  std::vector<HeldEvent> heldEvents;   \
-  std::vector<HeldEvent> heldForWaves; \
-  std::vector<HeldEvent> heldForTransforms;
+// the master runs its waves and transforms its towers. `eventBatch`: on a client, the number of the
+// server's batch being applied.
+#define QX_CONTEXT_MEMBERS                  \
+  List<DefenderSummon> summons;             \
+  std::vector<HeldEvent> heldEvents;        \
+  std::vector<HeldEvent> heldForWaves;      \
+  std::vector<HeldEvent> heldForTransforms; \
+  int eventBatch = 0;
 #include "engine/ecs/declare_context.inc"
 
 }  // namespace qx

@@ -103,23 +103,61 @@ TEST_F(MonsterEffectsTest, BurningNeedsASpotlightTower) {
   EXPECT_EQ(monster.health().current, 93);
   ProgressExtension::TowerDestroy(contexts, tower, true);
   Run(system, 0.5f);
-  EXPECT_FALSE(monster.hasBurning() || Shows(monster, BURNING));
+  EXPECT_FALSE(monster.hasBurning());
+  EXPECT_TRUE(Shows(monster, BURNING));
 }
 
-// The frame that a boss announcement cuts short has run the battle clock, and so counts towards
-// the beat, which a client that joins under way takes up from the clock.
-TEST_F(MonsterEffectsTest, TheBurnBeatKeepsToTheBattleClockThroughABossAnnouncement) {
+constexpr float kStep = 1.0f / 30;
+
+// At the game's own step, the beat runs only in battle: a boss announcement holds it.
+TEST_F(MonsterEffectsTest, TheBurnBeatStandsStillWhileABossIsAnnounced) {
+  GiveEffect(1, TowerEffectType::SPOTLIGHT, {1, 1});
   Start();
   BurningSystem system(contexts);
+  Put(1, {0, 0});
   GameEntity& monster = Spawn();
   BurningExtension::ApplyBurning(contexts, monster, 7);
-  Run(system, 0.25f);
+  // The frames played until the monster takes the next burn, at most `limit`.
+  const auto stepsToBurn = [&](int limit) {
+    const float health = monster.health().current;
+    int steps = 0;
+    while (steps < limit && monster.health().current == health) {
+      Run(system, kStep);
+      ++steps;
+    }
+    return steps;
+  };
+  for (int step = 0; step < 20; ++step) {
+    Run(system, kStep);
+  }
   contexts.global.ReplaceGameState(GameState::ANIMATION);
-  Run(system, 0.5f);
+  EXPECT_EQ(stepsToBurn(60), 60);
+  EXPECT_EQ(monster.health().current, 100);
   contexts.global.ReplaceGameState(GameState::BATTLE);
+  const int first = 20 + stepsToBurn(60);
+  EXPECT_GE(first, 30);
+  EXPECT_LE(first, 31);
+  EXPECT_EQ(stepsToBurn(60), first);
+  EXPECT_EQ(monster.health().current, 86);
+}
+
+// A client that joined late in the battle, whose clock reads just short of a whole second, neither
+// burns nor puts out: the master's damage and marks are all it follows.
+TEST_F(MonsterEffectsTest, AClientLeavesTheBeatToTheMaster) {
+  Start();
+  GameEntity& monster = Spawn();
+  BurningExtension::ApplyBurning(contexts, monster, 7);
+  contexts.network.ReplaceNetworkController(nullptr);
+  progress.ReplaceBattleTime(99.9988f);
+  BurningSystem system(contexts);
+  sent.clear();
+  for (int step = 0; step < 90; ++step) {
+    Run(system, kStep);
+  }
   EXPECT_TRUE(monster.hasBurning());
-  Run(system, 0.25f);
-  EXPECT_FALSE(monster.hasBurning() || Shows(monster, BURNING));
+  EXPECT_TRUE(Shows(monster, BURNING));
+  EXPECT_EQ(monster.health().current, 100);
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(MonsterEffectsTest, ATeleportShakesOffTowersAndLowersItsOwnChance) {

@@ -387,6 +387,32 @@ TEST_F(BattleEventDispatcherTest, EventsThatNameAHeldOnesEntityFollowItInTheMast
   EXPECT_EQ(monster(kLeft)->defenseDown().percent, 0.4f);
 }
 
+// The server plays several steps between two of the client's frames and sends a batch for each.
+// Only the events of one step wait behind its held ones: a shot held from the step before leaves
+// the next step's mark on its target to come at once, ready for the client's systems that need it.
+TEST_F(BattleEventDispatcherTest, OnlyTheEventsOfOneStepWaitBehindItsHeldOnes) {
+  constexpr int kTower = 400, kTarget = 500, kShot = 600, kSecondShot = 601;
+  library->globals->syncDivide = 1;
+  CombatSystems systems(contexts);
+  Frame(systems, {ToPacket(TowerBuildData{kTower, 1, {0, 0}, true}),
+                  ToPacket(MonsterSpawnData{.nid = kTarget,
+                                            .monsterLibId = kMonster,
+                                            .player = true,
+                                            .health = 100,
+                                            .baseHealth = 100,
+                                            .pathDistance = 0})});
+  const auto target = [&] { return Rules::FindByNid(contexts, kTarget); };
+
+  Receive({ToPacket(TowerAttackData{kShot, kTower, kTarget, 1, false, false})});
+  Receive({ToPacket(MonsterDefenseDownData{kTarget, 0.2f})});
+  EXPECT_TRUE(target()->hasDefenseDown());
+  Receive({ToPacket(TowerAttackData{kSecondShot, kTower, kTarget, 1, false, false}),
+           ToPacket(MonsterFrostData{kTarget, 1, {0.3f}})});
+  EXPECT_FALSE(target()->hasFrost());
+  Frame(systems, {});
+  EXPECT_TRUE(target()->hasFrost());
+}
+
 // A READY that comes before the frame's point lets no held announcement stop the battle after it.
 TEST_F(BattleEventDispatcherTest, AnAnnouncementComesBeforeTheReadyThatFollowsIt) {
   Receive({ToPacket(NextBossData{kBoss, true})});

@@ -158,9 +158,9 @@ TEST_F(BattleRestoreTest, TheDyingAreSavedWithTheShotsAtThemAndTheirDeathsFollow
   EXPECT_EQ(BattleExtension::BattleRestoreSave(contexts)->player->towers[0]->lastTargetNid, kNoId);
 }
 
-// The record keeps only the mark of a fire: the side's spotlight burns on, and without one the
-// fire and its mark go at the next burn.
-TEST_F(BattleRestoreTest, ARestoredFireBurnsOnOnlyWhileItsSideHasASpotlight) {
+// The record keeps only the mark of a fire: the fire is the master's, which burns it or puts it
+// out, so the mark stays whether or not the side has a spotlight.
+TEST_F(BattleRestoreTest, ARestoredFireKeepsItsMarkAndLeavesTheBurnToTheMaster) {
   GiveEffect(2, TowerEffectType::SPOTLIGHT, {7});
   field.monsters[0]->effectState = MonsterEffectState::BURNING | MonsterEffectState::FROST;
   field.monsters[0]->move = true;
@@ -171,11 +171,11 @@ TEST_F(BattleRestoreTest, ARestoredFireBurnsOnOnlyWhileItsSideHasASpotlight) {
           Share(TowerRestoreData{.nid = 9, .libId = 2, .fieldPos = {3, 0}, .tier = 1}));
     }
     Load(true);
-    EXPECT_EQ(Restored(kWalker).burning().dpsValue, spotlight ? 7 : 0);
-    Play(1.2f);
+    const float health = Restored(kWalker).health().current;
+    Play(2.2f);
     const GameEntity& monster = Restored(kWalker);
-    EXPECT_EQ(monster.hasBurning(), spotlight);
-    EXPECT_EQ(HasFlag(monster.monsterEffectState().value, MonsterEffectState::BURNING), spotlight);
+    EXPECT_EQ(monster.health().current, health);
+    EXPECT_TRUE(HasFlag(monster.monsterEffectState().value, MonsterEffectState::BURNING));
     EXPECT_TRUE(HasFlag(monster.monsterEffectState().value, MonsterEffectState::FROST));
     game.DestroyAllEntities();
   }
