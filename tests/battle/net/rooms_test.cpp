@@ -261,11 +261,12 @@ TEST_F(Rooms, AMemberAwayFromARoomWhoEntersAnotherIsElsewhere) {
   bob.rooms.RejoinRoom("r");
   Expect(bob.heard, {"in r"});
   Expect(logic, {"bob went", "bob elsewhere", "bob rejoined"});
-  // Ann, present in r, is nowhere else when she makes another room.
+  // Ann's old connection to r still stands when she makes another room, as after a restart whose
+  // old connection has not been seen to drop: she is elsewhere for r all the same.
   Guest& annAgain = Connect("ann");
   annAgain.rooms.CreateRoom("t", {2, true, true, 120'000, 60'000, {}});
   Expect(annAgain.heard, {"created", "in t"});
-  Expect(logic, {"ann joined"});
+  Expect(logic, {"ann elsewhere", "ann joined"});
 }
 
 TEST_F(Rooms, ARejoinWaitsUntilTheOldConnectionHasTimedOut) {
