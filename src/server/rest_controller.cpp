@@ -15,6 +15,7 @@
 #include "platform/publisher/pvantor.h"
 #include "server/library_cache.h"
 #include "server/rest_post.h"
+#include "server/tcp_controller.h"
 
 namespace qx {
 namespace {
@@ -113,9 +114,31 @@ Routine RestController::InitServerConfig() {
 Routine RestController::RefreshServerList() {
   Ref<LibServers> list;
   co_await AskForServerList(list);
-  if (list) {
-    PhotonServers = list->photonServers;
-    ChatHost = list->chatHost;
+  if (!list) {
+    co_return;
+  }
+  PhotonServers = list->photonServers;
+  ChatHost = list->chatHost;
+  StoreUrl = list->storeUrl;
+  // The same server may have moved; one that is gone is chosen again, as at the start. A list
+  // without servers leaves the game on the one it has.
+  Ref<LibServer> server = list->servers.Find(
+      [id = Server ? Server->id : 0](const Ref<LibServer>& one) { return one && one->id == id; });
+  if (!server && !list->servers.empty()) {
+    const Reply<LibServer> choice;
+    ChooseServer(list->servers, choice);
+    co_await choice;
+    server = choice.get();
+  }
+  if (!server) {
+    co_return;
+  }
+  Server = server;
+  if (_contexts->network.hasTcpController()) {
+    if (TcpController* channel = _contexts->network.tcpController().value.get();
+        channel->Inited()) {
+      channel->MoveTo(server->tcpHost, server->tcpPort);
+    }
   }
 }
 

@@ -66,8 +66,9 @@ class RestController : public Behaviour {
 
   // Start-up. Each ends only when the player may go on.
   Routine InitServerConfig();
-  // Asks for the list once more and takes its regions and chat host, as after a server's restart;
-  // without an answer they stay as they were. The REST server stays the chosen one.
+  // Asks for the list once more and takes the whole of it, as after a server's restart: the
+  // chosen server's new addresses, with the push channel moved to its new port, the regions, the
+  // chat host and the store. Without an answer all stay as they were.
   Routine RefreshServerList();
   // Ends when the client may go on: past maintenance with `techWork`, and past an outdated
   // version with `update`.

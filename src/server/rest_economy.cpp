@@ -9,21 +9,6 @@
 #include "server/rest_post.h"
 
 namespace qx {
-namespace {
-
-// The server refuses an upgrade with null, which is handed on as an answer without its unit. An
-// answer that lacks its unit is a bad one: the upgrade may have been made, so it is asked again.
-template <class Response>
-auto UpgradeDecoder(std::function<void(const Ref<Response>&)> done) {
-  return [done](const auto& answer) -> Action {
-    const auto response = Json::Read<Response>(answer);
-    Check(response == nullptr || HasItsRecords(*response), "The answer lacks its record");
-    return [done, response] { Invoke(done, response ? response : MakeRef<Response>()); };
-  };
-}
-
-}  // namespace
-
 void RestController::ChangeGold(int delta, String source, Callback<bool, int> done) {
   PostData<endpoint::ChangeGold>(
       {.delta = delta, .source = source},
@@ -56,7 +41,7 @@ void RestController::TowerAdd(int towerId, int count, String source, Answer<Towe
 }
 
 void RestController::TowerUpgrade(int towerId, Answer<TowerUpgradeRes> done) {
-  Post<endpoint::TowerUpgrade>({.towerId = towerId}, UpgradeDecoder(done));
+  Post<endpoint::TowerUpgrade>({.towerId = towerId}, RefusableDecoder(done));
 }
 
 void RestController::DefenderAdd(int defenderId, int count, String source,
@@ -66,7 +51,7 @@ void RestController::DefenderAdd(int defenderId, int count, String source,
 }
 
 void RestController::DefenderUpgrade(int defenderId, Answer<DefenderUpgradeRes> done) {
-  Post<endpoint::DefenderUpgrade>({.defenderId = defenderId}, UpgradeDecoder(done));
+  Post<endpoint::DefenderUpgrade>({.defenderId = defenderId}, RefusableDecoder(done));
 }
 
 void RestController::ChestOpen(Ref<LibCurrency> price, int chestId, int count, bool test,

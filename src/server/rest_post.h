@@ -50,6 +50,19 @@ bool HasItsRecords(const Response& response) {
   }
 }
 
+// The server refuses some operations, such as an upgrade or a clan's rename, with null, which is
+// handed on as an answer without its records. An answer that lacks them is a bad one: the
+// operation may have been made, so it is asked again.
+template <class Response>
+auto RefusableDecoder(std::function<void(const Ref<Response>&)> done,
+                      bool (*made)(const Response&) = &HasItsRecords<Response>) {
+  return [done, made](const auto& answer) -> Action {
+    const auto response = Json::Read<Response>(answer);
+    Check(response == nullptr || made(*response), "The answer lacks its record");
+    return [done, response] { Invoke(done, response ? response : MakeRef<Response>()); };
+  };
+}
+
 template <class Endpoint>
 RestController::Decoder RestController::DataDecoder(Answer<typename Endpoint::Response> done) {
   return [done](const Bytes& answer) -> Action {

@@ -93,15 +93,20 @@ void RestController::ClanSetSettings(String clanId, String name, bool nameChange
                                      String description, Ref<ClanEmblem> emblem,
                                      List<int> languages, int minPoints, bool closed,
                                      Answer<ClanSetSettingsRes> done) {
-  PostData<endpoint::ClanSetSettings>({.clanId = clanId,
-                                       .name = name,
-                                       .nameChange = nameChange,
-                                       .description = description,
-                                       .emblem = emblem,
-                                       .languages = languages,
-                                       .minPoints = minPoints,
-                                       .closed = closed},
-                                      done);
+  endpoint::ClanSetSettings::Request request{.clanId = clanId,
+                                             .name = name,
+                                             .nameChange = nameChange,
+                                             .description = description,
+                                             .emblem = emblem,
+                                             .languages = languages,
+                                             .minPoints = minPoints,
+                                             .closed = closed};
+  if (!nameChange) {
+    return PostData<endpoint::ClanSetSettings>(std::move(request), done);
+  }
+  // A rename that was made is paid, and names the balance it left.
+  constexpr auto paid = +[](const ClanSetSettingsRes& res) { return res.currency != nullptr; };
+  Post<endpoint::ClanSetSettings>(std::move(request), RefusableDecoder(done, paid));
 }
 
 void RestController::ClanGetMyClanFullInfo(Answer<ClanGetMyClanFullInfoRes> done) {

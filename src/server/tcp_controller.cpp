@@ -51,6 +51,16 @@ void TcpController::Init(Contexts& contexts, const std::string& host, int port) 
   contexts.network.ReplaceTcpController(this);
 }
 
+void TcpController::MoveTo(const std::string& host, int port) {
+  if (host == _remoteHost && port == _remotePort) {
+    return;
+  }
+  _remoteHost = host;
+  _remotePort = port;
+  _connectDelay = 0;
+  Disconnect(State::DISCONNECTED);
+}
+
 void TcpController::OnUpdate() {
   if (!Inited() || _pause || _forceDisconnect) {
     return;

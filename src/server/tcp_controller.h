@@ -31,6 +31,8 @@ class TcpController : public Behaviour {
   // It connects from the next frame on.
   void Init(Contexts& contexts, const std::string& host, int port);
   bool Inited() const { return _contexts != nullptr; }
+  // A channel open to another address is closed, and opens again at this one from the next frame.
+  void MoveTo(const std::string& host, int port);
   State ConnectionState() const { return _state; }
 
   // Disconnects until `ForceConnect`.

@@ -431,35 +431,38 @@ TEST_F(ClanTest, ARenameIsPaidInCrystalsAndWaitsItsDelay) {
   const std::string clanId = NewClan(owner);
   Player rival = NewPlayer();
   NewClan(rival);  // "Clan number 2"
+  // A refused rename answers null.
   const auto rename = [&](const std::string& name) {
-    return Ask<ClanSetSettings>(owner, {.clanId = clanId,
-                                        .name = name,
-                                        .nameChange = true,
-                                        .emblem = Share(ClanEmblem{}),
-                                        .languages = {10}});
+    const HttpTransfer answer = Send<ClanSetSettings>(owner, {.clanId = clanId,
+                                                              .name = name,
+                                                              .nameChange = true,
+                                                              .emblem = Share(ClanEmblem{}),
+                                                              .languages = {10}});
+    EXPECT_EQ(answer.status, 200);
+    return Json::Read<ClanSetSettingsRes>(answer.body);
   };
   const auto name = [&] { return Mine(owner).clanFullInfo->info->name; };
   const int crystals = Load(owner).currency->crystal;
   if (crystals >= kRenameCrystals) {
     Ask<CurrencyMinus>(owner, {.currency = MakeCurrency(CurrencyType::CRYSTAL, crystals)});
   }
-  EXPECT_TRUE(rename("Poor Rename").currency == nullptr);
+  EXPECT_EQ(rename("Poor Rename"), nullptr);
   EXPECT_EQ(name(), "Clan number 1");
 
   Give(owner, CurrencyType::CRYSTAL, 2 * kRenameCrystals);
   const int before = Load(owner).currency->crystal;
-  EXPECT_TRUE(rename("clan NUMBER 2").currency == nullptr);  // taken
-  const ClanSetSettingsRes renamed = rename("New Name");
-  ASSERT_TRUE(renamed.currency);
-  EXPECT_EQ(renamed.currency->value, before - kRenameCrystals);
+  EXPECT_EQ(rename("clan NUMBER 2"), nullptr);  // taken
+  const Ref<ClanSetSettingsRes> renamed = rename("New Name");
+  ASSERT_TRUE(renamed && renamed->currency);
+  EXPECT_EQ(renamed->currency->value, before - kRenameCrystals);
   EXPECT_EQ(name(), "New Name");
   EXPECT_EQ(Mine(owner).clanFullInfo->info->changeNameDate, clock.UnixMilliseconds());
 
   clock.Advance(TimeSpan::FromMinutes(kRenameDelayMinutes - 1));
-  EXPECT_TRUE(rename("Too Soon").currency == nullptr);
+  EXPECT_EQ(rename("Too Soon"), nullptr);
   EXPECT_EQ(name(), "New Name");
   clock.Advance(TimeSpan::FromMinutes(1));
-  EXPECT_TRUE(rename("In Time").currency);
+  EXPECT_NE(rename("In Time"), nullptr);
   EXPECT_EQ(name(), "In Time");
   EXPECT_EQ(Load(owner).currency->crystal, before - 2 * kRenameCrystals);
   // The old name is free again.

@@ -13,6 +13,11 @@ namespace qx {
 class ConnectionTest : public ClientTest {
  protected:
   static constexpr char kStarted[] = "[Loading] Start game";
+  // A profile that a newer version of the game saved last.
+  static constexpr char kNewerSave[] =
+      R"({"refresh":{},"info":{},"currency":{},"pvp":{},"coop":{},"battlePass":{},"avatars":{},)"
+      R"("avatarFrames":{},"flags":{},"boards":{},"emojis":{},"dailyRewards":{},"shop":{},)"
+      R"("leagues":{},"dataVersion":"999.0"})";
   static inline const Fault kHangUp{.status = Fault::kHangUp};
 
   ConnectionTest() {

@@ -3,6 +3,7 @@
 #include "data/player/tower_profile.h"
 #include "data/rest/account.h"
 #include "data/rest/battle_pass.h"
+#include "data/rest/clan.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/collection.h"
 #include "data/rest/currency.h"
@@ -168,6 +169,20 @@ TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
        [&] { rest().ClanWarRepairByGear("clan", count); }},
       {"/inbox/takeReward", "{}", R"({"data":{}})",
        [&] { rest().InboxTakeReward("mail", InboxItemType::MAILS, false, count); }},
+      {"/inbox/takeRewards", R"({"data":[{"change":true}]})", R"({"data":[]})",
+       [&] { rest().InboxTakeRewards("mail", InboxItemType::MAILS, false, count); }},
+      {"/currency/add", R"({"change":true})", R"({"change":false})",
+       [&] { rest().CurrencyAdd(gold, "Test", false, count); }},
+      {"/currency/minus", R"({"change":true})", nullptr,
+       [&] { rest().CurrencyMinus(gold, "Test", [&](bool, const auto&) { ++answers; }); }},
+      {"/shop/getOfferAwards", "{}", R"({"awards":[]})",
+       [&] { rest().ShopGetOfferAwards(1, count); }},
+      {"/shop/getFirstBuyBonus", R"({"firstBuyBonus":true})", R"({"firstBuyBonus":false})",
+       [&] { rest().ShopGetFirsBuyBonus(count); }},
+      {"/clan/setSettings", "{}", "null",
+       [&] { rest().ClanSetSettings("clan", "Name", true, "", {}, {}, 0, false, count); }},
+      {"/account/getSave", R"({"refresh":{},"currency":{}})", nullptr,
+       [&] { rest().GetSave(count); }},
   };
   for (const auto& [path, json, retried, call] : cases) {
     SCOPED_TRACE(path);
@@ -183,6 +198,14 @@ TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
   rest().TowerUpgrade(tower, [&](const Ref<TowerUpgradeRes>& res) { answers += !res->tower; });
   driver().Wait(1);
   EXPECT_EQ(answers, 2);
+  // So does a refused rename, and the other settings need no record.
+  proxy.Spoil("/clan/setSettings", {.json = "null"});
+  rest().ClanSetSettings("clan", "Name", true, "", {}, {}, 0, false,
+                         [&](const Ref<ClanSetSettingsRes>& res) { answers += !res->currency; });
+  proxy.Spoil("/clan/setSettings", {.json = "{}"});
+  rest().ClanSetSettings("clan", "Name", false, "", {}, {}, 0, false, count);
+  driver().Wait(1);
+  EXPECT_EQ(answers, 4);
   driver().Absent("networkError", 0);
 }
 
@@ -308,7 +331,7 @@ TEST_F(RestTest, ARefreshThatFindsANewerSaveStopsAtTheForcedUpdate) {
   Boot();
   const std::size_t saves = proxy.Requests(kSave).size();
   proxy.Spoil(kValues, {.json = R"({"refresh":true})"});
-  proxy.Spoil("/account/getSave", {.json = R"({"dataVersion":"999.0"})"});
+  proxy.Spoil("/account/getSave", {.json = kNewerSave});
   const RoutineHandle check = rest().StartRoutine(rest().CheckValues());
   Answer("info", "Update needed");
   driver().Expect("info/headerText", "Update needed");
@@ -417,6 +440,26 @@ TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {
   driver().Tap("ListPopupButton:South");
   AwaitEvent("[Loading] Init configs");
   EXPECT_EQ(rest().Server->id, 2);
+}
+
+// A server that came back elsewhere is taken whole, with the push channel moved to its new port.
+TEST_F(RestTest, AListAskedForAgainMovesTheGameToTheServersNewAddresses) {
+  Boot();
+  Await([&] { return tcp().ConnectionState() == TcpController::State::CONNECTED; });
+  const int id = rest().Server->id;
+  LibServers moved{.servers = {Share(*rest().Server), Share(LibServer{.id = id + 1})},
+                   .chatHost = "127.0.0.1:2",
+                   .storeUrl = "http://127.0.0.1:3/"};
+  moved.servers[0]->tcpPort = 1;
+  proxy.Spoil("/", {.bytes = Json::Write(moved)});
+  const RoutineHandle refresh = rest().StartRoutine(rest().RefreshServerList());
+  Await([&] { return !refresh.isRunning(); });
+  EXPECT_EQ(rest().Server->id, id);
+  EXPECT_EQ(rest().Server->tcpPort, 1);
+  EXPECT_EQ(rest().ChatHost, "127.0.0.1:2");
+  EXPECT_EQ(rest().StoreUrl, "http://127.0.0.1:3/");
+  driver().Wait(1);
+  EXPECT_NE(tcp().ConnectionState(), TcpController::State::CONNECTED);
 }
 
 TEST_F(RestTest, JoiningAClanFetchesItsWarAndLeavingClearsIt) {

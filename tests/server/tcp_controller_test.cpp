@@ -128,7 +128,7 @@ TEST_F(PushChannelTest, AShopRefreshWaitsForTheProfile) {
 }
 
 TEST_F(PushChannelTest, AMessageDoesNotDisplaceTheForcedUpdateOfTheProfileLoad) {
-  proxy.Spoil("/account/getSave", {.json = R"({"dataVersion":"999.0"})"});
+  proxy.Spoil("/account/getSave", {.json = kNewerSave});
   Start();
   driver().Until("info", 30);
   TakeOverChannel();

@@ -27,8 +27,17 @@ struct CurrencyRes {
   Ref<ChestOpenResult> chestOpenResult;
   Ref<TowerAddRes> towerResult;
   Ref<DefenderAddRes> defenderResult;
+  // A credit or debit that was made names what it left, which its callers store.
+  bool HasItsRecords() const { return !change || currency != nullptr; }
 };
 QX_JSON(CurrencyRes, change, currency, chestOpenResult, towerResult, defenderResult);
+
+// A list of rewards given is there, and each of them names what it left.
+inline bool HaveTheirRecords(const List<Ref<CurrencyRes>>& given) {
+  return !given.isNull() && given.FindIndex([](const Ref<CurrencyRes>& one) {
+    return one && !one->HasItsRecords();
+  }) < 0;
+}
 
 struct CurrencyAddReq : VersionedRequest {
   Ref<LibCurrency> currency;

@@ -70,6 +70,7 @@ QX_VERSIONED_REQUEST(InboxRewardsTakeReq, id, type, test);
 
 struct InboxRewardsTakeRes {
   List<Ref<CurrencyRes>> data;
+  bool HasItsRecords() const { return HaveTheirRecords(data); }
 };
 QX_JSON(InboxRewardsTakeRes, data);
 

@@ -56,6 +56,7 @@ QX_USER_REQUEST(ShopGetOfferAwardsReq, offerId);
 
 struct ShopGetOfferAwardsRes {
   List<Ref<CurrencyRes>> awards;
+  bool HasItsRecords() const { return HaveTheirRecords(awards); }
 };
 QX_JSON(ShopGetOfferAwardsRes, awards);
 
@@ -65,6 +66,7 @@ QX_USER_REQUEST(ShopGetFirstBuyBonusReq);
 struct ShopGetFirstBuyBonusRes {
   bool firstBuyBonus = false;  // granted by this call
   List<Ref<CurrencyRes>> awards;
+  bool HasItsRecords() const { return !firstBuyBonus || HaveTheirRecords(awards); }
 };
 QX_JSON(ShopGetFirstBuyBonusRes, firstBuyBonus, awards);
 

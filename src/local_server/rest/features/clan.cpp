@@ -165,8 +165,9 @@ ClanCreateRes Create(Call& call, Account& account, const ClanCreateReq& request)
 }
 
 // The owner's. A rename is paid, and waits `changeNameDelayMinutes` after the last; a refused one
-// changes nothing, answers no balance and has the owner's client read the clan again.
-ClanSetSettingsRes SetSettings(Call& call, Account& account, const ClanSetSettingsReq& request) {
+// changes nothing, answers null and has the owner's client read the clan again.
+Ref<ClanSetSettingsRes> SetSettings(Call& call, Account& account,
+                                    const ClanSetSettingsReq& request) {
   Clan clan = OwnClan(call, account, request.clanId);
   Require(ClanRules::EditsClan(RoleIn(clan, account)));
   ClanInfo& info = *clan.info;
@@ -181,10 +182,10 @@ ClanSetSettingsRes SetSettings(Call& call, Account& account, const ClanSetSettin
       info.name = request.name;
       info.changeNameDate = call.now;
       Changed(call, clan);
-      return {paid.currency};
+      return Share(ClanSetSettingsRes{paid.currency});
     }
     call.Push(account.userId(), TcpPacketType::REFRESH_CLAN);
-    return {};
+    return nullptr;
   }
   Require(EmblemFits(call, request.emblem) && Clans::DescriptionFits(request.description));
   info.description = request.description;
@@ -193,7 +194,7 @@ ClanSetSettingsRes SetSettings(Call& call, Account& account, const ClanSetSettin
   info.minPoints = std::clamp(request.minPoints, 0, kMostMinPoints);
   info.closed = request.closed;
   Changed(call, clan);
-  return {};
+  return Share(ClanSetSettingsRes{});
 }
 
 // What keeps the player out of a clan, told as `limit` or by the end of the wait.
