@@ -24,6 +24,8 @@ ACCOUNTS_PER_ADDRESS = 30
 # signed in.
 ALL_PEERS = 256
 WAITING_PER_ADDRESS = 64
+# The connections that one account keeps at once.
+PER_ACCOUNT = 4
 # Loopback answers to every 127.x.y.z, so one machine can come from many addresses.
 HOLDER = "127.0.0.2"
 SILENT_PEERS = 10
@@ -165,6 +167,26 @@ class Load(unittest.TestCase):
                     self.assertLess(took, 1.0)
             for link in links:
                 link.close()
+
+    def test_a_service_full_of_signed_in_accounts_still_lets_a_newcomer_in(self):
+        # Accounts are cheap for a program that comes from many loopback addresses: enough of
+        # them, each with all the connections that one account keeps, fill every place. The push
+        # channel counts one claim of an account as signed in.
+        crowd = [self.server.player(name=f"crowd{index}", source=rest.crowd_address(index))
+                 for index in range(ALL_PEERS)]
+        for name, per_account in (("push", 1), ("chat", PER_ACCOUNT), ("rooms", PER_ACCOUNT)):
+            with self.subTest(name):
+                flood = [self.signed_in(name, member) for member in crowd[:ALL_PEERS // per_account]
+                         for _ in range(per_account)]
+                player = self.server.player(name=f"newcomer {name}")
+                own = self.signed_in(name, player)
+                self.plays_on(name, player, own)
+                # The newcomer took one place of an account that kept the most, and every other
+                # connection of the crowd still stands.
+                hung_up = [channels.hung_up(link.socket) for link in flood]
+                self.assertEqual(sum(hung_up), 1)
+                for link in flood:
+                    link.close()
 
     def test_one_address_opens_only_so_many_accounts_and_its_players_play_on(self):
         honest = self.server.player(name="honest")
