@@ -196,7 +196,7 @@ class Load(unittest.TestCase):
         for number in range(1, ACCOUNTS_PER_ADDRESS):
             self.server.player(name=f"new{number}")
         took = time.monotonic() - started
-        with self.assertRaisesRegex(RuntimeError, r"Answer\(400"):
+        with self.assertRaisesRegex(RuntimeError, r"Answer\(429"):
             self.server.player(name="one too many")
         grown = rest.resident_kib(self.server.process) - before
         print(f"{ACCOUNTS_PER_ADDRESS - 1} new accounts of one address in {took:.2f} s: "

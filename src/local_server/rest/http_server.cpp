@@ -42,6 +42,8 @@ std::string_view ReasonOf(HttpStatus status) {
       return "Login Time-out";
     case HttpStatus::ServerError:
       return "Internal Server Error";
+    case HttpStatus::TooManyRequests:
+      return "Too Many Requests";
     case HttpStatus::Unavailable:
       return "Service Unavailable";
   }
