@@ -3,11 +3,13 @@ for long; a save that others may read has a bound, and a rating costs as much fo
 a few. Every loop here is bounded in count and time, and talks to loopback only."""
 
 import base64
+import collections
 import json
 import os
 import statistics
 import socket
 import sys
+import threading
 import time
 import unittest
 import urllib.parse
@@ -29,6 +31,8 @@ PER_ACCOUNT = 4
 # Loopback answers to every 127.x.y.z, so one machine can come from many addresses.
 HOLDER = "127.0.0.2"
 SILENT_PEERS = 10
+# The connections of a fast flood that its side keeps open at once.
+FLOOD_HELD = 300
 # How long the services wait for a peer's hello, and for a request's head and body.
 HELLO_SECONDS = 15
 REQUEST_SECONDS = 10
@@ -187,6 +191,36 @@ class Load(unittest.TestCase):
                 self.assertEqual(sum(hung_up), 1)
                 for link in flood:
                     link.close()
+
+    def test_a_fast_flood_of_rest_connections_leaves_a_players_requests_their_answers(self):
+        player = self.server.player()
+        endpoint = channels.endpoints(self.server)["rest"]
+        stop = threading.Event()
+        opened = []
+
+        def flood():
+            # Fresh silent connections from the player's own address, as fast as they open; only
+            # the newest few hundred are kept open on this side.
+            held = collections.deque()
+            while not stop.is_set():
+                held.append(socket.create_connection(endpoint, timeout=5))
+                opened.append(1)
+                if len(held) > FLOOD_HELD:
+                    held.popleft().close()
+            for link in held:
+                link.close()
+
+        flooder = threading.Thread(target=flood, daemon=True)
+        flooder.start()
+        self.addCleanup(flooder.join, 10)
+        self.addCleanup(stop.set)
+        answers = [player.call("/currency/get") for _ in range(HONEST_REQUESTS)]
+        stop.set()
+        flooder.join(10)
+        print(f"{sum(a.ok for a in answers)} of {HONEST_REQUESTS} requests answered beside "
+              f"{len(opened)} fresh REST connections", file=sys.stderr)
+        self.assertGreater(len(opened), 4 * WAITING_PER_ADDRESS)
+        self.assertTrue(all(answer.ok for answer in answers), answers)
 
     def test_one_address_opens_only_so_many_accounts_and_its_players_play_on(self):
         honest = self.server.player(name="honest")
