@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@
 namespace qx::local::PeerLimits {
 
 // Past this many peers of one service, a newcomer takes the place of the oldest that has not
-// signed in, or is hung up on at once when all have.
+// signed in, or when all have, that of the oldest of the account that keeps the most places: a
+// crowd of signed-in accounts never locks out a player who comes after it.
 inline constexpr std::size_t kMaxPeers = 256;
 // Past this many peers of one address that have not signed in, a newcomer from there takes the
 // place of the oldest of them, so that one address never keeps more than a quarter waiting.
@@ -57,12 +59,29 @@ auto OldestWaiting(Peers& peers, const PlaceOf& placeOf, std::string_view addres
   });
 }
 
+// The oldest peer of the account that keeps the most places open; the oldest of the first such
+// account when several keep as many.
+template <class Peers, class PlaceOf>
+auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf) {
+  std::map<std::string_view, std::size_t> held;
+  for (const auto& peer : peers) {
+    const Place place = placeOf(peer);
+    held[place.account] += place.open ? 1 : 0;
+  }
+  const auto largest =
+      std::ranges::max_element(held, {}, [](const auto& account) { return account.second; });
+  return std::ranges::find_if(peers, [&](const auto& peer) {
+    const Place place = placeOf(peer);
+    return place.open && place.account == largest->first;
+  });
+}
+
 }  // namespace detail
 
 // The next waiting connection, making room for it when its address or the service is full: the
-// oldest peer that has not signed in (of that address first) is hung up on by `hangUp`. Null when
-// no connection waits; a connection that finds every place signed in is closed, so that it does
-// not wait in the queue.
+// oldest peer that has not signed in (of that address first) is hung up on by `hangUp`, or when
+// every place is signed in, the oldest of the account that keeps the most. Null when no
+// connection waits.
 template <class Peers, class PlaceOf, class HangUp>
 std::unique_ptr<TcpConnection> Accept(TcpListener& listener, Peers& peers, const PlaceOf& placeOf,
                                       const HangUp& hangUp) {
@@ -86,6 +105,8 @@ std::unique_ptr<TcpConnection> Accept(TcpListener& listener, Peers& peers, const
       hangUp(*oldest);
       return connection;
     }
+    hangUp(*detail::OldestOfLargestAccount(peers, placeOf));
+    return connection;
   }
   return nullptr;
 }

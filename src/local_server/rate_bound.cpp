@@ -25,6 +25,15 @@ bool RateBound::TryCount(const std::string& key, DateTime now) {
   return true;
 }
 
+TimeSpan RateBound::Wait(const std::string& key, DateTime now) {
+  if (HasRoom(key, now)) {
+    return {};
+  }
+  // The times are in order: room comes when the one that leaves the most inside has left.
+  const std::deque<DateTime>& times = _times.at(key);
+  return _window - (now - times[times.size() - _most]);
+}
+
 void RateBound::Forget(DateTime now) {
   for (auto times = _times.begin(); times != _times.end();) {
     ForgetOld(times->second, now);

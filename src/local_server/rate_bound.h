@@ -21,6 +21,8 @@ class RateBound {
   void Count(const std::string& key, DateTime now);
   // Counts it only when there is room; whether there was.
   bool TryCount(const std::string& key, DateTime now);
+  // How long until `key` has room again: zero when it has.
+  TimeSpan Wait(const std::string& key, DateTime now);
   // Forgets the times that have left the window, and keys without any.
   void Forget(DateTime now);
 

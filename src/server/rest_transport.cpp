@@ -14,6 +14,7 @@
 #include "engine/serial/json.h"
 #include "platform/analytics_manager.h"
 #include "server/rest_controller.h"
+#include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 constexpr int kLoginTimeoutStatus = 440;
 constexpr int kInternalErrorStatus = 500;
 constexpr int kForbiddenStatus = 403;
+constexpr int kTooManyRequestsStatus = 429;
 constexpr int kMaxEmptyResends = 3;
 
 // The start-up, a relogin or the end of a battle stands still until these are answered, so their
@@ -148,6 +150,8 @@ void RestTransport::OnProtocolError(const Ref<OpenCall>& call, const HttpTransfe
     SharedUI().networkError->Init({}, "str_cheat_refused_header", "str_cheat_refused_body",
                                   "str_ok");
     Invoke(call->refused);
+  } else if (transfer.status == kTooManyRequestsStatus) {
+    OfferRetry(call, "str_retry_later_header", RetryLaterText(transfer.body));
   } else if (call->refused) {
     _calls.Remove(call);
     Invoke(call->refused);
@@ -239,6 +243,24 @@ void RestTransport::RetryAll() {
       Send(call);
     }
   }
+}
+
+// What the player is told of a request that the server takes only later, such as a sign-in past
+// the new accounts of the machine: when to try again, in whole minutes.
+std::string RestTransport::RetryLaterText(const Bytes& body) const {
+  constexpr int kSecondsPerMinute = 60;
+  int seconds = 0;
+  try {
+    if (const std::optional<Bytes> json = _cipher.Decrypt(body)) {
+      seconds = Json::Read<RetryLaterRes>(*json)->retryIn;
+    }
+  } catch (const Error&) {
+    return "str_retry_later_body";
+  }
+  if (seconds <= 0) {
+    return "str_retry_later_body";
+  }
+  return Localize("str_retry_later_minutes", (seconds + kSecondsPerMinute - 1) / kSecondsPerMinute);
 }
 
 bool RestTransport::IsWrongSession(const Bytes& body) const {

@@ -60,6 +60,7 @@ class RestTransport {
   void TellDeveloper(const std::string& header, const std::string& body) const;
   void RetryAll();
 
+  std::string RetryLaterText(const Bytes& body) const;
   bool IsWrongSession(const Bytes& body) const;
   bool IsSuperseded(const OpenCall& call) const;
   bool cheats() const;

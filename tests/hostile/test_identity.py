@@ -48,7 +48,7 @@ class Identity(FreshServer):
         # New accounts of its address come only so many an hour, and then none at all.
         for number in range(1, ACCOUNTS_PER_ADDRESS):
             self.server.player(name=f"guess{number}", source=GUESSER)
-        with self.assertRaisesRegex(RuntimeError, r"Answer\(400"):
+        with self.assertRaisesRegex(RuntimeError, r"Answer\(429"):
             self.server.player(source=GUESSER)
         # The guesser's own account signs in as ever, and its window passes.
         self.assertTrue(guesser.sign_in().ok)

@@ -3,11 +3,13 @@ for long; a save that others may read has a bound, and a rating costs as much fo
 a few. Every loop here is bounded in count and time, and talks to loopback only."""
 
 import base64
+import collections
 import json
 import os
 import statistics
 import socket
 import sys
+import threading
 import time
 import unittest
 import urllib.parse
@@ -24,9 +26,13 @@ ACCOUNTS_PER_ADDRESS = 30
 # signed in.
 ALL_PEERS = 256
 WAITING_PER_ADDRESS = 64
+# The connections that one account keeps at once.
+PER_ACCOUNT = 4
 # Loopback answers to every 127.x.y.z, so one machine can come from many addresses.
 HOLDER = "127.0.0.2"
 SILENT_PEERS = 10
+# The connections of a fast flood that its side keeps open at once.
+FLOOD_HELD = 300
 # How long the services wait for a peer's hello, and for a request's head and body.
 HELLO_SECONDS = 15
 REQUEST_SECONDS = 10
@@ -166,6 +172,56 @@ class Load(unittest.TestCase):
             for link in links:
                 link.close()
 
+    def test_a_service_full_of_signed_in_accounts_still_lets_a_newcomer_in(self):
+        # Accounts are cheap for a program that comes from many loopback addresses: enough of
+        # them, each with all the connections that one account keeps, fill every place. The push
+        # channel counts one claim of an account as signed in.
+        crowd = [self.server.player(name=f"crowd{index}", source=rest.crowd_address(index))
+                 for index in range(ALL_PEERS)]
+        for name, per_account in (("push", 1), ("chat", PER_ACCOUNT), ("rooms", PER_ACCOUNT)):
+            with self.subTest(name):
+                flood = [self.signed_in(name, member) for member in crowd[:ALL_PEERS // per_account]
+                         for _ in range(per_account)]
+                player = self.server.player(name=f"newcomer {name}")
+                own = self.signed_in(name, player)
+                self.plays_on(name, player, own)
+                # The newcomer took one place of an account that kept the most, and every other
+                # connection of the crowd still stands.
+                hung_up = [channels.hung_up(link.socket) for link in flood]
+                self.assertEqual(sum(hung_up), 1)
+                for link in flood:
+                    link.close()
+
+    def test_a_fast_flood_of_rest_connections_leaves_a_players_requests_their_answers(self):
+        player = self.server.player()
+        endpoint = channels.endpoints(self.server)["rest"]
+        stop = threading.Event()
+        opened = []
+
+        def flood():
+            # Fresh silent connections from the player's own address, as fast as they open; only
+            # the newest few hundred are kept open on this side.
+            held = collections.deque()
+            while not stop.is_set():
+                held.append(socket.create_connection(endpoint, timeout=5))
+                opened.append(1)
+                if len(held) > FLOOD_HELD:
+                    held.popleft().close()
+            for link in held:
+                link.close()
+
+        flooder = threading.Thread(target=flood, daemon=True)
+        flooder.start()
+        self.addCleanup(flooder.join, 10)
+        self.addCleanup(stop.set)
+        answers = [player.call("/currency/get") for _ in range(HONEST_REQUESTS)]
+        stop.set()
+        flooder.join(10)
+        print(f"{sum(a.ok for a in answers)} of {HONEST_REQUESTS} requests answered beside "
+              f"{len(opened)} fresh REST connections", file=sys.stderr)
+        self.assertGreater(len(opened), 4 * WAITING_PER_ADDRESS)
+        self.assertTrue(all(answer.ok for answer in answers), answers)
+
     def test_one_address_opens_only_so_many_accounts_and_its_players_play_on(self):
         honest = self.server.player(name="honest")
         before = rest.resident_kib(self.server.process)
@@ -174,7 +230,7 @@ class Load(unittest.TestCase):
         for number in range(1, ACCOUNTS_PER_ADDRESS):
             self.server.player(name=f"new{number}")
         took = time.monotonic() - started
-        with self.assertRaisesRegex(RuntimeError, r"Answer\(400"):
+        with self.assertRaisesRegex(RuntimeError, r"Answer\(429"):
             self.server.player(name="one too many")
         grown = rest.resident_kib(self.server.process) - before
         print(f"{ACCOUNTS_PER_ADDRESS - 1} new accounts of one address in {took:.2f} s: "

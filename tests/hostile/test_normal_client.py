@@ -90,7 +90,21 @@ class NormalClient(unittest.TestCase):
               "its address were opened", file=sys.stderr)
         self.assertGreater(holder.opened, 4 * IDLE_PER_SERVICE)
 
+    def test_a_newcomer_past_the_new_accounts_of_its_machine_hears_when_to_try_again(self):
+        # A program on the same machine has opened all the new accounts that its address may.
+        for number in range(ACCOUNTS_PER_ADDRESS):
+            self.server.player(name=f"flood{number}")
+        refused = self.server.post(rest.SIGN_IN, {"requestId": 1, "accessToken": "one more",
+                                                  "version": "1.0.0", "offset": 0,
+                                                  "platform": "Android", "name": "player"})
+        self.assertEqual(refused.status, 429)
+        self.assertTrue(0 < refused["retryIn"] <= ACCOUNT_WINDOW_SECONDS, refused)
+        # Our own client, started for the first time there, says what happened and when.
+        self.play("retry_later.journey")
 
+
+# The new accounts that one address may open within the window.
+ACCOUNTS_PER_ADDRESS, ACCOUNT_WINDOW_SECONDS = 30, 3600
 # As many idle connections as one address may keep waiting on each service.
 IDLE_PER_SERVICE = 64
 

@@ -39,4 +39,11 @@ struct CommandRes {
 };
 QX_JSON(CommandRes, status);
 
+// The body of an answer that refuses a sound request for now: when it may come again.
+struct RetryLaterRes {
+  std::int32_t status = 0;   // a `CommandStatus`
+  std::int32_t retryIn = 0;  // seconds
+};
+QX_JSON(RetryLaterRes, status, retryIn);
+
 }  // namespace qx

@@ -42,6 +42,8 @@ std::string_view ReasonOf(HttpStatus status) {
       return "Login Time-out";
     case HttpStatus::ServerError:
       return "Internal Server Error";
+    case HttpStatus::TooManyRequests:
+      return "Too Many Requests";
     case HttpStatus::Unavailable:
       return "Service Unavailable";
   }
@@ -124,6 +126,10 @@ struct Peer {
 
 }  // namespace
 
+// A quarter of what one address keeps waiting, so that a request read at the next poll is never
+// pushed out by the newcomers of the polls between.
+constexpr std::size_t kAcceptsPerPoll = PeerLimits::kMaxWaitingPerAddress / 4;
+
 struct HttpServer::Parts {
   explicit Parts(int port) : listener(port) {}
 
@@ -134,7 +140,13 @@ struct HttpServer::Parts {
       return PeerLimits::Place{.address = peer.address, .open = !peer.connection->isClosed()};
     };
     const auto hangUp = [](Peer& peer) { peer.connection->Close(); };
-    while (auto connection = PeerLimits::Accept(listener, peers, placeOf, hangUp)) {
+    // Only so many newcomers before every peer is read again: a fast flood of connections then
+    // takes the places of the waiting peers no faster than a request that has come is answered.
+    for (std::size_t accepted = 0; accepted < kAcceptsPerPoll; ++accepted) {
+      auto connection = PeerLimits::Accept(listener, peers, placeOf, hangUp);
+      if (!connection) {
+        return;
+      }
       std::string address = connection->peerAddress();
       peers.push_back(
           {std::move(connection), std::move(address), Now() + Seconds(kRequestDeadlineSeconds)});

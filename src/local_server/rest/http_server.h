@@ -21,6 +21,7 @@ enum class HttpStatus {
   NotFound = 404,
   Timeout = 408,
   TooLarge = 413,
+  TooManyRequests = 429,
   HeadTooLarge = 431,
   WrongSession = 440,
   ServerError = 500,

@@ -49,6 +49,12 @@ HttpAnswer RestApi::Answer(const HttpCall& request) {
     return Run(*route, request, ByteView(*json).text());
   } catch (const BadRequest&) {
     return Refuse(HttpStatus::BadRequest);
+  } catch (const TooSoon& refusal) {
+    const auto seconds = (refusal.retryIn.ticks() + kTicksPerSecond - 1) / kTicksPerSecond;
+    return {HttpStatus::TooManyRequests,
+            _cipher.Encrypt(Json::Write(RetryLaterRes{
+                .status = static_cast<std::int32_t>(CommandStatus::Error),
+                .retryIn = static_cast<std::int32_t>(std::max<std::int64_t>(seconds, 1))}))};
   } catch (const std::exception& error) {
     LogFailure("local server " + request.path, error);
     return Refuse(HttpStatus::ServerError);

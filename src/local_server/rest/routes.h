@@ -12,6 +12,7 @@
 #include "data/rest/endpoints.h"
 #include "data/rest/request.h"
 #include "engine/serial/json.h"
+#include "engine/time/date_time.h"
 #include "local_server/call.h"
 
 namespace qx::local {
@@ -21,6 +22,11 @@ inline constexpr CommandRes kDone{.status = static_cast<std::int32_t>(CommandSta
 // Refuses a request that no sound client sends. What a player may merely not afford or not do is
 // told in the answer's record instead.
 struct BadRequest {};
+
+// Refuses a sound request that comes too often: the caller may send it again in `retryIn`.
+struct TooSoon {
+  TimeSpan retryIn;
+};
 
 inline void Require(bool condition) {
   if (!condition) {

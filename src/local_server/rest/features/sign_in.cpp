@@ -16,9 +16,13 @@ constexpr char kDefaultName[] = "player";
 
 PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
   Require(!request.accessToken.empty());
-  // Only so many new accounts for one address, so that nobody fills the store with them.
-  Require(Session::IsKnown(call, request.accessToken) ||
-          call.backend.accountOpenings.TryCount(call.caller, call.backend.clock.UtcNow()));
+  // Only so many new accounts for one address, so that nobody fills the store with them; the
+  // player is told when the next may open.
+  RateBound& openings = call.backend.accountOpenings;
+  const DateTime now = call.backend.clock.UtcNow();
+  if (!Session::IsKnown(call, request.accessToken) && !openings.TryCount(call.caller, now)) {
+    throw TooSoon{openings.Wait(call.caller, now)};
+  }
   // A new account's name obeys the rule of a name change.
   const bool hasName = PlayerName::Fits(request.name);
   const int offset = std::clamp(request.offset, kLeastOffset, kGreatestOffset);
