@@ -181,8 +181,6 @@ TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
        [&] { rest().ShopGetFirsBuyBonus(count); }},
       {"/clan/setSettings", "{}", "null",
        [&] { rest().ClanSetSettings("clan", "Name", true, "", {}, {}, 0, false, count); }},
-      {"/account/getSave", R"({"refresh":{},"currency":{}})", nullptr,
-       [&] { rest().GetSave(count); }},
   };
   for (const auto& [path, json, retried, call] : cases) {
     SCOPED_TRACE(path);

@@ -1,8 +1,6 @@
 // Loading and saving the player's profile, and the card of another player.
 #pragma once
 
-#include <tuple>
-
 #include "data/player/tower_info.h"
 #include "data/rest/player_state.h"
 #include "data/rest/request.h"
@@ -35,13 +33,6 @@ struct SaveGetRes {
   Ref<SaveLeagues> leagues;
   String dataVersion;       // the app version that wrote `data`
   List<std::uint8_t> data;  // the client's own `SaveData`; null for a new player
-  // The profile is loaded from every one of them; the clan premium may be left out.
-  static constexpr std::tuple kRequired{
-      &SaveGetRes::refresh, &SaveGetRes::info,         &SaveGetRes::currency,
-      &SaveGetRes::pvp,     &SaveGetRes::coop,         &SaveGetRes::battlePass,
-      &SaveGetRes::avatars, &SaveGetRes::avatarFrames, &SaveGetRes::flags,
-      &SaveGetRes::boards,  &SaveGetRes::emojis,       &SaveGetRes::dailyRewards,
-      &SaveGetRes::shop,    &SaveGetRes::leagues};
 };
 QX_JSON(SaveGetRes, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
