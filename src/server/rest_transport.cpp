@@ -1,5 +1,7 @@
 #include "server/rest_transport.h"
 
+#include <algorithm>
+
 #include "battle/net/network_controller.h"
 #include "core/bootstrap_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
@@ -25,49 +27,57 @@ constexpr int kForbiddenStatus = 403;
 constexpr int kTooManyRequestsStatus = 429;
 constexpr int kMaxEmptyResends = 3;
 
-// The start-up, a relogin or the end of a battle stands still until these are answered, so their
-// refusal must not pass in silence.
-constexpr std::string_view kAwaitedPaths[] = {
-    endpoint::GetSettings::kPath,
-    endpoint::ConfigsGetVersion::kPath,
-    endpoint::ConfigsGetData::kPath,
-    endpoint::PVantorAuth::kPath,
-    endpoint::AuthAsUser::kPath,
-    endpoint::ResetProgress::kPath,
-    endpoint::GetSave::kPath,
-    endpoint::SetSaveData::kPath,
-    endpoint::GetValues::kPath,
-    endpoint::ConfirmRefresh::kPath,
-    endpoint::InboxGet::kPath,
-    endpoint::FriendsGetFriends::kPath,
-    endpoint::FriendsGetInvites::kPath,
-    endpoint::ClanGetMyClanFullInfo::kPath,
-    endpoint::ClanWarGetInfo::kPath,
-    endpoint::PvpBattleResult::kPath,
-    endpoint::CoopBattleResult::kPath,
-    endpoint::LeaguesBattleResult::kPath,
-    endpoint::ClanWarDuelBattleResult::kPath,
-    endpoint::ClanWarSiegeBattleResult::kPath,
+// What a failed answer to these paths means beyond the rest. An awaited path holds up the start-up,
+// a relogin or the end of a battle, so its refusal must not pass in silence. A cheat is a
+// developer's call, which a server without cheats forbids: asking again cannot help then.
+enum PathHandling : unsigned { kAwaited = 1, kCheat = 2 };
+
+struct PathRule {
+  std::string_view path;
+  unsigned handling;
 };
 
-// The developer's calls, which a server without cheats forbids. Asking again cannot help then.
-constexpr std::string_view kCheatPaths[] = {
-    endpoint::ResetProgress::kPath,
-    endpoint::AuthAsUser::kPath,
-    endpoint::TowerAdd::kPath,
-    endpoint::DefenderAdd::kPath,
-    endpoint::BattlePassActivate::kPath,
-    endpoint::BattlePassAddPoints::kPath,
-    endpoint::PvpSetPoints::kPath,
-    endpoint::CoopAddKeys::kPath,
-    endpoint::CoopAddKeysTake::kPath,
-    endpoint::RatingsCheatPeriod::kPath,
-    endpoint::RatingsCheatUpdate::kPath,
-    endpoint::ClanWarGenDataCheat::kPath,
-    endpoint::ClanWarResetFuel::kPath,
-    endpoint::ClanWarAddPoints::kPath,
-    endpoint::ClanWarDestroyDefenders::kPath,
+constexpr PathRule kPathRules[] = {
+    {endpoint::GetSettings::kPath, kAwaited},
+    {endpoint::ConfigsGetVersion::kPath, kAwaited},
+    {endpoint::ConfigsGetData::kPath, kAwaited},
+    {endpoint::PVantorAuth::kPath, kAwaited},
+    {endpoint::AuthAsUser::kPath, kAwaited | kCheat},
+    {endpoint::ResetProgress::kPath, kAwaited | kCheat},
+    {endpoint::GetSave::kPath, kAwaited},
+    {endpoint::SetSaveData::kPath, kAwaited},
+    {endpoint::GetValues::kPath, kAwaited},
+    {endpoint::ConfirmRefresh::kPath, kAwaited},
+    {endpoint::InboxGet::kPath, kAwaited},
+    {endpoint::FriendsGetFriends::kPath, kAwaited},
+    {endpoint::FriendsGetInvites::kPath, kAwaited},
+    {endpoint::ClanGetMyClanFullInfo::kPath, kAwaited},
+    {endpoint::ClanWarGetInfo::kPath, kAwaited},
+    {endpoint::PvpBattleResult::kPath, kAwaited},
+    {endpoint::CoopBattleResult::kPath, kAwaited},
+    {endpoint::LeaguesBattleResult::kPath, kAwaited},
+    {endpoint::ClanWarDuelBattleResult::kPath, kAwaited},
+    {endpoint::ClanWarSiegeBattleResult::kPath, kAwaited},
+    {endpoint::TowerAdd::kPath, kCheat},
+    {endpoint::DefenderAdd::kPath, kCheat},
+    {endpoint::BattlePassActivate::kPath, kCheat},
+    {endpoint::BattlePassAddPoints::kPath, kCheat},
+    {endpoint::PvpSetPoints::kPath, kCheat},
+    {endpoint::CoopAddKeys::kPath, kCheat},
+    {endpoint::CoopAddKeysTake::kPath, kCheat},
+    {endpoint::RatingsCheatPeriod::kPath, kCheat},
+    {endpoint::RatingsCheatUpdate::kPath, kCheat},
+    {endpoint::ClanWarGenDataCheat::kPath, kCheat},
+    {endpoint::ClanWarResetFuel::kPath, kCheat},
+    {endpoint::ClanWarAddPoints::kPath, kCheat},
+    {endpoint::ClanWarDestroyDefenders::kPath, kCheat},
 };
+
+bool IsHandledAs(const RestCall& call, PathHandling handling) {
+  return std::ranges::any_of(kPathRules, [&](const PathRule& rule) {
+    return rule.path == call.path && (rule.handling & handling) != 0;
+  });
+}
 
 // Not from the network context: the first requests go out before it is entered there.
 NetworkController& Rooms() {
@@ -75,11 +85,11 @@ NetworkController& Rooms() {
 }
 
 bool IsAwaited(const RestCall& call) {
-  return std::ranges::count(kAwaitedPaths, call.path) > 0;
+  return IsHandledAs(call, kAwaited);
 }
 
 bool IsForbiddenCheat(const RestCall& call, const HttpTransfer& transfer) {
-  return transfer.status == kForbiddenStatus && std::ranges::count(kCheatPaths, call.path) > 0;
+  return transfer.status == kForbiddenStatus && IsHandledAs(call, kCheat);
 }
 
 bool IsSave(const RestCall& call) {
