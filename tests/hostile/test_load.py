@@ -214,10 +214,16 @@ class Load(unittest.TestCase):
         flooder.start()
         self.addCleanup(flooder.join, 10)
         self.addCleanup(stop.set)
-        answers = [player.call("/currency/get") for _ in range(HONEST_REQUESTS)]
+        # The player asks on until the flood has gone well past what one address may keep
+        # waiting, however fast the answers come.
+        answers = []
+        deadline = time.monotonic() + 60
+        while ((len(answers) < HONEST_REQUESTS or len(opened) <= 4 * WAITING_PER_ADDRESS)
+               and time.monotonic() < deadline):
+            answers.append(player.call("/currency/get"))
         stop.set()
         flooder.join(10)
-        print(f"{sum(a.ok for a in answers)} of {HONEST_REQUESTS} requests answered beside "
+        print(f"{sum(a.ok for a in answers)} of {len(answers)} requests answered beside "
               f"{len(opened)} fresh REST connections", file=sys.stderr)
         self.assertGreater(len(opened), 4 * WAITING_PER_ADDRESS)
         self.assertTrue(all(answer.ok for answer in answers), answers)
