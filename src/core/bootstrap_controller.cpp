@@ -49,6 +49,14 @@ void BootstrapController::OnEnable() {
   StartRoutine(StartUp::Init(*this));
 }
 
+// It listens for as long as it lives.
+void BootstrapController::OnDestroy() {
+  if (_contexts) {
+    _contexts->global.eventSystemBlockerEntity()->RemoveEventSystemBlockerListener(this);
+  }
+  SceneController::OnDestroy();
+}
+
 void BootstrapController::BuildFoundations() {
   _contexts = &Contexts::sharedInstance();
   GlobalContext& global = _contexts->global;

@@ -55,6 +55,7 @@ class BootstrapController : public SceneController, public IEventSystemBlockerLi
  protected:
   void OnEnable() override;
   void OnUpdate() override;
+  void OnDestroy() override;
 
  private:
   void BuildFoundations();

@@ -1,4 +1,5 @@
 #include "core/bootstrap_controller.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/scripted_catalogue.h"
 #include "data/meta/lib_localization.h"
 #include "engine/storage/settings.h"
@@ -95,6 +96,22 @@ TEST_F(StartUpTest, ALaterStartIsNoInstallAndAVeteranGetsTheMenu) {
   EXPECT_THAT(Events(), Not(Contains("Install")));
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
   driver().Absent("LoadingUI", 5);
+}
+
+TEST_F(StartUpTest, TheStartsListenersLeaveWithItsScene) {
+  Boot();
+  Start();
+  AwaitEvent("[Loading] Inbox Get");
+  contexts().profile.tutorial().pvpBattleNum = 1;
+  Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+  ASSERT_TRUE(global().loadingEntity()->hasLoadingListener());
+  ASSERT_TRUE(global().eventSystemBlockerEntity()->hasEventSystemBlockerListener());
+  BootstrapUI::Instance().node().Destroy();
+  BootstrapController::Instance().node().Destroy();
+  driver().Step();
+  EXPECT_FALSE(global().loadingEntity()->hasLoadingListener());
+  EXPECT_FALSE(global().waitingEntity()->hasWaitingListener());
+  EXPECT_FALSE(global().eventSystemBlockerEntity()->hasEventSystemBlockerListener());
 }
 
 TEST_F(StartUpTest, WithCheatsTheProfileWaitsForTheResetQuestion) {

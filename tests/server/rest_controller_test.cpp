@@ -1,5 +1,6 @@
 #include "data/battle/library_records.h"
 #include "data/meta/lib_servers.h"
+#include "data/player/reward_profiles.h"
 #include "data/player/tower_profile.h"
 #include "data/rest/account.h"
 #include "data/rest/battle_pass.h"
@@ -12,10 +13,13 @@
 #include "data/rest/pvp.h"
 #include "data/rest/shop.h"
 #include "data/save/menu_battle_type.h"
+#include "data/save/save_data.h"
+#include "data/save/shop_save_data.h"
 #include "engine/base/log.h"
 #include "engine/device/device.h"
 #include "engine/net/http_client.h"
 #include "engine/serial/json.h"
+#include "engine/serial/msgpack.h"
 #include "platform/local/journal.h"
 #include "platform/publisher/pvantor.h"
 #include "profile/profile_extension.h"
@@ -310,14 +314,32 @@ TEST_F(RestTest, AnOrderedRefreshIsConfirmedOnlyOnceItIsSaved) {
     Await([&] { return !check.isRunning(); });
     return proxy.Requests(kConfirm).size() - before;
   };
-  // A clan shop's refresh alone refills the shop, gives back its refreshes and is confirmed.
+  // A clan shop's refresh alone refills the shop, gives back its refreshes and is confirmed: the
+  // server holds a spent count and a shop bought out, and is sent a fresh one with none spent.
+  const auto savedShop = [&] {
+    const auto request = Json::Read<SaveSetDataReq>(proxy.Requests(kSave).back());
+    return MsgPack::Read<SaveData>(request->data.items())->shop;
+  };
+  const auto bought = [](const ShopSaveData& shop) {
+    return std::ranges::count_if(shop.clanItems, [](const auto& item) { return item->buy; });
+  };
   contexts().profile.ReplaceClanShopRefresh(2);
-  const Ref<ShopDailyItemProfile> stale = contexts().profile.clanDailyItems().items[0];
+  for (const Ref<ShopDailyItemProfile>& item : contexts().profile.clanDailyItems().items) {
+    item->buy = true;
+  }
+  bool saved = false;
+  ProfileExtension::Save(contexts(), [&](bool) { saved = true; });
+  Await([&] { return saved; });
+  const Ref<ShopSaveData> stale = savedShop();
+  ASSERT_EQ(stale->clanShopRefresh, 2);
+  ASSERT_GT(bought(*stale), 0);
   std::size_t saves = proxy.Requests(kSave).size();
   EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true})"), 1u);
-  EXPECT_EQ(contexts().profile.clanShopRefresh().value, 0);
-  EXPECT_NE(contexts().profile.clanDailyItems().items[0], stale);
   EXPECT_GT(proxy.Requests(kSave).size(), saves);
+  const Ref<ShopSaveData> fresh = savedShop();
+  EXPECT_EQ(fresh->clanShopRefresh, 0);
+  EXPECT_FALSE(fresh->clanItems.empty());
+  EXPECT_EQ(bought(*fresh), 0);
   saves = proxy.Requests(kSave).size();
   EXPECT_EQ(confirmationsFor(R"({"clanShopRefresh":true,"battlePassRefresh":true})"), 1u);
   EXPECT_GT(proxy.Requests(kSave).size(), saves);

@@ -26,10 +26,20 @@ QX_FIELDS(BootstrapUI, Behaviour, loading, waiting, download, dialog, info, erro
           networkError, input, list, notification, fps, _uiPopupsPrefab);
 
 void BootstrapUI::Init(Contexts& contexts) {
+  _contexts = &contexts;
   GlobalContext& global = contexts.global;
   global.loadingEntity()->AddLoadingListener(this);
   global.waitingEntity()->AddWaitingListener(this);
   fps->SetActive(global.fps().value);
+}
+
+// It listens for as long as it lives.
+void BootstrapUI::OnDestroy() {
+  if (_contexts) {
+    GlobalContext& global = _contexts->global;
+    global.loadingEntity()->RemoveLoadingListener(this);
+    global.waitingEntity()->RemoveWaitingListener(this);
+  }
 }
 
 Routine BootstrapUI::InitPopups() {

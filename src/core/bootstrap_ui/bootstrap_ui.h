@@ -59,9 +59,13 @@ class BootstrapUI : public SoleInstance<BootstrapUI>,
   Handle<NotificationPopup> notification;
   Handle<Node> fps;
 
+ protected:
+  void OnDestroy() override;
+
  private:
   std::string _uiPopupsPrefab;
   Handle<CommonUI> _commonUI;
+  Contexts* _contexts = nullptr;
 };
 
 inline BootstrapUI& SharedUI() {
