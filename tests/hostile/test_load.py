@@ -26,6 +26,8 @@ ACCOUNTS_PER_ADDRESS = 30
 # signed in.
 ALL_PEERS = 256
 WAITING_PER_ADDRESS = 64
+# How many accounts a crowd opens at most to find those it brings to a full push channel.
+CROWD_ACCOUNTS_TRIED = 2000
 # The connections that one account keeps at once.
 PER_ACCOUNT = 4
 # Loopback answers to every 127.x.y.z, so one machine can come from many addresses.
@@ -191,6 +193,40 @@ class Load(unittest.TestCase):
                 self.assertEqual(sum(hung_up), 1)
                 for link in flood:
                     link.close()
+
+    def test_a_crowd_that_reconnects_to_a_full_push_channel_leaves_the_player_its_place(self):
+        # On the push channel each account keeps one place, as the player's does. A crowd picks
+        # which of its accounts it brings: here those whose ids sort after the player's.
+        player = min((self.server.player(name="player") for _ in range(4)),
+                     key=lambda candidate: candidate.user_id)
+        own = self.signed_in("push", player)
+        crowd = []
+        for index in range(CROWD_ACCOUNTS_TRIED):
+            if len(crowd) == ALL_PEERS - 1:
+                break
+            member = self.server.player(name=f"crowd{index}", source=rest.crowd_address(index))
+            if member.user_id > player.user_id:
+                crowd.append(member)
+        self.assertEqual(len(crowd), ALL_PEERS - 1)
+
+        def claim(member):
+            """A claim of the member from its own address; whether the channel answered it."""
+            link = channels.Push(self.server, source=member.source)
+            self.addCleanup(link.close)
+            answered = link.init(member.user_id) is not None
+            self.assertTrue(member.call("/currency/get").ok)
+            return link, answered
+
+        first = [claim(member) for member in crowd]
+        self.assertTrue(all(answered for _, answered in first))
+        # Every member connects again while its old connection still stands, as a client that
+        # lost its link may find it: each takes its own old place, and the player's stays.
+        again = [claim(member) for member in crowd]
+        self.assertFalse(own.is_hung_up(0.5))
+        self.assertTrue(player.call("/currency/get").ok)
+        self.assertTrue(all(channels.hung_up(link.socket) for link, _ in first))
+        self.assertTrue(all(answered for _, answered in again))
+        self.assertFalse(any(channels.hung_up(link.socket) for link, _ in again))
 
     def test_a_fast_flood_of_rest_connections_leaves_a_players_requests_their_answers(self):
         player = self.server.player()
