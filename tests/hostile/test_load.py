@@ -42,6 +42,8 @@ REQUEST_SECONDS = 10
 # second round of closed connections left 0 KiB in every measurement. Four pages let the allocator
 # move, and a leak of what those peers held shows above them.
 MEMORY_SLACK_KIB = 16
+# What an idle signed-in peer may cost a service.
+IDLE_PEER_KIB = 16
 # Far beyond any save that the game data lets a client write, and well within a request's body.
 HUGE_SAVE_BYTES = 256 * 1024
 HONEST_SAVE_BYTES = 2048
@@ -227,6 +229,25 @@ class Load(unittest.TestCase):
         self.assertTrue(all(channels.hung_up(link.socket) for link, _ in first))
         self.assertTrue(all(answered for _, answered in again))
         self.assertFalse(any(channels.hung_up(link.socket) for link, _ in again))
+
+    def test_idle_signed_in_peers_cost_each_service_a_bounded_memory(self):
+        crowd = [self.server.player(name=f"idle{index}", source=rest.crowd_address(index))
+                 for index in range(ALL_PEERS)]
+        # What the accounts' first requests cost the store is not the peers'.
+        for member in crowd:
+            self.assertTrue(member.call("/currency/get").ok)
+        # Each service's peers stay while the next one's come, so that none reuses what another
+        # has freed.
+        for name in ("push", "chat", "rooms"):
+            with self.subTest(name):
+                before = rest.resident_kib(self.server.process)
+                links = [self.signed_in(name, member) for member in crowd]
+                time.sleep(0.5)
+                grown = rest.resident_kib(self.server.process) - before
+                print(f"{name}: {grown:+d} KiB for {ALL_PEERS} idle signed-in peers, "
+                      f"{grown * 1024 // ALL_PEERS} bytes each", file=sys.stderr)
+                self.assertLess(grown, ALL_PEERS * IDLE_PEER_KIB)
+                self.assertFalse(any(channels.hung_up(link.socket) for link in links))
 
     def test_a_fast_flood_of_rest_connections_leaves_a_players_requests_their_answers(self):
         player = self.server.player()
