@@ -37,8 +37,9 @@ inline constexpr std::int32_t kLargestHello = 2048;
 
 // The new accounts that one address may open within `kAccountWindow`: a household that starts
 // the game on one machine, a player who clears the game's data now and then, and a developer's
-// tries, all fit; past them the sign-in of a new device token is refused, while every account
-// that exists signs in as ever.
+// tries, all fit; past them a new device token takes the place of an account that the address
+// opened and never used (`rules/account_openings.h`), or is refused when there is none, while
+// every account that exists signs in as ever.
 inline constexpr std::size_t kAccountsPerAddress = 30;
 inline constexpr TimeSpan kAccountWindow{60 * 60 * kTicksPerSecond};
 

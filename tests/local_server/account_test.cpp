@@ -9,7 +9,9 @@
 #include "data/rest/pvp.h"
 #include "data/rest/settings.h"
 #include "engine/crypto/md5_hash.h"
+#include "local_server/peer_limits.h"
 #include "local_server/rest/http_server.h"
+#include "local_server/rules/account_openings.h"
 #include "local_server/rules/save_bound.h"
 #include "server_test.h"
 #include "support/packed_content.h"
@@ -71,6 +73,45 @@ TEST_F(ServerTest, OnlyTheUsersOwnNewestSessionCounts) {
     EXPECT_EQ(Json::Read<CommandRes>(answer.body)->status, 3);
   }
   EXPECT_EQ(Load(current).currency->gold, gold);
+}
+
+// Past the new accounts that its address may open, a newcomer takes the place of the oldest that
+// was never used once its player has had the time to use it: used ones stay, and with none left
+// the newcomer is told when to try again.
+TEST_F(ServerTest, PastItsShareAnAddressGivesANewcomerThePlaceOfAnUnusedAccount) {
+  std::vector<Player> opened;
+  for (std::size_t number = 0; number < PeerLimits::kAccountsPerAddress; ++number) {
+    opened.push_back(SignIn(fmt::format("crowd{}", number)));
+    clock.Advance(TimeSpan(kTicksPerSecond));
+  }
+  // A request, a second sign-in, and a friend's invitation, which the invited account holds too.
+  Load(opened[0]);
+  SignIn("crowd1");
+  EXPECT_TRUE(Ask<FriendsInvite>(opened[3], {.friendId = opened[2].userId}).invited);
+  const auto newcomer = [&](const std::string& token) {
+    Player player;
+    return Send<PVantorAuth>(player, {.accessToken = token});
+  };
+  // The oldest unused account was opened too lately.
+  EXPECT_EQ(newcomer("newcomer").status, 429);
+  clock.Advance(AccountOpenings::kUnusedAfter - TimeSpan(25 * kTicksPerSecond));
+  ASSERT_TRUE(newcomer("newcomer").result == HttpResult::Success);
+  EXPECT_EQ(Send<GetSave>(opened[4]).status, 440);
+  Player player = SignIn("newcomer");
+  Load(player);
+  // Every other unused account gives its place up, oldest first, and then none is left.
+  clock.Advance(AccountOpenings::kUnusedAfter);
+  for (std::size_t number = 5; number < PeerLimits::kAccountsPerAddress; ++number) {
+    ASSERT_TRUE(newcomer(fmt::format("later{}", number)).result == HttpResult::Success) << number;
+    EXPECT_EQ(Send<GetSave>(opened[number]).status, 440);
+  }
+  const HttpTransfer refused = newcomer("one too many");
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_GT(Json::Read<RetryLaterRes>(refused.body)->retryIn, 0);
+  for (const Player& kept : {opened[0], opened[2], opened[3], player}) {
+    Player again = kept;
+    EXPECT_TRUE(Send<GetSave>(again).result == HttpResult::Success) << kept.userId.c_str();
+  }
 }
 
 // A new account's first name obeys the same rule: one that does not fit gives the default name.
