@@ -13,6 +13,7 @@
 #include "local_server/rest/http_server.h"
 #include "local_server/rules/account_openings.h"
 #include "local_server/rules/save_bound.h"
+#include "push_listener.h"
 #include "server_test.h"
 #include "support/packed_content.h"
 
@@ -86,29 +87,38 @@ TEST_F(ServerTest, PastItsShareAnAddressGivesANewcomerThePlaceOfAnUnusedAccount)
   }
   // A request, a second sign-in, and a friend's invitation, which the invited account holds too.
   Load(opened[0]);
-  SignIn("crowd1");
+  const Player signedInAgain = SignIn("crowd1");
   EXPECT_TRUE(Ask<FriendsInvite>(opened[3], {.friendId = opened[2].userId}).invited);
   const auto newcomer = [&](const std::string& token) {
     Player player;
     return Send<PVantorAuth>(player, {.accessToken = token});
   };
-  // The oldest unused account was opened too lately.
+  // The oldest unused account was opened too lately, and then its push connection claims it.
   EXPECT_EQ(newcomer("newcomer").status, 429);
   clock.Advance(AccountOpenings::kUnusedAfter - TimeSpan(25 * kTicksPerSecond));
-  ASSERT_TRUE(newcomer("newcomer").result == HttpResult::Success);
-  EXPECT_EQ(Send<GetSave>(opened[4]).status, 440);
+  {
+    const Listener claim(*server, servers, opened[4].userId);
+    ASSERT_TRUE(newcomer("newcomer").result == HttpResult::Success);
+  }
+  EXPECT_EQ(Send<GetSave>(opened[5]).status, 440);
   Player player = SignIn("newcomer");
   Load(player);
-  // Every other unused account gives its place up, oldest first, and then none is left.
+  // Every other unused account gives its place up, and then none is left.
   clock.Advance(AccountOpenings::kUnusedAfter);
-  for (std::size_t number = 5; number < PeerLimits::kAccountsPerAddress; ++number) {
-    ASSERT_TRUE(newcomer(fmt::format("later{}", number)).result == HttpResult::Success) << number;
-    EXPECT_EQ(Send<GetSave>(opened[number]).status, 440);
+  HttpTransfer answer;
+  std::size_t givenUp = 0;
+  while (givenUp <= PeerLimits::kAccountsPerAddress &&
+         (answer = newcomer(fmt::format("later{}", givenUp))).result == HttpResult::Success) {
+    ++givenUp;
   }
-  const HttpTransfer refused = newcomer("one too many");
-  EXPECT_EQ(refused.status, 429);
-  EXPECT_GT(Json::Read<RetryLaterRes>(refused.body)->retryIn, 0);
-  for (const Player& kept : {opened[0], opened[2], opened[3], player}) {
+  // All but the four used and the one given up already, the claimed one among them.
+  EXPECT_EQ(givenUp, PeerLimits::kAccountsPerAddress - 5);
+  EXPECT_EQ(answer.status, 429);
+  EXPECT_GT(Json::Read<RetryLaterRes>(answer.body)->retryIn, 0);
+  for (std::size_t number = 4; number < PeerLimits::kAccountsPerAddress; ++number) {
+    EXPECT_EQ(Send<GetSave>(opened[number]).status, 440) << number;
+  }
+  for (const Player& kept : {opened[0], signedInAgain, opened[2], opened[3], player}) {
     Player again = kept;
     EXPECT_TRUE(Send<GetSave>(again).result == HttpResult::Success) << kept.userId.c_str();
   }
