@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,8 @@
 namespace qx::local::PeerLimits {
 
 // Past this many peers of one service, a newcomer takes the place of the oldest that has not
-// signed in, or when all have, that of the oldest of the account that keeps the most places: a
-// crowd of signed-in accounts never locks out a player who comes after it.
+// signed in, or when all have, one of an account that keeps the most places: a crowd of
+// signed-in accounts never locks out a player who comes after it.
 inline constexpr std::size_t kMaxPeers = 256;
 // Past this many peers of one address that have not signed in, a newcomer from there takes the
 // place of the oldest of them, so that one address never keeps more than a quarter waiting.
@@ -36,8 +37,9 @@ inline constexpr std::int32_t kLargestHello = 2048;
 
 // The new accounts that one address may open within `kAccountWindow`: a household that starts
 // the game on one machine, a player who clears the game's data now and then, and a developer's
-// tries, all fit; past them the sign-in of a new device token is refused, while every account
-// that exists signs in as ever.
+// tries, all fit; past them a new device token takes the place of an account that the address
+// opened and never used (`rules/account_openings.h`), or is refused when there is none, while
+// every account that exists signs in as ever.
 inline constexpr std::size_t kAccountsPerAddress = 30;
 inline constexpr TimeSpan kAccountWindow{60 * 60 * kTicksPerSecond};
 
@@ -59,20 +61,35 @@ auto OldestWaiting(Peers& peers, const PlaceOf& placeOf, std::string_view addres
   });
 }
 
-// The oldest peer of the account that keeps the most places open; the oldest of the first such
-// account when several keep as many.
+// When every place is signed in: the peer whose place a newcomer from `address` takes. Only the
+// accounts that keep the most places give one up. Among them, on the push channel where each
+// account keeps one place, an honest player looks like any member of a crowd, so their places are
+// counted by address: the address that keeps the most gives up one, and when several keep as
+// many, the newcomer's own address among them. A member of a crowd that reconnects while its old
+// connection stands so takes its own place, and a crowd that shares an address pays for itself;
+// in either case the oldest place of that address goes.
 template <class Peers, class PlaceOf>
-auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf) {
+auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf, std::string_view address) {
   std::map<std::string_view, std::size_t> held;
   for (const auto& peer : peers) {
     const Place place = placeOf(peer);
     held[place.account] += place.open ? 1 : 0;
   }
-  const auto largest =
-      std::ranges::max_element(held, {}, [](const auto& account) { return account.second; });
+  const std::size_t most = std::ranges::max(held | std::views::values);
+  const auto isCandidate = [&](const Place& place) {
+    return place.open && held[place.account] == most;
+  };
+  std::map<std::string_view, std::size_t> byAddress;
+  for (const auto& peer : peers) {
+    const Place place = placeOf(peer);
+    byAddress[place.address] += isCandidate(place) ? 1 : 0;
+  }
+  const std::size_t mostThere = std::ranges::max(byAddress | std::views::values);
+  const bool ownGivesUp = byAddress.contains(address) && byAddress[address] == mostThere;
   return std::ranges::find_if(peers, [&](const auto& peer) {
     const Place place = placeOf(peer);
-    return place.open && place.account == largest->first;
+    return isCandidate(place) &&
+           (ownGivesUp ? place.address == address : byAddress[place.address] == mostThere);
   });
 }
 
@@ -80,8 +97,8 @@ auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf) {
 
 // The next waiting connection, making room for it when its address or the service is full: the
 // oldest peer that has not signed in (of that address first) is hung up on by `hangUp`, or when
-// every place is signed in, the oldest of the account that keeps the most. Null when no
-// connection waits.
+// every place is signed in, one of an account that keeps the most (`OldestOfLargestAccount`).
+// Null when no connection waits.
 template <class Peers, class PlaceOf, class HangUp>
 std::unique_ptr<TcpConnection> Accept(TcpListener& listener, Peers& peers, const PlaceOf& placeOf,
                                       const HangUp& hangUp) {
@@ -105,7 +122,7 @@ std::unique_ptr<TcpConnection> Accept(TcpListener& listener, Peers& peers, const
       hangUp(*oldest);
       return connection;
     }
-    hangUp(*detail::OldestOfLargestAccount(peers, placeOf));
+    hangUp(*detail::OldestOfLargestAccount(peers, placeOf, address));
     return connection;
   }
   return nullptr;

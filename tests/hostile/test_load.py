@@ -26,6 +26,8 @@ ACCOUNTS_PER_ADDRESS = 30
 # signed in.
 ALL_PEERS = 256
 WAITING_PER_ADDRESS = 64
+# How many accounts a crowd opens at most to find those it brings to a full push channel.
+CROWD_ACCOUNTS_TRIED = 2000
 # The connections that one account keeps at once.
 PER_ACCOUNT = 4
 # Loopback answers to every 127.x.y.z, so one machine can come from many addresses.
@@ -40,6 +42,8 @@ REQUEST_SECONDS = 10
 # second round of closed connections left 0 KiB in every measurement. Four pages let the allocator
 # move, and a leak of what those peers held shows above them.
 MEMORY_SLACK_KIB = 16
+# What an idle signed-in peer may cost a service.
+IDLE_PEER_KIB = 16
 # Far beyond any save that the game data lets a client write, and well within a request's body.
 HUGE_SAVE_BYTES = 256 * 1024
 HONEST_SAVE_BYTES = 2048
@@ -191,6 +195,59 @@ class Load(unittest.TestCase):
                 self.assertEqual(sum(hung_up), 1)
                 for link in flood:
                     link.close()
+
+    def test_a_crowd_that_reconnects_to_a_full_push_channel_leaves_the_player_its_place(self):
+        # On the push channel each account keeps one place, as the player's does. A crowd picks
+        # which of its accounts it brings: here those whose ids sort after the player's.
+        player = min((self.server.player(name="player") for _ in range(4)),
+                     key=lambda candidate: candidate.user_id)
+        own = self.signed_in("push", player)
+        crowd = []
+        for index in range(CROWD_ACCOUNTS_TRIED):
+            if len(crowd) == ALL_PEERS - 1:
+                break
+            member = self.server.player(name=f"crowd{index}", source=rest.crowd_address(index))
+            if member.user_id > player.user_id:
+                crowd.append(member)
+        self.assertEqual(len(crowd), ALL_PEERS - 1)
+
+        def claim(member):
+            """A claim of the member from its own address; whether the channel answered it."""
+            link = channels.Push(self.server, source=member.source)
+            self.addCleanup(link.close)
+            answered = link.init(member.user_id) is not None
+            self.assertTrue(member.call("/currency/get").ok)
+            return link, answered
+
+        first = [claim(member) for member in crowd]
+        self.assertTrue(all(answered for _, answered in first))
+        # Every member connects again while its old connection still stands, as a client that
+        # lost its link may find it: each takes its own old place, and the player's stays.
+        again = [claim(member) for member in crowd]
+        self.assertFalse(own.is_hung_up(0.5))
+        self.assertTrue(player.call("/currency/get").ok)
+        self.assertTrue(all(channels.hung_up(link.socket) for link, _ in first))
+        self.assertTrue(all(answered for _, answered in again))
+        self.assertFalse(any(channels.hung_up(link.socket) for link, _ in again))
+
+    def test_idle_signed_in_peers_cost_each_service_a_bounded_memory(self):
+        crowd = [self.server.player(name=f"idle{index}", source=rest.crowd_address(index))
+                 for index in range(ALL_PEERS)]
+        # What the accounts' first requests cost the store is not the peers'.
+        for member in crowd:
+            self.assertTrue(member.call("/currency/get").ok)
+        # Each service's peers stay while the next one's come, so that none reuses what another
+        # has freed.
+        for name in ("push", "chat", "rooms"):
+            with self.subTest(name):
+                before = rest.resident_kib(self.server.process)
+                links = [self.signed_in(name, member) for member in crowd]
+                time.sleep(0.5)
+                grown = rest.resident_kib(self.server.process) - before
+                print(f"{name}: {grown:+d} KiB for {ALL_PEERS} idle signed-in peers, "
+                      f"{grown * 1024 // ALL_PEERS} bytes each", file=sys.stderr)
+                self.assertLess(grown, ALL_PEERS * IDLE_PEER_KIB)
+                self.assertFalse(any(channels.hung_up(link.socket) for link in links))
 
     def test_a_fast_flood_of_rest_connections_leaves_a_players_requests_their_answers(self):
         player = self.server.player()

@@ -7,6 +7,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 import channels
@@ -91,9 +92,10 @@ class NormalClient(unittest.TestCase):
         self.assertGreater(holder.opened, 4 * IDLE_PER_SERVICE)
 
     def test_a_newcomer_past_the_new_accounts_of_its_machine_hears_when_to_try_again(self):
-        # A program on the same machine has opened all the new accounts that its address may.
+        # A program on the same machine has opened all the new accounts that its address may, and
+        # uses each of them.
         for number in range(ACCOUNTS_PER_ADDRESS):
-            self.server.player(name=f"flood{number}")
+            self.assertTrue(self.server.player(name=f"flood{number}").values().ok)
         refused = self.server.post(rest.SIGN_IN, {"requestId": 1, "accessToken": "one more",
                                                   "version": "1.0.0", "offset": 0,
                                                   "platform": "Android", "name": "player"})
@@ -103,8 +105,31 @@ class NormalClient(unittest.TestCase):
         self.play("retry_later.journey")
 
 
+    def test_a_newcomer_past_the_unused_accounts_of_its_machine_plays_on(self):
+        # A program on the same machine has opened all the new accounts that its address may, and
+        # left them as they were opened.
+        flood = [self.server.player(name=f"flood{number}")
+                 for number in range(ACCOUNTS_PER_ADDRESS)]
+        time.sleep(UNUSED_AFTER_SECONDS + 1)
+        # Our own client, started for the first time there, signs in in the place of the oldest.
+        self.play("first_battle.journey")
+        self.assertEqual(flood[0].call("/currency/get").status, 440)
+        with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
+            player = rest.Player(self.server, file.read().strip())
+        self.assertGreaterEqual(self.account(player)[1], 1)
+        # The program opens on: each new account takes the place of one of its own, and the
+        # player's stays.
+        for number in range(1, ACCOUNTS_PER_ADDRESS):
+            self.server.player(name=f"again{number}")
+        with self.assertRaisesRegex(RuntimeError, r"Answer\(429"):
+            self.server.player(name="one too many")
+        self.assertTrue(player.sign_in().ok)
+        self.assertGreaterEqual(self.account(player)[1], 1)
+
 # The new accounts that one address may open within the window.
 ACCOUNTS_PER_ADDRESS, ACCOUNT_WINDOW_SECONDS = 30, 3600
+# How long a new account that has not been used is surely its player's.
+UNUSED_AFTER_SECONDS = 30
 # As many idle connections as one address may keep waiting on each service.
 IDLE_PER_SERVICE = 64
 

@@ -9,8 +9,11 @@
 #include "data/rest/pvp.h"
 #include "data/rest/settings.h"
 #include "engine/crypto/md5_hash.h"
+#include "local_server/peer_limits.h"
 #include "local_server/rest/http_server.h"
+#include "local_server/rules/account_openings.h"
 #include "local_server/rules/save_bound.h"
+#include "push_listener.h"
 #include "server_test.h"
 #include "support/packed_content.h"
 
@@ -71,6 +74,54 @@ TEST_F(ServerTest, OnlyTheUsersOwnNewestSessionCounts) {
     EXPECT_EQ(Json::Read<CommandRes>(answer.body)->status, 3);
   }
   EXPECT_EQ(Load(current).currency->gold, gold);
+}
+
+// Past the new accounts that its address may open, a newcomer takes the place of the oldest that
+// was never used once its player has had the time to use it: used ones stay, and with none left
+// the newcomer is told when to try again.
+TEST_F(ServerTest, PastItsShareAnAddressGivesANewcomerThePlaceOfAnUnusedAccount) {
+  std::vector<Player> opened;
+  for (std::size_t number = 0; number < PeerLimits::kAccountsPerAddress; ++number) {
+    opened.push_back(SignIn(fmt::format("crowd{}", number)));
+    clock.Advance(TimeSpan(kTicksPerSecond));
+  }
+  // A request, a second sign-in, and a friend's invitation, which the invited account holds too.
+  Load(opened[0]);
+  const Player signedInAgain = SignIn("crowd1");
+  EXPECT_TRUE(Ask<FriendsInvite>(opened[3], {.friendId = opened[2].userId}).invited);
+  const auto newcomer = [&](const std::string& token) {
+    Player player;
+    return Send<PVantorAuth>(player, {.accessToken = token});
+  };
+  // The oldest unused account was opened too lately, and then its push connection claims it.
+  EXPECT_EQ(newcomer("newcomer").status, 429);
+  clock.Advance(AccountOpenings::kUnusedAfter - TimeSpan(25 * kTicksPerSecond));
+  {
+    const Listener claim(*server, servers, opened[4].userId);
+    ASSERT_TRUE(newcomer("newcomer").result == HttpResult::Success);
+  }
+  EXPECT_EQ(Send<GetSave>(opened[5]).status, 440);
+  Player player = SignIn("newcomer");
+  Load(player);
+  // Every other unused account gives its place up, and then none is left.
+  clock.Advance(AccountOpenings::kUnusedAfter);
+  HttpTransfer answer;
+  std::size_t givenUp = 0;
+  while (givenUp <= PeerLimits::kAccountsPerAddress &&
+         (answer = newcomer(fmt::format("later{}", givenUp))).result == HttpResult::Success) {
+    ++givenUp;
+  }
+  // All but the four used and the one given up already, the claimed one among them.
+  EXPECT_EQ(givenUp, PeerLimits::kAccountsPerAddress - 5);
+  EXPECT_EQ(answer.status, 429);
+  EXPECT_GT(Json::Read<RetryLaterRes>(answer.body)->retryIn, 0);
+  for (std::size_t number = 4; number < PeerLimits::kAccountsPerAddress; ++number) {
+    EXPECT_EQ(Send<GetSave>(opened[number]).status, 440) << number;
+  }
+  for (const Player& kept : {opened[0], signedInAgain, opened[2], opened[3], player}) {
+    Player again = kept;
+    EXPECT_TRUE(Send<GetSave>(again).result == HttpResult::Success) << kept.userId.c_str();
+  }
 }
 
 // A new account's first name obeys the same rule: one that does not fit gives the default name.

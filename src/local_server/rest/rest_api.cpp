@@ -2,6 +2,7 @@
 
 #include "local_server/backend.h"
 #include "local_server/rest/features.h"
+#include "local_server/rules/account_openings.h"
 #include "local_server/rules/refresh.h"
 #include "local_server/rules/session.h"
 
@@ -72,6 +73,7 @@ HttpAnswer RestApi::Run(const Route& route, const HttpCall& request, std::string
       return Refuse(HttpStatus::WrongSession, CommandStatus::WrongSession);
     }
     _backend.push.Vouch(account->userId(), account->sessionDigest);
+    AccountOpenings::Used(call, account->userId());
     answer = HandleOnce(call, *account, route, request.path, sender.requestId, json);
   } else {
     answer = route.handle(call, nullptr, json);

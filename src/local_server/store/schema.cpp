@@ -43,6 +43,10 @@ constexpr std::string_view kSteps[] = {
     // The rooms that outlive a restart (`store/kept_rooms.h`): a MessagePack `KeptRoom` in Base64.
     "CREATE TABLE kept_rooms (name TEXT, version TEXT, kept_at INTEGER NOT NULL,"
     " room TEXT NOT NULL, PRIMARY KEY (name, version))",
+    // The new accounts that have not been used since their opening (`rules/account_openings.h`).
+    "CREATE TABLE account_openings (user_id TEXT PRIMARY KEY, address TEXT NOT NULL,"
+    " opened_at INTEGER NOT NULL, state_digest TEXT NOT NULL)",
+    "CREATE INDEX account_openings_order ON account_openings (address, opened_at)",
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "local_server/backend.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/account_openings.h"
 #include "local_server/rules/clans.h"
 #include "local_server/rules/player_name.h"
 #include "local_server/rules/session.h"
@@ -16,11 +17,14 @@ constexpr char kDefaultName[] = "player";
 
 PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
   Require(!request.accessToken.empty());
-  // Only so many new accounts for one address, so that nobody fills the store with them; the
-  // player is told when the next may open.
+  // Only so many new accounts for one address, so that nobody fills the store with them: past
+  // them a newcomer takes the place of one that its address opened and never used, and only
+  // when there is none is told when the next may open.
   RateBound& openings = call.backend.accountOpenings;
   const DateTime now = call.backend.clock.UtcNow();
-  if (!Session::IsKnown(call, request.accessToken) && !openings.TryCount(call.caller, now)) {
+  const bool known = Session::IsKnown(call, request.accessToken);
+  if (!known && !openings.TryCount(call.caller, now) &&
+      !AccountOpenings::GiveUpUnused(call, call.caller)) {
     throw TooSoon{openings.Wait(call.caller, now)};
   }
   // A new account's name obeys the rule of a name change.
@@ -30,11 +34,17 @@ PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
       Session::AccountOf(call, request.accessToken, hasName ? request.name : kDefaultName, offset);
   account.info->offset = offset;
   Clans::FinishHandOver(call, account);
-  return {.accountId = account.accountId,
-          .userId = account.userId(),
-          .session = Session::Open(call, account),
-          .name = account.name,
-          .offset = offset};
+  PVantorAuthRes answer{.accountId = account.accountId,
+                        .userId = account.userId(),
+                        .session = Session::Open(call, account),
+                        .name = account.name,
+                        .offset = offset};
+  if (known) {
+    AccountOpenings::Used(call, account.userId());
+  } else {
+    AccountOpenings::Opened(call, account);
+  }
+  return answer;
 }
 
 AuthRes SignInAsUser(Call& call, const AuthAsUserReq& request) {
