@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -53,6 +52,15 @@ struct Place {
 
 namespace detail {
 
+template <class Counts>
+std::size_t Most(const Counts& counts) {
+  std::size_t most = 0;
+  for (const auto& [key, count] : counts) {
+    most = std::max(most, count);
+  }
+  return most;
+}
+
 template <class Peers, class PlaceOf>
 auto OldestWaiting(Peers& peers, const PlaceOf& placeOf, std::string_view address) {
   return std::ranges::find_if(peers, [&](const auto& peer) {
@@ -75,7 +83,7 @@ auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf, std::string_vi
     const Place place = placeOf(peer);
     held[place.account] += place.open ? 1 : 0;
   }
-  const std::size_t most = std::ranges::max(held | std::views::values);
+  const std::size_t most = Most(held);
   const auto isCandidate = [&](const Place& place) {
     return place.open && held[place.account] == most;
   };
@@ -84,7 +92,7 @@ auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf, std::string_vi
     const Place place = placeOf(peer);
     byAddress[place.address] += isCandidate(place) ? 1 : 0;
   }
-  const std::size_t mostThere = std::ranges::max(byAddress | std::views::values);
+  const std::size_t mostThere = Most(byAddress);
   const bool ownGivesUp = byAddress.contains(address) && byAddress[address] == mostThere;
   return std::ranges::find_if(peers, [&](const auto& peer) {
     const Place place = placeOf(peer);
