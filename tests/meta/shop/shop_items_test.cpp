@@ -132,7 +132,8 @@ TEST_F(ShopItemsTest, ACrystalPackCountsDoubleForItsFirstPurchaseAndForTwoHolida
 
 // The marks of a pack take rooms of their own: none covers the pack's picture, its figures or
 // another mark, and all stay on the card. A new player's pack shows the bonus and the doubling; a
-// popular pack that was bought keeps its mark when a holiday doubles it again.
+// popular pack that was bought keeps its mark beside the bonus that is still to come, and when a
+// holiday doubles it again.
 TEST_F(ShopItemsTest, ACrystalPacksMarksLeaveItsPictureAndFiguresInSight) {
   EnterMenu();
   ASSERT_TRUE(shop().firstBuyBonus->active);
@@ -146,6 +147,7 @@ TEST_F(ShopItemsTest, ACrystalPacksMarksLeaveItsPictureAndFiguresInSight) {
   const Case cases[] = {
       {false, false, HolidayType::NONE, {"firstBuyBonusBadge", "xBonus"}},
       {true, true, HolidayType::NONE, {"popular"}},
+      {false, true, HolidayType::NONE, {"firstBuyBonusBadge", "popular"}},
       {true, true, HolidayType::CRYSTAL_MADNESS, {"xBonus", "popular"}},
   };
   ShopCrystalItem& card = Make<ShopCrystalItem>("ShopCrystalItem");
