@@ -184,17 +184,24 @@ void Journey::FollowLink(std::string_view file) {
 
 // A client that has rejoined sends READY once its battle scene is up, and until the server answers,
 // neither its battle nor the master's moves on: then its screen must show the pieces that the
-// server noted of the master's board.
+// server noted of the master's board. Only a battle that the rejoin brought counts: right after a
+// resume the battle from before the pause is still on the screen, and it may be waiting for the
+// server's READY after a boss until the client learns that its connection is gone.
 void Journey::CompareRejoinedBoard(std::string_view file) {
   const Contexts& contexts = Contexts::sharedInstance();
   const GlobalContext& global = contexts.global;
+  bool hasLeftItsBattle = false;
   Check(_driver.StepUntil(
             [&] {
-              return global.sceneState().value == SceneState::BATTLE &&
-                     global.gameState().value == GameState::WAIT && global.hasGame();
+              const GameState state =
+                  global.hasGameState() ? global.gameState().value : GameState::NONE;
+              hasLeftItsBattle |= state != GameState::START && state != GameState::BATTLE &&
+                                  state != GameState::WAIT && state != GameState::ANIMATION;
+              return hasLeftItsBattle && global.sceneState().value == SceneState::BATTLE &&
+                     state == GameState::WAIT && global.hasGame();
             },
             kRejoinSeconds),
-        "no battle waits for its start");
+        "no rejoined battle waits for its start");
   const std::string path = NotePath(file);
   Check(Files::Exists(path), "the server noted no board in {}", path);
   std::vector<std::string> held = Text::Split(Files::Read(path), '\n');

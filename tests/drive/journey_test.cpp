@@ -12,6 +12,7 @@
 #include "data/player/tower_profile.h"
 #include "drive/node_query.h"
 #include "ecs/contexts.h"
+#include "engine/storage/files.h"
 #include "engine/ui/label.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -92,6 +93,38 @@ TEST_F(JourneyTest, TheMonkeyLeavesEveryScreenItReachesOrFails) {
 
   journey.driver().root().CreateChild("stuck").Add<ByButton>();
   ExpectFailure("monkey 1", "stuck cannot be left");
+}
+
+// Right after a resume the battle from before the pause is still on the screen, and it may be
+// waiting for the server's READY after a boss: `views` does not take it for the battle that the
+// rejoin brings, but waits until the client has left it and a battle waits for its start again.
+TEST_F(JourneyTest, ViewsComparesOnlyABattleThatCameUpAfterTheOneOnTheScreen) {
+  struct Rejoin : Behaviour {
+    void OnUpdate() override {
+      if (isDue && ++frames == 3) {
+        Contexts::sharedInstance().global.ReplaceGameState(GameState::DISCONNECT);
+      } else if (frames == 6) {
+        Contexts::sharedInstance().global.ReplaceGameState(GameState::WAIT);
+      }
+    }
+    bool isDue = false;
+    int frames = 0;
+  };
+  GlobalContext& global = Contexts::sharedInstance().global;
+  Node& root = journey.driver().root();
+  global.ReplaceGame(&root);
+  global.ReplaceSceneState(SceneState::BATTLE);
+  global.ReplaceGameState(GameState::WAIT);
+  // The board that the screen shows: no piece at all.
+  const TemporaryFolder folder;
+  const std::string board = folder.path() + "/restored-board.txt";
+  Files::Write(board, "");
+  ExpectFailure("views " + board, "no rejoined battle waits for its start");
+
+  global.ReplaceGameState(GameState::WAIT);
+  root.CreateChild("rejoin").Add<Rejoin>().isDue = true;
+  journey.Play("views " + board);
+  EXPECT_EQ(global.gameState().value, GameState::WAIT);
 }
 
 // Nothing but the seed decides what the monkey does.

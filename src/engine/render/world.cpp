@@ -40,13 +40,17 @@ void World::Draw(DrawList& list) {
 
 void World::SpaceTextsApart(const Projection& view) {
   std::vector<WorldText*> shown;
-  std::vector<Rect> texts;
+  std::vector<TextSpacing::Placing> texts;
   for (WorldText* text : _apart) {
     text->_shift = {};
+    text->_isCrowdedOut = false;
     // A faded one, or one without a text, is in nobody's way.
     if (!text->text().empty() && text->color().a > 0) {
+      const Rect bounds = text->ScreenBounds(view);
       shown.push_back(text);
-      texts.push_back(text->ScreenBounds(view));
+      texts.push_back({bounds, text->crowdReach > 0
+                                   ? std::optional(text->crowdReach * bounds.height)
+                                   : std::nullopt});
     }
   }
   if (texts.size() < 2 && _clearAreas.empty()) {
@@ -56,9 +60,11 @@ void World::SpaceTextsApart(const Projection& view) {
   for (const ClearArea* area : _clearAreas) {
     clear.push_back(area->screenArea());
   }
-  const std::vector<float> moves = TextSpacing::SpaceApart(texts, clear, kTextGap);
+  const std::vector<std::optional<float>> moves =
+      TextSpacing::SpaceApart(texts, clear, {kTextSideGap, kTextGap});
   for (std::size_t k = 0; k < shown.size(); ++k) {
-    shown[k]->_shift = {0, moves[k]};
+    shown[k]->_shift = {0, moves[k].value_or(0)};
+    shown[k]->_isCrowdedOut = !moves[k];
   }
 }
 

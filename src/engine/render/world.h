@@ -38,8 +38,10 @@ class World {
   void AddClearArea(const ClearArea& area);
   void RemoveClearArea(const ClearArea& area);
 
-  // Between texts that keep apart, in pixels.
+  // Between texts that keep apart, in pixels: above each other, and side by side, where two
+  // numbers closer than a narrow space read as one.
   static constexpr float kTextGap = 2;
+  static constexpr float kTextSideGap = 6;
 
  private:
   friend class Camera;

@@ -6,7 +6,8 @@
 namespace qx {
 
 QX_BEHAVIOUR(WorldText);
-QX_FIELDS(WorldText, Renderer, _text, _bold, fontSize, outline, outlineWidth, keepApart);
+QX_FIELDS(WorldText, Renderer, _text, _bold, fontSize, outline, outlineWidth, keepApart,
+          crowdReach);
 
 void WorldText::SetText(std::string text) {
   if (text != _text) {
@@ -32,6 +33,9 @@ Rect WorldText::ScreenBounds(const Projection& view) const {
 }
 
 void WorldText::DrawWith(DrawList& list, const Projection& view, const Paint& paint) const {
+  if (_isCrowdedOut) {
+    return;
+  }
   Layout().Draw(list, Affine2::Place(_shift) * ToScreen(view) * Centred(),
                 {paint.color, outline, outlineWidth});
 }
@@ -39,6 +43,7 @@ void WorldText::DrawWith(DrawList& list, const Projection& view, const Paint& pa
 void WorldText::OnEnable() {
   Renderer::OnEnable();
   _shift = {};
+  _isCrowdedOut = false;
   if (keepApart && !node().GetInParents<RendererHost>()) {
     stage().Get<World>().AddApart(*this);
   }

@@ -151,6 +151,10 @@ void ShopCrystalItem::Init(Contexts& contexts, Ref<LibShopCrystal> item) {
   if (_xBonusLabelText && anyBonus) {
     _xBonusLabelText->SetText("x" + std::to_string(CrystalFactor(holidayBonus, _x2bonus)));
   }
+  // Its words tell of a bonus, and a pack without one would promise what it does not give.
+  if (_xBonusPanelText) {
+    _xBonusPanelText->node().SetActive(anyBonus);
+  }
   if (_xBonusPanelText && holidayBonus) {
     _xBonusPanelText->SetText(Localize("str_valentine_bonus_ribbon"));
   } else if (_xBonusPanelText && _x2bonus) {

@@ -1,5 +1,7 @@
 #include "engine/render/world.h"
 
+#include <fmt/format.h>
+
 #include "engine/app/scene_test.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -97,6 +99,46 @@ TEST_F(WorldTest, TextsThatKeepApartAreDrawnClearOfEachOtherAndOfClearAreas) {
   }
   EXPECT_EQ(scene.Find("plain")->Require<WorldText>().screenShift(), Vec2{});
   world.RemoveClearArea(band);
+}
+
+// Over a bunch, a reading holds its place and the numbers that would have to go further than their
+// reach give way: they are not drawn, and the others keep clear of them.
+TEST_F(WorldTest, NumbersInACrowdGiveWayToAReadingAndBeyondTheirReach) {
+  std::string numbers;
+  for (int k = 0; k < 8; ++k) {
+    numbers += fmt::format(
+        R"(<WorldText name="number{}" text="24" fontSize="1" keepApart="true" crowdReach="2"/>)",
+        k);
+  }
+  Node& scene = Load(fmt::format(R"(
+    <Camera view="10 10">
+      {}
+      <WorldText name="health" text="985" fontSize="1" keepApart="true" position="0 0.3"/>
+    </Camera>)",
+                                 numbers));
+  At(0, 0);
+  const Projection view = scene.Require<Camera>().projection();
+  const auto& health = scene.Find("health")->Require<WorldText>();
+  EXPECT_EQ(health.screenShift(), Vec2{});
+  EXPECT_FALSE(health.isCrowdedOut());
+  std::vector<Rect> drawn = {health.ScreenBounds(view)};
+  int crowdedOut = 0;
+  for (int k = 0; k < 8; ++k) {
+    const auto& text = scene.Find("number" + std::to_string(k))->Require<WorldText>();
+    if (text.isCrowdedOut()) {
+      ++crowdedOut;
+      continue;
+    }
+    Rect at = text.ScreenBounds(view);
+    EXPECT_LE(std::abs(text.screenShift().y), 2 * at.height) << k;
+    at.y += text.screenShift().y;
+    for (const Rect& other : drawn) {
+      EXPECT_FALSE(at.Overlaps(other)) << k;
+    }
+    drawn.push_back(at);
+  }
+  EXPECT_GT(crowdedOut, 0);
+  EXPECT_GT(drawn.size(), 2u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // ways into it.
 #include "meta/shop/shop_items.h"
 
+#include <fmt/ranges.h>
+
 #include "data/battle/library_data.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_holiday.h"
@@ -113,6 +115,7 @@ TEST_F(ShopItemsTest, ACrystalPackCountsDoubleForItsFirstPurchaseAndForTwoHolida
     EXPECT_EQ(TextOf(card, "xBonusPanelText"), *c.ribbon ? c.ribbon : "kept");
     EXPECT_EQ(Shown(card, "xBonus"), c.bonusObjects);
     EXPECT_EQ(Shown(card, "crystalBaseText"), c.bonusObjects);
+    EXPECT_EQ(Shown(card, "xBonusPanelText"), c.bonusObjects);
     EXPECT_EQ(TextOf(card, "crystalBaseText"), "1000");
     EXPECT_EQ(Shown(card, "popular"), !c.bonusObjects);
     const bool holidayBonus =
@@ -127,29 +130,58 @@ TEST_F(ShopItemsTest, ACrystalPackCountsDoubleForItsFirstPurchaseAndForTwoHolida
   driver().Expect("ShopCrystalItem/nameText", Localize(pack->title));
 }
 
-// The marks of a first purchase take rooms of their own: none covers the pack's picture or its
-// figures, and all stay on the card.
+// The marks of a pack take rooms of their own: none covers the pack's picture, its figures or
+// another mark, and all stay on the card. A new player's pack shows the bonus and the doubling; a
+// popular pack that was bought keeps its mark beside the bonus that is still to come, and when a
+// holiday doubles it again.
 TEST_F(ShopItemsTest, ACrystalPacksMarksLeaveItsPictureAndFiguresInSight) {
   EnterMenu();
   ASSERT_TRUE(shop().firstBuyBonus->active);
-  profile().ReplaceFirstBuyBonus(false);
-  profile().ReplaceCrystalBuy(List<int>{});
+  const Ref<LibShopCrystal> pack = shop().shopCrystals[kPouch];
+  struct Case {
+    bool bonusTaken;
+    bool boughtBefore;
+    HolidayType holiday;
+    std::vector<std::string_view> marks;
+  };
+  const Case cases[] = {
+      {false, false, HolidayType::NONE, {"firstBuyBonusBadge", "xBonus"}},
+      {true, true, HolidayType::NONE, {"popular"}},
+      {false, true, HolidayType::NONE, {"firstBuyBonusBadge", "popular"}},
+      {true, true, HolidayType::CRYSTAL_MADNESS, {"xBonus", "popular"}},
+  };
   ShopCrystalItem& card = Make<ShopCrystalItem>("ShopCrystalItem");
-  card.Init(contexts(), shop().shopCrystals[kPouch]);
-  driver().Wait(0.2f);
   const auto rect = [&](std::string_view name) {
     return Part(card, name).Require<RectTransform>().screenRect();
   };
-  const Rect bounds = rect("button");
-  ASSERT_TRUE(Shown(card, "firstBuyBonusBadge"));
-  ASSERT_TRUE(Shown(card, "xBonusPanelText"));
-  const Rect badge = rect("firstBuyBonusBadge");
-  for (const std::string_view part : {"crystalIcon", "crystalText", "crystalBaseText",
-                                      "xBonusPanelText", "priceText", "nameText"}) {
-    EXPECT_FALSE(badge.Overlaps(rect(part))) << part;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{}", fmt::join(c.marks, " ")));
+    profile().ReplaceFirstBuyBonus(c.bonusTaken);
+    profile().ReplaceCrystalBuy(c.boughtBefore ? List<int>{pack->id} : List<int>{});
+    profile().ReplaceHoliday(c.holiday);
+    card.Init(contexts(), pack);
+    driver().Wait(0.2f);
+    std::vector<std::string_view> parts = {"crystalIcon", "crystalText", "priceText", "nameText"};
+    for (const std::string_view shown : {"crystalBaseText", "xBonusPanelText"}) {
+      if (Shown(card, shown)) {
+        parts.push_back(shown);
+      }
+    }
+    const Rect bounds = rect("button");
+    for (std::size_t i = 0; i < c.marks.size(); ++i) {
+      ASSERT_TRUE(Part(card, c.marks[i]).activeInTree()) << c.marks[i];
+      const Rect mark = rect(c.marks[i]);
+      for (const std::string_view part : parts) {
+        EXPECT_FALSE(mark.Overlaps(rect(part))) << c.marks[i] << " covers " << part;
+      }
+      for (std::size_t j = i + 1; j < c.marks.size(); ++j) {
+        EXPECT_FALSE(mark.Overlaps(rect(c.marks[j]))) << c.marks[i] << " covers " << c.marks[j];
+      }
+      EXPECT_TRUE(mark.min().x >= bounds.min().x && mark.max().x <= bounds.max().x &&
+                  mark.min().y >= bounds.min().y && mark.max().y <= bounds.max().y)
+          << c.marks[i] << " leaves the card";
+    }
   }
-  EXPECT_TRUE(badge.min().x >= bounds.min().x && badge.max().x <= bounds.max().x &&
-              badge.min().y >= bounds.min().y && badge.max().y <= bounds.max().y);
 }
 
 TEST_F(ShopItemsTest, ACrystalPurchaseIsDoubledOnceAndTakesTheServersBalance) {
