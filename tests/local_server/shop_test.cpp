@@ -299,6 +299,49 @@ TEST_F(OfferOrderTest, TheSpecialSlotFollowsTheHolidayThatTheClientHasRolledIn) 
   EXPECT_FALSE(sold());
 }
 
+// The client keeps the second offer slot until the shop renews, and re-rolls the tower slot at each
+// change of rank: each slot sells what its own roll could put in it, as the player was then, and
+// an offer that both slots show sells once in each.
+TEST_F(ShopTest, AnOfferSellsAsTheRollOfItsSlotSawThePlayer) {
+  config.cheats = true;  // for the rank
+  Restart();
+  const auto sold = [&](int offer) {
+    return Pay(IAPType::OFFER, offer).result == HttpResult::Success;
+  };
+  const auto toRank = [&](int rank) {
+    Ask<PvpSetPoints>(player, {.points = library->pvp->rankRatings[rank - 1]});
+    ASSERT_EQ(Load(player).pvp->rank, rank);
+  };
+  const auto renewShop = [&] {
+    clock.Set(DateTime::FromUnixMilliseconds(Load(player).refresh->shopRefresh + 1000));
+    Ask<GetValues>(player);
+    Ask<ConfirmRefresh>(player);
+  };
+  constexpr int kBeginners = 1;
+  constexpr int kChestsAndCrystals = 4;  // no towers: the second slot's from rank 4 on
+  constexpr int kRank4Tower = 110;       // the tower slot's at rank 4, an older tower's from rank 5
+  ASSERT_TRUE(library->GetOffer(kBeginners)->noob);
+
+  // The second slot was rolled at rank 1 and keeps its beginner offer at rank 4.
+  toRank(4);
+  EXPECT_TRUE(sold(kBeginners));
+  EXPECT_FALSE(sold(kBeginners));
+  renewShop();
+  EXPECT_FALSE(sold(kBeginners));
+  // Rolled at rank 4, it keeps an ordinary offer when the rank falls back to 3.
+  toRank(3);
+  EXPECT_TRUE(sold(kChestsAndCrystals));
+
+  // Rolled at rank 5, the second slot shows an older tower's offer, which the tower slot shows too
+  // once the rank falls to 4.
+  toRank(5);
+  renewShop();
+  toRank(4);
+  EXPECT_TRUE(sold(kRank4Tower));
+  EXPECT_TRUE(sold(kRank4Tower));
+  EXPECT_FALSE(sold(kRank4Tower));
+}
+
 TEST_F(ShopTest, TheFirstBuyBonusFollowsTheFirstPurchaseOnce) {
   EXPECT_FALSE(Ask<ShopGetFirsBuyBonus>(player).firstBuyBonus);
   Paid(IAPType::CRYSTAL, 1);

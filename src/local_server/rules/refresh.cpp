@@ -139,6 +139,10 @@ void Confirm(Account& account) {
   if (ended & kDay) {
     FireBoost::ResetVideos(account);
   }
+  // It rolls the offer slots anew when it renews the shop.
+  if (ended & kShop) {
+    OfferSlots::FollowShopRenewal(account);
+  }
 }
 
 void Reannounce(Account& account) {
