@@ -92,6 +92,37 @@ TEST_F(ShopTest, AnItemChargesItsPriceAndGivesItsGoods) {
   EXPECT_EQ(unit.addData->towerResult->tower->id, (*tower)->id);
 }
 
+// A purchase names no slot, and slots hold some of the same goods: 15 common pieces at 10 gold fit
+// slots 2 and 3, 4 rare ones at 50 fit slots 3 and 4. Each of the day's rolls fills every slot,
+// and however the purchases came, they are all sold while they can be shared out among the slots.
+TEST_F(ShopTest, PurchasesThatFitSeveralSlotsAreSharedOutAmongThem) {
+  config.cheats = true;  // for the rank that opens slot 4
+  Restart();
+  Ask<PvpSetPoints>(player, {.points = library->pvp->rankRatings[1]});
+  ASSERT_EQ(Load(player).pvp->rank, 2);
+  const auto pieces = [&](RarityType rarity, int count, int price) {
+    const auto tower = std::ranges::find_if(
+        library->towers, [&](const auto& unit) { return unit->rarity == rarity; });
+    return ShopBuyReq{.price = MakeCurrency(GOLD, count * price),
+                      .product = MakeCurrency(TOWER, count, (*tower)->id)};
+  };
+  const ShopBuyReq common = pieces(RarityType::COMMON, 15, 10);
+  const ShopBuyReq rare = pieces(RarityType::RARE, 4, 50);
+  Give(GOLD, 10000);
+  constexpr int kRollsADay = 7;  // at midnight and by the refresh button every 4 hours
+  const auto bought = [&](const ShopBuyReq& request) {
+    return Ask<ShopBuy>(player, request).change;
+  };
+  for (int roll = 0; roll < kRollsADay; ++roll) {
+    EXPECT_TRUE(bought(rare)) << roll;  // from slot 4
+  }
+  for (int roll = 0; roll < 2 * kRollsADay; ++roll) {
+    EXPECT_TRUE(bought(common)) << roll;  // from slots 2 and 3
+  }
+  EXPECT_FALSE(bought(common));
+  EXPECT_FALSE(bought(rare));
+}
+
 // What no shelf of the game data holds at that price is not sold, whatever the balance.
 TEST_F(ShopTest, WhatCannotBePaidOrGivenCostsNothing) {
   const SaveCurrency before = Balance();
