@@ -15,6 +15,7 @@
 #include "data/meta/lib_shop.h"
 #include "engine/text/text.h"
 #include "local_server/backend.h"
+#include "local_server/rules/refresh.h"
 #include "local_server/rules/reward_takes.h"
 #include "local_server/rules/shop_goods.h"
 #include "local_server/rules/wallet.h"
@@ -153,13 +154,14 @@ std::string QuestRewardKey(std::int32_t questId, int index) {
 
 // One of the quest's rewards, at most at its amount, once in the period of the quest's group (the
 // ads chest's as often as its day can do it); the first reward taken of a quest counts it among
-// those that its group has drawn. A premium quest
-// pays only a player who bought the season pass.
+// those that its group has drawn. A premium quest pays only a player who had bought the pass of
+// the season whose quests the client holds.
 bool TakeQuestReward(const Call& call, Account& account, int questId, const LibCurrency& amount) {
   const LibQuests& quests = *call.library.quests;
   const Ref<LibQuest> root = quests.GetQuestParent(questId);
   const Ref<LibQuest> quest = root ? root->FindByID(questId) : nullptr;
-  if (!quest || quest->isGroup() || (quest->needsBattlePass() && !account.battlePass->active)) {
+  if (!quest || quest->isGroup() ||
+      (quest->needsBattlePass() && !Refresh::QuestSeasonPass(account).active)) {
     return false;
   }
   const QuestRenewal renewal = RenewalOf(call, account, *root);

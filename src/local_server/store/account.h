@@ -138,6 +138,9 @@ struct Account : SaveGetRes {
   // the second slot, at each renewal of the shop; null until the server first sees the player.
   Ref<OfferSlotRoll> towerSlotRoll;
   Ref<OfferSlotRoll> secondSlotRoll;
+  // The battle pass as it stood when its season ended, which the client keeps offering until it
+  // confirms the new season; null until a season has ended.
+  Ref<SaveBattlePass> endedBattlePass;
   // A board that the player's start-board group gave, which a later draw of the same player before
   // the first save replaces; 0 for none.
   std::int32_t startBoard = 0;
@@ -159,7 +162,7 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         pvpFireVideos, coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles,
         supportChestDefeats, clanId, clanJoinWait, clanRequests, leftClanId, leftClanDate,
         activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers, offersBought, promoCodes,
-        rewardTakes, specialOfferRoll, towerSlotRoll, secondSlotRoll, startBoard, friends,
-        friendInvites, friendRequests, leagueDecks, ratings);
+        rewardTakes, specialOfferRoll, towerSlotRoll, secondSlotRoll, endedBattlePass, startBoard,
+        friends, friendInvites, friendRequests, leagueDecks, ratings);
 
 }  // namespace qx::local
