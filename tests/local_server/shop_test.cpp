@@ -205,21 +205,26 @@ TEST_F(ShopTest, AReplayedRequestIsAnsweredAgainAndCreditsOnce) {
 }
 
 TEST_F(ShopTest, ACrystalPackDoublesAtItsFirstPurchaseAndInCrystalHolidays) {
+  // The balance is read by a profile load, after the purchase, which looks at the holiday anew.
+  int last = Balance().crystal;
   const auto crystalsFor = [&](IAPType type, int pack) {
-    const int before = Balance().crystal;
     Paid(type, pack);
-    return Balance().crystal - before;
+    const int before = std::exchange(last, Balance().crystal);
+    return last - before;
   };
   const int base = library->shop->shopCrystals[0]->crystal;  // id 1
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL_X2, 1), 2 * base);
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL_X2, 1), base);  // the first purchase is behind it
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 1), base);
 
+  // The client shows the holiday that its last profile load found running.
   clock.Set(DateTime(2026, 2, 12, 12));  // Valentine's
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 1), base);
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 1), 2 * base);
   const int second = library->shop->shopCrystals[1]->crystal;  // id 2
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL_X2, 2), 4 * second);
-  clock.Set(DateTime(2026, 10, 28, 12));  // Halloween doubles nothing
+  clock.Set(DateTime(2026, 10, 28, 12));                    // Halloween doubles nothing
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 2), 2 * second);  // the client still shows Valentine's
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 2), second);
 }
 

@@ -188,6 +188,10 @@ void FollowHoliday(const Call& call, Account& account) {
   Roll(account, Holiday::Running(call, account));
 }
 
+HolidayType ClientHoliday(const Account& account) {
+  return HeldHoliday(account);
+}
+
 std::int32_t SpecialRoll(const Account& account) {
   return account.specialOfferRoll ? account.specialOfferRoll->number : 0;
 }

@@ -31,6 +31,8 @@ void FollowShopRenewal(Account& account);
 // the slot anew when the holiday has changed: the roll that it holds keeps its holiday until then,
 // whatever the server's clock says in between.
 void FollowHoliday(const Call& call, Account& account);
+// The holiday that the client shows, which it took from its last profile load.
+HolidayType ClientHoliday(const Account& account);
 // Which roll of the special slot the client holds now: each roll shows one offer, unbought.
 std::int32_t SpecialRoll(const Account& account);
 

@@ -85,7 +85,9 @@ bool CreditCrystals(Call& call, Account& target, std::int32_t packId, bool doubl
   if (doubled && !target.crystalPacksBought.Contains(pack->id)) {
     crystals *= 2;
   }
-  if (Holiday::DoublesCrystals(Holiday::Running(call, target))) {
+  // Doubled in the holiday that the client showed when it sold the pack, which ran when the client
+  // last loaded the profile.
+  if (Holiday::DoublesCrystals(OfferSlots::ClientHoliday(target))) {
     crystals *= 2;
   }
   if (!target.crystalPacksBought.Contains(pack->id)) {
