@@ -246,5 +246,51 @@ TEST_F(QuestRewardsTest, EveryBoundCountsInThePeriodThatTheClientIsIn) {
   }
 }
 
+// Game data in which a daily quest gives gold twice, and two daily bonuses give gold in amounts
+// that overlap.
+class TwinRewardsTest : public ServerTest {
+ protected:
+  TwinRewardsTest() {
+    std::string document = ReadPackedFile("library.json");
+    const auto replace = [&](const std::string& from, const std::string& to) {
+      const std::size_t at = document.find(from);
+      Check(at != document.npos, "the game data lacks {}", from);
+      document.replace(at, from.size(), to);
+    };
+    replace(
+        R"("rewards":[{"value":120,"type":"GOLD","id":0},{"value":30,"type":"BP_POINTS","id":0}])",
+        R"("rewards":[{"value":120,"type":"GOLD","id":0},{"value":50,"type":"GOLD","id":0}])");
+    replace(R"("bonuses":[)",
+            R"("bonuses":[{"minCount":100,"maxCount":300,"id":4,"priceVideo":[false],)"
+            R"("rewardEase":6,"reward":{"value":1,"type":"GOLD","id":0}},)");
+    Files::Write(LibraryManager::PackedFile(content.path(), LibraryManager::kLibraryResource),
+                 ByteView(document));
+    contentFolder = content.path();
+    Restart();
+  }
+  bool Added(int gold, std::string source) {
+    return Ask<CurrencyAdd>(player, {.currency = MakeCurrency(CurrencyType::GOLD, gold),
+                                     .source = String(source)})
+        .change;
+  }
+
+  TemporaryFolder content;
+  Player player = SignIn();
+};
+
+// Each reward of a quest is taken once, whichever of the same kind the client names first; each
+// bonus whose amounts hold the one taken has its own takes of the day.
+TEST_F(TwinRewardsTest, RewardsOfOneKindAreEachTakenInTheirOwnRight) {
+  EXPECT_TRUE(Added(120, "Quest 1001"));
+  EXPECT_TRUE(Added(50, "Quest 1001"));
+  EXPECT_FALSE(Added(50, "Quest 1001"));
+
+  // Bonus 4 once, and bonus 1 on each of its three takes.
+  for (int take = 0; take < 4; ++take) {
+    EXPECT_TRUE(Added(200, reward_source::kDailyBonus)) << take;
+  }
+  EXPECT_FALSE(Added(200, reward_source::kDailyBonus));
+}
+
 }  // namespace
 }  // namespace qx::local

@@ -166,18 +166,23 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
   }
   const QuestRenewal renewal = RenewalOf(call, account, *root);
   const auto& rewards = quest->rewards;
-  const int index = rewards.FindIndex([&](const Ref<LibCurrency>& reward) {
-    return reward && reward->type == amount.type && reward->id == amount.id &&
-           amount.value <= reward->value;
-  });
-  if (index < 0) {
-    return false;
-  }
   const auto allowanceOf = [&](int rewardIndex) {
     return Allowance{.key = QuestRewardKey(questId, rewardIndex),
                      .most = renewal.each,
                      .period = renewal.period};
   };
+  // A quest may give two rewards of one kind: the first of them that is left.
+  int index = -1;
+  for (int each = 0; each < rewards.count() && index < 0; ++each) {
+    const Ref<LibCurrency>& reward = rewards[each];
+    if (reward && reward->type == amount.type && reward->id == amount.id &&
+        amount.value <= reward->value && RewardTakes::Left(account, allowanceOf(each))) {
+      index = each;
+    }
+  }
+  if (index < 0) {
+    return false;
+  }
   const Allowance reward = allowanceOf(index);
   bool begun = false;
   for (int other = 0; other < rewards.count(); ++other) {
@@ -196,20 +201,22 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
   return RewardTakes::Take(account, reward);
 }
 
-// A bonus's reward within its amounts, as many times a day as the bonus has takes.
-std::optional<Allowance> DailyBonus(const Call& call, const Account& account,
+// A bonus's reward within its amounts, as many times a day as the bonus has takes: each bonus
+// that gives such an amount, in the game data's order, the first with a take left counting it.
+std::vector<Allowance> DailyBonuses(const Call& call, const Account& account,
                                     const LibCurrency& amount) {
+  std::vector<Allowance> allowances;
   for (const Ref<LibDailyBonus>& bonus : call.library.dailyRewards->bonuses) {
     const LibCurrency& reward = *bonus->reward;
     const auto [least, most] = std::minmax(bonus->minCount, bonus->maxCount);
     if (reward.type == amount.type && reward.id == amount.id && amount.value >= least &&
         amount.value <= most) {
-      return Allowance{.key = fmt::format("{}/{}", reward_source::kDailyBonus, bonus->id),
-                       .most = std::max(1, bonus->priceVideo.count()),
-                       .period = RewardTakes::Day(account)};
+      allowances.push_back({.key = fmt::format("{}/{}", reward_source::kDailyBonus, bonus->id),
+                            .most = std::max(1, bonus->priceVideo.count()),
+                            .period = RewardTakes::Day(account)});
     }
   }
-  return std::nullopt;
+  return allowances;
 }
 
 // How often the shelf can be rolled between its renewals, which come each day: the daily shop at
@@ -322,19 +329,6 @@ bool TakeFreeSlot(const Call& call, Account& account, int slot, const LibCurrenc
   });
 }
 
-std::vector<Allowance> Listed(std::optional<Allowance> allowance) {
-  return allowance ? std::vector{std::move(*allowance)} : std::vector<Allowance>{};
-}
-
-// What the source may credit, in the order in which its allowances are used up.
-std::vector<Allowance> AllowancesOf(const Call& call, const Account& account,
-                                    const LibCurrency& amount, std::string_view source) {
-  if (source == reward_source::kDailyBonus) {
-    return Listed(DailyBonus(call, account, amount));
-  }
-  return {};
-}
-
 // Whether the source gives the amount and has a take of it left, which it then counts.
 bool Taken(const Call& call, Account& account, const LibCurrency& amount, std::string_view source) {
   if (amount.value <= 0) {
@@ -346,9 +340,10 @@ bool Taken(const Call& call, Account& account, const LibCurrency& amount, std::s
   if (const auto slot = NumberAfter(source, reward_source::kFreeShopSlot)) {
     return TakeFreeSlot(call, account, *slot, amount);
   }
-  return std::ranges::any_of(
-      AllowancesOf(call, account, amount, source),
-      [&](const Allowance& allowance) { return RewardTakes::Take(account, allowance); });
+  return source == reward_source::kDailyBonus &&
+         std::ranges::any_of(DailyBonuses(call, account, amount), [&](const Allowance& bonus) {
+           return RewardTakes::Take(account, bonus);
+         });
 }
 
 }  // namespace
