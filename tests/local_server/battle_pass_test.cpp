@@ -5,6 +5,7 @@
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
 #include "data/meta/lib_battle_pass.h"
+#include "data/meta/lib_quest.h"
 #include "data/rest/currency.h"
 #include "data/rest/shop.h"
 #include "server_test.h"
@@ -91,6 +92,48 @@ TEST_F(BattlePassTest, ALevelRewardIsTakenOnceBelowTheLevelReachedAndThePaidOneW
   EXPECT_EQ(Pass().rewardsFree, List<std::int32_t>({0, 1}));
   EXPECT_EQ(Pass().rewardsPayed, List<std::int32_t>({1}));
   EXPECT_EQ(Load(player).currency->crystal, crystal + rewards[1]->payed->value);
+}
+
+// A season ends by the server's clock, and the client keeps offering its level rewards, and its
+// premium quests, until it has confirmed the next: those are paid as the ended season stood.
+TEST_F(BattlePassTest, AnEndedSeasonPaysWhatTheClientOffersUntilItConfirmsTheNext) {
+  Give(BP_POINTS, PointsTo(2));
+  Activate();
+  const auto take = [&](std::int32_t season, bool free, int index) {
+    return Send<BattlePassTakeReward>(player, {.season = season, .free = free, .index = index})
+        .status;
+  };
+  const auto premiumQuest = [&](std::int32_t season, int nth) {
+    const Ref<LibQuest> group =
+        library->quests->GetQuestWithId(library->battlePass->GetSeason(season)->questsGroup);
+    List<Ref<LibQuest>> premium = List<Ref<LibQuest>>::Empty();
+    for (const Ref<LibQuest>& quest : group->GetAllQuests()) {
+      if (!quest->isGroup() && quest->needsBattlePass()) {
+        premium.push_back(quest);
+      }
+    }
+    return Ask<CurrencyAdd>(player, {.currency = premium[nth]->rewards[0],
+                                     .source = fmt::format("Quest {}", premium[nth]->id)})
+        .change;
+  };
+  EXPECT_EQ(take(Pass().season, true, 0), 200);
+  EXPECT_TRUE(premiumQuest(Pass().season, 0));
+  const SaveBattlePass ended = Pass();
+
+  clock.Set(DateTime::FromUnixMilliseconds(ended.endDate + 1000));
+  ASSERT_NE(Pass().season, ended.season);
+  ASSERT_FALSE(Pass().active);
+  EXPECT_EQ(take(ended.season, true, 1), 200);
+  EXPECT_EQ(take(ended.season, false, 1), 200);
+  EXPECT_EQ(take(ended.season, false, 1), 400);           // still each once
+  EXPECT_EQ(take(ended.season, true, ended.level), 400);  // nor past the level that it reached
+  EXPECT_EQ(take(Pass().season, true, 0), 400);           // the new season has no level yet
+  EXPECT_TRUE(premiumQuest(ended.season, 1));
+
+  Ask<GetValues>(player);
+  Ask<ConfirmRefresh>(player);
+  EXPECT_EQ(take(ended.season, false, 0), 400);
+  EXPECT_FALSE(premiumQuest(Pass().season, 2));  // the new season's pass is not bought
 }
 
 TEST_F(BattlePassTest, ALevelCostsItsCrystalPriceAndNoneIsSoldPastTheLast) {

@@ -271,7 +271,9 @@ TEST_F(ChestOpenTest, AFreeChestSlotGivesItsChestsOnceForEachRollWhicheverPathTa
                player, {.currency = given, .source = fmt::format("Shop daily item {}", slot)})
         .change;
   };
-  const auto open = [&] { return Open(given->id, nullptr, given->value).status == 200; };
+  const auto open = [&] {
+    return Answer(Open(given->id, nullptr, given->value)).result != nullptr;
+  };
   int takes = 0;
   for (const int slot : holders) {
     ASSERT_TRUE(takeAsReward(slot));

@@ -125,6 +125,7 @@ TEST_F(PushTest, EachShopsSlotsCountInThePeriodThatItsOwnPacketRenews) {
           .change;
     };
   };
+  // For nothing without a price.
   const auto openForPrice = [&](int chest, int count, Ref<LibCurrency> price) {
     return [this, chest, count, price] {
       const HttpTransfer opened =
@@ -141,9 +142,7 @@ TEST_F(PushTest, EachShopsSlotsCountInThePeriodThatItsOwnPacketRenews) {
       // The first slot of the clan shop gives gear away; no slot of the daily shop does.
       {"free slot of the clan shop", slotReward(MakeCurrency(GEAR, 5), 1), kClanRolls},
       // The first slot of the daily shop gives a chest away.
-      {"free chest of the daily shop",
-       [&] { return Send<endpoint::ChestOpen>(player, {.chestId = 1, .count = 1}).status == 200; },
-       kDailyRolls},
+      {"free chest of the daily shop", openForPrice(1, 1, nullptr), kDailyRolls},
       // Only the second slot of the daily shop sells two of that chest for 350 gold, and only the
       // second of the clan shop a chest of its own for 60 crystals.
       {"bought slot of the daily shop", openForPrice(1, 2, MakeCurrency(GOLD, 350)), kDailyRolls},

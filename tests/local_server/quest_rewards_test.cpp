@@ -2,8 +2,11 @@
 // draws them for its renewal, the daily ones each day, the seasonal ones each renewal of the
 // season's quests; and every bound counted in the period that the client is in, which its renewal
 // moves on once it reaches the client.
+#include <algorithm>
 #include <functional>
 
+#include "data/battle/lib_defender.h"
+#include "data/battle/lib_tower.h"
 #include "data/battle/library_data.h"
 #include "data/battle/library_manager.h"
 #include "data/meta/lib_battle_pass.h"
@@ -11,13 +14,16 @@
 #include "data/meta/lib_leagues.h"
 #include "data/meta/lib_quest.h"
 #include "data/meta/lib_shop.h"
+#include "data/rest/chest.h"
 #include "data/rest/currency.h"
+#include "data/rest/shop.h"
 #include "server_test.h"
 #include "support/packed_content.h"
 
 namespace qx::local {
 namespace {
 
+using enum CurrencyType;
 using namespace endpoint;
 
 class QuestRewardsTest : public ServerTest {
@@ -98,64 +104,133 @@ TEST_F(QuestRewardsTest, EveryBoundCountsInThePeriodThatTheClientIsIn) {
   const List<Ref<LibQuest>> dailies = OpenQuests(*Root(library->quests->dailyQuestsGroupId));
   LibQuest& season = *Root(library->battlePass->seasons[0]->questsGroup);
   const List<Ref<LibQuest>> seasonal = OpenQuests(season);
-  const LibQuest& leagueLine = *OpenQuests(*Root(library->leagues->questsGroup))[0];
+  const List<Ref<LibQuest>> leagueLines = OpenQuests(*Root(library->leagues->questsGroup));
   const LibQuest& adsChest = *Root(library->quests->adsChestId);
   const LibDailyBonus& bonus = *library->dailyRewards->bonuses[0];
-  const Ref<LibShopSlot>& firstSlot = library->shop->shopSlots[0];
-  const Ref<LibShopItem> freeItem = firstSlot->items.Find([](const Ref<LibShopItem>& item) {
+  const LibShop& shop = *library->shop;
+  const Ref<LibShopItem> freeItem = shop.shopSlots[0]->items.Find([](const Ref<LibShopItem>& item) {
     return item->currency && (!item->price || item->price->value == 0);
   });
   ASSERT_TRUE(freeItem);
   // Fire boosts 5 + 5, the daily shop's re-rolls 6, the clan shop's 1 and the four daily quests'
   // exchanges and watch-now videos 8: 25 videos, and what a day before left towards a fifth chest.
   constexpr int kAdsChestsADay = 5;
-  // The daily shop renews at midnight and every 4 hours by its refresh button.
-  constexpr int kFreeSlotRollsADay = 7;
+  // The daily shop renews at midnight and every 4 hours by its refresh button, the clan shop at
+  // midnight and by its four refreshes.
+  constexpr int kSlotRollsADay = 7;
+  constexpr int kClanSlotRollsADay = 5;
   using Dates = std::function<std::int64_t(const SaveGetRes&)>;
   const Dates day = [](const SaveGetRes& save) { return save.refresh->dayRefresh; };
+  const Dates shopRenewal = [](const SaveGetRes& save) { return save.refresh->shopRefresh; };
+  const Dates clanShopRenewal = [](const SaveGetRes& save) {
+    return save.refresh->clanShopRefresh;
+  };
+  const Dates seasonEnd = [](const SaveGetRes& save) { return save.leagues->seasonEndDate; };
+  const Dates passEnd = [](const SaveGetRes& save) { return save.battlePass->endDate; };
+  const Dates weeklyQuests = [](const SaveGetRes& save) {
+    return save.refresh->battlePassQuestsRefresh;
+  };
+  const auto gold = [&](Player& someone) { Grant(someone, MakeCurrency(GOLD, 100000)); };
+  const auto added = [&](Player& someone, Ref<LibCurrency> amount, std::string source) {
+    return Ask<CurrencyAdd>(someone, {.currency = std::move(amount), .source = String(source)})
+        .change;
+  };
+  const auto freeSlot = [](int slot) {
+    return fmt::format("{}{}", reward_source::kFreeShopSlot, slot);
+  };
+  const auto common = [](const auto& units) {
+    return (*std::ranges::find_if(
+                units, [](const auto& unit) { return unit->rarity == RarityType::COMMON; }))
+        ->id;
+  };
+  // 8 pieces at 10 gold, which only slot 2 sells; 4 defender pieces at 25, the clan shop's slot 2.
+  const ShopBuyReq commonTowers{.price = MakeCurrency(GOLD, 8 * 10),
+                                .product = MakeCurrency(TOWER, 8, common(library->towers))};
+  const ShopBuyReq commonDefenders{
+      .price = MakeCurrency(GOLD, 4 * 25),
+      .product = MakeCurrency(DEFENDER, 4, common(library->defenders))};
+  const auto chests = [&](Player& someone, int count, Ref<LibCurrency> price) {
+    return Ask<ChestOpen>(someone, {.chestId = 1, .count = count, .price = std::move(price)})
+               .result != nullptr;
+  };
+  const auto paidOffer = [&](Player& someone, int offer) {
+    return Send<PaymentTest>(
+               someone,
+               {.parameters = Receipted(PaymentParameters{.type = "OFFER",
+                                                          .userId = someone.userId,
+                                                          .gameProductId = std::to_string(offer)})})
+               .result == HttpResult::Success;
+  };
+  constexpr int kBeginnersOffer = 1;  // the second slot's up to rank 3
   struct Bound {
     const char* name;
     std::function<bool(Player&, int)> take;  // the nth take of a period
     int most;
     Dates renewal;
-    bool beforeWeeklyQuests = false;  // the renewal comes before the week's one of the quests
+    Dates leadUp = nullptr;  // passed first, as long as it comes before the renewal
+    std::function<void(Player&)> setup = nullptr;
   };
   const Bound bounds[] = {
       {"daily quests", [&](Player& someone, int nth) { return TakeQuest(someone, *dailies[nth]); },
        Root(library->quests->dailyQuestsGroupId)->slotsCount, day},
       {"daily bonus",
        [&](Player& someone, int) {
-         return Ask<CurrencyAdd>(
-                    someone,
-                    {.currency = MakeCurrency(bonus.reward->type, bonus.maxCount, bonus.reward->id),
-                     .source = reward_source::kDailyBonus})
-             .change;
+         return added(someone, MakeCurrency(bonus.reward->type, bonus.maxCount, bonus.reward->id),
+                      reward_source::kDailyBonus);
        },
        bonus.priceVideo.count(), day},
       {"free slot of the daily shop",
+       [&](Player& someone, int) { return added(someone, freeItem->currency, freeSlot(1)); },
+       kSlotRollsADay, shopRenewal},
+      {"free chest slot of the daily shop",
+       [&](Player& someone, int) { return chests(someone, 1, nullptr); }, kSlotRollsADay,
+       shopRenewal},
+      {"paid slot of the daily shop",
+       [&](Player& someone, int) { return Ask<ShopBuy>(someone, commonTowers).change; },
+       kSlotRollsADay, shopRenewal, nullptr, gold},
+      {"paid chest slot of the daily shop",
+       [&](Player& someone, int) { return chests(someone, 2, MakeCurrency(GOLD, 350)); },
+       kSlotRollsADay, shopRenewal, nullptr, gold},
+      {"free slot of the clan shop",
        [&](Player& someone, int) {
-         return Ask<CurrencyAdd>(someone,
-                                 {.currency = freeItem->currency,
-                                  .source = fmt::format("{}1", reward_source::kFreeShopSlot)})
-             .change;
+         return added(someone, shop.shopClans[0]->items[0]->currency, freeSlot(1));
        },
-       kFreeSlotRollsADay, day},
+       kClanSlotRollsADay, clanShopRenewal},
+      {"paid slot of the clan shop",
+       [&](Player& someone, int) { return Ask<ShopBuy>(someone, commonDefenders).change; },
+       kClanSlotRollsADay, clanShopRenewal, nullptr, gold},
+      {"offer of the second slot",
+       [&](Player& someone, int) { return paidOffer(someone, kBeginnersOffer); }, 1, shopRenewal},
       {"ads chest", [&](Player& someone, int) { return TakeQuest(someone, adsChest); },
        kAdsChestsADay, day},
       // A season of the battle pass ends before the week's renewal of its quests.
-      {"seasonal quests",
+      {"seasonal quests at a season's end",
        [&](Player& someone, int nth) { return TakeQuest(someone, *seasonal[nth]); },
-       season.slotsCount, [](const SaveGetRes& save) { return save.battlePass->endDate; }, true},
-      {"league quests", [&](Player& someone, int) { return TakeQuest(someone, leagueLine); }, 1,
-       [](const SaveGetRes& save) { return save.leagues->seasonEndDate; }},
+       season.slotsCount, passEnd, weeklyQuests},
+      {"seasonal quests in a week",
+       [&](Player& someone, int nth) { return TakeQuest(someone, *seasonal[nth]); },
+       season.slotsCount, weeklyQuests, passEnd},
+      {"league quests",
+       [&](Player& someone, int nth) {
+         return TakeQuest(someone, *leagueLines[nth % leagueLines.count()]);
+       },
+       leagueLines.count(), seasonEnd},
+      {"league quests at the grand season's end",
+       [&](Player& someone, int nth) {
+         return TakeQuest(someone, *leagueLines[nth % leagueLines.count()]);
+       },
+       leagueLines.count(), [](const SaveGetRes& save) { return save.leagues->grandSeasonEndDate; },
+       seasonEnd},
   };
   int players = 0;
   for (const Bound& bound : bounds) {
     SCOPED_TRACE(bound.name);
     Player someone = SignIn(fmt::format("bound-{}", ++players));
-    while (bound.beforeWeeklyQuests &&
-           bound.renewal(Load(someone)) > Load(someone).refresh->battlePassQuestsRefresh) {
-      PassTo(someone, Load(someone).refresh->battlePassQuestsRefresh);
+    if (bound.setup) {
+      bound.setup(someone);
+    }
+    while (bound.leadUp && bound.renewal(Load(someone)) > bound.leadUp(Load(someone))) {
+      PassTo(someone, bound.leadUp(Load(someone)));
       Renew(someone);
     }
     for (int nth = 0; nth + 1 < bound.most; ++nth) {
@@ -169,6 +244,52 @@ TEST_F(QuestRewardsTest, EveryBoundCountsInThePeriodThatTheClientIsIn) {
     }
     EXPECT_FALSE(bound.take(someone, bound.most));
   }
+}
+
+// Game data in which a daily quest gives gold twice, and two daily bonuses give gold in amounts
+// that overlap.
+class TwinRewardsTest : public ServerTest {
+ protected:
+  TwinRewardsTest() {
+    std::string document = ReadPackedFile("library.json");
+    const auto replace = [&](const std::string& from, const std::string& to) {
+      const std::size_t at = document.find(from);
+      Check(at != document.npos, "the game data lacks {}", from);
+      document.replace(at, from.size(), to);
+    };
+    replace(
+        R"("rewards":[{"value":120,"type":"GOLD","id":0},{"value":30,"type":"BP_POINTS","id":0}])",
+        R"("rewards":[{"value":120,"type":"GOLD","id":0},{"value":50,"type":"GOLD","id":0}])");
+    replace(R"("bonuses":[)",
+            R"("bonuses":[{"minCount":100,"maxCount":300,"id":4,"priceVideo":[false],)"
+            R"("rewardEase":6,"reward":{"value":1,"type":"GOLD","id":0}},)");
+    Files::Write(LibraryManager::PackedFile(content.path(), LibraryManager::kLibraryResource),
+                 ByteView(document));
+    contentFolder = content.path();
+    Restart();
+  }
+  bool Added(int gold, std::string source) {
+    return Ask<CurrencyAdd>(player, {.currency = MakeCurrency(CurrencyType::GOLD, gold),
+                                     .source = String(source)})
+        .change;
+  }
+
+  TemporaryFolder content;
+  Player player = SignIn();
+};
+
+// Each reward of a quest is taken once, whichever of the same kind the client names first; each
+// bonus whose amounts hold the one taken has its own takes of the day.
+TEST_F(TwinRewardsTest, RewardsOfOneKindAreEachTakenInTheirOwnRight) {
+  EXPECT_TRUE(Added(120, "Quest 1001"));
+  EXPECT_TRUE(Added(50, "Quest 1001"));
+  EXPECT_FALSE(Added(50, "Quest 1001"));
+
+  // Bonus 4 once, and bonus 1 on each of its three takes.
+  for (int take = 0; take < 4; ++take) {
+    EXPECT_TRUE(Added(200, reward_source::kDailyBonus)) << take;
+  }
+  EXPECT_FALSE(Added(200, reward_source::kDailyBonus));
 }
 
 }  // namespace

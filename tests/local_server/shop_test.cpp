@@ -92,6 +92,37 @@ TEST_F(ShopTest, AnItemChargesItsPriceAndGivesItsGoods) {
   EXPECT_EQ(unit.addData->towerResult->tower->id, (*tower)->id);
 }
 
+// A purchase names no slot, and slots hold some of the same goods: 15 common pieces at 10 gold fit
+// slots 2 and 3, 4 rare ones at 50 fit slots 3 and 4. Each of the day's rolls fills every slot,
+// and however the purchases came, they are all sold while they can be shared out among the slots.
+TEST_F(ShopTest, PurchasesThatFitSeveralSlotsAreSharedOutAmongThem) {
+  config.cheats = true;  // for the rank that opens slot 4
+  Restart();
+  Ask<PvpSetPoints>(player, {.points = library->pvp->rankRatings[1]});
+  ASSERT_EQ(Load(player).pvp->rank, 2);
+  const auto pieces = [&](RarityType rarity, int count, int price) {
+    const auto tower = std::ranges::find_if(
+        library->towers, [&](const auto& unit) { return unit->rarity == rarity; });
+    return ShopBuyReq{.price = MakeCurrency(GOLD, count * price),
+                      .product = MakeCurrency(TOWER, count, (*tower)->id)};
+  };
+  const ShopBuyReq common = pieces(RarityType::COMMON, 15, 10);
+  const ShopBuyReq rare = pieces(RarityType::RARE, 4, 50);
+  Give(GOLD, 10000);
+  constexpr int kRollsADay = 7;  // at midnight and by the refresh button every 4 hours
+  const auto bought = [&](const ShopBuyReq& request) {
+    return Ask<ShopBuy>(player, request).change;
+  };
+  for (int roll = 0; roll < kRollsADay; ++roll) {
+    EXPECT_TRUE(bought(rare)) << roll;  // from slot 4
+  }
+  for (int roll = 0; roll < 2 * kRollsADay; ++roll) {
+    EXPECT_TRUE(bought(common)) << roll;  // from slots 2 and 3
+  }
+  EXPECT_FALSE(bought(common));
+  EXPECT_FALSE(bought(rare));
+}
+
 // What no shelf of the game data holds at that price is not sold, whatever the balance.
 TEST_F(ShopTest, WhatCannotBePaidOrGivenCostsNothing) {
   const SaveCurrency before = Balance();
@@ -174,21 +205,26 @@ TEST_F(ShopTest, AReplayedRequestIsAnsweredAgainAndCreditsOnce) {
 }
 
 TEST_F(ShopTest, ACrystalPackDoublesAtItsFirstPurchaseAndInCrystalHolidays) {
+  // The balance is read by a profile load, after the purchase, which looks at the holiday anew.
+  int last = Balance().crystal;
   const auto crystalsFor = [&](IAPType type, int pack) {
-    const int before = Balance().crystal;
     Paid(type, pack);
-    return Balance().crystal - before;
+    const int before = std::exchange(last, Balance().crystal);
+    return last - before;
   };
   const int base = library->shop->shopCrystals[0]->crystal;  // id 1
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL_X2, 1), 2 * base);
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL_X2, 1), base);  // the first purchase is behind it
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 1), base);
 
+  // The client shows the holiday that its last profile load found running.
   clock.Set(DateTime(2026, 2, 12, 12));  // Valentine's
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 1), base);
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 1), 2 * base);
   const int second = library->shop->shopCrystals[1]->crystal;  // id 2
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL_X2, 2), 4 * second);
-  clock.Set(DateTime(2026, 10, 28, 12));  // Halloween doubles nothing
+  clock.Set(DateTime(2026, 10, 28, 12));                    // Halloween doubles nothing
+  EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 2), 2 * second);  // the client still shows Valentine's
   EXPECT_EQ(crystalsFor(IAPType::CRYSTAL, 2), second);
 }
 
@@ -297,6 +333,49 @@ TEST_F(OfferOrderTest, TheSpecialSlotFollowsTheHolidayThatTheClientHasRolledIn) 
   Load(player);
   EXPECT_TRUE(sold());
   EXPECT_FALSE(sold());
+}
+
+// The client keeps the second offer slot until the shop renews, and re-rolls the tower slot at each
+// change of rank: each slot sells what its own roll could put in it, as the player was then, and
+// an offer that both slots show sells once in each.
+TEST_F(ShopTest, AnOfferSellsAsTheRollOfItsSlotSawThePlayer) {
+  config.cheats = true;  // for the rank
+  Restart();
+  const auto sold = [&](int offer) {
+    return Pay(IAPType::OFFER, offer).result == HttpResult::Success;
+  };
+  const auto toRank = [&](int rank) {
+    Ask<PvpSetPoints>(player, {.points = library->pvp->rankRatings[rank - 1]});
+    ASSERT_EQ(Load(player).pvp->rank, rank);
+  };
+  const auto renewShop = [&] {
+    clock.Set(DateTime::FromUnixMilliseconds(Load(player).refresh->shopRefresh + 1000));
+    Ask<GetValues>(player);
+    Ask<ConfirmRefresh>(player);
+  };
+  constexpr int kBeginners = 1;
+  constexpr int kChestsAndCrystals = 4;  // no towers: the second slot's from rank 4 on
+  constexpr int kRank4Tower = 110;       // the tower slot's at rank 4, an older tower's from rank 5
+  ASSERT_TRUE(library->GetOffer(kBeginners)->noob);
+
+  // The second slot was rolled at rank 1 and keeps its beginner offer at rank 4.
+  toRank(4);
+  EXPECT_TRUE(sold(kBeginners));
+  EXPECT_FALSE(sold(kBeginners));
+  renewShop();
+  EXPECT_FALSE(sold(kBeginners));
+  // Rolled at rank 4, it keeps an ordinary offer when the rank falls back to 3.
+  toRank(3);
+  EXPECT_TRUE(sold(kChestsAndCrystals));
+
+  // Rolled at rank 5, the second slot shows an older tower's offer, which the tower slot shows too
+  // once the rank falls to 4.
+  toRank(5);
+  renewShop();
+  toRank(4);
+  EXPECT_TRUE(sold(kRank4Tower));
+  EXPECT_TRUE(sold(kRank4Tower));
+  EXPECT_FALSE(sold(kRank4Tower));
 }
 
 TEST_F(ShopTest, TheFirstBuyBonusFollowsTheFirstPurchaseOnce) {

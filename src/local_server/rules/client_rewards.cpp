@@ -1,6 +1,8 @@
 #include "local_server/rules/client_rewards.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "data/meta/lib_shop.h"
 #include "engine/text/text.h"
 #include "local_server/backend.h"
+#include "local_server/rules/refresh.h"
 #include "local_server/rules/reward_takes.h"
 #include "local_server/rules/shop_goods.h"
 #include "local_server/rules/wallet.h"
@@ -151,29 +154,35 @@ std::string QuestRewardKey(std::int32_t questId, int index) {
 
 // One of the quest's rewards, at most at its amount, once in the period of the quest's group (the
 // ads chest's as often as its day can do it); the first reward taken of a quest counts it among
-// those that its group has drawn. A premium quest
-// pays only a player who bought the season pass.
+// those that its group has drawn. A premium quest pays only a player who had bought the pass of
+// the season whose quests the client holds.
 bool TakeQuestReward(const Call& call, Account& account, int questId, const LibCurrency& amount) {
   const LibQuests& quests = *call.library.quests;
   const Ref<LibQuest> root = quests.GetQuestParent(questId);
   const Ref<LibQuest> quest = root ? root->FindByID(questId) : nullptr;
-  if (!quest || quest->isGroup() || (quest->needsBattlePass() && !account.battlePass->active)) {
+  if (!quest || quest->isGroup() ||
+      (quest->needsBattlePass() && !Refresh::QuestSeasonPass(account).active)) {
     return false;
   }
   const QuestRenewal renewal = RenewalOf(call, account, *root);
   const auto& rewards = quest->rewards;
-  const int index = rewards.FindIndex([&](const Ref<LibCurrency>& reward) {
-    return reward && reward->type == amount.type && reward->id == amount.id &&
-           amount.value <= reward->value;
-  });
-  if (index < 0) {
-    return false;
-  }
   const auto allowanceOf = [&](int rewardIndex) {
     return Allowance{.key = QuestRewardKey(questId, rewardIndex),
                      .most = renewal.each,
                      .period = renewal.period};
   };
+  // A quest may give two rewards of one kind: the first of them that is left.
+  int index = -1;
+  for (int each = 0; each < rewards.count() && index < 0; ++each) {
+    const Ref<LibCurrency>& reward = rewards[each];
+    if (reward && reward->type == amount.type && reward->id == amount.id &&
+        amount.value <= reward->value && RewardTakes::Left(account, allowanceOf(each))) {
+      index = each;
+    }
+  }
+  if (index < 0) {
+    return false;
+  }
   const Allowance reward = allowanceOf(index);
   bool begun = false;
   for (int other = 0; other < rewards.count(); ++other) {
@@ -192,20 +201,22 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
   return RewardTakes::Take(account, reward);
 }
 
-// A bonus's reward within its amounts, as many times a day as the bonus has takes.
-std::optional<Allowance> DailyBonus(const Call& call, const Account& account,
+// A bonus's reward within its amounts, as many times a day as the bonus has takes: each bonus
+// that gives such an amount, in the game data's order, the first with a take left counting it.
+std::vector<Allowance> DailyBonuses(const Call& call, const Account& account,
                                     const LibCurrency& amount) {
+  std::vector<Allowance> allowances;
   for (const Ref<LibDailyBonus>& bonus : call.library.dailyRewards->bonuses) {
     const LibCurrency& reward = *bonus->reward;
     const auto [least, most] = std::minmax(bonus->minCount, bonus->maxCount);
     if (reward.type == amount.type && reward.id == amount.id && amount.value >= least &&
         amount.value <= most) {
-      return Allowance{.key = fmt::format("{}/{}", reward_source::kDailyBonus, bonus->id),
-                       .most = std::max(1, bonus->priceVideo.count()),
-                       .period = RewardTakes::Day(account)};
+      allowances.push_back({.key = fmt::format("{}/{}", reward_source::kDailyBonus, bonus->id),
+                            .most = std::max(1, bonus->priceVideo.count()),
+                            .period = RewardTakes::Day(account)});
     }
   }
-  return std::nullopt;
+  return allowances;
 }
 
 // How often the shelf can be rolled between its renewals, which come each day: the daily shop at
@@ -218,45 +229,104 @@ int RollsARenewal(const LibShop& shop, ShopGoods::Shelf shelf) {
   return 1 + ShopVideosADay(shop);
 }
 
+// The slots of one shelf that a take may have come from, one bit for each, slot 1 the lowest.
+using SlotSet = std::uint32_t;
+// Far more than a shelf has slots; a shelf with more counts only these.
+constexpr int kMostSlots = 8;
+
+int SlotsOfShelf(const Call& call, ShopGoods::Shelf shelf) {
+  return std::min(kMostSlots, ShopGoods::SlotCount(call, shelf));
+}
+
+SlotSet AllSlots(const Call& call, ShopGoods::Shelf shelf) {
+  return (SlotSet{1} << SlotsOfShelf(call, shelf)) - 1;
+}
+
+SlotSet SetOf(int slot) {
+  return slot >= 1 && slot <= kMostSlots ? SlotSet{1} << (slot - 1) : 0;
+}
+
 // A slot of the daily or the clan shop holds one item for each roll of its shelf, whether it gives
 // it away or sells it: so many takes in the period of the shelf's own renewal as the shelf has
-// rolls. The client names the clan shop's slots as the daily shop's.
-Allowance SlotAllowance(const Call& call, const Account& account, ShopGoods::Slot slot) {
-  const bool clan = slot.shelf == ShopGoods::Shelf::kClan;
+// rolls. A take that names no slot is counted under the set of the slots that could have held it,
+// a take of one slot under that slot's own key; the client names the clan shop's slots as the
+// daily shop's.
+Allowance SlotsAllowance(const Call& call, const Account& account, ShopGoods::Shelf shelf,
+                         SlotSet slots) {
+  const bool clan = shelf == ShopGoods::Shelf::kClan;
+  std::string numbers;
+  for (int slot = 1; slot <= kMostSlots; ++slot) {
+    if (slots & SetOf(slot)) {
+      numbers += fmt::format("{}{}", numbers.empty() ? "" : "+", slot);
+    }
+  }
   return {
-      .key = fmt::format("{}{}{}", reward_source::kFreeShopSlot, slot.number,
-                         clan ? kOfTheClanShop : ""),
-      .most = RollsARenewal(*call.library.shop, slot.shelf),
+      .key =
+          fmt::format("{}{}{}", reward_source::kFreeShopSlot, numbers, clan ? kOfTheClanShop : ""),
+      .most = RollsARenewal(*call.library.shop, shelf),
       .period = clan ? RewardTakes::ClanShopRenewal(account) : RewardTakes::ShopRenewal(account)};
 }
 
-// Goods that slot `slot` of the daily or the clan shop gives away, counted for each shelf whose
-// slot of that number holds them.
-std::vector<Allowance> FreeSlot(const Call& call, const Account& account, int slot,
-                                const LibCurrency& amount) {
-  std::vector<Allowance> allowances;
-  for (const ShopGoods::Shelf shelf : ShopGoods::kShelves) {
-    if (ShopGoods::SlotGivesAway(call, account, shelf, slot, amount)) {
-      allowances.push_back(SlotAllowance(call, account, {.shelf = shelf, .number = slot}));
+// Whether one more take from `slots` still leaves a way to share out all the shelf's takes of its
+// period among its slots, each slot within its rolls: so for every set of slots, the takes that
+// only it could have held are no more than its rolls.
+bool SlotsTakeLeft(const Call& call, const Account& account, ShopGoods::Shelf shelf,
+                   SlotSet slots) {
+  const SlotSet all = AllSlots(call, shelf);
+  if (slots == 0 || (slots & ~all) != 0) {
+    return false;
+  }
+  std::vector<int> taken(all + 1, 0);
+  for (SlotSet each = 1; each <= all; ++each) {
+    taken[each] = RewardTakes::Taken(account, SlotsAllowance(call, account, shelf, each));
+  }
+  ++taken[slots];
+  const int rolls = RollsARenewal(*call.library.shop, shelf);
+  for (SlotSet within = 1; within <= all; ++within) {
+    int held = 0;
+    for (SlotSet each = within; each != 0; each = (each - 1) & within) {
+      held += taken[each];
+    }
+    if (held > std::popcount(within) * rolls) {
+      return false;
     }
   }
-  return allowances;
+  return true;
 }
 
-std::vector<Allowance> Listed(std::optional<Allowance> allowance) {
-  return allowance ? std::vector{std::move(*allowance)} : std::vector<Allowance>{};
+// Counts one take from `slots`, unless that leaves no way to share the takes out.
+bool TakeFromSlots(const Call& call, Account& account, ShopGoods::Shelf shelf, SlotSet slots) {
+  if (!SlotsTakeLeft(call, account, shelf, slots)) {
+    return false;
+  }
+  Allowance take = SlotsAllowance(call, account, shelf, slots);
+  take.most = std::numeric_limits<int>::max();
+  return RewardTakes::Take(account, take);
 }
 
-// What the source may credit, in the order in which its allowances are used up.
-std::vector<Allowance> AllowancesOf(const Call& call, const Account& account,
-                                    const LibCurrency& amount, std::string_view source) {
-  if (const auto slot = NumberAfter(source, reward_source::kFreeShopSlot)) {
-    return FreeSlot(call, account, *slot, amount);
+// The slots of each shelf among `slots`.
+std::vector<std::pair<ShopGoods::Shelf, SlotSet>> ByShelf(
+    const std::vector<ShopGoods::Slot>& slots) {
+  std::vector<std::pair<ShopGoods::Shelf, SlotSet>> shelves;
+  for (const ShopGoods::Shelf shelf : ShopGoods::kShelves) {
+    SlotSet set = 0;
+    for (const ShopGoods::Slot slot : slots) {
+      set |= slot.shelf == shelf ? SetOf(slot.number) : 0;
+    }
+    if (set != 0) {
+      shelves.emplace_back(shelf, set);
+    }
   }
-  if (source == reward_source::kDailyBonus) {
-    return Listed(DailyBonus(call, account, amount));
-  }
-  return {};
+  return shelves;
+}
+
+// Takes goods that slot `slot` of the daily or the clan shop gives away, from the first shelf whose
+// slot of that number holds them and has a take left.
+bool TakeFreeSlot(const Call& call, Account& account, int slot, const LibCurrency& amount) {
+  return std::ranges::any_of(ShopGoods::kShelves, [&](ShopGoods::Shelf shelf) {
+    return ShopGoods::SlotGivesAway(call, account, shelf, slot, amount) &&
+           TakeFromSlots(call, account, shelf, SetOf(slot));
+  });
 }
 
 // Whether the source gives the amount and has a take of it left, which it then counts.
@@ -267,9 +337,13 @@ bool Taken(const Call& call, Account& account, const LibCurrency& amount, std::s
   if (const auto quest = NumberAfter(source, reward_source::kQuest)) {
     return TakeQuestReward(call, account, *quest, amount);
   }
-  return std::ranges::any_of(
-      AllowancesOf(call, account, amount, source),
-      [&](const Allowance& allowance) { return RewardTakes::Take(account, allowance); });
+  if (const auto slot = NumberAfter(source, reward_source::kFreeShopSlot)) {
+    return TakeFreeSlot(call, account, *slot, amount);
+  }
+  return source == reward_source::kDailyBonus &&
+         std::ranges::any_of(DailyBonuses(call, account, amount), [&](const Allowance& bonus) {
+           return RewardTakes::Take(account, bonus);
+         });
 }
 
 }  // namespace
@@ -284,36 +358,32 @@ CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, cons
 
 bool SlotPurchaseLeft(const Call& call, const Account& account,
                       const std::vector<ShopGoods::Slot>& slots) {
-  return std::ranges::any_of(slots, [&](ShopGoods::Slot slot) {
-    return RewardTakes::Left(account, SlotAllowance(call, account, slot));
+  return std::ranges::any_of(ByShelf(slots), [&](const auto& shelf) {
+    return SlotsTakeLeft(call, account, shelf.first, shelf.second);
   });
 }
 
 bool TakeSlotPurchase(const Call& call, Account& account,
                       const std::vector<ShopGoods::Slot>& slots) {
-  return std::ranges::any_of(slots, [&](ShopGoods::Slot slot) {
-    return RewardTakes::Take(account, SlotAllowance(call, account, slot));
+  return std::ranges::any_of(ByShelf(slots), [&](const auto& shelf) {
+    return TakeFromSlots(call, account, shelf.first, shelf.second);
   });
 }
 
-// The opening names no slot, so it takes from the first slot that gives the chests away and has a
-// take left, counted under the slot's own key: a roll's free chests come once, whether the client
-// takes them here or through "/currency/add".
+// The opening names no slot, so it counts among the slots that give the chests away: a roll's
+// free chests come once, whether the client takes them here or through "/currency/add".
 bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count) {
   if (!call.library.shop) {
     return false;
   }
   const LibCurrency chests{.value = count, .type = CurrencyType::CHEST, .id = chestId};
-  for (const ShopGoods::Shelf shelf : ShopGoods::kShelves) {
-    for (int slot = 1; slot <= ShopGoods::SlotCount(call, shelf); ++slot) {
-      if (ShopGoods::SlotGivesAway(call, account, shelf, slot, chests) &&
-          RewardTakes::Take(account,
-                            SlotAllowance(call, account, {.shelf = shelf, .number = slot}))) {
-        return true;
-      }
+  return std::ranges::any_of(ShopGoods::kShelves, [&](ShopGoods::Shelf shelf) {
+    SlotSet slots = 0;
+    for (int slot = 1; slot <= SlotsOfShelf(call, shelf); ++slot) {
+      slots |= ShopGoods::SlotGivesAway(call, account, shelf, slot, chests) ? SetOf(slot) : 0;
     }
-  }
-  return false;
+    return TakeFromSlots(call, account, shelf, slots);
+  });
 }
 
 void CountSupportChest(Account& account) {

@@ -1,6 +1,7 @@
 #include "local_server/rules/offer_slots.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
@@ -28,6 +29,18 @@ bool IsBeginners(const LibOffer& offer) {
   return offer.active && offer.noob && !offer.special;
 }
 
+// The player as a roll of the ordinary slots would see them now.
+OfferSlotRoll RollNow(const Account& account) {
+  OfferSlotRoll roll{.rank = RankOf(account), .offersBought = account.offersBought};
+  for (const Ref<SaveTower>& tower : account.towers) {
+    roll.towers.push_back(Share(UserTowerInfo{.id = tower->id, .level = tower->level}));
+  }
+  for (const Ref<UserTowerInfo>& tower : account.deck) {
+    roll.deck.push_back(tower->id);
+  }
+  return roll;
+}
+
 // The rank at which the tower unlocks, when the game data names one.
 std::optional<std::int32_t> UnlockRank(const LibraryData& library, std::int32_t towerId) {
   const Ref<LibTowerUnlock> unlock = library.globals->towerUnlocks.Find(
@@ -36,10 +49,10 @@ std::optional<std::int32_t> UnlockRank(const LibraryData& library, std::int32_t 
 }
 
 // The highest unlock rank that the player's rank has reached; 0 for none.
-std::int32_t TopUnlockRank(const LibraryData& library, const Account& account) {
+std::int32_t TopUnlockRank(const LibraryData& library, const OfferSlotRoll& player) {
   std::int32_t top = 0;
   for (const Ref<LibTowerUnlock>& unlock : library.globals->towerUnlocks) {
-    if (unlock->rank <= RankOf(account)) {
+    if (unlock->rank <= player.rank) {
       top = std::max(top, unlock->rank);
     }
   }
@@ -47,16 +60,14 @@ std::int32_t TopUnlockRank(const LibraryData& library, const Account& account) {
 }
 
 // The owned level of the tower; 0 when the player does not own it.
-std::int32_t OwnedLevel(const Account& account, std::int32_t towerId) {
-  const Ref<SaveTower> tower =
-      account.towers.Find([&](const Ref<SaveTower>& each) { return each->id == towerId; });
+std::int32_t OwnedLevel(const OfferSlotRoll& player, std::int32_t towerId) {
+  const Ref<UserTowerInfo> tower =
+      player.towers.Find([&](const Ref<UserTowerInfo>& each) { return each->id == towerId; });
   return tower ? tower->level : 0;
 }
 
-bool InDeckBelowTop(const Account& account, std::int32_t towerId) {
-  return std::ranges::any_of(account.deck, [&](const Ref<UserTowerInfo>& tower) {
-    return tower->id == towerId && tower->level < kOfferedBelowLevel;
-  });
+bool InDeckBelowTop(const OfferSlotRoll& player, std::int32_t towerId) {
+  return player.deck.Contains(towerId) && OwnedLevel(player, towerId) < kOfferedBelowLevel;
 }
 
 // Whether the first tower award that `qualifies` exists.
@@ -67,34 +78,53 @@ bool FirstTowerAward(const LibOffer& offer, Test qualifies) {
   });
 }
 
-bool TowerOffer(const LibraryData& library, const Account& account, const LibOffer& offer) {
-  const std::int32_t top = TopUnlockRank(library, account);
-  return IsOrdinary(offer) && !account.offersBought.Contains(offer.id) &&
+bool TowerOffer(const LibraryData& library, const OfferSlotRoll& player, const LibOffer& offer) {
+  const std::int32_t top = TopUnlockRank(library, player);
+  return IsOrdinary(offer) && !player.offersBought.Contains(offer.id) &&
          FirstTowerAward(offer, [&](std::int32_t tower) {
            return UnlockRank(library, tower) == top &&
-                  OwnedLevel(account, tower) < kOfferedBelowLevel;
+                  OwnedLevel(player, tower) < kOfferedBelowLevel;
          });
 }
 
 // The stages of the second slot after the beginners': around the deck, an older tower (from rank 4
 // on), or towers that the player owns, each below the top level. Purchases do not count here.
-bool SecondOffer(const LibraryData& library, const Account& account, const LibOffer& offer) {
+bool SecondOffer(const LibraryData& library, const OfferSlotRoll& player, const LibOffer& offer) {
   if (!IsOrdinary(offer)) {
     return false;
   }
-  const std::int32_t top = TopUnlockRank(library, account);
+  const std::int32_t top = TopUnlockRank(library, player);
   const bool aroundDeck =
-      FirstTowerAward(offer, [&](std::int32_t tower) { return InDeckBelowTop(account, tower); });
+      FirstTowerAward(offer, [&](std::int32_t tower) { return InDeckBelowTop(player, tower); });
   const bool olderTower =
-      RankOf(account) > kBeginnerRanks && FirstTowerAward(offer, [&](std::int32_t tower) {
+      player.rank > kBeginnerRanks && FirstTowerAward(offer, [&](std::int32_t tower) {
         const std::optional<std::int32_t> unlock = UnlockRank(library, tower);
-        return unlock && *unlock < top && OwnedLevel(account, tower) < kOfferedBelowLevel;
+        return unlock && *unlock < top && OwnedLevel(player, tower) < kOfferedBelowLevel;
       });
   const bool ownedTowers = std::ranges::all_of(offer.awards, [&](const Ref<LibCurrency>& award) {
-    const std::int32_t level = OwnedLevel(account, award->id);
+    const std::int32_t level = OwnedLevel(player, award->id);
     return award->type != CurrencyType::TOWER || (level > 0 && level < kOfferedBelowLevel);
   });
   return aroundDeck || olderTower || ownedTowers;
+}
+
+// Up to rank 3 the second slot holds only beginner offers while the game data has any.
+bool SecondSlotOffer(const LibraryData& library, const OfferSlotRoll& player,
+                     const LibOffer& offer) {
+  const bool beginner = player.rank <= kBeginnerRanks &&
+                        std::ranges::any_of(library.offers, [](const Ref<LibOffer>& each) {
+                          return IsBeginners(*each);
+                        });
+  return beginner ? IsBeginners(offer) : SecondOffer(library, player, offer);
+}
+
+// Whether the slot's last roll, or one made now, could have put the offer in it: the client
+// re-rolls a slot only at the times that its roll notes, so what the player has become since does
+// not take the offer away, and a roll that the client has just made is seen before the server
+// notes it.
+template <class Test>
+bool RolledInto(const Ref<OfferSlotRoll>& last, const Account& account, Test holds) {
+  return (last && holds(*last)) || holds(RollNow(account));
 }
 
 // The holiday of the special slot's roll that the client holds.
@@ -120,25 +150,46 @@ bool SpecialOffer(const Account& account, const LibOffer& offer) {
 
 }  // namespace
 
-bool MayHold(const Call& call, const Account& account, const LibOffer& offer) {
+std::vector<Slot> SlotsHolding(const Call& call, const Account& account, const LibOffer& offer) {
   const LibraryData& library = call.library;
-  if (SpecialOffer(account, offer) || TowerOffer(library, account, offer)) {
-    return true;
+  std::vector<Slot> slots;
+  if (SpecialOffer(account, offer)) {
+    slots.push_back(Slot::kSpecial);
   }
-  // Up to rank 3 the second slot holds only beginner offers while the game data has any.
-  const bool beginner = RankOf(account) <= kBeginnerRanks &&
-                        std::ranges::any_of(library.offers, [](const Ref<LibOffer>& each) {
-                          return IsBeginners(*each);
-                        });
-  return beginner ? IsBeginners(offer) : SecondOffer(library, account, offer);
+  if (RolledInto(account.towerSlotRoll, account,
+                 [&](const OfferSlotRoll& roll) { return TowerOffer(library, roll, offer); })) {
+    slots.push_back(Slot::kTower);
+  }
+  if (RolledInto(account.secondSlotRoll, account, [&](const OfferSlotRoll& roll) {
+        return SecondSlotOffer(library, roll, offer);
+      })) {
+    slots.push_back(Slot::kSecond);
+  }
+  return slots;
 }
 
 void FollowSpecialRoll(Account& account) {
   Roll(account, HeldHoliday(account));
+  // The tower slot is rolled with the special slot at each change of rank.
+  if (!account.towerSlotRoll || account.towerSlotRoll->rank != RankOf(account)) {
+    account.towerSlotRoll = Share(RollNow(account));
+  }
+  if (!account.secondSlotRoll) {
+    account.secondSlotRoll = Share(RollNow(account));
+  }
+}
+
+void FollowShopRenewal(Account& account) {
+  account.towerSlotRoll = Share(RollNow(account));
+  account.secondSlotRoll = Share(RollNow(account));
 }
 
 void FollowHoliday(const Call& call, Account& account) {
   Roll(account, Holiday::Running(call, account));
+}
+
+HolidayType ClientHoliday(const Account& account) {
+  return HeldHoliday(account);
 }
 
 std::int32_t SpecialRoll(const Account& account) {

@@ -1,5 +1,8 @@
 #include "local_server/rules/purchase.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/meta/lib_battle_pass.h"
@@ -27,6 +30,8 @@ constexpr std::int32_t kDeveloperPassSku = 8;
 constexpr char kOfferBought[] = "Offer bought ";
 // What follows a special offer's key, with the number of the slot's roll.
 constexpr char kInSpecialRoll[] = " in roll ";
+// What follows the key of an offer that the second slot sells; the tower slot's has nothing.
+constexpr char kInTheSecondSlot[] = " in the second slot";
 
 Ref<LibShopCrystal> FindCrystalPack(const LibraryData& library, std::int32_t packId) {
   return library.shop->shopCrystals.Find(
@@ -80,7 +85,9 @@ bool CreditCrystals(Call& call, Account& target, std::int32_t packId, bool doubl
   if (doubled && !target.crystalPacksBought.Contains(pack->id)) {
     crystals *= 2;
   }
-  if (Holiday::DoublesCrystals(Holiday::Running(call, target))) {
+  // Doubled in the holiday that the client showed when it sold the pack, which ran when the client
+  // last loaded the profile.
+  if (Holiday::DoublesCrystals(OfferSlots::ClientHoliday(target))) {
     crystals *= 2;
   }
   if (!target.crystalPacksBought.Contains(pack->id)) {
@@ -91,22 +98,33 @@ bool CreditCrystals(Call& call, Account& target, std::int32_t packId, bool doubl
 }
 
 // An offer is sold only while one of the offer slots could show it to the player, and once for
-// each roll of its slot: a card that has been bought stays bought until the shop renews, or, for
-// the special slot, until the rank or the holiday changes and the slot is rolled anew.
-// A chest's result tells the balances after it, so the chests go first and the balances that the
-// other awards tell are the newest.
+// each roll of a slot that holds it: a card that has been bought stays bought until the shop
+// renews, or, for the special slot, until the rank or the holiday changes and the slot is rolled
+// anew. The tower and the second slot may show the same offer at once, each its own card. A chest's
+// result tells the balances after it, so the chests go first and the balances that the other awards
+// tell are the newest.
 bool CreditOffer(Call& call, Account& target, std::int32_t offerId) {
   const Ref<LibOffer> offer = call.library.GetOffer(offerId);
-  if (!offer || !OfferSlots::MayHold(call, target, *offer)) {
-    return false;
-  }
+  const std::vector<OfferSlots::Slot> slots =
+      offer ? OfferSlots::SlotsHolding(call, target, *offer) : std::vector<OfferSlots::Slot>{};
   OfferSlots::FollowSpecialRoll(target);
-  const std::string key = offer->special
-                              ? fmt::format("{}{}{}{}", kOfferBought, offerId, kInSpecialRoll,
-                                            OfferSlots::SpecialRoll(target))
-                              : fmt::format("{}{}", kOfferBought, offerId);
-  if (!RewardTakes::Take(target,
-                         {.key = key, .most = 1, .period = RewardTakes::ShopRenewal(target)})) {
+  const auto keyOf = [&](OfferSlots::Slot slot) {
+    switch (slot) {
+      case OfferSlots::Slot::kSpecial:
+        return fmt::format("{}{}{}{}", kOfferBought, offerId, kInSpecialRoll,
+                           OfferSlots::SpecialRoll(target));
+      case OfferSlots::Slot::kSecond:
+        return fmt::format("{}{}{}", kOfferBought, offerId, kInTheSecondSlot);
+      case OfferSlots::Slot::kTower:
+        break;
+    }
+    return fmt::format("{}{}", kOfferBought, offerId);
+  };
+  const bool taken = std::ranges::any_of(slots, [&](OfferSlots::Slot slot) {
+    return RewardTakes::Take(
+        target, {.key = keyOf(slot), .most = 1, .period = RewardTakes::ShopRenewal(target)});
+  });
+  if (!taken) {
     return false;
   }
   if (!target.offersBought.Contains(offerId)) {

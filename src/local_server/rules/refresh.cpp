@@ -64,6 +64,7 @@ std::int32_t MoveDatesOn(Call& call, Account& account) {
   }
   Ratings::MoveOn(call, account);
   if (account.battlePass->endDate <= call.now) {
+    account.endedBattlePass = Share(SaveBattlePass(*account.battlePass));
     StartNextSeason(call, *account.battlePass);
     due |= kBattlePass | kBattlePassQuests;
   }
@@ -139,12 +140,34 @@ void Confirm(Account& account) {
   if (ended & kDay) {
     FireBoost::ResetVideos(account);
   }
+  // It rolls the offer slots anew when it renews the shop.
+  if (ended & kShop) {
+    OfferSlots::FollowShopRenewal(account);
+  }
 }
 
 void Reannounce(Account& account) {
   account.refreshOrdersRead = 0;
   account.refreshOrdersPushed = 0;
   account.refreshOrdersAnnounced = 0;
+}
+
+SaveBattlePass* ClientPass(Account& account, std::int32_t season) {
+  if (account.battlePass->season == season) {
+    return account.battlePass.get();
+  }
+  const Ref<SaveBattlePass>& ended = account.endedBattlePass;
+  const bool unconfirmed = (account.refreshOrders & kBattlePass) != 0;
+  return unconfirmed && ended && ended->season == season ? ended.get() : nullptr;
+}
+
+const SaveBattlePass& QuestSeasonPass(const Account& account) {
+  // The periods are named by their ends: one that ends by the season's end lies within it.
+  const Ref<SaveBattlePass>& ended = account.endedBattlePass;
+  const std::int64_t period = RewardTakes::QuestSeason(account);
+  return ended && period != RewardTakes::kOnceEver && period <= ended->endDate
+             ? *ended
+             : *account.battlePass;
 }
 
 }  // namespace qx::local::Refresh

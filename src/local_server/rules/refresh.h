@@ -39,4 +39,11 @@ void Confirm(Account& account);
 // A new session has heard of nothing: what was pushed before may have reached somebody else.
 void Reannounce(Account& account);
 
+// The pass of season `season` as the client holds it: the running one, or the one whose season has
+// ended while the client has not yet confirmed the new season; null for any other.
+SaveBattlePass* ClientPass(Account& account, std::int32_t season);
+// The pass as it stood in the period of the seasonal quests that the client is in: the ended one
+// while the client's quests are still those of its season.
+const SaveBattlePass& QuestSeasonPass(const Account& account);
+
 }  // namespace qx::local::Refresh

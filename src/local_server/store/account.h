@@ -73,6 +73,16 @@ struct SpecialOfferRoll {
 };
 QX_JSON(SpecialOfferRoll, number, rank, holiday);
 
+// What the player was when the client last rolled one of the ordinary offer slots: the slot keeps
+// what that roll put in it until its next roll, whatever the player has become since.
+struct OfferSlotRoll {
+  std::int32_t rank = 0;
+  List<Ref<UserTowerInfo>> towers = List<Ref<UserTowerInfo>>::Empty();  // owned, at their levels
+  List<std::int32_t> deck = List<std::int32_t>::Empty();                // the towers' ids
+  List<std::int32_t> offersBought = List<std::int32_t>::Empty();
+};
+QX_JSON(OfferSlotRoll, rank, towers, deck, offersBought);
+
 // What the profile load answers, and then what only the server knows. `towers` only ever grows at
 // its end, because the client's saved decks are positions in it.
 struct Account : SaveGetRes {
@@ -124,6 +134,13 @@ struct Account : SaveGetRes {
   List<String> promoCodes = List<String>::Empty();                // activated
   List<Ref<RewardTake>> rewardTakes = List<Ref<RewardTake>>::Empty();
   Ref<SpecialOfferRoll> specialOfferRoll = MakeRef<SpecialOfferRoll>();
+  // The last rolls of the tower slot, at each renewal of the shop and each change of rank, and of
+  // the second slot, at each renewal of the shop; null until the server first sees the player.
+  Ref<OfferSlotRoll> towerSlotRoll;
+  Ref<OfferSlotRoll> secondSlotRoll;
+  // The battle pass as it stood when its season ended, which the client keeps offering until it
+  // confirms the new season; null until a season has ended.
+  Ref<SaveBattlePass> endedBattlePass;
   // A board that the player's start-board group gave, which a later draw of the same player before
   // the first save replaces; 0 for none.
   std::int32_t startBoard = 0;
@@ -145,7 +162,7 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         pvpFireVideos, coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles,
         supportChestDefeats, clanId, clanJoinWait, clanRequests, leftClanId, leftClanDate,
         activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers, offersBought, promoCodes,
-        rewardTakes, specialOfferRoll, startBoard, friends, friendInvites, friendRequests,
-        leagueDecks, ratings);
+        rewardTakes, specialOfferRoll, towerSlotRoll, secondSlotRoll, endedBattlePass, startBoard,
+        friends, friendInvites, friendRequests, leagueDecks, ratings);
 
 }  // namespace qx::local

@@ -21,6 +21,7 @@
 #include "engine/ui/scroll_view.h"
 #include "meta/rewards/chest_open_info_popup.h"
 #include "meta/rewards/chest_reward_item.h"
+#include "meta/rewards/reward_refusal.h"
 #include "meta/rewards/towers_drop_display.h"
 #include "platform/ads_manager.h"
 #include "profile/profile_extension.h"
@@ -84,13 +85,17 @@ struct Opening {
   Handle<ChestOpenInfoPopup> display;
 };
 
-// "/chest/open" and "/shop/chestBuy" tell the balance first, and may open nothing.
+// "/chest/open" and "/shop/chestBuy" tell the balance first, and may open nothing. Refused while
+// the balance covers the price, or for nothing, the chests stay to be taken, and the player hears
+// why.
 template <class Answer>
-void ApplyPurchase(Opening& opening, const Answer& answer) {
+void ApplyPurchase(Opening& opening, const Answer& answer, const Ref<LibCurrency>& price) {
   ProfileExtension::UpdateCurrency(*opening.contexts, answer.currency);
   if (answer.result) {
     opening.OnOpenResult(answer.result);
     GlobalExtension::RefreshBadges(opening.contexts->global, BadgeRefreshType::ALL);
+  } else if (!price || ProfileExtension::EnoughCurrency(opening.contexts->profile, *price)) {
+    TellRewardRefused();
   }
 }
 
@@ -107,8 +112,8 @@ ChestCall OpenByChest(const SharedOpening& opening, const Ref<LibCurrency>& pric
   return [opening, price, chest, test](int chests, Action then) {
     RestOf(*opening->contexts)
         .ChestOpen(price, chest, chests, test,
-                   [opening, then = std::move(then)](const Ref<ChestOpenRes>& answer) {
-                     ApplyPurchase(*opening, *answer);
+                   [opening, price, then = std::move(then)](const Ref<ChestOpenRes>& answer) {
+                     ApplyPurchase(*opening, *answer, price);
                      Invoke(then);
                    });
   };
@@ -152,11 +157,12 @@ Action SupportRequest(Contexts* contexts, const ChestCall& openByChestCall) {
   };
 }
 
-Action ShopChestRequest(const SharedOpening& opening, int id, bool test) {
-  return [opening, id, test] {
+Action ShopChestRequest(const SharedOpening& opening, int id, const Ref<LibCurrency>& price,
+                        bool test) {
+  return [opening, id, price, test] {
     RestOf(*opening->contexts)
-        .ShopChestBuy(id, test, [opening](const Ref<ShopChestBuyRes>& answer) {
-          ApplyPurchase(*opening, *answer);
+        .ShopChestBuy(id, test, [opening, price](const Ref<ShopChestBuyRes>& answer) {
+          ApplyPurchase(*opening, *answer, price);
         });
   };
 }
@@ -351,7 +357,7 @@ Action ChestInfoPopup::OpenRequest(bool all) {
     case ChestSource::SUPPORT:
       return SupportRequest(opening->contexts, openByChestCall);
     case ChestSource::SHOP_CHEST:
-      return ShopChestRequest(opening, _svalue, test);
+      return ShopChestRequest(opening, _svalue, _price, test);
     case ChestSource::INBOX:
       Check(_inboxItem != nullptr, "No inbox message at {}", _svalue);
       return InboxRequest(opening, _inboxItem, test);

@@ -4,6 +4,7 @@
 #include "data/meta/lib_battle_pass.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/refresh.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local {
@@ -13,6 +14,14 @@ using enum CurrencyType;
 
 // Bounds the work of one request, as a chest opening of the shop does.
 constexpr int kMostInfinityChestsAtOnce = 100;
+
+// The pass of the season that the request names: the client offers the rewards of a season that
+// has ended until it has confirmed the new one.
+SaveBattlePass& PassOf(Account& account, std::int32_t season) {
+  SaveBattlePass* pass = Refresh::ClientPass(account, season);
+  Require(pass != nullptr);
+  return *pass;
+}
 
 const LibBattlePassSeason& SeasonOf(const Call& call, const SaveBattlePass& pass) {
   const Ref<LibBattlePassSeason> season = call.library.battlePass->GetSeason(pass.season);
@@ -33,11 +42,11 @@ BattlePassGetRes Get(Call&, Account& account, const BattlePassGetReq&) {
 }
 
 // A level's reward of either track, the paid one only with the pass bought, of a level that has
-// been reached, and each once: the taken lists are what makes it once.
+// been reached, and each once: the taken lists are what makes it once. A season that has just ended
+// pays in its own terms until the client has confirmed the next.
 BattlePassTakeRewardRes TakeReward(Call& call, Account& account,
                                    const BattlePassTakeRewardReq& request) {
-  SaveBattlePass& pass = *account.battlePass;
-  Require(request.season == pass.season);
+  SaveBattlePass& pass = PassOf(account, request.season);
   const auto& levels = SeasonOf(call, pass).rewards;
   Require(request.index >= 0 && request.index < pass.level && levels.hasIndex(request.index));
   Require(request.free || pass.active);
@@ -73,8 +82,7 @@ BattlePassBuyLevelRes BuyLevel(Call& call, Account& account, const BattlePassBuy
 // season's limit of them.
 BattlePassTakeInfinityRewardRes TakeInfinityReward(Call& call, Account& account,
                                                    const BattlePassTakeInfinityRewardReq& request) {
-  SaveBattlePass& pass = *account.battlePass;
-  Require(request.season == pass.season);
+  SaveBattlePass& pass = PassOf(account, request.season);
   const LibBattlePassSeason& season = SeasonOf(call, pass);
   Require(season.infinityReward && season.infinityChestPrice > 0 &&
           pass.level >= season.rewards.count());

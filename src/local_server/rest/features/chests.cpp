@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "data/battle/lib_globals.h"
 #include "data/battle/library_data.h"
 #include "data/rest/chest.h"
@@ -15,12 +17,29 @@ constexpr int kSupportChestDefeats = 3;
 // More than any slot of the shop sells at once.
 constexpr int kMostChestsAtOnce = 100;
 
+// Whether an open slot of the daily or the clan shop gives `count` chests `chestId` away.
+bool ShopGivesAway(const Call& call, const Account& account, int chestId, int count) {
+  const LibCurrency chests{.value = count, .type = CurrencyType::CHEST, .id = chestId};
+  return call.library.shop && std::ranges::any_of(ShopGoods::kShelves, [&](ShopGoods::Shelf shelf) {
+           for (int slot = 1; slot <= ShopGoods::SlotCount(call, shelf); ++slot) {
+             if (ShopGoods::SlotGivesAway(call, account, shelf, slot, chests)) {
+               return true;
+             }
+           }
+           return false;
+         });
+}
+
 // Free are the support chest that three rewarded PvP defeats have earned and the chests that a
 // slot of the shop gives away, as many as it holds, once for each renewal; with the cheats on, any
-// chests. Gives how many of those asked for open: one support chest.
+// chests. Gives how many of those asked for open: one support chest, none when the shop's slots
+// have given all their rolls' chests, which the client then tells the player.
 int FreeOpening(const Call& call, Account& account, int chestId, int count) {
   if (call.backend.cheats || ClientRewards::TakeFreeShopChests(call, account, chestId, count)) {
     return count;
+  }
+  if (ShopGivesAway(call, account, chestId, count)) {
+    return 0;
   }
   // The chests that ratings and league seasons pay come by mail, and open as the inbox takes them.
   Require(chestId == call.library.globals->supportChest &&
@@ -33,15 +52,19 @@ int FreeOpening(const Call& call, Account& account, int chestId, int count) {
 // The price is that of the whole opening: a slot of the shop sells its chests together, and only a
 // slot that the game data can roll at the player's rank, with that price and that number of
 // chests, once for each roll of its shelf. Another price, or one that the balance does not cover,
-// opens nothing and costs nothing; the answer then tells the balance as it stands. An unknown chest
-// is refused, and so are free ones that have not been earned.
+// opens nothing and costs nothing; the answer then tells the balance as it stands. A free slot's
+// opening past its rolls opens nothing either. An unknown chest is refused, and so are free ones
+// that no slot gives away or that have not been earned.
 ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
   int count = std::max(request.count, 1);
   Require(count <= kMostChestsAtOnce);
+  ChestOpenRes answer;
   if (!request.price || request.price->value == 0) {
     count = FreeOpening(call, account, request.chestId, count);
+    if (count == 0) {
+      return answer;
+    }
   }
-  ChestOpenRes answer;
   if (request.price && request.price->value != 0) {
     const std::vector<ShopGoods::Slot> slots = ShopGoods::SlotsSelling(
         call, account, request.price.get(),
