@@ -20,6 +20,7 @@
 #include "platform/publisher/pvantor.h"
 #include "profile/profile_extension.h"
 #include "server/connection_test.h"
+#include "social/clans/chat_service.h"
 
 namespace qx {
 namespace {
@@ -440,10 +441,14 @@ TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {
   EXPECT_EQ(rest().Server->id, 2);
 }
 
-// A server that came back elsewhere is taken whole, with the push channel moved to its new port.
+// A server that came back elsewhere is taken whole, with the push channel moved to its new port
+// and the chat to its new host.
 TEST_F(RestTest, AListAskedForAgainMovesTheGameToTheServersNewAddresses) {
   Boot();
-  Await([&] { return tcp().ConnectionState() == TcpController::State::CONNECTED; });
+  const ChatService& chat = Service<ChatService>();
+  Await([&] {
+    return tcp().ConnectionState() == TcpController::State::CONNECTED && chat.isConnected();
+  });
   const int id = rest().Server->id;
   LibServers moved{.servers = {Share(*rest().Server), Share(LibServer{.id = id + 1})},
                    .chatHost = "127.0.0.1:2",
@@ -458,6 +463,7 @@ TEST_F(RestTest, AListAskedForAgainMovesTheGameToTheServersNewAddresses) {
   EXPECT_EQ(rest().StoreUrl, "http://127.0.0.1:3/");
   driver().Wait(1);
   EXPECT_NE(tcp().ConnectionState(), TcpController::State::CONNECTED);
+  EXPECT_FALSE(chat.isConnected());
 }
 
 TEST_F(RestTest, JoiningAClanFetchesItsWarAndLeavingClearsIt) {
