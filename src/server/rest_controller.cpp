@@ -16,6 +16,7 @@
 #include "server/library_cache.h"
 #include "server/rest_post.h"
 #include "server/tcp_controller.h"
+#include "social/clans/chat_controller.h"
 
 namespace qx {
 namespace {
@@ -120,6 +121,9 @@ Routine RestController::RefreshServerList() {
   PhotonServers = list->photonServers;
   ChatHost = list->chatHost;
   StoreUrl = list->storeUrl;
+  if (_contexts->network.hasChatController()) {
+    _contexts->network.chatController().value->MoveTo(ChatHost);
+  }
   // The same server may have moved; one that is gone is chosen again, as at the start. A list
   // without servers leaves the game on the one it has.
   Ref<LibServer> server = list->servers.Find(

@@ -68,7 +68,8 @@ class RestController : public Behaviour {
   Routine InitServerConfig();
   // Asks for the list once more and takes the whole of it, as after a server's restart: the
   // chosen server's new addresses, with the push channel moved to its new port, the regions, the
-  // chat host and the store. Without an answer all stay as they were.
+  // chat host, to which a running chat moves, and the store. Without an answer all stay as they
+  // were.
   Routine RefreshServerList();
   // Ends when the client may go on: past maintenance with `techWork`, and past an outdated
   // version with `update`.

@@ -39,9 +39,19 @@ void RestController::Post(typename Endpoint::Request request, Decoder decode, Ac
 // One whose records depend on its outcome, such as a purchase that names its goods only when it was
 // made, says so in `HasItsRecords`.
 template <class Response>
+bool HasItsRecords(const Response& response);
+
+// A required record is there, and has what it names in turn: a reward nested in an answer names
+// what it credited.
+template <class Record>
+bool IsWhole(const Ref<Record>& record) {
+  return record != nullptr && HasItsRecords(*record);
+}
+
+template <class Response>
 bool HasItsRecords(const Response& response) {
   if constexpr (requires { Response::kRequired; }) {
-    return std::apply([&](auto... records) { return ((response.*records != nullptr) && ...); },
+    return std::apply([&](auto... records) { return (IsWhole(response.*records) && ...); },
                       std::tuple(Response::kRequired));
   } else if constexpr (requires { response.HasItsRecords(); }) {
     return response.HasItsRecords();

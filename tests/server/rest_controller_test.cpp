@@ -7,9 +7,11 @@
 #include "data/rest/clan.h"
 #include "data/rest/clan_war.h"
 #include "data/rest/collection.h"
+#include "data/rest/coop.h"
 #include "data/rest/currency.h"
 #include "data/rest/inbox.h"
 #include "data/rest/profile.h"
+#include "data/rest/promo.h"
 #include "data/rest/pvp.h"
 #include "data/rest/shop.h"
 #include "data/save/menu_battle_type.h"
@@ -24,6 +26,7 @@
 #include "platform/publisher/pvantor.h"
 #include "profile/profile_extension.h"
 #include "server/connection_test.h"
+#include "social/clans/chat_service.h"
 
 namespace qx {
 namespace {
@@ -185,6 +188,51 @@ TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
        [&] { rest().ShopGetFirsBuyBonus(count); }},
       {"/clan/setSettings", "{}", "null",
        [&] { rest().ClanSetSettings("clan", "Name", true, "", {}, {}, 0, false, count); }},
+      // A reward nested in an answer names what it credited, and a chest, tower or defender what
+      // it brought.
+      {"/inbox/takeReward", R"({"data":{"change":true,"currency":{"type":"CHEST","value":1}}})",
+       R"({"data":{}})",
+       [&] { rest().InboxTakeReward("mail", InboxItemType::MAILS, false, count); }},
+      {"/currency/add",
+       R"({"change":true,"currency":{"type":"TOWER","value":1},"towerResult":{"isNew":true}})",
+       R"({"change":false})", [&] { rest().CurrencyAdd(gold, "Test", false, count); }},
+      {"/shop/buy", R"({"change":true,"addData":{"change":true}})", R"({"change":false})",
+       [&] { rest().ShopBuy(gold, gold, false, count); }},
+      {"/promoCode/activate", R"({"resCode":0})", R"({"resCode":1})",
+       [&] { rest().PromoCodeActivate("CODE", count); }},
+      {"/clanPremium/activate", "{}", R"({"currency":{}})",
+       [&] { rest().ClanPremiumActivate(count); }},
+      {"/clan/getMyClanFullInfo", R"({"clanId":"c"})", "{}",
+       [&] { rest().ClanGetMyClanFullInfo(count); }},
+      {"/coop/battleResult", R"({"users":[{"userId":"u"}],"wave":3})",
+       R"({"users":[{"data":{}},{"data":{}}]})", [&] { rest().CoopBattleResult("battle", count); }},
+      {"/leagues/battleResult", R"({"winner":{},"looser":{},"loose":{}})",
+       R"({"winner":{},"looser":{},"win":{},"loose":{}})",
+       [&] { rest().LeaguesBattleResult("battle", count); }},
+      {"/clanWar/duelBattleResult", R"({"winner":{}})", R"({"winner":{},"looser":{}})",
+       [&] { rest().ClanWarDuelBattleResult("battle", count); }},
+      {"/clanWar/siegeBattleResult", R"({"user":{}})", R"({"user":{},"attackedUser":{}})",
+       [&] { rest().ClanWarSiegeBattleResult("battle", count); }},
+      {"/defender/upgrade", R"({"gold":5})", "null", [&] { rest().DefenderUpgrade(4, count); }},
+      {"/battlePass/takeReward", R"({"rewardsFree":[0]})", R"({"data":{}})",
+       [&] { rest().BattlePassTakeReward(1, true, 0, false, count); }},
+      {"/dailyRewards/takeReward", R"({"taked":[0]})", R"({"data":{}})",
+       [&] { rest().DailyRewardsTakeReward(0, false, count); }},
+      {"/pvp/takeReward", R"({"data":{"change":true}})", R"({"data":{}})",
+       [&] { rest().PvpTakeReward(0, false, false, count); }},
+      {"/battlePass/takeInfinityReward", R"({"battlePassLevel":3})", R"({"result":{}})",
+       [&] { rest().BattlePassTakeInfinityReward(1, 1, count); }},
+      {"/coop/openChest", R"({"keys":2})", R"({"result":{}})",
+       [&] { rest().CoopOpenChest(false, false, count); }},
+      {"/boards/buy", R"({"unlock":true})", R"({"currency":{}})",
+       [&] { rest().BoardsBuy(1, count); }},
+      {"/clan/create", R"({"created":true,"clanId":"c"})", R"({"currency":{}})",
+       [&] { rest().ClanCreate("Name", "", {}, {}, 0, false, count); }},
+      {"/clanWar/siegeTryAttack", R"({"result":true})", R"({"result":false})",
+       [&] {
+         contexts().profile.ReplaceClanCurrent("clan", ClanRoleType::MEMBER, {});
+         rest().ClanWarSiegeTryAttack("other", count);
+       }},
   };
   for (const auto& [path, json, retried, call] : cases) {
     SCOPED_TRACE(path);
@@ -462,10 +510,14 @@ TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {
   EXPECT_EQ(rest().Server->id, 2);
 }
 
-// A server that came back elsewhere is taken whole, with the push channel moved to its new port.
+// A server that came back elsewhere is taken whole, with the push channel moved to its new port
+// and the chat to its new host.
 TEST_F(RestTest, AListAskedForAgainMovesTheGameToTheServersNewAddresses) {
   Boot();
-  Await([&] { return tcp().ConnectionState() == TcpController::State::CONNECTED; });
+  const ChatService& chat = Service<ChatService>();
+  Await([&] {
+    return tcp().ConnectionState() == TcpController::State::CONNECTED && chat.isConnected();
+  });
   const int id = rest().Server->id;
   LibServers moved{.servers = {Share(*rest().Server), Share(LibServer{.id = id + 1})},
                    .chatHost = "127.0.0.1:2",
@@ -480,6 +532,7 @@ TEST_F(RestTest, AListAskedForAgainMovesTheGameToTheServersNewAddresses) {
   EXPECT_EQ(rest().StoreUrl, "http://127.0.0.1:3/");
   driver().Wait(1);
   EXPECT_NE(tcp().ConnectionState(), TcpController::State::CONNECTED);
+  EXPECT_FALSE(chat.isConnected());
 }
 
 TEST_F(RestTest, JoiningAClanFetchesItsWarAndLeavingClearsIt) {
@@ -489,7 +542,7 @@ TEST_F(RestTest, JoiningAClanFetchesItsWarAndLeavingClearsIt) {
     rest().StartRoutine(rest().ClanGetMyClanFullInfoAsync(/*clanWar=*/true));
     driver().Wait(1);
   };
-  proxy.Spoil("/clan/getMyClanFullInfo", {.json = R"({"clanId":"c"})"}, 2);
+  proxy.Spoil("/clan/getMyClanFullInfo", {.json = R"({"clanId":"c","clanFullInfo":{}})"}, 2);
   proxy.Spoil("/clanWar/getInfo", {.json = R"({"info":{}})"});
   refresh();
   refresh();

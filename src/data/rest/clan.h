@@ -40,6 +40,8 @@ struct ClanGetMyClanFullInfoRes {
   ClanRoleType role{};
   std::int64_t joinDate = 0;
   Ref<ClanFullInfo> clanFullInfo;
+  // A member's answer holds the clan, which the profile keeps.
+  bool HasItsRecords() const { return clanId.empty() || clanFullInfo != nullptr; }
 };
 QX_JSON(ClanGetMyClanFullInfoRes, clanId, role, joinDate, clanFullInfo);
 
@@ -197,7 +199,8 @@ struct ClanPremiumActivateReq : VersionedRequest {};
 QX_VERSIONED_REQUEST(ClanPremiumActivateReq);
 
 struct ClanPremiumActivateRes {
-  Ref<CurrencyRes> currency;
+  Ref<CurrencyRes> currency;  // what the activation cost
+  static constexpr auto kRequired = &ClanPremiumActivateRes::currency;
 };
 QX_JSON(ClanPremiumActivateRes, currency);
 

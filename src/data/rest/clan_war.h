@@ -151,7 +151,7 @@ QX_VERSIONED_REQUEST(ClanWarRepairByGearReq, clanId);
 struct ClanWarRepairByGearRes {
   bool result = false;
   Ref<CurrencyRes> currency;  // the gear paid, when the repair was made
-  bool HasItsRecords() const { return !result || currency != nullptr; }
+  bool HasItsRecords() const { return !result || IsWhole(currency); }
 };
 QX_JSON(ClanWarRepairByGearRes, result, currency);
 

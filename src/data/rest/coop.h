@@ -57,6 +57,11 @@ struct CoopBattleResult : BattleResult {
   bool noReward = false;
   List<Ref<CoopUserInfo>> users;
   std::int32_t wave = 0;
+  // Both players, each with the co-op standing that the battle left, which the profile takes.
+  bool HasItsRecords() const {
+    return !users.empty() &&
+           users.FindIndex([](const Ref<CoopUserInfo>& user) { return !user || !user->data; }) < 0;
+  }
 };
 QX_JSON(CoopBattleResult, libBattleId, battleId, friend_, noReward, users, wave, battlePassChanges,
         userStatistics, userBuffs);

@@ -27,10 +27,33 @@ struct CurrencyRes {
   Ref<ChestOpenResult> chestOpenResult;
   Ref<TowerAddRes> towerResult;
   Ref<DefenderAddRes> defenderResult;
-  // A credit or debit that was made names what it left, which its callers store.
-  bool HasItsRecords() const { return !change || currency != nullptr; }
+  // A credit or debit that was made names what it left, which its callers store, and a chest, a
+  // tower or a defender credited also what it brought.
+  bool HasItsRecords() const {
+    if (!change) {
+      return true;
+    }
+    if (!currency) {
+      return false;
+    }
+    switch (currency->type) {
+      case CurrencyType::CHEST:
+        return chestOpenResult != nullptr;
+      case CurrencyType::TOWER:
+        return towerResult && towerResult->tower;
+      case CurrencyType::DEFENDER:
+        return defenderResult && defenderResult->defender;
+      default:
+        return true;
+    }
+  }
 };
 QX_JSON(CurrencyRes, change, currency, chestOpenResult, towerResult, defenderResult);
+
+// A reward given is there, and names what it left.
+inline bool IsWhole(const Ref<CurrencyRes>& given) {
+  return given && given->HasItsRecords();
+}
 
 // A list of rewards given is there, and each of them names what it left.
 inline bool HaveTheirRecords(const List<Ref<CurrencyRes>>& given) {

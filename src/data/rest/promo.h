@@ -24,6 +24,11 @@ QX_VERSIONED_REQUEST(PromoCodeActivateReq, promocode);
 struct PromoCodeActivateRes {
   std::int32_t resCode = 0;
   List<Ref<CurrencyRes>> rewards;
+  // An activated code names what it credited.
+  bool HasItsRecords() const {
+    return resCode != static_cast<std::int32_t>(PromoCodeResult::ACTIVATED) ||
+           HaveTheirRecords(rewards);
+  }
 };
 QX_JSON(PromoCodeActivateRes, resCode, rewards);
 

@@ -21,7 +21,7 @@ struct ShopBuyRes {
   bool change = false;
   Ref<LibCurrency> priceCurrency;  // the new balance
   Ref<CurrencyRes> addData;        // the goods, when they were bought
-  bool HasItsRecords() const { return !change || addData != nullptr; }
+  bool HasItsRecords() const { return !change || IsWhole(addData); }
 };
 QX_JSON(ShopBuyRes, change, priceCurrency, addData);
 

@@ -55,7 +55,8 @@ Routine ChatController::Connect() {
     co_return;
   }
   const RestController& rest = RestOf(*_contexts);
-  _chatClient->Connect({.host = rest.ChatHost,
+  _host = rest.ChatHost;
+  _chatClient->Connect({.host = _host,
                         .appId = stage().Get<GameConfig>().chatAppId,
                         .version = Version(),
                         .userId = rest.UserId,
@@ -68,6 +69,16 @@ Routine ChatController::Connect() {
 void ChatController::Reconnect() {
   connectCoroutine.Stop();
   connectCoroutine = StartRoutine(Connect());
+}
+
+void ChatController::MoveTo(const std::string& host) {
+  if (!_inited || _pause || _host.empty() || host == _host) {
+    return;
+  }
+  // The new connection replaces the old one without a report of its end, and subscribes again
+  // once it stands.
+  _connected = false;
+  Reconnect();
 }
 
 void ChatController::Subscribe() {

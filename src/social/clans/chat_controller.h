@@ -23,6 +23,10 @@ class ChatController : public Behaviour, public ChatListener {
   // Connects, and subscribes to the clan's channel once connected.
   Routine Connect();
   void Reconnect();
+  // Connects anew when the chat service has moved to `host`, as a restarted server may; the clan's
+  // channel is joined again there. Before the first connection, or while paused, there is nothing
+  // to move: the next connection goes to the new host.
+  void MoveTo(const std::string& host);
   // Follows the player to this clan's channel; null for none.
   void ClanIdUpdate(const String& clanId);
 
@@ -82,6 +86,7 @@ class ChatController : public Behaviour, public ChatListener {
   bool _pause = false;
   bool _connected = false;
   String _clanChannel;
+  std::string _host;  // of the last connection, empty before the first
   std::vector<QueuedMessage> _messagesQueue;
   ChatService* _chatClient = nullptr;
   RoutineHandle connectCoroutine;

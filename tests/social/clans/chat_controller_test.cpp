@@ -27,6 +27,18 @@ class ChatControllerTest : public ClientTest {
                                         ClanRoleType::NONE);
   }
 
+  // Joins a clan of the server's, whose channel the service confirms.
+  void JoinSeedWardens() {
+    RestController& rest = *contexts().network.restController().value;
+    bool joined = false;
+    rest.ClanAddUser("seed-wardens", rest.UserId, "Me", ClanRoleType::MEMBER,
+                     [&](const auto& res) { joined = res->added; });
+    Await([&] { return joined; });
+    controller().ClanIdUpdate("seed-wardens");
+    chat.Confirm("clan_seed-wardens_dev");
+    Calls();
+  }
+
   FakeChat& chat = Replace<ChatService, FakeChat>();
 };
 
@@ -56,15 +68,7 @@ TEST_F(ChatControllerTest, ANoticeWaitsForItsOwnClansChannel) {
 }
 
 TEST_F(ChatControllerTest, APauseEndsWithOneNewConnectionToTheSameChannel) {
-  RestController& rest = *contexts().network.restController().value;
-  bool joined = false;
-  rest.ClanAddUser("seed-wardens", rest.UserId, "Me", ClanRoleType::MEMBER,
-                   [&](const auto& res) { joined = res->added; });
-  Await([&] { return joined; });
-  controller().ClanIdUpdate("seed-wardens");
-  chat.Confirm("clan_seed-wardens_dev");
-  Calls();
-
+  JoinSeedWardens();
   game().app().SetPaused(true);
   driver().Wait(1);
   game().app().SetPaused(false);
@@ -73,6 +77,25 @@ TEST_F(ChatControllerTest, APauseEndsWithOneNewConnectionToTheSameChannel) {
   chat.listener->OnConnected();
   driver().Wait(1);
   EXPECT_EQ(Calls(), std::vector<std::string>{"subscribe clan_seed-wardens_dev"});
+}
+
+TEST_F(ChatControllerTest, AChatServiceThatMovedIsJoinedAgainOnTheSameChannel) {
+  RestController& rest = *contexts().network.restController().value;
+  JoinSeedWardens();
+  controller().MoveTo(rest.ChatHost);
+  driver().Wait(1);
+  EXPECT_EQ(Calls(), std::vector<std::string>{});
+
+  rest.ChatHost = "127.0.0.1:9";
+  controller().MoveTo(rest.ChatHost);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"connect"});
+  EXPECT_EQ(chat.login.host, "127.0.0.1:9");
+  Notice("seed-wardens", "Ann");
+  chat.listener->OnConnected();
+  driver().Wait(1);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"subscribe clan_seed-wardens_dev"});
+  chat.Confirm("clan_seed-wardens_dev");
+  EXPECT_EQ(Calls(), std::vector<std::string>{"publish clan_seed-wardens_dev MEMBER_ENTER Ann"});
 }
 
 TEST_F(ChatControllerTest, ANewChannelStartsWithoutTheOldChannelsDataAndMessages) {
