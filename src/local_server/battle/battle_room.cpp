@@ -64,7 +64,7 @@ struct Seat {
   Ref<PlayerInfoData> info;
   List<int> buffs = List<int>::Empty();
   bool wasRestored = false;
-  // Taken out of the battle for another one before it was shown the end.
+  // Taken out of the lesson before it was shown the end.
   bool isUnpaid = false;
   PacketsData batch;
   // What the battle has said since the seat began to wait, which its client would drop before the
@@ -185,7 +185,7 @@ class BattleRoom final : public RoomLogic {
   void OnMemberLeft(const std::string& userId) override {
     Seat* seat = FindSeat(userId);
     if (seat && _battle) {
-      _journal->Forfeit(seat == &_creator);
+      GiveUp(*seat);
     } else if (seat == &_joiner) {
       _joiner = {};
     } else if (seat) {
@@ -193,12 +193,12 @@ class BattleRoom final : public RoomLogic {
     }
   }
 
-  // Its battle is given up, but not paid to it: it was never shown the end.
+  // A client comes back to every battle but the lesson before it can take another seat, so a player
+  // who sits elsewhere has given this one up.
   void OnMemberElsewhere(const std::string& userId) override {
     Seat* seat = FindSeat(userId);
     if (seat && _battle && !_isSettled) {
-      seat->isUnpaid = true;
-      _journal->Forfeit(seat == &_creator);
+      GiveUp(*seat);
     } else if (!_battle) {
       OnMemberLeft(userId);
     }
@@ -551,10 +551,13 @@ class BattleRoom final : public RoomLogic {
   }
 
   // A result that fails to be paid pays nothing, and is tried again a little later, after a restart
-  // too, until it is paid once.
+  // too, until it is paid once. A lesson that ended while its player was away waits until the
+  // player is back to be shown it, or is given up unpaid.
   void SettleWhenDue(double elapsed) {
     _settleWait -= elapsed;
-    if (!_isSettled && _settleWait <= 0) {
+    const bool awaitsItsPlayer =
+        _isTutorial && _creator.phase == Phase::Absent && !_creator.isUnpaid;
+    if (!_isSettled && !awaitsItsPlayer && _settleWait <= 0) {
       _isSettled = Guarded("battle result", [this] { Settle(); });
       _settleWait = kSettleRetrySeconds;
     }
@@ -594,6 +597,16 @@ class BattleRoom final : public RoomLogic {
                                 .death = _battle->outcome()->playerWon || place < fought}));
     }
     return after;
+  }
+
+  // Its side loses. The client never comes back to a lesson, so a player away from one has been
+  // taken out of it without being shown its end, and is not paid for it; the bot's side has nobody
+  // to pay.
+  void GiveUp(Seat& seat) {
+    if (_isTutorial && !_isSettled) {
+      seat.isUnpaid = true;
+    }
+    _journal->Forfeit(&seat == &_creator);
   }
 
   void Close() {
