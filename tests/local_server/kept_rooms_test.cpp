@@ -224,6 +224,42 @@ TEST_F(KeptRoomsTest, ABattleLeftForAnotherIsLost) {
   }
 }
 
+// One member's flood costs the server no more than our client's fastest taps would: what comes past
+// them is neither played nor kept, nor is what is no input or does not decode, and the member is
+// heard again as soon as it is back to an honest pace.
+TEST_F(KeptRoomsTest, AFloodOfInputsIsHeardAndKeptOnlyAtTheFastestPaceOfOurClient) {
+  StartAndBuild();
+  PlayForSeconds(3);
+  me->heard[EMOJI].clear();
+  const auto keptBytes = [&] { return Kept().at(0).room.logic.count(); };
+  const auto before = keptBytes();
+  {
+    const ExpectError undecoded("expected an array");
+    for (int input = 0; input < 2000; ++input) {
+      Say(InputEmojiData{1});
+      Say(INPUT_TOWER_BUILD, Bytes{0xc1});
+      Say(PLAYER_INFO, MPSerializer::Serialize(Beginner()));
+    }
+    PlayForSeconds(1.5);
+  }
+  // The fastest taps come at 30 a second, and twice that at once after the network held them.
+  EXPECT_LE(std::ssize(AllHeard<EmojiData>()), 60 + 45);
+  EXPECT_LT(keptBytes() - before, 3000);
+
+  // One tap a poll, and then a second's worth at once after a pause, as a player may.
+  PlayForSeconds(3);
+  for (int poll = 0; poll < 20; ++poll) {
+    Say(InputEmojiData{1});
+    PlayForSeconds(0.1);
+  }
+  PlayForSeconds(2);
+  for (int input = 0; input < 30; ++input) {
+    Say(InputEmojiData{1});
+  }
+  CatchUp();
+  EXPECT_EQ(std::ssize(AllHeard<EmojiData>()), 50);
+}
+
 // Whatever a kept room has become, by a damaged file or by game data that has changed since: the
 // server starts without it, its player's rejoin finds no battle, which the client tells, and the
 // battle costs the player nothing, now or once its seat's time would have run out.

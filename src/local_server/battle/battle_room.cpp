@@ -37,6 +37,11 @@ constexpr double kMostSecondsPerPoll = 1;
 constexpr double kReadyTimeoutSeconds = 15;
 // Between two tries to pay a result that could not be paid.
 constexpr double kSettleRetrySeconds = 5;
+// What one member may ask of a running battle. Our client sends an input for a tap or a drag, each
+// a press and a release, two of its 60 frames a second at the least; twice that may arrive at once
+// after the network held it back. Past it nothing is heard, nor kept.
+constexpr double kInputsPerSecond = 30;
+constexpr double kMostInputsAtOnce = 2 * kInputsPerSecond;
 // For a player who does not say READY: a few minutes of a busy battle.
 constexpr std::size_t kMostHeldPackets = 20000;
 constexpr std::size_t kBattleIdBytes = 12;
@@ -66,6 +71,8 @@ struct Seat {
   bool wasRestored = false;
   // Taken out of the lesson before it was shown the end.
   bool isUnpaid = false;
+  // How many inputs it may still send now.
+  double inputs = kMostInputsAtOnce;
   PacketsData batch;
   // What the battle has said since the seat began to wait, which its client would drop before the
   // server's READY.
@@ -241,15 +248,22 @@ class BattleRoom final : public RoomLogic {
       case NCommand::BATTLE_COMMAND:
         return OnBattleCommand(*seat, ReadInput<NBattleCommandData>(payload).command);
       default:
-        return _battle ? _journal->Input(seat == &_creator, command, payload,
-                                         _backend.cheats || _isTutorial)
-                       : OnSetUp(*seat, command, payload);
+        if (!_battle) {
+          return OnSetUp(*seat, command, payload);
+        }
+        if (seat->inputs >= 1) {
+          seat->inputs -= 1;
+          _journal->Input(seat == &_creator, command, payload, _backend.cheats || _isTutorial);
+        }
     }
   }
 
   void Tick(DateTime now) override {
     const double elapsed =
         std::clamp((now - std::exchange(_lastPoll, now)).totalSeconds(), 0.0, kMostSecondsPerPoll);
+    for (Seat* seat : _seats) {
+      seat->inputs = std::min(seat->inputs + elapsed * kInputsPerSecond, kMostInputsAtOnce);
+    }
     if (_battle) {
       ReleaseWhenReady(elapsed);
       Play(elapsed);
