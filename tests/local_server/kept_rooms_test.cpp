@@ -201,14 +201,32 @@ TEST_F(KeptRoomsTest, ALessonLeftByItsPlayerIsNeverPaidToIt) {
   EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
 }
 
-// Our client comes back to any other battle before it can take another seat: a player who starts
-// another has given the first up, and loses it as a seat whose time is up does, even while the old
-// connection still stands.
+// Our client comes back to any other battle before it can take another seat, a beginner's second
+// among them: a player who starts another has given the first up, and loses it as a seat whose time
+// is up does, even while the old connection still stands.
 TEST_F(KeptRoomsTest, ABattleLeftForAnotherIsLost) {
-  for (const bool dropsFirst : {true, false}) {
-    SCOPED_TRACE(dropsFirst ? "after its connection dropped" : "while its connection stands");
+  struct Case {
+    std::string what;
+    int battlesPlayed;
+    bool dropsFirst;
+  };
+  // The beginner first, who is one no longer after a battle has been paid.
+  const std::vector<Case> cases{
+      {"a beginner's second battle", 1, true},
+      {"after its connection dropped", 2, true},
+      {"while its connection stands", 2, false},
+  };
+  for (const auto& [what, battlesPlayed, dropsFirst] : cases) {
+    SCOPED_TRACE(what);
     Connect(*me, me->player.userId, me->player.session);
-    StartAndBuild();
+    if (battlesPlayed < 2) {
+      const SaveData save{.tutorial = Share(TutorialSaveData{.pvpBattleNum = battlesPlayed})};
+      Ask<endpoint::SetSaveData>(me->player, {.dataVersion = "1", .data = MsgPack::Write(save)});
+      StartAgainstBot(kPvpBattle);
+      Await(MONSTER_SPAWN);
+    } else {
+      StartAndBuild();
+    }
     const SaveGetRes before = Load(me->player);
     std::unique_ptr<RoomsLink> old = std::move(me->link);
     Connect(*me, me->player.userId, me->player.session);

@@ -570,7 +570,7 @@ class BattleRoom final : public RoomLogic {
   void SettleWhenDue(double elapsed) {
     _settleWait -= elapsed;
     const bool awaitsItsPlayer =
-        _isTutorial && _creator.phase == Phase::Absent && !_creator.isUnpaid;
+        isLesson() && _creator.phase == Phase::Absent && !_creator.isUnpaid;
     if (!_isSettled && !awaitsItsPlayer && _settleWait <= 0) {
       _isSettled = Guarded("battle result", [this] { Settle(); });
       _settleWait = kSettleRetrySeconds;
@@ -613,11 +613,14 @@ class BattleRoom final : public RoomLogic {
     return after;
   }
 
-  // Its side loses. The client never comes back to a lesson, so a player away from one has been
+  // A beginner's first battle, which its client begins anew after a restart and never rejoins.
+  bool isLesson() const { return _isTutorial && _battleNum == 0 && _lib->type == BattleType::PVP; }
+
+  // Its side loses. The client never comes back to the lesson, so a player away from it has been
   // taken out of it without being shown its end, and is not paid for it; the bot's side has nobody
   // to pay.
   void GiveUp(Seat& seat) {
-    if (_isTutorial && !_isSettled) {
+    if (isLesson() && !_isSettled) {
       seat.isUnpaid = true;
     }
     _journal->Forfeit(&seat == &_creator);
