@@ -164,20 +164,26 @@ TEST_F(KeptRoomsTest, ALessonLeftByItsPlayerIsNeverPaidToIt) {
     std::string what;
     bool startsAnother;
     TimeSpan awayFor;
+    bool isLostMeanwhile = false;
   };
   const SaveGetRes before = Load(me->player);
   const TimeSpan seatTime = TimeSpan::FromMilliseconds(kSeatKeptMs);
   const std::vector<Case> cases{
       {"never back", false, TimeSpan::FromMinutes(5)},
+      {"never back, and lost meanwhile", false, TimeSpan::FromMinutes(5), true},
       {"back after its seat's time", true, seatTime + TimeSpan::FromSeconds(1)},
       {"back at once", true, {}},
   };
-  for (const auto& [what, startsAnother, awayFor] : cases) {
+  for (const auto& [what, startsAnother, awayFor, isLostMeanwhile] : cases) {
     SCOPED_TRACE(what);
     // Out of the one that the case before started.
     Connect(*me, me->player.userId, me->player.session);
     StartAgainstBot(kPvpBattle);
     Await(MONSTER_SPAWN);
+    if (isLostMeanwhile) {
+      // Heard in the same poll as the hang-up, and so played out after it.
+      Say(NServiceCommand::HEALTH_SET_PLAYER, ServiceHealthSetData{0});
+    }
     me->link->Close();
     PlayForSeconds(1);
     for (TimeSpan away; away < awayFor; away = away + TimeSpan::FromSeconds(10)) {
