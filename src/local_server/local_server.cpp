@@ -72,7 +72,7 @@ struct LocalServer::Parts {
   void RestoreRooms() {
     for (const KeptRooms::Entry& entry : KeptRooms::Read(backend.database)) {
       Guarded("restoring a room", [&] {
-        rooms.Restore(entry.room, entry.keptAt, [&](Room& room) {
+        rooms.Restore(entry.room, [&](Room& room) {
           return RestoreBattleRoom(backend, room, entry.room.logic);
         });
       });

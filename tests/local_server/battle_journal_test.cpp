@@ -158,5 +158,31 @@ TEST_P(DamagedJournalTest, AJournalNoRoomCouldHaveKeptIsRefusedUnplayed) {
 
 INSTANTIATE_TEST_SUITE_P(, DamagedJournalTest, testing::Range(0, 1));
 
+using RefusedInputTest = BattleJournalTest;
+
+// What the battle did not take leaves no mark on the journal: a command that is no input, a cheat
+// from one who may not use them, and one whose record does not decode.
+TEST_P(RefusedInputTest, AnInputThatTheBattleDidNotTakeIsNotKept) {
+  const MasterBattleSetup masterSetup{setup, random.NextBits()};
+  Played played(library, masterSetup);
+  played.journal.Tick(kTick);
+  const Bytes before = Snapshot(played.battle);
+  const Bytes vp = MPSerializer::Serialize(
+      MPSerializer::ToServicePacket(NServiceCommand::VP_PLAYER_ADD, ServiceVpData{1000}));
+  played.journal.Input(true, NCommand::PLAYER_INFO, {}, true);
+  played.journal.Input(true, NCommand::INPUT_SERVICE, vp, /*mayCheat=*/false);
+  EXPECT_THROW(played.journal.Input(true, NCommand::INPUT_TOWER_MERGE, Bytes{0xc1}, true), Error);
+  EXPECT_EQ(played.journal.acts().count(), 1);
+  EXPECT_EQ(Snapshot(played.battle), before);
+
+  // One that the rules refuse is kept all the same, as the client's race with the battle may send.
+  played.journal.Input(true, NCommand::INPUT_TOWER_MERGE,
+                       MPSerializer::Serialize(InputTowerMergeData{.fromNid = 4242, .toNid = 4243}),
+                       true);
+  EXPECT_EQ(played.journal.acts().count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RefusedInputTest, testing::Range(0, 1));
+
 }  // namespace
 }  // namespace qx::local

@@ -45,7 +45,7 @@ class KeptRoomsTest : public BattleServer {
 
   // As a kill leaves it: the file as the last write left it, whatever the server would write at
   // its exit.
-  void KillAndRestart() {
+  void KillAndRestart(TimeSpan closedFor = {}) {
     const std::string copy = dataFolder.path() + "/at-kill.sqlite";
     Database(DatabasePath()).Run("VACUUM INTO ?", {copy});
     server.reset();
@@ -55,6 +55,7 @@ class KeptRoomsTest : public BattleServer {
       }
     }
     Files::Rename(copy, DatabasePath());
+    clock.Advance(closedFor);
     Restart();
   }
 
@@ -124,6 +125,8 @@ TEST_F(KeptRoomsTest, AKillLosesAtMostTheLastSecondOfABattle) {
   EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
 }
 
+// The time that the server was not running counts against no seat: a restored seat is away from the
+// restart on.
 TEST_F(KeptRoomsTest, ARestoredBattleWaitsForItsPlayerAndIsLostWhenTheSeatsTimeIsUp) {
   StartAndBuild();
   const Bytes before = Rejoin(/*anew=*/false);
@@ -134,32 +137,151 @@ TEST_F(KeptRoomsTest, ARestoredBattleWaitsForItsPlayerAndIsLostWhenTheSeatsTimeI
   me->link->Close();
   PlayForSeconds(1);
 
-  Restart();
+  // Killed with its player away, and started again an hour later: the battle goes on.
+  KillAndRestart(TimeSpan::FromHours(1));
+  PlayForSeconds(5);
   EXPECT_EQ(Load(me->player).pvp->defeats, 0);
-  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
+  Rejoin();
+  me->link->Close();
+  PlayForSeconds(1);
+
+  server.reset();
+  clock.Advance(TimeSpan::FromHours(1));
+  Restart();
+  clock.Advance(TimeSpan::FromMilliseconds(kSeatKeptMs - 2000));
+  PlayForSeconds(1);
+  EXPECT_EQ(Load(me->player).pvp->defeats, 0);
+  clock.Advance(TimeSpan::FromSeconds(2));
   PlayForSeconds(1);
   EXPECT_EQ(Load(me->player).pvp->defeats, 1);
   RejoinRefused();
 }
 
-TEST_F(KeptRoomsTest, ABattleLeftForAnotherIsNeverPaidToItsPlayer) {
-  // A beginner's first battle, the lesson, which a client that starts again begins anew.
-  StartAgainstBot(kPvpBattle);
-  Await(MONSTER_SPAWN);
+// A beginner's first battle, the lesson, which a client that starts again begins anew: its player
+// was taken out of it unshown, whether it sits in another, comes back late or never.
+TEST_F(KeptRoomsTest, ALessonLeftByItsPlayerIsNeverPaidToIt) {
+  struct Case {
+    std::string what;
+    bool startsAnother;
+    TimeSpan awayFor;
+    bool isLostMeanwhile = false;
+  };
   const SaveGetRes before = Load(me->player);
-  me->link->Close();
-  PlayForSeconds(1);
-  Connect(*me, me->player.userId, me->player.session);
-  StartAgainstBot(kPvpBattle);
-  clock.Advance(TimeSpan{kSeatKeptMs * kTicksPerMillisecond});
-  PlayForSeconds(2);
-  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
-  EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
+  const TimeSpan seatTime = TimeSpan::FromMilliseconds(kSeatKeptMs);
+  const std::vector<Case> cases{
+      {"never back", false, TimeSpan::FromMinutes(5)},
+      {"never back, and lost meanwhile", false, TimeSpan::FromMinutes(5), true},
+      {"back after its seat's time", true, seatTime + TimeSpan::FromSeconds(1)},
+      {"back at once", true, {}},
+  };
+  for (const auto& [what, startsAnother, awayFor, isLostMeanwhile] : cases) {
+    SCOPED_TRACE(what);
+    // Out of the one that the case before started.
+    Connect(*me, me->player.userId, me->player.session);
+    StartAgainstBot(kPvpBattle);
+    Await(MONSTER_SPAWN);
+    if (isLostMeanwhile) {
+      // Heard in the same poll as the hang-up, and so played out after it.
+      Say(NServiceCommand::HEALTH_SET_PLAYER, ServiceHealthSetData{0});
+    }
+    me->link->Close();
+    PlayForSeconds(1);
+    for (TimeSpan away; away < awayFor; away = away + TimeSpan::FromSeconds(10)) {
+      clock.Advance(TimeSpan::FromSeconds(10));
+      PlayForSeconds(0.2);
+    }
+    Connect(*me, me->player.userId, me->player.session);
+    if (startsAnother) {
+      StartAgainstBot(kPvpBattle);
+      Say(NServiceCommand::GOD_PLAYER, ServiceGodPlayerData{true});
+    }
+    clock.Advance(seatTime);
+    PlayForSeconds(2);
+    EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
+    EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
+  }
 
   // The one that it was shown is.
   Say(NServiceCommand::LOOSE, ServiceLooseData{});
   EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
   EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+}
+
+// Our client comes back to any other battle before it can take another seat, a beginner's second
+// among them: a player who starts another has given the first up, and loses it as a seat whose time
+// is up does, even while the old connection still stands.
+TEST_F(KeptRoomsTest, ABattleLeftForAnotherIsLost) {
+  struct Case {
+    std::string what;
+    int battlesPlayed;
+    bool dropsFirst;
+  };
+  // The beginner first, who is one no longer after a battle has been paid.
+  const std::vector<Case> cases{
+      {"a beginner's second battle", 1, true},
+      {"after its connection dropped", 2, true},
+      {"while its connection stands", 2, false},
+  };
+  for (const auto& [what, battlesPlayed, dropsFirst] : cases) {
+    SCOPED_TRACE(what);
+    Connect(*me, me->player.userId, me->player.session);
+    if (battlesPlayed < 2) {
+      const SaveData save{.tutorial = Share(TutorialSaveData{.pvpBattleNum = battlesPlayed})};
+      Ask<endpoint::SetSaveData>(me->player, {.dataVersion = "1", .data = MsgPack::Write(save)});
+      StartAgainstBot(kPvpBattle);
+      Await(MONSTER_SPAWN);
+    } else {
+      StartAndBuild();
+    }
+    const SaveGetRes before = Load(me->player);
+    std::unique_ptr<RoomsLink> old = std::move(me->link);
+    Connect(*me, me->player.userId, me->player.session);
+    if (dropsFirst) {
+      old->Close();
+      PlayForSeconds(1);
+    }
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::GOD_PLAYER, ServiceGodPlayerData{true});
+    PlayForSeconds(2);
+    EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+    old.reset();
+  }
+}
+
+// One member's flood costs the server no more than our client's fastest taps would: what comes past
+// them is neither played nor kept, nor is what is no input or does not decode, and the member is
+// heard again as soon as it is back to an honest pace.
+TEST_F(KeptRoomsTest, AFloodOfInputsIsHeardAndKeptOnlyAtTheFastestPaceOfOurClient) {
+  StartAndBuild();
+  PlayForSeconds(3);
+  me->heard[EMOJI].clear();
+  const auto keptBytes = [&] { return Kept().at(0).room.logic.count(); };
+  const auto before = keptBytes();
+  {
+    const ExpectError undecoded("expected an array");
+    for (int input = 0; input < 2000; ++input) {
+      Say(InputEmojiData{1});
+      Say(INPUT_TOWER_BUILD, Bytes{0xc1});
+      Say(PLAYER_INFO, MPSerializer::Serialize(Beginner()));
+    }
+    PlayForSeconds(1.5);
+  }
+  // The fastest taps come at 30 a second, and twice that at once after the network held them.
+  EXPECT_LE(std::ssize(AllHeard<EmojiData>()), 60 + 45);
+  EXPECT_LT(keptBytes() - before, 3000);
+
+  // One tap a poll, and then a second's worth at once after a pause, as a player may.
+  PlayForSeconds(3);
+  for (int poll = 0; poll < 20; ++poll) {
+    Say(InputEmojiData{1});
+    PlayForSeconds(0.1);
+  }
+  PlayForSeconds(2);
+  for (int input = 0; input < 30; ++input) {
+    Say(InputEmojiData{1});
+  }
+  CatchUp();
+  EXPECT_EQ(std::ssize(AllHeard<EmojiData>()), 50);
 }
 
 // Whatever a kept room has become, by a damaged file or by game data that has changed since: the
@@ -242,10 +364,11 @@ TEST_F(KeptRoomsTest, AResultThatCouldNotBePaidIsPaidLaterAndOnce) {
   EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
 }
 
-// Given up for another and not yet settled when the server stops, as when the database was held
-// then: the restored battle is still not paid to its player.
-TEST_F(KeptRoomsTest, ABattleLeftForAnotherStaysUnpaidAcrossARestart) {
-  StartAndBuild();
+// A lesson given up for another and not yet settled when the server stops, as when the database was
+// held then: the restored lesson is still not paid to its player.
+TEST_F(KeptRoomsTest, ALessonLeftForAnotherStaysUnpaidAcrossARestart) {
+  StartAgainstBot(kPvpBattle);
+  Await(MONSTER_SPAWN);
   const SaveGetRes before = Load(me->player);
   me->link->Close();
   PlayForSeconds(1);
@@ -266,8 +389,9 @@ TEST_F(KeptRoomsTest, ABattleLeftForAnotherStaysUnpaidAcrossARestart) {
 }
 
 // A client that has started again may take its new seat before its old connection is seen to drop.
-TEST_F(KeptRoomsTest, ABattleLeftForAnotherWhileItsOldConnectionStandsIsNeverPaid) {
-  StartAndBuild();
+TEST_F(KeptRoomsTest, ALessonLeftForAnotherWhileItsOldConnectionStandsIsNeverPaid) {
+  StartAgainstBot(kPvpBattle);
+  Await(MONSTER_SPAWN);
   const SaveGetRes before = Load(me->player);
   const std::unique_ptr<RoomsLink> old = std::move(me->link);
   Connect(*me, me->player.userId, me->player.session);

@@ -156,20 +156,22 @@ bool PassOnEmoji(Contexts& contexts, const InputEmojiData& input, bool player) {
   return exists;
 }
 
+// Whatever the rule says: one that it refuses is an input all the same.
 template <class Record>
-void Apply(bool (*rule)(Contexts&, const Record&, bool), const InputTarget& target,
+bool Apply(bool (*rule)(Contexts&, const Record&, bool), const InputTarget& target,
            ByteView payload) {
   rule(target.battle.contexts(), ReadInput<Record>(payload), target.player);
+  return true;
 }
 
 }  // namespace
 
-void ApplyInput(const InputTarget& target, NCommand command, ByteView payload, bool mayCheat) {
+bool ApplyInput(const InputTarget& target, NCommand command, ByteView payload, bool mayCheat) {
   switch (command) {
     case NCommand::INPUT_TOWER_BUILD:
       ReadInput<InputTowerBuildData>(payload);
       target.battle.Build(target.player);
-      return;
+      return true;
     case NCommand::INPUT_TOWER_GRADE_UP:
       return Apply(TowerInputs::GradeUp, target, payload);
     case NCommand::INPUT_TOWER_MERGE:
@@ -188,10 +190,11 @@ void ApplyInput(const InputTarget& target, NCommand command, ByteView payload, b
       if (const auto service = ReadInput<ServicePacketData>(payload);
           mayCheat || service.cmd == NServiceCommand::LOOSE) {
         ApplyService(target, service.cmd, service.data.items());
+        return true;
       }
-      return;
+      return false;
     default:
-      return;
+      return false;
   }
 }
 

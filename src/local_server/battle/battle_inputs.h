@@ -31,7 +31,8 @@ Record ReadInput(ByteView payload) {
 }
 
 // Ignores a command that is no input, and one that the rules refuse. Without `mayCheat` the only
-// service command is the surrender.
-void ApplyInput(const InputTarget& target, NCommand command, ByteView payload, bool mayCheat);
+// service command is the surrender. False when the command was no input that the sender may give,
+// which has left the battle as it was. Throws, before it changes anything, as `ReadInput` does.
+bool ApplyInput(const InputTarget& target, NCommand command, ByteView payload, bool mayCheat);
 
 }  // namespace qx::local

@@ -19,11 +19,13 @@ void BattleJournal::Tick(float delta) {
 }
 
 void BattleJournal::Input(bool player, NCommand command, ByteView payload, bool mayCheat) {
-  Do({.kind = BattleActKind::INPUT,
-      .player = player,
-      .mayCheat = mayCheat,
-      .command = command,
-      .payload = payload.ToBytes()});
+  if (ApplyInput({_battle, _speed, player}, command, payload, mayCheat)) {
+    _acts.push_back(Share(BattleAct{.kind = BattleActKind::INPUT,
+                                    .player = player,
+                                    .mayCheat = mayCheat,
+                                    .command = command,
+                                    .payload = payload.ToBytes()}));
+  }
 }
 
 void BattleJournal::Hold() {
@@ -76,8 +78,8 @@ void BattleJournal::Do(BattleAct act, BattleStartData start, PacketsData* batch)
       }
       return;
     case BattleActKind::INPUT:
-      return ApplyInput({_battle, _speed, done.player}, done.command, done.payload.items(),
-                        done.mayCheat);
+      ApplyInput({_battle, _speed, done.player}, done.command, done.payload.items(), done.mayCheat);
+      return;
     case BattleActKind::HOLD:
       return _battle.Hold();
     case BattleActKind::RESUME:

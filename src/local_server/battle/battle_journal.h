@@ -48,7 +48,8 @@ class BattleJournal {
   BattleJournal(MasterBattle& battle, BattleSpeed& speed) : _battle(battle), _speed(speed) {}
 
   void Tick(float delta);
-  // Throws as `ApplyInput` does, and is kept all the same, since it may have changed the battle.
+  // Kept only when `ApplyInput` took it. Throws as that does, and then keeps nothing: nothing has
+  // changed.
   void Input(bool player, NCommand command, ByteView payload, bool mayCheat);
   void Hold();
   void Resume();

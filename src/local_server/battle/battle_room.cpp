@@ -37,6 +37,11 @@ constexpr double kMostSecondsPerPoll = 1;
 constexpr double kReadyTimeoutSeconds = 15;
 // Between two tries to pay a result that could not be paid.
 constexpr double kSettleRetrySeconds = 5;
+// What one member may ask of a running battle. Our client sends an input for a tap or a drag, each
+// a press and a release, two of its 60 frames a second at the least; twice that may arrive at once
+// after the network held it back. Past it nothing is heard, nor kept.
+constexpr double kInputsPerSecond = 30;
+constexpr double kMostInputsAtOnce = 2 * kInputsPerSecond;
 // For a player who does not say READY: a few minutes of a busy battle.
 constexpr std::size_t kMostHeldPackets = 20000;
 constexpr std::size_t kBattleIdBytes = 12;
@@ -64,8 +69,10 @@ struct Seat {
   Ref<PlayerInfoData> info;
   List<int> buffs = List<int>::Empty();
   bool wasRestored = false;
-  // Taken out of the battle for another one before it was shown the end.
+  // Taken out of the lesson before it was shown the end.
   bool isUnpaid = false;
+  // How many inputs it may still send now.
+  double inputs = kMostInputsAtOnce;
   PacketsData batch;
   // What the battle has said since the seat began to wait, which its client would drop before the
   // server's READY.
@@ -185,7 +192,7 @@ class BattleRoom final : public RoomLogic {
   void OnMemberLeft(const std::string& userId) override {
     Seat* seat = FindSeat(userId);
     if (seat && _battle) {
-      _journal->Forfeit(seat == &_creator);
+      GiveUp(*seat);
     } else if (seat == &_joiner) {
       _joiner = {};
     } else if (seat) {
@@ -193,12 +200,12 @@ class BattleRoom final : public RoomLogic {
     }
   }
 
-  // Its battle is given up, but not paid to it: it was never shown the end.
+  // A client comes back to every battle but the lesson before it can take another seat, so a player
+  // who sits elsewhere has given this one up.
   void OnMemberElsewhere(const std::string& userId) override {
     Seat* seat = FindSeat(userId);
     if (seat && _battle && !_isSettled) {
-      seat->isUnpaid = true;
-      _journal->Forfeit(seat == &_creator);
+      GiveUp(*seat);
     } else if (!_battle) {
       OnMemberLeft(userId);
     }
@@ -241,15 +248,22 @@ class BattleRoom final : public RoomLogic {
       case NCommand::BATTLE_COMMAND:
         return OnBattleCommand(*seat, ReadInput<NBattleCommandData>(payload).command);
       default:
-        return _battle ? _journal->Input(seat == &_creator, command, payload,
-                                         _backend.cheats || _isTutorial)
-                       : OnSetUp(*seat, command, payload);
+        if (!_battle) {
+          return OnSetUp(*seat, command, payload);
+        }
+        if (seat->inputs >= 1) {
+          seat->inputs -= 1;
+          _journal->Input(seat == &_creator, command, payload, _backend.cheats || _isTutorial);
+        }
     }
   }
 
   void Tick(DateTime now) override {
     const double elapsed =
         std::clamp((now - std::exchange(_lastPoll, now)).totalSeconds(), 0.0, kMostSecondsPerPoll);
+    for (Seat* seat : _seats) {
+      seat->inputs = std::min(seat->inputs + elapsed * kInputsPerSecond, kMostInputsAtOnce);
+    }
     if (_battle) {
       ReleaseWhenReady(elapsed);
       Play(elapsed);
@@ -551,10 +565,13 @@ class BattleRoom final : public RoomLogic {
   }
 
   // A result that fails to be paid pays nothing, and is tried again a little later, after a restart
-  // too, until it is paid once.
+  // too, until it is paid once. A lesson that ended while its player was away waits until the
+  // player is back to be shown it, or is given up unpaid.
   void SettleWhenDue(double elapsed) {
     _settleWait -= elapsed;
-    if (!_isSettled && _settleWait <= 0) {
+    const bool awaitsItsPlayer =
+        isLesson() && _creator.phase == Phase::Absent && !_creator.isUnpaid;
+    if (!_isSettled && !awaitsItsPlayer && _settleWait <= 0) {
       _isSettled = Guarded("battle result", [this] { Settle(); });
       _settleWait = kSettleRetrySeconds;
     }
@@ -594,6 +611,19 @@ class BattleRoom final : public RoomLogic {
                                 .death = _battle->outcome()->playerWon || place < fought}));
     }
     return after;
+  }
+
+  // A beginner's first battle, which its client begins anew after a restart and never rejoins.
+  bool isLesson() const { return _isTutorial && _battleNum == 0 && _lib->type == BattleType::PVP; }
+
+  // Its side loses. The client never comes back to the lesson, so a player away from it has been
+  // taken out of it without being shown its end, and is not paid for it; the bot's side has nobody
+  // to pay.
+  void GiveUp(Seat& seat) {
+    if (isLesson() && !_isSettled) {
+      seat.isUnpaid = true;
+    }
+    _journal->Forfeit(&seat == &_creator);
   }
 
   void Close() {

@@ -8,7 +8,8 @@ namespace qx::local {
 
 struct KeptMember {
   String userId;
-  // Unix milliseconds; 0 while the member was present, who is away from the restart on.
+  // Unix milliseconds; 0 while the member was present. A restart counts every member away from
+  // when the server starts again, whatever this says.
   std::int64_t awaySince = 0;
 };
 QX_MSGPACK(KeptMember, userId, awaySince);

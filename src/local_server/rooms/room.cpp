@@ -12,23 +12,14 @@ Room::Room(std::string name, std::string version, RoomOptions options,
       _options(std::move(options)),
       _logic(factory(*this)) {}
 
-Room::Room(const KeptRoom& kept, DateTime keptAt, const RoomLogicFactory& factory)
+Room::Room(const KeptRoom& kept, DateTime restoredAt, const RoomLogicFactory& factory)
     : _name(kept.name),
       _version(kept.version),
       _creator(kept.creator),
       _options(*kept.options),
-      _lastDeparture(std::min(DateTime::FromUnixMilliseconds(kept.lastDeparture), keptAt)) {
-  const auto awaySince = [&](const KeptMember& member) {
-    return member.awaySince == 0
-               ? keptAt
-               : std::min(DateTime::FromUnixMilliseconds(member.awaySince), keptAt);
-  };
+      _lastDeparture(restoredAt) {
   for (const Ref<KeptMember>& member : kept.members) {
-    _members.push_back({.userId = member->userId, .awaySince = awaySince(*member)});
-  }
-  if (std::ranges::any_of(kept.members,
-                          [](const auto& member) { return member->awaySince == 0; })) {
-    _lastDeparture = keptAt;
+    _members.push_back({.userId = member->userId, .awaySince = restoredAt});
   }
   _logic = factory(*this);
 }

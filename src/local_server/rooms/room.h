@@ -53,9 +53,10 @@ using RoomLogicFactory = std::function<std::unique_ptr<RoomLogic>(Room&)>;
 class Room {
  public:
   Room(std::string name, std::string version, RoomOptions options, const RoomLogicFactory& factory);
-  // As it was kept, with every member away since `keptAt` at the latest. The factory makes the
+  // As it was kept, with every member away since `restoredAt`: while the server was not running
+  // there was no room to come back to, so that time counts against no seat. The factory makes the
   // logic from `kept.logic`.
-  Room(const KeptRoom& kept, DateTime keptAt, const RoomLogicFactory& factory);
+  Room(const KeptRoom& kept, DateTime restoredAt, const RoomLogicFactory& factory);
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;
 

@@ -208,8 +208,8 @@ std::vector<KeptRoom> RoomsServer::Keep() const {
   return kept;
 }
 
-void RoomsServer::Restore(const KeptRoom& kept, DateTime keptAt, const RoomLogicFactory& factory) {
-  _rooms.push_back(std::make_unique<Room>(kept, keptAt, factory));
+void RoomsServer::Restore(const KeptRoom& kept, const RoomLogicFactory& factory) {
+  _rooms.push_back(std::make_unique<Room>(kept, _clock.UtcNow(), factory));
 }
 
 // A player who takes a seat somewhere has left whatever other room it was away from.

@@ -48,9 +48,9 @@ class RoomsServer {
 
   // The rooms whose logic keeps something, as they stand.
   std::vector<KeptRoom> Keep() const;
-  // A room as it was kept at `keptAt`, whose members have not come back since. The factory makes
-  // its logic from what the logic kept.
-  void Restore(const KeptRoom& kept, DateTime keptAt, const RoomLogicFactory& factory);
+  // A room as it was kept, whose members are away from now on. The factory makes its logic from
+  // what the logic kept.
+  void Restore(const KeptRoom& kept, const RoomLogicFactory& factory);
 
  private:
   struct Peer;
