@@ -386,7 +386,7 @@ bool StateRun::Shake() {
   }
   const bool running = Lasts(duration);
   FaceBoard(time, duration - backTime, time);
-  if (Fires(_state.value2, _master ? time + kShakeLead * backTime : time, duration)) {
+  if (Fires(_state.value2, ShakeWaveTime(_lib, _master), duration)) {
     SendToBoard(EffectHashes::AncientWave);
     if (_master) {
       ShiftTowers(CeilToInt(shift));
@@ -550,6 +550,13 @@ void StartState(Contexts& contexts, GameEntity& monster, MonsterLogicState& stat
 bool UpdateLogic(Contexts& contexts, GameEntity& monster, MonsterLogicState& state) {
   return CheckLogicCondition(monster, *state.lib->condition) &&
          StateRun(contexts, monster, state).Update();
+}
+
+float ShakeWaveTime(const LibMonsterLogic& lib, bool master) {
+  constexpr int kTime = 1;
+  constexpr int kBackTime = 2;
+  const float time = lib.parameter(kTime);
+  return master ? time + kShakeLead * lib.parameter(kBackTime) : time;
 }
 
 namespace {

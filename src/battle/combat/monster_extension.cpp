@@ -262,7 +262,7 @@ void HoldForMonster(Contexts& contexts, const GameEntity& monster,
                                           act(*actor);
                                         }
                                       },
-                                      {nid}});
+                                      {.nids = {nid}}});
 }
 
 }  // namespace

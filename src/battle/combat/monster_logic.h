@@ -8,6 +8,7 @@ namespace qx {
 
 class GameEntity;
 struct Contexts;
+struct LibMonsterLogic;
 struct MonsterLogicState;
 
 namespace MonsterLogic {
@@ -24,6 +25,10 @@ void TurnToPath(const Contexts& contexts, GameEntity& monster, float share);
 
 // At the end of its path a monster dies and costs its side health: then true.
 bool UpdateMonsterPathPosition(Contexts& contexts, GameEntity& monster);
+// The time into each of its periods at which a shake's wave reaches the board. A client shows it
+// as the monster strikes; the master moves the towers a little later, into its turn back, and a
+// client's towers move when the master's batch brings the moves.
+float ShakeWaveTime(const LibMonsterLogic& lib, bool master);
 // A killed boss, or one that walked off its path, counts as beaten while its side stands. For one
 // that walked off, that is judged after the monsters' step: a client has the side's health of the
 // whole step before it, whichever monster walked off first on the master.

@@ -179,6 +179,7 @@ std::vector<int> Named(const Record& record) {
   QX_NAMES(pathObjectNid)
   QX_NAMES(mnid)
   QX_NAMES(parentNid)
+  QX_NAMES(nIdEffectOwner)
 #undef QX_NAMES
   if constexpr (requires { record.monsterNids; }) {
     std::ranges::for_each(record.monsterNids, name);
@@ -186,21 +187,72 @@ std::vector<int> Named(const Record& record) {
   return nids;
 }
 
+void AddCell(EventReach& reach, bool player, Vec2Int cell) {
+  reach.cells.push_back({player, cell});
+  reach.someOf = reach.someOf | BoardOf(player);
+}
+
+// What the event reaches: the entities that it names, and of those that stand on a board, the
+// board and the tower's or the cell's place; the cells that it names; and what it changes of a
+// whole board or of the waves.
+template <class Record>
+EventReach ReachOf(const Contexts& contexts, const Record& record) {
+  EventReach reach{.nids = Named(record)};
+  for (const int nid : reach.nids) {
+    const GameEntity* entity = Rules::FindByNid(contexts, nid);
+    if (!entity || !(entity->hasTower() || entity->hasSpecialCell() || entity->hasBullet() ||
+                     entity->hasPathObject())) {
+      continue;
+    }
+    reach.someOf = reach.someOf | BoardOf(entity->isPlayer());
+    if (entity->hasFieldPosition()) {
+      AddCell(reach, entity->isPlayer(), entity->fieldPosition().value);
+    }
+  }
+  if constexpr (requires { record.fieldPos; }) {
+    AddCell(reach, record.player, record.fieldPos);
+  }
+  if constexpr (std::is_same_v<Record, ChangeFieldPositionData>) {
+    AddCell(reach, record.player, record.FromFPos);
+    AddCell(reach, record.player, record.toFPos);
+  }
+  if constexpr (std::is_same_v<Record, NextWaveData>) {
+    reach.wholeOf = Boards::BOTH;
+  }
+  if constexpr (std::is_same_v<Record, TowerGradeUpData> ||
+                std::is_same_v<Record, TowerGradeDownData>) {
+    reach.wholeOf = BoardOf(record.player);
+  }
+  reach.waves = std::is_same_v<Record, NextWaveData> || std::is_same_v<Record, BattleWaveData> ||
+                std::is_same_v<Record, BattleWaveMulData> ||
+                std::is_same_v<Record, BattleWaitMonstersData>;
+  return reach;
+}
+
+// Whether two events of a step could leave the battle otherwise on a client if it applied them out
+// of the master's order. The side's health, its vital power, an emoji and the clock are what no
+// held event reaches, so an event that changes only those never waits.
+bool Meet(const EventReach& a, const EventReach& b) {
+  return std::ranges::find_first_of(a.nids, b.nids) != a.nids.end() ||
+         std::ranges::find_first_of(a.cells, b.cells) != a.cells.end() ||
+         Overlap(a.wholeOf, b.someOf | b.wholeOf) || Overlap(b.wholeOf, a.someOf) ||
+         (a.waves && b.waves);
+}
+
 // The points of a client's frame at which held events are applied, in the frame's order.
 constexpr std::array kPoints{&GameContext::heldForWaves, &GameContext::heldEvents,
                              &GameContext::heldForTransforms};
 
 // Where an event that would go to `point` (null: at once) goes so that a client applies the events
-// of one step of the master's that name the same entity in the master's order: no earlier than one
-// of that step held before it. A later step's events keep their own points: the client's frame
-// plays several steps in one, and what a step brings must be there for the client's systems that
-// need it, such as a monster's logic and its step.
-HeldEvents GameContext::* InTheMastersOrder(const GameContext& game, const std::vector<int>& nids,
+// of one step of the master's that reach the same in the master's order: no earlier than one of
+// that step held before it. A later step's events keep their own points: the client's frame plays
+// several steps in one, and what a step brings must be there for the client's systems that need
+// it, such as a monster's logic and its step.
+HeldEvents GameContext::* InTheMastersOrder(const GameContext& game, const EventReach& reach,
                                             HeldEvents GameContext::* point) {
   for (auto later = kPoints.rbegin(); later != kPoints.rend() && *later != point; ++later) {
     for (const HeldEvent& held : game.**later) {
-      if (held.batch == game.eventBatch &&
-          std::ranges::find_first_of(held.nids, nids) != held.nids.end()) {
+      if (held.batch == game.eventBatch && Meet(held.reach, reach)) {
         return *later;
       }
     }
@@ -209,19 +261,19 @@ HeldEvents GameContext::* InTheMastersOrder(const GameContext& game, const std::
 }
 
 // Applies the event at `point` of the frame, at once when that is null, or behind an event held
-// before it that names one of its entities.
+// before it that reaches the same.
 template <class Record, class Result>
 void Deliver(Contexts& contexts, Result (*apply)(Contexts&, const Record&), Record record,
              HeldEvents GameContext::* point) {
-  std::vector<int> nids = Named(record);
-  point = InTheMastersOrder(contexts.game, nids, point);
+  EventReach reach = ReachOf(contexts, record);
+  point = InTheMastersOrder(contexts.game, reach, point);
   if (!point) {
     apply(contexts, record);
     return;
   }
   (contexts.game.*point)
       .push_back({[&contexts, apply, record = std::move(record)] { apply(contexts, record); },
-                  std::move(nids), contexts.game.eventBatch});
+                  std::move(reach), contexts.game.eventBatch});
 }
 
 template <class Record, class Result>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ecs/game/battle_components.h"
+#include "ecs/game/event_reach.h"
 #include "ecs/game/monster_components.h"
 #include "ecs/game/shot_components.h"
 #include "ecs/game/tower_components.h"
@@ -13,12 +14,12 @@
 
 namespace qx {
 
-// An event that waits for its point of the frame, with the network ids of the entities that it
-// names and the number of the server's batch, one step of the master's, that brought it, so that a
-// later event of that step that names one of them can wait behind it.
+// An event that waits for its point of the frame, with what of the battle it reaches and the
+// number of the server's batch, one step of the master's, that brought it, so that a later event of
+// that step that reaches the same can wait behind it.
 struct HeldEvent {
   std::function<void()> apply;
-  std::vector<int> nids;
+  EventReach reach;
   int batch = 0;
 };
 

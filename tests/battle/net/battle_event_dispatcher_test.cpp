@@ -1,6 +1,7 @@
 #include "battle/net/battle_event_dispatcher.h"
 
 #include "battle/combat/combat_systems.h"
+#include "battle/combat/held_events_system.h"
 #include "battle/combat/monster_extension.h"
 #include "battle/core/battle_fixture.h"
 #include "battle/core/board.h"
@@ -413,6 +414,37 @@ TEST_F(BattleEventDispatcherTest, OnlyTheEventsOfOneStepWaitBehindItsHeldOnes) {
   EXPECT_TRUE(target()->hasFrost());
 }
 
+// A shake's moves wait for the point at which the master's shots hit, and what the master makes
+// after them in the same step follows them there: a silence of a moved tower, and the new wave
+// that lifts it; a silence of another tower behind a new wave that waits; a build on the cell that
+// a moved tower leaves.
+TEST_F(BattleEventDispatcherTest, WhatFollowsAShakeInItsStepKeepsTheMastersOrder) {
+  constexpr int kShaken = 400, kOther = 401, kBuilt = 402;
+  library->globals->syncDivide = 1;
+  CombatSystems systems(contexts);
+  Frame(systems, {ToPacket(TowerBuildData{kShaken, 1, {2, 0}, true}),
+                  ToPacket(TowerBuildData{kOther, 1, {3, 0}, true})});
+  const auto shake = [](Vec2Int from, Vec2Int to) {
+    return ToPacket(ChangeFieldPositionData{kShaken, to, true, from});
+  };
+  GameEntity& shaken = *TowerExtension::FindTower(contexts, kShaken);
+  GameEntity& other = *TowerExtension::FindTower(contexts, kOther);
+
+  Frame(systems, {shake({2, 0}, {2, 1}), ToPacket(SilenceData{kShaken}), ToPacket(NextWaveData{})});
+  EXPECT_EQ(shaken.fieldPosition().value, (Vec2Int{2, 1}));
+  EXPECT_FALSE(shaken.isSilence());
+
+  Frame(systems, {shake({2, 1}, {2, 2}), ToPacket(NextWaveData{}), ToPacket(SilenceData{kOther})});
+  EXPECT_TRUE(other.isSilence());
+  EXPECT_EQ(progress.battleWave().wave, 3);
+
+  Frame(systems, {shake({2, 2}, {2, 0}), ToPacket(TowerBuildData{kBuilt, 1, {2, 2}, true})});
+  EXPECT_EQ(TowerExtension::TowerAt(contexts, {2, 0}, true), &shaken);
+  const GameEntity* built = TowerExtension::TowerAt(contexts, {2, 2}, true);
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->networkId().value, kBuilt);
+}
+
 // A READY that comes before the frame's point lets no held announcement stop the battle after it.
 TEST_F(BattleEventDispatcherTest, AnAnnouncementComesBeforeTheReadyThatFollowsIt) {
   Receive({ToPacket(NextBossData{kBoss, true})});
@@ -421,6 +453,199 @@ TEST_F(BattleEventDispatcherTest, AnAnnouncementComesBeforeTheReadyThatFollowsIt
   EXPECT_EQ(state(), GameState::BATTLE);
   EXPECT_EQ(progress.nextBoss().value, kBoss);
 }
+
+// What a step holds first, and what comes after it in the same batch.
+enum class Held {
+  SHAKE,
+  ENEMY_SHAKE,
+  SHOT,
+  DAMAGE,
+  ANNOUNCEMENT,
+  DELAYED_SILENCE,
+  NEW_WAVE_AFTER_A_SHAKE
+};
+enum class Later {
+  NEW_WAVE,
+  WAVE,
+  WAVE_MULTIPLIERS,
+  WAIT_FOR_A_CLEAR_BOARD,
+  GRADE_UP,
+  ENEMY_GRADE_UP,
+  VITAL_POWER,
+  HEALTH,
+  BUILD_WHERE_IT_STANDS,
+  BUILD_ELSEWHERE,
+  CRONOS_CHARGE,
+  SILENCE_OF_ANOTHER_TOWER,
+  DEFENSE_DOWN,
+};
+
+struct HeldOrder {
+  Held held;
+  Later later;
+  bool waits;
+};
+
+void PrintTo(const HeldOrder& order, std::ostream* out) {
+  constexpr std::array kHeld{
+      "a shake",           "an enemy's shake",        "a shot", "a damage", "an announcement",
+      "a delayed silence", "a new wave after a shake"};
+  constexpr std::array kLater{"a new wave",
+                              "the wave",
+                              "its multipliers",
+                              "a wait for a clear board",
+                              "a grade up",
+                              "an enemy's grade up",
+                              "vital power",
+                              "health",
+                              "a build where it stands",
+                              "a build elsewhere",
+                              "Cronos charges",
+                              "another tower's silence",
+                              "a defense down"};
+  *out << kHeld.at(static_cast<int>(order.held)) << ", then "
+       << kLater.at(static_cast<int>(order.later)) << (order.waits ? ", waits" : ", at once");
+}
+
+class HeldOrderTest : public BattleEventDispatcherTest,
+                      public testing::WithParamInterface<HeldOrder> {
+ protected:
+  static constexpr int kShaken = 400, kOther = 401, kEnemyTower = 402, kBuilt = 403,
+                       kMonsterNid = 500, kShot = 600;
+  static constexpr std::uint16_t kKind = 1;
+
+  HeldOrderTest() {
+    library->globals->syncDivide = 1;
+    CombatSystems systems(contexts);
+    Frame(systems, {ToPacket(TowerBuildData{kShaken, kKind, {2, 0}, true}),
+                    ToPacket(TowerBuildData{kOther, kKind, {3, 0}, true}),
+                    ToPacket(TowerBuildData{kEnemyTower, kKind, {0, 0}, false}),
+                    ToPacket(MonsterSpawnData{.nid = kMonsterNid,
+                                              .monsterLibId = kMonster,
+                                              .player = true,
+                                              .health = 100,
+                                              .baseHealth = 100})});
+  }
+
+  static List<Ref<PacketData>> HeldPackets(Held held) {
+    const auto shake = ToPacket(ChangeFieldPositionData{kShaken, {2, 1}, true, {2, 0}});
+    switch (held) {
+      case Held::SHAKE:
+        return {shake};
+      case Held::ENEMY_SHAKE:
+        return {ToPacket(ChangeFieldPositionData{kEnemyTower, {0, 1}, false, {0, 0}})};
+      case Held::SHOT:
+        return {ToPacket(TowerAttackData{kShot, kShaken, kMonsterNid, 1, false, false})};
+      case Held::DAMAGE:
+        return {ToPacket(MonsterDamageData{.monsterNid = kMonsterNid, .damage = 1})};
+      case Held::ANNOUNCEMENT:
+        return {ToPacket(NextBossData{kBoss, false})};
+      case Held::DELAYED_SILENCE:
+        return {ToPacket(DelaySilenceData{.onid = kMonsterNid, .tnid = kShaken, .delay = 1})};
+      case Held::NEW_WAVE_AFTER_A_SHAKE:
+        return {shake, ToPacket(NextWaveData{})};
+    }
+    return {};
+  }
+
+  // The event, and what of the battle shows that it has been applied.
+  std::pair<Ref<PacketData>, std::function<float()>> LaterEvent(Later later) {
+    const auto grade = [this](int nid) {
+      return [this, nid] {
+        return static_cast<float>(
+            TowerExtension::KindOf(contexts, *TowerExtension::FindTower(contexts, nid))
+                .grade()
+                .value);
+      };
+    };
+    switch (later) {
+      case Later::NEW_WAVE:
+        return {ToPacket(NextWaveData{}), [this] { return progress.battleWave().wave; }};
+      case Later::WAVE:
+        return {ToPacket(BattleWaveData{.wave = 7}), [this] { return progress.battleWave().wave; }};
+      case Later::WAVE_MULTIPLIERS:
+        return {ToPacket(BattleWaveMulData{5, 6}),
+                [this] { return progress.battleWaveMul().bossMul; }};
+      case Later::WAIT_FOR_A_CLEAR_BOARD:
+        return {ToPacket(BattleWaitMonstersData{true}),
+                [this] { return progress.battleWaitMonsters().value; }};
+      case Later::GRADE_UP:
+        return {ToPacket(TowerGradeUpData{kKind, true}), grade(kShaken)};
+      case Later::ENEMY_GRADE_UP:
+        return {ToPacket(TowerGradeUpData{kKind, false}), grade(kEnemyTower)};
+      case Later::VITAL_POWER:
+        return {ToPacket(ChangeVpData{7, true}),
+                [this] { return Side::VitalPower(contexts, true); }};
+      case Later::HEALTH:
+        return {ToPacket(PlayerHealthData{2, true}),
+                [this] { return Side::Health(contexts, true); }};
+      case Later::BUILD_WHERE_IT_STANDS:
+      case Later::BUILD_ELSEWHERE:
+        return {ToPacket(TowerBuildData{
+                    kBuilt, kKind, later == Later::BUILD_ELSEWHERE ? Vec2Int{4, 2} : Vec2Int{2, 0},
+                    true}),
+                [this] { return TowerExtension::FindTower(contexts, kBuilt) != nullptr; }};
+      case Later::CRONOS_CHARGE:
+        return {ToPacket(CronosChargeData{2, true, kShaken}),
+                [this] { return Side::CronosCharges(contexts, true); }};
+      case Later::SILENCE_OF_ANOTHER_TOWER:
+        return {ToPacket(SilenceData{kOther}),
+                [this] { return TowerExtension::FindTower(contexts, kOther)->isSilence(); }};
+      case Later::DEFENSE_DOWN:
+        return {ToPacket(MonsterDefenseDownData{kMonsterNid, 0.2f}),
+                [this] { return Rules::FindByNid(contexts, kMonsterNid)->hasDefenseDown(); }};
+    }
+    return {};
+  }
+};
+
+// Of one step's events, a later one that reaches what a held one reaches waits behind it: a new
+// wave, which lifts every silence and works out the neighbours' buffs of both boards anew, and a
+// grade, which does so on its own board, behind whatever is held on those boards; a build behind
+// what stands on its cell; the waves' counters behind a held new wave; and an event behind a held
+// one that names its tower or monster. A side's health and vital power come at once, as the
+// client's own steps need them, and so does what reaches only another board or other entities.
+TEST_P(HeldOrderTest, ALaterEventWaitsOnlyBehindAHeldOneThatReachesTheSame) {
+  const HeldOrder order = GetParam();
+  List<Ref<PacketData>> packets = HeldPackets(order.held);
+  auto [event, shown] = LaterEvent(order.later);
+  packets.push_back(event);
+  const float before = shown();
+  Receive(std::move(packets));
+  EXPECT_EQ(shown() == before, order.waits);
+  for (HeldEvents GameContext::* point :
+       {&GameContext::heldForWaves, &GameContext::heldEvents, &GameContext::heldForTransforms}) {
+    HeldEventsSystem::ApplyNow(contexts, point);
+  }
+  EXPECT_NE(shown(), before);
+}
+
+using enum Held;
+using enum Later;
+INSTANTIATE_TEST_SUITE_P(
+    , HeldOrderTest,
+    testing::Values(
+        HeldOrder{SHAKE, NEW_WAVE, true}, HeldOrder{SHAKE, WAVE, false},
+        HeldOrder{SHAKE, GRADE_UP, true}, HeldOrder{SHAKE, ENEMY_GRADE_UP, false},
+        HeldOrder{SHAKE, VITAL_POWER, false}, HeldOrder{SHAKE, HEALTH, false},
+        HeldOrder{SHAKE, BUILD_WHERE_IT_STANDS, true}, HeldOrder{SHAKE, BUILD_ELSEWHERE, false},
+        HeldOrder{SHAKE, CRONOS_CHARGE, true}, HeldOrder{SHAKE, SILENCE_OF_ANOTHER_TOWER, false},
+        HeldOrder{ENEMY_SHAKE, NEW_WAVE, true}, HeldOrder{ENEMY_SHAKE, GRADE_UP, false},
+        HeldOrder{ENEMY_SHAKE, ENEMY_GRADE_UP, true},
+        HeldOrder{ENEMY_SHAKE, BUILD_ELSEWHERE, false}, HeldOrder{SHOT, NEW_WAVE, true},
+        HeldOrder{SHOT, DEFENSE_DOWN, true}, HeldOrder{SHOT, HEALTH, false},
+        HeldOrder{SHOT, VITAL_POWER, false}, HeldOrder{DAMAGE, NEW_WAVE, false},
+        HeldOrder{DAMAGE, GRADE_UP, false}, HeldOrder{DAMAGE, DEFENSE_DOWN, true},
+        HeldOrder{DAMAGE, HEALTH, false}, HeldOrder{ANNOUNCEMENT, NEW_WAVE, false},
+        HeldOrder{ANNOUNCEMENT, WAVE, false}, HeldOrder{DELAYED_SILENCE, NEW_WAVE, true},
+        HeldOrder{DELAYED_SILENCE, GRADE_UP, true}, HeldOrder{DELAYED_SILENCE, HEALTH, false},
+        HeldOrder{NEW_WAVE_AFTER_A_SHAKE, WAVE, true},
+        HeldOrder{NEW_WAVE_AFTER_A_SHAKE, WAVE_MULTIPLIERS, true},
+        HeldOrder{NEW_WAVE_AFTER_A_SHAKE, WAIT_FOR_A_CLEAR_BOARD, true},
+        HeldOrder{NEW_WAVE_AFTER_A_SHAKE, SILENCE_OF_ANOTHER_TOWER, true},
+        HeldOrder{NEW_WAVE_AFTER_A_SHAKE, DEFENSE_DOWN, false},
+        HeldOrder{NEW_WAVE_AFTER_A_SHAKE, HEALTH, false},
+        HeldOrder{NEW_WAVE_AFTER_A_SHAKE, VITAL_POWER, false}));
 
 }  // namespace
 }  // namespace qx

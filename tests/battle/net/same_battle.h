@@ -10,6 +10,7 @@
 #include <set>
 
 #include "battle/combat/combat_systems.h"
+#include "battle/combat/monster_logic.h"
 #include "battle/core/ai_system.h"
 #include "battle/core/board.h"
 #include "battle/core/defender_battle.h"
@@ -243,8 +244,9 @@ void TakeNearPlaces(const List<Ref<Record>>& master, const List<Ref<Record>>& cl
   }
 }
 
-// A shake's wave comes on the master a little after the moment at which a client shows it, so in
-// between only the client's timer has lost the period. Seen from that moment on, both have.
+// A shake's wave reaches a client's board as its monster strikes, and the master's a little later,
+// as the master moves the towers, whose moves its batch then brings. Only in between has one
+// timer lost the period and the other not yet: both are seen as from the moment after.
 inline void PastTheShakes(const List<Ref<LibMonsterLogic>>& logics,
                           const List<Ref<MonsterLogicStateData>>& states) {
   using enum MonsterLogicType;
@@ -253,10 +255,10 @@ inline void PastTheShakes(const List<Ref<LibMonsterLogic>>& logics,
     MonsterLogicStateData& state = *states[index];
     const bool shake = logic.type == SHAKE_VERTICAL || logic.type == SHAKE_HORIZONTAL ||
                        logic.type == SHAKE_DEPEND_POS;
-    constexpr int kPeriod = 0;
-    constexpr int kTime = 1;
-    if (shake && logic.parameters.hasIndex(kTime) && state.value2 >= logic.parameters[kTime]) {
-      state.value2 -= logic.parameters[kPeriod];
+    if (shake && state.value2 >= MonsterLogic::ShakeWaveTime(logic, false) &&
+        state.value2 < MonsterLogic::ShakeWaveTime(logic, true)) {
+      constexpr int kPeriod = 0;
+      state.value2 -= logic.parameter(kPeriod);
     }
     if (!state.nestedStates.isNull()) {
       PastTheShakes(logic.nestedLogic, state.nestedStates);
