@@ -445,14 +445,10 @@ constexpr int kPackedBattlesOfAKind = 7;
 constexpr int kPackedBattleTypes = 5;
 constexpr int kPackedBattles = kPackedBattleTypes * kPackedBattlesOfAKind;
 
-// No monster of the game runs its states in random order. The game's mini bosses run theirs all at
-// once, and one of them carries the speed-up aura, a boss silences, destroys or lowers towers,
-// and a tower turns time back; but they come late in a battle, or on few boards, and so far no
-// rejoin has come while they were there.
-Tally& packedTally = *static_cast<Tally*>(testing::AddGlobalTestEnvironment(
-    new Tally("the packed battles", kPackedBattles,
-              {MONSTER_IN_RANDOM_ORDER, MONSTER_IN_PARALLEL_ORDER, SPEEDUP_SOURCE, SPEEDUP_MARK,
-               MONSTER_UNDER_CRONOS, TOWER_IN_A_TIMED_STATE})));
+// No monster of the game runs its states in random order. A time warp turns monsters back only
+// for a moment, and no rejoin has yet come in one.
+Tally& packedTally = *static_cast<Tally*>(testing::AddGlobalTestEnvironment(new Tally(
+    "the packed battles", kPackedBattles, {MONSTER_IN_RANDOM_ORDER, MONSTER_UNDER_CRONOS})));
 
 // The marks that a cleanse takes off a monster, and that a hit may put on it again in the same
 // tick of the master.
@@ -492,6 +488,7 @@ class Coverage : public testing::Environment {
     CLEANSE,
     CLEANSE_BESIDE_A_MARK,
     REJOIN_ON_A_BURNING_MONSTER,
+    REJOIN_ON_A_FULL_BOARD,
     BATTLE_IN_THE_SERVERS_STEPS,
     kKinds
   };
@@ -507,8 +504,15 @@ class Coverage : public testing::Environment {
       "cleanses",
       "cleanses with a mark on the same monster in the same tick",
       "rejoins with a burning monster on the board",
+      "rejoins on a board with merged towers shooting at several monsters, one of which runs its "
+      "states all at once or casts a delay on a tower, and one of which is under a status effect",
       "battles in the server's steps"};
 
+  // The bosses of a battle, counted by its type.
+  static void AddBosses(BattleType type, int count) {
+    static_assert(static_cast<int>(BattleType::LEAGUES) == BOSS_IN_LEAGUE - BOSS_IN_PVP);
+    Add(static_cast<Kind>(BOSS_IN_PVP + static_cast<int>(type)), count);
+  }
   static void Add(Kind kind, int count = 1) { counts[kind] += count; }
 
   void TearDown() override {
@@ -544,9 +548,13 @@ class PackedReplayTest : public BattleReplayTest {
     battle = ofTheKind[GetParam() % ofTheKind.count()];
     const bool cleansed = IsCleansed(type);
     if (cleansed) {
-      battle = Share(LibBattle(*battle));
+      battle = battle->Clone();
       battle->bossesOrder = BattleBossOrderType::SEQUENCE;
       battle->bosses = {kCleanser};
+    }
+    // A co-op battle's waves repeat from a wave of their own.
+    if ((GetParam() == 1 || GetParam() == 3 || GetParam() == 6) && type != BattleType::COOP) {
+      StartAtTheSpeedUp();
     }
     setup = {.battle = battle,
              .player = Player("player", 2 * GetParam()),
@@ -577,6 +585,7 @@ class PackedReplayTest : public BattleReplayTest {
       // Players well into their battle, who fill their boards and merge, so that the waves come to
       // their bosses.
       library->globals->startVitalPower = kStartVitalPower;
+      longWait = 3 * longWait;
     }
     if (inServerSteps) {
       Coverage::Add(Coverage::BATTLE_IN_THE_SERVERS_STEPS);
@@ -584,8 +593,7 @@ class PackedReplayTest : public BattleReplayTest {
     } else {
       Play(kPackedTicks);
     }
-    Coverage::Add(static_cast<Coverage::Kind>(Coverage::BOSS_IN_PVP + static_cast<int>(type)),
-                  std::ssize(bosses));
+    Coverage::AddBosses(type, std::ssize(bosses));
     Coverage::Add(Coverage::BOSS_BEATEN, bossesBeaten);
   }
 
@@ -596,9 +604,8 @@ class PackedReplayTest : public BattleReplayTest {
   // have little vital power and the battle may end early.
   int EarliestRejoin(int ticks) override { return random.Range(ticks / 10, ticks / 5); }
   bool IsWorthRejoining(const Restored& restored, float waited) const override {
-    constexpr float kLongWait = 10;
-    return IsFull(restored) || IsWorthRestoring(restored, waited >= kLongWait) ||
-           waited >= 2 * kLongWait;
+    return IsFull(restored) || IsWorthRestoring(restored, waited >= longWait) ||
+           waited >= 2 * longWait;
   }
 
   static bool IsFull(const Restored& restored) {
@@ -651,6 +658,7 @@ class PackedReplayTest : public BattleReplayTest {
 
   void OnRejoin(const Contexts& master, const Restored& restored) override {
     packedTally.Add(restored, IsFull(restored));
+    Coverage::Add(Coverage::REJOIN_ON_A_FULL_BOARD, IsFull(restored));
     for (const GameEntity& monster : master.game.GetGroup(GameMatcher::Monster)) {
       if (monster.hasBurning()) {
         Coverage::Add(Coverage::REJOIN_ON_A_BURNING_MONSTER);
@@ -673,7 +681,28 @@ class PackedReplayTest : public BattleReplayTest {
   static constexpr std::array<int, kDeckSize> kMarkers{4, 15, 33, 32, 24};
 
   bool IsCleansed(BattleType type) const {
-    return type != BattleType::CLAN_WAR_SIEGE && (GetParam() == 3 || GetParam() == 5);
+    return type != BattleType::CLAN_WAR_SIEGE && (GetParam() == 4 || GetParam() == 5);
+  }
+
+  // The battle's waves from the first in which a monster walks whose states run all at once and
+  // which speeds up those around it, as the game's later waves have, so that a rejoin finds it.
+  void StartAtTheSpeedUp() {
+    const auto speedsUp = [&](const Ref<LibBattleWave>& wave) {
+      return std::ranges::any_of(wave->spawns, [&](const Ref<LibBattleSpawn>& spawn) {
+        const Ref<LibMonster> monster = library->GetMonster(spawn->monsterId);
+        return monster && monster->logicUpdateType == MonsterLogicUpdateType::PARALLEL &&
+               std::ranges::any_of(monster->logics, [](const Ref<LibMonsterLogic>& logic) {
+                 return logic->type == MonsterLogicType::AURA_SPEEDUP;
+               });
+      });
+    };
+    const auto first = std::ranges::find_if(battle->waves, speedsUp);
+    if (first == battle->waves.end()) {
+      return;
+    }
+    std::vector later(first, battle->waves.end());
+    battle = battle->Clone();
+    battle->waves = List(std::move(later));
   }
 
   // A starter's, with the deck of that number.
@@ -695,6 +724,8 @@ class PackedReplayTest : public BattleReplayTest {
     }
   }
 
+  // In seconds, before a rejoin makes do with less than a full board.
+  float longWait = 10;
   std::set<int> bosses;
   // On the master in the last tick.
   std::set<int> burning;
