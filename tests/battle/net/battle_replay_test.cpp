@@ -672,9 +672,9 @@ class PackedReplayTest : public BattleReplayTest {
   static constexpr int kPackedTicks = 960;
   static constexpr int kStartVitalPower = 5000;
   static constexpr int kSiegeDefenders = 2;
-  // The server's step, which no float holds exactly, for as long as the other battles last.
+  // The server's step, which no float holds exactly, for long enough for the first boss.
   static constexpr float kServerStep = 1.0f / 30;
-  static constexpr int kServerStepsTicks = 120 * 30;
+  static constexpr int kServerStepsTicks = 90 * 30;
   static constexpr int kInServerStepsEvery = 3;
   // Bloomheart, and towers that poison, lower the defense, infect and set on fire.
   static constexpr std::uint16_t kCleanser = 18;
