@@ -31,6 +31,10 @@ add_test(NAME layers COMMAND ${PROJECT_SOURCE_DIR}/tests/check_layers)
 add_test(NAME rejoin_tally
          COMMAND client_tests --gtest_filter=TwoPlayerReplayTest.*:SiegeReplayTest.*
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests)
+# The same for the battles of the packed game data, which also shows what they went through (their
+# bosses, fires and cleanses) and fails for what none did.
+add_test(NAME packed_rejoin_tally COMMAND client_tests --gtest_filter=PackedReplayTest.*
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests)
 
 file(GLOB journeys CONFIGURE_DEPENDS tests/journeys/*.journey)
 foreach(script ${journeys})

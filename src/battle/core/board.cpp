@@ -33,6 +33,13 @@ void GlideToCell(Contexts& contexts, GameEntity& entity, Vec2Int cell, bool play
   entity.ReplaceToScale(1);
 }
 
+// Whether the cell is that of the tower that a Cronos charge has named, retired since.
+bool TakesTheAbsorbedCell(const Contexts& contexts, Vec2Int cell, bool player) {
+  const GameEntity* absorbed = Rules::FindByNid(contexts, contexts.game.absorbedNid);
+  return absorbed && absorbed->isDestroyed() && absorbed->hasTower() &&
+         absorbed->isPlayer() == player && absorbed->fieldPosition().value == cell;
+}
+
 }  // namespace
 
 void BoardExtension::CreateBoardPoses(Contexts& contexts) {
@@ -123,9 +130,19 @@ void ChangeFieldPosition(Contexts& contexts, const ChangeFieldPositionData& data
   Check(entity->hasFieldPosition(), "Entity {} stands on no cell", data.nid);
   Check(FieldGrid::Contains(data.FromFPos) && FieldGrid::Contains(data.toFPos),
         "The move of entity {} names a cell outside the field", data.nid);
+  // A Cronos tower that takes the cell of the tower that it has absorbed ends a merge, after which
+  // the master refreshes all of the side's effects, the tiers that neighbours lend too. Other
+  // moves, a shake's, leave those to their end.
+  const bool absorbs = TakesTheAbsorbedCell(contexts, data.toFPos, data.player);
   ChangeFieldPositionBase(contexts, *entity, data.FromFPos, data.toFPos, data.player);
   GlideToCell(contexts, *entity, data.toFPos, data.player);
-  if (entity->hasTower()) {
+  if (!entity->hasTower()) {
+    return;
+  }
+  if (absorbs) {
+    contexts.game.absorbedNid = kNoId;
+    ProgressExtension::RefreshTowerEffects(contexts, data.player);
+  } else {
     ProgressExtension::RefreshTowerBuffs(contexts, data.player);
   }
 }

@@ -125,7 +125,11 @@ void MasterBattle::Tick(float delta) {
   if (!Rules::IsRunning(_contexts)) {
     return;
   }
-  _contexts.global.time() = {delta, delta};
+  // The step that a client works out from this sync and the last, so that every timer of the
+  // battle counts alike on both.
+  const float time = _contexts.progress.battleTime().value;
+  const float step = (time + delta) - time;
+  _contexts.global.time() = {step, delta};
   _systems->Execute();
   _systems->Cleanup();
   NetworkExtension::SendCommand(_contexts, BattleSyncData{_contexts.progress.battleTime().value});

@@ -225,6 +225,7 @@ GameEntity& Merge(Contexts& contexts, GameEntity& t1, GameEntity& t2, bool playe
 
 void UpdateCronosCharges(Contexts& contexts, int charge, bool player, int effectOwnerNid) {
   Side::SetCronosCharges(contexts, player, charge);
+  contexts.game.absorbedNid = effectOwnerNid;
   if (const GameEntity* owner = Rules::FindByNid(contexts, effectOwnerNid)) {
     EffectExtension::ShowAt(contexts, EffectHashes::OnCronosDisappear, *owner);
   }

@@ -29,13 +29,15 @@ struct HeldEvent {
 // master's shots hit; on the master, its monsters' clears, which wait for the same point.
 // `heldForWaves` and `heldForTransforms`: on a client, the events that wait for the points at which
 // the master runs its waves and transforms its towers. `eventBatch`: on a client, the number of the
-// server's batch being applied.
+// server's batch being applied. `absorbedNid`: on a client, the network id of the tower that the
+// last Cronos charge came from, which a Cronos tower absorbs and whose cell it then takes, or -1.
 #define QX_CONTEXT_MEMBERS                  \
   List<DefenderSummon> summons;             \
   std::vector<HeldEvent> heldEvents;        \
   std::vector<HeldEvent> heldForWaves;      \
   std::vector<HeldEvent> heldForTransforms; \
-  int eventBatch = 0;
+  int eventBatch = 0;                       \
+  int absorbedNid = -1;
 #include "engine/ecs/declare_context.inc"
 
 }  // namespace qx

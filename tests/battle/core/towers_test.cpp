@@ -4,6 +4,7 @@
 #include "battle/core/tower_buffs.h"
 #include "battle/core/tower_drag.h"
 #include "battle/core/tower_fixture.h"
+#include "battle/core/tower_merge.h"
 #include "data/battle/lib_bot.h"
 
 namespace qx {
@@ -170,6 +171,31 @@ TEST_F(Towers, AClientKeepsTrackOfALentTierAcrossMoves) {
   move(brain, {0, 1});
   move(pupil, {1, 1});
   EXPECT_TRUE(pupil.isUnderTierBuff());
+}
+
+// A Cronos tower lent a tier by the brain that it absorbs takes that brain's cell beside another:
+// the master refreshes all of the side's effects after the move, so a client keeps the lent tier as
+// the move comes. A shake's move into the same cell leaves the lent tiers to the shake's end.
+TEST_F(Towers, AClientRefreshesTheLentTiersAsACronosTowerTakesTheCellThatItAbsorbed) {
+  GiveEffect(1, TOWER_TIER_UP);
+  StartAsClient();
+  // In rows that are not neighbours.
+  for (const bool absorbed : {true, false}) {
+    SCOPED_TRACE(fmt::format("absorbed {}", absorbed));
+    const int row = absorbed ? 0 : 2;
+    Put(1, {4, row}, 3);
+    const GameEntity& lender = Put(1, {3, row}, 2);
+    const GameEntity& cronos = Put(2, {2, row}, 1);
+    ProgressExtension::RefreshTowerEffects(contexts, true);
+    ProgressExtension::TowerChangeTier(contexts, TowerChangeTierData{Nid(cronos), 2, true});
+    ASSERT_TRUE(cronos.isUnderTierBuff());
+    ProgressExtension::UpdateCronosCharges(contexts, 0, true, absorbed ? Nid(lender) : kNoId);
+    ProgressExtension::TowerDestroy(contexts, TowerDestroyData{Nid(lender), true});
+    FieldExtension::ChangeFieldPosition(
+        contexts, ChangeFieldPositionData{Nid(cronos), {3, row}, true, {2, row}});
+    EXPECT_EQ(cronos.isUnderTierBuff(), absorbed);
+    EXPECT_EQ(cronos.hasTowerDelayChangeTier(), !absorbed);
+  }
 }
 
 TEST_F(Towers, AMechsBonusGrowsAndOvershootsItsCapOnce) {

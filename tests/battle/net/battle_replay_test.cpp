@@ -15,6 +15,7 @@
 #include "data/battle/lib_buff.h"
 #include "data/battle/library_manager.h"
 #include "data/player/tower_profile.h"
+#include "data/wire/monster_events.h"
 #include "support/packed_content.h"
 
 namespace qx {
@@ -116,65 +117,85 @@ Restored WhatARejoinRestores(const Contexts& master) {
 constexpr int kReplayedTwoPlayerBattles = 10;
 // PvP, co-op, the clan war's duel and the league battle.
 constexpr int kTwoPlayerBattleTypes = 4;
-// One tick of the master, with a READY when it holds and then the players' `inputs`, and its batch
-// played by each client, which must then hold the master's battle (also its lives and kills)
-// before its `check`.
+// One tick of the master of `step` seconds, with a READY when it holds and then the players'
+// `inputs`; `seen` sees its batch. Each client plays the batch in one frame, and must then hold the
+// master's battle (also its lives and kills) before its `check`.
 void PlayTick(MasterBattle& master, PacketsData& batch, std::list<FollowingClient>& clients,
               const std::function<void()>& inputs,
-              const std::function<void(FollowingClient&)>& check) {
+              const std::function<void(FollowingClient&)>& check, float step = kTick,
+              const std::function<void(const PacketsData&)>& seen = {}) {
   if (master.isHeld()) {
     batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
     master.Resume();
   }
   inputs();
-  master.Tick(kTick);
+  master.Tick(step);
+  if (seen) {
+    seen(batch);
+  }
   const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
   for (FollowingClient& client : clients) {
     client.dispatcher.OnBatch(bytes);
-    client.PlayFrame(kTick);
+    client.PlayFrame(step);
     ExpectSameBattle(master.contexts(), client);
     check(client);
   }
 }
 
-// The battles that the replay tests play, each with one rejoin.
+// The battles that the replay tests of the fixture's library play, each with one rejoin.
 constexpr int kReplayedBattles = kTwoPlayerBattleTypes * kReplayedTwoPlayerBattles + kDecks;
 
-// What the rejoins of all replayed battles restored. When a run has played them all, as the test
-// `rejoin_tally` does, it shows the figures and fails for a kind that no rejoin restored: the
-// decks, the skills and the replayed monsters together hold every kind.
+// What the rejoins of a set of replayed battles restored. When a run has played them all, as the
+// tests `rejoin_tally` and `packed_rejoin_tally` do, it shows the figures and fails for a kind
+// that no rejoin restored.
 class Tally : public testing::Environment {
  public:
-  static void Add(const Restored& restored, bool full) {
-    ++rejoins;
-    fullBoards += full;
+  // `unheld` lists the kinds that the battles' data cannot put on a board, or that their rejoins do
+  // not reach; they are shown but not required.
+  Tally(std::string_view name, int battles, std::set<int> unheld = {})
+      : _name(name), _battles(battles), _unheld(std::move(unheld)) {}
+
+  void Add(const Restored& restored, bool full) {
+    ++_rejoins;
+    _fullBoards += full;
     for (int kind = 0; kind < kRestoredKinds; ++kind) {
-      total[kind] += restored[kind];
-      rejoinsWith[kind] += restored[kind] > 0;
+      _total[kind] += restored[kind];
+      _rejoinsWith[kind] += restored[kind] > 0;
     }
   }
 
+  bool hasAll() const { return _rejoins == _battles; }
+
   void TearDown() override {
-    if (rejoins != kReplayedBattles) {
+    if (!hasAll()) {
       return;
     }
-    fmt::print("{} rejoins, {} of them on a board with all that a rejoin is meant to restore.\n",
-               rejoins, fullBoards);
+    fmt::print(
+        "{}: {} rejoins, {} of them on a board with all that a rejoin is meant to restore.\n",
+        _name, _rejoins, _fullBoards);
     fmt::print("What they restored, in all and in how many of them:\n");
     for (int kind = 0; kind < kRestoredKinds; ++kind) {
-      fmt::print("  {:>6} {:>3}  {}\n", total[kind], rejoinsWith[kind], kRestoredKindNames[kind]);
-      EXPECT_GT(total[kind], 0) << "no rejoin restored " << kRestoredKindNames[kind];
+      fmt::print("  {:>6} {:>3}  {}\n", _total[kind], _rejoinsWith[kind], kRestoredKindNames[kind]);
+      if (!_unheld.contains(kind)) {
+        EXPECT_GT(_total[kind], 0) << _name << ": no rejoin restored " << kRestoredKindNames[kind];
+      }
     }
   }
 
  private:
-  static inline int rejoins = 0;
-  static inline int fullBoards = 0;
-  static inline Restored total{};
-  static inline Restored rejoinsWith{};
+  std::string_view _name;
+  int _battles;
+  std::set<int> _unheld;
+  int _rejoins = 0;
+  int _fullBoards = 0;
+  Restored _total{};
+  Restored _rejoinsWith{};
 };
 
-[[maybe_unused]] testing::Environment* const kTally = testing::AddGlobalTestEnvironment(new Tally);
+// The decks, the skills and the replayed monsters of the fixture's library together hold every
+// kind.
+Tally& fixtureTally = *static_cast<Tally*>(
+    testing::AddGlobalTestEnvironment(new Tally("the fixture's battles", kReplayedBattles)));
 
 // Towers that have merged, monsters that walk and die or leave something on the path, shots in
 // flight, and one of the monsters whose states run out of sequence. A board that has waited long
@@ -256,7 +277,7 @@ class BattleReplayTest : public SameBattleFixture {
 
   // Plays `battle` as `setup` has it for so many ticks, or to its end, with one rejoin. Gives the
   // player's statistics on the master.
-  StatisticData Play(int ticks) {
+  StatisticData Play(int ticks, float step = kTick) {
     const BattleType type = battle->type;
     // A client then plays each tick in one frame.
     library->globals->syncDivide = 1;
@@ -266,7 +287,7 @@ class BattleReplayTest : public SameBattleFixture {
       StartClient(clients.emplace_back(false).contexts, false);
     }
     // Not before a tick in the first half, once the board holds enough to restore.
-    const int earliest = random.Range(ticks / 10, ticks / 3);
+    const int earliest = EarliestRejoin(ticks);
     int rejoinTick = ticks;
     const bool rejoiner = clients.size() == 1 || random.Range(0, 2) == 0;
     PacketsData batch;
@@ -285,25 +306,26 @@ class BattleReplayTest : public SameBattleFixture {
       if (tick >= earliest && rejoinTick == ticks) {
         const Restored restored = WhatARejoinRestores(master.contexts());
         if (tick == LatestRejoin(ticks) ||
-            IsWorthRestoring(restored, tick >= earliest + kLongWait)) {
+            IsWorthRejoining(restored, static_cast<float>(tick - earliest) * step)) {
           rejoinTick = tick;
           Rejoin(clients, rejoiner, master);
-          if (tallied) {
-            Tally::Add(restored, IsWorthRestoring(restored, false));
-          }
+          OnRejoin(master.contexts(), restored);
         }
       }
+      OnMasterTick(master.contexts());
       const auto inputs = [&] {
         for (const FollowingClient& client : clients) {
           MakeAnyInput(master, client.isCreator);
         }
       };
-      PlayTick(master, batch, clients, inputs, [&](FollowingClient& client) {
+      const auto check = [&](FollowingClient& client) {
         if (type == BattleType::CLAN_WAR_SIEGE) {
           EXPECT_EQ(ShownDefender(client.contexts),
                     DefenderBattleExtension::Standing(master.contexts()));
         }
-      });
+      };
+      PlayTick(master, batch, clients, inputs, check, step,
+               [&](const PacketsData& sent) { OnMasterBatch(sent); });
     }
     const StatisticData& statistic = Side::Statistic(master.contexts(), true);
     EXPECT_GT(statistic.damage, 0);
@@ -311,8 +333,19 @@ class BattleReplayTest : public SameBattleFixture {
     return statistic;
   }
 
-  // Whether the rejoins count in what `rejoin_tally` shows.
-  bool tallied = true;
+  // What a test counts of each battle: the master before each of its ticks, the batch of each
+  // tick, and the master as a client rejoins, with what the rejoin restores.
+  virtual void OnMasterTick(const Contexts&) {}
+  virtual void OnMasterBatch(const PacketsData&) {}
+  virtual void OnRejoin(const Contexts&, const Restored& restored) {
+    fixtureTally.Add(restored, IsWorthRestoring(restored, false));
+  }
+  virtual int EarliestRejoin(int ticks) { return random.Range(ticks / 10, ticks / 3); }
+  // Whether a client rejoins on the board that it would restore, so many seconds after the
+  // earliest tick.
+  virtual bool IsWorthRejoining(const Restored& restored, float waited) const {
+    return IsWorthRestoring(restored, waited >= kLongWait * kTick);
+  }
 
   // Between two ticks, as the room sends the snapshot, and then its READY in answer to the
   // client's. What a snapshot lacks follows in the next batch. The client shows the siege defender
@@ -405,15 +438,104 @@ INSTANTIATE_TEST_SUITE_P(, SiegeReplayTest, testing::Range(0, kDecks));
 // The game's own battles of each kind, on the data that the build packs: its towers, monsters,
 // bosses, boards, defenders and buffs. The battles deal decks of the game's towers in turn, so
 // that those of a kind together hold every tower, and walk through the battles of their kind.
+// Some are played in the server's own steps, and with the vital power that the game gives players
+// at the start. In some two-player battles the cleansing boss walks among towers that mark
+// monsters.
+constexpr int kPackedBattlesOfAKind = 7;
+constexpr int kPackedBattleTypes = 5;
+constexpr int kPackedBattles = kPackedBattleTypes * kPackedBattlesOfAKind;
+
+// No monster of the game runs its states in random order. A time warp turns monsters back only
+// for a moment, and no rejoin has yet come in one.
+Tally& packedTally = *static_cast<Tally*>(testing::AddGlobalTestEnvironment(new Tally(
+    "the packed battles", kPackedBattles, {MONSTER_IN_RANDOM_ORDER, MONSTER_UNDER_CRONOS})));
+
+// The marks that a cleanse takes off a monster, and that a hit may put on it again in the same
+// tick of the master.
+constexpr std::array kMarks{NCommand::MONSTER_POISON, NCommand::MONSTER_DEFENSE_DOWN,
+                            NCommand::MONSTER_INFECT, NCommand::MONSTER_BURNING};
+
+// The network id of the monster that a mark's record names.
+int MarkedMonster(const PacketData& packet) {
+  switch (packet.cmd) {
+    case NCommand::MONSTER_POISON:
+      return MPSerializer::Deserialize<MonsterPoisonData>(packet.data)->monsterNid;
+    case NCommand::MONSTER_DEFENSE_DOWN:
+      return MPSerializer::Deserialize<MonsterDefenseDownData>(packet.data)->monsterNid;
+    case NCommand::MONSTER_INFECT:
+      return MPSerializer::Deserialize<MonsterInfectData>(packet.data)->monsterNid;
+    case NCommand::MONSTER_BURNING:
+      return MPSerializer::Deserialize<MonsterBurningData>(packet.data)->monsterNid;
+    default:
+      return kNoId;
+  }
+}
+
+// What the packed battles are meant to go through, counted over all of them. When a run has
+// played them all, as `packed_rejoin_tally` does, it shows the figures and fails for any that
+// none went through.
+class Coverage : public testing::Environment {
+ public:
+  enum Kind {
+    BOSS_IN_PVP,
+    BOSS_IN_COOP,
+    BOSS_IN_SIEGE,
+    BOSS_IN_DUEL,
+    BOSS_IN_LEAGUE,
+    BOSS_BEATEN,
+    BURN_PUT,
+    BURN_ENDED,
+    CLEANSE,
+    CLEANSE_BESIDE_A_MARK,
+    REJOIN_ON_A_BURNING_MONSTER,
+    REJOIN_ON_A_FULL_BOARD,
+    BATTLE_IN_THE_SERVERS_STEPS,
+    kKinds
+  };
+  static constexpr std::array<std::string_view, kKinds> kNames{
+      "bosses in PvP",
+      "bosses in co-op",
+      "bosses in sieges",
+      "bosses in clan-war duels",
+      "bosses in league battles",
+      "bosses beaten",
+      "fires put on monsters",
+      "fires that went out on a monster that lives on",
+      "cleanses",
+      "cleanses with a mark on the same monster in the same tick",
+      "rejoins with a burning monster on the board",
+      "rejoins on a board with merged towers shooting at several monsters, one of which runs its "
+      "states all at once or casts a delay on a tower, and one of which is under a status effect",
+      "battles in the server's steps"};
+
+  // The bosses of a battle, counted by its type.
+  static void AddBosses(BattleType type, int count) {
+    static_assert(static_cast<int>(BattleType::LEAGUES) == BOSS_IN_LEAGUE - BOSS_IN_PVP);
+    Add(static_cast<Kind>(BOSS_IN_PVP + static_cast<int>(type)), count);
+  }
+  static void Add(Kind kind, int count = 1) { counts[kind] += count; }
+
+  void TearDown() override {
+    if (!packedTally.hasAll()) {
+      return;
+    }
+    fmt::print("What the packed battles went through:\n");
+    for (int kind = 0; kind < kKinds; ++kind) {
+      fmt::print("  {:>6}  {}\n", counts[kind], kNames[kind]);
+      EXPECT_GT(counts[kind], 0) << "no packed battle had " << kNames[kind];
+    }
+  }
+
+ private:
+  static inline std::array<int, kKinds> counts{};
+};
+
+[[maybe_unused]] testing::Environment* const kCoverage =
+    testing::AddGlobalTestEnvironment(new Coverage);
+
 class PackedReplayTest : public BattleReplayTest {
  protected:
-  PackedReplayTest() {
-    library = LibraryManager::Load(ReadPackedFile("library.json"));
-    // Players well into their battle, who fill their boards and merge, so that the waves come to
-    // their bosses.
-    library->globals->startVitalPower = kStartVitalPower;
-    tallied = false;
-  }
+  PackedReplayTest() { library = LibraryManager::Load(ReadPackedFile("library.json")); }
 
   void Replay(BattleType type) {
     List<Ref<LibBattle>> ofTheKind;
@@ -424,10 +546,25 @@ class PackedReplayTest : public BattleReplayTest {
     }
     ASSERT_FALSE(ofTheKind.empty());
     battle = ofTheKind[GetParam() % ofTheKind.count()];
+    const bool cleansed = IsCleansed(type);
+    if (cleansed) {
+      battle = battle->Clone();
+      battle->bossesOrder = BattleBossOrderType::SEQUENCE;
+      battle->bosses = {kCleanser};
+    }
+    // A co-op battle's waves repeat from a wave of their own.
+    if ((GetParam() == 1 || GetParam() == 3 || GetParam() == 6) && type != BattleType::COOP) {
+      StartAtTheSpeedUp();
+    }
     setup = {.battle = battle,
              .player = Player("player", 2 * GetParam()),
              .enemy = Player("enemy", 2 * GetParam() + 1),
              .meta = {.num = 100}};
+    if (cleansed) {
+      for (const Ref<PlayerInfo>& info : {setup.player, setup.enemy}) {
+        Deal(*info, kMarkers);
+      }
+    }
     if (type == BattleType::CLAN_WAR_SIEGE) {
       setup.attackedUser = setup.enemy;
       setup.enemy->deckProfile = nullptr;
@@ -443,7 +580,91 @@ class PackedReplayTest : public BattleReplayTest {
       }
       playerBuffs.push_back(library->buffs[0]->id);
     }
-    Play(kPackedTicks);
+    const bool inServerSteps = GetParam() % kInServerStepsEvery == kInServerStepsEvery - 1;
+    if (!inServerSteps || cleansed) {
+      // Players well into their battle, who fill their boards and merge, so that the waves come to
+      // their bosses.
+      library->globals->startVitalPower = kStartVitalPower;
+      longWait = 3 * longWait;
+    }
+    if (inServerSteps) {
+      Coverage::Add(Coverage::BATTLE_IN_THE_SERVERS_STEPS);
+      Play(kServerStepsTicks, kServerStep);
+    } else {
+      Play(kPackedTicks);
+    }
+    Coverage::AddBosses(type, std::ssize(bosses));
+    Coverage::Add(Coverage::BOSS_BEATEN, bossesBeaten);
+  }
+
+  // Merged towers shooting at several monsters, one of which runs its states all at once (the
+  // game's mini bosses do) or a boss's delay on a tower, or a monster under a status effect or a
+  // time warp. Such a board may take long to come: a battle that has not had one for a while makes
+  // do with merged towers shooting at a monster, and then with any board, since the players of some
+  // have little vital power and the battle may end early.
+  int EarliestRejoin(int ticks) override { return random.Range(ticks / 10, ticks / 5); }
+  bool IsWorthRejoining(const Restored& restored, float waited) const override {
+    return IsFull(restored) || IsWorthRestoring(restored, waited >= longWait) ||
+           waited >= 2 * longWait;
+  }
+
+  static bool IsFull(const Restored& restored) {
+    constexpr int kWalkers = 3;
+    return restored[TOWER_ABOVE_TIER_0] > 0 && restored[SHOT_IN_FLIGHT] > 0 &&
+           restored[WALKING_MONSTER] >= kWalkers &&
+           restored[MONSTER_IN_PARALLEL_ORDER] + restored[TOWER_IN_A_TIMED_STATE] > 0 &&
+           restored[MONSTER_UNDER_A_STATUS_EFFECT] + restored[MONSTER_UNDER_CRONOS] > 0;
+  }
+
+  void OnMasterTick(const Contexts& master) override {
+    std::set<int> burningNow;
+    for (const GameEntity& monster : master.game.GetGroup(GameMatcher::Monster)) {
+      const int nid = monster.networkId().value;
+      if (monster.monster().lib->type == MonsterType::BOSS) {
+        bosses.insert(nid);
+      }
+      if (monster.hasBurning()) {
+        burningNow.insert(nid);
+      } else if (burning.contains(nid) && !monster.hasDeath()) {
+        Coverage::Add(Coverage::BURN_ENDED);
+      }
+    }
+    burning = std::move(burningNow);
+    bossesBeaten = 0;
+    for (const bool player : kSides) {
+      bossesBeaten += Side::BossKill(master, player);
+    }
+  }
+
+  void OnMasterBatch(const PacketsData& batch) override {
+    std::set<int> cleansed;
+    std::set<int> marked;
+    for (const Ref<PacketData>& packet : batch.packets) {
+      if (packet->cmd == NCommand::MONSTER_CLEAR) {
+        Coverage::Add(Coverage::CLEANSE);
+        cleansed.insert(MPSerializer::Deserialize<MonsterClearData>(packet->data)->monsterNid);
+      }
+      if (std::ranges::find(kMarks, packet->cmd) != kMarks.end()) {
+        marked.insert(MarkedMonster(*packet));
+      }
+      if (packet->cmd == NCommand::MONSTER_BURNING) {
+        Coverage::Add(Coverage::BURN_PUT);
+      }
+    }
+    for (const int nid : cleansed) {
+      Coverage::Add(Coverage::CLEANSE_BESIDE_A_MARK, marked.contains(nid));
+    }
+  }
+
+  void OnRejoin(const Contexts& master, const Restored& restored) override {
+    packedTally.Add(restored, IsFull(restored));
+    Coverage::Add(Coverage::REJOIN_ON_A_FULL_BOARD, IsFull(restored));
+    for (const GameEntity& monster : master.game.GetGroup(GameMatcher::Monster)) {
+      if (monster.hasBurning()) {
+        Coverage::Add(Coverage::REJOIN_ON_A_BURNING_MONSTER);
+        break;
+      }
+    }
   }
 
  private:
@@ -451,18 +672,64 @@ class PackedReplayTest : public BattleReplayTest {
   static constexpr int kPackedTicks = 960;
   static constexpr int kStartVitalPower = 5000;
   static constexpr int kSiegeDefenders = 2;
+  // The server's step, which no float holds exactly, for long enough for the first boss.
+  static constexpr float kServerStep = 1.0f / 30;
+  static constexpr int kServerStepsTicks = 90 * 30;
+  static constexpr int kInServerStepsEvery = 3;
+  // Bloomheart, and towers that poison, lower the defense, infect and set on fire.
+  static constexpr std::uint16_t kCleanser = 18;
+  static constexpr std::array<int, kDeckSize> kMarkers{4, 15, 33, 32, 24};
+
+  bool IsCleansed(BattleType type) const {
+    return type != BattleType::CLAN_WAR_SIEGE && (GetParam() == 4 || GetParam() == 5);
+  }
+
+  // The battle's waves from the first in which a monster walks whose states run all at once and
+  // which speeds up those around it, as the game's later waves have, so that a rejoin finds it.
+  void StartAtTheSpeedUp() {
+    const auto speedsUp = [&](const Ref<LibBattleWave>& wave) {
+      return std::ranges::any_of(wave->spawns, [&](const Ref<LibBattleSpawn>& spawn) {
+        const Ref<LibMonster> monster = library->GetMonster(spawn->monsterId);
+        return monster && monster->logicUpdateType == MonsterLogicUpdateType::PARALLEL &&
+               std::ranges::any_of(monster->logics, [](const Ref<LibMonsterLogic>& logic) {
+                 return logic->type == MonsterLogicType::AURA_SPEEDUP;
+               });
+      });
+    };
+    const auto first = std::ranges::find_if(battle->waves, speedsUp);
+    if (first == battle->waves.end()) {
+      return;
+    }
+    std::vector later(first, battle->waves.end());
+    battle = battle->Clone();
+    battle->waves = List(std::move(later));
+  }
 
   // A starter's, with the deck of that number.
   Ref<PlayerInfo> Player(const char* userId, int deck) const {
     const Ref<PlayerInfo> info = StarterPlayer(*library);
     info->userId = userId;
-    info->deckProfile->towers.clear();
+    std::array<int, kDeckSize> ids{};
     for (int slot = 0; slot < kDeckSize; ++slot) {
-      const int tower = (deck * kDeckSize + slot) % library->towers.count();
-      info->deckProfile->towers.push_back(MakeRef<TowerProfile>(library->towers[tower]));
+      ids[slot] = library->towers[(deck * kDeckSize + slot) % library->towers.count()]->id;
     }
+    Deal(*info, ids);
     return info;
   }
+
+  void Deal(PlayerInfo& info, const std::array<int, kDeckSize>& towerIds) const {
+    info.deckProfile->towers.clear();
+    for (const int id : towerIds) {
+      info.deckProfile->towers.push_back(MakeRef<TowerProfile>(library->GetTower(id)));
+    }
+  }
+
+  // In seconds, before a rejoin makes do with less than a full board.
+  float longWait = 10;
+  std::set<int> bosses;
+  // On the master in the last tick.
+  std::set<int> burning;
+  int bossesBeaten = 0;
 };
 
 TEST_P(PackedReplayTest, Pvp) {
@@ -485,7 +752,7 @@ TEST_P(PackedReplayTest, Siege) {
   Replay(BattleType::CLAN_WAR_SIEGE);
 }
 
-INSTANTIATE_TEST_SUITE_P(, PackedReplayTest, testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(, PackedReplayTest, testing::Range(0, kPackedBattlesOfAKind));
 
 // A battle of the fixture's small library, played by the master and followed by both clients.
 class FollowedBattleTest : public BattleFixture {

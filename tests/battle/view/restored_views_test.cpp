@@ -375,7 +375,7 @@ std::vector<RejoinCase> Cases() {
   const std::tuple<int, std::vector<std::uint64_t>, int> battles[] = {
       {kLeagues, {31, 43}, kPlayedSeconds},
       {kLeagues, {31, 43}, kMidWaveSeconds},
-      {kCoop, {31, 43}, kPlayedSeconds},
+      {kCoop, {3, 43}, kPlayedSeconds},
       {kSiege, {31, 3, 2}, kPlayedSeconds}};
   for (const auto& [battleId, seeds, seconds] : battles) {
     for (const std::uint64_t seed : seeds) {
@@ -392,7 +392,7 @@ std::vector<RejoinCase> Cases() {
   // Rejoins in the middle of a dash, whose trail lasts, and among towers that act.
   for (const bool creator : {true, false}) {
     for (const bool sceneFirst : {true, false}) {
-      cases.push_back({kSwarm, 43, creator, sceneFirst, kMidWaveSeconds, true});
+      cases.push_back({kSwarm, 1, creator, sceneFirst, kMidWaveSeconds, true});
       for (const std::uint64_t seed : {31, 43}) {
         cases.push_back({.battleId = kLeagues,
                          .seed = seed,
