@@ -238,9 +238,11 @@ void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&)
   if (const Action onFail = _request.failAction) {
     onFail();
   }
-  // The battle has ended while the player was away, or the server has forgotten it.
+  // The battle has ended while the player was away, or the server has forgotten it. What a battle
+  // lost meanwhile cost is on the server: the profile is read again.
   if (_request.rejoin) {
     SharedUI().info->Init({}, "str_battle_gone_header", "str_battle_gone_body", "str_ok");
+    ProfileExtension::Load(*_contexts);
   }
   _leaguesRoutine.Stop();
   _contexts->network.ReplaceRoomState(RoomState::NONE);
