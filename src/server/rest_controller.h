@@ -98,8 +98,8 @@ class RestController : public Behaviour {
   Routine InboxGetAsync(Action done = {});
   Routine FriendsGetFriendsAsync(Action done = {});
   Routine FriendsGetInvitesAsync(Action done = {});
-  // With `clanWar`, a player who has just joined also gets the clan's war.
-  Routine ClanGetMyClanFullInfoAsync(bool clanWar, Action done = {});
+  // With `cw`, a player who has just joined also gets the clan's war.
+  Routine ClanGetMyClanFullInfoAsync(bool cw, Action done = {});
   Routine ClanWarGetInfoAsync(Action done = {});
   Routine ChatGetDataAsync(Action done = {});
 

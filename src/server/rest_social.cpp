@@ -204,10 +204,10 @@ void RestController::ClanSearch(String search, Answer<ClanSearchRes> done) {
   ClanSearch(search, _contexts->global.language().value, /*minMembers=*/0, /*minPoints=*/0, done);
 }
 
-Routine RestController::ClanGetMyClanFullInfoAsync(bool clanWar, Action done) {
+Routine RestController::ClanGetMyClanFullInfoAsync(bool cw, Action done) {
   const Latch stored;
   ClanGetMyClanFullInfo([=, this](const Ref<ClanGetMyClanFullInfoRes>& res) {
-    StoreOwnClan(*res, clanWar);
+    StoreOwnClan(*res, cw);
     stored();
   });
   co_await stored;
