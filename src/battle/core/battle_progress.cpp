@@ -1,7 +1,6 @@
 #include "battle/core/battle_progress.h"
 
 #include "battle/combat/status_effects.h"
-#include "battle/core/battle_flow.h"
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/core/tower_operations.h"
@@ -119,7 +118,8 @@ void InitProgress(Contexts& contexts, const LibBattle& battle) {
   progress.ReplaceEnemyEmojiShow(kNone);
   progress.ReplacePlayerMaxTier(kNone);
   progress.ReplaceEnemyMaxTier(kNone);
-  BattleClock::SetTo(contexts, 0);
+  progress.ReplaceBattleTime(0);
+  progress.ReplaceSyncTime(0, 0);
   for (const bool player : kSides) {
     Side::SetBossKill(contexts, player, 0);
     Side::SetBuildCost(contexts, player, globals.buildCost);

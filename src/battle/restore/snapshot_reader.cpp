@@ -7,7 +7,6 @@
 #include "battle/combat/path_objects.h"
 #include "battle/combat/skill_systems.h"
 #include "battle/combat/status_effects.h"
-#include "battle/core/battle_flow.h"
 #include "battle/core/battle_progress.h"
 #include "battle/core/defender_battle.h"
 #include "battle/core/network_extension.h"
@@ -421,7 +420,8 @@ void BattleRestoreLoad(Contexts& contexts, const Ref<BattleRestoreData>& data, b
     return;
   }
   ProgressContext& progress = contexts.progress;
-  BattleClock::SetTo(contexts, data->battleTime);
+  progress.ReplaceBattleTime(data->battleTime);
+  progress.ReplaceSyncTime(data->battleTime, 0);
   LoadFields(contexts, *data, isCreator);
   SetWhatTheSystemsWorkOut(contexts);
   Guarded(kPlace, [&] { ProgressExtension::ApplyWaveData(contexts, *data->waveData); });
