@@ -33,13 +33,6 @@ void GlideToCell(Contexts& contexts, GameEntity& entity, Vec2Int cell, bool play
   entity.ReplaceToScale(1);
 }
 
-// Whether the cell is that of the tower that a Cronos charge has named, retired since.
-bool TakesTheAbsorbedCell(const Contexts& contexts, Vec2Int cell, bool player) {
-  const GameEntity* absorbed = Rules::FindByNid(contexts, contexts.game.absorbedNid);
-  return absorbed && absorbed->isDestroyed() && absorbed->hasTower() &&
-         absorbed->isPlayer() == player && absorbed->fieldPosition().value == cell;
-}
-
 }  // namespace
 
 void BoardExtension::CreateBoardPoses(Contexts& contexts) {
@@ -61,6 +54,12 @@ GameEntity& BoardExtension::CreateBoard(Contexts& contexts, const Ref<LibBoard>&
 }
 
 namespace FieldExtension {
+
+bool TakesTheAbsorbedCell(const Contexts& contexts, Vec2Int cell, bool player) {
+  const GameEntity* absorbed = Rules::FindByNid(contexts, contexts.game.absorbedNid);
+  return absorbed && absorbed->isDestroyed() && absorbed->hasTower() &&
+         absorbed->isPlayer() == player && absorbed->fieldPosition().value == cell;
+}
 
 Vec2 CellPosition(const Contexts& contexts, Vec2Int cell, bool player) {
   return player ? TowerExtension::PFPosToWPos(contexts, cell)

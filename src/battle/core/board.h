@@ -48,6 +48,9 @@ void ChangeFieldPositionBase(Contexts& contexts, GameEntity& entity, Vec2Int fro
 // The master's move. Does nothing for an entity without a cell.
 void ChangeFieldPosition(Contexts& contexts, GameEntity* entity, Vec2Int to, bool player);
 void ChangeFieldPosition(Contexts& contexts, const ChangeFieldPositionData& data);
+// Whether the cell is that of the tower that a Cronos charge has named, retired since: the cell
+// that the Cronos tower takes as it ends the merge that absorbed that tower.
+bool TakesTheAbsorbedCell(const Contexts& contexts, Vec2Int cell, bool player);
 
 // Rebuilds the grid from the towers' own cells, after moves that overwrote each other.
 void FieldForceUpdate(Contexts& contexts, bool player);

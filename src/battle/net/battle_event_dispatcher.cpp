@@ -366,17 +366,14 @@ std::pair<const NCommand, Applier> ShootAtPathAsTheMasterDid() {
           }};
 }
 
-// A tower that moves into the cell that a retired tower has left follows a merge, which the master
-// makes before its frame. Any other move is a shake's, which the master makes in its monsters' step
+// Of the moves of towers, only a Cronos tower's into the cell of the tower that it has absorbed
+// follows a merge, which the master makes before its frame. Any other move is a shake's, also one
+// into a cell that a merge of the same step has emptied: the master makes it in its monsters' step
 // and glides after only in its next frame; until then its tower fires from where it stood.
 bool FollowsAMerge(const Contexts& contexts, const ChangeFieldPositionData& move) {
-  for (const GameEntity& tower : contexts.game.GetGroup(GameMatcher::AllOf(
-           GameMatcher::Tower, GameMatcher::Destroyed, Side::Flag(move.player)))) {
-    if (tower.fieldPosition().value == move.toFPos) {
-      return true;
-    }
-  }
-  return false;
+  const GameEntity* entity = Rules::FindByNid(contexts, move.nid);
+  return entity && entity->hasTower() &&
+         FieldExtension::TakesTheAbsorbedCell(contexts, move.toFPos, move.player);
 }
 
 std::pair<const NCommand, Applier> MoveAsTheMasterDid() {

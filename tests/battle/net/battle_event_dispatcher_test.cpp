@@ -445,6 +445,35 @@ TEST_F(BattleEventDispatcherTest, WhatFollowsAShakeInItsStepKeepsTheMastersOrder
   EXPECT_EQ(built->networkId().value, kBuilt);
 }
 
+// A merge empties the cell of the tower that it retires, and a shake of the same step may move a
+// tower into it: that move waits for the point of the frame like any shake's. Only the Cronos
+// tower's move into the cell of the tower that it has absorbed, which the Cronos charge before it
+// names, ends the merge, and comes at once.
+TEST_F(BattleEventDispatcherTest, OnlyACronosTowersMoveIntoTheAbsorbedCellFollowsAMerge) {
+  constexpr int kDragged = 400, kKept = 401, kShaken = 402, kMerged = 403, kCronos = 404,
+                kAbsorbed = 405;
+  library->globals->syncDivide = 1;
+  CombatSystems systems(contexts);
+  Frame(systems, {ToPacket(TowerBuildData{kDragged, 1, {0, 0}, true}),
+                  ToPacket(TowerBuildData{kKept, 1, {1, 0}, true}),
+                  ToPacket(TowerBuildData{kShaken, 1, {2, 1}, true}),
+                  ToPacket(TowerBuildData{kCronos, 1, {3, 1}, true}),
+                  ToPacket(TowerBuildData{kAbsorbed, 1, {4, 1}, true})});
+  GameEntity& shaken = *TowerExtension::FindTower(contexts, kShaken);
+  GameEntity& cronos = *TowerExtension::FindTower(contexts, kCronos);
+
+  Receive({ToPacket(TowerMergeData{kMerged, kDragged, kKept, 1, true}),
+           ToPacket(ChangeFieldPositionData{kShaken, {0, 0}, true, {2, 1}})});
+  EXPECT_EQ(shaken.fieldPosition().value, (Vec2Int{2, 1}));
+  Frame(systems, {});
+  EXPECT_EQ(shaken.fieldPosition().value, (Vec2Int{0, 0}));
+
+  Receive({ToPacket(CronosChargeData{1, true, kAbsorbed}),
+           ToPacket(TowerDestroyData{kAbsorbed, true}),
+           ToPacket(ChangeFieldPositionData{kCronos, {4, 1}, true, {3, 1}})});
+  EXPECT_EQ(cronos.fieldPosition().value, (Vec2Int{4, 1}));
+}
+
 // A READY that comes before the frame's point lets no held announcement stop the battle after it.
 TEST_F(BattleEventDispatcherTest, AnAnnouncementComesBeforeTheReadyThatFollowsIt) {
   Receive({ToPacket(NextBossData{kBoss, true})});
