@@ -35,6 +35,9 @@ add_test(NAME rejoin_tally
 # bosses, fires and cleanses) and fails for what none did.
 add_test(NAME packed_rejoin_tally COMMAND client_tests --gtest_filter=PackedReplayTest.*
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests)
+# Each tally plays its battles one after another in one process, which under the sanitizers on a
+# loaded machine takes longer than a single test is given.
+set_tests_properties(rejoin_tally packed_rejoin_tally PROPERTIES TIMEOUT 900)
 
 file(GLOB journeys CONFIGURE_DEPENDS tests/journeys/*.journey)
 foreach(script ${journeys})
@@ -42,6 +45,8 @@ foreach(script ${journeys})
   add_test(NAME journey.${name}
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run_journey $<TARGET_FILE:quorvex-drive> ${script}
                    ${PROJECT_BINARY_DIR}/journeys/${name})
+  # A journey plays whole battles in real time, slower under the sanitizers.
+  set_tests_properties(journey.${name} PROPERTIES TIMEOUT 600)
 endforeach()
 
 # Several clients on one quorvex-server, in real time.
