@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 #include <simdjson.h>
 
+#include "engine/app/heap_pages.h"
 #include "engine/storage/files.h"
 
 namespace qx {
@@ -319,6 +320,8 @@ void PrintUsage() {
 }  // namespace qx
 
 int main(int argc, char** argv) {
+  // As the game does, so that its frames are measured on the same memory.
+  qx::HeapPages::Begin();
   if (argc > 1 && std::string_view(argv[1]) == "--budgets") {
     return qx::PrintBudgets(argc - 2, argv + 2);
   }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/app/heap_pages.h"
 #include "engine/base/version.h"
 #include "engine/storage/files.h"
 #include "engine/storage/path_error.h"
@@ -60,6 +61,7 @@ void Run(qx::CommandLine arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qx::HeapPages::Begin();
   try {
     return qx::Guarded("quorvex", [&] { Run({argc, argv}); }) ? 0 : 1;
   } catch (const Told&) {

@@ -5,6 +5,7 @@
 
 #include "drive/journey.h"
 #include "drive/node_query.h"
+#include "engine/app/heap_pages.h"
 #include "launch/command_line.h"
 
 namespace {
@@ -62,6 +63,7 @@ bool Run(qx::CommandLine arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qx::HeapPages::Begin();
   bool passed = false;
   qx::Guarded("quorvex-drive", [&] { passed = Run({argc, argv}); });
   return passed ? 0 : 1;

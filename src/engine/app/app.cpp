@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/heap_pages.h"
 #include "engine/app/overlay.h"
 #include "engine/app/window.h"
 #include "engine/assets/template_library.h"
@@ -112,6 +113,7 @@ void App::Step(float seconds) {
   if (_parts->window) {
     PollWindow();
   }
+  HeapPages::Follow();
   onStep.Emit();
   _parts->http.Poll();
   if (!_paused) {
