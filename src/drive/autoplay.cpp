@@ -71,10 +71,14 @@ void Driver::Autoplay() {
   }
 }
 
-// Drags the first of the player's towers that another one takes onto that one.
+// Drags the first of the player's towers that another one takes onto that one. A silenced tower
+// cannot be picked up, so it waits for its silence to end while the vital power is spent.
 bool Driver::Merge(const Contexts& contexts) {
   const List<GameEntity*> towers = TowerExtension::GetTowers(contexts, true);
   for (const GameEntity* from : towers) {
+    if (from->isSilence()) {
+      continue;
+    }
     for (const GameEntity* to : towers) {
       if (from == to || !from->hasView() || !to->hasView() ||
           !TowerExtension::TakesDrop(contexts, *from, *to)) {
