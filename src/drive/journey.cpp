@@ -106,6 +106,7 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"clipboard", [&] { WriteClipboard(arguments.Word()); }},
       {"link", [&] { FollowLink(arguments.Word()); }},
       {"views", [&] { CompareRejoinedBoard(arguments.Word()); }},
+      {"running", [&] { AwaitRunningBattle(arguments.NumberOr(kUntilSeconds)); }},
       {"key", [&] { _driver.PressKey(ParseKey(arguments.Word())); }},
       {"back", [&] { _driver.Back(); }},
       {"wait", [&] { _driver.Wait(arguments.Number()); }},
@@ -180,6 +181,19 @@ void Journey::WriteClipboard(std::string_view file) {
 // As if the player had opened the link that another client noted.
 void Journey::FollowLink(std::string_view file) {
   _driver.game().platform().links.Open(Files::Read(AwaitNote(file, kRecallSeconds)));
+}
+
+// A PvP battle's hud is up before the server's READY, and only a running battle takes the back
+// key as a wish to give up.
+void Journey::AwaitRunningBattle(float seconds) {
+  const GlobalContext& global = Contexts::sharedInstance().global;
+  Check(_driver.StepUntil(
+            [&] {
+              return global.hasGameState() && global.sceneState().value == SceneState::BATTLE &&
+                     global.gameState().value == GameState::BATTLE;
+            },
+            seconds),
+        "no battle runs after {} s", seconds);
 }
 
 // A client that has rejoined sends READY once its battle scene is up, and until the server answers,

@@ -38,6 +38,7 @@ class Journey {
   void WriteClipboard(std::string_view file);
   void FollowLink(std::string_view file);
   void CompareRejoinedBoard(std::string_view file);
+  void AwaitRunningBattle(float seconds);
   void RefuseLoggedErrors();
   void RefuseTextKeys();
 
