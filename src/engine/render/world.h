@@ -54,13 +54,17 @@ class World {
     std::uint32_t groupSerial;
     std::int64_t rank;
     std::uint32_t serial;
-    const Renderer* renderer;
+    Renderer* renderer;
 
     auto operator<=>(const Queued&) const = default;
   };
 
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
+  // Puts `_queue` in drawing order. The renderers are kept in the last frame's order, in which
+  // little changes from one frame to the next.
+  void SortQueue();
+  void CloseHoles();
   void AddApart(WorldText& text);
   void RemoveApart(WorldText& text);
   // Moves the texts that keep apart out of each other's way and off the clear areas.
@@ -68,8 +72,13 @@ class World {
 
   Vec2 _screenSize;
   std::vector<Camera*> _cameras;
+  // Those that were drawn last in that frame's order, with a hole for each one gone since, then the
+  // new ones.
   std::vector<Renderer*> _renderers;
+  std::size_t _ordered = 0;
+  std::size_t _holes = 0;
   std::vector<Queued> _queue;
+  std::vector<Queued> _merged;
   std::vector<WorldText*> _apart;
   std::vector<const ClearArea*> _clearAreas;
 };

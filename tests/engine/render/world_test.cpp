@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include "engine/app/scene_test.h"
+#include "engine/math/random.h"
+#include "engine/math/scalar.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
@@ -46,6 +49,51 @@ TEST_F(WorldTest, SortsByLayerThenOrderThenDepthWithGroupsAsOne) {
   scene.DestroyChildren();
   app.Step();
   EXPECT_EQ(At(50, 50), kBlack);
+}
+
+// The world keeps the renderers in the last frame's order and mends it: whatever moves, comes or
+// goes, each frame is drawn in the order that a whole sort gives.
+TEST_F(WorldTest, MovingRenderersThatComeAndGoAreDrawnFarToNearInEveryFrame) {
+  constexpr int kCount = 120;
+  std::string xml = R"(<Camera tilt="30" view="400 400">)";
+  for (int i = 0; i < kCount; ++i) {
+    xml += fmt::format(R"(<QuadRenderer color="#0000{:02x}" size="1"/>)", i);
+  }
+  Node& scene = Load(xml + "</Camera>");
+  World& world = app.stage().Get<World>();
+  Random random(7);
+  std::vector<float> heights(kCount);
+  for (int frame = 0; frame < 40; ++frame) {
+    // Every few frames everything jumps; otherwise a few step past their neighbours.
+    const bool jump = frame % 10 == 0;
+    for (int i = 0; i < kCount; ++i) {
+      if (jump || random.Range(0, 8) == 0) {
+        heights[i] = jump ? random.Range(-50.0f, 50.0f) : heights[i] + random.Range(-2.0f, 2.0f);
+        scene.child(i).SetLocalPosition({0, heights[i] + i * 1e-3f, 0});
+      }
+      if (random.Range(0, 12) == 0) {
+        scene.child(i).SetActive(!scene.child(i).activeSelf());
+      }
+    }
+    app.Step();
+    std::vector<int> expected;
+    for (int i = 0; i < kCount; ++i) {
+      if (scene.child(i).activeSelf()) {
+        expected.push_back(i);
+      }
+    }
+    std::ranges::sort(expected, [&](int a, int b) {
+      return scene.child(a).localPosition().y > scene.child(b).localPosition().y;
+    });
+    DrawList list;
+    list.Reset(world.screenSize());
+    world.Draw(list);
+    std::vector<int> drawn;
+    for (const DrawList::Command& command : list.commands()) {
+      drawn.push_back(RoundToInt(command.paint.color.b * 255));
+    }
+    ASSERT_EQ(drawn, expected) << "frame " << frame;
+  }
 }
 
 TEST_F(WorldTest, SpritesFlipAndFill) {
