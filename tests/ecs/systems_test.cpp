@@ -101,6 +101,25 @@ TEST_F(Events, ATurnCallsTheListenersOfItsStartThatStillLive) {
   EXPECT_THAT(Pass(), ElementsAre("a gold 2", "late gold 2"));
 }
 
+TEST_F(Events, ALoneListenerMayEndItsRegistrationAndMakeNewOnesInItsCall) {
+  ProfileEntity& gold = *profile.goldEntity();
+  std::vector<std::unique_ptr<Screen>> crowd;
+  a.reaction = [&] {
+    gold.RemoveGoldListener(&a);
+    // Enough to move the registrations elsewhere.
+    for (int i = 0; i < 32; ++i) {
+      crowd.push_back(std::make_unique<Screen>(fmt::format("c{}", i), calls));
+      gold.AddGoldListener(crowd.back().get());
+    }
+  };
+  profile.ReplaceGold(1);
+  EXPECT_THAT(Pass(), ElementsAre("a gold 1"));
+  profile.ReplaceGold(2);
+  const Calls next = Pass();
+  ASSERT_EQ(next.size(), 32u);
+  EXPECT_EQ(next.front(), "c0 gold 2");
+}
+
 TEST_F(Events, RegistrationsCountAndEndWithTheirEntity) {
   ProfileEntity& gold = *profile.goldEntity();
   gold.AddGoldListener(&a);

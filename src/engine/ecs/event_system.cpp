@@ -16,8 +16,21 @@ class EventSystem final : public ReactiveSystemBase {
     return entity.HasComponent(_event.index) && entity.HasComponent(_event.listenerIndex);
   }
 
-  // Works on a copy, because listeners come and go during their calls.
+  // Works on a copy, because listeners come and go during their calls. A lone listener is called
+  // in its place: nothing of its registration is read once its call has begun.
   void React(Entity& entity) override {
+    const Entity::Listener* lone = nullptr;
+    int count = 0;
+    for (const Entity::Listener& listener : entity.listeners()) {
+      if (listener.listIndex == _event.listenerIndex) {
+        lone = &listener;
+        ++count;
+      }
+    }
+    if (count == 1) {
+      _event.deliver(entity, std::span(lone, 1));
+      return;
+    }
     _listenerBuffer.clear();
     for (const Entity::Listener& listener : entity.listeners()) {
       if (listener.listIndex == _event.listenerIndex) {

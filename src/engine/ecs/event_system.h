@@ -38,12 +38,14 @@ class EventSystems : public Feature {
   void AddEventSystem(EntitySet& holders, const EventInfo& event);
 };
 
-// Calls the listeners that are still alive. One that fails is logged and stops no other.
+// Calls the listeners that are still alive. One that fails is logged and stops no other. Each entry
+// is read before its call only, for a call may end the registration that it came from.
 template <class Interface, class Call>
 void CallListeners(std::span<const Entity::Listener> listeners, Call call) {
-  for (const Entity::Listener& listener : listeners) {
-    if (!listener.life.expired()) {
-      Interface& object = *static_cast<Interface*>(listener.object);
+  const std::size_t count = listeners.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!listeners[i].life.expired()) {
+      Interface& object = *static_cast<Interface*>(listeners[i].object);
       Guarded(typeid(object), [&] { call(object); });
     }
   }
