@@ -51,10 +51,12 @@ void Database::Unusable(const std::function<void()>& body) const {
 }
 
 std::vector<Database::Row> Database::Run(std::string_view sql, Parameters parameters) {
-  sqlite3_stmt* statement = nullptr;
-  Expect(sqlite3_prepare_v2(_connection.get(), sql.data(), static_cast<int>(sql.size()), &statement,
-                            nullptr) == SQLITE_OK);
-  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+  sqlite3_stmt* statement = Prepared(sql);
+  // Whatever happens, it is left ready for its next run, holding nothing of this one.
+  const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> rewind(statement, [](auto* done) {
+    sqlite3_reset(done);
+    sqlite3_clear_bindings(done);
+  });
   int place = 0;
   for (const auto& parameter : parameters) {
     Expect(std::visit([&](auto value) { return Bind(statement, ++place, value); }, parameter) ==
@@ -67,6 +69,22 @@ std::vector<Database::Row> Database::Run(std::string_view sql, Parameters parame
   }
   Expect(result == SQLITE_DONE);
   return rows;
+}
+
+// A request runs the same few statements again and again; each is compiled once.
+sqlite3_stmt* Database::Prepared(std::string_view sql) {
+  const auto known = _statements.find(sql);
+  if (known != _statements.end()) {
+    return known->second.get();
+  }
+  if (_statements.size() >= kMostStatements) {
+    _statements.clear();
+  }
+  sqlite3_stmt* statement = nullptr;
+  Expect(sqlite3_prepare_v2(_connection.get(), sql.data(), static_cast<int>(sql.size()), &statement,
+                            nullptr) == SQLITE_OK);
+  _statements.emplace(std::string(sql), Statement(statement, sqlite3_finalize));
+  return statement;
 }
 
 std::optional<std::string> Database::Value(std::string_view sql, Parameters parameters) {

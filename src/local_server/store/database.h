@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace qx::local {
 
@@ -35,10 +37,23 @@ class Database {
  private:
   friend class Transaction;
 
+  using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  // Texts that are built anew each time would only fill the memory.
+  static constexpr std::size_t kMostStatements = 256;
+
+  sqlite3_stmt* Prepared(std::string_view sql);
   void Expect(bool succeeded) const;
 
   std::string _path;
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
+  // Finalised before the connection closes.
+  std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> _statements;
 };
 
 // Rolls back unless it was committed.
