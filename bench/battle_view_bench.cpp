@@ -170,7 +170,8 @@ void HeavyBattlePainted(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(HeavyBattlePainted)->Unit(benchmark::kMillisecond)->MinTime(3);
+// On the clock, as the painting runs on more threads than the one that measures.
+BENCHMARK(HeavyBattlePainted)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 }  // namespace
 }  // namespace qx

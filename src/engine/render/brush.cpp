@@ -156,11 +156,14 @@ PixelBox PixelBox::Within(const PixelBox& other) const {
           std::min(top, other.top)};
 }
 
-Brush::Brush(Bitmap& target)
-    : _target(target), _span(target.width() + kQuad), _stretchedRows{_span, _span} {}
+Brush::Brush(Bitmap& target, const PixelBox& bounds)
+    : _target(target),
+      _bounds(bounds.Within({0, 0, target.width(), target.height()})),
+      _span(target.width() + kQuad),
+      _stretchedRows{_span, _span} {}
 
 void Brush::Select(const Rect& clip, const Paint& paint) {
-  _clip = PixelBox::Nearest(clip).Within({0, 0, _target.width(), _target.height()});
+  _clip = PixelBox::Nearest(clip).Within(_bounds);
   const auto factor = [alpha = Clamp01(paint.color.a)](float channel) {
     return static_cast<std::uint32_t>(TruncToInt(Clamp01(channel) * alpha * kFull + 0.5f));
   };

@@ -26,7 +26,9 @@ struct PixelBox {
 
 class Brush {
  public:
-  explicit Brush(Bitmap& target);
+  // Paints only the pixels of `bounds` within the target: a band of its rows, say, while other
+  // brushes paint the rest. Each row comes out the same whichever band paints it.
+  Brush(Bitmap& target, const PixelBox& bounds);
 
   void Select(const Rect& clip, const Paint& paint);
 
@@ -41,6 +43,7 @@ class Brush {
   void Blend(const Pixel* source, int x, int y, int count);
 
   Bitmap& _target;
+  PixelBox _bounds;
   PixelBox _clip;
   std::array<std::uint32_t, 2> _tint{};  // 0 to 256 in 16-bit halves: blue and red, green and alpha
   std::vector<Pixel> _span;

@@ -45,7 +45,7 @@ const Bitmap& RasterCache::Get(const Picture& picture, Vec2 size, bool grey) {
   const Vec2 wanted = picture.scalable ? size : picture.size;
   const Vec2Int exact{WholePixels(wanted.x), WholePixels(wanted.y)};
   Entry& entry = Touch(picture, exact, grey);
-  if (BytesOf(entry.raster) > 0 || _still || !picture.scalable ||
+  if (entry.rasterised || _still || !picture.scalable ||
       (entry.firstFrame < _frame && _refinementsLeft-- > 0)) {
     return Fill(entry, picture, exact, grey);
   }
@@ -62,7 +62,7 @@ const Raster& RasterCache::Get(const Glyph& glyph, float emPixels, float outline
   const int phase = FloorToInt(Clamp01(shift) * kShiftSteps);
   Entry& entry = Touch({reinterpret_cast<std::uintptr_t>(&glyph),
                         static_cast<std::uint32_t>(size << 8 | thickness << 2 | phase)});
-  if (BytesOf(entry.raster) == 0) {
+  if (!entry.rasterised) {
     Store(entry,
           glyph.Rasterise(size / kSizeSteps, thickness / kOutlineSteps, phase / kShiftSteps));
   }
@@ -84,7 +84,7 @@ RasterCache::Entry& RasterCache::Touch(const Picture& picture, Vec2Int size, boo
 }
 
 const Bitmap& RasterCache::Fill(Entry& entry, const Picture& picture, Vec2Int size, bool grey) {
-  if (BytesOf(entry.raster) == 0) {
+  if (!entry.rasterised) {
     Bitmap pixels = picture.Rasterise(size.x, size.y);
     if (grey) {
       pixels.Desaturate();
@@ -94,12 +94,15 @@ const Bitmap& RasterCache::Fill(Entry& entry, const Picture& picture, Vec2Int si
   return entry.raster.pixels;
 }
 
+// Once only, so that a raster never moves while it is in use.
 void RasterCache::Store(Entry& entry, Raster raster) {
   _bytes += BytesOf(raster);
   entry.raster = std::move(raster);
+  entry.rasterised = true;
 }
 
-// Drops the older half, but never what the last frame showed.
+// Drops the older half, but never what the last frame showed. Only between frames, so that what a
+// frame looked up stays until it is painted.
 void RasterCache::Evict() {
   std::vector<std::int64_t> frames;
   for (const auto& [key, entry] : _entries) {

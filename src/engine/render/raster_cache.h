@@ -11,8 +11,9 @@ namespace qx {
 
 class RasterCache {
  public:
-  // Rasters stay valid until the next call. A `still` frame has the time to rasterise everything
-  // at its exact size.
+  // The rasters of a frame stay valid and in place until the next call, so they can all be looked
+  // up first and painted afterwards. A `still` frame has the time to rasterise everything at its
+  // exact size.
   void BeginFrame(bool still);
 
   // A sprite gets a raster of exactly `size` once it has kept that size for two frames. While it
@@ -32,7 +33,8 @@ class RasterCache {
     std::size_t operator()(const Key& key) const { return key.source * 1000003 + key.variant; }
   };
   struct Entry {
-    Raster raster;  // empty while the size has only been asked for
+    Raster raster;
+    bool rasterised = false;  // not while the size has only been asked for
     std::int64_t lastFrame = -1;
     std::int64_t firstFrame = 0;  // of the unbroken run of frames up to `lastFrame`
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/scalar.h"
+#include "engine/render/text_layout.h"
 #include "engine/text/string_hash.h"
 #include "support/expect_error.h"
 
@@ -106,6 +107,64 @@ TEST_F(PainterTest, AGrowingSpriteSharesRastersAndASettledOneGetsItsOwn) {
   EXPECT_EQ(paint(26), 32u * 32);
   EXPECT_EQ(paint(30), 32u * 32);
   EXPECT_EQ(paint(30), 32u * 32 + 30 * 30);
+}
+
+// Large enough to be painted in bands, and of a height that puts their edges at odd rows.
+TEST_F(PainterTest, BandsPaintTheSamePixelsAsOneThread) {
+  const Vec2 size{300, 251};
+  list.Reset(size);
+  list.AddTriangle({Vertex{{-20, -10}, {1, 0, 0, 1}}, Vertex{{330, 40}, {0, 1, 0, 1}},
+                    Vertex{{90, 280}, {0, 0, 1, 1}}});
+  list.AddTriangle(
+      {Vertex{{10, 5}, {1, 1, 1, 0.8f}, {0, 0}}, Vertex{{250, 120}, {0.2f, 0.5f, 1, 0.6f}, {1, 0}},
+       Vertex{{60, 230}, {1, 0.3f, 0, 1}, {0.5f, 1}}},
+      flag);
+  list.AddRect({5.4f, 60.3f, 280, 30.5f}, {}, {0.3f, 0.9f, 0.2f, 0.45f});
+  list.PushClip({17.5f, 70.2f, 240, 120.6f});
+  list.AddSprite(flag, {0, 0, 130, 97}, Affine2::Place({30.3f, 40.7f}));
+  list.AddSprite(flag, {-40, -25, 80, 50}, Affine2::Place({180, 125}) * Affine2::Turn(0.7f),
+                 {.color = {1, 1, 1, 0.7f}});
+  list.AddSliced(sprites.Get("frame"), {0, 0, 90, 140}, Affine2::Place({120.5f, 55}), {}, 3);
+  list.AddFilled(flag, {0, 0, 100, 100}, Affine2::Place({200, 70}), FillFrom::Clockwise, 0.6f,
+                 {.additive = true});
+  TextLayout("Bands of 84 rows", {.size = 48}).Draw(list, Affine2::Place({150, 120}));
+  TextLayout("turned", {.size = 40})
+      .Draw(list, Affine2::Place({80, 150}) * Affine2::Turn(-0.4f),
+            {.outlineColor = {0, 0, 0, 1}, .outlineWidth = 0.1f});
+  list.PopClip();
+  list.AddSprite(flag, {0, 0, 8, 4}, Affine2::Place({3, 200}, 9.5f), {.grey = true});
+
+  for (const bool still : {true, false}) {
+    SCOPED_TRACE(still ? "still" : "frame");
+    const auto paint = [&](Painter& painter) {
+      Bitmap picture(size.x, size.y, kBlack);
+      still ? painter.PaintStill(list, picture) : painter.PaintFrame(list, picture);
+      return picture;
+    };
+    Painter alone(1);
+    std::vector<Painter> banded;
+    for (const int threads : {2, 3, 4}) {
+      banded.emplace_back(threads);
+    }
+    // A frame's rasters change after the first, and the workers are warm for the second.
+    for (int frame = 0; frame < 2; ++frame) {
+      const Bitmap expected = paint(alone);
+      ASSERT_LT(std::count(expected.row(0), expected.row(expected.height()), kBlack),
+                300 * 251 / 2);
+      for (int threads = 2; Painter & painter : banded) {
+        const Bitmap painted = paint(painter);
+        int wrong = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+          for (int x = 0; x < painted.width(); ++x) {
+            if (painted.row(y)[x] != expected.row(y)[x] && wrong++ == 0) {
+              ADD_FAILURE() << threads << " threads, first at " << x << ", " << y;
+            }
+          }
+        }
+        EXPECT_EQ(wrong, 0) << threads++ << " threads";
+      }
+    }
+  }
 }
 
 }  // namespace
