@@ -117,26 +117,37 @@ Restored WhatARejoinRestores(const Contexts& master) {
 constexpr int kReplayedTwoPlayerBattles = 10;
 // PvP, co-op, the clan war's duel and the league battle.
 constexpr int kTwoPlayerBattleTypes = 4;
-// One tick of the master of `step` seconds, with a READY when it holds and then the players'
-// `inputs`; `seen` sees its batch. Each client plays the batch in one frame, and must then hold the
-// master's battle (also its lives and kills) before its `check`.
-void PlayTick(MasterBattle& master, PacketsData& batch, std::list<FollowingClient>& clients,
-              const std::function<void()>& inputs,
-              const std::function<void(FollowingClient&)>& check, float step = kTick,
-              const std::function<void(const PacketsData&)>& seen = {}) {
-  if (master.isHeld()) {
-    batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
-    master.Resume();
+// So many ticks of the master of `step` seconds, each with a READY when it holds and then the
+// players' `inputs`; `seen` sees each tick's batch. All the batches reach each client before one
+// frame of it, which plays all of their time, and which must then hold the master's battle (also
+// its lives and kills) before its `check`.
+void PlayTicks(MasterBattle& master, PacketsData& batch, std::list<FollowingClient>& clients,
+               int ticks, const std::function<void()>& inputs,
+               const std::function<void(FollowingClient&)>& check, float step = kTick,
+               const std::function<void(const PacketsData&)>& seen = {}) {
+  std::vector<Bytes> batches;
+  for (int tick = 0; tick < ticks && !master.outcome(); ++tick) {
+    if (master.isHeld()) {
+      batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+      master.Resume();
+    }
+    inputs();
+    master.Tick(step);
+    if (seen) {
+      seen(batch);
+    }
+    batches.push_back(MPSerializer::Serialize(std::exchange(batch, {})));
+    // The master may resolve in its next tick what arrived in this one.
+    for (FollowingClient& client : clients) {
+      same_battle::AddDroppedRebounds(master.contexts(), client);
+      AddArrived(master.contexts(), client.arrivedOnMaster);
+    }
   }
-  inputs();
-  master.Tick(step);
-  if (seen) {
-    seen(batch);
-  }
-  const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
   for (FollowingClient& client : clients) {
-    client.dispatcher.OnBatch(bytes);
-    client.PlayFrame(step);
+    for (const Bytes& bytes : batches) {
+      client.dispatcher.OnBatch(bytes);
+    }
+    client.PlayFrame(step * static_cast<float>(batches.size()));
     ExpectSameBattle(master.contexts(), client);
     check(client);
   }
@@ -279,7 +290,7 @@ class BattleReplayTest : public SameBattleFixture {
   // player's statistics on the master.
   StatisticData Play(int ticks, float step = kTick) {
     const BattleType type = battle->type;
-    // A client then plays each tick in one frame.
+    // A client then plays all that it has been told of in each frame.
     library->globals->syncDivide = 1;
     std::list<FollowingClient> clients;
     StartClient(clients.emplace_back(true).contexts, true);
@@ -300,20 +311,25 @@ class BattleReplayTest : public SameBattleFixture {
         [&](std::uint8_t cmd, Bytes data) {
           batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
         });
+    // Every other battle's clients get the batches of up to so many ticks before one frame, as
+    // after a slow frame or a burst from the network.
+    const int mostBatches = GetParam() % 2 == 1 ? kMostBatchesInAFrame : 1;
+    // Drawn apart, so that the battle's own draws stay as they were.
+    Random bursts{static_cast<std::uint64_t>(GetParam())};
     int tick = 0;
-    for (; tick < ticks && !master.outcome() && !HasFailure(); ++tick) {
+    while (tick < ticks && !master.outcome() && !HasFailure()) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
       if (tick >= earliest && rejoinTick == ticks) {
         const Restored restored = WhatARejoinRestores(master.contexts());
-        if (tick == LatestRejoin(ticks) ||
+        if (tick >= LatestRejoin(ticks) ||
             IsWorthRejoining(restored, static_cast<float>(tick - earliest) * step)) {
           rejoinTick = tick;
           Rejoin(clients, rejoiner, master);
           OnRejoin(master.contexts(), restored);
         }
       }
-      OnMasterTick(master.contexts());
       const auto inputs = [&] {
+        OnMasterTick(master.contexts());
         for (const FollowingClient& client : clients) {
           MakeAnyInput(master, client.isCreator);
         }
@@ -324,8 +340,10 @@ class BattleReplayTest : public SameBattleFixture {
                     DefenderBattleExtension::Standing(master.contexts()));
         }
       };
-      PlayTick(master, batch, clients, inputs, check, step,
-               [&](const PacketsData& sent) { OnMasterBatch(sent); });
+      const int frameTicks = bursts.Range(1, mostBatches + 1);
+      PlayTicks(master, batch, clients, std::min(frameTicks, ticks - tick), inputs, check, step,
+                [&](const PacketsData& sent) { OnMasterBatch(sent); });
+      tick += frameTicks;
     }
     const StatisticData& statistic = Side::Statistic(master.contexts(), true);
     EXPECT_GT(statistic.damage, 0);
@@ -336,6 +354,7 @@ class BattleReplayTest : public SameBattleFixture {
   // What a test counts of each battle: the master before each of its ticks, the batch of each
   // tick, and the master as a client rejoins, with what the rejoin restores.
   virtual void OnMasterTick(const Contexts&) {}
+  static constexpr int kMostBatchesInAFrame = 4;
   virtual void OnMasterBatch(const PacketsData&) {}
   virtual void OnRejoin(const Contexts&, const Restored& restored) {
     fixtureTally.Add(restored, IsWorthRestoring(restored, false));
@@ -771,8 +790,8 @@ class FollowedBattleTest : public BattleFixture {
     });
     for (int tick = 0; tick < ticks && !HasFailure(); ++tick) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
-      PlayTick(
-          master, batch, clients, [] {},
+      PlayTicks(
+          master, batch, clients, 1, [] {},
           [&](FollowingClient& client) { check(tick, master, client); });
     }
   }
