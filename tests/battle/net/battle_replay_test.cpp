@@ -117,14 +117,37 @@ Restored WhatARejoinRestores(const Contexts& master) {
 constexpr int kReplayedTwoPlayerBattles = 10;
 // PvP, co-op, the clan war's duel and the league battle.
 constexpr int kTwoPlayerBattleTypes = 4;
+// With a sync divisor above 1, a client's frames, as at 60 frames a second, and the most that it
+// takes to reach the last sync, which a float's rounding ends in fewer than 30.
+constexpr int kFramesInATick = 2;
+constexpr int kMostFramesToCatchUp = 100;
+// How far a float that such a client sums of pieces of a master's step may lie from the master's
+// single step, which over the server's steps of a battle is below a millionth of a path.
+constexpr float kSummedTolerance = 0.04f;
+
+// Plays the client's frames of `frame` seconds until it has played all that it has been told of.
+void CatchUp(FollowingClient& client, float frame) {
+  const Contexts& contexts = client.contexts;
+  for (int frames = 0; frames < kMostFramesToCatchUp &&
+                       contexts.game.played.reached < contexts.progress.syncTime().time;
+       ++frames) {
+    client.PlayFrame(frame);
+  }
+  ASSERT_EQ(contexts.game.played.reached, contexts.progress.syncTime().time)
+      << "the client has not caught up with the master";
+}
+
 // So many ticks of the master of `step` seconds, each with a READY when it holds and then the
-// players' `inputs`; `seen` sees each tick's batch. All the batches reach each client before one
-// frame of it, which plays all of their time, and which must then hold the master's battle (also
-// its lives and kills) before its `check`.
+// players' `inputs`; `seen` sees each tick's batch. With a `syncDivide` of 1 all the batches reach
+// each client before one frame of it, which plays all of their time; with a larger one, as in the
+// game, each batch comes after the client's frames of the tick before it, which end inside the
+// master's steps and leave the client behind, so that the later batches wait. Each client must then
+// hold the master's battle (also its lives and kills) before its `check`, once it has reached the
+// last sync, and within `kSummedTolerance` where it sums a step of pieces.
 void PlayTicks(MasterBattle& master, PacketsData& batch, std::list<FollowingClient>& clients,
                int ticks, const std::function<void()>& inputs,
                const std::function<void(FollowingClient&)>& check, float step = kTick,
-               const std::function<void(const PacketsData&)>& seen = {}) {
+               const std::function<void(const PacketsData&)>& seen = {}, int syncDivide = 1) {
   std::vector<Bytes> batches;
   for (int tick = 0; tick < ticks && !master.outcome(); ++tick) {
     if (master.isHeld()) {
@@ -143,12 +166,24 @@ void PlayTicks(MasterBattle& master, PacketsData& batch, std::list<FollowingClie
       AddArrived(master.contexts(), client.arrivedOnMaster);
     }
   }
+  const float frame = step / kFramesInATick;
   for (FollowingClient& client : clients) {
-    for (const Bytes& bytes : batches) {
-      client.dispatcher.OnBatch(bytes);
+    if (syncDivide == 1) {
+      for (const Bytes& bytes : batches) {
+        client.dispatcher.OnBatch(bytes);
+      }
+      client.PlayFrame(step * static_cast<float>(batches.size()));
+      ExpectSameBattle(master.contexts(), client);
+    } else {
+      for (const Bytes& bytes : batches) {
+        client.dispatcher.OnBatch(bytes);
+        for (int each = 0; each < kFramesInATick; ++each) {
+          client.PlayFrame(frame);
+        }
+      }
+      CatchUp(client, frame);
+      ExpectSameBattle(master.contexts(), client, {.tolerance = kSummedTolerance});
     }
-    client.PlayFrame(step * static_cast<float>(batches.size()));
-    ExpectSameBattle(master.contexts(), client);
     check(client);
   }
 }
@@ -290,8 +325,7 @@ class BattleReplayTest : public SameBattleFixture {
   // player's statistics on the master.
   StatisticData Play(int ticks, float step = kTick) {
     const BattleType type = battle->type;
-    // A client then plays all that it has been told of in each frame.
-    library->globals->syncDivide = 1;
+    library->globals->syncDivide = syncDivide;
     std::list<FollowingClient> clients;
     StartClient(clients.emplace_back(true).contexts, true);
     if (type != BattleType::CLAN_WAR_SIEGE) {
@@ -312,8 +346,10 @@ class BattleReplayTest : public SameBattleFixture {
           batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
         });
     // Every other battle's clients get the batches of up to so many ticks before one frame, as
-    // after a slow frame or a burst from the network.
-    const int mostBatches = GetParam() % 2 == 1 ? kMostBatchesInAFrame : 1;
+    // after a slow frame or a burst from the network; at a larger divisor every battle's do, and
+    // in between they play their frames.
+    const int mostBatches =
+        GetParam() % 2 == 1 || syncDivide > 1 ? kMostBatchesInAFrame : 1;
     // Drawn apart, so that the battle's own draws stay as they were.
     Random bursts{static_cast<std::uint64_t>(GetParam())};
     int tick = 0;
@@ -341,8 +377,9 @@ class BattleReplayTest : public SameBattleFixture {
         }
       };
       const int frameTicks = bursts.Range(1, mostBatches + 1);
-      PlayTicks(master, batch, clients, std::min(frameTicks, ticks - tick), inputs, check, step,
-                [&](const PacketsData& sent) { OnMasterBatch(sent); });
+      PlayTicks(
+          master, batch, clients, std::min(frameTicks, ticks - tick), inputs, check, step,
+          [&](const PacketsData& sent) { OnMasterBatch(sent); }, syncDivide);
       tick += frameTicks;
     }
     const StatisticData& statistic = Side::Statistic(master.contexts(), true);
@@ -356,6 +393,8 @@ class BattleReplayTest : public SameBattleFixture {
   virtual void OnMasterTick(const Contexts&) {}
   static constexpr int kMostBatchesInAFrame = 4;
   virtual void OnMasterBatch(const PacketsData&) {}
+  // What each client divides the pending time by in a frame: with 1 it plays all of it at once.
+  int syncDivide = 1;
   virtual void OnRejoin(const Contexts&, const Restored& restored) {
     fixtureTally.Add(restored, IsWorthRestoring(restored, false));
   }
@@ -599,7 +638,8 @@ class PackedReplayTest : public BattleReplayTest {
       }
       playerBuffs.push_back(library->buffs[0]->id);
     }
-    const bool inServerSteps = GetParam() % kInServerStepsEvery == kInServerStepsEvery - 1;
+    const bool inServerSteps =
+        syncDivide > 1 || GetParam() % kInServerStepsEvery == kInServerStepsEvery - 1;
     if (!inServerSteps || cleansed) {
       // Players well into their battle, who fill their boards and merge, so that the waves come to
       // their bosses.
@@ -772,6 +812,28 @@ TEST_P(PackedReplayTest, Siege) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, PackedReplayTest, testing::Range(0, kPackedBattlesOfAKind));
+
+// The game's PvP battles in the server's steps, followed by clients that catch up by the game's
+// own divisor, as in the game, and so play each master's step in pieces. Not in the packed tally,
+// whose rejoins these would outnumber.
+class PackedDivisorReplayTest : public PackedReplayTest {
+ protected:
+  PackedDivisorReplayTest() { syncDivide = library->globals->syncDivide; }
+
+  void OnRejoin(const Contexts&, const Restored&) override {}
+};
+
+TEST_P(PackedDivisorReplayTest, Pvp) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::PVP);
+}
+
+TEST_P(PackedDivisorReplayTest, Coop) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::COOP);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PackedDivisorReplayTest, testing::Range(0, kPackedBattlesOfAKind));
 
 // A battle of the fixture's small library, played by the master and followed by both clients.
 class FollowedBattleTest : public BattleFixture {
