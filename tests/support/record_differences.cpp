@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-
 #include "engine/serial/codec.h"
 #include "engine/serial/json.h"
 
@@ -14,8 +12,6 @@ using namespace serial;
 
 class Comparison {
  public:
-  explicit Comparison(float tolerance) : _tolerance(tolerance) {}
-
   void Compare(const TypeInfo& type, const void* first, const void* second,
                const std::string& path) {
     switch (type.kind) {
@@ -35,8 +31,7 @@ class Comparison {
         }
         return;
       case Kind::Float:
-        if (const float a = As<float>(first), b = As<float>(second);
-            a != b && !(std::abs(a - b) <= _tolerance)) {
+        if (const float a = As<float>(first), b = As<float>(second); a != b) {
           lines.push_back(fmt::format("{}: {} / {}", path, a, b));
         }
         return;
@@ -48,8 +43,6 @@ class Comparison {
   std::vector<std::string> lines;
 
  private:
-  float _tolerance;
-
   void CompareLists(const TypeInfo& type, const void* first, const void* second,
                     const std::string& path) {
     const Contents a = type.contents(first);
@@ -89,8 +82,8 @@ class Comparison {
 }  // namespace
 
 std::vector<std::string> Differences(const TypeInfo& type, const void* first, const void* second,
-                                     std::string_view path, float tolerance) {
-  Comparison comparison(tolerance);
+                                     std::string_view path) {
+  Comparison comparison;
   comparison.Compare(type, first, second, std::string(path));
   return std::move(comparison.lines);
 }

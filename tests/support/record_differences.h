@@ -10,17 +10,14 @@
 namespace qx {
 
 // One line for each value that differs, as "path: first / second". Lists of unequal length and a
-// record that only one of them holds count as one difference each. Floats differ by more than
-// `tolerance`, exactly by default; all other values differ at all.
+// record that only one of them holds count as one difference each. Floats compare exactly.
 std::vector<std::string> Differences(const serial::TypeInfo& type, const void* first,
-                                     const void* second, std::string_view path = "",
-                                     float tolerance = 0);
+                                     const void* second, std::string_view path = "");
 
 template <class Record>
 std::vector<std::string> Differences(const Record& first, const Record& second,
-                                     std::string_view path = "", float tolerance = 0) {
-  return Differences(serial::kTypeOf<serial::MsgPackFormat, Record>, &first, &second, path,
-                     tolerance);
+                                     std::string_view path = "") {
+  return Differences(serial::kTypeOf<serial::MsgPackFormat, Record>, &first, &second, path);
 }
 
 }  // namespace qx

@@ -171,8 +171,6 @@ void BattleClock::Advance(Contexts& contexts, float frameTime) {
   contexts.global.time() = {step, frameTime};
   pending -= step;
   PlayedTime& played = contexts.game.played;
-  played.frameStep = step;
-  played.frameTime = frameTime;
   if (played.syncsAhead.empty()) {
     played.frameEnd = played.reached;
   } else {
@@ -182,22 +180,35 @@ void BattleClock::Advance(Contexts& contexts, float frameTime) {
   }
 }
 
+bool BattleClock::HasStepDue(const Contexts& contexts) {
+  const PlayedTime& played = contexts.game.played;
+  return !played.syncsAhead.empty() && played.syncsAhead.front() <= played.frameEnd;
+}
+
 bool BattleClock::NextStep(Contexts& contexts) {
-  PlayedTime& played = contexts.game.played;
-  if (played.syncsAhead.empty() || played.reached >= played.frameEnd) {
+  if (!HasStepDue(contexts)) {
     return false;
   }
-  float end = played.frameEnd;
-  if (played.syncsAhead.front() <= end) {
-    end = played.syncsAhead.front();
-    played.syncsAhead.pop_front();
-  }
+  PlayedTime& played = contexts.game.played;
+  // The master's own step, worked out as the master works it out: the difference of two syncs.
+  // What glides steps by it too, as on the master.
+  const float end = played.syncsAhead.front();
+  played.syncsAhead.pop_front();
   const float step = end - played.reached;
-  const float share = played.frameStep > 0 ? step / played.frameStep : 1;
-  contexts.global.time() = {step, played.frameTime * share};
+  contexts.global.time() = {step, step};
   played.reached = end;
   played.stepEnd = end;
   return true;
+}
+
+bool BattleClock::IsStandingStill(const Contexts& contexts) {
+  return contexts.game.played.syncsAhead.empty();
+}
+
+void BattleClock::StandStill(Contexts& contexts) {
+  PlayedTime& played = contexts.game.played;
+  contexts.global.time() = {0, 0};
+  played.stepEnd = played.reached;
 }
 
 bool BattleClock::HasBatchDue(const Contexts& contexts) {

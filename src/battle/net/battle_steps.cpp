@@ -12,23 +12,30 @@ BattleStepSystems::BattleStepSystems(Contexts& contexts, DestroyCleanupSystem::H
 }
 
 void BattleStepSystems::Execute() {
-  bool played = false;
+  // What comes after, the views too, sees the frame's own time again.
+  const auto frame = _contexts.global.time();
+  PlaySteps();
+  _contexts.global.time() = frame;
+}
+
+void BattleStepSystems::PlaySteps() {
+  if (!BattleClock::NextStep(_contexts)) {
+    // What comes while the battle stands at the last sync is taken in a step of no time.
+    if (BattleClock::IsStandingStill(_contexts)) {
+      BattleClock::StandStill(_contexts);
+      Feature::Execute();
+    }
+    return;
+  }
   for (;;) {
-    const bool step = BattleClock::NextStep(_contexts);
-    if (!step && played) {
-      return;
-    }
-    if (!step) {
-      _contexts.game.played.stepEnd = _contexts.game.played.reached;
-    }
     Feature::Execute();
-    played = true;
-    const bool more = _contexts.game.played.reached < _contexts.game.played.frameEnd;
+    // The master ends its step with its cleanup, and the batch of its next step follows it.
+    const bool more = BattleClock::HasStepDue(_contexts);
     if (more || BattleClock::HasBatchDue(_contexts)) {
       _cleanup.Cleanup();
       BattleClock::TakeBatchesDue(_contexts);
     }
-    if (!step) {
+    if (!more || !BattleClock::NextStep(_contexts)) {
       return;
     }
   }

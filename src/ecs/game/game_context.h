@@ -35,16 +35,13 @@ struct WaitingBatch {
 };
 
 // On a client, how far its battle has played the time that the server has reported: the time that
-// it has reached, the syncs ahead of it, the time at which this frame's share of the pending time
-// ends and at which its current step does, the batches that begin at a sync ahead, and the end of
+// it has reached, the syncs ahead of it, the time at which the frames' shares of the pending time
+// end and at which its current step does, the batches that begin at a sync ahead, and the end of
 // the master's step that made the batch being applied.
 struct PlayedTime {
   float reached = 0;
   std::deque<float> syncsAhead;
   float frameEnd = 0;
-  // The frame's share of the battle's time and its own time, which its steps share out.
-  float frameStep = 0;
-  float frameTime = 0;
   float stepEnd = std::numeric_limits<float>::max();
   std::deque<WaitingBatch> waitingBatches;
   float batchDue = -std::numeric_limits<float>::max();

@@ -448,11 +448,12 @@ TEST_F(BattleEventDispatcherTest, WhatFollowsAShakeInItsStepKeepsTheMastersOrder
   EXPECT_EQ(built->networkId().value, kBuilt);
 }
 
-// With the game's divisor a frame plays a share of the pending time, in steps that end at each
-// sync that it reaches. A batch that comes behind the battle waits for the sync at which the
-// master's step that made it began, and its stun for the step that ends at its own sync: the
-// monster walks on up to that sync and stops where the master's did, also after many frames.
-TEST_F(BattleEventDispatcherTest, AFramePlaysItsShareInStepsUpToTheSyncsOfItsBatches) {
+// With the game's divisor a frame plays a share of the pending time, and the rules play it in the
+// master's own steps, each once the shares have reached its end. A batch that comes behind the
+// battle waits for the sync at which the master's step that made it began, and its stun for the
+// step that ends at its own sync: the monster walks the whole first step at once, stands while the
+// frames' shares are inside the second, and stops where the master's did, also after many frames.
+TEST_F(BattleEventDispatcherTest, TheRulesPlayTheMastersOwnStepsOnceTheFramesHaveReachedTheirEnds) {
   constexpr int kNid = 500;
   constexpr int kFrames = 80;
   library->globals->syncDivide = 3;
@@ -469,20 +470,22 @@ TEST_F(BattleEventDispatcherTest, AFramePlaysItsShareInStepsUpToTheSyncsOfItsBat
                                      .player = true,
                                      .health = 100,
                                      .baseHealth = 100}),
-           ToPacket(BattleSyncData{0.5f})});
+           ToPacket(BattleSyncData{0.25f})});
   Receive({ToPacket(MonsterStunData{kNid, 10}), ToPacket(BattleSyncData{1})});
+  // The shares reach 1/3, then 5/9: past the first step's end, not yet the second's.
   frame();
-  EXPECT_FLOAT_EQ(walked(), 1.0f / 3);
+  EXPECT_FLOAT_EQ(walked(), 0.25f);
+  EXPECT_EQ(contexts.game.played.reached, 0.25f);
   EXPECT_FALSE(Rules::FindByNid(contexts, kNid)->hasStun());
   frame();
-  EXPECT_FLOAT_EQ(contexts.game.played.reached, 1.0f / 3 + 2.0f / 9);
+  EXPECT_FLOAT_EQ(walked(), 0.25f);
   EXPECT_FALSE(Rules::FindByNid(contexts, kNid)->hasStun());
   for (int more = 0; more < kFrames; ++more) {
     frame();
   }
   EXPECT_EQ(contexts.game.played.reached, 1);
   EXPECT_TRUE(Rules::FindByNid(contexts, kNid)->hasStun());
-  EXPECT_NEAR(walked(), 1, 1e-5f);
+  EXPECT_FLOAT_EQ(walked(), 1);
 }
 
 // A merge empties the cell of the tower that it retires, and a shake of the same step may move a

@@ -121,9 +121,6 @@ constexpr int kTwoPlayerBattleTypes = 4;
 // takes to reach the last sync, which a float's rounding ends in fewer than 30.
 constexpr int kFramesInATick = 2;
 constexpr int kMostFramesToCatchUp = 100;
-// How far a float that such a client sums of pieces of a master's step may lie from the master's
-// single step, which over the server's steps of a battle is below a millionth of a path.
-constexpr float kSummedTolerance = 0.04f;
 
 // Plays the client's frames of `frame` seconds until it has played all that it has been told of.
 void CatchUp(FollowingClient& client, float frame) {
@@ -143,7 +140,7 @@ void CatchUp(FollowingClient& client, float frame) {
 // game, each batch comes after the client's frames of the tick before it, which end inside the
 // master's steps and leave the client behind, so that the later batches wait. Each client must then
 // hold the master's battle (also its lives and kills) before its `check`, once it has reached the
-// last sync, and within `kSummedTolerance` where it sums a step of pieces.
+// last sync.
 void PlayTicks(MasterBattle& master, PacketsData& batch, std::list<FollowingClient>& clients,
                int ticks, const std::function<void()>& inputs,
                const std::function<void(FollowingClient&)>& check, float step = kTick,
@@ -182,7 +179,7 @@ void PlayTicks(MasterBattle& master, PacketsData& batch, std::list<FollowingClie
         }
       }
       CatchUp(client, frame);
-      ExpectSameBattle(master.contexts(), client, {.tolerance = kSummedTolerance});
+      ExpectSameBattle(master.contexts(), client);
     }
     check(client);
   }
@@ -348,8 +345,7 @@ class BattleReplayTest : public SameBattleFixture {
     // Every other battle's clients get the batches of up to so many ticks before one frame, as
     // after a slow frame or a burst from the network; at a larger divisor every battle's do, and
     // in between they play their frames.
-    const int mostBatches =
-        GetParam() % 2 == 1 || syncDivide > 1 ? kMostBatchesInAFrame : 1;
+    const int mostBatches = GetParam() % 2 == 1 || syncDivide > 1 ? kMostBatchesInAFrame : 1;
     // Drawn apart, so that the battle's own draws stay as they were.
     Random bursts{static_cast<std::uint64_t>(GetParam())};
     int tick = 0;
@@ -813,8 +809,8 @@ TEST_P(PackedReplayTest, Siege) {
 
 INSTANTIATE_TEST_SUITE_P(, PackedReplayTest, testing::Range(0, kPackedBattlesOfAKind));
 
-// The game's PvP battles in the server's steps, followed by clients that catch up by the game's
-// own divisor, as in the game, and so play each master's step in pieces. Not in the packed tally,
+// The game's battles in the server's steps, followed by clients that catch up by the game's own
+// divisor, as in the game, whose frames end inside the master's steps. Not in the packed tally,
 // whose rejoins these would outnumber.
 class PackedDivisorReplayTest : public PackedReplayTest {
  protected:
@@ -831,6 +827,21 @@ TEST_P(PackedDivisorReplayTest, Pvp) {
 TEST_P(PackedDivisorReplayTest, Coop) {
   ASSERT_GT(syncDivide, 1);
   Replay(BattleType::COOP);
+}
+
+TEST_P(PackedDivisorReplayTest, ClanWarDuel) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::CLAN_WAR_DUEL);
+}
+
+TEST_P(PackedDivisorReplayTest, League) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::LEAGUES);
+}
+
+TEST_P(PackedDivisorReplayTest, Siege) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::CLAN_WAR_SIEGE);
 }
 
 INSTANTIATE_TEST_SUITE_P(, PackedDivisorReplayTest, testing::Range(0, kPackedBattlesOfAKind));

@@ -131,23 +131,8 @@ inline auto WalkOf(const GameEntity& monster) {
       static_cast<int>(monster.monsterEffectState().value), logic.logicIndex, logic.logicCycle};
 }
 
-// Whether two peers' walks match: their states exactly, the place and the time left to die within
-// `tolerance`, since a client may sum a master's step of pieces.
-inline bool SameWalk(const GameEntity& monster, const GameEntity& twin, float tolerance) {
-  auto walk = WalkOf(monster);
-  auto twinWalk = WalkOf(twin);
-  for (auto [value, twinValue] : {std::pair{&std::get<0>(walk), &std::get<0>(twinWalk)},
-                                  std::pair{&std::get<1>(walk), &std::get<1>(twinWalk)}}) {
-    if (std::abs(*value - *twinValue) <= tolerance) {
-      *twinValue = *value;
-    }
-  }
-  return walk == twinWalk;
-}
-
 // Each peer sees by itself when a monster has walked off the path, so the other's may be dying.
-inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup monsters,
-                                float tolerance) {
+inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup monsters) {
   for (const GameEntity& monster : monsters) {
     const int nid = monster.networkId().value;
     const GameEntity* twin = Rules::FindByNid(other, nid);
@@ -155,9 +140,8 @@ inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup
                       << (NetworkExtension::IsMaster(other) ? " is not the master's" : " is lost");
     ASSERT_EQ(twin->isPlayer(), otherSide) << "monster " << nid;
     ASSERT_EQ(twin->health().current, monster.health().current) << "monster " << nid;
-    ASSERT_TRUE(SameWalk(monster, *twin, tolerance))
-        << "monster " << nid << " of kind " << monster.monster().lib->id << " at "
-        << monster.pathDistance().value << " / " << twin->pathDistance().value;
+    ASSERT_EQ(WalkOf(*twin), WalkOf(monster))
+        << "monster " << nid << " of kind " << monster.monster().lib->id;
   }
 }
 
@@ -342,7 +326,7 @@ inline void SeeAsTheCreator(FieldRestoreData& master, FieldRestoreData& client,
 template <class Record>
 void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
                     const List<Ref<Record>>& master, const List<Ref<Record>>& client, bool restored,
-                    const Arrivals& arrivals, float tolerance) {
+                    const Arrivals& arrivals) {
   std::map<int, Ref<Record>> unmatched;
   for (const Ref<Record>& record : client) {
     unmatched[record->nid] = record;
@@ -372,8 +356,7 @@ void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
         }
       }
     }
-    std::ranges::move(Differences(*record, *twin->second, name, tolerance),
-                      std::back_inserter(lines));
+    std::ranges::move(Differences(*record, *twin->second, name), std::back_inserter(lines));
     unmatched.erase(twin);
   }
   for (const auto& [nid, record] : unmatched) {
@@ -389,19 +372,19 @@ void AddDifferences(std::vector<std::string>& lines, std::string_view kind,
 // Right after a restore the client holds all that the master does, its own state too.
 inline std::vector<std::string> HoldingDifferences(FieldRestoreData& master,
                                                    FieldRestoreData& client, bool restored,
-                                                   const Arrivals& arrivals, float tolerance) {
+                                                   const Arrivals& arrivals) {
   std::vector<std::string> lines;
   for (FieldRestoreData* field : {&master, &client}) {
     if (!restored) {
       LeaveOutTheMastersOwn(*field);
     }
   }
-  AddDifferences(lines, "tower", master.towers, client.towers, restored, arrivals, tolerance);
-  AddDifferences(lines, "monster", master.monsters, client.monsters, restored, arrivals, tolerance);
-  AddDifferences(lines, "bullet", master.bullets, client.bullets, restored, arrivals, tolerance);
-  AddDifferences(lines, "path object", master.pathObjects, client.pathObjects, restored, arrivals, tolerance);
+  AddDifferences(lines, "tower", master.towers, client.towers, restored, arrivals);
+  AddDifferences(lines, "monster", master.monsters, client.monsters, restored, arrivals);
+  AddDifferences(lines, "bullet", master.bullets, client.bullets, restored, arrivals);
+  AddDifferences(lines, "path object", master.pathObjects, client.pathObjects, restored, arrivals);
   AddDifferences(lines, "special cell", master.specialCells, client.specialCells, restored,
-                 arrivals, tolerance);
+                 arrivals);
   std::ranges::move(Differences(*master.dec, *client.dec, "grades"), std::back_inserter(lines));
   // A client counts no damage, but a snapshot gives it the master's statistics whole.
   if (restored) {
@@ -437,14 +420,11 @@ inline std::vector<std::string> WaveDifferences(BattleRestoreData& masterData,
 
 }  // namespace same_battle
 
-// What a comparison may leave out, the Cronos charges, which follow a snapshot; whether the
-// client has just taken one, so that it also holds what only the master keeps up to date; and how
-// far a float may lie from the master's, which a client that plays a master's step in pieces sums
-// of them. What the peers decide, ids, states, cells and counts, compares exactly all the same.
+// What a comparison may leave out, the Cronos charges, which follow a snapshot; and whether the
+// client has just taken one, so that it also holds what only the master keeps up to date.
 struct Compared {
   bool charges = true;
   bool restored = false;
-  float tolerance = 0;
 };
 
 inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
@@ -463,10 +443,8 @@ inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
     for (const Vec2Int cell : FieldExtension::kCells) {
       ASSERT_EQ(TowerIn(master, cell, player), TowerIn(client.contexts, cell, local));
     }
-    ExpectMonstersAreIn(client.contexts, local, Side::Monsters(master, player),
-                        compared.tolerance);
-    ExpectMonstersAreIn(master, player, Side::Monsters(client.contexts, local),
-                        compared.tolerance);
+    ExpectMonstersAreIn(client.contexts, local, Side::Monsters(master, player));
+    ExpectMonstersAreIn(master, player, Side::Monsters(client.contexts, local));
   }
   AddDroppedRebounds(master, client);
   const Ref<BattleRestoreData> held = BattleExtension::BattleRestoreSave(master);
@@ -488,8 +466,7 @@ inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
     }
     ASSERT_EQ(HoldingDifferences(*side, clientSide, compared.restored,
                                  {client.arrivedOnMaster, client.arrivedHere,
-                                  client.restoredWithoutTower, client.reboundsDropped},
-                                 compared.tolerance),
+                                  client.restoredWithoutTower, client.reboundsDropped}),
               std::vector<std::string>{});
   }
   ASSERT_EQ(WaveDifferences(*held, *clientHeld, compared.restored), std::vector<std::string>{});
