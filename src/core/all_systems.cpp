@@ -1,10 +1,9 @@
 #include "core/all_systems.h"
 
-#include "battle/combat/combat_systems.h"
 #include "battle/core/ai_system.h"
 #include "battle/core/battle_flow.h"
 #include "battle/core/tower_drag.h"
-#include "battle/core/tower_update_sysyem.h"
+#include "battle/net/battle_steps.h"
 #include "battle/net/battle_system.h"
 #include "battle/net/ping_system.h"
 #include "battle/view/effects/effect_system.h"
@@ -56,9 +55,11 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<PingSystem>(contexts);
   Add<AiSystem>(contexts);
   Add<TowerDragSystem>(contexts);
-  Add<TowerUpdateSysyem>(contexts);
   Add<BattleSystem>(contexts);
-  Add<CombatSystems>(contexts);
+  const DestroyCleanupSystem::Hooks cleanup{
+      .releaseView = VisibilitySystems::ReleaseView,
+      .battleDestroyed = [] { Stage::Current().pools().Clear(); }};
+  Add<BattleStepSystems>(contexts, cleanup);
 
   Add<EffectSystem>(contexts);
   Add<SoundSystem>(contexts);
@@ -73,10 +74,7 @@ AllSystems::AllSystems(Contexts& contexts) {
   Add<NetworkEventSystems>(contexts.network);
 
   Add<SceneSystem>(contexts);
-  Add<DestroyCleanupSystem>(
-      contexts,
-      DestroyCleanupSystem::Hooks{.releaseView = VisibilitySystems::ReleaseView,
-                                  .battleDestroyed = [] { Stage::Current().pools().Clear(); }});
+  Add<DestroyCleanupSystem>(contexts, cleanup);
 }
 
 }  // namespace qx

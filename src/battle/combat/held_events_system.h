@@ -25,11 +25,14 @@ class HeldEventsSystem : public System {
                             HeldEvents GameContext::* queue = &GameContext::heldEvents)
       : _contexts(contexts), _queue(queue) {}
 
-  // Also while the battle stands still, so that none waits for a later frame.
+  // Also while the battle stands still, so that none waits for a later frame. On a client, only
+  // those whose step of the master's the client's current step has reached the end of.
   void Execute() override;
 
   // Applies them at once, as when the battle goes on before the frame's point.
   static void ApplyNow(Contexts& contexts, HeldEvents GameContext::* queue);
+  // Applies those due by the battle time `reached`, and keeps the others in their order.
+  static void ApplyDue(Contexts& contexts, HeldEvents GameContext::* queue, float reached);
 
  private:
   Contexts& _contexts;

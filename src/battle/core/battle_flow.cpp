@@ -143,8 +143,21 @@ bool BattleStartExtension::EnterBoard(Contexts& contexts) {
   return true;
 }
 
+void BattleClock::SetTo(Contexts& contexts, float time) {
+  contexts.progress.ReplaceBattleTime(time);
+  contexts.progress.ReplaceSyncTime(time, 0);
+  contexts.game.played = {.reached = time};
+}
+
 void BattleClock::Sync(Contexts& contexts, float serverTime) {
   const SyncTimeComponent before = contexts.progress.syncTime();
+  PlayedTime& played = contexts.game.played;
+  // With nothing pending the battle stands at the last sync, also where no step has brought it.
+  if (before.delta == 0) {
+    played.syncsAhead.clear();
+    played.reached = before.time;
+  }
+  played.syncsAhead.push_back(serverTime);
   contexts.progress.ReplaceBattleTime(serverTime);
   contexts.progress.ReplaceSyncTime(serverTime, before.delta + serverTime - before.time);
 }
@@ -157,6 +170,59 @@ void BattleClock::Advance(Contexts& contexts, float frameTime) {
   const float step = pending / Rules::Globals(contexts).CheckedSyncDivide();
   contexts.global.time() = {step, frameTime};
   pending -= step;
+  PlayedTime& played = contexts.game.played;
+  if (played.syncsAhead.empty()) {
+    played.frameEnd = played.reached;
+  } else {
+    // All that is pending is played out at the last sync itself.
+    const float last = played.syncsAhead.back();
+    played.frameEnd = pending == 0 ? last : last - pending;
+  }
+}
+
+bool BattleClock::HasStepDue(const Contexts& contexts) {
+  const PlayedTime& played = contexts.game.played;
+  return !played.syncsAhead.empty() && played.syncsAhead.front() <= played.frameEnd;
+}
+
+bool BattleClock::NextStep(Contexts& contexts) {
+  if (!HasStepDue(contexts)) {
+    return false;
+  }
+  PlayedTime& played = contexts.game.played;
+  // The master's own step, worked out as the master works it out: the difference of two syncs.
+  // What glides steps by it too, as on the master.
+  const float end = played.syncsAhead.front();
+  played.syncsAhead.pop_front();
+  const float step = end - played.reached;
+  contexts.global.time() = {step, step};
+  played.reached = end;
+  played.stepEnd = end;
+  return true;
+}
+
+bool BattleClock::IsStandingStill(const Contexts& contexts) {
+  return contexts.game.played.syncsAhead.empty();
+}
+
+void BattleClock::StandStill(Contexts& contexts) {
+  PlayedTime& played = contexts.game.played;
+  contexts.global.time() = {0, 0};
+  played.stepEnd = played.reached;
+}
+
+bool BattleClock::HasBatchDue(const Contexts& contexts) {
+  const PlayedTime& played = contexts.game.played;
+  return !played.waitingBatches.empty() && played.waitingBatches.front().start <= played.reached;
+}
+
+void BattleClock::TakeBatchesDue(Contexts& contexts) {
+  while (HasBatchDue(contexts)) {
+    const std::function<void()> apply =
+        std::move(contexts.game.played.waitingBatches.front().apply);
+    contexts.game.played.waitingBatches.pop_front();
+    Guarded(std::string_view("BattleClock"), apply);
+  }
 }
 
 void BattleExtension::BattleDestroy(Contexts& contexts) {

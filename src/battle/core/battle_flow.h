@@ -37,13 +37,34 @@ bool EnterBoard(Contexts& contexts);
 
 }  // namespace BattleStartExtension
 
-// A client's battle time trails the server's, and catches up by a fixed share in each frame.
+// A client's battle time trails the server's, and catches up by a fixed share in each frame. The
+// rules play that time in the master's own steps, each from one sync to the next, once the frames'
+// shares have reached its end, so that every timer of a client counts as the master's does; each
+// batch comes in as the client reaches the sync that the master's step that made it began at. What
+// glides, towers, special cells and a defender's summons, steps by the master's steps as well,
+// since a shot leaves a tower where it stands.
 namespace BattleClock {
 
+// The battle stands at `time`, with nothing pending: at its start, or from a snapshot.
+void SetTo(Contexts& contexts, float time);
 // The server has reported its battle time.
 void Sync(Contexts& contexts, float serverTime);
-// Sets this frame's two time steps. They stay as they were until a first battle has been set up.
+// Sets this frame's share of the pending time. It stays as it was until a first battle has been
+// set up.
 void Advance(Contexts& contexts, float frameTime);
+// Sets the next step of the master's that the frames' shares have reached the end of. False when
+// there is none.
+bool NextStep(Contexts& contexts);
+// Whether the frames' shares have reached the end of a step that is still to be played.
+bool HasStepDue(const Contexts& contexts);
+// Whether the battle has played every step that the server has reported.
+bool IsStandingStill(const Contexts& contexts);
+// Sets a step of no battle time, for a battle that stands at the last sync.
+void StandStill(Contexts& contexts);
+// Whether a batch begins where the battle has reached.
+bool HasBatchDue(const Contexts& contexts);
+// Applies the batches that begin where the battle has reached, in order.
+void TakeBatchesDue(Contexts& contexts);
 
 }  // namespace BattleClock
 

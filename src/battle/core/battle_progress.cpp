@@ -1,6 +1,7 @@
 #include "battle/core/battle_progress.h"
 
 #include "battle/combat/status_effects.h"
+#include "battle/core/battle_flow.h"
 #include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/core/tower_operations.h"
@@ -118,8 +119,7 @@ void InitProgress(Contexts& contexts, const LibBattle& battle) {
   progress.ReplaceEnemyEmojiShow(kNone);
   progress.ReplacePlayerMaxTier(kNone);
   progress.ReplaceEnemyMaxTier(kNone);
-  progress.ReplaceBattleTime(0);
-  progress.ReplaceSyncTime(0, 0);
+  BattleClock::SetTo(contexts, 0);
   for (const bool player : kSides) {
     Side::SetBossKill(contexts, player, 0);
     Side::SetBuildCost(contexts, player, globals.buildCost);

@@ -126,10 +126,10 @@ void MasterBattle::Tick(float delta) {
     return;
   }
   // The step that a client works out from this sync and the last, so that every timer of the
-  // battle counts alike on both.
+  // battle counts alike on both, and so does what glides.
   const float time = _contexts.progress.battleTime().value;
   const float step = (time + delta) - time;
-  _contexts.global.time() = {step, delta};
+  _contexts.global.time() = {step, step};
   _systems->Execute();
   _systems->Cleanup();
   NetworkExtension::SendCommand(_contexts, BattleSyncData{_contexts.progress.battleTime().value});

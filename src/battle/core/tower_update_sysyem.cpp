@@ -1,5 +1,7 @@
 #include "battle/core/tower_update_sysyem.h"
 
+#include <algorithm>
+
 #include "battle/combat/status_effects.h"
 #include "battle/core/effects.h"
 #include "battle/core/network_extension.h"
@@ -16,6 +18,9 @@ constexpr float kSamePlaceSqr = 9.9999994e-11f;
 }  // namespace
 
 void Glide(GameEntity& entity, float positionShare, float scaleShare) {
+  // A long frame brings the entity to its place, not past it.
+  positionShare = std::min(positionShare, 1.0f);
+  scaleShare = std::min(scaleShare, 1.0f);
   if (entity.hasToPosition()) {
     const Vec2 from = entity.position().value;
     const Vec2 to = entity.toPosition().value;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <unordered_map>
 
 #include "battle/combat/held_events_system.h"
@@ -273,7 +275,7 @@ void Deliver(Contexts& contexts, Result (*apply)(Contexts&, const Record&), Reco
   }
   (contexts.game.*point)
       .push_back({[&contexts, apply, record = std::move(record)] { apply(contexts, record); },
-                  std::move(reach), contexts.game.eventBatch});
+                  std::move(reach), contexts.game.eventBatch, contexts.game.played.batchDue});
 }
 
 template <class Record, class Result>
@@ -481,14 +483,99 @@ const Applier* FindApplier(NCommand cmd) {
 
 }  // namespace
 
+namespace {
+
+bool IsAny(const List<Ref<PacketData>>& packets, std::initializer_list<NCommand> commands) {
+  return std::ranges::any_of(packets, [&](const Ref<PacketData>& packet) {
+    return packet && std::ranges::find(commands, packet->cmd) != commands.end();
+  });
+}
+
+}  // namespace
+
 void BattleEventDispatcher::OnBatch(Payload batch, const CommandHandler& onOther) {
   static const std::string kPlace = TypeName(typeid(BattleEventDispatcher));
-  ++_contexts.game.eventBatch;
   List<Ref<PacketData>> packets;
   // A command whose envelope is garbled is left out like one whose record is.
   Guarded(kPlace, [&] {
     packets = MsgPack::Read<PacketsData>(batch, {.skipBadEntriesAs = kPlace})->packets;
   });
+  const float due = DueOf(packets);
+  if (IsBehind() && !IsAny(packets, {NCommand::BATTLE_RESTORE, NCommand::BATTLE_START})) {
+    Wait(packets, due, onOther);
+  } else {
+    Apply(packets, due, onOther);
+  }
+}
+
+bool BattleEventDispatcher::IsBehind() const {
+  // Less than a float can tell may stay pending once the battle has reached the last sync.
+  const PlayedTime& played = _contexts.game.played;
+  const bool pending = _contexts.progress.hasSyncTime() && _contexts.progress.syncTime().delta > 0;
+  return (pending && !played.syncsAhead.empty()) || !played.waitingBatches.empty();
+}
+
+float BattleEventDispatcher::DueOf(const List<Ref<PacketData>>& packets) const {
+  float due = _contexts.progress.hasSyncTime() ? _contexts.progress.syncTime().time
+                                               : -std::numeric_limits<float>::max();
+  for (const Ref<PacketData>& packet : packets) {
+    if (!packet || packet->cmd != NCommand::BATTLE_SYNC) {
+      continue;
+    }
+    // A sync that does not decode, or names no time, is logged as it is applied.
+    try {
+      const float time = MPSerializer::Deserialize<BattleSyncData>(packet->data.items())->time;
+      due = std::isfinite(time) ? time : due;
+    } catch (const std::exception&) {
+    }
+  }
+  return due;
+}
+
+void BattleEventDispatcher::Wait(const List<Ref<PacketData>>& packets, float due,
+                                 const CommandHandler& onOther) {
+  const float start = _contexts.progress.syncTime().time;
+  List<Ref<PacketData>> waiting;
+  const auto keep = [&] {
+    if (!waiting.empty()) {
+      _contexts.game.played.waitingBatches.push_back(
+          {start, [&contexts = _contexts, isCreator = _isCreator, waiting, due] {
+             BattleEventDispatcher(contexts, isCreator).Apply(waiting, due, {});
+           }});
+    }
+  };
+  for (const Ref<PacketData>& packet : packets) {
+    Guarded(typeid(*this), [&] {
+      if (packet->cmd == NCommand::BATTLE_SYNC) {
+        OnPacket(packet->cmd, packet->data.items());
+      } else if (packet->cmd == NCommand::BATTLE_COMMAND || FindApplier(packet->cmd)) {
+        waiting.push_back(packet);
+      } else {
+        // The end stops the battle where it stands, so all that came before it comes first.
+        if (packet->cmd == NCommand::BATTLE_END) {
+          keep();
+          waiting = {};
+          TakeAllWaiting();
+        }
+        if (onOther) {
+          onOther(packet->cmd, packet->data.items());
+        }
+      }
+    });
+  }
+  keep();
+}
+
+void BattleEventDispatcher::TakeAllWaiting() {
+  for (WaitingBatch& batch : std::exchange(_contexts.game.played.waitingBatches, {})) {
+    Guarded(typeid(*this), batch.apply);
+  }
+}
+
+void BattleEventDispatcher::Apply(const List<Ref<PacketData>>& packets, float due,
+                                  const CommandHandler& onOther) {
+  ++_contexts.game.eventBatch;
+  _contexts.game.played.batchDue = due;
   for (const Ref<PacketData>& packet : packets) {
     Guarded(typeid(*this), [&] {
       if (_isRestoring && CompleteSnapshot(packet->cmd, packet->data.items())) {

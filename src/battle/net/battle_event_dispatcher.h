@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/wire/commands.h"
+#include "data/wire/packets.h"
 
 namespace qx {
 
@@ -26,13 +27,24 @@ class BattleEventDispatcher {
   // Applies the commands of a PACKETS event in order. `onOther` gets, in its turn and in any game
   // state, each one that is not the dispatcher's. What fails is logged and stops no later command.
   // The deaths and releases that follow a snapshot in its batch belong to it (see
-  // `BattleExtension::RejoinPackets`), and are laid over it at once.
+  // `BattleExtension::RejoinPackets`), and are laid over it at once. A batch that comes while the
+  // battle has not yet reached the last sync waits, but for its sync and what is not the
+  // dispatcher's, until the battle reaches that sync, where the master's step that made it began
+  // (see `BattleClock`). A snapshot or a start never waits, and the battle's end brings all that
+  // waits before it.
   void OnBatch(Payload batch, const CommandHandler& onOther = {});
 
   // Only in the game states BATTLE and ANIMATION; in the others, battle events are lost.
   bool takesBattleEvents() const;
 
  private:
+  // Whether the battle has not yet played all that the server has reported.
+  bool IsBehind() const;
+  // The end of the master's step that made the batch: its sync, or else the last one.
+  float DueOf(const List<Ref<PacketData>>& packets) const;
+  void Wait(const List<Ref<PacketData>>& packets, float due, const CommandHandler& onOther);
+  void Apply(const List<Ref<PacketData>>& packets, float due, const CommandHandler& onOther);
+  void TakeAllWaiting();
   // False when the command is not the dispatcher's.
   bool OnPacket(NCommand cmd, Payload data);
   // False when the command is nothing that completes a snapshot.

@@ -7,6 +7,7 @@
 #include "battle/combat/path_objects.h"
 #include "battle/combat/skill_systems.h"
 #include "battle/combat/status_effects.h"
+#include "battle/core/battle_flow.h"
 #include "battle/core/battle_progress.h"
 #include "battle/core/defender_battle.h"
 #include "battle/core/network_extension.h"
@@ -420,8 +421,7 @@ void BattleRestoreLoad(Contexts& contexts, const Ref<BattleRestoreData>& data, b
     return;
   }
   ProgressContext& progress = contexts.progress;
-  progress.ReplaceBattleTime(data->battleTime);
-  progress.ReplaceSyncTime(data->battleTime, 0);
+  BattleClock::SetTo(contexts, data->battleTime);
   LoadFields(contexts, *data, isCreator);
   SetWhatTheSystemsWorkOut(contexts);
   Guarded(kPlace, [&] { ProgressExtension::ApplyWaveData(contexts, *data->waveData); });

@@ -8,6 +8,7 @@
 #include "battle/core/master_battle.h"
 #include "battle/core/tower_update_sysyem.h"
 #include "battle/core/towers.h"
+#include "battle/net/battle_steps.h"
 #include "battle/restore/battle_restore.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/wire/battle_events.h"
@@ -104,7 +105,9 @@ TEST_F(BattleEventDispatcherTest, WhatIsGarbledOrImpossibleIsSkipped) {
   EXPECT_TRUE(TowerExtension::FindTower(contexts, 3));
   EXPECT_EQ(progress.syncTime().delta, 1);
 
-  // A batch whose first command is numbered 256.
+  // A batch whose first command is numbered 256, once the battle has played what was pending, so
+  // that the batch does not wait for it.
+  progress.syncTime().delta = 0;
   Bytes batch = FromHex("919292cd0100c400");
   const Bytes health = MPSerializer::Serialize(ToPacket(PlayerHealthData{2, true}));
   batch.insert(batch.end(), health.begin(), health.end());
@@ -443,6 +446,46 @@ TEST_F(BattleEventDispatcherTest, WhatFollowsAShakeInItsStepKeepsTheMastersOrder
   const GameEntity* built = TowerExtension::TowerAt(contexts, {2, 2}, true);
   ASSERT_TRUE(built);
   EXPECT_EQ(built->networkId().value, kBuilt);
+}
+
+// With the game's divisor a frame plays a share of the pending time, and the rules play it in the
+// master's own steps, each once the shares have reached its end. A batch that comes behind the
+// battle waits for the sync at which the master's step that made it began, and its stun for the
+// step that ends at its own sync: the monster walks the whole first step at once, stands while the
+// frames' shares are inside the second, and stops where the master's did, also after many frames.
+TEST_F(BattleEventDispatcherTest, TheRulesPlayTheMastersOwnStepsOnceTheFramesHaveReachedTheirEnds) {
+  constexpr int kNid = 500;
+  constexpr int kFrames = 80;
+  library->globals->syncDivide = 3;
+  BattleStepSystems steps(contexts);
+  const auto walked = [&] { return Rules::FindByNid(contexts, kNid)->pathDistance().value; };
+  const auto frame = [&] {
+    BattleClock::Advance(contexts, 0);
+    steps.Execute();
+    steps.Cleanup();
+    EndFrame();
+  };
+  Receive({ToPacket(MonsterSpawnData{.nid = kNid,
+                                     .monsterLibId = kMonster,
+                                     .player = true,
+                                     .health = 100,
+                                     .baseHealth = 100}),
+           ToPacket(BattleSyncData{0.25f})});
+  Receive({ToPacket(MonsterStunData{kNid, 10}), ToPacket(BattleSyncData{1})});
+  // The shares reach 1/3, then 5/9: past the first step's end, not yet the second's.
+  frame();
+  EXPECT_FLOAT_EQ(walked(), 0.25f);
+  EXPECT_EQ(contexts.game.played.reached, 0.25f);
+  EXPECT_FALSE(Rules::FindByNid(contexts, kNid)->hasStun());
+  frame();
+  EXPECT_FLOAT_EQ(walked(), 0.25f);
+  EXPECT_FALSE(Rules::FindByNid(contexts, kNid)->hasStun());
+  for (int more = 0; more < kFrames; ++more) {
+    frame();
+  }
+  EXPECT_EQ(contexts.game.played.reached, 1);
+  EXPECT_TRUE(Rules::FindByNid(contexts, kNid)->hasStun());
+  EXPECT_FLOAT_EQ(walked(), 1);
 }
 
 // A merge empties the cell of the tower that it retires, and a shake of the same step may move a

@@ -117,27 +117,70 @@ Restored WhatARejoinRestores(const Contexts& master) {
 constexpr int kReplayedTwoPlayerBattles = 10;
 // PvP, co-op, the clan war's duel and the league battle.
 constexpr int kTwoPlayerBattleTypes = 4;
-// One tick of the master of `step` seconds, with a READY when it holds and then the players'
-// `inputs`; `seen` sees its batch. Each client plays the batch in one frame, and must then hold the
-// master's battle (also its lives and kills) before its `check`.
-void PlayTick(MasterBattle& master, PacketsData& batch, std::list<FollowingClient>& clients,
-              const std::function<void()>& inputs,
-              const std::function<void(FollowingClient&)>& check, float step = kTick,
-              const std::function<void(const PacketsData&)>& seen = {}) {
-  if (master.isHeld()) {
-    batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
-    master.Resume();
+// With a sync divisor above 1, a client's frames, as at 60 frames a second, and the most that it
+// takes to reach the last sync, which a float's rounding ends in fewer than 30.
+constexpr int kFramesInATick = 2;
+constexpr int kMostFramesToCatchUp = 100;
+
+// Plays the client's frames of `frame` seconds until it has played all that it has been told of.
+void CatchUp(FollowingClient& client, float frame) {
+  const Contexts& contexts = client.contexts;
+  for (int frames = 0; frames < kMostFramesToCatchUp &&
+                       contexts.game.played.reached < contexts.progress.syncTime().time;
+       ++frames) {
+    client.PlayFrame(frame);
   }
-  inputs();
-  master.Tick(step);
-  if (seen) {
-    seen(batch);
+  ASSERT_EQ(contexts.game.played.reached, contexts.progress.syncTime().time)
+      << "the client has not caught up with the master";
+}
+
+// So many ticks of the master of `step` seconds, each with a READY when it holds and then the
+// players' `inputs`; `seen` sees each tick's batch. With a `syncDivide` of 1 all the batches reach
+// each client before one frame of it, which plays all of their time; with a larger one, as in the
+// game, each batch comes after the client's frames of the tick before it, which end inside the
+// master's steps and leave the client behind, so that the later batches wait. Each client must then
+// hold the master's battle (also its lives and kills) before its `check`, once it has reached the
+// last sync.
+void PlayTicks(MasterBattle& master, PacketsData& batch, std::list<FollowingClient>& clients,
+               int ticks, const std::function<void()>& inputs,
+               const std::function<void(FollowingClient&)>& check, float step = kTick,
+               const std::function<void(const PacketsData&)>& seen = {}, int syncDivide = 1) {
+  std::vector<Bytes> batches;
+  for (int tick = 0; tick < ticks && !master.outcome(); ++tick) {
+    if (master.isHeld()) {
+      batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+      master.Resume();
+    }
+    inputs();
+    master.Tick(step);
+    if (seen) {
+      seen(batch);
+    }
+    batches.push_back(MPSerializer::Serialize(std::exchange(batch, {})));
+    // The master may resolve in its next tick what arrived in this one.
+    for (FollowingClient& client : clients) {
+      same_battle::AddDroppedRebounds(master.contexts(), client);
+      AddArrived(master.contexts(), client.arrivedOnMaster);
+    }
   }
-  const Bytes bytes = MPSerializer::Serialize(std::exchange(batch, {}));
+  const float frame = step / kFramesInATick;
   for (FollowingClient& client : clients) {
-    client.dispatcher.OnBatch(bytes);
-    client.PlayFrame(step);
-    ExpectSameBattle(master.contexts(), client);
+    if (syncDivide == 1) {
+      for (const Bytes& bytes : batches) {
+        client.dispatcher.OnBatch(bytes);
+      }
+      client.PlayFrame(step * static_cast<float>(batches.size()));
+      ExpectSameBattle(master.contexts(), client);
+    } else {
+      for (const Bytes& bytes : batches) {
+        client.dispatcher.OnBatch(bytes);
+        for (int each = 0; each < kFramesInATick; ++each) {
+          client.PlayFrame(frame);
+        }
+      }
+      CatchUp(client, frame);
+      ExpectSameBattle(master.contexts(), client);
+    }
     check(client);
   }
 }
@@ -279,8 +322,7 @@ class BattleReplayTest : public SameBattleFixture {
   // player's statistics on the master.
   StatisticData Play(int ticks, float step = kTick) {
     const BattleType type = battle->type;
-    // A client then plays each tick in one frame.
-    library->globals->syncDivide = 1;
+    library->globals->syncDivide = syncDivide;
     std::list<FollowingClient> clients;
     StartClient(clients.emplace_back(true).contexts, true);
     if (type != BattleType::CLAN_WAR_SIEGE) {
@@ -300,20 +342,26 @@ class BattleReplayTest : public SameBattleFixture {
         [&](std::uint8_t cmd, Bytes data) {
           batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
         });
+    // Every other battle's clients get the batches of up to so many ticks before one frame, as
+    // after a slow frame or a burst from the network; at a larger divisor every battle's do, and
+    // in between they play their frames.
+    const int mostBatches = GetParam() % 2 == 1 || syncDivide > 1 ? kMostBatchesInAFrame : 1;
+    // Drawn apart, so that the battle's own draws stay as they were.
+    Random bursts{static_cast<std::uint64_t>(GetParam())};
     int tick = 0;
-    for (; tick < ticks && !master.outcome() && !HasFailure(); ++tick) {
+    while (tick < ticks && !master.outcome() && !HasFailure()) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
       if (tick >= earliest && rejoinTick == ticks) {
         const Restored restored = WhatARejoinRestores(master.contexts());
-        if (tick == LatestRejoin(ticks) ||
+        if (tick >= LatestRejoin(ticks) ||
             IsWorthRejoining(restored, static_cast<float>(tick - earliest) * step)) {
           rejoinTick = tick;
           Rejoin(clients, rejoiner, master);
           OnRejoin(master.contexts(), restored);
         }
       }
-      OnMasterTick(master.contexts());
       const auto inputs = [&] {
+        OnMasterTick(master.contexts());
         for (const FollowingClient& client : clients) {
           MakeAnyInput(master, client.isCreator);
         }
@@ -324,8 +372,11 @@ class BattleReplayTest : public SameBattleFixture {
                     DefenderBattleExtension::Standing(master.contexts()));
         }
       };
-      PlayTick(master, batch, clients, inputs, check, step,
-               [&](const PacketsData& sent) { OnMasterBatch(sent); });
+      const int frameTicks = bursts.Range(1, mostBatches + 1);
+      PlayTicks(
+          master, batch, clients, std::min(frameTicks, ticks - tick), inputs, check, step,
+          [&](const PacketsData& sent) { OnMasterBatch(sent); }, syncDivide);
+      tick += frameTicks;
     }
     const StatisticData& statistic = Side::Statistic(master.contexts(), true);
     EXPECT_GT(statistic.damage, 0);
@@ -336,7 +387,10 @@ class BattleReplayTest : public SameBattleFixture {
   // What a test counts of each battle: the master before each of its ticks, the batch of each
   // tick, and the master as a client rejoins, with what the rejoin restores.
   virtual void OnMasterTick(const Contexts&) {}
+  static constexpr int kMostBatchesInAFrame = 4;
   virtual void OnMasterBatch(const PacketsData&) {}
+  // What each client divides the pending time by in a frame: with 1 it plays all of it at once.
+  int syncDivide = 1;
   virtual void OnRejoin(const Contexts&, const Restored& restored) {
     fixtureTally.Add(restored, IsWorthRestoring(restored, false));
   }
@@ -580,7 +634,8 @@ class PackedReplayTest : public BattleReplayTest {
       }
       playerBuffs.push_back(library->buffs[0]->id);
     }
-    const bool inServerSteps = GetParam() % kInServerStepsEvery == kInServerStepsEvery - 1;
+    const bool inServerSteps =
+        syncDivide > 1 || GetParam() % kInServerStepsEvery == kInServerStepsEvery - 1;
     if (!inServerSteps || cleansed) {
       // Players well into their battle, who fill their boards and merge, so that the waves come to
       // their bosses.
@@ -754,6 +809,43 @@ TEST_P(PackedReplayTest, Siege) {
 
 INSTANTIATE_TEST_SUITE_P(, PackedReplayTest, testing::Range(0, kPackedBattlesOfAKind));
 
+// The game's battles in the server's steps, followed by clients that catch up by the game's own
+// divisor, as in the game, whose frames end inside the master's steps. Not in the packed tally,
+// whose rejoins these would outnumber.
+class PackedDivisorReplayTest : public PackedReplayTest {
+ protected:
+  PackedDivisorReplayTest() { syncDivide = library->globals->syncDivide; }
+
+  void OnRejoin(const Contexts&, const Restored&) override {}
+};
+
+TEST_P(PackedDivisorReplayTest, Pvp) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::PVP);
+}
+
+TEST_P(PackedDivisorReplayTest, Coop) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::COOP);
+}
+
+TEST_P(PackedDivisorReplayTest, ClanWarDuel) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::CLAN_WAR_DUEL);
+}
+
+TEST_P(PackedDivisorReplayTest, League) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::LEAGUES);
+}
+
+TEST_P(PackedDivisorReplayTest, Siege) {
+  ASSERT_GT(syncDivide, 1);
+  Replay(BattleType::CLAN_WAR_SIEGE);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PackedDivisorReplayTest, testing::Range(0, kPackedBattlesOfAKind));
+
 // A battle of the fixture's small library, played by the master and followed by both clients.
 class FollowedBattleTest : public BattleFixture {
  protected:
@@ -771,8 +863,8 @@ class FollowedBattleTest : public BattleFixture {
     });
     for (int tick = 0; tick < ticks && !HasFailure(); ++tick) {
       SCOPED_TRACE(fmt::format("tick {}", tick));
-      PlayTick(
-          master, batch, clients, [] {},
+      PlayTicks(
+          master, batch, clients, 1, [] {},
           [&](FollowingClient& client) { check(tick, master, client); });
     }
   }

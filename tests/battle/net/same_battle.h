@@ -18,6 +18,7 @@
 #include "battle/core/tower_update_sysyem.h"
 #include "battle/core/towers.h"
 #include "battle/net/battle_event_dispatcher.h"
+#include "battle/net/battle_steps.h"
 #include "battle/restore/battle_restore.h"
 #include "data/battle/lib_defender.h"
 #include "data/restore/battle_restore_data.h"
@@ -33,13 +34,34 @@ constexpr int kDecks = (kEffects + kDeckSize - 1) / kDeckSize;
 // Two of them in each.
 constexpr int kTwoPlayerBattles = (kDecks + 1) / 2;
 
-// A client's battle without its views. Each frame plays all of the server's time that it has been
-// told of, as with a sync divisor of 1.
+// Those of its bullets that have arrived, and any spent on the target that has gone.
+inline void AddArrived(const Contexts& contexts, std::set<int>& arrived) {
+  for (const GameEntity& bullet : contexts.game.GetGroup(GameMatcher::Bullet)) {
+    if (bullet.isBulletDamage() || bullet.hasDeath()) {
+      arrived.insert(bullet.networkId().value);
+    }
+  }
+}
+
+// Sees the bullets that arrive in each step of a client's frame, since a frame of several steps
+// may also resolve them.
+class ArrivalsSeen : public System {
+ public:
+  ArrivalsSeen(const Contexts& contexts, std::set<int>& arrived)
+      : _contexts(contexts), _arrived(arrived) {}
+
+  void Execute() override { AddArrived(_contexts, _arrived); }
+
+ private:
+  const Contexts& _contexts;
+  std::set<int>& _arrived;
+};
+
+// A client's battle without its views, with the client's own clock and steps.
 struct FollowingClient {
   explicit FollowingClient(bool isCreator) : isCreator(isCreator) {
     systems.Add<AiSystem>(contexts);
-    systems.Add<TowerUpdateSysyem>(contexts);
-    systems.Add<CombatSystems>(contexts);
+    systems.Add<BattleStepSystems>(contexts).Add<ArrivalsSeen>(contexts, arrivedHere);
     systems.Add<DestroyCleanupSystem>(contexts);
   }
 
@@ -198,15 +220,6 @@ inline void KeepHeld(const Contexts& contexts, std::set<int>& held) {
   held.clear();
   for (const GameEntity& bullet : contexts.game.GetGroup(GameMatcher::Bullet)) {
     held.insert(bullet.networkId().value);
-  }
-}
-
-// Those of its bullets that have arrived, and any spent on the target that has gone.
-inline void AddArrived(const Contexts& contexts, std::set<int>& arrived) {
-  for (const GameEntity& bullet : contexts.game.GetGroup(GameMatcher::Bullet)) {
-    if (bullet.isBulletDamage() || bullet.hasDeath()) {
-      arrived.insert(bullet.networkId().value);
-    }
   }
 }
 
