@@ -816,31 +816,31 @@ class PackedDivisorReplayTest : public PackedReplayTest {
  protected:
   PackedDivisorReplayTest() { syncDivide = library->globals->syncDivide; }
 
+  void SetUp() override {
+    PackedReplayTest::SetUp();
+    ASSERT_GT(syncDivide, 1) << "the game's clients play all that is pending at once";
+  }
+
   void OnRejoin(const Contexts&, const Restored&) override {}
 };
 
 TEST_P(PackedDivisorReplayTest, Pvp) {
-  ASSERT_GT(syncDivide, 1);
   Replay(BattleType::PVP);
 }
 
 TEST_P(PackedDivisorReplayTest, Coop) {
-  ASSERT_GT(syncDivide, 1);
   Replay(BattleType::COOP);
 }
 
 TEST_P(PackedDivisorReplayTest, ClanWarDuel) {
-  ASSERT_GT(syncDivide, 1);
   Replay(BattleType::CLAN_WAR_DUEL);
 }
 
 TEST_P(PackedDivisorReplayTest, League) {
-  ASSERT_GT(syncDivide, 1);
   Replay(BattleType::LEAGUES);
 }
 
 TEST_P(PackedDivisorReplayTest, Siege) {
-  ASSERT_GT(syncDivide, 1);
   Replay(BattleType::CLAN_WAR_SIEGE);
 }
 
