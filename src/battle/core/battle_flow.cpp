@@ -147,6 +147,11 @@ void BattleClock::SetTo(Contexts& contexts, float time) {
   contexts.progress.ReplaceBattleTime(time);
   contexts.progress.ReplaceSyncTime(time, 0);
   contexts.game.played = {.reached = time};
+  // Nothing that an earlier battle held waits on.
+  for (std::vector<HeldEvent> GameContext::* queue :
+       {&GameContext::heldForWaves, &GameContext::heldEvents, &GameContext::heldForTransforms}) {
+    (contexts.game.*queue).clear();
+  }
 }
 
 void BattleClock::Sync(Contexts& contexts, float serverTime) {

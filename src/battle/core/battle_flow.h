@@ -41,8 +41,7 @@ bool EnterBoard(Contexts& contexts);
 // rules play that time in the master's own steps, each from one sync to the next, once the frames'
 // shares have reached its end, so that every timer of a client counts as the master's does; each
 // batch comes in as the client reaches the sync that the master's step that made it began at. What
-// glides, towers, special cells and a defender's summons, steps by the master's steps as well,
-// since a shot leaves a tower where it stands.
+// glides in a step steps by it too, since a shot leaves a tower where it stands.
 namespace BattleClock {
 
 // The battle stands at `time`, with nothing pending: at its start, or from a snapshot.

@@ -198,16 +198,23 @@ void DestroySpecialCellNetwork(Contexts& contexts, const SpecialCellDestroyData&
 SpecialCellsSystem::SpecialCellsSystem(Contexts& contexts)
     : _contexts(contexts), _cells(AllCells(contexts)) {}
 
-void SpecialCellsSystem::Execute() {
-  if (!_contexts.game.hasSpecialCellsMode()) {
+void SpecialCellsSystem::ShowCellsInPlay(Contexts& contexts) {
+  if (!contexts.game.hasSpecialCellsMode()) {
     return;
   }
   // A cell that a rejoin restored is in play, and shows, while the battle still waits.
-  for (GameEntity& cell : _cells) {
+  for (GameEntity& cell : AllCells(contexts)) {
     if (!cell.isDestroyed() && cell.specialCell().inactiveTimer <= 0) {
       cell.SetVisible(true);
     }
   }
+}
+
+void SpecialCellsSystem::Execute() {
+  if (!_contexts.game.hasSpecialCellsMode()) {
+    return;
+  }
+  ShowCellsInPlay(_contexts);
   if (!Rules::IsRunning(_contexts)) {
     return;
   }

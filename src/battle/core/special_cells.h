@@ -38,6 +38,9 @@ class SpecialCellsSystem : public System {
   explicit SpecialCellsSystem(Contexts& contexts);
   void Execute() override;
 
+  // Shows the cells in play, as the system does in every frame, also in one that plays no step.
+  static void ShowCellsInPlay(Contexts& contexts);
+
  private:
   void CellUpdate(GameEntity& cell);
   void CheckDeathStatus(GameEntity& cell);

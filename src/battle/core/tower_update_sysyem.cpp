@@ -18,18 +18,21 @@ constexpr float kSamePlaceSqr = 9.9999994e-11f;
 }  // namespace
 
 void Glide(GameEntity& entity, float positionShare, float scaleShare) {
-  // A long frame brings the entity to its place, not past it.
-  positionShare = std::min(positionShare, 1.0f);
-  scaleShare = std::min(scaleShare, 1.0f);
+  // A share of the whole way lands on the place itself, however little was left, so that peers
+  // that glided apart in between stand alike again.
   if (entity.hasToPosition()) {
     const Vec2 from = entity.position().value;
     const Vec2 to = entity.toPosition().value;
-    if ((to - from).sqrMagnitude() >= kSamePlaceSqr) {
-      entity.ReplacePosition(Lerp(from, to, positionShare));
+    if (positionShare >= 1 && from != to) {
+      entity.ReplacePosition(to);
+    } else if ((to - from).sqrMagnitude() >= kSamePlaceSqr) {
+      entity.ReplacePosition(Lerp(from, to, std::max(positionShare, 0.0f)));
     }
   }
   if (entity.hasToScale() && entity.scale().value != entity.toScale().value) {
-    entity.ReplaceScale(Lerp(entity.scale().value, entity.toScale().value, scaleShare));
+    const float to = entity.toScale().value;
+    entity.ReplaceScale(
+        scaleShare >= 1 ? to : Lerp(entity.scale().value, to, std::max(scaleShare, 0.0f)));
   }
 }
 
@@ -37,12 +40,27 @@ TowerUpdateSysyem::TowerUpdateSysyem(Contexts& contexts)
     : _contexts(contexts),
       _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower))) {}
 
-void TowerUpdateSysyem::Execute() {
-  const GlobalContext& global = _contexts.global;
-  const bool running = Rules::IsRunning(_contexts);
-  if (!running && !(global.hasGameState() && global.gameState().value == GameState::ANIMATION)) {
+bool TowerUpdateSysyem::Glides(const Contexts& contexts) {
+  const GlobalContext& global = contexts.global;
+  return Rules::IsRunning(contexts) ||
+         (global.hasGameState() && global.gameState().value == GameState::ANIMATION);
+}
+
+void TowerUpdateSysyem::GlideTowers(Contexts& contexts, float frameTime) {
+  if (!Glides(contexts)) {
     return;
   }
+  const float share = frameTime * kGlideSpeed;
+  for (GameEntity& tower : contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower))) {
+    Glide(tower, share, share);
+  }
+}
+
+void TowerUpdateSysyem::Execute() {
+  if (!Glides(_contexts)) {
+    return;
+  }
+  const bool running = Rules::IsRunning(_contexts);
   const float share = Rules::FrameDelta(_contexts) * kGlideSpeed;
   for (GameEntity& tower : _towers) {
     Glide(tower, share, share);

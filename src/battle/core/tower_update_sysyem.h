@@ -8,7 +8,7 @@
 namespace qx {
 
 // Moves `Position` and `Scale` by a share, clamped to 0..1, of their way to `ToPosition` and
-// `ToScale`, where the entity has those.
+// `ToScale`, where the entity has those. A share of 1 or more puts them there exactly.
 void Glide(GameEntity& entity, float positionShare, float scaleShare);
 
 class TowerUpdateSysyem : public System {
@@ -16,7 +16,12 @@ class TowerUpdateSysyem : public System {
   explicit TowerUpdateSysyem(Contexts& contexts);
   void Execute() override;
 
+  // Only glides the towers, by so many seconds of the frame: on a client, in a frame that plays
+  // none of the master's steps, in the game states in which the system glides them.
+  static void GlideTowers(Contexts& contexts, float frameTime);
+
  private:
+  static bool Glides(const Contexts& contexts);
   void UpdateDelays(GameEntity& tower);
   void UpdateSkillTimers(GameEntity& tower);
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "battle/combat/held_events_system.h"
 #include "battle/combat/monster_extension.h"
@@ -500,8 +501,28 @@ void BattleEventDispatcher::OnBatch(Payload batch, const CommandHandler& onOther
   Guarded(kPlace, [&] {
     packets = MsgPack::Read<PacketsData>(batch, {.skipBadEntriesAs = kPlace})->packets;
   });
+  if (IsAny(packets, {NCommand::BATTLE_RESTORE, NCommand::BATTLE_START})) {
+    Apply(packets, DueOf(packets), onOther);
+    return;
+  }
+  // Each step of the master's ends with its sync. A batch of several steps, as the room sends
+  // what it held back for a seat that was getting ready, is taken step by step.
+  List<Ref<PacketData>> step;
+  for (const Ref<PacketData>& packet : packets) {
+    step.push_back(packet);
+    if (packet && packet->cmd == NCommand::BATTLE_SYNC) {
+      TakeStep(std::exchange(step, {}), onOther);
+    }
+  }
+  if (!step.empty() || packets.empty()) {
+    TakeStep(step, onOther);
+  }
+}
+
+void BattleEventDispatcher::TakeStep(const List<Ref<PacketData>>& packets,
+                                     const CommandHandler& onOther) {
   const float due = DueOf(packets);
-  if (IsBehind() && !IsAny(packets, {NCommand::BATTLE_RESTORE, NCommand::BATTLE_START})) {
+  if (IsBehind()) {
     Wait(packets, due, onOther);
   } else {
     Apply(packets, due, onOther);

@@ -30,14 +30,16 @@ class BattleEventDispatcher {
   // `BattleExtension::RejoinPackets`), and are laid over it at once. A batch that comes while the
   // battle has not yet reached the last sync waits, but for its sync and what is not the
   // dispatcher's, until the battle reaches that sync, where the master's step that made it began
-  // (see `BattleClock`). A snapshot or a start never waits, and the battle's end brings all that
-  // waits before it.
+  // (see `BattleClock`); a batch of several steps is taken as so many batches, one up to each
+  // sync. A snapshot or a start never waits, and the battle's end brings all that waits before it.
   void OnBatch(Payload batch, const CommandHandler& onOther = {});
 
   // Only in the game states BATTLE and ANIMATION; in the others, battle events are lost.
   bool takesBattleEvents() const;
 
  private:
+  // One step of the master's, up to its sync, or what follows the last.
+  void TakeStep(const List<Ref<PacketData>>& packets, const CommandHandler& onOther);
   // Whether the battle has not yet played all that the server has reported.
   bool IsBehind() const;
   // The end of the master's step that made the batch: its sync, or else the last one.

@@ -1,6 +1,8 @@
 #include "battle/net/battle_steps.h"
 
 #include "battle/combat/combat_systems.h"
+#include "battle/combat/held_events_system.h"
+#include "battle/core/special_cells.h"
 #include "battle/core/tower_update_sysyem.h"
 
 namespace qx {
@@ -14,18 +16,26 @@ BattleStepSystems::BattleStepSystems(Contexts& contexts, DestroyCleanupSystem::H
 void BattleStepSystems::Execute() {
   // What comes after, the views too, sees the frame's own time again.
   const auto frame = _contexts.global.time();
-  PlaySteps();
+  if (!PlaySteps()) {
+    _contexts.global.time() = frame;
+    if (BattleClock::IsStandingStill(_contexts)) {
+      // What came while the battle stands at the last sync, as during a boss announcement.
+      BattleClock::StandStill(_contexts);
+      for (HeldEvents GameContext::* queue : {&GameContext::heldForWaves, &GameContext::heldEvents,
+                                              &GameContext::heldForTransforms}) {
+        HeldEventsSystem::ApplyDue(_contexts, queue, _contexts.game.played.stepEnd);
+      }
+    }
+    // The master's steps land every glide on its place; in between the towers glide on the screen.
+    TowerUpdateSysyem::GlideTowers(_contexts, frame.frameDelta);
+    SpecialCellsSystem::ShowCellsInPlay(_contexts);
+  }
   _contexts.global.time() = frame;
 }
 
-void BattleStepSystems::PlaySteps() {
+bool BattleStepSystems::PlaySteps() {
   if (!BattleClock::NextStep(_contexts)) {
-    // What comes while the battle stands at the last sync is taken in a step of no time.
-    if (BattleClock::IsStandingStill(_contexts)) {
-      BattleClock::StandStill(_contexts);
-      Feature::Execute();
-    }
-    return;
+    return false;
   }
   for (;;) {
     Feature::Execute();
@@ -36,7 +46,7 @@ void BattleStepSystems::PlaySteps() {
       BattleClock::TakeBatchesDue(_contexts);
     }
     if (!more || !BattleClock::NextStep(_contexts)) {
-      return;
+      return true;
     }
   }
 }

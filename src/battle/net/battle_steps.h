@@ -12,14 +12,16 @@ class BattleStepSystems : public Feature {
  public:
   explicit BattleStepSystems(Contexts& contexts, DestroyCleanupSystem::Hooks hooks = {});
 
-  // Not at all in a frame that reaches no step's end, and once with no time while the battle stands
-  // at the last sync, so that what comes then is taken. After a step that the master ended with its
-  // cleanup before the next step or batch, what that step has destroyed goes; the shown triggers
-  // stay to the frame's end. What runs after it finds the frame's time steps again.
+  // Not at all in a frame that reaches no step's end: there the towers only glide on the screen,
+  // and while the battle stands at the last sync the held events that are due apply. After a step
+  // that the master ended with its cleanup before the next step or batch, what that step has
+  // destroyed goes; the shown triggers stay to the frame's end. What runs after it finds the
+  // frame's time steps again.
   void Execute() override;
 
  private:
-  void PlaySteps();
+  // False when the frame has reached no step's end.
+  bool PlaySteps();
 
   Contexts& _contexts;
   DestroyCleanupSystem _cleanup;

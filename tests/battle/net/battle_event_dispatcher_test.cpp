@@ -488,6 +488,71 @@ TEST_F(BattleEventDispatcherTest, TheRulesPlayTheMastersOwnStepsOnceTheFramesHav
   EXPECT_FLOAT_EQ(walked(), 1);
 }
 
+// A batch of several of the master's steps, as the room sends what it held back for a seat that
+// was getting ready, is played step by step: the monster of the second step walks that step only,
+// and so does its stun wait for it.
+TEST_F(BattleEventDispatcherTest, ABatchOfSeveralStepsIsPlayedStepByStep) {
+  constexpr int kNid = 500;
+  library->globals->syncDivide = 1;
+  BattleStepSystems steps(contexts);
+  Receive({ToPacket(BattleSyncData{0.25f}),
+           ToPacket(MonsterSpawnData{.nid = kNid,
+                                     .monsterLibId = kMonster,
+                                     .player = true,
+                                     .health = 100,
+                                     .baseHealth = 100}),
+           ToPacket(BattleSyncData{0.5f}), ToPacket(MonsterStunData{kNid, 10}),
+           ToPacket(BattleSyncData{0.75f})});
+  BattleClock::Advance(contexts, 0);
+  steps.Execute();
+  const GameEntity* monster = Rules::FindByNid(contexts, kNid);
+  ASSERT_TRUE(monster);
+  EXPECT_FLOAT_EQ(monster->pathDistance().value, 0.5f);
+  EXPECT_TRUE(monster->hasStun());
+  EXPECT_EQ(contexts.game.played.reached, 0.75f);
+}
+
+// Between the master's steps a client's towers glide by the frame's time, on the screen only, and
+// the next step lands them on their place exactly, as the master's step does; while the battle
+// stands at the last sync nothing else of the battle moves.
+TEST_F(BattleEventDispatcherTest, TowersGlideBetweenStepsAndEachStepLandsThemOnTheirPlace) {
+  constexpr int kNid = 500;
+  constexpr float kFrame = 0.01f;
+  library->globals->syncDivide = 3;
+  BattleStepSystems steps(contexts);
+  Receive({ToPacket(MonsterSpawnData{.nid = kNid,
+                                     .monsterLibId = kMonster,
+                                     .player = true,
+                                     .health = 100,
+                                     .baseHealth = 100}),
+           ToPacket(TowerBuildData{kNid + 1, 1, {0, 0}, true}), ToPacket(BattleSyncData{0.25f})});
+  GameEntity& tower = *Rules::FindByNid(contexts, kNid + 1);
+  const Vec2 home = tower.position().value;
+  const Vec2 away = home + Vec2{1, 0};
+  tower.ReplacePosition(away);
+  tower.ReplaceToPosition(home);
+  // The frame's share, 1/12 s, ends inside the first step.
+  BattleClock::Advance(contexts, kFrame);
+  steps.Execute();
+  EXPECT_EQ(contexts.game.played.reached, 0);
+  EXPECT_NEAR(tower.position().value.x, away.x - 0.32f, 1e-5f);
+  EXPECT_EQ(Rules::FindByNid(contexts, kNid)->pathDistance().value, 0);
+  for (int frame = 0; frame < 60 && contexts.game.played.reached < 0.25f; ++frame) {
+    BattleClock::Advance(contexts, kFrame);
+    steps.Execute();
+  }
+  EXPECT_EQ(contexts.game.played.reached, 0.25f);
+  EXPECT_EQ(tower.position().value, home);
+  const float walked = Rules::FindByNid(contexts, kNid)->pathDistance().value;
+  EXPECT_FLOAT_EQ(walked, 0.25f);
+  for (int frame = 0; frame < 10; ++frame) {
+    BattleClock::Advance(contexts, kFrame);
+    steps.Execute();
+  }
+  EXPECT_EQ(Rules::FindByNid(contexts, kNid)->pathDistance().value, walked);
+  EXPECT_EQ(contexts.global.time().frameDelta, kFrame);
+}
+
 // A merge empties the cell of the tower that it retires, and a shake of the same step may move a
 // tower into it: that move waits for the point of the frame like any shake's. Only the Cronos
 // tower's move into the cell of the tower that it has absorbed, which the Cronos charge before it

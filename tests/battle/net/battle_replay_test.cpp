@@ -121,6 +121,7 @@ constexpr int kTwoPlayerBattleTypes = 4;
 // takes to reach the last sync, which a float's rounding ends in fewer than 30.
 constexpr int kFramesInATick = 2;
 constexpr int kMostFramesToCatchUp = 100;
+constexpr int kIdleFrames = 3;
 
 // Plays the client's frames of `frame` seconds until it has played all that it has been told of.
 void CatchUp(FollowingClient& client, float frame) {
@@ -180,6 +181,10 @@ void PlayTicks(MasterBattle& master, PacketsData& batch, std::list<FollowingClie
       }
       CatchUp(client, frame);
       ExpectSameBattle(master.contexts(), client);
+      // The client then stands at the last sync until the next batch comes, which plays nothing.
+      for (int idle = 0; idle < kIdleFrames; ++idle) {
+        client.PlayFrame(frame);
+      }
     }
     check(client);
   }
