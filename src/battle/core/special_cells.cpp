@@ -210,6 +210,18 @@ void SpecialCellsSystem::ShowCellsInPlay(Contexts& contexts) {
   }
 }
 
+void SpecialCellsSystem::GlideCells(Contexts& contexts, float frameTime) {
+  if (!contexts.game.hasSpecialCellsMode() || !Rules::IsRunning(contexts) ||
+      NetworkExtension::IsMaster(contexts)) {
+    return;
+  }
+  for (GameEntity& cell : AllCells(contexts)) {
+    if (!cell.isDestroyed() && cell.specialCell().inactiveTimer <= 0) {
+      Glide(cell, frameTime * kGlideSpeed, frameTime * kGrowSpeed);
+    }
+  }
+}
+
 void SpecialCellsSystem::Execute() {
   if (!_contexts.game.hasSpecialCellsMode()) {
     return;
@@ -240,9 +252,8 @@ void SpecialCellsSystem::CellUpdate(GameEntity& cell) {
   }
   CheckDeathStatus(cell);
 
+  // A client's cells glide on the screen by the frame's time (`GlideCells`).
   if (!NetworkExtension::IsMaster(_contexts)) {
-    const float frameTime = Rules::FrameDelta(_contexts);
-    Glide(cell, frameTime * kGlideSpeed, frameTime * kGrowSpeed);
     return;
   }
   GameEntity* tower = Rules::FindByNid(_contexts, state.affectedTowerNid);

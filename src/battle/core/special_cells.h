@@ -40,6 +40,9 @@ class SpecialCellsSystem : public System {
 
   // Shows the cells in play, as the system does in every frame, also in one that plays no step.
   static void ShowCellsInPlay(Contexts& contexts);
+  // On a client, glides the cells in play to their places and sizes by the frame's time, once in
+  // every frame of a running battle.
+  static void GlideCells(Contexts& contexts, float frameTime);
 
  private:
   void CellUpdate(GameEntity& cell);

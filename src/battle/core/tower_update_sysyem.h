@@ -16,8 +16,8 @@ class TowerUpdateSysyem : public System {
   explicit TowerUpdateSysyem(Contexts& contexts);
   void Execute() override;
 
-  // Only glides the towers, by so many seconds of the frame: on a client, in a frame that plays
-  // none of the master's steps, in the game states in which the system glides them.
+  // Only glides the towers, by so many seconds of the frame: on a client, once in every frame, in
+  // the game states in which the system glides them.
   static void GlideTowers(Contexts& contexts, float frameTime);
 
  private:

@@ -16,21 +16,20 @@ BattleStepSystems::BattleStepSystems(Contexts& contexts, DestroyCleanupSystem::H
 void BattleStepSystems::Execute() {
   // What comes after, the views too, sees the frame's own time again.
   const auto frame = _contexts.global.time();
-  if (!PlaySteps()) {
-    _contexts.global.time() = frame;
-    if (BattleClock::IsStandingStill(_contexts)) {
-      // What came while the battle stands at the last sync, as during a boss announcement.
-      BattleClock::StandStill(_contexts);
-      for (HeldEvents GameContext::* queue : {&GameContext::heldForWaves, &GameContext::heldEvents,
-                                              &GameContext::heldForTransforms}) {
-        HeldEventsSystem::ApplyDue(_contexts, queue, _contexts.game.played.stepEnd);
-      }
+  if (!PlaySteps() && BattleClock::IsStandingStill(_contexts)) {
+    // What came while the battle stands at the last sync, as during a boss announcement.
+    BattleClock::StandStill(_contexts);
+    for (HeldEvents GameContext::* queue :
+         {&GameContext::heldForWaves, &GameContext::heldEvents, &GameContext::heldForTransforms}) {
+      HeldEventsSystem::ApplyDue(_contexts, queue, _contexts.game.played.stepEnd);
     }
-    // The master's steps land every glide on its place; in between the towers glide on the screen.
-    TowerUpdateSysyem::GlideTowers(_contexts, frame.frameDelta);
-    SpecialCellsSystem::ShowCellsInPlay(_contexts);
   }
   _contexts.global.time() = frame;
+  // On the screen the towers and cells glide on by the frame's time, also through steps of no
+  // time, as in a pause; each of the master's steps lands a tower's glide where the master's does.
+  TowerUpdateSysyem::GlideTowers(_contexts, frame.frameDelta);
+  SpecialCellsSystem::ShowCellsInPlay(_contexts);
+  SpecialCellsSystem::GlideCells(_contexts, frame.frameDelta);
 }
 
 bool BattleStepSystems::PlaySteps() {

@@ -12,11 +12,11 @@ class BattleStepSystems : public Feature {
  public:
   explicit BattleStepSystems(Contexts& contexts, DestroyCleanupSystem::Hooks hooks = {});
 
-  // Not at all in a frame that reaches no step's end: there the towers only glide on the screen,
-  // and while the battle stands at the last sync the held events that are due apply. After a step
-  // that the master ended with its cleanup before the next step or batch, what that step has
-  // destroyed goes; the shown triggers stay to the frame's end. What runs after it finds the
-  // frame's time steps again.
+  // Not at all in a frame that reaches no step's end; while the battle stands at the last sync the
+  // held events that are due apply. After a step that the master ended with its cleanup before the
+  // next step or batch, what that step has destroyed goes; the shown triggers stay to the frame's
+  // end. Then, in every frame, the towers and cells glide on the screen by the frame's time, and
+  // what runs after it finds the frame's time steps again.
   void Execute() override;
 
  private:

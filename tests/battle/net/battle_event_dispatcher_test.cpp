@@ -512,6 +512,39 @@ TEST_F(BattleEventDispatcherTest, ABatchOfSeveralStepsIsPlayedStepByStep) {
   EXPECT_EQ(contexts.game.played.reached, 0.75f);
 }
 
+// While the battle stands at the last sync, as in a boss announcement when the master does not
+// step, what comes is held for its point of a step all the same and applies in the next frame; a
+// new battle holds nothing over from the last.
+TEST_F(BattleEventDispatcherTest, WhatComesWhileTheBattleStandsStillAppliesInTheNextFrame) {
+  constexpr int kNid = 500;
+  library->globals->syncDivide = 1;
+  BattleStepSystems steps(contexts);
+  const auto frame = [&] {
+    BattleClock::Advance(contexts, 0);
+    steps.Execute();
+  };
+  Receive({ToPacket(MonsterSpawnData{.nid = kNid,
+                                     .monsterLibId = kMonster,
+                                     .player = true,
+                                     .health = 100,
+                                     .baseHealth = 100}),
+           ToPacket(BattleSyncData{0.25f})});
+  frame();
+  contexts.global.ReplaceGameState(GameState::ANIMATION);
+  Receive({ToPacket(MonsterStunData{kNid, 10})});
+  const GameEntity& monster = *Rules::FindByNid(contexts, kNid);
+  EXPECT_FALSE(monster.hasStun());
+  EXPECT_EQ(contexts.game.heldEvents.size(), 1);
+  frame();
+  EXPECT_TRUE(monster.hasStun());
+  EXPECT_FLOAT_EQ(monster.pathDistance().value, 0.25f);
+
+  Receive({ToPacket(MonsterStunData{kNid, 10}), ToPacket(BattleSyncData{0.5f})});
+  EXPECT_EQ(contexts.game.heldEvents.size(), 1);
+  BattleClock::SetTo(contexts, 0);
+  EXPECT_TRUE(contexts.game.heldEvents.empty());
+}
+
 // Between the master's steps a client's towers glide by the frame's time, on the screen only, and
 // the next step lands them on their place exactly, as the master's step does; while the battle
 // stands at the last sync nothing else of the battle moves.
