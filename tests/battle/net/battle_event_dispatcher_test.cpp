@@ -32,6 +32,11 @@ class BattleEventDispatcherTest : public BattleFixture {
     dispatcher.OnBatch(MPSerializer::Serialize(PacketsData{std::move(packets)}), onOther);
   }
   GameState state() const { return contexts.global.gameState().value; }
+  // A monster of the player's, whole.
+  static Ref<PacketData> Spawn(int nid) {
+    return ToPacket(MonsterSpawnData{
+        .nid = nid, .monsterLibId = kMonster, .player = true, .health = 100, .baseHealth = 100});
+  }
 
   // Half a second of the master's, whose events `packets` are, and the client's step after them.
   void Frame(Feature& systems, List<Ref<PacketData>> packets, float frameTime = 0) {
@@ -192,12 +197,7 @@ TEST_F(BattleEventDispatcherTest, AStunStopsAMonsterAfterTheStepOfItsFrame) {
     Frame(systems, std::move(packets));
     return Rules::FindByNid(contexts, kNid)->pathDistance().value;
   };
-  EXPECT_EQ(frame({ToPacket(MonsterSpawnData{.nid = kNid,
-                                             .monsterLibId = kMonster,
-                                             .player = true,
-                                             .health = 100,
-                                             .baseHealth = 100})}),
-            0.5f);
+  EXPECT_EQ(frame({Spawn(kNid)}), 0.5f);
   EXPECT_EQ(frame({ToPacket(MonsterStunData{kNid, 0.75f})}), 1);
   EXPECT_EQ(frame({}), 1);
   EXPECT_EQ(frame({}), 1.5f);
@@ -465,12 +465,7 @@ TEST_F(BattleEventDispatcherTest, TheRulesPlayTheMastersOwnStepsOnceTheFramesHav
     steps.Cleanup();
     EndFrame();
   };
-  Receive({ToPacket(MonsterSpawnData{.nid = kNid,
-                                     .monsterLibId = kMonster,
-                                     .player = true,
-                                     .health = 100,
-                                     .baseHealth = 100}),
-           ToPacket(BattleSyncData{0.25f})});
+  Receive({Spawn(kNid), ToPacket(BattleSyncData{0.25f})});
   Receive({ToPacket(MonsterStunData{kNid, 10}), ToPacket(BattleSyncData{1})});
   // The shares reach 1/3, then 5/9: past the first step's end, not yet the second's.
   frame();
@@ -495,14 +490,8 @@ TEST_F(BattleEventDispatcherTest, ABatchOfSeveralStepsIsPlayedStepByStep) {
   constexpr int kNid = 500;
   library->globals->syncDivide = 1;
   BattleStepSystems steps(contexts);
-  Receive({ToPacket(BattleSyncData{0.25f}),
-           ToPacket(MonsterSpawnData{.nid = kNid,
-                                     .monsterLibId = kMonster,
-                                     .player = true,
-                                     .health = 100,
-                                     .baseHealth = 100}),
-           ToPacket(BattleSyncData{0.5f}), ToPacket(MonsterStunData{kNid, 10}),
-           ToPacket(BattleSyncData{0.75f})});
+  Receive({ToPacket(BattleSyncData{0.25f}), Spawn(kNid), ToPacket(BattleSyncData{0.5f}),
+           ToPacket(MonsterStunData{kNid, 10}), ToPacket(BattleSyncData{0.75f})});
   BattleClock::Advance(contexts, 0);
   steps.Execute();
   const GameEntity* monster = Rules::FindByNid(contexts, kNid);
@@ -523,12 +512,7 @@ TEST_F(BattleEventDispatcherTest, WhatComesWhileTheBattleStandsStillAppliesInThe
     BattleClock::Advance(contexts, 0);
     steps.Execute();
   };
-  Receive({ToPacket(MonsterSpawnData{.nid = kNid,
-                                     .monsterLibId = kMonster,
-                                     .player = true,
-                                     .health = 100,
-                                     .baseHealth = 100}),
-           ToPacket(BattleSyncData{0.25f})});
+  Receive({Spawn(kNid), ToPacket(BattleSyncData{0.25f})});
   frame();
   contexts.global.ReplaceGameState(GameState::ANIMATION);
   Receive({ToPacket(MonsterStunData{kNid, 10})});
@@ -553,12 +537,8 @@ TEST_F(BattleEventDispatcherTest, TowersGlideBetweenStepsAndEachStepLandsThemOnT
   constexpr float kFrame = 0.01f;
   library->globals->syncDivide = 3;
   BattleStepSystems steps(contexts);
-  Receive({ToPacket(MonsterSpawnData{.nid = kNid,
-                                     .monsterLibId = kMonster,
-                                     .player = true,
-                                     .health = 100,
-                                     .baseHealth = 100}),
-           ToPacket(TowerBuildData{kNid + 1, 1, {0, 0}, true}), ToPacket(BattleSyncData{0.25f})});
+  Receive({Spawn(kNid), ToPacket(TowerBuildData{kNid + 1, 1, {0, 0}, true}),
+           ToPacket(BattleSyncData{0.25f})});
   GameEntity& tower = *Rules::FindByNid(contexts, kNid + 1);
   const Vec2 home = tower.position().value;
   const Vec2 away = home + Vec2{1, 0};

@@ -792,25 +792,26 @@ class PackedReplayTest : public BattleReplayTest {
   int bossesBeaten = 0;
 };
 
-TEST_P(PackedReplayTest, Pvp) {
-  Replay(BattleType::PVP);
-}
+// One test of `Fixture` for each kind of battle, which replays the packed game data's battles of
+// that kind.
+#define QX_EVERY_KIND_OF_PACKED_BATTLE(Fixture) \
+  TEST_P(Fixture, Pvp) {                        \
+    Replay(BattleType::PVP);                    \
+  }                                             \
+  TEST_P(Fixture, Coop) {                       \
+    Replay(BattleType::COOP);                   \
+  }                                             \
+  TEST_P(Fixture, ClanWarDuel) {                \
+    Replay(BattleType::CLAN_WAR_DUEL);          \
+  }                                             \
+  TEST_P(Fixture, League) {                     \
+    Replay(BattleType::LEAGUES);                \
+  }                                             \
+  TEST_P(Fixture, Siege) {                      \
+    Replay(BattleType::CLAN_WAR_SIEGE);         \
+  }
 
-TEST_P(PackedReplayTest, Coop) {
-  Replay(BattleType::COOP);
-}
-
-TEST_P(PackedReplayTest, ClanWarDuel) {
-  Replay(BattleType::CLAN_WAR_DUEL);
-}
-
-TEST_P(PackedReplayTest, League) {
-  Replay(BattleType::LEAGUES);
-}
-
-TEST_P(PackedReplayTest, Siege) {
-  Replay(BattleType::CLAN_WAR_SIEGE);
-}
+QX_EVERY_KIND_OF_PACKED_BATTLE(PackedReplayTest)
 
 INSTANTIATE_TEST_SUITE_P(, PackedReplayTest, testing::Range(0, kPackedBattlesOfAKind));
 
@@ -829,25 +830,7 @@ class PackedDivisorReplayTest : public PackedReplayTest {
   void OnRejoin(const Contexts&, const Restored&) override {}
 };
 
-TEST_P(PackedDivisorReplayTest, Pvp) {
-  Replay(BattleType::PVP);
-}
-
-TEST_P(PackedDivisorReplayTest, Coop) {
-  Replay(BattleType::COOP);
-}
-
-TEST_P(PackedDivisorReplayTest, ClanWarDuel) {
-  Replay(BattleType::CLAN_WAR_DUEL);
-}
-
-TEST_P(PackedDivisorReplayTest, League) {
-  Replay(BattleType::LEAGUES);
-}
-
-TEST_P(PackedDivisorReplayTest, Siege) {
-  Replay(BattleType::CLAN_WAR_SIEGE);
-}
+QX_EVERY_KIND_OF_PACKED_BATTLE(PackedDivisorReplayTest)
 
 INSTANTIATE_TEST_SUITE_P(, PackedDivisorReplayTest, testing::Range(0, kPackedBattlesOfAKind));
 
