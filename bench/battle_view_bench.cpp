@@ -1,10 +1,12 @@
 // What a heavy battle frame costs the client with its real views and effects: two full boards, 200
-// monsters and 300 bullets. The first figure is logic, layout and draw list; the second paints that
-// list at 540x960 too, as the software renderer does, in frames a second.
+// monsters and 300 bullets, in a battle that the server steps 30 times a second, so that every
+// other frame plays a step of the rules. The first figure is logic, layout and draw list; the
+// second paints that list at 540x960 too, as the software renderer does, in frames a second.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "battle/combat/monster_extension.h"
 #include "battle/core/side.h"
 #include "battle/core/tower_operations.h"
+#include "battle/net/service_sender.h"
 #include "data/battle/lib_monster.h"
 #include "data/battle/library_data.h"
 #include "data/player/battle_side.h"
@@ -39,32 +42,28 @@ class HeavyClientBattle {
   HeavyClientBattle() {
     _driver.Until("BattleController", 60);
     _driver.Absent("LoadingUI", 30);
+    // The lesson's battle runs on, and neither side can lose it.
+    _driver.Tap("TutorialDialogPopup/skipButton");
+    ServiceSender::SetGod(_contexts, true, true);
+    ServiceSender::SetGod(_contexts, false, true);
     Populate();
     for (int frame = 0; frame < 60; ++frame) {
-      TopUpBullets();
+      TopUp();
       Frame();
       Paint();
     }
   }
   ~HeavyClientBattle() { std::filesystem::remove_all(_dataFolder); }
 
-  // The bullets that have landed are fired again, outside the time that is measured.
-  void TopUpBullets() {
-    int flying = 0;
-    for ([[maybe_unused]] GameEntity& bullet : _bullets) {
-      ++flying;
-    }
-    for (; flying < kBullets; ++flying) {
-      const bool player = flying % 2 == 0;
-      const auto& towers = _towers[player ? 0 : 1];
-      const auto& monsters = _monsters[player ? 0 : 1];
-      GameEntity* tower = towers[flying % towers.size()].get();
-      GameEntity* monster = monsters[(flying * 7) % monsters.size()].get();
-      if (tower && monster) {
-        BulletExtension::CreateBullet(_contexts, ++_nid, *tower, monster, 0, 0, flying % 5 == 0,
-                                      false, 0, false);
+  // Outside the time that is measured: the bullets that have landed are fired again, and the
+  // monsters that the lesson's waves bring are taken off, so that the board holds what it says.
+  void TopUp() {
+    for (GameEntity& monster : _allMonsters) {
+      if (!_ours.contains(&monster)) {
+        monster.SetDestroyed(true);
       }
     }
+    TopUpBullets();
   }
 
   void Frame() {
@@ -91,9 +90,29 @@ class HeavyClientBattle {
     }
     state.counters["bullets"] = bullets;
     state.counters["monsters"] = monsters;
+    // The battle time that the frames have played, which grows as the server steps.
+    state.counters["battle_s"] = _contexts.game.played.reached;
   }
 
  private:
+  void TopUpBullets() {
+    int flying = 0;
+    for ([[maybe_unused]] GameEntity& bullet : _bullets) {
+      ++flying;
+    }
+    for (; flying < kBullets; ++flying) {
+      const bool player = flying % 2 == 0;
+      const auto& towers = _towers[player ? 0 : 1];
+      const auto& monsters = _monsters[player ? 0 : 1];
+      GameEntity* tower = towers[flying % towers.size()].get();
+      GameEntity* monster = monsters[(flying * 7) % monsters.size()].get();
+      if (tower && monster) {
+        BulletExtension::CreateBullet(_contexts, ++_nid, *tower, monster, 0, 0, flying % 5 == 0,
+                                      false, 0, false);
+      }
+    }
+  }
+
   void Populate() {
     GlobalContext& global = _contexts.global;
     global.ReplaceGameState(GameState::BATTLE);
@@ -116,6 +135,7 @@ class HeavyClientBattle {
             length * 0.9f * static_cast<float>(i) / kMonstersPerSide, 0);
         spawned.ReplaceScale(1);
         _monsters[player ? 0 : 1].push_back(&spawned);
+        _ours.insert(&spawned);
       }
     }
     TopUpBullets();
@@ -125,6 +145,8 @@ class HeavyClientBattle {
   Driver _driver{{.dataDir = _dataFolder}};
   Contexts& _contexts = Contexts::sharedInstance();
   GameGroup _bullets = _contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Bullet));
+  GameGroup _allMonsters = _contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Monster));
+  std::set<const GameEntity*> _ours;
   std::vector<EntityRef<GameEntity>> _towers[2];
   std::vector<EntityRef<GameEntity>> _monsters[2];
   int _nid = 1'000'000;
@@ -144,7 +166,7 @@ void HeavyBattleFrame(benchmark::State& state) {
   std::vector<double> frames;
   for ([[maybe_unused]] auto round : state) {
     state.PauseTiming();
-    battle.TopUpBullets();
+    battle.TopUp();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     battle.Frame();
@@ -162,7 +184,7 @@ void HeavyBattlePainted(benchmark::State& state) {
   HeavyClientBattle& battle = Battle();
   for ([[maybe_unused]] auto round : state) {
     state.PauseTiming();
-    battle.TopUpBullets();
+    battle.TopUp();
     state.ResumeTiming();
     battle.Frame();
     battle.Paint();

@@ -67,13 +67,13 @@ std::optional<Enum> ParseEnum(std::string_view name) {
 #define QX_JSON(Record, ...) QX_MEMBERS(JsonFormat, Record, #__VA_ARGS__ __VA_OPT__(, ) __VA_ARGS__)
 #define QX_MSGPACK(Record, ...) \
   QX_MEMBERS(MsgPackFormat, Record, #__VA_ARGS__ __VA_OPT__(, ) __VA_ARGS__)
-#define QX_ENUM(Enum, ...)                                                           \
-  template <class Info = ::qx::serial::EnumInfo>                                     \
-  const Info& DescribeEnum(Enum) {                                                   \
-    using enum Enum;                                                                 \
-    static const Info kInfo(#__VA_ARGS__, std::initializer_list<Enum>{__VA_ARGS__}); \
-    return kInfo;                                                                    \
-  }                                                                                  \
+#define QX_ENUM(Enum, ...)                                                                        \
+  template <class Info = ::qx::serial::EnumInfo>                                                  \
+  const Info& DescribeEnum(Enum) {                                                                \
+    using enum Enum;                                                                              \
+    static const Info& kInfo = *new Info(#__VA_ARGS__, std::initializer_list<Enum>{__VA_ARGS__}); \
+    return kInfo;                                                                                 \
+  }                                                                                               \
   static_assert(true)
 
 // Calls `visit(sample, names, members of sample...)`. Inside a derived class the bare names are the

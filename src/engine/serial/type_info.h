@@ -89,16 +89,19 @@ constexpr TypeInfo Describe();
 template <class Format, class T>
 inline constexpr TypeInfo kTypeOf = Describe<Format, T>();
 
+// Made on the first use and never destroyed, so that a record written by the destructor of another
+// static, as a server's last save at the end of a process, finds its members whichever was made
+// first.
 template <class Format, class Record>
 const Members& MembersOf() {
-  static const Members kMembers = [] {
+  static const Members& kMembers = *new Members([] {
     Members result;
     DescribeMembers(Format{}, Tag<Record>{},
                     [&]<class... M>(const void* sample, const char* names, const M&... members) {
                       result = MakeMembers(sample, names, {{&members, &kTypeOf<Format, M>}...});
                     });
     return result;
-  }();
+  }());
   return kMembers;
 }
 

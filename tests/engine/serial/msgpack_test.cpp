@@ -162,5 +162,45 @@ TEST(MsgPack, CanLeaveOutTheEntriesThatDoNotDecode) {
       FailsWith("the bytes end"));
 }
 
+// Written for the first time only by the test below.
+struct LateBranch {
+  Metal metal = Metal::GOLD;
+  List<Ref<Tree>> leaves = List<Ref<Tree>>::Empty();
+};
+QX_MSGPACK(LateBranch, metal, leaves);
+
+// Writes a record in its destructor, as a server that saves at the end of the process does, and
+// fails the process unless it writes what was written before.
+struct WritesAtExit {
+  ~WritesAtExit() {
+    // What was freed before is taken again and scribbled on, so that members read after their
+    // end show.
+    std::vector<std::vector<char>> scribbles;
+    for (std::size_t size = 8; size <= 1024; size += 8) {
+      for (int copy = 0; copy < 4; ++copy) {
+        scribbles.emplace_back(size, '\xff');
+      }
+    }
+    LateBranch branch;
+    branch.leaves = {MakeRef<Tree>()};
+    if (ToHex(MsgPack::Write(branch)) != expected) {
+      std::_Exit(3);
+    }
+  }
+  std::string expected;
+};
+
+TEST(MsgPack, AStaticMadeBeforeARecordWasFirstWrittenWritesItAtTheEnd) {
+  EXPECT_EXIT(
+      {
+        static WritesAtExit writer;
+        LateBranch branch;
+        branch.leaves = {MakeRef<Tree>()};
+        writer.expected = ToHex(MsgPack::Write(branch));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace qx::samples
