@@ -233,7 +233,10 @@ class RestController : public Behaviour {
   void ClanCheckName(String name, Answer<ClanCheckNameRes> done = {});
   void ClanRequest(String clanId, Answer<ClanRequestRes> done = {});
   void ClanRejectRequest(String clanId, String candidateId, Answer<ClanRejectRequestRes> done = {});
-  void ClanGetClanFullInfo(String clanId, Answer<ClanGetClanFullInfoRes> done = {});
+  // `created`: the clan has just been made, so an answer without it is a bad one and is asked
+  // again; otherwise the clan may be gone.
+  void ClanGetClanFullInfo(String clanId, Answer<ClanGetClanFullInfoRes> done = {},
+                           bool created = false);
   void ClanGetRandomClans(Answer<ClanGetRandomClansRes> done = {});
   void ClanSearch(String search, Answer<ClanSearchRes> done = {});
   void ClanSearch(String search, int language, int minMembers, int minPoints,

@@ -69,8 +69,17 @@ void RestController::ClanRejectRequest(String clanId, String candidateId,
   PostData<endpoint::ClanRejectRequest>({.clanId = clanId, .candidateId = candidateId}, done);
 }
 
-void RestController::ClanGetClanFullInfo(String clanId, Answer<ClanGetClanFullInfoRes> done) {
-  PostData<endpoint::ClanGetClanFullInfo>({.clanId = clanId}, done);
+void RestController::ClanGetClanFullInfo(String clanId, Answer<ClanGetClanFullInfoRes> done,
+                                         bool created) {
+  if (!created) {
+    return PostData<endpoint::ClanGetClanFullInfo>({.clanId = clanId}, done);
+  }
+  Post<endpoint::ClanGetClanFullInfo>({.clanId = clanId}, [done](const Bytes& answer) -> Action {
+    const auto response = Json::Read<ClanGetClanFullInfoRes>(answer);
+    Check(response != nullptr && response->clanFullInfo != nullptr,
+          "The answer lacks the clan that was made");
+    return [done, response] { Invoke(done, response); };
+  });
 }
 
 void RestController::ClanGetRandomClans(Answer<ClanGetRandomClansRes> done) {

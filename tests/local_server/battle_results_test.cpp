@@ -6,6 +6,7 @@
 #include "data/meta/lib_quest.h"
 #include "data/rest/chest.h"
 #include "data/rest/clan_war.h"
+#include "data/rest/coop.h"
 #include "data/rest/currency.h"
 #include "data/rest/leagues.h"
 #include "support/packed_content.h"
@@ -31,6 +32,62 @@ class ResultBattles : public BattleServer {
     GetReady();
   }
 };
+
+// An honest player watches every fire boost video that a day gives, each boost spent in a battle
+// that pays it, the last in the seconds after midnight before the client's check; after the check
+// the next day's are all paid too, and one more is not.
+TEST_F(ResultBattles, EveryFireBoostOfADayIsPaidAcrossItsRenewal) {
+  const Ref<LibraryData> library = LibraryManager::Load(ReadPackedFile("library.json"));
+  struct Mode {
+    const char* name;
+    std::function<bool()> activate;
+    int most;
+    std::function<bool()> battlePaysTheBoost;
+  };
+  const Mode modes[] = {
+      {"PvP", [&] { return Ask<endpoint::PvpFireActivate>(me->player).result; },
+       library->pvp->maxFireVideo,
+       [&] {
+         StartAgainstBot(kPvpBattle);
+         Say(NServiceCommand::WIN, ServiceWinData{});
+         return PvpResult().win->fireGoldDelta > 0;
+       }},
+      {"co-op", [&] { return Ask<endpoint::CoopFireActivate>(me->player).result; },
+       library->coop->maxFireVideo,
+       [&] {
+         StartAgainstBot(kCoopBattle);
+         Say(NServiceCommand::LOOSE, ServiceLooseData{});
+         const auto result =
+             AskResult<endpoint::CoopBattleResult>(me->player, Await<BattleEndData>().battleId);
+         return result.users[0]->goldFireDelta > 0;
+       }},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    Enter(fmt::format("fire {}", mode.name));
+    Graduate();
+    ASSERT_GT(mode.most, 1);
+    const auto boost = [&] {
+      if (!mode.activate()) {
+        return false;
+      }
+      const bool paid = mode.battlePaysTheBoost();
+      me->link->Send(RoomsProtocol::Leave{});
+      return paid;
+    };
+    for (int nth = 0; nth + 1 < mode.most; ++nth) {
+      EXPECT_TRUE(boost()) << nth;
+    }
+    clock.Set(DateTime::FromUnixMilliseconds(Load(me->player).refresh->dayRefresh + 1000));
+    EXPECT_TRUE(boost()) << "the last of the day before";
+    Ask<endpoint::GetValues>(me->player);
+    Ask<endpoint::ConfirmRefresh>(me->player);
+    for (int nth = 0; nth < mode.most; ++nth) {
+      EXPECT_TRUE(boost()) << nth;
+    }
+    EXPECT_FALSE(mode.activate());
+  }
+}
 
 // Clan-war battles score only for players in a war, which the cheat begins in a clan of the
 // player's own.

@@ -204,6 +204,9 @@ TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
        [&] { rest().ClanPremiumActivate(count); }},
       {"/clan/getMyClanFullInfo", R"({"clanId":"c"})", "{}",
        [&] { rest().ClanGetMyClanFullInfo(count); }},
+      // The clan that was just made; another clan may be gone, which its popup shows.
+      {"/clan/getClanFullInfo", "{}", R"({"clanFullInfo":{}})",
+       [&] { rest().ClanGetClanFullInfo("clan", count, /*created=*/true); }},
       {"/coop/battleResult", R"({"users":[{"userId":"u"}],"wave":3})",
        R"({"users":[{"data":{}},{"data":{}}]})", [&] { rest().CoopBattleResult("battle", count); }},
       {"/leagues/battleResult", R"({"winner":{},"looser":{},"loose":{}})",
@@ -254,8 +257,12 @@ TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
                          [&](const Ref<ClanSetSettingsRes>& res) { answers += !res->currency; });
   proxy.Spoil("/clan/setSettings", {.json = "{}"});
   rest().ClanSetSettings("clan", "Name", false, "", {}, {}, 0, false, count);
+  // And another's clan that is gone.
+  proxy.Spoil("/clan/getClanFullInfo", {.json = "{}"});
+  rest().ClanGetClanFullInfo(
+      "gone", [&](const Ref<ClanGetClanFullInfoRes>& res) { answers += !res->clanFullInfo; });
   driver().Wait(1);
-  EXPECT_EQ(answers, 4);
+  EXPECT_EQ(answers, 5);
   driver().Absent("networkError", 0);
 }
 

@@ -74,15 +74,18 @@ void ClanCreationPopup::OnCreated(const ClanCreateRes& answer) {
   Contexts* shared = &contexts();
   const String clanId = answer.clanId;
   RestOf(contexts())
-      .ClanGetClanFullInfo(clanId, [shared, self, clanId](const Ref<ClanGetClanFullInfoRes>& full) {
-        ClanExtension::EnterOwnClan(*shared, clanId, full->clanFullInfo);
-        RestController& rest = RestOf(*shared);
-        BootstrapController::Instance().StartRoutine(rest.ClanWarGetInfoAsync());
-        if (self) {
-          self->Hide();
-          self->_clanEnterInfoPopup->Init(*shared);
-        }
-      });
+      .ClanGetClanFullInfo(
+          clanId,
+          [shared, self, clanId](const Ref<ClanGetClanFullInfoRes>& full) {
+            ClanExtension::EnterOwnClan(*shared, clanId, full->clanFullInfo);
+            RestController& rest = RestOf(*shared);
+            BootstrapController::Instance().StartRoutine(rest.ClanWarGetInfoAsync());
+            if (self) {
+              self->Hide();
+              self->_clanEnterInfoPopup->Init(*shared);
+            }
+          },
+          /*created=*/true);
 }
 
 void ClanCreationPopup::AskToClose() {
