@@ -28,8 +28,8 @@ Ref<LibServers> ReadServerList(const HttpTransfer& transfer) {
 
 // Absent when there is no answer, or no list in it.
 Routine AskForServerList(Ref<LibServers>& list) {
-  const Ref<HttpTransfer> transfer =
-      Service<HttpClient>().Send({.url = Service<GameConfig>().serverListUrl()});
+  const Ref<HttpTransfer> transfer = Service<HttpClient>().Send(
+      {.url = Service<GameConfig>().serverListUrl(), .repeatable = true});
   co_await Until([transfer] { return transfer->isDone(); });
   list = ReadServerList(*transfer);
 }

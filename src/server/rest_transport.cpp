@@ -118,6 +118,8 @@ Routine RestTransport::Exchange(Ref<OpenCall> call) {
       .url = _rest.Server->url + call->path,
       .headers = {{"Session", _rest.Session}, {"Content-Type", "application/bin"}},
       .body = _cipher.Encrypt(call->json),
+      // The server answers a request id that it has seen as it did the first time.
+      .repeatable = true,
   });
   _requests.push_back(transfer);
   if (cheats()) {

@@ -137,7 +137,11 @@ IDLE_PER_SERVICE = 64
 class IdleHolder(threading.Thread):
     """Keeps `IDLE_PER_SERVICE` connections that never say a word open from 127.0.0.1 to each of
     REST, the push channel, the chat and the rooms service, opening one anew for each that the
-    server hangs up on, until stopped."""
+    server hangs up on, until stopped.
+
+    Its connections come in batches: the first ones as the game starts, and then those that the
+    server hung up on together, as at the end of the REST request deadline. So a connection of the
+    game's may also meet a whole batch of fresh idle ones before it has said its first word."""
 
     def __init__(self, server):
         super().__init__(daemon=True)

@@ -139,19 +139,26 @@ void FaultyProxy::Serve(TcpConnection& client, Upstream& upstream, const std::st
 
 std::optional<Fault> FaultyProxy::Note(const std::string& path, std::string request) {
   const std::lock_guard lock(_mutex);
-  _requests[path].push_back(std::move(request));
-  std::deque<Fault>& faults = _faults[path];
+  std::deque<Spoiled>& faults = _faults[path];
+  if (faults.empty() || !faults.front().isResend) {
+    _requests[path].push_back(std::move(request));
+  }
   if (faults.empty()) {
     return std::nullopt;
   }
-  const Fault fault = faults.front();
+  const Fault fault = faults.front().fault;
   faults.pop_front();
   return fault;
 }
 
 void FaultyProxy::Spoil(const std::string& path, const Fault& fault, int times) {
   const std::lock_guard lock(_mutex);
-  _faults[path].insert(_faults[path].end(), times, fault);
+  const int tries = fault.status == Fault::kHangUp ? fault.hangUps : 1;
+  for (int call = 0; call < times; ++call) {
+    for (int attempt = 0; attempt < tries; ++attempt) {
+      _faults[path].push_back({fault, attempt > 0});
+    }
+  }
 }
 
 std::vector<std::string> FaultyProxy::Requests(const std::string& path) {

@@ -21,6 +21,9 @@ struct Fault {
   std::optional<std::string> json;  // the body, to be encrypted
   std::string bytes;                // else the body as it is
   bool reachesServer = false;
+  // The tries that a hang-up meets in turn. The client sends a request that is hung up on once
+  // more at once, so it takes two to lose an answer.
+  int hangUps = 2;
 };
 
 class FaultyProxy {
@@ -32,9 +35,11 @@ class FaultyProxy {
   void Open(const GameConfig& server);
   void Close() { _thread = {}; }
 
-  // For the next requests to this path, after those that are spoiled already.
+  // For the next `times` calls to this path, a hang-up for each of its tries, after those that are
+  // spoiled already.
   void Spoil(const std::string& path, const Fault& fault, int times = 1);
-  // The decrypted requests to this path so far.
+  // The decrypted requests to this path so far, without the client's own resends of one that a
+  // hang-up met.
   std::vector<std::string> Requests(const std::string& path);
 
  private:
@@ -45,7 +50,12 @@ class FaultyProxy {
 
   int _port;
   std::mutex _mutex;
-  std::map<std::string, std::deque<Fault>> _faults;
+  struct Spoiled {
+    Fault fault;
+    bool isResend = false;
+  };
+
+  std::map<std::string, std::deque<Spoiled>> _faults;
   std::map<std::string, std::vector<std::string>> _requests;
   std::jthread _thread;
 };

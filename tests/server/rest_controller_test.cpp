@@ -117,6 +117,27 @@ TEST_F(RestTest, ALostOrSpoiledAnswerIsRetriedAndCreditedOnce) {
   EXPECT_THAT(Events(), Contains("Rest ProtocolError"));
 }
 
+// A request that a busy server hangs up on unread, or whose answer is lost once, goes once more at
+// once, the same: the player hears of nothing, and the server credits it once.
+TEST_F(RestTest, ARequestHungUpOnOnceIsSentAgainBeforeThePlayerHears) {
+  Boot();
+  int gold = contexts().profile.gold().value;
+  for (const bool reachesServer : {false, true}) {
+    const std::size_t sent = proxy.Requests(kChangeGold).size();
+    proxy.Spoil(kChangeGold,
+                {.status = Fault::kHangUp, .reachesServer = reachesServer, .hangUps = 1});
+    totals.clear();
+    PayGold();
+    Await([&] { return !totals.empty(); });
+    EXPECT_THAT(totals, ElementsAre(gold -= 10));
+    const auto requests = proxy.Requests(kChangeGold);
+    ASSERT_THAT(requests, SizeIs(sent + 2));
+    EXPECT_EQ(requests[sent], requests[sent + 1]);
+  }
+  driver().Absent("networkError", 0);
+  EXPECT_THAT(Events(), Not(Contains("Rest ConnectionError")));
+}
+
 // An answer that reads but lacks the record that its caller needs is as bad as a garbled one.
 TEST_F(RestTest, AnAnswerWithoutItsRecordIsRetriedLikeABadOne) {
   options.cheats = true;  // the server adds units only for cheats

@@ -22,6 +22,12 @@ CURLM* CreateMulti() {
   return multi;
 }
 
+// How a server that hangs up on a request shows: closed, or reset with the request unread. Before
+// a whole line of an answer, it has not answered.
+bool IsHangUp(CURLcode code) {
+  return code == CURLE_GOT_NOTHING || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR;
+}
+
 // The hosts that the user reaches without a proxy, and always loopback.
 std::string DirectHosts() {
   const char* listed = std::getenv("no_proxy") ? std::getenv("no_proxy") : std::getenv("NO_PROXY");
@@ -35,7 +41,7 @@ std::string DirectHosts() {
 class HttpClient::Call {
  public:
   Call(CURLM* multi, const HttpRequest& request, const Ref<HttpTransfer>& transfer)
-      : _multi(multi), _transfer(transfer.shared()) {
+      : _multi(multi), _transfer(transfer.shared()), _resends(request.repeatable ? 1 : 0) {
     Check(_easy != nullptr, "The HTTP request cannot start");
     Set(CURLOPT_URL, request.url.c_str());
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -65,6 +71,13 @@ class HttpClient::Call {
   bool isOver() const { return _transfer.expired(); }
 
   void Finish(CURLcode code) {
+    if (IsHangUp(code) && _resends > 0 && !isOver() && Info<long>(CURLINFO_HEADER_SIZE) == 0) {
+      --_resends;
+      curl_multi_remove_handle(_multi, _easy.get());
+      Check(curl_multi_add_handle(_multi, _easy.get()) == CURLM_OK,
+            "The HTTP request cannot start");
+      return;
+    }
     const auto transfer = std::exchange(_transfer, {}).lock();
     if (!transfer) {
       return;
@@ -122,6 +135,7 @@ class HttpClient::Call {
 
   CURLM* _multi;
   std::weak_ptr<HttpTransfer> _transfer;
+  int _resends;
   std::unique_ptr<curl_slist, void (*)(curl_slist*)> _headers{nullptr, curl_slist_free_all};
   std::unique_ptr<CURL, void (*)(CURL*)> _easy{curl_easy_init(), curl_easy_cleanup};
 };

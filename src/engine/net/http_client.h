@@ -21,6 +21,10 @@ struct HttpRequest {
   Bytes body;
   // For the whole transfer, in real time.
   float timeoutSeconds = 60;
+  // The server may take it twice. Such a request that the server hangs up on without an answer,
+  // as a busy server does with a connection that has said nothing yet, is sent once more at once:
+  // on a new connection it is the newest of its address, not the oldest.
+  bool repeatable = false;
 };
 
 enum class HttpResult {

@@ -9,6 +9,8 @@
 namespace qx {
 namespace {
 
+constexpr std::string_view kAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+
 // Plays the server by hand, so that a test decides when each byte goes out.
 class Http : public testing::Test {
  protected:
@@ -67,6 +69,58 @@ TEST_F(Http, TimeOutsAndOtherSchemesAreConnectionErrors) {
   EXPECT_EQ(unanswered->result, HttpResult::ConnectionError);
   EXPECT_EQ(file->result, HttpResult::ConnectionError);
   EXPECT_THROW((void)client->Send({.url = url, .headers = {{"Session", "a\r\nb: c"}}}), Error);
+}
+
+// The server hangs up on the first connections: as soon as it takes them, with whatever they
+// have sent unread, or else once it has read the request and sent `lastWords` of an answer. It
+// answers the next in full.
+TEST_F(Http, ARepeatableRequestThatIsHungUpOnUnansweredIsSentOnceMoreAtOnce) {
+  struct Case {
+    bool repeatable;
+    int hangUps;
+    std::string_view lastWords;
+    HttpResult result;
+    int connections;
+  };
+  const Case cases[] = {
+      {true, 1, "", HttpResult::Success, 2},
+      {true, 2, "", HttpResult::ConnectionError, 2},
+      {false, 1, "", HttpResult::ConnectionError, 1},
+      {true, 1, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n", HttpResult::ConnectionError, 1},
+  };
+  struct Peer {
+    std::unique_ptr<TcpConnection> connection;
+    std::string_view answer;
+    std::string heard;
+  };
+  for (const Case& test : cases) {
+    const auto transfer = client->Send(
+        {.method = HttpMethod::Post, .url = url, .body = {'x'}, .repeatable = test.repeatable});
+    int connections = 0;
+    std::vector<Peer> peers;
+    for (const double deadline = MonotonicSeconds() + 20; !transfer->isDone();) {
+      ASSERT_LT(MonotonicSeconds(), deadline);
+      client->Poll();
+      if (auto taken = listener.Accept()) {
+        const bool hangsUp = ++connections <= test.hangUps;
+        if (!hangsUp || !test.lastWords.empty()) {
+          peers.push_back({std::move(taken), hangsUp ? test.lastWords : kAnswer});
+        }
+      }
+      for (Peer& peer : peers) {
+        peer.heard += ByteView(peer.connection->Poll()).text();
+        if (peer.heard.ends_with("\r\n\r\nx")) {
+          peer.heard.clear();
+          peer.connection->Send(peer.answer);
+          if (peer.answer != kAnswer) {
+            peer.connection->Close();
+          }
+        }
+      }
+    }
+    EXPECT_EQ(transfer->result, test.result) << test.hangUps << test.lastWords;
+    EXPECT_EQ(connections, test.connections) << test.hangUps << test.lastWords;
+  }
 }
 
 TEST_F(Http, DroppingTheTransferOrTheClientCancels) {
