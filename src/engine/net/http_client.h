@@ -19,7 +19,7 @@ struct HttpRequest {
   // Names and values. A request with headers follows no redirect, since they may hold a secret.
   std::vector<std::pair<std::string, std::string>> headers;
   Bytes body;
-  // For the whole transfer, in real time.
+  // For each try of the transfer, in real time: a repeatable request sent once more gets its own.
   float timeoutSeconds = 60;
   // The server may take it twice. Such a request that the server hangs up on without an answer,
   // as a busy server does with a connection that has said nothing yet, is sent once more at once:

@@ -86,6 +86,7 @@ TEST_F(Http, ARepeatableRequestThatIsHungUpOnUnansweredIsSentOnceMoreAtOnce) {
       {true, 1, "", HttpResult::Success, 2},
       {true, 2, "", HttpResult::ConnectionError, 2},
       {false, 1, "", HttpResult::ConnectionError, 1},
+      // An answer cut off after its head is an error of its own, and is not sent again.
       {true, 1, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n", HttpResult::ConnectionError, 1},
   };
   struct Peer {
