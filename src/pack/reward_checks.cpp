@@ -1,6 +1,10 @@
 // The checks of chests, quests, the battle pass and the daily gifts.
+#include <algorithm>
 #include <optional>
 
+#include "data/battle/lib_defender.h"
+#include "data/battle/lib_globals.h"
+#include "data/battle/lib_tower.h"
 #include "data/battle/rarity_type.h"
 #include "data/meta/lib_battle_pass.h"
 #include "data/meta/lib_chest.h"
@@ -37,7 +41,69 @@ void CheckPool(const RecordCheck& check, std::string_view key, CurrencyType type
   }
 }
 
+// Whether a unit can be given: the chest's display lists the shown units, the server draws from
+// those with a weight.
+template <class Unit>
+bool Drawable(const Unit& unit, RarityType rarity) {
+  return unit.rarity == rarity && unit.show && unit.dropCoef > 0;
+}
+
+bool AnyTowerAt(const LibraryData& library, const LibChest& chest, RarityType rarity, int rank) {
+  const auto drawable = [&](int id) {
+    const Ref<LibTower> tower = library.GetTower(id);
+    return tower && Drawable(*tower, rarity);
+  };
+  if (!chest.fixedTowers.empty()) {
+    return std::ranges::any_of(chest.fixedTowers, drawable);
+  }
+  if (library.globals->towerUnlocks.empty()) {
+    return std::ranges::any_of(library.towers, [&](const auto& t) { return Drawable(*t, rarity); });
+  }
+  return std::ranges::any_of(library.globals->towerUnlocks, [&](const auto& unlock) {
+    return unlock->rank <= rank && drawable(unlock->id);
+  });
+}
+
+bool AnyDefender(const LibraryData& library, const LibChest& chest, RarityType rarity) {
+  if (!chest.fixedDefenders.empty()) {
+    return std::ranges::any_of(chest.fixedDefenders, [&](int id) {
+      const Ref<LibDefender> defender = library.GetDefender(id);
+      return defender && Drawable(*defender, rarity);
+    });
+  }
+  return std::ranges::any_of(library.defenders,
+                             [&](const auto& d) { return Drawable(*d, rarity); });
+}
+
+// A chest shows each drop rule that gives pieces at the player's rank, with the units it can be
+// drawn from; a rule with nothing to draw would show pieces that never come.
+void CheckDropsAtEachRank(const RecordCheck& check, const LibChest& chest) {
+  const LibraryData& library = check.library();
+  const auto pieces = [](const LibChestItem& rule, int rank) {
+    return rule.count + (rule.countRank.count() >= rank ? rule.countRank[rank - 1] : 0);
+  };
+  for (int index = 0; index < chest.towers.count(); ++index) {
+    const LibChestItem& rule = *chest.towers[index];
+    for (int rank = 1; rank <= RankCount(check); ++rank) {
+      if (pieces(rule, rank) > 0 && !AnyTowerAt(library, chest, rule.rarity, rank)) {
+        check.Report(fmt::format("towers[{}]", index),
+                     fmt::format("gives {} pieces at rank {}, where no {} tower is unlocked",
+                                 pieces(rule, rank), rank, EnumName(rule.rarity)));
+        break;
+      }
+    }
+  }
+  for (int index = 0; index < chest.defenders.count(); ++index) {
+    const LibChestItem& rule = *chest.defenders[index];
+    check.Expect(
+        pieces(rule, 1) <= 0 || AnyDefender(library, chest, rule.rarity),
+        fmt::format("defenders[{}]", index),
+        fmt::format("gives pieces of {} defenders, which it has none of", EnumName(rule.rarity)));
+  }
+}
+
 void CheckChest(const RecordCheck& check, const LibChest& chest) {
+  CheckDropsAtEachRank(check, chest);
   check.Sprite("skin", chest.skin);
   check.Sprite("skin", chest.skin + "_open");
   check.Each("towers", chest.towers, CheckDropRule);

@@ -2,13 +2,16 @@
 
 #include "data/rest/currency.h"
 #include "engine/ui/button.h"
+#include "meta/rewards/chest_open_info_popup.h"
+#include "meta/rewards/reward_sequence.h"
 #include "meta/rewards/reward_view_item.h"
 #include "profile/profile_extension.h"
 
 namespace qx {
 
 QX_BEHAVIOUR(RewardsTakePopup);
-QX_FIELDS(RewardsTakePopup, PopupController, _takeButton, _rewardsGriid, _rewardPrefab);
+QX_FIELDS(RewardsTakePopup, PopupController, _takeButton, _chestOpenInfoPopup, _rewardsGriid,
+          _rewardPrefab);
 
 void RewardsTakePopup::OnCreate() {
   _takeButton->onClick.Connect(this, &RewardsTakePopup::OnTake);
@@ -34,15 +37,17 @@ void RewardsTakePopup::OnTake() {
     return;
   }
   // Taken out first, so that a second tap during the closing applies nothing again.
-  const List<Ref<CurrencyRes>> answers = std::exchange(_rewardsRes, {});
+  List<Ref<CurrencyRes>> answers = std::exchange(_rewardsRes, {});
+  std::vector<ProfileExtension::BurstSource> sources;
   for (int i = 0; i < answers.count(); ++i) {
-    ProfileExtension::BurstSource source;
-    if (_rewardItems.hasIndex(i) && _rewardItems[i]) {
-      source = _rewardItems[i]->node().position();
-    }
-    ProfileExtension::UpdateCurrency(contexts(), answers[i], source);
+    sources.push_back(_rewardItems.hasIndex(i) && _rewardItems[i]
+                          ? ProfileExtension::BurstSource(_rewardItems[i]->node().position())
+                          : ProfileExtension::BurstSource());
   }
   Hide();
+  RewardSequence::TakeEach(contexts(), _chestOpenInfoPopup, std::move(answers),
+                           [sources = std::move(sources)](int index) { return sources[index]; },
+                           {});
 }
 
 }  // namespace qx

@@ -3,6 +3,7 @@
 #include "data/battle/library_data.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_cosmetics.h"
+#include "data/rest/chest.h"
 #include "data/rest/currency.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -154,6 +155,43 @@ TEST_F(RewardViewsTest, TakingAppliesEveryAnswerOnceAndCloses) {
   driver().Wait(0.5f);
   EXPECT_EQ(contexts().profile.gold().value, 40);
   EXPECT_FALSE(popup.isOpen());
+}
+
+TEST_F(RewardViewsTest, AChestTakenOpensOnItsDisplayBeforeTheNextRewardIsCredited) {
+  RewardsTakePopup& popup = Make<RewardsTakePopup>(
+      "<Rect><RewardsTake chestOpenInfoPopup='opening'/><ChestOpenInfo name='opening'/></Rect>");
+  const int chest = library->chests.front()->id;
+  auto opened = MakeRef<ChestOpenResult>();
+  opened->id = chest;
+  opened->count = 1;
+  opened->gold = 80;
+  opened->goldDelta = 80;
+  const LibCurrency chestReward{.value = 1, .type = CurrencyType::CHEST, .id = chest};
+  contexts().profile.ReplaceGold(0);
+  ProfileContext& profile = contexts().profile;
+  profile.ReplaceCrystal(0);
+  profile.ReplaceTowers({});
+  profile.ReplaceDefenders({});
+  profile.ReplaceAvatars({}, {});
+  profile.ReplaceAvatarFrames({}, {});
+  profile.ReplaceFlags({}, {});
+  profile.ReplaceEmojis({}, {});
+  popup.Init(contexts(), {Share(chestReward), Share(LibCurrency{.value = 100})},
+             {Share(CurrencyRes{
+                  .change = true, .currency = Share(chestReward), .chestOpenResult = opened}),
+              Share(CurrencyRes{.currency = Share(LibCurrency{.value = 180})})});
+  driver().Wait(0.5f);
+  driver().Tap("RewardsTakePopup/takeButton");
+  driver().Until("ChestOpenInfoPopup/nextButton", Driver::kPatience);
+  EXPECT_EQ(contexts().profile.gold().value, 80);  // the later gold waits for the opening
+  constexpr int kMostTaps = 10;
+  for (int tap = 0; tap < kMostTaps && !driver().FindAll("ChestOpenInfoPopup").empty(); ++tap) {
+    driver().Tap("ChestOpenInfoPopup/nextButton");
+    driver().Wait(1);
+  }
+  driver().Absent("ChestOpenInfoPopup", Driver::kPatience);
+  EXPECT_FALSE(popup.isOpen());
+  EXPECT_EQ(contexts().profile.gold().value, 180);
 }
 
 }  // namespace
