@@ -89,6 +89,13 @@ add_test(NAME kills_embedded
                  ${PROJECT_BINARY_DIR}/kills_embedded)
 set_tests_properties(kills_embedded PROPERTIES TIMEOUT 600)
 
+# The game with its server inside it killed at every frame of each kind of take that the client
+# decides, which pays once, at the next start at the latest.
+add_test(NAME kills_takes
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_take_kills $<TARGET_FILE:quorvex-drive>
+                 ${PROJECT_BINARY_DIR}/kills_takes)
+set_tests_properties(kills_takes PROPERTIES TIMEOUT 900)
+
 # Both players of a PvP battle killed in its middle, started again and paused: each rejoined screen
 # shows the master's whole board.
 add_test(NAME rejoins

@@ -1,6 +1,7 @@
 #include "drive/journey.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -123,6 +124,8 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"pause", [&] { _driver.game().app().SetPaused(true); }},
       {"resume", [&] { _driver.game().app().SetPaused(false); }},
       {"restart", [&] { _driver.Restart(arguments.NumberOr(0)); }},
+      // As a phone that takes the game away: nothing is written or answered any more.
+      {"kill", [] { std::raise(SIGKILL); }},
       {"monkey",
        [&] {
          const std::set<std::string> left =

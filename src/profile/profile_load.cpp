@@ -13,6 +13,7 @@
 #include "platform/ab_extension.h"
 #include "platform/analytics_manager.h"
 #include "platform/notification_manager.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "profile/save_slots.h"
@@ -323,6 +324,7 @@ std::optional<int> ApplyLoaded(Contexts& contexts, const SaveGetRes& answer) {
   QuestsExtension::InitQuests(contexts, save->quests);
   HolidaySystem::Check(contexts);
 
+  PendingTakes::AskAgain(contexts);
   if (!FollowPendingLinks(contexts) && (newPlayer || LacksStorageDate(*save))) {
     Save(contexts);
   }

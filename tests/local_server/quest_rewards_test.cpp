@@ -17,6 +17,8 @@
 #include "data/rest/chest.h"
 #include "data/rest/currency.h"
 #include "data/rest/shop.h"
+#include "data/save/save_data.h"
+#include "engine/serial/msgpack.h"
 #include "server_test.h"
 #include "support/packed_content.h"
 
@@ -243,6 +245,93 @@ TEST_F(QuestRewardsTest, EveryBoundCountsInThePeriodThatTheClientIsIn) {
       EXPECT_TRUE(bound.take(someone, nth)) << nth;
     }
     EXPECT_FALSE(bound.take(someone, bound.most));
+  }
+}
+
+// A client writes each take spent into its save before it asks for it, and a client gone before the
+// answer asks again at its next start: a stored save that holds the daily bonuses or a shelf of the
+// shop bounds their takes by what it shows spent, so the take asked again is paid only if the first
+// ask was not. A slot is paid once for each roll that the save names; without a save, the bounds of
+// the game data alone hold.
+TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) {
+  const LibDailyBonus& bonus = *library->dailyRewards->bonuses[0];
+  const LibShop& shop = *library->shop;
+  const Ref<LibCurrency> bonusGold = MakeCurrency(bonus.reward->type, bonus.maxCount);
+  const Ref<LibCurrency> freeGoods = shop.shopSlots[0]->items[0]->currency;
+  const Ref<LibCurrency> clanGoods = shop.shopClans[0]->items[0]->currency;
+  ASSERT_TRUE(freeGoods && clanGoods);
+  ASSERT_GE(bonus.priceVideo.count(), 2);
+  const auto slotOf = [](Ref<LibCurrency> goods, bool bought) {
+    return MakeRef<ShopDailyItemSaveData>(
+        ShopDailyItemSaveData{.product = std::move(goods), .buy = bought});
+  };
+  struct Saved {
+    int bonusSteps = 0;
+    bool dailySlotBought = false;
+    bool clanSlotBought = false;
+    std::int64_t dailyRoll = 1;
+    std::int32_t clanRoll = 0;
+  };
+  const auto save = [&](Player& someone, const Saved& saved) {
+    ShopSaveData shopSave{
+        .dailyItems = {slotOf(freeGoods, saved.dailySlotBought)},
+        .clanItems = {slotOf(clanGoods, saved.clanSlotBought)},
+        .clanShopRefresh = saved.clanRoll,
+        .dailyItemsRefreshDate = saved.dailyRoll,
+        .bonusesData = {MakeRef<DailyBonusSaveData>(DailyBonusSaveData{
+            .id = static_cast<std::uint16_t>(bonus.id), .step = saved.bonusSteps})}};
+    const List<std::uint8_t> data = MsgPack::Write(SaveData{.shop = Share(shopSave)});
+    Ask<SetSaveData>(someone, {.dataVersion = "1.0.0", .data = data});
+  };
+  const auto added = [&](Player& someone, const Ref<LibCurrency>& amount, std::string source) {
+    return Ask<CurrencyAdd>(someone, {.currency = amount, .source = String(source)}).change;
+  };
+  const std::string freeSlot = fmt::format("{}1", reward_source::kFreeShopSlot);
+  struct Kind {
+    const char* name;
+    std::function<bool(Player&)> take;
+    std::function<void(Saved&)> spendOne;  // as the client's save before the take
+    std::function<void(Saved&)> rollAgain = nullptr;
+  };
+  const Kind kinds[] = {
+      {"daily bonus", [&](Player& someone) { return added(someone, bonusGold, "Daily bonus"); },
+       [](Saved& saved) { ++saved.bonusSteps; }},
+      {"free slot of the daily shop",
+       [&](Player& someone) { return added(someone, freeGoods, freeSlot); },
+       [](Saved& saved) { saved.dailySlotBought = true; },
+       [](Saved& saved) {
+         saved.dailySlotBought = false;
+         ++saved.dailyRoll;
+       }},
+      {"free slot of the clan shop",
+       [&](Player& someone) { return added(someone, clanGoods, freeSlot); },
+       [](Saved& saved) { saved.clanSlotBought = true; },
+       [](Saved& saved) {
+         saved.clanSlotBought = false;
+         ++saved.clanRoll;
+       }},
+  };
+  int players = 0;
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    Player someone = SignIn(fmt::format("asked-again-{}", ++players));
+    Saved saved;
+    save(someone, saved);
+    EXPECT_FALSE(kind.take(someone)) << "not spent in the save";
+    kind.spendOne(saved);
+    save(someone, saved);
+    EXPECT_TRUE(kind.take(someone));
+    EXPECT_FALSE(kind.take(someone)) << "asked again";
+    if (kind.rollAgain) {
+      kind.rollAgain(saved);
+      kind.spendOne(saved);
+      save(someone, saved);
+    } else {
+      kind.spendOne(saved);
+      save(someone, saved);
+    }
+    EXPECT_TRUE(kind.take(someone)) << "the next one spent";
+    EXPECT_FALSE(kind.take(someone)) << "it asked again";
   }
 }
 

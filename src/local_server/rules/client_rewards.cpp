@@ -13,6 +13,8 @@
 #include "data/meta/lib_leagues.h"
 #include "data/meta/lib_quest.h"
 #include "data/meta/lib_shop.h"
+#include "data/save/save_data.h"
+#include "engine/serial/msgpack.h"
 #include "engine/text/text.h"
 #include "local_server/backend.h"
 #include "local_server/rules/refresh.h"
@@ -201,18 +203,46 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
   return RewardTakes::Take(account, reward);
 }
 
+// The shop's part of the save that the account stored last, which the client writes with each take
+// spent before it asks for the take; absent without a save or in one that does not read.
+Ref<ShopSaveData> StoredShop(const Account& account) {
+  if (account.data.empty()) {
+    return nullptr;
+  }
+  try {
+    const Ref<SaveData> save = MsgPack::Read<SaveData>(account.data.items());
+    return save ? save->shop : nullptr;
+  } catch (const Error&) {
+    return nullptr;
+  }
+}
+
+// How many takes of the bonus the stored save shows spent today.
+int SpentInSave(const ShopSaveData& shop, int bonusId) {
+  const Ref<DailyBonusSaveData> saved = shop.bonusesData.Find(
+      [bonusId](const Ref<DailyBonusSaveData>& bonus) { return bonus && bonus->id == bonusId; });
+  return saved ? saved->step : 0;
+}
+
 // A bonus's reward within its amounts, as many times a day as the bonus has takes: each bonus
 // that gives such an amount, in the game data's order, the first with a take left counting it.
+// A stored save that holds the daily bonuses bounds each by the takes that it shows spent, so that
+// a take asked for again after the client was gone before the answer is not paid twice.
 std::vector<Allowance> DailyBonuses(const Call& call, const Account& account,
                                     const LibCurrency& amount) {
   std::vector<Allowance> allowances;
+  const Ref<ShopSaveData> saved = StoredShop(account);
   for (const Ref<LibDailyBonus>& bonus : call.library.dailyRewards->bonuses) {
     const LibCurrency& reward = *bonus->reward;
     const auto [least, most] = std::minmax(bonus->minCount, bonus->maxCount);
     if (reward.type == amount.type && reward.id == amount.id && amount.value >= least &&
         amount.value <= most) {
+      int takes = std::max(1, bonus->priceVideo.count());
+      if (saved && !saved->bonusesData.empty()) {
+        takes = std::min(takes, SpentInSave(*saved, bonus->id));
+      }
       allowances.push_back({.key = fmt::format("{}/{}", reward_source::kDailyBonus, bonus->id),
-                            .most = std::max(1, bonus->priceVideo.count()),
+                            .most = takes,
                             .period = RewardTakes::Day(account)});
     }
   }
@@ -320,12 +350,55 @@ std::vector<std::pair<ShopGoods::Shelf, SlotSet>> ByShelf(
   return shelves;
 }
 
+// A stored save that holds the shelf names the roll that its slots show, and whether the client has
+// spent slot `slot` of it: each roll of a slot is paid once, so that a take asked for again after
+// the client was gone before the answer is not paid twice. Without such a save, none.
+struct SavedRoll {
+  bool holdsShelf = false;
+  bool spent = false;
+  std::int64_t roll = 0;  // the daily shop's next re-roll date, or the clan shop's re-rolls
+};
+SavedRoll SavedRollOf(const ShopSaveData* shop, ShopGoods::Shelf shelf, int slot,
+                      const LibCurrency& amount) {
+  if (!shop) {
+    return {};
+  }
+  const bool clan = shelf == ShopGoods::Shelf::kClan;
+  const List<Ref<ShopDailyItemSaveData>>& items = clan ? shop->clanItems : shop->dailyItems;
+  if (items.empty()) {
+    return {};
+  }
+  const Ref<ShopDailyItemSaveData> item = items.hasIndex(slot - 1) ? items[slot - 1] : nullptr;
+  const bool spent = item && item->buy && !item->price && item->product &&
+                     item->product->type == amount.type && item->product->id == amount.id &&
+                     item->product->value == amount.value;
+  return {.holdsShelf = true,
+          .spent = spent,
+          .roll = clan ? shop->clanShopRefresh : shop->dailyItemsRefreshDate};
+}
+
 // Takes goods that slot `slot` of the daily or the clan shop gives away, from the first shelf whose
 // slot of that number holds them and has a take left.
 bool TakeFreeSlot(const Call& call, Account& account, int slot, const LibCurrency& amount) {
+  const Ref<ShopSaveData> saved = StoredShop(account);
   return std::ranges::any_of(ShopGoods::kShelves, [&](ShopGoods::Shelf shelf) {
-    return ShopGoods::SlotGivesAway(call, account, shelf, slot, amount) &&
-           TakeFromSlots(call, account, shelf, SetOf(slot));
+    const SavedRoll roll = SavedRollOf(saved.get(), shelf, slot, amount);
+    const Allowance once{
+        .key = fmt::format("{} of roll {}", SlotsAllowance(call, account, shelf, SetOf(slot)).key,
+                           roll.roll),
+        .most = 1,
+        .period = SlotsAllowance(call, account, shelf, SetOf(slot)).period};
+    if (roll.holdsShelf && (!roll.spent || !RewardTakes::Left(account, once))) {
+      return false;
+    }
+    if (!ShopGoods::SlotGivesAway(call, account, shelf, slot, amount) ||
+        !TakeFromSlots(call, account, shelf, SetOf(slot))) {
+      return false;
+    }
+    if (roll.holdsShelf) {
+      RewardTakes::Take(account, once);
+    }
+    return true;
   });
 }
 

@@ -21,6 +21,7 @@
 #include "meta/rewards/reward_refusal.h"
 #include "platform/ads_manager.h"
 #include "platform/sprites_asset.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/generic_popups.h"
@@ -259,36 +260,43 @@ void DailyBonusPopup::GiveReward(DailyBonusItem& item) {
     return;
   }
   // Spent before the request: one that never succeeds is still a take of the day, though one that
-  // the server refuses is given back.
-  bonus->step += 1;
+  // the server refuses is given back. It is noted first, so that a game gone before the answer
+  // asks for it again at its next start.
+  const LibDailyBonus& lib = *bonus->lib;
+  Ref<LibCurrency> reward = MakeRef<LibCurrency>(*lib.reward);
+  reward->value = DailyBonusRoll::Amount(lib, DailyBonusRoll::Draw());
   Contexts* const all = &contexts();
+  const PendingTake take{.kind = PendingTakeKind::DAILY_BONUS,
+                         .id = lib.id,
+                         .mark = bonus->step + 1,
+                         .source = reward_source::kDailyBonus,
+                         .reward = reward,
+                         .test = all->global.testTowers().value};
+  const int note = PendingTakes::Note(*all, {take}).front();
+  bonus->step += 1;
   const Vec3 source = item.node().position();
   const Handle<DailyBonusPopup> self = this;
-  ProfileExtension::Save(*all, [all, bonus, source, self](bool) {
+  ProfileExtension::Save(*all, [all, bonus, take, note, source, self](bool) {
     GlobalExtension::RefreshBadges(all->global, BadgeRefreshType::DAILY_BONUS);
-    const LibDailyBonus& lib = *bonus->lib;
-    Ref<LibCurrency> reward = MakeRef<LibCurrency>(*lib.reward);
-    reward->value = DailyBonusRoll::Amount(lib, DailyBonusRoll::Draw());
-    const bool chest = reward->type == CHEST;
-    RestOf(*all).CurrencyAdd(
-        reward, reward_source::kDailyBonus, all->global.testTowers().value,
-        [all, bonus, chest, reward, source, self](const Ref<CurrencyRes>& answer) {
-          if (!answer) {
-            return;
-          }
-          if (!answer->change) {
-            return GiveBack(*all, *bonus);
-          }
-          if (!chest) {
-            ProfileExtension::UpdateCurrency(*all, answer->currency, source);
-            TellAmount(*reward);
-            return;
-          }
-          ProfileExtension::UpdateCurrency(*all, answer);
-          if (self && answer->chestOpenResult) {
-            self->_chestOpenInfoPopup->Init(*all, answer->chestOpenResult, [] {});
-          }
-        });
+    const bool chest = take.reward->type == CHEST;
+    PendingTakes::Ask(*all, take, note,
+                      [all, bonus, chest, take, source, self](const Ref<CurrencyRes>& answer) {
+                        if (!answer) {
+                          return;
+                        }
+                        if (!answer->change) {
+                          return GiveBack(*all, *bonus);
+                        }
+                        if (!chest) {
+                          ProfileExtension::UpdateCurrency(*all, answer->currency, source);
+                          TellAmount(*take.reward);
+                          return;
+                        }
+                        ProfileExtension::UpdateCurrency(*all, answer);
+                        if (self && answer->chestOpenResult) {
+                          self->_chestOpenInfoPopup->Init(*all, answer->chestOpenResult, [] {});
+                        }
+                      });
   });
 }
 

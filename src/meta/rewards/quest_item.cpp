@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/bootstrap_controller.h"
@@ -29,6 +30,7 @@
 #include "platform/ads_manager.h"
 #include "platform/analytics_manager.h"
 #include "platform/sprites_asset.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -121,6 +123,8 @@ struct QuestTake {
   QuestItem::ChestOpen onChestOpen;
   Action onTaken;  // the row's own end, while it still shows the quest
   int paid = 0;    // rewards credited so far
+  // For each reward, its note among the pending takes, which its answer forgets; -1 for none.
+  std::vector<int> notes;
 
   // Also the one that a reload put in its place, once that one is marked taken too.
   bool RowShowsQuest() const {
@@ -172,8 +176,14 @@ void Finish(const std::shared_ptr<QuestTake>& take) {
 }
 
 // A reward that the server refuses ends the take. While it has paid none of the quest's rewards,
-// the quest stays to be taken, in the save too; the player hears why.
+// the quest stays to be taken, in the save too; the player hears why. The rewards not asked for
+// are not asked again at the next start either.
 void Refuse(const std::shared_ptr<QuestTake>& take) {
+  for (const int note : take->notes) {
+    if (note >= 0) {
+      PendingTakes::Forget(note);
+    }
+  }
   if (take->paid > 0) {
     Finish(take);
   } else {
@@ -197,6 +207,41 @@ void Refuse(const std::shared_ptr<QuestTake>& take) {
   TellRewardRefused();
 }
 
+// Reward `index` of the quest, as "/currency/add" asks for it.
+PendingTake RewardTake(const QuestProfile& quest, int index, bool test) {
+  return {.kind = PendingTakeKind::QUEST,
+          .id = quest.lib->id,
+          .mark = static_cast<std::int32_t>(quest.QuestGroup),
+          .source = reward_source::kQuest + std::to_string(quest.lib->id),
+          .reward = quest.lib->rewards[index],
+          .test = test};
+}
+
+// The server pays each reward of a quest once in its renewal, whoever asks, so a take killed
+// before its answers is asked for again at the next start. The ads chest's quest comes anew after
+// each take and may be paid several times a day: a reward asked for again could be paid twice, so
+// it is not noted.
+std::vector<int> NoteRewards(const Contexts& contexts, const QuestProfile& quest, bool test) {
+  std::vector<PendingTake> takes;
+  std::vector<int> indices;
+  const List<Ref<LibCurrency>>& rewards = quest.lib->rewards;
+  for (int index = 0; index < rewards.count(); ++index) {
+    if (rewards[index]) {
+      takes.push_back(RewardTake(quest, index, test));
+      indices.push_back(index);
+    }
+  }
+  std::vector<int> notes(rewards.count(), -1);
+  if (quest.QuestGroup == Group::SPECIAL || takes.empty()) {
+    return notes;
+  }
+  const std::vector<int> numbers = PendingTakes::Note(contexts, std::move(takes));
+  for (std::size_t each = 0; each < indices.size(); ++each) {
+    notes[indices[each]] = numbers[each];
+  }
+  return notes;
+}
+
 // Each reward is asked for once the one before it is in.
 void ReceiveRewards(const std::shared_ptr<QuestTake>& take, int index) {
   const List<Ref<LibCurrency>>& rewards = take->quest->lib->rewards;
@@ -208,25 +253,30 @@ void ReceiveRewards(const std::shared_ptr<QuestTake>& take, int index) {
   }
   Contexts& contexts = *take->contexts;
   const CurrencyType type = rewards[index]->type;
-  RestOf(contexts).CurrencyAdd(
-      rewards[index], reward_source::kQuest + std::to_string(take->quest->lib->id),
-      contexts.global.testTowers().value, [take, index, type](const Ref<CurrencyRes>& answer) {
-        if (answer && !answer->change) {
-          return Refuse(take);
-        }
-        ++take->paid;
-        Contexts& all = *take->contexts;
-        const ProfileExtension::BurstSource source = take->Source();
-        ProfileExtension::UpdateCurrency(all, answer, source);
-        if (type == CurrencyType::CHEST && answer && answer->chestOpenResult) {
-          Invoke(take->onChestOpen, answer->chestOpenResult);
-        } else if (type == CurrencyType::COOP_KEY) {
-          BurstAt(all, &ParticleAttractorsComponent::keys, source);
-        } else if (type == CurrencyType::BP_POINTS) {
-          BurstAt(all, &ParticleAttractorsComponent::bpPoints, source);
-        }
-        ReceiveRewards(take, index + 1);
-      });
+  const int note = take->notes.empty() ? -1 : std::exchange(take->notes[index], -1);
+  const PendingTake asked = RewardTake(*take->quest, index, contexts.global.testTowers().value);
+  const auto credit = [take, index, type](const Ref<CurrencyRes>& answer) {
+    if (answer && !answer->change) {
+      return Refuse(take);
+    }
+    ++take->paid;
+    Contexts& all = *take->contexts;
+    const ProfileExtension::BurstSource source = take->Source();
+    ProfileExtension::UpdateCurrency(all, answer, source);
+    if (type == CurrencyType::CHEST && answer && answer->chestOpenResult) {
+      Invoke(take->onChestOpen, answer->chestOpenResult);
+    } else if (type == CurrencyType::COOP_KEY) {
+      BurstAt(all, &ParticleAttractorsComponent::keys, source);
+    } else if (type == CurrencyType::BP_POINTS) {
+      BurstAt(all, &ParticleAttractorsComponent::bpPoints, source);
+    }
+    ReceiveRewards(take, index + 1);
+  };
+  if (note >= 0) {
+    PendingTakes::Ask(contexts, asked, note, credit);
+  } else {
+    RestOf(contexts).CurrencyAdd(asked.reward, asked.source, asked.test, credit);
+  }
 }
 
 }  // namespace
@@ -321,8 +371,10 @@ void QuestItem::OnTake() {
                                               self->_takeButton->node().SetActive(false);
                                               Invoke(self->_additionalOnTakeAction);
                                             }});
-  // Taken in the server's save before the first reward is asked for: a client gone before the
-  // last answer may miss the rewards not yet credited, but its next start cannot pay them again.
+  // Taken in the server's save before the first reward is asked for, so that its next start
+  // cannot offer it again; the rewards are noted first, so that a game gone before their answers
+  // asks for them again at its next start.
+  take->notes = NoteRewards(*_contexts, *_quest, _contexts->global.testTowers().value);
   Takes().push_back(take);
   _quest->take = true;
   ProfileExtension::Save(*_contexts, [take](bool) { ReceiveRewards(take, 0); });

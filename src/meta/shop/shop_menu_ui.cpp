@@ -26,6 +26,7 @@
 #include "meta/shop/shop_items.h"
 #include "platform/ads_manager.h"
 #include "platform/analytics_manager.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -399,25 +400,34 @@ void ShopMenuUI::BuyGoods(const Slot& slot) {
       "str_buy", "str_buy_in_shop_body", *item.price, item.product);
 }
 
-// The slot is taken before the answer, so that a second tap cannot ask for it again.
+// The slot is taken before the answer, so that a second tap cannot ask for it again, and asks
+// once its save is in. The take is noted first, so that a game gone before the answer asks for it
+// again at its next start.
 void ShopMenuUI::TakeFreeSlot(const Slot& slot) {
-  slot.MarkTaken();
   Contexts& contexts = *slot.contexts;
-  RestOf(contexts).CurrencyAdd(
+  const PendingTake take{
+      .kind = slot.daily ? PendingTakeKind::SHOP_SLOT : PendingTakeKind::CLAN_SHOP_SLOT,
+      .id = slot.id,
       // The clan shop's slots name themselves in the same way.
-      slot.item->product, reward_source::kFreeShopSlot + std::to_string(slot.id),
-      contexts.global.testTowers().value, [slot](const Ref<CurrencyRes>& answer) {
-        // Refused: the slot stays to be taken, and the player hears why.
-        if (answer && !answer->change) {
-          slot.item->buy = false;
-          ProfileExtension::Save(*slot.contexts);
-          RaiseShopBadge(*slot.contexts);
-          return TellRewardRefused();
-        }
-        ProfileExtension::UpdateCurrency(*slot.contexts, answer, slot.source());
+      .source = reward_source::kFreeShopSlot + std::to_string(slot.id),
+      .reward = slot.item->product,
+      .test = contexts.global.testTowers().value};
+  const int note = PendingTakes::Note(contexts, {take}).front();
+  slot.item->buy = true;
+  ProfileExtension::Save(contexts, [slot, take, note](bool) {
+    PendingTakes::Ask(*slot.contexts, take, note, [slot](const Ref<CurrencyRes>& answer) {
+      // Refused: the slot stays to be taken, and the player hears why.
+      if (answer && !answer->change) {
+        slot.item->buy = false;
+        ProfileExtension::Save(*slot.contexts);
         RaiseShopBadge(*slot.contexts);
-        slot.LogPurchase();
-      });
+        return TellRewardRefused();
+      }
+      ProfileExtension::UpdateCurrency(*slot.contexts, answer, slot.source());
+      RaiseShopBadge(*slot.contexts);
+      slot.LogPurchase();
+    });
+  });
 }
 
 // A taken chest only shows what it holds; an open one opens for the slot's price, or free.

@@ -12,10 +12,12 @@
 #include "data/meta/lib_leagues.h"
 #include "data/meta/lib_quest.h"
 #include "engine/serial/json.h"
+#include "engine/storage/settings.h"
 #include "engine/ui/rect_transform.h"
 #include "meta/rewards/quest_item.h"
 #include "meta/rewards/quests_extension.h"
 #include "meta/rewards/quests_panel.h"
+#include "profile/pending_takes.h"
 #include "ui/framework/localization_text.h"
 #include "ui/menu/menu_test.h"
 
@@ -53,8 +55,8 @@ class QuestsPopupTest : public MenuTest {
 
   // Takes the first daily quest, whose rewards are gold and battle pass points, and lets the client
   // go once `answered` credits are in: the next credit's answer is lost after the server has acted
-  // on it. The next start finds the quest taken and offers no second take, and the server has paid
-  // each reward asked for once and nothing more.
+  // on it. The next start finds the quest taken and offers no second take, asks again for the
+  // rewards whose answers it never saw, and the server has paid each reward once.
   void LeaveDuringATake(int answered) {
     EnterMenu();
     const Ref<QuestProfile> quest = quests().dailyQuests[0];
@@ -82,6 +84,7 @@ class QuestsPopupTest : public MenuTest {
     Boot();
     driver().Until("MainMenuUI", 30);
     driver().Absent("LoadingUI", 30);
+    driver().Wait(1);
     const Ref<QuestProfile> loaded =
         quests().dailyQuests.Find([&](const auto& daily) { return daily->lib->id == id; });
     ASSERT_TRUE(loaded);
@@ -90,8 +93,8 @@ class QuestsPopupTest : public MenuTest {
     Open();
     EXPECT_EQ(RowOf(loaded), nullptr);
     EXPECT_EQ(profile().gold().value, goldBefore + gold->value);
-    EXPECT_EQ(profile().battlePassPoints().value,
-              pointsBefore + (answered > 0 ? points->value : 0));
+    EXPECT_EQ(profile().battlePassPoints().value, pointsBefore + points->value);
+    EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
   }
 
   // In the menu, the first daily quest's take waits on its first credit, which hangs up.
@@ -229,15 +232,19 @@ TEST_F(QuestsPopupTest, ATakeLeavesAFreshQuestOfItsIdUntaken) {
   EXPECT_FALSE(QuestItem::IsTaking(*fresh));
 }
 
-// A take that its game ends without is over with it: in the next game a fresh quest of its id is
-// taken by its own button.
+// A take that its game ends without is over with it: the next game asks for its rewards itself,
+// and a fresh quest of its id is taken by its own button, whose rewards the server has paid by then
+// in the period.
 TEST_F(QuestsPopupTest, ATakeLeftByItsGameHoldsNoQuestOfTheNext) {
   const Ref<QuestProfile> quest = HangATake();
   ASSERT_TRUE(QuestItem::IsTaking(*quest));
+  const int gold = profile().gold().value;
 
   Boot();
   driver().Until("MainMenuUI", 30);
   driver().Absent("LoadingUI", 30);
+  driver().Wait(1);
+  EXPECT_EQ(profile().gold().value, gold + quest->lib->rewards[0]->value);
   const Ref<QuestProfile> fresh = QuestsExtension::CreateQuestProfile(
       profile(), quest->lib, QuestProfile::QuestInGameGroup::DAILY);
   MakeTakeable(*fresh);
@@ -246,8 +253,11 @@ TEST_F(QuestsPopupTest, ATakeLeftByItsGameHoldsNoQuestOfTheNext) {
   const std::size_t sent = proxy.Requests(kCurrencyAdd).size();
   Open();
   driver().Tap("QuestRow/takeButton");
-  Await([&] { return fresh->take && !QuestItem::IsTaking(*fresh); });
-  EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(sent + fresh->lib->rewards.count()));
+  Await([&] { return proxy.Requests(kCurrencyAdd).size() > sent && !QuestItem::IsTaking(*fresh); });
+  EXPECT_THAT(proxy.Requests(kCurrencyAdd), SizeIs(sent + 1));
+  EXPECT_FALSE(fresh->take);
+  EXPECT_EQ(profile().gold().value, gold + quest->lib->rewards[0]->value);
+  driver().Expect("InfoPopup", "Not paid yet");
 }
 
 // A main-line take, then the Daily tab while its row slides out: the tab keeps its dailies, its ad

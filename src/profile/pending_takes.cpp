@@ -1,0 +1,178 @@
+#include "profile/pending_takes.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "data/meta/lib_daily_rewards.h"
+#include "data/meta/lib_quest.h"
+#include "data/player/reward_profiles.h"
+#include "data/rest/currency.h"
+#include "ecs/contexts.h"
+#include "engine/scene/stage.h"
+#include "engine/serial/json.h"
+#include "engine/storage/settings.h"
+#include "profile/profile_extension.h"
+#include "profile/profile_support.h"
+#include "server/rest_controller.h"
+
+namespace qx {
+
+// The notes as the settings hold them.
+struct PendingTakesNote {
+  List<Ref<PendingTake>> takes = List<Ref<PendingTake>>::Empty();
+  std::int32_t next = 1;  // the number of the next note
+};
+QX_JSON(PendingTakesNote, takes, next);
+
+namespace PendingTakes {
+namespace {
+
+using Group = QuestProfile::QuestInGameGroup;
+
+// A setting that does not read as notes holds none.
+PendingTakesNote Read() {
+  const Ref<PendingTakesNote> note =
+      Json::TryRead<PendingTakesNote>(Service<Settings>().GetString(kSetting));
+  return note ? *note : PendingTakesNote{};
+}
+
+// The notes of the takes out in each session, which asks for them itself: a reload of the profile
+// in that session leaves them to it. A new session, as after a sign-in again or in a new game, has
+// dropped the calls of the one before.
+std::map<int, std::string>& Ours() {
+  static std::map<int, std::string> ours;
+  return ours;
+}
+
+bool IsOurs(const Contexts& contexts, int note) {
+  const auto found = Ours().find(note);
+  return found != Ours().end() && found->second == RestOf(contexts).Session;
+}
+
+void Write(const PendingTakesNote& note) {
+  Settings& settings = Service<Settings>();
+  if (note.takes.empty()) {
+    settings.DeleteKey(kSetting);
+  } else {
+    settings.SetString(kSetting, Json::Write(note));
+  }
+  settings.Save();
+}
+
+const List<Ref<QuestProfile>>* QuestsOf(const QuestsComponent& quests, Group group) {
+  switch (group) {
+    case Group::GENERAL:
+      return &quests.mainLineQuests;
+    case Group::DAILY:
+      return &quests.dailyQuests;
+    case Group::SEASONAL:
+      return &quests.battlePassQuests;
+    case Group::LEAGUES:
+      return &quests.leaguesQuests;
+    case Group::SPECIAL:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+bool OffersQuest(const QuestsComponent& quests, const PendingTake& take) {
+  const auto offers = [&](const Ref<QuestProfile>& quest) {
+    return quest && quest->lib && quest->lib->id == take.id && !quest->take;
+  };
+  const auto group = static_cast<Group>(take.mark);
+  if (group == Group::SPECIAL) {
+    return offers(quests.adsChestQuest);
+  }
+  const List<Ref<QuestProfile>>* list = QuestsOf(quests, group);
+  return list && std::ranges::any_of(*list, offers);
+}
+
+bool OffersBonus(const DailyBonusesComponent& bonuses, const PendingTake& take) {
+  return std::ranges::any_of(bonuses.items, [&](const Ref<DailyBonusProfile>& bonus) {
+    return bonus && bonus->lib && bonus->lib->id == take.id && bonus->step < take.mark;
+  });
+}
+
+// A slot rolled anew since holds other goods, and its roll was saved after the take's.
+bool OffersSlot(const List<Ref<ShopDailyItemProfile>>& items, const PendingTake& take) {
+  if (!items.hasIndex(take.id - 1) || !take.reward) {
+    return false;
+  }
+  const ShopDailyItemProfile& item = *items[take.id - 1];
+  return !item.buy && item.product && item.product->type == take.reward->type &&
+         item.product->id == take.reward->id && item.product->value == take.reward->value;
+}
+
+// Whether the loaded profile still offers the take, as it was before the take's save: that save
+// never reached the server, and so neither did the take, which is asked for only once its save
+// has been answered.
+bool StillOffered(ProfileContext& profile, const PendingTake& take) {
+  switch (take.kind) {
+    case PendingTakeKind::QUEST:
+      return profile.hasQuests() && OffersQuest(profile.quests(), take);
+    case PendingTakeKind::DAILY_BONUS:
+      return OffersBonus(profile.dailyBonuses(), take);
+    case PendingTakeKind::SHOP_SLOT:
+      return OffersSlot(profile.shopDailyItems().items, take);
+    case PendingTakeKind::CLAN_SHOP_SLOT:
+      return OffersSlot(profile.clanDailyItems().items, take);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<int> Note(const Contexts& contexts, std::vector<PendingTake> takes) {
+  PendingTakesNote note = Read();
+  std::vector<int> numbers;
+  for (PendingTake& take : takes) {
+    take.note = note.next++;
+    numbers.push_back(take.note);
+    Ours()[take.note] = RestOf(contexts).Session;
+    note.takes.push_back(MakeRef<PendingTake>(std::move(take)));
+  }
+  Write(note);
+  return numbers;
+}
+
+void Forget(int number) {
+  Ours().erase(number);
+  PendingTakesNote note = Read();
+  const int before = note.takes.count();
+  note.takes.RemoveAll([number](const Ref<PendingTake>& take) { return take->note == number; });
+  if (note.takes.count() != before) {
+    Write(note);
+  }
+}
+
+void Ask(Contexts& contexts, const PendingTake& take, int note,
+         std::function<void(const Ref<CurrencyRes>&)> done) {
+  RestOf(contexts).CurrencyAdd(take.reward, take.source, take.test,
+                               [note, done = std::move(done)](const Ref<CurrencyRes>& answer) {
+                                 Forget(note);
+                                 if (done) {
+                                   done(answer);
+                                 }
+                               });
+}
+
+void AskAgain(Contexts& contexts) {
+  Contexts* const all = &contexts;
+  for (const Ref<PendingTake>& take : Read().takes) {
+    if (IsOurs(contexts, take->note)) {
+      continue;
+    }
+    if (!take->reward || StillOffered(contexts.profile, *take)) {
+      Forget(take->note);
+    } else {
+      Ours()[take->note] = RestOf(contexts).Session;
+      Ask(contexts, *take, take->note, [all](const Ref<CurrencyRes>& answer) {
+        ProfileExtension::UpdateCurrency(*all, answer);
+      });
+    }
+  }
+}
+
+}  // namespace PendingTakes
+}  // namespace qx

@@ -1,0 +1,56 @@
+// The rewards that the client decides (quests, daily bonuses, free slots of the shop) whose
+// answers the game has not seen yet. Each is noted in the settings before its take is marked spent
+// in the save, and forgotten with its answer. A game that ends in between, killed or out of power,
+// asks for it again at its next start under the same source. The server counts each take by its
+// key and against what the stored save shows spent, so it answers one that it has paid already
+// with `change` false: nothing is lost, and nothing is paid twice.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "data/meta/lib_currency.h"
+#include "engine/serial/record.h"
+
+namespace qx {
+
+struct Contexts;
+struct CurrencyRes;
+
+enum class PendingTakeKind : std::int32_t { QUEST, DAILY_BONUS, SHOP_SLOT, CLAN_SHOP_SLOT };
+QX_ENUM(PendingTakeKind, QUEST, DAILY_BONUS, SHOP_SLOT, CLAN_SHOP_SLOT);
+
+struct PendingTake {
+  PendingTakeKind kind{};
+  // The quest's id, the bonus's id, or the slot's number counted from 1.
+  std::int32_t id = 0;
+  // The quest's group, or the bonus's step after the take.
+  std::int32_t mark = 0;
+  String source;
+  Ref<LibCurrency> reward;
+  bool test = false;
+  std::int32_t note = 0;  // filled by `Note`
+};
+QX_JSON(PendingTake, kind, id, mark, source, reward, test, note);
+
+namespace PendingTakes {
+
+// The setting that holds the notes.
+inline constexpr char kSetting[] = "pendingTakes";
+
+// Notes the takes and writes the settings at once; answers their notes, to forget them by.
+std::vector<int> Note(const Contexts& contexts, std::vector<PendingTake> takes);
+void Forget(int note);
+
+// Asks for the take that `Note` has noted, and forgets it with the answer, which goes on to
+// `done`.
+void Ask(Contexts& contexts, const PendingTake& take, int note,
+         std::function<void(const Ref<CurrencyRes>&)> done);
+
+// At the profile's load: asks again for each take that an earlier game or session noted and whose
+// answer it never saw. A take that the loaded save does not show spent never reached the server,
+// since each is asked for only once its save is in: it is forgotten, and offered again.
+void AskAgain(Contexts& contexts);
+
+}  // namespace PendingTakes
+}  // namespace qx

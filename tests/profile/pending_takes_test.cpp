@@ -1,0 +1,116 @@
+// A take that the client decides, left by its game after the save that spends it and before the
+// server's answer: the next start asks for it again, and the server pays it once, whether the first
+// ask reached it or not.
+#include "profile/pending_takes.h"
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "data/meta/lib_daily_rewards.h"
+#include "data/player/reward_profiles.h"
+#include "engine/storage/settings.h"
+#include "ui/menu/menu_test.h"
+
+namespace qx {
+namespace {
+
+constexpr char kCurrencyAdd[] = "/currency/add";
+
+class PendingTakesTest : public MenuTest {
+ protected:
+  PendingTakesTest() { ThroughProxy(proxy); }
+
+  FaultyProxy proxy;
+};
+
+// A kind of take, from the main menu: its tap, whether the profile shows it spent, and the gold
+// that it pays.
+struct Kind {
+  const char* name;
+  const char* screen;
+  const char* button;
+  std::function<bool()> spent;
+  std::function<std::pair<int, int>()> gold;
+};
+
+Ref<DailyBonusProfile> FirstBonus() {
+  return Contexts::sharedInstance().profile.dailyBonuses().items[0];
+}
+Ref<ShopDailyItemProfile> FirstSlot() {
+  return Contexts::sharedInstance().profile.shopDailyItems().items[0];
+}
+
+const Kind kKinds[] = {
+    {"DailyBonus", "dailyBonusButton", "DailyBonusItem[0]", [] { return FirstBonus()->step == 1; },
+     [] { return std::pair(FirstBonus()->lib->minCount, FirstBonus()->lib->maxCount); }},
+    {"FreeSlot", "shopTab", "ShopDailyItem[0]", [] { return FirstSlot()->buy; },
+     [] { return std::pair(FirstSlot()->product->value, FirstSlot()->product->value); }},
+};
+
+// Whether the lost answer's request reached the server, which paid it.
+class PendingTakeKillTest : public PendingTakesTest,
+                            public testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(PendingTakeKillTest, ATakeLeftBeforeItsAnswerIsPaidOnceAtTheNextStart) {
+  const auto [index, reachesServer] = GetParam();
+  const Kind& kind = kKinds[index];
+  EnterMenu();
+  ASSERT_EQ(FirstBonus()->lib->reward->type, CurrencyType::GOLD);
+  ASSERT_FALSE(FirstSlot()->price);
+  ASSERT_EQ(FirstSlot()->product->type, CurrencyType::GOLD);
+  const int gold = profile().gold().value;
+  const auto [least, most] = kind.gold();
+  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp, .reachesServer = reachesServer});
+  driver().Tap(kind.screen);
+  driver().Tap(kind.button);
+  driver().Until("networkError", Driver::kPatience);
+  ASSERT_TRUE(Service<Settings>().HasKey(PendingTakes::kSetting));
+
+  Boot();
+  driver().Until("MainMenuUI", 30);
+  driver().Absent("LoadingUI", 30);
+  driver().Wait(1);
+  EXPECT_TRUE(kind.spent());
+  EXPECT_GE(profile().gold().value, gold + least);
+  EXPECT_LE(profile().gold().value, gold + most);
+  EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
+  // A start after that asks for nothing more.
+  const std::size_t asked = proxy.Requests(kCurrencyAdd).size();
+  const int paid = profile().gold().value;
+  Boot();
+  driver().Until("MainMenuUI", 30);
+  driver().Wait(1);
+  EXPECT_EQ(proxy.Requests(kCurrencyAdd).size(), asked);
+  EXPECT_EQ(profile().gold().value, paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PendingTakeKillTest,
+                         testing::Combine(testing::Values(0, 1), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                           return std::string(kKinds[std::get<0>(info.param)].name) +
+                                  (std::get<1>(info.param) ? "Paid" : "NotAsked");
+                         });
+
+// A take whose save never reached the server was never asked for: the next start forgets its note
+// and offers it again.
+TEST_F(PendingTakesTest, ATakeWhoseSaveWasLostIsOfferedAgain) {
+  EnterMenu();
+  const int gold = profile().gold().value;
+  const Ref<ShopDailyItemProfile> slot = profile().shopDailyItems().items[0];
+  PendingTakes::Note(contexts(), {{.kind = PendingTakeKind::SHOP_SLOT,
+                                   .id = 1,
+                                   .source = "Shop daily item 1",
+                                   .reward = slot->product}});
+  Boot();
+  driver().Until("MainMenuUI", 30);
+  driver().Wait(1);
+  EXPECT_FALSE(profile().shopDailyItems().items[0]->buy);
+  EXPECT_EQ(profile().gold().value, gold);
+  EXPECT_TRUE(proxy.Requests(kCurrencyAdd).empty());
+  EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
+}
+
+}  // namespace
+}  // namespace qx
