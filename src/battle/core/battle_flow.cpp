@@ -5,6 +5,7 @@
 #include "battle/core/board.h"
 #include "battle/core/defender_battle.h"
 #include "battle/core/defenders.h"
+#include "battle/core/network_extension.h"
 #include "battle/core/side.h"
 #include "battle/core/special_cells.h"
 #include "data/battle/battle_faults.h"
@@ -237,14 +238,38 @@ void BattleExtension::BattleDestroy(Contexts& contexts) {
 }
 
 DestroyCleanupSystem::DestroyCleanupSystem(Contexts& contexts, Hooks hooks)
-    : _destroyed(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Destroyed))),
+    : _contexts(contexts),
+      _destroyed(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Destroyed))),
       _hooks(std::move(hooks)) {}
 
+std::unordered_set<int> DestroyCleanupSystem::NamedByHeldEvents() const {
+  std::unordered_set<int> named;
+  if (NetworkExtension::IsMaster(_contexts)) {
+    return named;
+  }
+  for (const GameEntity& entity : _destroyed) {
+    if (entity.hasBattle()) {
+      return named;
+    }
+  }
+  for (const std::vector<HeldEvent> GameContext::* queue :
+       {&GameContext::heldForWaves, &GameContext::heldEvents, &GameContext::heldForTransforms}) {
+    for (const HeldEvent& held : _contexts.game.*queue) {
+      named.insert(held.reach.nids.begin(), held.reach.nids.end());
+    }
+  }
+  return named;
+}
+
 void DestroyCleanupSystem::Cleanup() {
+  const std::unordered_set<int> named = NamedByHeldEvents();
   bool battleDestroyed = false;
   for (GameEntity& entity : _destroyed) {
     if (entity.hasView()) {
       Guarded(typeid(*this), [&] { Invoke(_hooks.releaseView, entity); });
+    }
+    if (entity.hasNetworkId() && named.contains(entity.networkId().value)) {
+      continue;
     }
     battleDestroyed |= entity.hasBattle();
     entity.Destroy();

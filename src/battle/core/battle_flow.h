@@ -2,6 +2,8 @@
 // sounds, views and the profile are the client's to add.
 #pragma once
 
+#include <unordered_set>
+
 #include "ecs/contexts.h"
 #include "engine/ecs/system.h"
 
@@ -74,7 +76,9 @@ void BattleDestroy(Contexts& contexts);
 
 }  // namespace BattleExtension
 
-// Ends the game entities that are flagged `Destroyed`. The last cleanup of a frame.
+// Ends the game entities that are flagged `Destroyed`. The last cleanup of a frame. On a client, an
+// entity that an event still held names stays, without its view, until that event has found it, as
+// the master's own event found it before the master's cleanup; a battle torn down goes whole.
 class DestroyCleanupSystem : public System {
  public:
   // What a client has to do for its views.
@@ -89,6 +93,10 @@ class DestroyCleanupSystem : public System {
   void Cleanup() override;
 
  private:
+  // The network ids that the held events name, none on the master or as the battle goes.
+  std::unordered_set<int> NamedByHeldEvents() const;
+
+  Contexts& _contexts;
   GameGroup _destroyed;
   Hooks _hooks;
 };

@@ -272,19 +272,19 @@ TowerEffectState ShownMarks(const TowerEffectPrioritiesComponent& pc, TowerEffec
     return IsPrefered(pc, state, buff, slot, other, otherSlot);
   };
   const auto markIf = [](bool shown, TowerEffectState mark) { return shown ? mark : NONE; };
-  // The attack-speed and the crit buff also show when a banner is exactly as strong, so that a tie
-  // still shows one of the two.
-  return (state & kOwnMarks) |
-         markIf(
-             HasFlag(state, CRIT_CHANCE_UP) && !beats(CYBER_BANNER_BOOSTED, 1, CRIT_CHANCE_UP, 0),
-             CRIT_CHANCE_UP) |
-         markIf(beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0), CYBER_BANNER) |
-         markIf(HasFlag(state, ATTACK_SPEED_UP) && !beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0) &&
-                    !beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0),
-                ATTACK_SPEED_UP) |
-         markIf(beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0) ||
-                    beats(CYBER_BANNER_BOOSTED, 1, CRIT_CHANCE_UP, 0),
-                CYBER_BANNER_BOOSTED);
+  const bool crit = beats(CRIT_CHANCE_UP, 0, CYBER_BANNER_BOOSTED, 1);
+  const bool banner = beats(CYBER_BANNER, 0, ATTACK_SPEED_UP, 0);
+  const bool speed = beats(ATTACK_SPEED_UP, 0, CYBER_BANNER, 0) &&
+                     beats(ATTACK_SPEED_UP, 0, CYBER_BANNER_BOOSTED, 0);
+  const bool boosted = beats(CYBER_BANNER_BOOSTED, 0, ATTACK_SPEED_UP, 0) ||
+                       beats(CYBER_BANNER_BOOSTED, 1, CRIT_CHANCE_UP, 0);
+  // A tie hides both rivals' markers. Where that leaves a buff with no marker that stands for it,
+  // the plain buff's shows; where a banner's marker shows anyway, it stands for the tie.
+  const bool tiedSpeed = HasFlag(state, ATTACK_SPEED_UP) && !banner && !boosted;
+  const bool tiedCrit = HasFlag(state, CRIT_CHANCE_UP) && !boosted;
+  return (state & kOwnMarks) | markIf(crit || tiedCrit, CRIT_CHANCE_UP) |
+         markIf(banner, CYBER_BANNER) | markIf(speed || tiedSpeed, ATTACK_SPEED_UP) |
+         markIf(boosted, CYBER_BANNER_BOOSTED);
 }
 
 }  // namespace qx::TowerEffectPrioritiesExtension

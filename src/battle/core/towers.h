@@ -70,7 +70,8 @@ void RemoveTowerEffectPriority(GameEntity& tower, TowerEffectState effect);
 bool IsPrefered(const TowerEffectPrioritiesComponent& pc, TowerEffectState state,
                 TowerEffectState effect, int subIndex, TowerEffectState then, int thenSubIndex);
 // The buffs of `state` whose markers the tower's view shows: of two that share a marker only the
-// stronger, and at equal strength the plain buff's. CHAIN and TYPHOON have none.
+// stronger, and at equal strength the plain buff's, unless a banner's marker shows for its other
+// slot. CHAIN and TYPHOON have none.
 TowerEffectState ShownMarks(const TowerEffectPrioritiesComponent& pc, TowerEffectState state);
 
 }  // namespace TowerEffectPrioritiesExtension

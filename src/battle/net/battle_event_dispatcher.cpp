@@ -522,7 +522,10 @@ void BattleEventDispatcher::OnBatch(Payload batch, const CommandHandler& onOther
 void BattleEventDispatcher::TakeStep(const List<Ref<PacketData>>& packets,
                                      const CommandHandler& onOther) {
   const float due = DueOf(packets);
-  if (IsBehind()) {
+  // The end waits also for a last step of no time, as the master's step that ends the battle may
+  // be, which nothing pending announces.
+  const bool ends = IsAny(packets, {NCommand::BATTLE_END});
+  if (IsBehind() || (ends && !_contexts.game.played.syncsAhead.empty())) {
     Wait(packets, due, onOther);
   } else {
     Apply(packets, due, onOther);
@@ -557,39 +560,44 @@ void BattleEventDispatcher::Wait(const List<Ref<PacketData>>& packets, float due
                                  const CommandHandler& onOther) {
   const float start = _contexts.progress.syncTime().time;
   List<Ref<PacketData>> waiting;
-  const auto keep = [&] {
-    if (!waiting.empty()) {
-      _contexts.game.played.waitingBatches.push_back(
-          {start, [&contexts = _contexts, isCreator = _isCreator, waiting, due] {
-             BattleEventDispatcher(contexts, isCreator).Apply(waiting, due, {});
-           }});
-    }
-  };
+  // The end, which only the caller takes, waits with what came before it.
+  CommandHandler onEnd;
   for (const Ref<PacketData>& packet : packets) {
     Guarded(typeid(*this), [&] {
       if (packet->cmd == NCommand::BATTLE_SYNC) {
         OnPacket(packet->cmd, packet->data.items());
       } else if (packet->cmd == NCommand::BATTLE_COMMAND || FindApplier(packet->cmd)) {
         waiting.push_back(packet);
-      } else {
-        // The end stops the battle where it stands, so all that came before it comes first.
-        if (packet->cmd == NCommand::BATTLE_END) {
-          keep();
-          waiting = {};
-          TakeAllWaiting();
-        }
-        if (onOther) {
-          onOther(packet->cmd, packet->data.items());
-        }
+      } else if (packet->cmd == NCommand::BATTLE_END) {
+        // The battle first plays every step that the master played before it ended.
+        waiting.push_back(packet);
+        onEnd = onOther;
+      } else if (onOther) {
+        onOther(packet->cmd, packet->data.items());
       }
     });
   }
-  keep();
+  if (waiting.empty()) {
+    return;
+  }
+  _contexts.game.played.waitingBatches.push_back(
+      {start, [&contexts = _contexts, isCreator = _isCreator, waiting, due, onEnd] {
+         // The end goes to the caller where it takes the server's commands, and not in the middle
+         // of the frame's steps.
+         const CommandHandler later = [&contexts, onEnd](NCommand cmd, Payload data) {
+           if (onEnd) {
+             contexts.game.played.reachedCommands.push_back(
+                 [onEnd, cmd, bytes = Bytes(data.begin(), data.end())] { onEnd(cmd, bytes); });
+           }
+         };
+         BattleEventDispatcher(contexts, isCreator).Apply(waiting, due, later);
+       }});
 }
 
-void BattleEventDispatcher::TakeAllWaiting() {
-  for (WaitingBatch& batch : std::exchange(_contexts.game.played.waitingBatches, {})) {
-    Guarded(typeid(*this), batch.apply);
+void BattleEventDispatcher::TakeReached() {
+  for (const std::function<void()>& command :
+       std::exchange(_contexts.game.played.reachedCommands, {})) {
+    Guarded(typeid(*this), command);
   }
 }
 

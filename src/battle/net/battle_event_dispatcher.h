@@ -31,8 +31,13 @@ class BattleEventDispatcher {
   // battle has not yet reached the last sync waits, but for its sync and what is not the
   // dispatcher's, until the battle reaches that sync, where the master's step that made it began
   // (see `BattleClock`); a batch of several steps is taken as so many batches, one up to each
-  // sync. A snapshot or a start never waits, and the battle's end brings all that waits before it.
+  // sync. A snapshot or a start never waits, and the battle's end waits as a batch does, so that
+  // the battle plays every step of the master's before it ends.
   void OnBatch(Payload batch, const CommandHandler& onOther = {});
+
+  // Hands to their `onOther` the commands that waited with batches that the battle has since
+  // reached: the battle's end, once the battle has played the master's last step.
+  void TakeReached();
 
   // Only in the game states BATTLE and ANIMATION; in the others, battle events are lost.
   bool takesBattleEvents() const;
@@ -46,7 +51,6 @@ class BattleEventDispatcher {
   float DueOf(const List<Ref<PacketData>>& packets) const;
   void Wait(const List<Ref<PacketData>>& packets, float due, const CommandHandler& onOther);
   void Apply(const List<Ref<PacketData>>& packets, float due, const CommandHandler& onOther);
-  void TakeAllWaiting();
   // False when the command is not the dispatcher's.
   bool OnPacket(NCommand cmd, Payload data);
   // False when the command is nothing that completes a snapshot.

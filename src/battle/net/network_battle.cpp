@@ -48,7 +48,13 @@ List<String> WithOpponent(const List<String>& opponents, const String& id) {
 
 void NetworkController::OnEvent(std::uint8_t code, ByteView payload) {
   if (code == static_cast<std::uint8_t>(NCommand::PACKETS) && !_leaving) {
-    _dispatcher->OnBatch(payload, [this](NCommand cmd, auto data) { OnPacket(cmd, data); });
+    // The battle's end may wait for the battle to play the master's last steps.
+    _dispatcher->OnBatch(payload,
+                         [self = Handle<NetworkController>(this)](NCommand cmd, auto data) {
+                           if (self) {
+                             self->OnPacket(cmd, data);
+                           }
+                         });
   }
 }
 

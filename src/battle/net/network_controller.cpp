@@ -45,6 +45,14 @@ void NetworkController::OnDisable() {
   _rooms->SetListener(nullptr);
 }
 
+void NetworkController::OnUpdate() {
+  // What waited for the battle to reach it, in the order in which it came.
+  if (_dispatcher) {
+    _dispatcher->TakeReached();
+  }
+  _rooms->Poll();
+}
+
 void NetworkController::OnLateUpdate() {
   if (isConnected()) {
     _rooms->Flush();

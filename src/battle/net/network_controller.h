@@ -105,7 +105,7 @@ class NetworkController : public Behaviour, private RoomsListener {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void OnUpdate() override { _rooms->Poll(); }
+  void OnUpdate() override;
   void OnLateUpdate() override;
   void OnAppPause(bool paused) override;
   void OnAppQuit() override { Pause(); }

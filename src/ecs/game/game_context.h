@@ -36,8 +36,9 @@ struct WaitingBatch {
 
 // On a client, how far its battle has played the time that the server has reported: the time that
 // it has reached, the syncs ahead of it, the time at which the frames' shares of the pending time
-// end and at which its current step does, the batches that begin at a sync ahead, and the end of
-// the master's step that made the batch being applied.
+// end and at which its current step does, the batches that begin at a sync ahead, the end of
+// the master's step that made the batch being applied, and the commands that were not the
+// battle's own in the batches that the battle has since reached, for the caller's next turn.
 struct PlayedTime {
   float reached = 0;
   std::deque<float> syncsAhead;
@@ -45,6 +46,7 @@ struct PlayedTime {
   float stepEnd = std::numeric_limits<float>::max();
   std::deque<WaitingBatch> waitingBatches;
   float batchDue = -std::numeric_limits<float>::max();
+  std::deque<std::function<void()>> reachedCommands;
 };
 
 #define QX_CONTEXT(Suffix) Game##Suffix

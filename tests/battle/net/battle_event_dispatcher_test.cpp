@@ -596,6 +596,85 @@ TEST_F(BattleEventDispatcherTest, OnlyACronosTowersMoveIntoTheAbsorbedCellFollow
 }
 
 // A READY that comes before the frame's point lets no held announcement stop the battle after it.
+// A shot brings a monster to 0 in the master's step before the last, the last counts its kill,
+// and the end follows at once. A client that trails plays both steps, and counts the kill, before
+// it takes the end; one that has caught up takes it at once.
+TEST_F(BattleEventDispatcherTest, TheEndComesOnceTheBattleHasPlayedTheMastersLastStep) {
+  constexpr int kNid = 500;
+  constexpr int kFrames = 80;
+  library->globals->syncDivide = 3;
+  BattleStepSystems steps(contexts);
+  int ends = 0;
+  const auto onOther = [&](NCommand cmd, BattleEventDispatcher::Payload) {
+    if (cmd == NCommand::BATTLE_END) {
+      ++ends;
+      EXPECT_EQ(contexts.game.played.reached, 0.75f);
+      EXPECT_EQ(Side::Statistic(contexts, true).normalKill, 1);
+    }
+  };
+  // The end goes to the caller as it takes the server's commands, before the frame's systems.
+  const auto frame = [&] {
+    dispatcher.TakeReached();
+    BattleClock::Advance(contexts, 0);
+    steps.Execute();
+    steps.Cleanup();
+    EndFrame();
+  };
+  Receive({Spawn(kNid), ToPacket(BattleSyncData{0.25f})});
+  frame();
+  Receive({ToPacket(MonsterDamageData{kNid, 1000}), ToPacket(BattleSyncData{0.5f})});
+  Receive({ToPacket(BattleSyncData{0.75f})});
+  Receive({ToPacket(BattleEndData{})}, onOther);
+  EXPECT_EQ(ends, 0);
+  for (int more = 0; more < kFrames && ends == 0; ++more) {
+    frame();
+  }
+  EXPECT_EQ(ends, 1);
+
+  Receive({ToPacket(BattleEndData{})}, onOther);
+  EXPECT_EQ(ends, 2);
+}
+
+// A merge comes at once and an infection by the tower that it retires waits behind a shot's damage
+// in the same step. The frame's cleanup, before the client has played that step, keeps the tower
+// (but not its view) until the infection has found it, as the master's did.
+TEST_F(BattleEventDispatcherTest, AHeldEventFindsTheTowerThatAMergeOfItsStepRetired) {
+  constexpr int kFrom = 400, kTo = 401, kMerged = 402, kTarget = 500;
+  constexpr int kFrames = 80;
+  library->globals->syncDivide = 3;
+  BattleStepSystems steps(contexts);
+  const auto frame = [&] {
+    BattleClock::Advance(contexts, 0);
+    steps.Execute();
+    steps.Cleanup();
+    EndFrame();
+  };
+  Receive({ToPacket(TowerBuildData{kFrom, 1, {0, 0}, true}),
+           ToPacket(TowerBuildData{kTo, 1, {1, 0}, true}), Spawn(kTarget),
+           ToPacket(BattleSyncData{0.25f})});
+  for (int more = 0; more < kFrames && contexts.game.played.reached < 0.25f; ++more) {
+    frame();
+  }
+  ASSERT_EQ(contexts.game.played.reached, 0.25f);
+  Receive({ToPacket(TowerMergeData{kMerged, kFrom, kTo, 1, true}),
+           ToPacket(MonsterDamageData{kTarget, 1}), ToPacket(MonsterInfectData{kTarget, kFrom}),
+           ToPacket(BattleSyncData{0.5f})});
+  frame();
+  ASSERT_LT(contexts.game.played.reached, 0.5f);
+  const GameEntity* retired = Rules::FindByNid(contexts, kFrom);
+  ASSERT_TRUE(retired);
+  const int retiredId = retired->id().value;
+  for (int more = 0; more < kFrames && contexts.game.played.reached < 0.5f; ++more) {
+    frame();
+  }
+  const GameEntity& target = *Rules::FindByNid(contexts, kTarget);
+  ASSERT_TRUE(target.hasInfect());
+  EXPECT_EQ(target.infect().towerId, retiredId);
+  EXPECT_FALSE(Rules::FindByNid(contexts, kFrom));
+  EXPECT_FALSE(Rules::FindByNid(contexts, kTo));
+  EXPECT_TRUE(Rules::FindByNid(contexts, kMerged));
+}
+
 TEST_F(BattleEventDispatcherTest, AnAnnouncementComesBeforeTheReadyThatFollowsIt) {
   Receive({ToPacket(NextBossData{kBoss, true})});
   Receive({ToPacket(NBattleCommandData{NBattleCommand::READY})});

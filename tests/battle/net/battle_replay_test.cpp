@@ -7,6 +7,8 @@
 #include <functional>
 #include <list>
 #include <numeric>
+#include <optional>
+#include <ranges>
 #include <set>
 #include <string_view>
 
@@ -325,7 +327,7 @@ class BattleReplayTest : public SameBattleFixture {
 
   // Plays `battle` as `setup` has it for so many ticks, or to its end, with one rejoin. Gives the
   // player's statistics on the master.
-  StatisticData Play(int ticks, float step = kTick) {
+  virtual StatisticData Play(int ticks, float step = kTick) {
     const BattleType type = battle->type;
     library->globals->syncDivide = syncDivide;
     std::list<FollowingClient> clients;
@@ -727,10 +729,12 @@ class PackedReplayTest : public BattleReplayTest {
     }
   }
 
+  // Players well into their battle.
+  static constexpr int kStartVitalPower = 5000;
+
  private:
   // Long enough for the first boss of every kind of battle.
   static constexpr int kPackedTicks = 960;
-  static constexpr int kStartVitalPower = 5000;
   static constexpr int kSiegeDefenders = 2;
   // The server's step, which no float holds exactly, for long enough for the first boss.
   static constexpr float kServerStep = 1.0f / 30;
@@ -833,6 +837,302 @@ class PackedDivisorReplayTest : public PackedReplayTest {
 QX_EVERY_KIND_OF_PACKED_BATTLE(PackedDivisorReplayTest)
 
 INSTANTIATE_TEST_SUITE_P(, PackedDivisorReplayTest, testing::Range(0, kPackedBattlesOfAKind));
+
+// The game's battles as the game plays them: the master in the server's steps, as the room sends
+// each step's batch, and each client with a latency of its own, which stalls now and then and then
+// brings what it held back at once, in frames of about 1/60 s that divide the pending time by the
+// game's divisor. The room waits for each client's READY after a boss announcement, which the
+// client sends once it has shown the boss; a client that rejoins takes the snapshot, and the
+// batches since come with the room's READY, once its own READY has reached the room. A battle that
+// has not ended by its last tick ends by a forfeit, and BATTLE_END follows the last batch. Each
+// client is compared with the master at the end of every step that it plays, before what the step
+// destroyed goes, and must play every step of the master's from its start or its snapshot to the
+// master's last, take the end only then, and show the master's statistics of both sides.
+class PackedTimingReplayTest : public PackedReplayTest {
+ protected:
+  PackedTimingReplayTest() { syncDivide = library->globals->syncDivide; }
+
+  void SetUp() override {
+    PackedReplayTest::SetUp();
+    ASSERT_GT(syncDivide, 1) << "the game's clients play all that is pending at once";
+  }
+
+  void OnRejoin(const Contexts&, const Restored&) override {}
+
+  // A client and its side of the network.
+  struct Peer {
+    explicit Peer(bool isCreator) : client(isCreator) {}
+
+    FollowingClient client;
+    // The batches on their way, with the times at which they arrive, in order.
+    std::deque<std::pair<double, Bytes>> inbox;
+    double latency = 0;
+    double lastArrival = 0;
+    double stallEnd = 0;
+    double nextFrame = 0;
+    // A rejoined client's READY reaches the room then, and the room sends what it held back.
+    std::optional<double> readyAtRoom;
+    List<Ref<PacketData>> heldBack;
+    // The client shows the announced boss until then, and sends READY.
+    std::optional<double> showsBossUntil;
+    std::optional<double> bossReadyAtRoom;
+    // The index, among the master's syncs, of the next step that it is to play.
+    std::size_t nextStep = 0;
+    bool ended = false;
+  };
+
+  static constexpr double kMostLatency = 0.15;
+  static constexpr double kMostJitter = 0.03;
+  static constexpr int kStallEvery = 150;
+  static constexpr double kMostStall = 1.0;
+  static constexpr int kSlowFrameEvery = 200;
+  static constexpr double kMostBossShown = 1.5;
+  // After the master's end, for all to reach their result; and in all for the boss holds.
+  static constexpr double kMostSecondsToEnd = 30;
+  static constexpr double kMostSecondsHeld = 600;
+
+  StatisticData Play(int ticks, float step) override {
+    library->globals->syncDivide = syncDivide;
+    // Half of them with full boards, whose battles more often end before the last tick.
+    if (GetParam() % 2 == 1) {
+      library->globals->startVitalPower = kStartVitalPower;
+    }
+    PacketsData batch;
+    MasterBattle master(
+        library,
+        {.battle = setup,
+         .seed = random.NextBits(),
+         .playerBuffs = playerBuffs,
+         .enemyBuffs = enemyBuffs},
+        [&](std::uint8_t cmd, Bytes data) {
+          batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
+        });
+    // Drawn apart, so that the battle's own draws stay as they were.
+    Random network{static_cast<std::uint64_t>(GetParam() * 131 + static_cast<int>(battle->type))};
+    std::list<Peer> peers;
+    // The master's syncs, and what it held at each.
+    std::vector<float> syncs;
+    std::map<float, MasterView> views;
+    double now = 0;
+
+    const auto deliver = [&](Peer& peer, const PacketsData& packets) {
+      if (network.Range(0, kStallEvery) == 0) {
+        peer.stallEnd = now + network.Range(0.1f, static_cast<float>(kMostStall));
+      }
+      const double arrival =
+          std::max({now + peer.latency + network.Range(0.0f, static_cast<float>(kMostJitter)),
+                    peer.stallEnd, peer.lastArrival});
+      peer.lastArrival = arrival;
+      peer.inbox.emplace_back(arrival, MPSerializer::Serialize(packets));
+    };
+    const auto send = [&](Peer& peer, const PacketsData& packets) {
+      if (peer.readyAtRoom) {
+        std::ranges::copy(packets.packets, std::back_inserter(peer.heldBack));
+      } else {
+        deliver(peer, packets);
+      }
+    };
+    const auto compareAtEachStep = [&](Peer& peer) {
+      peer.client.onStep = [&, client = &peer.client, at = &peer.nextStep] {
+        const float end = client->contexts.game.played.stepEnd;
+        SCOPED_TRACE(fmt::format("step to {} of the creator {}", end, client->isCreator));
+        ASSERT_LT(*at, syncs.size()) << "a step that the master has not played";
+        ASSERT_EQ(end, syncs[*at]) << "a step of the master's left out or played again";
+        ++*at;
+        ExpectSameBattle(views.at(end), *client);
+      };
+    };
+    const auto onOther = [&](Peer& peer) {
+      return [&, client = &peer.client, ended = &peer.ended](NCommand cmd,
+                                                             BattleEventDispatcher::Payload) {
+        if (cmd != NCommand::BATTLE_END || !client->dispatcher.takesBattleEvents()) {
+          return;
+        }
+        SCOPED_TRACE(fmt::format("end of the creator {}", client->isCreator));
+        EXPECT_EQ(client->contexts.game.played.reached, syncs.back())
+            << "the client ends before the master's last step";
+        for (const bool player : kSides) {
+          const bool local = NetworkExtension::LocalSide(player, client->isCreator);
+          EXPECT_EQ(same_battle::Counts(master.contexts(), player),
+                    same_battle::Counts(client->contexts, local))
+              << "the statistics of side " << player;
+        }
+        client->contexts.global.ReplaceGameState(GameState::RESULT);
+        *ended = true;
+      };
+    };
+    const auto join = [&](bool isCreator) -> Peer& {
+      Peer& peer = peers.emplace_back(isCreator);
+      StartClient(peer.client.contexts, isCreator);
+      peer.latency = network.Range(0.01f, static_cast<float>(kMostLatency));
+      peer.nextFrame = now;
+      peer.nextStep = syncs.size();
+      // At the start, its READY from its first frame in the battle.
+      if (syncs.empty()) {
+        peer.bossReadyAtRoom = now + peer.latency;
+      }
+      compareAtEachStep(peer);
+      return peer;
+    };
+    join(true);
+    if (battle->type != BattleType::CLAN_WAR_SIEGE) {
+      join(false);
+    }
+    const int earliest = EarliestRejoin(ticks);
+    int rejoinTick = ticks;
+    const bool rejoiner = peers.size() == 1 || random.Range(0, 2) == 0;
+    int tick = 0;
+    double nextTick = 0;
+    bool masterDone = false;
+    double endedAt = 0;
+
+    const auto playMastersTick = [&] {
+      SCOPED_TRACE(fmt::format("tick {}", tick));
+      if (master.isHeld()) {
+        const bool allReady = std::ranges::all_of(peers, [&](const Peer& peer) {
+          return peer.bossReadyAtRoom && *peer.bossReadyAtRoom <= now;
+        });
+        if (!allReady) {
+          return;
+        }
+        for (Peer& peer : peers) {
+          peer.bossReadyAtRoom.reset();
+        }
+        batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
+        master.Resume();
+      }
+      if (tick >= earliest && rejoinTick == ticks) {
+        const Restored restored = WhatARejoinRestores(master.contexts());
+        if (tick >= LatestRejoin(ticks) ||
+            IsWorthRejoining(restored, static_cast<float>(tick - earliest) * step)) {
+          rejoinTick = tick;
+          Rejoin(peers, rejoiner, master, join, onOther);
+        }
+      }
+      OnMasterTick(master.contexts());
+      for (const Peer& peer : peers) {
+        MakeAnyInput(master, peer.client.isCreator);
+      }
+      // A forfeit ends the battle between two steps.
+      const bool forfeits = tick >= ticks - 1;
+      if (forfeits) {
+        master.Forfeit(true);
+      } else {
+        master.Tick(step);
+      }
+      OnMasterBatch(batch);
+      if (!forfeits) {
+        syncs.push_back(master.contexts().progress.battleTime().value);
+        views.emplace(syncs.back(), MasterView(master.contexts()));
+      }
+      const PacketsData sent = std::exchange(batch, {});
+      for (Peer& peer : peers) {
+        send(peer, sent);
+      }
+      ++tick;
+      if (master.outcome()) {
+        masterDone = true;
+        endedAt = now;
+        for (Peer& peer : peers) {
+          send(peer, PacketsData{{MPSerializer::ToPacket(BattleEndData{"battle"})}});
+        }
+      }
+    };
+
+    const auto playClientsFrame = [&](Peer& peer) {
+      FollowingClient& client = peer.client;
+      if (peer.readyAtRoom && *peer.readyAtRoom <= now) {
+        peer.readyAtRoom.reset();
+        List<Ref<PacketData>> released{
+            MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY})};
+        std::ranges::copy(std::exchange(peer.heldBack, {}), std::back_inserter(released));
+        deliver(peer, PacketsData{std::move(released)});
+      }
+      client.dispatcher.TakeReached();
+      while (!peer.inbox.empty() && peer.inbox.front().first <= now) {
+        client.dispatcher.OnBatch(peer.inbox.front().second, onOther(peer));
+        peer.inbox.pop_front();
+      }
+      double frame = network.Range(0.8f, 1.25f) / 60;
+      if (network.Range(0, kSlowFrameEvery) == 0) {
+        frame = network.Range(0.1f, 0.25f);
+      }
+      client.PlayFrame(static_cast<float>(frame));
+      peer.nextFrame = now + frame;
+      // The screen shows the boss, and then tells the room that the client is ready.
+      const GameState state = client.contexts.global.gameState().value;
+      if (state == GameState::ANIMATION && !peer.showsBossUntil) {
+        peer.showsBossUntil = now + network.Range(0.2f, static_cast<float>(kMostBossShown));
+      }
+      if (peer.showsBossUntil && *peer.showsBossUntil <= now) {
+        peer.showsBossUntil.reset();
+        client.contexts.global.ReplaceGameState(GameState::WAIT);
+        peer.bossReadyAtRoom = now + peer.latency;
+      }
+    };
+
+    while (!HasFailure()) {
+      if (!masterDone && nextTick <= now) {
+        playMastersTick();
+        nextTick += step;
+      }
+      for (Peer& peer : peers) {
+        if (peer.nextFrame <= now && !HasFailure()) {
+          playClientsFrame(peer);
+        }
+      }
+      if (masterDone && std::ranges::all_of(peers, &Peer::ended)) {
+        break;
+      }
+      if (masterDone && now > endedAt + kMostSecondsToEnd) {
+        ADD_FAILURE() << "a client has not reached the end";
+        break;
+      }
+      if (now > kMostSecondsHeld + 2 * ticks * step) {
+        ADD_FAILURE() << "the battle has not ended";
+        break;
+      }
+      // Until the next of the master's ticks or of a client's frames.
+      double next = masterDone ? std::numeric_limits<double>::max() : std::max(nextTick, now);
+      for (const Peer& peer : peers) {
+        next = std::min(next, peer.nextFrame);
+      }
+      now = std::max(next, now);
+      views.erase(
+          views.begin(),
+          views.lower_bound(std::ranges::min(peers | std::views::transform([&](const Peer& peer) {
+                                               return peer.client.contexts.game.played.reached;
+                                             }))));
+    }
+    for (const Peer& peer : peers) {
+      EXPECT_EQ(peer.nextStep, syncs.size()) << "the creator " << peer.client.isCreator;
+    }
+    const StatisticData& statistic = Side::Statistic(master.contexts(), true);
+    EXPECT_GT(tick, rejoinTick) << "the battle ended before the rejoin";
+    return statistic;
+  }
+
+  // As the room does: the snapshot at once, and the batches since with the room's READY, once the
+  // client's own READY has reached it.
+  template <class Join, class OnOther>
+  void Rejoin(std::list<Peer>& peers, bool isCreator, MasterBattle& master, const Join& join,
+              const OnOther& onOther) {
+    SCOPED_TRACE(fmt::format("rejoin of the creator {}", isCreator));
+    std::erase_if(peers, [&](const Peer& peer) { return peer.client.isCreator == isCreator; });
+    Peer& peer = join(isCreator);
+    peer.client.dispatcher.OnBatch(
+        MPSerializer::Serialize(PacketsData{BattleExtension::RejoinPackets(master.contexts())}),
+        onOther(peer));
+    ExpectSameBattle(master.contexts(), peer.client, {.charges = false, .restored = true});
+    peer.readyAtRoom = peer.nextFrame + 2 * peer.latency;
+    master.SendCronosCharges();
+  }
+};
+
+QX_EVERY_KIND_OF_PACKED_BATTLE(PackedTimingReplayTest)
+
+constexpr int kTimedBattlesOfAKind = 12;
+INSTANTIATE_TEST_SUITE_P(, PackedTimingReplayTest, testing::Range(0, kTimedBattlesOfAKind));
 
 // A battle of the fixture's small library, played by the master and followed by both clients.
 class FollowedBattleTest : public BattleFixture {

@@ -196,6 +196,9 @@ TEST_F(NetworkFlowsTest, AResultThatComesAfterTheConnectionIsLostStillCounts) {
   Await([] { return contexts().profile.tutorial().pvpBattleNum == 1; });
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
   EXPECT_EQ(state(), GameState::NONE);
+  // The first battle's lesson keeps the save back until it ends, which may be as the menu comes.
+  AwaitEvent("Tutorial end");
+  driver().Wait(1);
 
   Boot();
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);

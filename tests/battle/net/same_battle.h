@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "battle/combat/combat_systems.h"
 #include "battle/combat/monster_logic.h"
@@ -23,6 +25,7 @@
 #include "data/battle/lib_defender.h"
 #include "data/restore/battle_restore_data.h"
 #include "data/restore/statistic_data.h"
+#include "data/wire/mp_serializer.h"
 #include "data/wire/room_control.h"
 #include "support/record_differences.h"
 
@@ -57,11 +60,28 @@ class ArrivalsSeen : public System {
   std::set<int>& _arrived;
 };
 
+// Calls `seen`, when set, at the end of each of the master's steps that a client's frame plays.
+class StepsSeen : public System {
+ public:
+  explicit StepsSeen(const std::function<void()>& seen) : _seen(seen) {}
+
+  void Execute() override {
+    if (_seen) {
+      _seen();
+    }
+  }
+
+ private:
+  const std::function<void()>& _seen;
+};
+
 // A client's battle without its views, with the client's own clock and steps.
 struct FollowingClient {
   explicit FollowingClient(bool isCreator) : isCreator(isCreator) {
     systems.Add<AiSystem>(contexts);
-    systems.Add<BattleStepSystems>(contexts).Add<ArrivalsSeen>(contexts, arrivedHere);
+    auto& steps = systems.Add<BattleStepSystems>(contexts);
+    steps.Add<ArrivalsSeen>(contexts, arrivedHere);
+    steps.Add<StepsSeen>(onStep);
     systems.Add<DestroyCleanupSystem>(contexts);
   }
 
@@ -74,6 +94,8 @@ struct FollowingClient {
 
   bool isCreator;
   Contexts contexts;
+  // Sees the client at the end of each step that it plays, before what that step destroyed goes.
+  std::function<void()> onStep;
   Feature systems;
   BattleEventDispatcher dispatcher{contexts, isCreator};
   // The network ids of the bullets that have arrived on the master, and on this client, as far as
@@ -131,17 +153,40 @@ inline auto WalkOf(const GameEntity& monster) {
       static_cast<int>(monster.monsterEffectState().value), logic.logicIndex, logic.logicCycle};
 }
 
-// Each peer sees by itself when a monster has walked off the path, so the other's may be dying.
-inline void ExpectMonstersAreIn(const Contexts& other, bool otherSide, GameGroup monsters) {
+// A monster as a comparison sees it: its side, its health and its walk.
+struct MonsterSeen {
+  int nid = 0;
+  int kind = 0;
+  bool player = false;
+  float health = 0;
+  decltype(WalkOf(std::declval<const GameEntity&>())) walk;
+
+  friend bool operator==(const MonsterSeen&, const MonsterSeen&) = default;
+};
+
+// Those of a side that live on past the peer's cleanup, by network id.
+inline std::map<int, MonsterSeen> MonstersSeen(GameGroup monsters) {
+  std::map<int, MonsterSeen> seen;
   for (const GameEntity& monster : monsters) {
-    const int nid = monster.networkId().value;
-    const GameEntity* twin = Rules::FindByNid(other, nid);
-    ASSERT_TRUE(twin) << "monster " << nid << " at " << monster.pathDistance().value
-                      << (NetworkExtension::IsMaster(other) ? " is not the master's" : " is lost");
-    ASSERT_EQ(twin->isPlayer(), otherSide) << "monster " << nid;
-    ASSERT_EQ(twin->health().current, monster.health().current) << "monster " << nid;
-    ASSERT_EQ(WalkOf(*twin), WalkOf(monster))
-        << "monster " << nid << " of kind " << monster.monster().lib->id;
+    if (!monster.isDestroyed()) {
+      seen[monster.networkId().value] = {monster.networkId().value, monster.monster().lib->id,
+                                         monster.isPlayer(), monster.health().current,
+                                         WalkOf(monster)};
+    }
+  }
+  return seen;
+}
+
+// Each peer sees by itself when a monster has walked off the path, so the other's may be dying.
+inline void ExpectMonstersAreIn(const std::map<int, MonsterSeen>& other, bool otherSide,
+                                bool otherIsMaster, const std::map<int, MonsterSeen>& monsters) {
+  for (const auto& [nid, monster] : monsters) {
+    const auto twin = other.find(nid);
+    ASSERT_NE(twin, other.end()) << "monster " << nid << " at " << std::get<0>(monster.walk)
+                                 << (otherIsMaster ? " is not the master's" : " is lost");
+    ASSERT_EQ(twin->second.player, otherSide) << "monster " << nid;
+    ASSERT_EQ(twin->second.health, monster.health) << "monster " << nid;
+    ASSERT_EQ(twin->second.walk, monster.walk) << "monster " << nid << " of kind " << monster.kind;
   }
 }
 
@@ -204,10 +249,18 @@ inline void AddLeftOut(const FieldRestoreData& side, const Contexts& master,
 // and then been spent: the client drops a rebound whose bullet it no longer holds. So a new bullet
 // of the master is such a rebound when its owner is a bullet that has arrived on the master, and
 // the client did not hold that bullet as the master's batch came, after its last frame.
-inline void AddDroppedRebounds(const Contexts& master, FollowingClient& client) {
+// The network ids of the master's bullets and of their owners.
+inline std::vector<std::pair<int, int>> BulletsOf(const Contexts& master) {
+  std::vector<std::pair<int, int>> bullets;
   for (const GameEntity& bullet : master.game.GetGroup(GameMatcher::Bullet)) {
-    const int nid = bullet.networkId().value;
-    const int owner = bullet.owner().value;
+    bullets.emplace_back(bullet.networkId().value, bullet.owner().value);
+  }
+  return bullets;
+}
+
+inline void AddDroppedRebounds(const std::vector<std::pair<int, int>>& masterBullets,
+                               FollowingClient& client) {
+  for (const auto& [nid, owner] : masterBullets) {
     if (client.seenOnMaster.insert(nid).second && client.arrivedOnMaster.contains(owner) &&
         !client.heldHere.contains(owner)) {
       client.reboundsDropped.insert(nid);
@@ -215,11 +268,17 @@ inline void AddDroppedRebounds(const Contexts& master, FollowingClient& client) 
   }
 }
 
-// What a client holds after its frame, as the master's next batch finds it.
+inline void AddDroppedRebounds(const Contexts& master, FollowingClient& client) {
+  AddDroppedRebounds(BulletsOf(master), client);
+}
+
+// What a client holds after its frame or step, as the master's next batch finds it.
 inline void KeepHeld(const Contexts& contexts, std::set<int>& held) {
   held.clear();
   for (const GameEntity& bullet : contexts.game.GetGroup(GameMatcher::Bullet)) {
-    held.insert(bullet.networkId().value);
+    if (!bullet.isDestroyed()) {
+      held.insert(bullet.networkId().value);
+    }
   }
 }
 
@@ -427,27 +486,58 @@ struct Compared {
   bool restored = false;
 };
 
-inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
+// What a comparison takes of the master as it stands at the end of one of its steps, so that a
+// client that trails it can be compared with it once it has played that step.
+struct MasterView {
+  explicit MasterView(const Contexts& master) : library(&Rules::Library(master)) {
+    using namespace same_battle;
+    for (const bool player : kSides) {
+      totals[player] = Totals(master, player);
+      counts[player] = Counts(master, player);
+      for (const Vec2Int cell : FieldExtension::kCells) {
+        towers[player].push_back(TowerIn(master, cell, player));
+      }
+      monsters[player] = MonstersSeen(Side::Monsters(master, player));
+    }
+    held = MPSerializer::Serialize(*BattleExtension::BattleRestoreSave(master));
+    bullets = BulletsOf(master);
+    AddArrived(master, arrived);
+  }
+
+  const LibraryData* library;
+  std::array<std::array<int, 6>, 2> totals{};
+  std::array<std::array<int, 7>, 2> counts{};
+  std::array<std::vector<std::array<int, 5>>, 2> towers;
+  std::array<std::map<int, same_battle::MonsterSeen>, 2> monsters;
+  // Its snapshot, which each comparison reads anew since it changes what it compares.
+  Bytes held;
+  std::vector<std::pair<int, int>> bullets;
+  std::set<int> arrived;
+};
+
+inline void ExpectSameBattle(const MasterView& master, FollowingClient& client,
                              Compared compared = {}) {
   using namespace same_battle;
   for (const bool player : kSides) {
     SCOPED_TRACE(fmt::format("creator {}, side {}", client.isCreator, player));
     const bool local = NetworkExtension::LocalSide(player, client.isCreator);
-    auto totals = Totals(master, player);
+    auto totals = master.totals[player];
     auto clientTotals = Totals(client.contexts, local);
     if (!compared.charges) {
       totals[kCharges] = clientTotals[kCharges] = 0;
     }
     ASSERT_EQ(totals, clientTotals);
-    ASSERT_EQ(Counts(master, player), Counts(client.contexts, local));
-    for (const Vec2Int cell : FieldExtension::kCells) {
-      ASSERT_EQ(TowerIn(master, cell, player), TowerIn(client.contexts, cell, local));
+    ASSERT_EQ(master.counts[player], Counts(client.contexts, local));
+    for (std::size_t cell = 0; cell < FieldExtension::kCells.size(); ++cell) {
+      ASSERT_EQ(master.towers[player][cell],
+                TowerIn(client.contexts, FieldExtension::kCells[cell], local));
     }
-    ExpectMonstersAreIn(client.contexts, local, Side::Monsters(master, player));
-    ExpectMonstersAreIn(master, player, Side::Monsters(client.contexts, local));
+    const auto clientMonsters = MonstersSeen(Side::Monsters(client.contexts, local));
+    ExpectMonstersAreIn(clientMonsters, local, false, master.monsters[player]);
+    ExpectMonstersAreIn(master.monsters[player], player, true, clientMonsters);
   }
-  AddDroppedRebounds(master, client);
-  const Ref<BattleRestoreData> held = BattleExtension::BattleRestoreSave(master);
+  AddDroppedRebounds(master.bullets, client);
+  const Ref<BattleRestoreData> held = MPSerializer::Deserialize<BattleRestoreData>(master.held);
   const Ref<BattleRestoreData> clientHeld = BattleExtension::BattleRestoreSave(client.contexts);
   for (const bool player : kSides) {
     const Ref<FieldRestoreData>& side = player ? held->player : held->enemy;
@@ -459,10 +549,7 @@ inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
     FieldRestoreData& clientSide = *(local ? clientHeld->player : clientHeld->enemy);
     SeeAsTheCreator(*side, clientSide, client.contexts, client.isCreator, compared.restored);
     for (FieldRestoreData* field : {side.get(), &clientSide}) {
-      PastTheShakes(*field, Rules::Library(master));
-    }
-    if (compared.restored) {
-      AddLeftOut(*side, master, client.restoredWithoutTower);
+      PastTheShakes(*field, *master.library);
     }
     ASSERT_EQ(HoldingDifferences(*side, clientSide, compared.restored,
                                  {client.arrivedOnMaster, client.arrivedHere,
@@ -470,9 +557,22 @@ inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
               std::vector<std::string>{});
   }
   ASSERT_EQ(WaveDifferences(*held, *clientHeld, compared.restored), std::vector<std::string>{});
-  AddArrived(master, client.arrivedOnMaster);
+  client.arrivedOnMaster.insert(master.arrived.begin(), master.arrived.end());
   AddArrived(client.contexts, client.arrivedHere);
   KeepHeld(client.contexts, client.heldHere);
+}
+
+inline void ExpectSameBattle(const Contexts& master, FollowingClient& client,
+                             Compared compared = {}) {
+  if (compared.restored) {
+    const Ref<BattleRestoreData> held = BattleExtension::BattleRestoreSave(master);
+    for (const Ref<FieldRestoreData>& side : {held->player, held->enemy}) {
+      if (side) {
+        same_battle::AddLeftOut(*side, master, client.restoredWithoutTower);
+      }
+    }
+  }
+  ExpectSameBattle(MasterView(master), client, compared);
 }
 
 class SameBattleFixture : public RandomBattleFixture {

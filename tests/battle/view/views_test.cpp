@@ -176,7 +176,8 @@ TEST_F(BattleViewsTest, ATowerAimsAtItsTargetWhileItHasOne) {
 }
 
 // Of an attack-speed buff and a banner only the stronger shows its marker; at equal strength the
-// attack-speed buff's, so that a tie still shows one.
+// attack-speed buff's, so that a tie still shows one, unless the boosted banner's marker shows for
+// its crit, which has no rival here.
 TEST_F(BattleViewsTest, OfTwoSpeedBuffsTheStrongerShowsItsMarkerAndATieShowsTheBuff) {
   using enum TowerEffectState;
   GameEntity& tower = BuildTower({1, 1}, 0, 0);
@@ -191,7 +192,8 @@ TEST_F(BattleViewsTest, OfTwoSpeedBuffsTheStrongerShowsItsMarkerAndATieShowsTheB
       {CYBER_BANNER, 0.1f, 0.3f, false, true},
       {CYBER_BANNER, 0.3f, 0.1f, true, false},
       {CYBER_BANNER_BOOSTED, 0.1f, 0.3f, false, true},
-      {CYBER_BANNER_BOOSTED, 0.2f, 0.2f, true, true},  // its crit has no rival
+      {CYBER_BANNER_BOOSTED, 0.3f, 0.1f, true, true},
+      {CYBER_BANNER_BOOSTED, 0.2f, 0.2f, false, true},
   };
   for (const auto& row : cases) {
     TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, ATTACK_SPEED_UP, row.speed, 0);
@@ -210,25 +212,26 @@ TEST_F(BattleViewsTest, OfTwoSpeedBuffsTheStrongerShowsItsMarkerAndATieShowsTheB
 }
 
 // Of a crit buff and the boosted banner's crit only the stronger shows its marker; at equal
-// strength the crit buff's, so that a tie still shows one. The banner's speed loses to the
-// attack-speed buff here, so that only its crit can show it.
+// strength the crit buff's, so that a tie still shows one, unless the banner's marker shows for its
+// speed.
 TEST_F(BattleViewsTest, OfTwoCritBuffsTheStrongerShowsItsMarkerAndATieShowsTheBuff) {
   using enum TowerEffectState;
   GameEntity& tower = BuildTower({1, 1}, 0, 0);
   Frames();
   const Node& view = NodeOf(tower);
   const struct {
-    float crit, bannerCrit;
+    float crit, bannerCrit, bannerSpeed;
     bool critShown, bannerShown;
   } cases[] = {
-      {0.2f, 0.2f, true, false},
-      {0.1f, 0.3f, false, true},
-      {0.3f, 0.1f, true, false},
+      {0.2f, 0.2f, 0.1f, true, false}, {0.1f, 0.3f, 0.1f, false, true},
+      {0.3f, 0.1f, 0.1f, true, false}, {0.2f, 0.2f, 0.9f, false, true},
+      {0.3f, 0.1f, 0.9f, true, true},
   };
   for (const auto& row : cases) {
     TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, ATTACK_SPEED_UP, 0.5f, 0);
     TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, CRIT_CHANCE_UP, row.crit, 0);
-    TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, CYBER_BANNER_BOOSTED, 0.1f, 0);
+    TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, CYBER_BANNER_BOOSTED,
+                                                           row.bannerSpeed, 0);
     TowerEffectPrioritiesExtension::SetTowerEffectPriority(tower, CYBER_BANNER_BOOSTED,
                                                            row.bannerCrit, 1);
     tower.ReplaceTowerEffectState(ATTACK_SPEED_UP | CRIT_CHANCE_UP | CYBER_BANNER_BOOSTED);
@@ -236,7 +239,7 @@ TEST_F(BattleViewsTest, OfTwoCritBuffsTheStrongerShowsItsMarkerAndATieShowsTheBu
     EXPECT_EQ(Shows(view, "critChanceUp"), row.critShown) << row.crit << " " << row.bannerCrit;
     EXPECT_EQ(Shows(view, "cyberBannerEffectBoosted"), row.bannerShown)
         << row.crit << " " << row.bannerCrit;
-    EXPECT_TRUE(Shows(view, "attackSpeedUp"));
+    EXPECT_EQ(Shows(view, "attackSpeedUp"), row.bannerSpeed < 0.5f) << row.bannerSpeed;
   }
 }
 
