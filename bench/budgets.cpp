@@ -124,12 +124,15 @@ bool ReadRuns(const std::string& path, Runs& runs) {
 }
 
 // The runs of the benchmark named KEY, or KEY followed by its options
-// ("HeavyBattleFrame/min_time:3").
+// ("HeavyBattleFrame/min_time:3", "LibraryIntoRecords/manual_time"), but not by an argument
+// ("TickWithMonsters/800").
 const std::vector<Run>* Find(const Runs& runs, std::string_view key) {
+  const auto isOptions = [](std::string_view rest) {
+    return rest.empty() || (rest[0] == '/' &&
+                            (rest.find(':') != std::string_view::npos || rest.ends_with("_time")));
+  };
   for (const auto& [name, list] : runs) {
-    const std::string_view rest = std::string_view(name).substr(std::min(key.size(), name.size()));
-    if (name.starts_with(key) &&
-        (rest.empty() || (rest[0] == '/' && rest.find(':') != std::string_view::npos))) {
+    if (name.starts_with(key) && isOptions(std::string_view(name).substr(key.size()))) {
       return &list;
     }
   }
@@ -221,7 +224,7 @@ std::vector<Budget> Budgets() {
       {"bot-against-bot battle without views", "500x real time", 500, true, "x",
        Counter("BotAgainstBot", "times_real_time")},
       {"game data into records, over simdjson's bare parse", "4x", 4, false, "x",
-       Ratio("LibraryIntoRecords", "LibraryBareParse")},
+       Counter("LibraryIntoRecords", "over_bare_parse")},
       {"process start to a usable menu, returning player", "1.5 s", 1.5, false, "s",
        Counter("PlayerStartToMenu", "menu_s")},
       {"resident memory, software renderer, 50th battle", "200 MB", 200, false, "MB",

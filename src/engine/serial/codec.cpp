@@ -8,17 +8,6 @@ namespace qx::serial {
 // An integer of any width is copied as the first bytes of a 64-bit one.
 static_assert(std::endian::native == std::endian::little);
 
-namespace {
-
-// The number that is left when `bits` is cut to the type's width.
-Integer Narrowed(const TypeInfo& type, std::uint64_t bits) {
-  const std::size_t spare = 64 - 8 * type.size;
-  return type.isSigned ? Integer::Signed(static_cast<std::int64_t>(bits << spare) >> spare)
-                       : Integer{bits << spare >> spare, false};
-}
-
-}  // namespace
-
 Members MakeMembers(const void* sample, std::string_view names,
                     std::initializer_list<MemberSample> members) {
   const std::vector<std::string_view> keys = SplitNames(names);
@@ -43,13 +32,9 @@ Integer LoadInteger(const TypeInfo& type, const void* value) {
   return Narrowed(type, bits);
 }
 
-void StoreInteger(const TypeInfo& type, void* value, Integer number, const Path& path) {
-  const Integer stored = Narrowed(type, number.bits);
-  if (stored.bits != number.bits || stored.negative != number.negative) [[unlikely]] {
-    path.Fail(fmt::format("{} does not fit {} {}-bit integer", number.ToString(),
-                          type.isSigned ? "a signed" : "an unsigned", 8 * type.size));
-  }
-  std::memcpy(value, &number.bits, type.size);
+void FailToFit(const TypeInfo& type, Integer number, const Path& path) {
+  path.Fail(fmt::format("{} does not fit {} {}-bit integer", number.ToString(),
+                        type.isSigned ? "a signed" : "an unsigned", 8 * type.size));
 }
 
 bool IsNull(const TypeInfo& type, const void* value) {

@@ -127,7 +127,40 @@ class Path {
   std::size_t _depth = 0;
 };
 
-// Fails at `path` when the number does not fit the type.
-void StoreInteger(const TypeInfo& type, void* value, Integer number, const Path& path);
+// The number that is left when `bits` is cut to the type's width.
+inline Integer Narrowed(const TypeInfo& type, std::uint64_t bits) {
+  const std::size_t spare = 64 - 8 * type.size;
+  return type.isSigned ? Integer::Signed(static_cast<std::int64_t>(bits << spare) >> spare)
+                       : Integer{bits << spare >> spare, false};
+}
+
+[[noreturn]] void FailToFit(const TypeInfo& type, Integer number, const Path& path);
+
+// Fails at `path` when the number does not fit the type. In line and by the type's width, since
+// documents hold many numbers and a copy of a width known only at run time is a call.
+inline void StoreInteger(const TypeInfo& type, void* value, Integer number, const Path& path) {
+  const Integer stored = Narrowed(type, number.bits);
+  if (stored.bits != number.bits || stored.negative != number.negative) [[unlikely]] {
+    FailToFit(type, number, path);
+  }
+  const auto store = [&]<class Word>(Word) {
+    const auto word = static_cast<Word>(number.bits);
+    std::memcpy(value, &word, sizeof word);
+  };
+  switch (type.size) {
+    case 1:
+      store(std::uint8_t{});
+      break;
+    case 2:
+      store(std::uint16_t{});
+      break;
+    case 4:
+      store(std::uint32_t{});
+      break;
+    default:
+      store(std::uint64_t{});
+      break;
+  }
+}
 
 }  // namespace qx::serial

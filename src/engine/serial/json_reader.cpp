@@ -323,7 +323,11 @@ class TreeReader {
  public:
   struct GaveUp {};
 
-  static bool CanRead(std::string_view text) { return text.find('\\') == text.npos; }
+  // An empty text holds no value, which the walk names; it may also come without any buffer,
+  // which the parse would copy from.
+  static bool CanRead(std::string_view text) {
+    return !text.empty() && text.find('\\') == text.npos;
+  }
 
   void ReadDocument(std::string_view text, const TypeInfo& type, void* value) {
     if (text.starts_with(kByteOrderMark)) {

@@ -100,6 +100,14 @@ TEST(Json, ErrorsNameThePlace) {
   }
 }
 
+// An empty push frame or decrypted answer comes as a text without any buffer behind it.
+TEST(Json, RefusesAnEmptyTextWithoutABuffer) {
+  EXPECT_THAT([] { Json::Read<Tree>(std::string_view()); }, FailsWith("exactly one value"));
+  EXPECT_THAT([] { Json::Read<Tree>(Bytes()); }, FailsWith("exactly one value"));
+  EXPECT_THAT([] { Json::Value::Parse(std::string_view()); }, FailsWith("exactly one value"));
+  EXPECT_EQ(Json::TryRead<Tree>(Bytes()), nullptr);
+}
+
 TEST(Json, RefusesEveryTruncationAndEndlessNesting) {
   for (std::size_t length = 0; length < kFilled.size(); ++length) {
     EXPECT_THROW(Json::Read<Everything>(kFilled.substr(0, length)), Error) << length;

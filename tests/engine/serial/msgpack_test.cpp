@@ -115,6 +115,13 @@ TEST(MsgPack, ErrorsNameThePlace) {
   }
 }
 
+// An empty frame comes as a span without any buffer behind it.
+TEST(MsgPack, RefusesAnEmptyBufferWithoutBytes) {
+  EXPECT_THAT([] { MsgPack::Read<Everything>(std::span<const std::uint8_t>()); },
+              FailsWith("the root: "));
+  EXPECT_THAT([] { MsgPack::Read<List<int>>(Bytes()); }, FailsWith("the root: "));
+}
+
 TEST(MsgPack, RefusesTruncationForgedCountsAndEndlessNesting) {
   for (std::size_t length = 0; length < kFilled.size(); length += 2) {
     EXPECT_THROW(Read<Everything>(kFilled.substr(0, length)), Error) << length;
