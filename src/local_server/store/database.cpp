@@ -1,6 +1,8 @@
 #include "local_server/store/database.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -112,6 +114,18 @@ std::optional<std::string> QuickCheck(sqlite3* connection) {
   return std::nullopt;
 }
 
+// Whether the last failure of the connection was for want of room on the disk: a write that found
+// none, or the journal's index that could not grow.
+bool FoundNoRoom(sqlite3* connection) {
+  const int code = sqlite3_errcode(connection) & 0xff;
+  return code == SQLITE_FULL || ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) &&
+                                 sqlite3_system_errno(connection) == ENOSPC);
+}
+
+std::string FolderOf(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
+}
+
 // The journal files that SQLite keeps beside a database in WAL mode.
 constexpr std::array kJournalSuffixes{"-wal", "-shm"};
 
@@ -133,6 +147,7 @@ void CheckWhole(const std::string& path) {
     }
   }
   std::optional<std::string> fault;
+  bool noRoom = false;
   {
     sqlite3* opened = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
@@ -143,12 +158,18 @@ void CheckWhole(const std::string& path) {
       sqlite3_db_config(opened, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       fault = QuickCheck(opened);
     }
+    noRoom = fault && FoundNoRoom(opened);
   }
   if (!fault) {
     return;
   }
   for (const std::string& journal : made) {
     std::filesystem::remove(journal, missing);
+  }
+  // Even reading needs room for the journal's index: the file may well be whole.
+  if (noRoom) {
+    throw PathError(PathError::Kind::Folder, FolderOf(path),
+                    fmt::format("Cannot write to {}: {}", FolderOf(path), std::strerror(ENOSPC)));
   }
   throw PathError(PathError::Kind::File, path, fmt::format("{}: {}", path, *fault));
 }
@@ -173,6 +194,9 @@ void Database::Unusable(const std::function<void()>& body) const {
     body();
   } catch (const PathError&) {
     throw;
+  } catch (const DiskFullError& error) {
+    throw PathError(PathError::Kind::Folder, error.folder,
+                    fmt::format("Cannot write to {}: {}", error.folder, std::strerror(ENOSPC)));
   } catch (const Error& error) {
     throw PathError(PathError::Kind::File, _path, error.what());
   }
@@ -221,7 +245,14 @@ std::optional<std::string> Database::Value(std::string_view sql, Parameters para
 }
 
 void Database::Expect(bool succeeded) const {
-  Check(succeeded, "{}: {}", _path, sqlite3_errmsg(_connection.get()));
+  if (succeeded) {
+    return;
+  }
+  const std::string message = fmt::format("{}: {}", _path, sqlite3_errmsg(_connection.get()));
+  if (FoundNoRoom(_connection.get())) {
+    throw DiskFullError(FolderOf(_path), message);
+  }
+  throw Error(message);
 }
 
 Transaction::Transaction(Database& database) : _database(database) {
