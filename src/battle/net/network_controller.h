@@ -81,6 +81,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   void StartTrainingFight(int battleId, const Ref<PlayerInfo>& info, bool mirror);
   // The two ends of a room that is known by its name. A joined one counts as a friend's.
   void CreateBattle(RoomRequest request);
+  // The clock's ticks for a room's name, never those of an earlier name made here.
+  std::int64_t NewRoomStamp();
   void JoinBattle(RoomRequest request);
   // Also gives up a room that is still being sought.
   void LeaveRoom(bool stopSearch);
@@ -140,7 +142,6 @@ class NetworkController : public Behaviour, private RoomsListener {
   void OnPlayerEnteredRoom(const std::string& userId) override;
   bool wantsRoom() const;
   RoomRequest NewRequest(std::string_view kind, int battleId, Ref<PlayerInfo> player);
-  std::int64_t NewRoomStamp();
   void StartAlone(RoomRequest request, bool mirror);
   Routine SearchLeagues(Action onFail, Action onNoPlayers);
   Routine TryLeaguesStage(LeaguesSearchStage stage, Action onFail);

@@ -414,6 +414,11 @@ TEST_F(NetworkFlowsTest, ARoomWhoseNameIsTakenIsMadeUnderAnother) {
     };
   };
   Await(stepping([&] { return twin.inLobby; }));
+  // Within one instant, as of a clan chat's two offers, each name gets a stamp of its own.
+  const std::int64_t stamp = network().NewRoomStamp();
+  EXPECT_GE(stamp, Service<Clock>().Now().ticks());
+  EXPECT_GT(network().NewRoomStamp(), stamp);
+
   const DateTime instant = Service<Clock>().Now().AddSeconds(30);
   const int battleId = LibraryOf(contexts()).pvp->battleId;
   const std::string prefix = fmt::format("test_{}_", std::string_view(RestOf(contexts()).UserId));
