@@ -10,6 +10,7 @@
 #include "local_server/call.h"
 #include "local_server/chat/chat_server.h"
 #include "local_server/chat/clan_membership.h"
+#include "local_server/disk_guard.h"
 #include "local_server/payments/store_service.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rest/rest_api.h"
@@ -65,7 +66,7 @@ struct LocalServer::Parts {
 
   // A normal exit keeps the rooms as they stand.
   ~Parts() {
-    Guarded("keeping the rooms", [this] { KeepRooms(); });
+    GuardedWrite("keeping the rooms", [this] { KeepRooms(); });
   }
 
   // A room that cannot go on as it was is logged and dropped.
@@ -83,7 +84,7 @@ struct LocalServer::Parts {
   void KeepRoomsWhenDue() {
     const DateTime now = backend.clock.UtcNow();
     if (now < lastKeep || now >= lastKeep.AddSeconds(kKeepRoomsSeconds)) {
-      Guarded("keeping the rooms", [this] { KeepRooms(); });
+      GuardedWrite("keeping the rooms", [this] { KeepRooms(); });
     }
   }
 
@@ -136,7 +137,7 @@ struct LocalServer::Parts {
   // come due.
   void Tick() {
     for (const std::string& userId : backend.push.ClaimedUsers()) {
-      Guarded("local server tick", [&] {
+      GuardedWrite("local server tick", [&] {
         Call call(backend);
         call.Push(userId, TcpPacketType::TIME, TcpTime{.time = call.now});
         if (Account* account = call.FindAccount(userId)) {
@@ -152,7 +153,7 @@ struct LocalServer::Parts {
   // Tells the clan mates and the friends of each player who has come online or gone offline.
   void TellPresence() {
     for (const auto& [userId, online] : backend.push.TakePresenceChanges()) {
-      Guarded("local server presence", [&] {
+      GuardedWrite("local server presence", [&] {
         Call call(backend);
         Clans::TellPresence(call, userId, online);
         Friends::TellPresence(call, userId, online);

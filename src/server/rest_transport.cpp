@@ -25,71 +25,36 @@ constexpr int kLoginTimeoutStatus = 440;
 constexpr int kInternalErrorStatus = 500;
 constexpr int kForbiddenStatus = 403;
 constexpr int kTooManyRequestsStatus = 429;
+constexpr int kDiskFullStatus = 507;
 constexpr int kMaxEmptyResends = 3;
 
-// What a failed answer to these paths means beyond the rest. An awaited path holds up the start-up,
-// a relogin or the end of a battle, so its refusal must not pass in silence. A cheat is a
-// developer's call, which a server without cheats forbids: asking again cannot help then.
-enum PathHandling : unsigned { kAwaited = 1, kCheat = 2 };
-
-struct PathRule {
-  std::string_view path;
-  unsigned handling;
+// A developer's call, which a server without cheats forbids: asking again cannot help then.
+constexpr std::string_view kCheatPaths[] = {
+    endpoint::AuthAsUser::kPath,
+    endpoint::ResetProgress::kPath,
+    endpoint::TowerAdd::kPath,
+    endpoint::DefenderAdd::kPath,
+    endpoint::BattlePassActivate::kPath,
+    endpoint::BattlePassAddPoints::kPath,
+    endpoint::PvpSetPoints::kPath,
+    endpoint::CoopAddKeys::kPath,
+    endpoint::CoopAddKeysTake::kPath,
+    endpoint::RatingsCheatPeriod::kPath,
+    endpoint::RatingsCheatUpdate::kPath,
+    endpoint::ClanWarGenDataCheat::kPath,
+    endpoint::ClanWarResetFuel::kPath,
+    endpoint::ClanWarAddPoints::kPath,
+    endpoint::ClanWarDestroyDefenders::kPath,
 };
-
-constexpr PathRule kPathRules[] = {
-    {endpoint::GetSettings::kPath, kAwaited},
-    {endpoint::ConfigsGetVersion::kPath, kAwaited},
-    {endpoint::ConfigsGetData::kPath, kAwaited},
-    {endpoint::PVantorAuth::kPath, kAwaited},
-    {endpoint::AuthAsUser::kPath, kAwaited | kCheat},
-    {endpoint::ResetProgress::kPath, kAwaited | kCheat},
-    {endpoint::GetSave::kPath, kAwaited},
-    {endpoint::SetSaveData::kPath, kAwaited},
-    {endpoint::GetValues::kPath, kAwaited},
-    {endpoint::ConfirmRefresh::kPath, kAwaited},
-    {endpoint::InboxGet::kPath, kAwaited},
-    {endpoint::FriendsGetFriends::kPath, kAwaited},
-    {endpoint::FriendsGetInvites::kPath, kAwaited},
-    {endpoint::ClanGetMyClanFullInfo::kPath, kAwaited},
-    {endpoint::ClanWarGetInfo::kPath, kAwaited},
-    {endpoint::PvpBattleResult::kPath, kAwaited},
-    {endpoint::CoopBattleResult::kPath, kAwaited},
-    {endpoint::LeaguesBattleResult::kPath, kAwaited},
-    {endpoint::ClanWarDuelBattleResult::kPath, kAwaited},
-    {endpoint::ClanWarSiegeBattleResult::kPath, kAwaited},
-    {endpoint::TowerAdd::kPath, kCheat},
-    {endpoint::DefenderAdd::kPath, kCheat},
-    {endpoint::BattlePassActivate::kPath, kCheat},
-    {endpoint::BattlePassAddPoints::kPath, kCheat},
-    {endpoint::PvpSetPoints::kPath, kCheat},
-    {endpoint::CoopAddKeys::kPath, kCheat},
-    {endpoint::CoopAddKeysTake::kPath, kCheat},
-    {endpoint::RatingsCheatPeriod::kPath, kCheat},
-    {endpoint::RatingsCheatUpdate::kPath, kCheat},
-    {endpoint::ClanWarGenDataCheat::kPath, kCheat},
-    {endpoint::ClanWarResetFuel::kPath, kCheat},
-    {endpoint::ClanWarAddPoints::kPath, kCheat},
-    {endpoint::ClanWarDestroyDefenders::kPath, kCheat},
-};
-
-bool IsHandledAs(const RestCall& call, PathHandling handling) {
-  return std::ranges::any_of(kPathRules, [&](const PathRule& rule) {
-    return rule.path == call.path && (rule.handling & handling) != 0;
-  });
-}
 
 // Not from the network context: the first requests go out before it is entered there.
 NetworkController& Rooms() {
   return *BootstrapController::Instance().networkController;
 }
 
-bool IsAwaited(const RestCall& call) {
-  return IsHandledAs(call, kAwaited);
-}
-
 bool IsForbiddenCheat(const RestCall& call, const HttpTransfer& transfer) {
-  return transfer.status == kForbiddenStatus && IsHandledAs(call, kCheat);
+  return transfer.status == kForbiddenStatus &&
+         std::ranges::find(kCheatPaths, call.path) != std::end(kCheatPaths);
 }
 
 bool IsSave(const RestCall& call) {
@@ -164,20 +129,32 @@ void RestTransport::OnProtocolError(const Ref<OpenCall>& call, const HttpTransfe
     Invoke(call->refused);
   } else if (transfer.status == kTooManyRequestsStatus) {
     OfferRetry(call, "str_retry_later_header", RetryLaterText(transfer.body));
+  } else if (transfer.status == kDiskFullStatus) {
+    OnDiskFull(call, transfer);
   } else if (call->refused) {
     _calls.Remove(call);
     Invoke(call->refused);
-  } else if (!refused || IsAwaited(*call)) {
-    ReportServerError(call, transfer.error);
   } else {
-    _calls.Remove(call);
-    if (transfer.status == kInternalErrorStatus) {
-      TellDeveloper(fmt::format("Error {}", transfer.status), call->path);
-    }
+    // Also a call that nothing waits for: the player would otherwise never learn that it failed.
+    ReportServerError(call, transfer.error);
   }
   AnalyticsManager::LogEvent(
       "Rest ProtocolError",
       {{"Url", call->path}, {"Error", transfer.error}, {"Code", transfer.status}});
+}
+
+// The server kept nothing of the call, since its disk is full: the player is told where to make
+// room. A call that ends on a refusal ends so here too, and the player hears why.
+void RestTransport::OnDiskFull(const Ref<OpenCall>& call, const HttpTransfer& transfer) {
+  const std::string folder = DiskFullFolder(transfer.body);
+  if (call->refused) {
+    _calls.Remove(call);
+    SharedUI().networkError->Init({}, "str_disk_full_header",
+                                  Localize("str_disk_full_refused_body", folder), "str_ok");
+    Invoke(call->refused);
+    return;
+  }
+  OfferRetry(call, "str_disk_full_header", Localize("str_disk_full_body", folder));
 }
 
 void RestTransport::OnEmptyAnswer(const Ref<OpenCall>& call) {
@@ -273,6 +250,19 @@ std::string RestTransport::RetryLaterText(const Bytes& body) const {
     return "str_retry_later_body";
   }
   return Localize("str_retry_later_minutes", (seconds + kSecondsPerMinute - 1) / kSecondsPerMinute);
+}
+
+// Where the server keeps its data, as its answer says; a bare answer names the server.
+std::string RestTransport::DiskFullFolder(const Bytes& body) const {
+  try {
+    if (const std::optional<Bytes> json = _cipher.Decrypt(body)) {
+      if (const std::string folder = Json::Read<DiskFullRes>(*json)->folder; !folder.empty()) {
+        return folder;
+      }
+    }
+  } catch (const Error&) {
+  }
+  return Localize("str_disk_full_server");
 }
 
 bool RestTransport::IsWrongSession(const Bytes& body) const {

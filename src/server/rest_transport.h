@@ -51,6 +51,7 @@ class RestTransport {
   Routine Exchange(Ref<OpenCall> call);
   void OnConnectionError(const Ref<OpenCall>& call, const HttpTransfer& transfer);
   void OnProtocolError(const Ref<OpenCall>& call, const HttpTransfer& transfer);
+  void OnDiskFull(const Ref<OpenCall>& call, const HttpTransfer& transfer);
   void OnEmptyAnswer(const Ref<OpenCall>& call);
   void OnAnswer(const Ref<OpenCall>& call, const Bytes& body);
   void AnswerOlderSaves(const OpenCall& save, const Bytes& answer);
@@ -61,6 +62,7 @@ class RestTransport {
   void RetryAll();
 
   std::string RetryLaterText(const Bytes& body) const;
+  std::string DiskFullFolder(const Bytes& body) const;
   bool IsWrongSession(const Bytes& body) const;
   bool IsSuperseded(const OpenCall& call) const;
   bool cheats() const;

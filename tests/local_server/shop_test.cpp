@@ -13,6 +13,8 @@
 #include "data/rest/promo.h"
 #include "data/rest/pvp.h"
 #include "data/store/store_purchase.h"
+#include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 #include "server_test.h"
 #include "support/packed_content.h"
 
@@ -543,8 +545,18 @@ TEST_F(ShopTest, TheReceiptKeyIsTheServersOwnSetting) {
   EXPECT_EQ(Send<PaymentTest>(player, {.parameters = Receipted(pass)}).result, HttpResult::Success);
   EXPECT_EQ(Load(player).pvp->pass, 1);
 
-  Files::Write(settings, "{}");
-  EXPECT_THROW(Restart(), Error);
+  // A damaged or emptied file is the player's to see to, and is left as it was.
+  for (const char* damaged : {"{}", "", "{\"receiptKey\": \"0123\"}", "\x01\xff garbage"}) {
+    Files::Write(settings, damaged);
+    try {
+      Restart();
+      ADD_FAILURE() << "started with settings " << damaged;
+    } catch (const PathError& error) {
+      EXPECT_EQ(error.path, settings);
+      EXPECT_EQ(error.kind, PathError::Kind::File);
+    }
+    EXPECT_EQ(Files::Read(settings), damaged);
+  }
   Files::Write(settings, written);
   Restart();
 }

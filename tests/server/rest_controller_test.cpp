@@ -48,6 +48,8 @@ constexpr char kLibrary[] = "/configs/get";
 constexpr char kSignIn[] = "/account/pvantorAuth";
 constexpr char kNoConnection[] = "No connection";
 constexpr char kServerError[] = "Server trouble";
+constexpr char kDiskFull[] = "The disk is full";
+constexpr char kDiskFullAnswer[] = R"({"status":1,"folder":"/games/quorvex/server"})";
 
 class RestTest : public ConnectionTest {
  protected:
@@ -100,6 +102,10 @@ TEST_F(RestTest, ALostOrSpoiledAnswerIsRetriedAndCreditedOnce) {
       {{.bytes = "garbled"}, 1, kServerError},
       {{.json = "{\"change\":"}, 1, kServerError},
       {{.json = "null"}, 1, kServerError},
+      // Refusals of a call that nothing waits for, which are told too.
+      {{.status = 500, .json = R"({"status":1})"}, 1, kServerError},
+      {{.status = 440, .json = R"({"status":1})"}, 1, kServerError},
+      {{.status = 507, .json = kDiskFullAnswer}, 1, kDiskFull},
   };
   int gold = contexts().profile.gold().value;
   for (auto [fault, times, header] : cases) {
@@ -301,19 +307,34 @@ TEST_F(RestTest, OneRetrySendsEveryFailedRequestAgainUnchanged) {
   }
 }
 
-TEST_F(RestTest, ARefusalIsSilentUnlessTheGameWaitsForTheAnswer) {
+TEST_F(RestTest, ARefusalOfACallThatTheGameWaitsForIsToldToo) {
   proxy.Spoil("/account/getSave", {.status = 500, .json = R"({"status":1})"});
   proxy.Spoil("/inbox/get", {.status = 440, .bytes = "garbled"});
   Start();
   Answer("networkError", kServerError);
   Answer("networkError", kServerError);
   AwaitEvent(kStarted);
+}
 
-  proxy.Spoil(kChangeGold, {.status = 500, .json = R"({"status":1})"});
-  PayGold();
-  driver().Wait(1);
+// The server kept nothing, since its disk is full: the player learns where to make room, and the
+// retry signs in; a call that ends on a refusal ends so, and its player hears why.
+TEST_F(RestTest, AFullDiskIsToldWithTheFolderThatNeedsRoom) {
+  proxy.Spoil(kSignIn, {.status = 507, .json = kDiskFullAnswer});
+  Start();
+  driver().Until("networkError", 30);
+  driver().Expect("networkError/bodyText", "*the disk that holds /games/quorvex/server has*");
+  Answer("networkError", kDiskFull);
+  AwaitEvent(kStarted);
+
+  bool refused = false;
+  proxy.Spoil("/account/resetProgress", {.status = 507, .bytes = "garbled"});
+  rest().ResetProgress({}, [&] { refused = true; });
+  driver().Until("networkError", 30);
+  EXPECT_TRUE(refused);
+  driver().Expect("networkError/bodyText",
+                  "*this could not be done: the disk that holds the server's*");
+  Answer("networkError", kDiskFull);
   driver().Absent("networkError", 0);
-  EXPECT_THAT(totals, IsEmpty());
 }
 
 TEST_F(RestTest, AWrongSessionStaysOnScreenAndEndsThePushChannel) {

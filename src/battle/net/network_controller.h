@@ -31,6 +31,8 @@ struct RoomRequest {
   bool noReward = false;
   bool mirror = false;  // a bot is a copy of the player
   bool rejoin = false;  // into a battle that was interrupted
+  // The name was made here from the clock, so that another one serves as well.
+  bool ownName = false;
   Action failAction;
   Action succesAction;
 };
@@ -79,6 +81,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   void StartTrainingFight(int battleId, const Ref<PlayerInfo>& info, bool mirror);
   // The two ends of a room that is known by its name. A joined one counts as a friend's.
   void CreateBattle(RoomRequest request);
+  // The clock's ticks for a room's name, never those of an earlier name made here.
+  std::int64_t NewRoomStamp();
   void JoinBattle(RoomRequest request);
   // Also gives up a room that is still being sought.
   void LeaveRoom(bool stopSearch);
@@ -137,7 +141,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void OnJoinRandomFailed(RoomRefusal reason, const std::string& message) override;
   void OnPlayerEnteredRoom(const std::string& userId) override;
   bool wantsRoom() const;
-  RoomRequest NewRequest(std::string_view kind, int battleId, Ref<PlayerInfo> player) const;
+  RoomRequest NewRequest(std::string_view kind, int battleId, Ref<PlayerInfo> player);
   void StartAlone(RoomRequest request, bool mirror);
   Routine SearchLeagues(Action onFail, Action onNoPlayers);
   Routine TryLeaguesStage(LeaguesSearchStage stage, Action onFail);
@@ -185,7 +189,9 @@ class NetworkController : public Behaviour, private RoomsListener {
   Ref<PlayerInfo> _attackedUser;
   List<Ref<DefenderProfile>> _defenders;
   bool _roomCreate = false;
-  bool _leaving = false;  // from leaving a room until the master server is reached
+  int _renames = 0;                 // of the room being created, whose name was taken
+  std::int64_t _lastRoomStamp = 0;  // the clock's ticks in the newest name made here
+  bool _leaving = false;            // from leaving a room until the master server is reached
 
   RoutineHandle _leaguesRoutine;
   RoutineHandle _restoreRoutine;

@@ -1,4 +1,6 @@
 // The controller's rooms: finding, creating, joining and leaving one, and getting back into it.
+#include <algorithm>
+
 #include "battle/core/network_extension.h"
 #include "battle/net/battle_start.h"
 #include "battle/net/network_controller.h"
@@ -30,6 +32,9 @@ constexpr char kFriendSetting[] = "pause_friend";
 constexpr char kNoRewardSetting[] = "pause_no_reward";
 
 constexpr float kLastStageRoundSeconds = 5;
+// Another client of the player's, started at the same instant, may have taken a name that was made
+// here; one taken again and again is no clash.
+constexpr int kMostRenames = 3;
 constexpr float kRejoinDelaySeconds = 1;
 
 // Two players who search in step would each keep waiting in a room of their own.
@@ -39,6 +44,25 @@ float Jittered(float seconds) {
 
 void WaitForRoom(Contexts& contexts, bool waiting) {
   GlobalExtension::SetWaiting(contexts.global, WaitingSource::ROOM, waiting);
+}
+
+// What the player reads when a room cannot be made, by the service's reason.
+std::string_view CreateRefusalText(RoomRefusal reason) {
+  switch (reason) {
+    case RoomRefusal::NAME_TAKEN:
+      return "str_create_room_fail_taken";
+    case RoomRefusal::IN_A_ROOM:
+      return "str_create_room_fail_in_a_room";
+    case RoomRefusal::NOT_SIGNED_IN:
+      return "str_create_room_fail_signed_out";
+    default:
+      return "str_create_room_fail_body";
+  }
+}
+
+// The name with a new stamp in the place of its last part.
+std::string Restamped(std::string_view name, std::int64_t stamp) {
+  return fmt::format("{}{}", name.substr(0, name.rfind('_') + 1), stamp);
 }
 
 void BattleMatchEvent(const RoomRequest& request, BattleType type) {
@@ -54,11 +78,19 @@ void BattleMatchEvent(const RoomRequest& request, BattleType type) {
 }  // namespace
 
 RoomRequest NetworkController::NewRequest(std::string_view kind, int battleId,
-                                          Ref<PlayerInfo> player) const {
+                                          Ref<PlayerInfo> player) {
   return {.roomName = fmt::format("{}_{}_{}", kind, std::string_view(RestOf(*_contexts).UserId),
-                                  Service<Clock>().Now().ticks()),
+                                  NewRoomStamp()),
           .battleId = battleId,
-          .player = std::move(player)};
+          .player = std::move(player),
+          .ownName = true};
+}
+
+// The clock's ticks, but never those of an earlier name: two starts within one tick of a coarse
+// clock would make the same name.
+std::int64_t NetworkController::NewRoomStamp() {
+  _lastRoomStamp = std::max(Service<Clock>().Now().ticks(), _lastRoomStamp + 1);
+  return _lastRoomStamp;
 }
 
 void NetworkController::StartPvPBattle(Action onFail, bool bot) {
@@ -151,6 +183,7 @@ void NetworkController::InitRoom(RoomRequest request) {
   _lbattle = battle;
   _request = std::move(request);
   _roomCreate = false;
+  _renames = 0;
   NBattleId = {};
   RememberRoom(_request.roomName);
   BattleMatchEvent(_request, battle->type);
@@ -224,9 +257,17 @@ void NetworkController::OnPlayerEnteredRoom(const std::string& userId) {
   }
 }
 
-void NetworkController::OnCreateRoomFailed(RoomRefusal, const std::string& message) {
+void NetworkController::OnCreateRoomFailed(RoomRefusal reason, const std::string&) {
+  if (reason == RoomRefusal::NAME_TAKEN && _request.ownName && _renames < kMostRenames &&
+      wantsRoom()) {
+    ++_renames;
+    _request.roomName = Restamped(_request.roomName, NewRoomStamp());
+    RememberRoom(_request.roomName);
+    CreateRoom();
+    return;
+  }
   WaitForRoom(*_contexts, false);
-  SharedUI().info->Init({}, "OnCreateRoomFailed", message, "str_yes");
+  SharedUI().info->Init({}, "str_create_room_fail_header", CreateRefusalText(reason), "str_ok");
 }
 
 void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&) {

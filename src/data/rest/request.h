@@ -46,4 +46,12 @@ struct RetryLaterRes {
 };
 QX_JSON(RetryLaterRes, status, retryIn);
 
+// The body of an answer that the server could not store because its disk is full (HTTP 507):
+// nothing of the request was kept, and the same request may come again once there is room.
+struct DiskFullRes {
+  std::int32_t status = 0;  // a `CommandStatus`
+  String folder;            // where the server keeps its data
+};
+QX_JSON(DiskFullRes, status, folder);
+
 }  // namespace qx

@@ -1,5 +1,6 @@
 #include "engine/storage/files.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -70,8 +71,13 @@ static void WriteWithMode(const std::string& path, ByteView content, mode_t mode
   const std::string draft = fmt::format("{}.{}.tmp", path, gettid());
   const Descriptor file(open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
   if (!file || !WriteAll(file, content.text()) || rename(draft.c_str(), path.c_str()) != 0) {
+    const int number = errno;
     const std::string reason = LastSystemError();
     unlink(draft.c_str());
+    if (number == ENOSPC) {
+      throw DiskFullError(fs::absolute(path).parent_path(),
+                          fmt::format("Cannot write {}: {}", path, reason));
+    }
     Fail("Cannot write {}: {}", path, reason);
   }
 }

@@ -19,4 +19,14 @@ class PathError : public Error {
   std::string path;
 };
 
+// A write that found no room left on the disk of `folder`, of which nothing was kept: the
+// machine's fault rather than the program's.
+class DiskFullError : public Error {
+ public:
+  DiskFullError(std::string folder, const std::string& message)
+      : Error(message), folder(std::move(folder)) {}
+
+  std::string folder;
+};
+
 }  // namespace qx

@@ -25,6 +25,7 @@
 #include "local_server/battle/battle_journal.h"
 #include "local_server/battle/battle_rejoin.h"
 #include "local_server/battle/battle_results.h"
+#include "local_server/disk_guard.h"
 #include "local_server/rules/clan_wars.h"
 #include "local_server/rules/clans.h"
 
@@ -572,7 +573,7 @@ class BattleRoom final : public RoomLogic {
     const bool awaitsItsPlayer =
         isLesson() && _creator.phase == Phase::Absent && !_creator.isUnpaid;
     if (!_isSettled && !awaitsItsPlayer && _settleWait <= 0) {
-      _isSettled = Guarded("battle result", [this] { Settle(); });
+      _isSettled = GuardedWrite("battle result", [this] { Settle(); });
       _settleWait = kSettleRetrySeconds;
     }
   }

@@ -6,7 +6,9 @@
 #include "engine/crypto/crypto.h"
 #include "engine/serial/json.h"
 #include "engine/serial/json_value.h"
+#include "engine/storage/descriptor.h"
 #include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 #include "engine/text/text.h"
 #include "local_server/backend.h"
 #include "local_server/call.h"
@@ -45,11 +47,26 @@ std::string Signature(std::string_view key, std::string_view product,
 std::string LoadKey(const std::string& dataDir) {
   const std::string path = dataDir + "/" + kSettingsFile;
   if (!Files::Exists(path)) {
-    Files::WritePrivate(path, Json::Write(Settings{Crypto::ToHex(Crypto::RandomBytes(kKeyBytes))}));
+    try {
+      Files::WritePrivate(path,
+                          Json::Write(Settings{Crypto::ToHex(Crypto::RandomBytes(kKeyBytes))}));
+    } catch (const Error& error) {
+      // A full disk, most likely: the folder is what the player has to see to.
+      throw PathError(PathError::Kind::Folder, dataDir, error.what());
+    }
   }
-  const Ref<Settings> settings = Json::TryRead<Settings>(Files::Read(path));
-  Check(settings && settings->receiptKey.size() >= 2 * kKeyBytes,
-        "{} holds no receiptKey of at least {} characters", path, 2 * kKeyBytes);
+  // The player has to see to such a file, as to a damaged database: it is left as it is.
+  const std::optional<std::string> text = Files::TryRead(path);
+  if (!text) {
+    throw PathError(PathError::Kind::File, path,
+                    fmt::format("Cannot read {}: {}", path, LastSystemError()));
+  }
+  const Ref<Settings> settings = Json::TryRead<Settings>(*text);
+  if (!settings || settings->receiptKey.size() < 2 * kKeyBytes) {
+    throw PathError(
+        PathError::Kind::File, path,
+        fmt::format("{}: holds no receiptKey of at least {} characters", path, 2 * kKeyBytes));
+  }
   return settings->receiptKey;
 }
 

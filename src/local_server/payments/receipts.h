@@ -18,7 +18,8 @@ namespace Receipts {
 inline constexpr char kSettingsFile[] = "settings.json";
 
 // The key of the settings file in `dataDir`, which the first start writes with a new one. A file
-// without a usable key is an error, since a key made anew would disown the receipts of the old.
+// without a usable key is a `PathError` of it, and is left as it is, since a key made anew would
+// disown the receipts of the old.
 std::string LoadKey(const std::string& dataDir);
 
 // The receipt of a purchase of the store's `product` that the store made at `time` (Unix

@@ -46,6 +46,8 @@ std::string_view ReasonOf(HttpStatus status) {
       return "Too Many Requests";
     case HttpStatus::Unavailable:
       return "Service Unavailable";
+    case HttpStatus::InsufficientStorage:
+      return "Insufficient Storage";
   }
   return "";
 }

@@ -26,6 +26,7 @@ enum class HttpStatus {
   WrongSession = 440,
   ServerError = 500,
   Unavailable = 503,
+  InsufficientStorage = 507,
 };
 
 struct HttpCall {

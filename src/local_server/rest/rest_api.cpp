@@ -1,5 +1,7 @@
 #include "local_server/rest/rest_api.h"
 
+#include "engine/base/log.h"
+#include "engine/storage/path_error.h"
 #include "local_server/backend.h"
 #include "local_server/rest/features.h"
 #include "local_server/rules/account_openings.h"
@@ -56,6 +58,13 @@ HttpAnswer RestApi::Answer(const HttpCall& request) {
             _cipher.Encrypt(Json::Write(RetryLaterRes{
                 .status = static_cast<std::int32_t>(CommandStatus::Error),
                 .retryIn = static_cast<std::int32_t>(std::max<std::int64_t>(seconds, 1))}))};
+  } catch (const DiskFullError& error) {
+    // Nothing of the call was kept; the client tells the player where to make room.
+    Log::Warning("local server {}: {}", request.path, error.what());
+    return {
+        HttpStatus::InsufficientStorage,
+        _cipher.Encrypt(Json::Write(DiskFullRes{
+            .status = static_cast<std::int32_t>(CommandStatus::Error), .folder = error.folder}))};
   } catch (const std::exception& error) {
     LogFailure("local server " + request.path, error);
     return Refuse(HttpStatus::ServerError);

@@ -31,7 +31,8 @@ class Database {
   // The first column of the first row.
   std::optional<std::string> Value(std::string_view sql, Parameters parameters = {});
 
-  // Runs `body`, in which an `Error` means that the file cannot be used: a `PathError` of it.
+  // Runs `body`, in which an `Error` means that the file cannot be used: a `PathError` of it, or
+  // of its folder when its disk is full. Elsewhere a full disk throws a `DiskFullError`.
   void Unusable(const std::function<void()>& body) const;
 
  private:

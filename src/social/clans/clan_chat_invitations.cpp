@@ -106,8 +106,12 @@ bool IsPending(const Contexts& contexts) {
 }
 
 std::string Create(Contexts& contexts, BattleType type) {
-  const std::string roomId = RoomId(type, RestOf(contexts).UserId, Service<Clock>().Now().ticks());
-  if (NetworkController* network = NetworkOf(contexts)) {
+  NetworkController* network = NetworkOf(contexts);
+  // Two offers within one tick of a coarse clock would name one room.
+  const std::string roomId =
+      RoomId(type, RestOf(contexts).UserId,
+             network != nullptr ? network->NewRoomStamp() : Service<Clock>().Now().ticks());
+  if (network != nullptr) {
     network->CreateBattle({.roomName = String(roomId),
                            .mode = NetworkBattleMode::OPPONENT,
                            .battleId = BattleIdOf(contexts, type),

@@ -404,6 +404,58 @@ struct Rival : RoomsListener {
   bool hasEnded = false;
 };
 
+// The game run twice on one account, whose two clients start a battle at one instant: the second
+// room to be made takes a name of its own. A room that cannot be made is told in the player's
+// words.
+TEST_F(NetworkFlowsTest, ARoomWhoseNameIsTakenIsMadeUnderAnother) {
+  BootPastTheFirstBattle();
+  Rival twin(driver().clock(), OwnLogin(), LibraryOf(contexts()));
+  const auto stepping = [&](const std::function<bool()>& done) {
+    return [&twin, done] {
+      twin.Poll();
+      return done();
+    };
+  };
+  Await(stepping([&] { return twin.inLobby; }));
+  // Within one instant, as of a clan chat's two offers, each name gets a stamp of its own.
+  const std::int64_t stamp = network().NewRoomStamp();
+  EXPECT_GE(stamp, Service<Clock>().Now().ticks());
+  EXPECT_GT(network().NewRoomStamp(), stamp);
+
+  const DateTime instant = Service<Clock>().Now().AddSeconds(30);
+  const int battleId = LibraryOf(contexts()).pvp->battleId;
+  const std::string prefix = fmt::format("test_{}_", std::string_view(RestOf(contexts()).UserId));
+  twin.Host(fmt::format("{}{}_{}", prefix, instant.ticks(), network().Version()), battleId);
+  Await(stepping([&] { return twin.isSetUp; }));
+  driver().clock().Set(Service<Clock>().ToUtc(instant));
+  ASSERT_EQ(Service<Clock>().Now().ticks(), instant.ticks());
+
+  network().StartTrainingFight(battleId,
+                               ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP), true);
+  Await(stepping([] { return state() == GameState::BATTLE; }));
+  const std::string room = Service<Settings>().GetString("room");
+  EXPECT_TRUE(room.starts_with(prefix)) << room;
+  EXPECT_NE(room, fmt::format("{}{}_{}", prefix, instant.ticks(), network().Version()));
+  Surrender();
+  AwaitState(GameState::LOOSE);
+  LeaveResult();
+
+  // A friend's code is the room's name, which the friend joins: it is not changed.
+  twin.isSetUp = twin.inLobby = false;
+  twin.rooms.LeaveRoom();
+  Await(stepping([&] { return twin.inLobby; }));
+  twin.Host("pvpTAKEN77_" + network().Version(), battleId);
+  Await(stepping([&] { return twin.isSetUp; }));
+  network().CreateBattle({.roomName = "pvpTAKEN77",
+                          .battleId = battleId,
+                          .player = ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP),
+                          .friend_ = true});
+  driver().Until("info", 30);
+  driver().Expect("info/headerText", "No battle room");
+  driver().Expect("info/bodyText", "A battle room of this name is open already.*");
+  EXPECT_FALSE(HasFlag(global().waiting().value, WaitingSource::ROOM));
+}
+
 TEST_F(NetworkFlowsTest, TwoPlayersMeetInPvp) {
   BootPastTheFirstBattle();
   const RoomsLogin login = SignInAnother("rival");
