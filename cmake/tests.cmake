@@ -100,6 +100,13 @@ add_test(NAME kills_takes
                  ${PROJECT_BINARY_DIR}/kills_takes)
 set_tests_properties(kills_takes PROPERTIES TIMEOUT 900)
 
+# A new player's game killed at moments of the first battle's lesson, which begins anew at the next
+# start, unpaid.
+add_test(NAME kills_lesson
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_lesson_kill $<TARGET_FILE:quorvex-drive>
+                 ${PROJECT_BINARY_DIR}/kills_lesson)
+set_tests_properties(kills_lesson PROPERTIES TIMEOUT 600)
+
 # Both players of a PvP battle killed in its middle, started again and paused: each rejoined screen
 # shows the master's whole board.
 add_test(NAME rejoins

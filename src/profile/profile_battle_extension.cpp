@@ -14,6 +14,7 @@
 #include "profile/battle_end_event.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "ui/menu/tutorial_system.h"
 
 namespace qx::ProfileBattleExtension {
 namespace {
@@ -187,6 +188,7 @@ void TutorialUpdate(Contexts& contexts, BattleType battleType) {
   } else if (battleType == BattleType::COOP) {
     ++contexts.profile.tutorial().coopBattleNum;
   }
+  TutorialSystem::OnBattleResult();
   Save(contexts);
 }
 

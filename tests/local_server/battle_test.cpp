@@ -90,6 +90,54 @@ TEST_F(BattleServer, TwoPlayersStartTogetherAndTheOneWhoStaysAwayLoses) {
   EXPECT_EQ(Load(me->player).pvp->wins, 1);
 }
 
+// A client closed as its search found the match is away before the battle has begun for it, still
+// at its start or at the first boss's announcement: the battle waits for it there, within the
+// seat's time, and goes on when it is back.
+TEST_F(BattleServer, APlayerGoneBeforeTheBattleBeganForItFindsItWaitingAtItsStart) {
+  for (const bool atTheFirstBoss : {false, true}) {
+    SCOPED_TRACE(atTheFirstBoss ? "at the first boss" : "before READY");
+    Enter(atTheFirstBoss ? "creator 2" : "creator 1");
+    Graduate();
+    Client& creator = *me;
+    OpenRoom(kPvpBattle);
+    CatchUp();
+    Enter(atTheFirstBoss ? "joiner 2" : "joiner 1");
+    Graduate();
+    Client& joiner = *me;
+    me->link->Send(RoomsProtocol::JoinRandom{"C0 == 1"});
+    StartAsJoiner(creator);
+    if (atTheFirstBoss) {
+      Say(NBattleCommandData{NBattleCommand::READY});
+      me = &creator;
+      GetReady();
+      me = &joiner;
+      Await(NEXT_BOSS);
+    }
+    joiner.link->Close();
+    me = &creator;
+    Say(NBattleCommandData{NBattleCommand::READY});
+    CatchUp();
+    creator.heard.clear();
+    // Most of the seat's time, which an empty board played on would not outlast.
+    const int steps = kSeatKeptMs / 1000 * 9 / 10;
+    for (int step = 0; step < steps; ++step) {
+      clock.Advance(TimeSpan::FromSeconds(1) - kPoll);
+      Step();
+    }
+    EXPECT_TRUE(creator.heard[BATTLE_COMMAND].empty());
+    EXPECT_TRUE(creator.heard[BATTLE_SYNC].empty());
+    EXPECT_TRUE(creator.heard[BATTLE_END].empty());
+
+    me = &joiner;
+    me->roomName = creator.roomName;
+    Rejoin();
+    GetReady();
+    me = &creator;
+    Await(BATTLE_COMMAND);
+    EXPECT_LT(Await<BattleSyncData>().time, 1);
+  }
+}
+
 TEST_F(BattleServer, ARoomIsSetUpOnlyForTheBattleThatItIsFoundBy) {
   CreateRoom(kPvpBattle);
   {

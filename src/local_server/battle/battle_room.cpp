@@ -36,6 +36,8 @@ constexpr float kStepSeconds = 1.0f / 30;
 // A longer gap between two polls is not played: the machine slept, or its clock was set.
 constexpr double kMostSecondsPerPoll = 1;
 constexpr double kReadyTimeoutSeconds = 15;
+// The battle time in which a player has not yet had a moment to build.
+constexpr float kOpeningSeconds = 1;
 // Between two tries to pay a result that could not be paid.
 constexpr double kSettleRetrySeconds = 5;
 // What one member may ask of a running battle. Our client sends an input for a tap or a drag, each
@@ -187,6 +189,12 @@ class BattleRoom final : public RoomLogic {
     if (seat == &_creator && reason == AwayReason::LeftRoom && !_battle) {
       Close();
       _room.EndOnceDeserted();
+    }
+    // Gone before the battle has begun for it, as a client closed while its search found a match:
+    // its board stands empty, and played on it would lose long before the seat's time is up. The
+    // battle waits at its start for the player, or until the seat is lost.
+    if (_battle && !hasBegun() && !_battle->outcome()) {
+      HoldForReturn();
     }
   }
 
@@ -489,7 +497,8 @@ class BattleRoom final : public RoomLogic {
   }
 
   void ReleaseWhenReady(double elapsed) {
-    if (Rules::IsRunning(_battle->contexts()) || _isHeldForReturn) {
+    // A battle held for its players is over once a seat is lost, and those who wait are told.
+    if (Rules::IsRunning(_battle->contexts()) || (_isHeldForReturn && !_battle->outcome())) {
       return;
     }
     _waited += elapsed;
@@ -614,6 +623,24 @@ class BattleRoom final : public RoomLogic {
     return after;
   }
 
+  // As a boss holds it: those who play wait for the server's READY again.
+  void HoldForReturn() {
+    _isHeldForReturn = true;
+    if (!_battle->isHeld()) {
+      _journal->Hold();
+    }
+    for (Seat* seat : _seats) {
+      if (seat->phase == Phase::Playing) {
+        AwaitReady(*seat);
+      }
+    }
+  }
+
+  // Past its start and the first boss's announcement, whose holds leave no time to build.
+  bool hasBegun() const {
+    return _battle->contexts().progress.battleTime().value >= kOpeningSeconds;
+  }
+
   // A beginner's first battle, which its client begins anew after a restart and never rejoins.
   bool isLesson() const { return _isTutorial && _battleNum == 0 && _lib->type == BattleType::PVP; }
 
@@ -701,7 +728,7 @@ class BattleRoom final : public RoomLogic {
   bool _isSettled = false;
   double _settleWait = 0;  // in seconds, before the next try to settle
   bool _chargesAreDue = false;
-  // Restored after a restart, until a player comes back.
+  // Restored after a restart, or left before it began, until a player comes back.
   bool _isHeldForReturn = false;
 
   DateTime _lastPoll;

@@ -121,22 +121,33 @@ void RegimeSelectionPopup::ShowSelection() {
 }
 
 void RegimeSelectionPopup::OnPvP() {
-  contexts().profile.ReplaceMenuBattleType(MenuBattleType::PVP);
+  Choose(MenuBattleType::PVP);
   OnClose();
 }
 
 void RegimeSelectionPopup::OnCoop() {
-  contexts().profile.ReplaceMenuBattleType(MenuBattleType::COOP);
+  Choose(MenuBattleType::COOP);
   OnClose();
 }
 
 void RegimeSelectionPopup::OnCoopClan() {
   if (inClan()) {
-    contexts().profile.ReplaceMenuBattleType(MenuBattleType::COOP_CLAN);
+    Choose(MenuBattleType::COOP_CLAN);
   } else {
     contexts().global.ReplaceMoveToClan(false, false);
   }
   OnClose();
+}
+
+// Saved at once: the mode shown on the battle tab is the one that the next start, after a close or
+// a kill, offers too.
+void RegimeSelectionPopup::Choose(MenuBattleType mode) {
+  ProfileContext& profile = contexts().profile;
+  const bool changed = profile.menuBattleType().value != mode;
+  profile.ReplaceMenuBattleType(mode);
+  if (changed) {
+    ProfileExtension::Save(contexts());
+  }
 }
 
 bool RegimeSelectionPopup::inClan() const {

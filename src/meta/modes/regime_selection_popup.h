@@ -2,6 +2,7 @@
 // the battle pass and the clan premium give each. The choice is the profile's `MenuBattleType`.
 #pragma once
 
+#include "data/save/menu_battle_type.h"
 #include "ecs/profile/profile_context.h"
 #include "ui/framework/popup_controller.h"
 
@@ -59,6 +60,7 @@ class RegimeSelectionPopup : public PopupController,
   void RefreshClanPremiumBonus(bool refreshInfo);
   void RefreshBonusInfo();
   const LibBattlePassSeason* Season() const;
+  void Choose(MenuBattleType mode);
   bool inClan() const;
 
   Handle<Button> _backButton;

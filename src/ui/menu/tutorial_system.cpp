@@ -64,6 +64,12 @@ void TutorialSystem::Execute() {
   if (!_contexts.profile.hasTutorial()) {
     return;
   }
+  // A battle begins while the one that finished a tutorial never had its result: that battle is
+  // played again, and its tutorial with it.
+  if (!_finishedInBattle.empty() && _contexts.global.hasTutorialBattleStart()) {
+    _finishedInBattle = List<int>::Empty();
+    _fresh = true;
+  }
   if (_fresh) {
     FindPending();
   }
@@ -104,7 +110,22 @@ bool TutorialSystem::IsTutorialCompleted(const Contexts& contexts) {
 void TutorialSystem::ResetTutorial() {
   if (_instance) {
     _instance->Drop();
+    _instance->_finishedInBattle = List<int>::Empty();
     _instance->_fresh = true;
+  }
+}
+
+void TutorialSystem::OnBattleResult() {
+  if (!_instance || _instance->_finishedInBattle.empty()) {
+    return;
+  }
+  TutorialSystem& system = *_instance;
+  for (const int id : List<int>(system._finishedInBattle)) {
+    system.Record(id);
+  }
+  system._finishedInBattle = List<int>::Empty();
+  if (system._pending.empty()) {
+    StopTutorial(system._contexts);
   }
 }
 
@@ -119,6 +140,7 @@ void TutorialSystem::SkipTutorials() {
   }
   // The running tutorial's suspension goes first, or the save below would not be sent.
   system.Drop();
+  system._finishedInBattle = List<int>::Empty();
   List<int> all = List<int>::Empty();
   for (const Ref<LibTutorial>& tutorial : LibraryTutorials(contexts)) {
     if (tutorial) {
@@ -212,7 +234,25 @@ void TutorialSystem::Start(const Ref<LibTutorial>& tutorial) {
 void TutorialSystem::Finish() {
   const Ref<LibTutorial> finished = _current;
   Drop();
-  Complete(*finished, "Tutorial end");
+  const GlobalContext& global = _contexts.global;
+  const bool battleRuns = global.hasSceneState() &&
+                          global.sceneState().value == SceneState::BATTLE &&
+                          global.hasGameState() && global.gameState().value != GameState::WIN &&
+                          global.gameState().value != GameState::LOOSE;
+  if (battleRuns) {
+    FinishAfterResult(*finished);
+  } else {
+    Complete(*finished, "Tutorial end");
+  }
+}
+
+// Done for this battle, and recorded once its result is in; until then no save carries it.
+void TutorialSystem::FinishAfterResult(const LibTutorial& tutorial) {
+  _pending.RemoveAll([&](const Ref<LibTutorial>& pending) { return pending->id == tutorial.id; });
+  if (!_finishedInBattle.Contains(tutorial.id)) {
+    _finishedInBattle.push_back(tutorial.id);
+  }
+  Announce("Tutorial end", tutorial);
 }
 
 void TutorialSystem::Drop() {
@@ -227,13 +267,7 @@ void TutorialSystem::Drop() {
 
 // Recorded and saved at once, so that a tutorial is never shown twice.
 void TutorialSystem::Complete(const LibTutorial& tutorial, std::string_view event) {
-  List<int>& completed = _contexts.profile.tutorial().completedTutorials;
-  if (completed.isNull()) {
-    completed = List<int>::Empty();
-  }
-  if (!completed.Contains(tutorial.id)) {
-    completed.push_back(tutorial.id);
-  }
+  Record(tutorial.id);
   const bool wasPending = _pending.RemoveAll([&](const Ref<LibTutorial>& pending) {
     return pending->id == tutorial.id;
   }) > 0;
@@ -241,6 +275,16 @@ void TutorialSystem::Complete(const LibTutorial& tutorial, std::string_view even
   ProfileExtension::Save(_contexts);
   if (wasPending && _pending.empty()) {
     StopTutorial(_contexts);
+  }
+}
+
+void TutorialSystem::Record(int id) {
+  List<int>& completed = _contexts.profile.tutorial().completedTutorials;
+  if (completed.isNull()) {
+    completed = List<int>::Empty();
+  }
+  if (!completed.Contains(id)) {
+    completed.push_back(id);
   }
 }
 

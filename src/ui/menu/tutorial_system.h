@@ -31,6 +31,9 @@ class TutorialSystem : public System {
   // The skip buttons: records every tutorial of the library as done and saves, drops the running
   // one, and lets the battle go on.
   static void SkipTutorials();
+  // A battle's result has been taken: the tutorials that the battle finished are recorded now, with
+  // the result's own save.
+  static void OnBattleResult();
   // Stops or restarts the monsters, and tells the battle server.
   static void TimePause(NetworkContext& network, GameContext& game, GlobalContext& global,
                         bool pause);
@@ -50,6 +53,8 @@ class TutorialSystem : public System {
   void Finish();
   void Drop();
   void Complete(const LibTutorial& tutorial, std::string_view event);
+  void Record(int id);
+  void FinishAfterResult(const LibTutorial& tutorial);
   void HideViews();
   static void StopTutorial(const Contexts& contexts);
 
@@ -60,6 +65,9 @@ class TutorialSystem : public System {
   List<Ref<LibTutorial>> _pending = List<Ref<LibTutorial>>::Empty();
   Ref<LibTutorial> _current;
   int _stepIndex = 0;
+  // Tutorials finished inside a battle whose result has not come yet. A battle left before its end
+  // is begun anew at the next start, with its lesson, so they are recorded only with the result.
+  List<int> _finishedInBattle = List<int>::Empty();
 };
 
 }  // namespace qx

@@ -55,7 +55,7 @@ class TutorialTest : public testing::Test {
     system.Cleanup();
   }
 
-  const List<int>& completed() { return contexts.profile.tutorial().completedTutorials; }
+  List<int>& completed() { return contexts.profile.tutorial().completedTutorials; }
   int saveLock() { return contexts.global.saveEnabled().value; }
 
   Ref<LibraryData> library = MakeRef<LibraryData>();
@@ -172,14 +172,60 @@ TEST_F(TutorialTest, StepsRunInOrderAndSkippedOnesDoNothing) {
   Frame();
   EXPECT_EQ(contexts.progress.enemyVitalPower().value, 105);
   EXPECT_FALSE(TutorialSystem::IsTutorial());
-  EXPECT_EQ(completed(), (List<int>{1}));
   EXPECT_EQ(saveLock(), 0);
+  // Finished in a battle that runs on: recorded with the battle's result.
+  EXPECT_TRUE(completed().empty());
+  Frame();
+  EXPECT_FALSE(TutorialSystem::IsTutorial());
+  contexts.global.ReplaceGameState(GameState::WIN);
+  TutorialSystem::OnBattleResult();
+  EXPECT_EQ(completed(), (List<int>{1}));
 
   // The second, with no steps, ends where it starts.
   Frame();
   EXPECT_EQ(completed(), (List<int>{1, 2}));
   EXPECT_EQ(saveLock(), 0);
   EXPECT_TRUE(TutorialSystem::IsTutorialCompleted(contexts));
+}
+
+// A battle left before its result is begun anew, and the tutorial that it finished with it.
+TEST_F(TutorialTest, ATutorialFinishedInABattleLeftBeforeItsEndComesAgain) {
+  using enum ConditionType;
+  library->tutorials = {Tutorial(1, {Step(TutorialStepType::NOTHING, Condition(DIALOG_WAIT))},
+                                 Condition(BATTLE_START, {0}))};
+  const auto playToTheLastStep = [&] {
+    contexts.global.SetTutorialBattleStart(BattleType::PVP);
+    Frame();
+    ASSERT_TRUE(TutorialSystem::IsTutorial());
+    contexts.global.SetTutorialDialogEnd(true);
+    Frame();
+    ASSERT_FALSE(TutorialSystem::IsTutorial());
+  };
+  contexts.global.ReplaceGameState(GameState::BATTLE);
+  playToTheLastStep();
+  EXPECT_TRUE(completed().empty());
+  EXPECT_EQ(saveLock(), 0);
+  // Nothing starts it again within its battle.
+  Frame();
+  EXPECT_FALSE(TutorialSystem::IsTutorial());
+
+  // The next battle is its battle again.
+  playToTheLastStep();
+  EXPECT_TRUE(completed().empty());
+  TutorialSystem::OnBattleResult();
+  EXPECT_EQ(completed(), (List<int>{1}));
+  TutorialSystem::OnBattleResult();
+  EXPECT_EQ(completed(), (List<int>{1}));
+  contexts.global.SetTutorialBattleStart(BattleType::PVP);
+  Frame();
+  EXPECT_FALSE(TutorialSystem::IsTutorial());
+
+  // Outside a running battle, as after its result, the end is recorded at once.
+  completed() = List<int>::Empty();
+  TutorialSystem::ResetTutorial();
+  contexts.global.ReplaceGameState(GameState::WIN);
+  playToTheLastStep();
+  EXPECT_EQ(completed(), (List<int>{1}));
 }
 
 TEST_F(TutorialTest, ASkippedTutorialIsDoneWithoutStartingAndNothingStartsOffline) {
