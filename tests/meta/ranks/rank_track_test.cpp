@@ -6,6 +6,7 @@
 #include "data/battle/lib_modes.h"
 #include "data/battle/lib_tower.h"
 #include "data/meta/lib_currency.h"
+#include "engine/text/string_hash.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -323,6 +324,19 @@ TEST_F(RankTrackTest, ARankIconShowsTheTowersThatItsRankUnlocksInTheirOrder) {
   EXPECT_LE(body.max().x, screen.max().x);
   EXPECT_NEAR(Find<RectTransform>("bubbleArrowTransform").screenRect().center().x,
               icon.screenRect().center().x, 1);
+
+  // A text stands for the rank of its hash.
+  bubble.OnClose();
+  driver().Wait(0.5f);
+  LibraryOf(contexts())
+      .globals->towerUnlocks.push_back(Share(
+          LibTowerUnlock{.id = static_cast<std::uint16_t>(towers[1]), .rank = StringHash("rank")}));
+  bubble.Init("rank", icon);
+  driver().Wait(0.5f);
+  ASSERT_TRUE(bubble.isOpen());
+  ASSERT_EQ(driver().FindAll("RankTower/myImage").size(), 1u);
+  EXPECT_EQ(Find<Image>("RankTower/myImage").sprite(),
+            SpritesAsset::GetSprite(LibraryOf(contexts()).GetTower(towers[1])->icon));
 
   driver().Tap("RankTower");
   driver().Until("TowerInfoPopup", 5);
