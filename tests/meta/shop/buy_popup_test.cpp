@@ -66,7 +66,7 @@ TEST_F(BuyPopupTest, EachKindOfItemHasItsViewAndTheHeaderAsksToConfirm) {
       {nullptr,
        "bodyPanel",
        "Buy",
-       {{"bodyText", "Ready to buy? The shop sells more gold and crystals."}}},
+       {{"bodyText", "Buy now?"}}},
       {MakeCurrency(GOLD, 500), "goldPanel", "Confirm purchase", {{"goldText", "500 gold"}}},
       {MakeCurrency(EMOJI, 1, emoji), "emojiView", "Confirm purchase", {}},
       {MakeCurrency(BOARD, 1, board),
