@@ -235,15 +235,28 @@ TEST_F(RankTrackTest, EveryCardHoldsWhatItShowsAndTheLockShadesWholeCards) {
     }
   };
   checkCards();
-  // The shaded cards are those from `first` to `last`.
+  // The shaded cards are those from `first` to `last`, each with its padlock in a corner, clear of
+  // the reward in its middle.
   const auto checkShade = [&](int first, int last) {
     const Node& shade = *FindClosed<PvpRewardsPopup>().node().Find("lockShade");
     ASSERT_TRUE(shade.activeInTree());
     const Rect shaded = shade.Require<RectTransform>().screenRect();
+    std::vector<Rect> padlocks;
+    FindClosed<PvpRewardsPopup>().node().Walk([&](Node& node) {
+      const Image* image = node.Get<Image>();
+      if (node.activeInTree() && image && image->sprite() == SpritesAsset::GetSprite("icon_lock")) {
+        padlocks.push_back(node.Require<RectTransform>().screenRect());
+      }
+    });
     for (const Handle<PvpRewardItem>& item : panel.rewardItems()) {
-      const Rect card = item->node().Find("payedReward")->Require<RectTransform>().screenRect();
+      const Node& payed = *item->node().Find("payedReward");
+      const Rect card = payed.Require<RectTransform>().screenRect();
       if (item->index() >= first && item->index() <= last) {
         EXPECT_TRUE(within(card, shaded)) << item->index();
+        EXPECT_TRUE(payed.Find("lockIcon")->activeInTree()) << item->index();
+        for (const Rect& padlock : padlocks) {
+          EXPECT_FALSE(padlock.Contains(card.center())) << item->index();
+        }
       } else {
         EXPECT_FALSE(card.Overlaps(shaded)) << item->index();
       }
