@@ -39,6 +39,21 @@ TEST_F(DailyBonusPopupTest, ARefusedTakeIsGivenBackAndThePlayerHearsWhy) {
   EXPECT_EQ(bonus->step, 1);
 }
 
+// The amount that a take brought stays long enough to be read, for gold as for crystals.
+TEST_F(DailyBonusPopupTest, TheAmountOfATakeStaysInSightForAWhile) {
+  EnterMenu();
+  driver().Tap("dailyBonusButton");
+  driver().Until("DailyBonusItem[1]", Driver::kPatience);
+  for (const char* item : {"DailyBonusItem[0]", "DailyBonusItem[1]"}) {
+    SCOPED_TRACE(item);
+    driver().Tap(item);
+    driver().Expect("notificationText", "You got *!");
+    driver().Wait(1.5f);
+    driver().Expect("notificationText", "You got *!");
+    driver().Absent("notificationText", 2);
+  }
+}
+
 // The banner of a bonus spent for the day stays on its card, clear of the card beside it.
 TEST_F(DailyBonusPopupTest, ASpentBonusSaysSoOnItsOwnCard) {
   EnterMenu();
