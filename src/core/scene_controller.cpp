@@ -8,4 +8,8 @@ QX_BEHAVIOUR(SceneController);
 QX_BEHAVIOUR(MainMenuController);
 QX_BEHAVIOUR(CameraController);
 
+void SceneController::OnEnable() {
+  BackController::Instance().AddBelowItsParts(*this);
+}
+
 }  // namespace qx

@@ -6,7 +6,11 @@
 
 namespace qx {
 
-class SceneController : public BackHandler {};
+class SceneController : public BackHandler {
+ protected:
+  // Under the popups of its scene, also those that open as the scene comes up.
+  void OnEnable() override;
+};
 
 // The root of the main menu's scene.
 class MainMenuController : public SceneController {};

@@ -335,6 +335,32 @@ TEST_F(BattleServer, WhatHappensWhileAPlayerWaitsReachesItJustAfterTheServersRea
   }
 }
 
+// The board is up before the battle goes on: what the player builds meanwhile is built once it
+// does, and only then.
+TEST_F(BattleServer, BuildsWhileTheBattleWaitsForItsStartAreBuiltOnceItGoesOn) {
+  Graduate();
+  MeetBot(kPvpBattle);
+  Say(InputTowerBuildData{});
+  Say(InputTowerBuildData{});
+  CatchUp();
+  EXPECT_TRUE(me->heard[TOWER_BUILD].empty());
+  GetReady();
+  CatchUp();
+  const auto builds = AllHeard<TowerBuildData>();
+  const auto own = std::ranges::count_if(builds, [](const auto& build) { return build.player; });
+  EXPECT_EQ(own, 2);
+  // A build that waits for a boss waits with it.
+  Await(NEXT_BOSS);
+  me->heard.clear();
+  Say(InputTowerBuildData{});
+  CatchUp();
+  EXPECT_TRUE(me->heard[TOWER_BUILD].empty());
+  GetReady();
+  CatchUp();
+  const auto later = AllHeard<TowerBuildData>();
+  EXPECT_EQ(std::ranges::count_if(later, [](const auto& build) { return build.player; }), 1);
+}
+
 TEST_F(BattleServer, APlayerWhoIsLateWithReadyHearsTheWholeBattleAfterIt) {
   Graduate();
   MeetBot(kPvpBattle);

@@ -525,6 +525,42 @@ TEST_F(BattleResultTest, ACoopResultWithoutThePlayerStillCounts) {
   EXPECT_EQ(profile().tutorial().coopBattleNum, 1);
 }
 
+// The player's own co-op standing sets the profile's; without it the profile keeps its own, while
+// the battle pass moves and the answer is kept for the battle's end window.
+TEST_F(BattleResultTest, ACoopResultSetsTheStandingThatItsOwnEntryHolds) {
+  const std::string me = RestOf(contexts()).UserId;
+  const auto standing = [&] {
+    return std::vector<int>{profile().coopKeys().value,       profile().coopKeysTake().value,
+                            profile().coopBestWave().value,   profile().gold().value,
+                            profile().crystal().value,        profile().coopFireBoost().value,
+                            profile().pvpBpPointsTake().value};
+  };
+  const std::vector<int> before = standing();
+  const SaveCoop after{.keys = 41, .keysTake = 42, .bestWave = 43, .fire = !before[5]};
+  for (const bool withData : {false, true}) {
+    SCOPED_TRACE(withData ? "with its standing" : "without its standing");
+    const auto result = MakeRef<CoopBattleResult>();
+    const auto own = MakeRef<CoopUserInfo>();
+    own->userId = me;
+    own->gold = 901;
+    own->crystal = 902;
+    own->bpPointsTake = 903;
+    if (withData) {
+      own->data = Share(after);
+    }
+    const auto partner = MakeRef<CoopUserInfo>();
+    partner->userId = "partner";
+    partner->data = Share(SaveCoop{.keys = 7});
+    result->users = {partner, own};
+    result->battlePassChanges = {Share(BattlePassChange{.userId = me, .level = withData ? 5 : 4})};
+    ProfileBattleExtension::OnCoopBattleResult(contexts(), result);
+    EXPECT_EQ(profile().battlePassLevel().value, withData ? 5 : 4);
+    EXPECT_EQ(contexts().progress.coopBattleResult().value, result);
+    const std::vector<int> set{41, 42, 43, 901, 902, after.fire, 903};
+    EXPECT_EQ(standing(), withData ? set : before);
+  }
+}
+
 TEST_F(BattleResultTest, ALeagueWinCountsTheTowersThatReachedEachGrade) {
   ProgressContext& progress = contexts().progress;
   int id = 900;

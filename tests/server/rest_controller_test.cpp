@@ -234,8 +234,8 @@ TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
       // The clan that was just made; another clan may be gone, which its popup shows.
       {"/clan/getClanFullInfo", "{}", R"({"clanFullInfo":{}})",
        [&] { rest().ClanGetClanFullInfo("clan", count, /*created=*/true); }},
-      {"/coop/battleResult", R"({"users":[{"userId":"u"}],"wave":3})",
-       R"({"users":[{"data":{}},{"data":{}}]})", [&] { rest().CoopBattleResult("battle", count); }},
+      {"/coop/battleResult", R"({"users":[null],"wave":3})", R"({"users":[{"userId":"u"}]})",
+       [&] { rest().CoopBattleResult("battle", count); }},
       {"/leagues/battleResult", R"({"winner":{},"looser":{},"loose":{}})",
        R"({"winner":{},"looser":{},"win":{},"loose":{}})",
        [&] { rest().LeaguesBattleResult("battle", count); }},
@@ -288,8 +288,14 @@ TEST_F(RestTest, AnAnswerThatLeavesOutWhatWasDoneIsAskedAgain) {
   proxy.Spoil("/clan/getClanFullInfo", {.json = "{}"});
   rest().ClanGetClanFullInfo(
       "gone", [&](const Ref<ClanGetClanFullInfoRes>& res) { answers += !res->clanFullInfo; });
+  // And a co-op result whose players leave out their co-op standing, which the profile does
+  // without and the clan chat's viewer needs not.
+  proxy.Spoil("/coop/battleResult", {.json = R"({"users":[{"userId":"u"},{"userId":"v"}]})"});
+  rest().CoopBattleResult("battle", [&](const Ref<CoopBattleResult>& res) {
+    answers += res->users.count() == 2 && !res->users[0]->data;
+  });
   driver().Wait(1);
-  EXPECT_EQ(answers, 5);
+  EXPECT_EQ(answers, 6);
   driver().Absent("networkError", 0);
 }
 

@@ -57,10 +57,11 @@ struct CoopBattleResult : BattleResult {
   bool noReward = false;
   List<Ref<CoopUserInfo>> users;
   std::int32_t wave = 0;
-  // Both players, each with the co-op standing that the battle left, which the profile takes.
+  // The players, whom every reader looks through by user id. A player's co-op standing (`data`)
+  // may be absent: the profile then keeps its own, and a shared result has no need of it.
   bool HasItsRecords() const {
     return !users.empty() &&
-           users.FindIndex([](const Ref<CoopUserInfo>& user) { return !user || !user->data; }) < 0;
+           users.FindIndex([](const Ref<CoopUserInfo>& user) { return !user; }) < 0;
   }
 };
 QX_JSON(CoopBattleResult, libBattleId, battleId, friend_, noReward, users, wave, battlePassChanges,

@@ -47,6 +47,8 @@ constexpr double kInputsPerSecond = 30;
 constexpr double kMostInputsAtOnce = 2 * kInputsPerSecond;
 // For a player who does not say READY: a few minutes of a busy battle.
 constexpr std::size_t kMostHeldPackets = 20000;
+// What both players may do on a board that waits, a burst of taps each.
+constexpr std::size_t kMostHeldInputs = 2 * static_cast<std::size_t>(kMostInputsAtOnce);
 constexpr std::size_t kBattleIdBytes = 12;
 // The lobby properties that hold the library battle id and the creator's user id.
 constexpr char kBattleProperty[] = "C0";
@@ -80,6 +82,30 @@ struct Seat {
   // What the battle has said since the seat began to wait, which its client would drop before the
   // server's READY.
   std::vector<Ref<PacketData>> afterReady;
+};
+
+// The inputs that change a board, which the battle refuses while it waits.
+bool IsBoardInput(NCommand command) {
+  switch (command) {
+    case NCommand::INPUT_TOWER_BUILD:
+    case NCommand::INPUT_TOWER_GRADE_UP:
+    case NCommand::INPUT_TOWER_MERGE:
+    case NCommand::INPUT_TOWER_CASTLING:
+    case NCommand::INPUT_TOWER_JOKER:
+    case NCommand::INPUT_TOWER_ASSASIN:
+    case NCommand::INPUT_TOWER_SUPPLEMENT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An input that waits for the battle to go on.
+struct HeldInput {
+  bool player = false;
+  bool mayCheat = false;
+  NCommand command{};
+  Bytes payload;
 };
 
 // A seat as a restart must find it: who has it, as whom the battle began, and whether the battle
@@ -262,8 +288,27 @@ class BattleRoom final : public RoomLogic {
         }
         if (seat->inputs >= 1) {
           seat->inputs -= 1;
-          _journal->Input(seat == &_creator, command, payload, _backend.cheats || _isTutorial);
+          TakeInput(*seat, command, payload);
         }
+    }
+  }
+
+  // A board that is up waits for its start, or for a boss, until every player is ready. What a
+  // player does on it meanwhile is done once the battle goes on, instead of being refused while
+  // the screen shows the player's vital power and the build button as in play.
+  void TakeInput(const Seat& seat, NCommand command, ByteView payload) {
+    const bool player = &seat == &_creator;
+    const bool mayCheat = _backend.cheats || _isTutorial;
+    if (!IsBoardInput(command) || Rules::IsRunning(_battle->contexts()) || _battle->outcome()) {
+      _journal->Input(player, command, payload, mayCheat);
+    } else if (_heldInputs.size() < kMostHeldInputs) {
+      _heldInputs.push_back({player, mayCheat, command, payload.ToBytes()});
+    }
+  }
+
+  void PlayHeldInputs() {
+    for (const HeldInput& input : std::exchange(_heldInputs, {})) {
+      _journal->Input(input.player, input.command, input.payload, input.mayCheat);
     }
   }
 
@@ -516,6 +561,7 @@ class BattleRoom final : public RoomLogic {
       }
     }
     _journal->Resume();
+    PlayHeldInputs();
     _chargesAreDue |= anyRestored;
     SendChargesWhenDue();
     Flush();
@@ -730,6 +776,7 @@ class BattleRoom final : public RoomLogic {
   bool _chargesAreDue = false;
   // Restored after a restart, or left before it began, until a player comes back.
   bool _isHeldForReturn = false;
+  std::vector<HeldInput> _heldInputs;
 
   DateTime _lastPoll;
   // In seconds: for an opponent or for READY, and what the next steps have yet to play.

@@ -7,6 +7,7 @@
 #include "data/battle/library_data.h"
 #include "data/player/tower_profile.h"
 #include "engine/math/scalar.h"
+#include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -92,6 +93,10 @@ void PvpRankTowersBubble::Init(int rank, const RectTransform& rect) {
   PointAt(rect.screenRect());
   SetActive(false);
   Show();
+}
+
+void PvpRankTowersBubble::Init(std::string_view rank, const RectTransform& rect) {
+  Init(StringHash(rank), rect);
 }
 
 // Above the icon, inside the window; cut to the window's width and centred when it is wider.

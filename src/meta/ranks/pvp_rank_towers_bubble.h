@@ -3,6 +3,7 @@
 // 1, and a rank that unlocks nothing, show no bubble.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/canvas.h"
@@ -42,6 +43,8 @@ class PvpRankTowersBubble : public PopupController {
 
   // `rect` is the tapped rank icon's button.
   void Init(int rank, const RectTransform& rect);
+  // The same with the text's hash, the one that keys the sprites, as the rank.
+  void Init(std::string_view rank, const RectTransform& rect);
   void OnClose();
   void OnBack() override { OnClose(); }
 

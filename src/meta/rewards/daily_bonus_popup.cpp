@@ -42,13 +42,16 @@ bool NextIsFree(const DailyBonusProfile& bonus) {
   return bonus.step < TakesPerDay(bonus) && !bonus.lib->priceVideo[bonus.step];
 }
 
+// Long enough to read the amount while the coins fly.
+constexpr float kAmountToastSeconds = 2;
+
 // The amount of a take is a surprise until it is in: the toast tells it.
 void TellAmount(const LibCurrency& reward) {
   const char* key = reward.type == GOLD      ? "str_daily_bonus_gold_taken"
                     : reward.type == CRYSTAL ? "str_daily_bonus_crystals_taken"
                                              : nullptr;
   if (key != nullptr) {
-    SharedUI().notification->Init(Format(Localize(key), reward.value));
+    SharedUI().notification->Init(Format(Localize(key), reward.value), kAmountToastSeconds);
   }
 }
 

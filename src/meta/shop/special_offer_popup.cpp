@@ -26,8 +26,8 @@ constexpr int kSpacedAwards = 2;
 
 QX_BEHAVIOUR(SpecialOfferPopup);
 QX_FIELDS(SpecialOfferPopup, PopupController, _buyButton, _backImage, _closeButton, _rewardPrefab,
-          _addPrefab, _rewardsTransform, _priceText, _chestOpenInfoPopup, _benefit, _normalTimer,
-          _specialTimer, _fakeAdd);
+          _addPrefab, _rewardsTransform, _priceText, _chestOpenInfoPopup, _headerText, _benefit,
+          _normalTimer, _specialTimer, _fakeAdd);
 
 void SpecialOfferPopup::OnCreate() {
   _closeButton->onClick.Connect(this, &SpecialOfferPopup::OnClose);
@@ -42,6 +42,12 @@ void SpecialOfferPopup::Init(Contexts& contexts, Ref<OfferDisplayed> offerd, Act
   const LibraryData& library = LibraryOf(contexts);
   _lib = library.GetOffer(_offer->id);
   Check(_lib != nullptr, "No offer {}", _offer->id);
+  // The pack's own name heads its page; one without a title is a plain special offer.
+  if (_lib->title != 0) {
+    _headerText->Set(_lib->title);
+  } else {
+    _headerText->Set("str_offer_special");
+  }
   _benefit->Set(_lib->benefit);
   _normalTimer->SetActive(!_lib->special);
   _specialTimer->SetActive(_lib->special);

@@ -42,6 +42,7 @@ class SpecialOfferPopup : public PopupController {
   Handle<Node> _rewardsTransform;
   Handle<Label> _priceText;
   Handle<ChestOpenInfoPopup> _chestOpenInfoPopup;
+  Handle<LocalizationText> _headerText;
   Handle<LocalizationText> _benefit;
   Handle<Node> _normalTimer, _specialTimer;
   Template _fakeAdd;

@@ -49,9 +49,9 @@ void ClanInviteView::Run(const ClanRequestAction& action) const {
 
 // The list
 
-QX_BEHAVIOUR(InvitesViewDynamiсScroll);
+QX_BEHAVIOUR(InvitesViewDynamicScroll);
 
-void InvitesViewDynamiсScroll::Init(Contexts& contexts, const List<Ref<ClanRequest>>& requests,
+void InvitesViewDynamicScroll::Init(Contexts& contexts, const List<Ref<ClanRequest>>& requests,
                                     ClanRequestAction info, ClanRequestAction accept,
                                     ClanRequestAction decline) {
   onInfo = std::move(info);
@@ -60,7 +60,7 @@ void InvitesViewDynamiсScroll::Init(Contexts& contexts, const List<Ref<ClanRequ
   DynamicScroll::Init(contexts, Present(requests));
 }
 
-void InvitesViewDynamiсScroll::OnInitItem(Contexts& contexts, int index, const Rect& rect,
+void InvitesViewDynamicScroll::OnInitItem(Contexts& contexts, int index, const Rect& rect,
                                           bool firstPass) {
   DynamicScroll::OnInitItem(contexts, index, rect, firstPass);
   GetItem(index)->InitActions(onInfo, onAccept, onDecline);
@@ -69,7 +69,7 @@ void InvitesViewDynamiсScroll::OnInitItem(Contexts& contexts, int index, const 
 // The popup
 
 QX_BEHAVIOUR(ClanRequestsPopup);
-QX_FIELDS(ClanRequestsPopup, PopupController, closeButton, invitesViewDynamiсScroll,
+QX_FIELDS(ClanRequestsPopup, PopupController, closeButton, invitesViewDynamicScroll,
           friendsProfilePopup);
 
 void ClanRequestsPopup::OnCreate() {
@@ -112,7 +112,7 @@ void ClanRequestsPopup::RefreshScrollInvite() {
     rest.StartRoutine(rest.ClanGetMyClanFullInfoAsync(false));
   };
   const Handle<FriendsProfilePopup> profilePopup = friendsProfilePopup;
-  invitesViewDynamiсScroll->Init(
+  invitesViewDynamicScroll->Init(
       *shared, own ? own->requests : List<Ref<ClanRequest>>{},
       [shared, profilePopup](const Ref<ClanRequest>& request) {
         if (profilePopup) {

@@ -41,7 +41,7 @@ class ClanInviteView : public DynamicScrollItem<Ref<ClanRequest>> {
   ClanRequestAction onInfo, onAccept, onDecline;
 };
 
-class InvitesViewDynamiсScroll : public DynamicScroll<Ref<ClanRequest>, ClanInviteView> {
+class InvitesViewDynamicScroll : public DynamicScroll<Ref<ClanRequest>, ClanInviteView> {
  public:
   void Init(Contexts& contexts, const List<Ref<ClanRequest>>& requests, ClanRequestAction info,
             ClanRequestAction accept, ClanRequestAction decline);
@@ -70,7 +70,7 @@ class ClanRequestsPopup : public PopupController, public IClanCurrentInfoListene
   void RefreshScrollInvite();
 
   Handle<Button> closeButton;
-  Handle<InvitesViewDynamiсScroll> invitesViewDynamiсScroll;
+  Handle<InvitesViewDynamicScroll> invitesViewDynamicScroll;
   Handle<FriendsProfilePopup> friendsProfilePopup;
 };
 

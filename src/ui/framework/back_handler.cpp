@@ -43,6 +43,19 @@ void BackController::RemoveHandler(const BackHandler& handler) {
   _handlers.RemoveAll([&](const auto& entry) { return !entry || entry == &handler; });
 }
 
+void BackController::AddBelowItsParts(BackHandler& root) {
+  const auto isPart = [&](const Handle<BackHandler>& entry) {
+    for (const Node* node = entry ? entry->node().parent() : nullptr; node; node = node->parent()) {
+      if (node == &root.node()) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const int first = _handlers.FindIndex(isPart);
+  _handlers.Insert(first < 0 ? _handlers.count() : first, &root);
+}
+
 std::vector<Handle<BackHandler>> BackController::FromTheTop() const {
   return {_handlers.items().rbegin(), _handlers.items().rend()};
 }

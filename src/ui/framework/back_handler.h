@@ -24,6 +24,9 @@ class BackHandler : public Behaviour {
 class BackController : public SoleInstance<BackController> {
  public:
   void AddHandler(BackHandler& handler) { _handlers.push_back(&handler); }
+  // A scene's root comes in after the parts of its scene that open with it, since children are
+  // enabled first, and still belongs under them.
+  void AddBelowItsParts(BackHandler& root);
   void RemoveHandler(const BackHandler& handler);
   // With the scenes' controllers.
   int Count() const { return _handlers.count(); }

@@ -260,15 +260,20 @@ QX_BEHAVIOUR(NotificationPopup);
 QX_FIELDS(NotificationPopup, PopupController, _notificationText);
 
 void NotificationPopup::Init(std::string_view textStr) {
+  Init(textStr, kToastSeconds);
+}
+
+void NotificationPopup::Init(std::string_view textStr, float holdSeconds) {
   PopupController::Init(contexts());
   _notificationText->SetTextString(textStr);
+  _holdSeconds = holdSeconds;
   _hold.Kill();
   Show([this] { Hold(); });
 }
 
 void NotificationPopup::Hold() {
   _hold.Kill();
-  _hold = Tweens::Timer(this, kToastSeconds, [this] { Hide(); });
+  _hold = Tweens::Timer(this, _holdSeconds, [this] { Hide(); });
 }
 
 QX_BEHAVIOUR(TechnicalWorksPopup);

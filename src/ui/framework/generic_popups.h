@@ -168,7 +168,10 @@ class BubblePopup : public PopupController {
 class NotificationPopup : public PopupController {
  public:
   void BindFields(FieldBinder& fields) override;
+  // Held for a moment, enough for a word such as "Copied".
   void Init(std::string_view textStr);
+  // Held for `holdSeconds`, for a text that takes longer to read.
+  void Init(std::string_view textStr, float holdSeconds);
 
  protected:
   void OnEnable() override {}
@@ -178,6 +181,7 @@ class NotificationPopup : public PopupController {
 
   Handle<LocalizationText> _notificationText;
   Tween _hold;
+  float _holdSeconds = 0;
 };
 
 // The maintenance notice. Only its retry button closes it.

@@ -6,6 +6,7 @@
 #include "data/battle/lib_modes.h"
 #include "data/battle/lib_tower.h"
 #include "data/meta/lib_currency.h"
+#include "engine/text/string_hash.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -234,15 +235,28 @@ TEST_F(RankTrackTest, EveryCardHoldsWhatItShowsAndTheLockShadesWholeCards) {
     }
   };
   checkCards();
-  // The shaded cards are those from `first` to `last`.
+  // The shaded cards are those from `first` to `last`, each with its padlock in a corner, clear of
+  // the reward in its middle.
   const auto checkShade = [&](int first, int last) {
     const Node& shade = *FindClosed<PvpRewardsPopup>().node().Find("lockShade");
     ASSERT_TRUE(shade.activeInTree());
     const Rect shaded = shade.Require<RectTransform>().screenRect();
+    std::vector<Rect> padlocks;
+    FindClosed<PvpRewardsPopup>().node().Walk([&](Node& node) {
+      const Image* image = node.Get<Image>();
+      if (node.activeInTree() && image && image->sprite() == SpritesAsset::GetSprite("icon_lock")) {
+        padlocks.push_back(node.Require<RectTransform>().screenRect());
+      }
+    });
     for (const Handle<PvpRewardItem>& item : panel.rewardItems()) {
-      const Rect card = item->node().Find("payedReward")->Require<RectTransform>().screenRect();
+      const Node& payed = *item->node().Find("payedReward");
+      const Rect card = payed.Require<RectTransform>().screenRect();
       if (item->index() >= first && item->index() <= last) {
         EXPECT_TRUE(within(card, shaded)) << item->index();
+        EXPECT_TRUE(payed.Find("lockIcon")->activeInTree()) << item->index();
+        for (const Rect& padlock : padlocks) {
+          EXPECT_FALSE(padlock.Contains(card.center())) << item->index();
+        }
       } else {
         EXPECT_FALSE(card.Overlaps(shaded)) << item->index();
       }
@@ -323,6 +337,19 @@ TEST_F(RankTrackTest, ARankIconShowsTheTowersThatItsRankUnlocksInTheirOrder) {
   EXPECT_LE(body.max().x, screen.max().x);
   EXPECT_NEAR(Find<RectTransform>("bubbleArrowTransform").screenRect().center().x,
               icon.screenRect().center().x, 1);
+
+  // A text stands for the rank of its hash.
+  bubble.OnClose();
+  driver().Wait(0.5f);
+  LibraryOf(contexts())
+      .globals->towerUnlocks.push_back(Share(
+          LibTowerUnlock{.id = static_cast<std::uint16_t>(towers[1]), .rank = StringHash("rank")}));
+  bubble.Init("rank", icon);
+  driver().Wait(0.5f);
+  ASSERT_TRUE(bubble.isOpen());
+  ASSERT_EQ(driver().FindAll("RankTower/myImage").size(), 1u);
+  EXPECT_EQ(Find<Image>("RankTower/myImage").sprite(),
+            SpritesAsset::GetSprite(LibraryOf(contexts()).GetTower(towers[1])->icon));
 
   driver().Tap("RankTower");
   driver().Until("TowerInfoPopup", 5);

@@ -63,10 +63,7 @@ TEST_F(BuyPopupTest, EachKindOfItemHasItsViewAndTheHeaderAsksToConfirm) {
     std::vector<std::pair<const char*, bool>> cards = {};
   };
   const Case cases[] = {
-      {nullptr,
-       "bodyPanel",
-       "Buy",
-       {{"bodyText", "Ready to buy? The shop sells more gold and crystals."}}},
+      {nullptr, "bodyPanel", "Buy", {{"bodyText", "Buy now?"}}},
       {MakeCurrency(GOLD, 500), "goldPanel", "Confirm purchase", {{"goldText", "500 gold"}}},
       {MakeCurrency(EMOJI, 1, emoji), "emojiView", "Confirm purchase", {}},
       {MakeCurrency(BOARD, 1, board),

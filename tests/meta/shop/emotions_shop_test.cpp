@@ -91,7 +91,7 @@ TEST_F(EmotionsShopTest, AnEmoteSellsOnceForItsPriceAndAShortBalanceLeadsToTheSh
   const int before = crystals();
   driver().Tap(std::string(kSection) + "/ShopAvatarEmojiItem[0]");
   driver().Expect("DialogPopup/headerText", "Not enough crystals");
-  driver().Expect("DialogPopup/bodyText", "Ready to buy? The shop sells more gold and crystals.");
+  driver().Expect("DialogPopup/bodyText", "Buy now?");
   driver().Tap("DialogPopup/acceptButton");
   Await([] { return global().moveToShop().crystal; });
   EXPECT_FALSE(global().moveToShop().gold);

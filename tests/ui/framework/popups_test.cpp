@@ -148,6 +148,36 @@ TEST_F(PopupsTest, BackToSceneClosesWhatLiesAboveItsController) {
   EXPECT_THAT(notes, ElementsAre("error", "info"));
 }
 
+// Children are enabled before their parents, yet a popup that opens as its scene comes up takes the
+// back key before the scene's own controller, which stays under it.
+TEST_F(PopupsTest, APopupThatOpensWithItsSceneLiesAboveTheScenesController) {
+  struct Part : BackHandler {
+    int* backs = nullptr;
+    void OnBack() override { ++*backs; }
+  };
+  struct Root : SceneController {
+    int* backs = nullptr;
+    void OnBack() override { ++*backs; }
+  };
+  int partBacks = 0;
+  int rootBacks = 0;
+  Node& scene = driver().root().CreateChild("scene", /*active=*/false);
+  scene.Add<Root>().backs = &rootBacks;
+  scene.CreateChild("popups").CreateChild("popup").Add<Part>().backs = &partBacks;
+  const int below = BackController::Instance().Count();
+  scene.SetActive(true);
+  ASSERT_EQ(BackController::Instance().Count(), below + 2);
+  driver().Back();
+  EXPECT_EQ(partBacks, 1);
+  EXPECT_EQ(rootBacks, 0);
+  // One that opens later lies above both.
+  int laterBacks = 0;
+  scene.CreateChild("later").Add<Part>().backs = &laterBacks;
+  driver().Back();
+  EXPECT_EQ(laterBacks, 1);
+  EXPECT_EQ(partBacks, 1);
+}
+
 TEST_F(PopupsTest, WaitingHideRunsItsActionOncePerWaitingPopup) {
   struct BattleWait : PopupController {
     void OnBackHide(Action action) override { Hide(action); }

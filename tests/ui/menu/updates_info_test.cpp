@@ -1,9 +1,12 @@
 // The what's-new popup: which pages it picks for the player, the pages it shows once the tutorial
 // battles are behind the player, and the markers that keep them from showing again.
 #include "data/battle/library_data.h"
+#include "data/meta/lib_offer.h"
 #include "data/meta/lib_update_info.h"
+#include "data/save/shop_save_data.h"
 #include "engine/base/version.h"
 #include "engine/serial/json.h"
+#include "ui/framework/localization_text.h"
 #include "ui/menu/menu_test.h"
 #include "ui/menu/updates_info_popup.h"
 
@@ -102,6 +105,13 @@ TEST_F(UpdatesInfoTest, ShowsWhatIsNewOnceAndThenTheOffers) {
   EXPECT_EQ(std::string(profile().updateInfo().version), AppVersion());
   EXPECT_EQ(profile().updateInfo().battlePassSeason, profile().battlePassSeason().value);
   driver().Until("SpecialOfferPopup", Driver::kPatience);
+  // Its page is headed by the pack's own name.
+  const Ref<OfferDisplayed> shown = profile().offersDisplay().offersToShow.Find(
+      [](const Ref<OfferDisplayed>& slot) { return slot && slot->shown; });
+  ASSERT_NE(shown, nullptr);
+  const Ref<LibOffer> offer = LibraryOf(contexts()).GetOffer(shown->id);
+  ASSERT_NE(offer->title, 0);
+  driver().Expect("SpecialOfferPopup/headerText", Localize(offer->title));
 
   driver().Restart();
   driver().Until("MainMenuUI", 30);
