@@ -8,6 +8,7 @@ import json
 import os
 import statistics
 import socket
+import struct
 import sys
 import threading
 import time
@@ -44,6 +45,15 @@ REQUEST_SECONDS = 10
 MEMORY_SLACK_KIB = 16
 # What an idle signed-in peer may cost a service.
 IDLE_PEER_KIB = 16
+# Connections of a flood of rooms pings that never say hello nor read, each sending and connecting
+# anew for the flood's seconds; and what a player beside them may take for a REST answer (0.01 s
+# alone), its median and its slowest, and the memory that the flood may leave the server.
+PING_FLOODERS = 30
+PING_FLOOD_SECONDS = 12
+PING_BLOB = (struct.pack(">i", 2) + bytes([1, 0x90])) * (64 * 1024)
+HONEST_MEDIAN_SECONDS = 0.25
+HONEST_SLOWEST_SECONDS = 1.5
+FLOOD_MEMORY_KIB = 32 * 1024
 # Far beyond any save that the game data lets a client write, and well within a request's body.
 HUGE_SAVE_BYTES = 256 * 1024
 HONEST_SAVE_BYTES = 2048
@@ -284,6 +294,56 @@ class Load(unittest.TestCase):
               f"{len(opened)} fresh REST connections", file=sys.stderr)
         self.assertGreater(len(opened), 4 * WAITING_PER_ADDRESS)
         self.assertTrue(all(answer.ok for answer in answers), answers)
+
+    def test_a_flood_of_rooms_pings_slows_no_player(self):
+        player = self.server.player()
+        endpoint = channels.endpoints(self.server)["rooms"]
+        stop = threading.Event()
+        sent = []
+
+        def flood():
+            # Pings before any hello, as fast as the socket takes them, never reading an echo; a
+            # connection that is hung up on is made anew at once.
+            while not stop.is_set():
+                try:
+                    with socket.create_connection(endpoint, timeout=1) as link:
+                        while not stop.is_set():
+                            link.sendall(PING_BLOB)
+                            sent.append(len(PING_BLOB))
+                except OSError:
+                    continue
+
+        flooders = [threading.Thread(target=flood, daemon=True) for _ in range(PING_FLOODERS)]
+        for flooder in flooders:
+            flooder.start()
+        self.addCleanup(stop.set)
+        before = rest.resident_kib(self.server.process)
+        times = []
+        lobby = []
+        deadline = time.monotonic() + PING_FLOOD_SECONDS
+        while time.monotonic() < deadline:
+            started = time.monotonic()
+            self.assertTrue(player.call("/currency/get").ok)
+            times.append(time.monotonic() - started)
+            if len(times) % 10 == 1:
+                # The player's own rooms connection is let in and answered meanwhile.
+                started = time.monotonic()
+                rooms = channels.Rooms(self.server, player)
+                self.assertEqual(rooms.receive_kind({channels.ROOMS_IN_LOBBY})[0],
+                                 channels.ROOMS_IN_LOBBY)
+                lobby.append(time.monotonic() - started)
+                rooms.close()
+        grown = rest.resident_kib(self.server.process) - before
+        stop.set()
+        for flooder in flooders:
+            flooder.join(10)
+        median, slowest = statistics.median(times), max(times)
+        print(f"beside {PING_FLOODERS} ping floods ({sum(sent) >> 20} MiB sent): {len(times)} "
+              f"REST answers, median {median:.3f} s, slowest {slowest:.3f} s; rooms lobby in "
+              f"{max(lobby):.3f} s at most; server memory {grown:+d} KiB", file=sys.stderr)
+        self.assertLess(median, HONEST_MEDIAN_SECONDS)
+        self.assertLess(slowest, HONEST_SLOWEST_SECONDS)
+        self.assertLess(grown, FLOOD_MEMORY_KIB)
 
     def test_one_address_opens_only_so_many_accounts_and_its_players_play_on(self):
         honest = self.server.player(name="honest")
