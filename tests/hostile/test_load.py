@@ -8,6 +8,7 @@ import json
 import os
 import statistics
 import socket
+import sqlite3
 import struct
 import sys
 import threading
@@ -21,7 +22,7 @@ import rest
 SLOW_CLIENTS = 32
 # The requests of a player beside idle connections.
 HONEST_REQUESTS = 28
-# The accounts that one address may open in an hour.
+# The accounts that the machine may open in an hour, whatever its loopback addresses.
 ACCOUNTS_PER_ADDRESS = 30
 # How many connections each service takes at once, and how many of one address that have not
 # signed in.
@@ -71,7 +72,7 @@ class Load(unittest.TestCase):
         # In the sanitizer build freed memory is held back to catch late uses; let it go at once,
         # so that what a closed connection leaves is what the server really keeps.
         os.environ.setdefault("ASAN_OPTIONS", "quarantine_size_mb=0")
-        self.server = rest.server().__enter__()
+        self.server = rest.server(crowd=True).__enter__()
         self.addCleanup(self.server.__exit__)
 
     def connect_rest(self):
@@ -345,23 +346,30 @@ class Load(unittest.TestCase):
         self.assertLess(slowest, HONEST_SLOWEST_SECONDS)
         self.assertLess(grown, FLOOD_MEMORY_KIB)
 
-    def test_one_address_opens_only_so_many_accounts_and_its_players_play_on(self):
-        honest = self.server.player(name="honest")
-        before = rest.resident_kib(self.server.process)
-        started = time.monotonic()
-        # The rest of what the player's address may open in the hour: every one of them opens.
-        for number in range(1, ACCOUNTS_PER_ADDRESS):
-            self.server.player(name=f"new{number}")
-        took = time.monotonic() - started
-        with self.assertRaisesRegex(RuntimeError, r"Answer\(429"):
-            self.server.player(name="one too many")
-        grown = rest.resident_kib(self.server.process) - before
-        print(f"{ACCOUNTS_PER_ADDRESS - 1} new accounts of one address in {took:.2f} s: "
-              f"{grown:+d} KiB; then refused", file=sys.stderr)
-        # Those who have accounts sign in as ever, and another address opens its own.
-        self.assertTrue(honest.sign_in().ok)
-        self.assertTrue(honest.call("/currency/get").ok)
-        self.assertTrue(self.server.player(name="neighbour", source="127.0.0.9").values().ok)
+    def test_a_program_opens_only_the_machines_share_of_accounts_and_its_players_play_on(self):
+        with rest.server() as server:
+            honest = server.player(name="honest")
+            self.assertTrue(honest.call("/account/setSaveData", dataVersion="1.0.0",
+                                        data=base64.b64encode(b"own").decode()).ok)
+            store = os.path.join(server.folder, "server")
+            before = rest.resident_kib(server.process)
+            stored_before = stored_bytes(store)
+            started = time.monotonic()
+            # From as many loopback addresses as it tries, each asking one thing: every one
+            # opens, in the place of an older one that holds nothing once the share is full.
+            for number in range(CROWD):
+                server.player(name=f"new{number}", source=rest.crowd_address(number)).values()
+            took = time.monotonic() - started
+            grown = rest.resident_kib(server.process) - before
+            stored = stored_bytes(store) - stored_before
+            accounts = count_accounts(store)
+            print(f"{CROWD} new accounts tried from as many addresses in {took:.2f} s: "
+                  f"{accounts} kept, {grown:+d} KiB of memory, {stored >> 10:+d} KiB stored",
+                  file=sys.stderr)
+            self.assertLessEqual(accounts, ACCOUNTS_PER_ADDRESS)
+            # Those who have accounts sign in as ever.
+            self.assertTrue(honest.sign_in().ok)
+            self.assertTrue(honest.call("/currency/get").ok)
 
     def hang_up_silent_peers(self):
         peers = [channels.Push(self.server) for _ in range(SILENT_PEERS)]
@@ -437,6 +445,20 @@ class Load(unittest.TestCase):
         self.assertEqual(kept(), before)
 
 
+def stored_bytes(folder):
+    """What the server's database files take."""
+    return sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder)
+               if name.startswith("server.sqlite"))
+
+
+def count_accounts(folder):
+    store = sqlite3.connect(f"file:{folder}/server.sqlite?mode=ro", uri=True)
+    try:
+        return store.execute("SELECT COUNT(*) FROM accounts").fetchone()[0]
+    finally:
+        store.close()
+
+
 def asked_ms(player, path, **fields):
     """The median time of asking, in milliseconds."""
     times = []
@@ -450,7 +472,7 @@ def asked_ms(player, path, **fields):
 
 class Ratings(unittest.TestCase):
     def test_a_rating_costs_a_crowd_what_it_costs_a_few_and_ranks_them_all(self):
-        with rest.Server(rest.SERVER_BINARY, cheats=True) as server:
+        with rest.server(cheats=True, crowd=True) as server:
             points = {}
             for index in range(RANKED_PLAYERS):
                 player = server.player(source=rest.crowd_address(CROWD + index))

@@ -33,7 +33,7 @@ class RoomsServer {
   // friend's code. As many misses, joins that find no room to enter, are allowed to one player in
   // that time. They are counted for the player and not the address, because every player on the
   // machine shares one, so that a stranger's misses never fail an honest player's right code; a
-  // guesser's new accounts are few, as the sign-in makes only so many for one address.
+  // guesser's new accounts are few, as the sign-in makes only so many for the machine.
   static constexpr std::size_t kJoinsByName = 5;
   static constexpr TimeSpan kJoinWindow{10 * kTicksPerSecond};
 
