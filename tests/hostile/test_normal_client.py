@@ -5,6 +5,7 @@ import base64
 import os
 import socket
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -102,6 +103,35 @@ class NormalClient(unittest.TestCase):
               "its address were opened", file=sys.stderr)
         self.assertGreater(holder.opened, 4 * IDLE_PER_SERVICE)
 
+    def test_the_game_plays_beside_a_flood_of_rooms_pings(self):
+        # Connections that send pings before any hello as fast as the socket takes them, never
+        # read an echo, and connect anew whenever they are hung up on.
+        endpoint = channels.endpoints(self.server)["rooms"]
+        blob = (struct.pack(">i", 2) + bytes([1, 0x90])) * (64 * 1024)
+        stop = threading.Event()
+
+        def flood():
+            while not stop.is_set():
+                try:
+                    with socket.create_connection(endpoint, timeout=1) as link:
+                        while not stop.is_set():
+                            link.sendall(blob)
+                except OSError:
+                    continue
+
+        flooders = [threading.Thread(target=flood, daemon=True) for _ in range(PING_FLOODERS)]
+        for flooder in flooders:
+            flooder.start()
+        self.addCleanup(stop.set)
+        started = time.monotonic()
+        self.play("first_battle.journey")
+        played = time.monotonic() - started
+        stop.set()
+        for flooder in flooders:
+            flooder.join(10)
+        print(f"beside {PING_FLOODERS} ping floods a new player's first battle and menu took "
+              f"{played:.1f} s", file=sys.stderr)
+
     def test_a_newcomer_past_the_new_accounts_of_its_machine_hears_when_to_try_again(self):
         # A program on the same machine has opened all the new accounts that the machine may, and
         # written a save into each, so that each holds something of its own.
@@ -195,6 +225,8 @@ FLOOD_TRIES = 600
 FLOOD_PAUSE_SECONDS = 0
 # How long a new account that holds nothing and that no push connection claims is kept.
 CLAIM_WAIT_SECONDS = 3
+# Connections of a flood of rooms pings beside the game.
+PING_FLOODERS = 30
 # As many idle connections as one address may keep waiting on each service.
 IDLE_PER_SERVICE = 64
 
