@@ -51,7 +51,8 @@ Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptio
       receiptKey(Receipts::LoadKey(options.dataDir)),
       emptyDataSetAside(SetAsideIfEmpty(options.dataDir + "/" + LocalServer::kDataFile)),
       database(options.dataDir + "/" + LocalServer::kDataFile),
-      push(clock, options.PortOf(ServicePort::PUSH)) {
+      push(clock, options.PortOf(ServicePort::PUSH)),
+      accountOpenings(options.newAccountsPerHour, PeerLimits::kAccountWindow) {
   database.Unusable([this] {
     UpdateSchema(database);
     Standings::Fill(database, *library);

@@ -38,8 +38,8 @@ struct Backend {
   Database database;
   PushServer push;
   BattleInvitations invitations;
-  // The accounts that each address has opened lately.
-  RateBound accountOpenings{PeerLimits::kAccountsPerAddress, PeerLimits::kAccountWindow};
+  // The accounts that the machine has opened lately.
+  RateBound accountOpenings;
   // Committed, for the chat service to take.
   std::vector<ChatNotice> chatNotices;
 };

@@ -174,8 +174,8 @@ class Server:
 
 
 def crowd_address(index):
-    """A loopback address of its own for the player `index` of a crowd: the server opens only so
-    many accounts for one address."""
+    """A loopback address of its own for the player `index` of a crowd, as each service keeps only
+    so many connections of one address waiting."""
     return f"127.1.{index // 250}.{1 + index % 250}"
 
 
@@ -250,9 +250,14 @@ def main():
 SERVER_BINARY = None
 
 
-def server(cheats=False):
-    """A fresh server of the binary that `main` was given."""
-    return Server(SERVER_BINARY, cheats=cheats)
+# Enough new accounts in an hour for any crowd of a test: the machine opens only 30 otherwise.
+CROWD_ACCOUNTS = ["--new-accounts-per-hour", "100000"]
+
+
+def server(cheats=False, crowd=False):
+    """A fresh server of the binary that `main` was given; for a crowd, one that opens as many
+    accounts as it needs."""
+    return Server(SERVER_BINARY, cheats=cheats, extra_args=CROWD_ACCOUNTS if crowd else ())
 
 
 class ServerCase(unittest.TestCase):

@@ -3,6 +3,7 @@ from new accounts, the opponent sees the account and not the card that a client 
 stranger's claim on the push channel hears none of the player's pushes, while the player's own
 client, once its session bears it out, hears every one of them."""
 
+import base64
 import time
 
 import channels
@@ -12,8 +13,8 @@ from test_presence import FreshServer, Friends, invite
 
 # Joins by name, and misses among them, that one player may try in a window of the rooms service.
 JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
-# The accounts that one address may open in an hour, and the address of a guesser.
-ACCOUNTS_PER_ADDRESS = 30
+# The accounts that the machine may open in an hour, and the address of a guesser.
+ACCOUNTS_PER_MACHINE = 30
 GUESSER = "127.0.0.7"
 # How long before a claim a request may come and still bear it out.
 CLAIM_LEAD_SECONDS = 5
@@ -35,8 +36,12 @@ class Identity(FreshServer):
     def rooms(self, player, source=None):
         return self.link(channels.Rooms(self.server, player, source=source))
 
-    def test_a_guesser_gains_no_tries_from_new_accounts_beyond_what_its_address_may_open(self):
-        host = self.rooms(self.server.player(name="alice"))
+    def test_a_guesser_gains_no_tries_from_new_accounts_beyond_what_its_machine_may_open(self):
+        alice = self.server.player(name="alice")
+        # Her account holds a save of hers, as every player's does within a moment.
+        self.assertTrue(alice.call("/account/setSaveData", dataVersion="1.0.0",
+                                   data=base64.b64encode(b"own").decode()).ok)
+        host = self.rooms(alice)
         self.assertEqual(host.create("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
         # Each account misses its five, and then finds nothing, not even the room.
         guesser = self.server.player(name="guess", source=GUESSER)
@@ -45,11 +50,17 @@ class Identity(FreshServer):
             self.assertEqual(rooms.join(f"pvp000000{guess}_hostile")[0], channels.ROOMS_REFUSED)
         kind, refusal = rooms.join("pvp0000042_hostile")
         self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
-        # New accounts of its address come only so many an hour, and then none at all.
-        for number in range(1, ACCOUNTS_PER_ADDRESS):
-            self.server.player(name=f"guess{number}", source=GUESSER)
-        with self.assertRaisesRegex(RuntimeError, r"Answer\(429"):
-            self.server.player(source=GUESSER)
+        # New accounts of the machine come only so many an hour, from whichever loopback
+        # addresses, and then only in the places of those that hold nothing; the guesser's, which
+        # have asked the rooms service and saved nothing, give theirs up, so that it never holds
+        # more accounts at once than the machine's share.
+        opened = [guesser]
+        for number in range(1, 4 * ACCOUNTS_PER_MACHINE):
+            opened.append(self.server.player(name=f"guess{number}",
+                                             source=f"127.0.{number}.7"))
+        alive = [player for player in opened if player.call("/currency/get").ok]
+        self.assertLessEqual(len(alive), ACCOUNTS_PER_MACHINE)
+        guesser = alive[0]
         # The guesser's own account signs in as ever, and its window passes.
         self.assertTrue(guesser.sign_in().ok)
         time.sleep(JOIN_WINDOW_SECONDS + 1)

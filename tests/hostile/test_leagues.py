@@ -24,7 +24,7 @@ ASKER_POINTS, OTHERS_POINTS, OPPONENT_POINTS = 1, 30, 60
 
 class LeagueTable(unittest.TestCase):
     def setUp(self):
-        self.server = rest.server().__enter__()
+        self.server = rest.server(crowd=True).__enter__()
         self.addCleanup(self.server.__exit__)
         first = self.server.player(name="first")
         self.library = first.call("/configs/get").body

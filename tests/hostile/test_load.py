@@ -8,6 +8,8 @@ import json
 import os
 import statistics
 import socket
+import sqlite3
+import struct
 import sys
 import threading
 import time
@@ -20,7 +22,7 @@ import rest
 SLOW_CLIENTS = 32
 # The requests of a player beside idle connections.
 HONEST_REQUESTS = 28
-# The accounts that one address may open in an hour.
+# The accounts that the machine may open in an hour, whatever its loopback addresses.
 ACCOUNTS_PER_ADDRESS = 30
 # How many connections each service takes at once, and how many of one address that have not
 # signed in.
@@ -44,6 +46,15 @@ REQUEST_SECONDS = 10
 MEMORY_SLACK_KIB = 16
 # What an idle signed-in peer may cost a service.
 IDLE_PEER_KIB = 16
+# Connections of a flood of rooms pings that never say hello nor read, each sending and connecting
+# anew for the flood's seconds; and what a player beside them may take for a REST answer (0.01 s
+# alone), its median and its slowest, and the memory that the flood may leave the server.
+PING_FLOODERS = 30
+PING_FLOOD_SECONDS = 12
+PING_BLOB = (struct.pack(">i", 2) + bytes([1, 0x90])) * (64 * 1024)
+HONEST_MEDIAN_SECONDS = 0.25
+HONEST_SLOWEST_SECONDS = 1.5
+FLOOD_MEMORY_KIB = 32 * 1024
 # Far beyond any save that the game data lets a client write, and well within a request's body.
 HUGE_SAVE_BYTES = 256 * 1024
 HONEST_SAVE_BYTES = 2048
@@ -61,7 +72,7 @@ class Load(unittest.TestCase):
         # In the sanitizer build freed memory is held back to catch late uses; let it go at once,
         # so that what a closed connection leaves is what the server really keeps.
         os.environ.setdefault("ASAN_OPTIONS", "quarantine_size_mb=0")
-        self.server = rest.server().__enter__()
+        self.server = rest.server(crowd=True).__enter__()
         self.addCleanup(self.server.__exit__)
 
     def connect_rest(self):
@@ -285,23 +296,80 @@ class Load(unittest.TestCase):
         self.assertGreater(len(opened), 4 * WAITING_PER_ADDRESS)
         self.assertTrue(all(answer.ok for answer in answers), answers)
 
-    def test_one_address_opens_only_so_many_accounts_and_its_players_play_on(self):
-        honest = self.server.player(name="honest")
+    def test_a_flood_of_rooms_pings_slows_no_player(self):
+        player = self.server.player()
+        endpoint = channels.endpoints(self.server)["rooms"]
+        stop = threading.Event()
+        sent = []
+
+        def flood():
+            # Pings before any hello, as fast as the socket takes them, never reading an echo; a
+            # connection that is hung up on is made anew at once.
+            while not stop.is_set():
+                try:
+                    with socket.create_connection(endpoint, timeout=1) as link:
+                        while not stop.is_set():
+                            link.sendall(PING_BLOB)
+                            sent.append(len(PING_BLOB))
+                except OSError:
+                    continue
+
+        flooders = [threading.Thread(target=flood, daemon=True) for _ in range(PING_FLOODERS)]
+        for flooder in flooders:
+            flooder.start()
+        self.addCleanup(stop.set)
         before = rest.resident_kib(self.server.process)
-        started = time.monotonic()
-        # The rest of what the player's address may open in the hour: every one of them opens.
-        for number in range(1, ACCOUNTS_PER_ADDRESS):
-            self.server.player(name=f"new{number}")
-        took = time.monotonic() - started
-        with self.assertRaisesRegex(RuntimeError, r"Answer\(429"):
-            self.server.player(name="one too many")
+        times = []
+        lobby = []
+        deadline = time.monotonic() + PING_FLOOD_SECONDS
+        while time.monotonic() < deadline:
+            started = time.monotonic()
+            self.assertTrue(player.call("/currency/get").ok)
+            times.append(time.monotonic() - started)
+            if len(times) % 10 == 1:
+                # The player's own rooms connection is let in and answered meanwhile.
+                started = time.monotonic()
+                rooms = channels.Rooms(self.server, player)
+                self.assertEqual(rooms.receive_kind({channels.ROOMS_IN_LOBBY})[0],
+                                 channels.ROOMS_IN_LOBBY)
+                lobby.append(time.monotonic() - started)
+                rooms.close()
         grown = rest.resident_kib(self.server.process) - before
-        print(f"{ACCOUNTS_PER_ADDRESS - 1} new accounts of one address in {took:.2f} s: "
-              f"{grown:+d} KiB; then refused", file=sys.stderr)
-        # Those who have accounts sign in as ever, and another address opens its own.
-        self.assertTrue(honest.sign_in().ok)
-        self.assertTrue(honest.call("/currency/get").ok)
-        self.assertTrue(self.server.player(name="neighbour", source="127.0.0.9").values().ok)
+        stop.set()
+        for flooder in flooders:
+            flooder.join(10)
+        median, slowest = statistics.median(times), max(times)
+        print(f"beside {PING_FLOODERS} ping floods ({sum(sent) >> 20} MiB sent): {len(times)} "
+              f"REST answers, median {median:.3f} s, slowest {slowest:.3f} s; rooms lobby in "
+              f"{max(lobby):.3f} s at most; server memory {grown:+d} KiB", file=sys.stderr)
+        self.assertLess(median, HONEST_MEDIAN_SECONDS)
+        self.assertLess(slowest, HONEST_SLOWEST_SECONDS)
+        self.assertLess(grown, FLOOD_MEMORY_KIB)
+
+    def test_a_program_opens_only_the_machines_share_of_accounts_and_its_players_play_on(self):
+        with rest.server() as server:
+            honest = server.player(name="honest")
+            self.assertTrue(honest.call("/account/setSaveData", dataVersion="1.0.0",
+                                        data=base64.b64encode(b"own").decode()).ok)
+            store = os.path.join(server.folder, "server")
+            before = rest.resident_kib(server.process)
+            stored_before = stored_bytes(store)
+            started = time.monotonic()
+            # From as many loopback addresses as it tries, each asking one thing: every one
+            # opens, in the place of an older one that holds nothing once the share is full.
+            for number in range(CROWD):
+                server.player(name=f"new{number}", source=rest.crowd_address(number)).values()
+            took = time.monotonic() - started
+            grown = rest.resident_kib(server.process) - before
+            stored = stored_bytes(store) - stored_before
+            accounts = count_accounts(store)
+            print(f"{CROWD} new accounts tried from as many addresses in {took:.2f} s: "
+                  f"{accounts} kept, {grown:+d} KiB of memory, {stored >> 10:+d} KiB stored",
+                  file=sys.stderr)
+            self.assertLessEqual(accounts, ACCOUNTS_PER_ADDRESS)
+            # Those who have accounts sign in as ever.
+            self.assertTrue(honest.sign_in().ok)
+            self.assertTrue(honest.call("/currency/get").ok)
 
     def hang_up_silent_peers(self):
         peers = [channels.Push(self.server) for _ in range(SILENT_PEERS)]
@@ -377,6 +445,20 @@ class Load(unittest.TestCase):
         self.assertEqual(kept(), before)
 
 
+def stored_bytes(folder):
+    """What the server's database files take."""
+    return sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder)
+               if name.startswith("server.sqlite"))
+
+
+def count_accounts(folder):
+    store = sqlite3.connect(f"file:{folder}/server.sqlite?mode=ro", uri=True)
+    try:
+        return store.execute("SELECT COUNT(*) FROM accounts").fetchone()[0]
+    finally:
+        store.close()
+
+
 def asked_ms(player, path, **fields):
     """The median time of asking, in milliseconds."""
     times = []
@@ -390,7 +472,7 @@ def asked_ms(player, path, **fields):
 
 class Ratings(unittest.TestCase):
     def test_a_rating_costs_a_crowd_what_it_costs_a_few_and_ranks_them_all(self):
-        with rest.Server(rest.SERVER_BINARY, cheats=True) as server:
+        with rest.server(cheats=True, crowd=True) as server:
             points = {}
             for index in range(RANKED_PLAYERS):
                 player = server.player(source=rest.crowd_address(CROWD + index))

@@ -1,8 +1,11 @@
 """After a hostile client has tried its refusals on a player's account, the game's own client still
 signs in as that player, plays a battle and shows the balances that the server keeps."""
 
+import base64
 import os
 import socket
+import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -37,6 +40,15 @@ class NormalClient(unittest.TestCase):
                               self.server.list_url, path], capture_output=True, text=True,
                              timeout=JOURNEY_SECONDS, check=False)
         self.assertEqual(run.returncode, 0, run.stdout[-2000:] + run.stderr[-2000:])
+
+    def accounts(self):
+        """How many accounts the server's store holds."""
+        store = sqlite3.connect(f"file:{self.server.folder}/server/server.sqlite?mode=ro",
+                                uri=True)
+        try:
+            return store.execute("SELECT COUNT(*) FROM accounts").fetchone()[0]
+        finally:
+            store.close()
 
     def account(self, player):
         save = player.call("/account/getSave", version="1.0.0").body
@@ -91,11 +103,42 @@ class NormalClient(unittest.TestCase):
               "its address were opened", file=sys.stderr)
         self.assertGreater(holder.opened, 4 * IDLE_PER_SERVICE)
 
+    def test_the_game_plays_beside_a_flood_of_rooms_pings(self):
+        # Connections that send pings before any hello as fast as the socket takes them, never
+        # read an echo, and connect anew whenever they are hung up on.
+        endpoint = channels.endpoints(self.server)["rooms"]
+        blob = (struct.pack(">i", 2) + bytes([1, 0x90])) * (64 * 1024)
+        stop = threading.Event()
+
+        def flood():
+            while not stop.is_set():
+                try:
+                    with socket.create_connection(endpoint, timeout=1) as link:
+                        while not stop.is_set():
+                            link.sendall(blob)
+                except OSError:
+                    continue
+
+        flooders = [threading.Thread(target=flood, daemon=True) for _ in range(PING_FLOODERS)]
+        for flooder in flooders:
+            flooder.start()
+        self.addCleanup(stop.set)
+        started = time.monotonic()
+        self.play("first_battle.journey")
+        played = time.monotonic() - started
+        stop.set()
+        for flooder in flooders:
+            flooder.join(10)
+        print(f"beside {PING_FLOODERS} ping floods a new player's first battle and menu took "
+              f"{played:.1f} s", file=sys.stderr)
+
     def test_a_newcomer_past_the_new_accounts_of_its_machine_hears_when_to_try_again(self):
-        # A program on the same machine has opened all the new accounts that its address may, and
-        # uses each of them.
-        for number in range(ACCOUNTS_PER_ADDRESS):
-            self.assertTrue(self.server.player(name=f"flood{number}").values().ok)
+        # A program on the same machine has opened all the new accounts that the machine may, and
+        # written a save into each, so that each holds something of its own.
+        for number in range(ACCOUNTS_PER_MACHINE):
+            flood = self.server.player(name=f"flood{number}", source=rest.crowd_address(number))
+            self.assertTrue(flood.call("/account/setSaveData", dataVersion="1.0.0",
+                                       data=base64.b64encode(b"own").decode()).ok)
         refused = self.server.post(rest.SIGN_IN, {"requestId": 1, "accessToken": "one more",
                                                   "version": "1.0.0", "offset": 0,
                                                   "platform": "Android", "name": "player"})
@@ -104,32 +147,86 @@ class NormalClient(unittest.TestCase):
         # Our own client, started for the first time there, says what happened and when.
         self.play("retry_later.journey")
 
+    def test_a_brand_new_player_plays_beside_a_program_that_opens_accounts_on_and_on(self):
+        # A program on the same machine tries far more than the machine's share of new accounts
+        # from as many loopback addresses, asks one thing with each, and goes on opening them as
+        # fast as it can while the player starts the game for the first time.
+        opened, refused = [], []
+
+        def open_one(number):
+            try:
+                flood = self.server.player(name=f"flood{number}",
+                                           source=rest.crowd_address(number))
+                flood.call("/currency/get")
+                opened.append(flood)
+            except RuntimeError as refusal:
+                refused.append(str(refusal))
+
+        started = time.monotonic()
+        for number in range(FLOOD_TRIES):
+            open_one(number)
+        took = time.monotonic() - started
+        # Those that have given their places up are gone: the store keeps the machine's share.
+        kept = self.accounts()
+        self.assertLessEqual(kept, ACCOUNTS_PER_MACHINE)
+        stop = threading.Event()
+
+        def go_on():
+            number = FLOOD_TRIES
+            while not stop.wait(FLOOD_PAUSE_SECONDS):
+                open_one(number)
+                number += 1
+
+        flooder = threading.Thread(target=go_on, daemon=True)
+        flooder.start()
+        self.addCleanup(flooder.join, 10)
+        self.addCleanup(stop.set)
+        started = time.monotonic()
+        self.play("first_battle.journey")
+        played = time.monotonic() - started
+        stop.set()
+        flooder.join(10)
+        print(f"{FLOOD_TRIES} new accounts tried from as many addresses in {took:.2f} s: {kept} "
+              f"kept; the new player's first battle and menu took {played:.1f} s while the "
+              f"program went on ({len(opened)} opened in all, {len(refused)} refused, "
+              f"{self.accounts()} kept)", file=sys.stderr)
+        self.assertLessEqual(self.accounts(), ACCOUNTS_PER_MACHINE + 1)
+        with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
+            player = rest.Player(self.server, file.read().strip())
+        self.assertGreaterEqual(self.account(player)[1], 1)
 
     def test_a_newcomer_past_the_unused_accounts_of_its_machine_plays_on(self):
-        # A program on the same machine has opened all the new accounts that its address may, and
-        # left them as they were opened.
+        # A program on the same machine has opened all the new accounts that it may, and left
+        # them as they were opened.
         flood = [self.server.player(name=f"flood{number}")
-                 for number in range(ACCOUNTS_PER_ADDRESS)]
-        time.sleep(UNUSED_AFTER_SECONDS + 1)
+                 for number in range(ACCOUNTS_PER_MACHINE)]
+        time.sleep(CLAIM_WAIT_SECONDS + 1)
         # Our own client, started for the first time there, signs in in the place of the oldest.
         self.play("first_battle.journey")
         self.assertEqual(flood[0].call("/currency/get").status, 440)
         with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
             player = rest.Player(self.server, file.read().strip())
         self.assertGreaterEqual(self.account(player)[1], 1)
-        # The program opens on: each new account takes the place of one of its own, and the
-        # player's stays.
-        for number in range(1, ACCOUNTS_PER_ADDRESS):
-            self.server.player(name=f"again{number}")
-        with self.assertRaisesRegex(RuntimeError, r"Answer\(429"):
-            self.server.player(name="one too many")
+        # The program opens on: each new account takes the place of one that holds nothing, and
+        # the player's stays.
+        for number in range(2 * ACCOUNTS_PER_MACHINE):
+            try:
+                self.server.player(name=f"again{number}")
+            except RuntimeError:
+                time.sleep(CLAIM_WAIT_SECONDS)
         self.assertTrue(player.sign_in().ok)
         self.assertGreaterEqual(self.account(player)[1], 1)
 
-# The new accounts that one address may open within the window.
-ACCOUNTS_PER_ADDRESS, ACCOUNT_WINDOW_SECONDS = 30, 3600
-# How long a new account that has not been used is surely its player's.
-UNUSED_AFTER_SECONDS = 30
+# The new accounts that the machine may open within the window, whatever loopback addresses they
+# come from, and how many a program tries at once.
+ACCOUNTS_PER_MACHINE, ACCOUNT_WINDOW_SECONDS = 30, 3600
+FLOOD_TRIES = 600
+# Between two accounts of the program that goes on: none, for as long as the player's journey.
+FLOOD_PAUSE_SECONDS = 0
+# How long a new account that holds nothing and that no push connection claims is kept.
+CLAIM_WAIT_SECONDS = 3
+# Connections of a flood of rooms pings beside the game.
+PING_FLOODERS = 30
 # As many idle connections as one address may keep waiting on each service.
 IDLE_PER_SERVICE = 64
 

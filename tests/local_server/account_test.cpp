@@ -76,51 +76,55 @@ TEST_F(ServerTest, OnlyTheUsersOwnNewestSessionCounts) {
   EXPECT_EQ(Load(current).currency->gold, gold);
 }
 
-// Past the new accounts that its address may open, a newcomer takes the place of the oldest that
-// was never used once its player has had the time to use it: used ones stay, and with none left
-// the newcomer is told when to try again.
-TEST_F(ServerTest, PastItsShareAnAddressGivesANewcomerThePlaceOfAnUnusedAccount) {
+// Past the new accounts that the machine may open, a newcomer takes the place of the oldest that
+// holds nothing of its player's: requests and sign-ins leave an account as it was opened, a save or
+// a friend's invitation make it the player's for good, and a push connection's claim keeps it for
+// the time that its client takes to save. With none left the newcomer is told how soon to try.
+TEST_F(ServerTest, PastItsShareTheMachineGivesANewcomerThePlaceOfAnAccountThatHoldsNothing) {
+  constexpr std::size_t kShare = PeerLimits::kNewAccountsPerHour;
   std::vector<Player> opened;
-  for (std::size_t number = 0; number < PeerLimits::kAccountsPerAddress; ++number) {
+  for (std::size_t number = 0; number < kShare; ++number) {
     opened.push_back(SignIn(fmt::format("crowd{}", number)));
     clock.Advance(TimeSpan(kTicksPerSecond));
   }
-  // A request, a second sign-in, and a friend's invitation, which the invited account holds too.
   Load(opened[0]);
+  Ask<GetValues>(opened[0]);
   const Player signedInAgain = SignIn("crowd1");
+  std::vector<std::unique_ptr<Listener>> claims;
+  for (std::size_t number = 5; number < kShare; ++number) {
+    claims.push_back(std::make_unique<Listener>(*server, servers, opened[number].userId));
+  }
   EXPECT_TRUE(Ask<FriendsInvite>(opened[3], {.friendId = opened[2].userId}).invited);
+  Ask<SetSaveData>(opened[4], SaveOf(1, 100));
   const auto newcomer = [&](const std::string& token) {
     Player player;
-    return Send<PVantorAuth>(player, {.accessToken = token});
+    const HttpTransfer answer = Send<PVantorAuth>(player, {.accessToken = token});
+    if (answer.result == HttpResult::Success) {
+      // As our client does at once.
+      claims.push_back(std::make_unique<Listener>(*server, servers,
+                                                  Json::Read<PVantorAuthRes>(answer.body)->userId));
+    }
+    return answer;
   };
-  // The oldest unused account was opened too lately, and then its push connection claims it.
-  EXPECT_EQ(newcomer("newcomer").status, 429);
-  clock.Advance(AccountOpenings::kUnusedAfter - TimeSpan(25 * kTicksPerSecond));
-  {
-    const Listener claim(*server, servers, opened[4].userId);
-    ASSERT_TRUE(newcomer("newcomer").result == HttpResult::Success);
-  }
-  EXPECT_EQ(Send<GetSave>(opened[5]).status, 440);
-  Player player = SignIn("newcomer");
-  Load(player);
-  // Every other unused account gives its place up, and then none is left.
+  // The two that hold nothing and that nobody claims give their places up at once, the oldest
+  // first; those claimed only once their clients have had the time to save, the oldest of them
+  // opened 25 s ago.
+  ASSERT_TRUE(newcomer("first").result == HttpResult::Success);
+  EXPECT_EQ(Send<GetSave>(opened[0]).status, 440);
+  Player given = signedInAgain;
+  ASSERT_TRUE(newcomer("second").result == HttpResult::Success);
+  EXPECT_EQ(Send<GetSave>(given).status, 440);
+  const HttpTransfer refused = newcomer("third");
+  ASSERT_EQ(refused.status, 429);
+  EXPECT_EQ(Json::Read<RetryLaterRes>(refused.body)->retryIn,
+            (AccountOpenings::kUnusedAfter - TimeSpan(25 * kTicksPerSecond)).totalSeconds());
   clock.Advance(AccountOpenings::kUnusedAfter);
-  HttpTransfer answer;
-  std::size_t givenUp = 0;
-  while (givenUp <= PeerLimits::kAccountsPerAddress &&
-         (answer = newcomer(fmt::format("later{}", givenUp))).result == HttpResult::Success) {
-    ++givenUp;
-  }
-  // All but the four used and the one given up already, the claimed one among them.
-  EXPECT_EQ(givenUp, PeerLimits::kAccountsPerAddress - 5);
-  EXPECT_EQ(answer.status, 429);
-  EXPECT_GT(Json::Read<RetryLaterRes>(answer.body)->retryIn, 0);
-  for (std::size_t number = 4; number < PeerLimits::kAccountsPerAddress; ++number) {
+  for (std::size_t number = 5; number < kShare; ++number) {
+    ASSERT_TRUE(newcomer(fmt::format("later{}", number)).result == HttpResult::Success);
     EXPECT_EQ(Send<GetSave>(opened[number]).status, 440) << number;
   }
-  for (const Player& kept : {opened[0], signedInAgain, opened[2], opened[3], player}) {
-    Player again = kept;
-    EXPECT_TRUE(Send<GetSave>(again).result == HttpResult::Success) << kept.userId.c_str();
+  for (std::size_t number : {2, 3, 4}) {
+    EXPECT_TRUE(Send<GetSave>(opened[number]).result == HttpResult::Success) << number;
   }
 }
 

@@ -401,6 +401,33 @@ TEST_F(BattleServer, GarbledAndForbiddenInputsChangeNothing) {
   EXPECT_EQ(result.userStatistics[0]->build, 1);
 }
 
+// A member's pings are answered at twice our client's pace, eight a second with sixteen at once;
+// a flood past that goes unanswered, and the battle goes on.
+TEST_F(BattleServer, PingsPastTheClientsPaceGoUnanswered) {
+  Graduate();
+  StartAgainstBot(kPvpBattle);
+  Step();
+  for (int ping = 0; ping < 500; ++ping) {
+    Say(BattlePingData{.ticks = ping});
+  }
+  for (int step = 0; step < 10; ++step) {
+    Step();
+  }
+  // A second of steps has passed: at most the sixteen at once and eight more.
+  const auto echoes = AllHeard<BattlePingData>();
+  EXPECT_GE(echoes.size(), 8);
+  EXPECT_LE(echoes.size(), 25);
+  // At the client's pace every one is answered.
+  for (int ping = 0; ping < 8; ++ping) {
+    Say(BattlePingData{.ticks = ping});
+    for (int step = 0; step < 3; ++step) {
+      Step();
+    }
+  }
+  EXPECT_EQ(AllHeard<BattlePingData>().size(), 8);
+  Await(BATTLE_SYNC);
+}
+
 TEST_F(BattleServer, GarbageInOneRoomChangesNothingThereAndHarmsNoOtherRoom) {
   // Past the first boss, which holds the battle at its start.
   const auto startPastBoss = [&](const Wish& wish) {

@@ -259,7 +259,8 @@ TEST_F(KeptRoomsTest, AFloodOfInputsIsHeardAndKeptOnlyAtTheFastestPaceOfOurClien
   const auto before = keptBytes();
   {
     const ExpectError undecoded("expected an array");
-    for (int input = 0; input < 2000; ++input) {
+    // Within what the rooms service takes of one connection in a second, past which it hangs up.
+    for (int input = 0; input < 300; ++input) {
       Say(InputEmojiData{1});
       Say(INPUT_TOWER_BUILD, Bytes{0xc1});
       Say(PLAYER_INFO, MPSerializer::Serialize(Beginner()));

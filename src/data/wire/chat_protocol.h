@@ -4,11 +4,17 @@
 #pragma once
 
 #include "engine/serial/record.h"
+#include "engine/time/date_time.h"
 
 namespace qx::ChatProtocol {
 
 // The most characters that a player types into one message of the clan chat.
 inline constexpr int kMaxTypedCharacters = 200;
+// A member publishes at most this many texts within `kTextWindow`, over all of its connections:
+// room for a burst of emojis tapped in a row, and then a text a second. The service counts them as
+// they arrive; our client holds one back before the bound, and says why, so that none is dropped.
+inline constexpr std::size_t kTextsInWindow = 10;
+inline constexpr TimeSpan kTextWindow{10 * kTicksPerSecond};
 // Room for a full history of the longest texts.
 inline constexpr std::int32_t kMaxFrameBytes = 4 << 20;
 

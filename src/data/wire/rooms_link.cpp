@@ -10,14 +10,25 @@ void RoomsLink::QueueFrame(RoomsProtocol::Kind kind, Bytes record) {
   _queued.insert(_queued.end(), frame.begin(), frame.end());
 }
 
+void RoomsLink::SetLargestFrame(std::int32_t bytes) {
+  constexpr std::size_t kFramesPerPoll = 8;
+  _reader.SetMaxLength(bytes);
+  _mostPerPoll = std::min(TcpConnection::kMostBytesPerPoll,
+                          kFramesPerPoll * (static_cast<std::size_t>(bytes) + Frame::HEADER_SIZE));
+}
+
 void RoomsLink::Flush() {
   _connection->Send(std::exchange(_queued, {}));
 }
 
-std::vector<RoomsMessage> RoomsLink::Poll() {
+std::vector<RoomsMessage> RoomsLink::Poll(std::size_t most) {
   std::vector<RoomsMessage> messages;
-  _reader.Append(_connection->Poll());
-  while (const auto frame = _reader.Next()) {
+  _reader.Append(_connection->Poll(_mostPerPoll));
+  while (messages.size() < most) {
+    const auto frame = _reader.Next();
+    if (!frame) {
+      break;
+    }
     if (frame->kind != Frame::Kind::Body) {
       Close();
       break;

@@ -1,6 +1,8 @@
 // One end of a connection that speaks the rooms protocol. Client and service both use it.
 #pragma once
 
+#include <cstdint>
+
 #include "data/wire/rooms_protocol.h"
 #include "engine/net/framing.h"
 #include "engine/net/silence.h"
@@ -42,11 +44,15 @@ class RoomsLink {
   }
   void Flush();
 
-  // The messages that have arrived. Closes the link on a bad frame and after `kMaxSilence`.
-  std::vector<RoomsMessage> Poll();
+  // The messages that have arrived, at most `most` of them: the rest wait in the link. Closes the
+  // link on a bad frame and after `kMaxSilence`.
+  std::vector<RoomsMessage> Poll(std::size_t most = SIZE_MAX);
+  // Whether bytes of a frame that has not come whole wait.
+  bool isMidFrame() const { return _reader.isMidFrame(); }
 
-  // Until a peer has said who it is, the service keeps little of what it sends.
-  void SetLargestFrame(std::int32_t bytes) { _reader.SetMaxLength(bytes); }
+  // Until a peer has said who it is, the service keeps little of what it sends, and reads a few
+  // such frames in each poll.
+  void SetLargestFrame(std::int32_t bytes);
 
   void Close() { _connection->Close(); }
   bool isClosed() const { return _connection->isClosed(); }
@@ -58,6 +64,7 @@ class RoomsLink {
   std::unique_ptr<TcpConnection> _connection;
   FrameReader _reader;
   Bytes _queued;
+  std::size_t _mostPerPoll = TcpConnection::kMostBytesPerPoll;
   Silence _silence;
 };
 

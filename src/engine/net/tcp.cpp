@@ -16,8 +16,6 @@ namespace {
 constexpr int kSocketFlags = SOCK_NONBLOCK | SOCK_CLOEXEC;
 constexpr int kMaxPort = 65535;
 constexpr std::size_t kMaxQueuedBytes = 64 << 20;
-// A peer that never stops sending must not hold up the frame.
-constexpr std::size_t kMaxBytesPerPoll = 4 << 20;
 
 // Null when the host has none.
 using Addresses = std::shared_ptr<const addrinfo>;
@@ -145,12 +143,12 @@ void TcpConnection::ContinueConnecting() {
   CloseWith(_attempt->failure);
 }
 
-Bytes TcpConnection::Poll() {
+Bytes TcpConnection::Poll(std::size_t most) {
   if (_state == State::Connecting) {
     ContinueConnecting();
   }
   Flush();
-  return Receive();
+  return Receive(most);
 }
 
 void TcpConnection::Send(ByteView bytes) {
@@ -173,11 +171,12 @@ void TcpConnection::Flush() {
   _outgoing.erase(_outgoing.begin(), _outgoing.begin() + std::max<ssize_t>(sent, 0));
 }
 
-Bytes TcpConnection::Receive() {
+Bytes TcpConnection::Receive(std::size_t most) {
   Bytes received;
   std::uint8_t chunk[16 * 1024];
-  while (isConnected() && received.size() < kMaxBytesPerPoll) {
-    const ssize_t count = recv(_socket.get(), chunk, sizeof chunk, 0);
+  while (isConnected() && received.size() < most) {
+    const ssize_t count =
+        recv(_socket.get(), chunk, std::min(sizeof chunk, most - received.size()), 0);
     if (count > 0) {
       received.insert(received.end(), chunk, chunk + count);
     } else if (count < 0 && WouldBlock()) {

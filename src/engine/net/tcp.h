@@ -30,9 +30,12 @@ class TcpConnection {
   // Of the far end of an accepted connection, such as "127.0.0.1"; empty for one that connects.
   const std::string& peerAddress() const { return _peerAddress; }
 
-  // Goes on connecting and sending, and returns the bytes that have arrived. The poll that finds
-  // the connection closed still returns the last of them.
-  Bytes Poll();
+  // Goes on connecting and sending, and returns the bytes that have arrived, at most about `most`
+  // of them (the rest wait in the socket). The poll that finds the connection closed still
+  // returns the last of them.
+  Bytes Poll(std::size_t most = kMostBytesPerPoll);
+  // A peer that never stops sending must not hold up the frame.
+  static constexpr std::size_t kMostBytesPerPoll = 4 << 20;
 
   // Sends at once what the socket takes and queues the rest, also while connecting. A peer that
   // lets the queue grow too long is dropped. Does nothing once closed.
@@ -47,7 +50,7 @@ class TcpConnection {
 
   void ContinueConnecting();
   void Flush();
-  Bytes Receive();
+  Bytes Receive(std::size_t most);
   void CloseWith(std::string error);
 
   State _state;

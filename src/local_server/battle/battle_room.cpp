@@ -45,6 +45,11 @@ constexpr double kSettleRetrySeconds = 5;
 // after the network held it back. Past it nothing is heard, nor kept.
 constexpr double kInputsPerSecond = 30;
 constexpr double kMostInputsAtOnce = 2 * kInputsPerSecond;
+// Our client pings the battle four times a second, and a frame of its own that took long sends
+// those it owes at once. Twice that pace is answered, with four seconds of it at once; past it a
+// ping goes unanswered, so that one member's flood costs the server nothing.
+constexpr double kPingsPerSecond = 8;
+constexpr double kMostPingsAtOnce = 2 * kPingsPerSecond;
 // For a player who does not say READY: a few minutes of a busy battle.
 constexpr std::size_t kMostHeldPackets = 20000;
 // What both players may do on a board that waits, a burst of taps each.
@@ -78,6 +83,8 @@ struct Seat {
   bool isUnpaid = false;
   // How many inputs it may still send now.
   double inputs = kMostInputsAtOnce;
+  // How many pings it may still have answered now.
+  double pings = kMostPingsAtOnce;
   PacketsData batch;
   // What the battle has said since the seat began to wait, which its client would drop before the
   // server's READY.
@@ -277,6 +284,10 @@ class BattleRoom final : public RoomLogic {
     }
     switch (const auto command = static_cast<NCommand>(code)) {
       case NCommand::BATTLE_PING:
+        if (seat->pings < 1) {
+          return;
+        }
+        seat->pings -= 1;
         return SendAtOnce(*seat, ReadInput<BattlePingData>(payload));
       case NCommand::BATTLE_CONNECT:
         return Queue(*seat, BattleConnectData{});
@@ -317,6 +328,7 @@ class BattleRoom final : public RoomLogic {
         std::clamp((now - std::exchange(_lastPoll, now)).totalSeconds(), 0.0, kMostSecondsPerPoll);
     for (Seat* seat : _seats) {
       seat->inputs = std::min(seat->inputs + elapsed * kInputsPerSecond, kMostInputsAtOnce);
+      seat->pings = std::min(seat->pings + elapsed * kPingsPerSecond, kMostPingsAtOnce);
     }
     if (_battle) {
       ReleaseWhenReady(elapsed);

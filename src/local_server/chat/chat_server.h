@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "data/wire/chat_protocol.h"
 #include "engine/net/tcp.h"
 #include "local_server/chat/chat_notice.h"
 #include "local_server/peer_limits.h"
@@ -46,10 +47,6 @@ class ChatServer {
   static constexpr std::size_t kFrameBesidesText = 256;
   // A frame begun must be whole by then: our client writes each at once.
   static constexpr TimeSpan kFrameWait{5 * kTicksPerSecond};
-  // A member may publish this many texts within `kTextWindow`, over all connections: a burst of
-  // emojis tapped in a row, and then one text every second.
-  static constexpr std::size_t kTextsInWindow = 10;
-  static constexpr TimeSpan kTextWindow{10 * kTicksPerSecond};
 
   // Channels are "clan_" + clan id + "_" + `envName`. Port 0 takes any free one.
   ChatServer(const Clock& clock, Database& database, std::string appId, std::string envName,
@@ -91,7 +88,7 @@ class ChatServer {
   TcpListener _listener;
   std::vector<std::unique_ptr<Peer>> _peers;
   // Each member's latest texts.
-  RateBound _published{kTextsInWindow, kTextWindow};
+  RateBound _published{ChatProtocol::kTextsInWindow, ChatProtocol::kTextWindow};
 };
 
 }  // namespace qx::local

@@ -82,7 +82,6 @@ HttpAnswer RestApi::Run(const Route& route, const HttpCall& request, std::string
       return Refuse(HttpStatus::WrongSession, CommandStatus::WrongSession);
     }
     _backend.push.Vouch(account->userId(), account->sessionDigest);
-    AccountOpenings::Used(call, account->userId());
     answer = HandleOnce(call, *account, route, request.path, sender.requestId, json);
   } else {
     answer = route.handle(call, nullptr, json);

@@ -2,6 +2,7 @@
 
 #include "data/wire/rooms_link.h"
 #include "engine/base/log.h"
+#include "engine/net/silence.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
 #include "local_server/peer_limits.h"
@@ -21,6 +22,15 @@ constexpr std::int32_t kMaxKeptMs = 10 * kMillisecondsPerMinute;
 struct RoomsServer::Peer {
   RoomsLink link;
   std::string address;
+  // Until its hello.
+  Silence helloWait;
+  // While a frame has begun and not come whole.
+  Silence midFrame;
+  // The frames of the current second of its pace, and when that second began.
+  std::size_t framesHeard = 0;
+  DateTime paceStart;
+  // When its last PING was answered.
+  std::optional<DateTime> lastPingAnswer;
   std::optional<RoomsProtocol::Hello> user;
   Room* room = nullptr;
 };
@@ -51,8 +61,11 @@ std::string RoomsServer::host() const {
 void RoomsServer::Poll() {
   while (auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp)) {
     std::string address = connection->peerAddress();
-    _peers.push_back(std::make_unique<Peer>(
-        Peer{.link = RoomsLink(std::move(connection), _clock), .address = std::move(address)}));
+    _peers.push_back(std::make_unique<Peer>(Peer{.link = RoomsLink(std::move(connection), _clock),
+                                                 .address = std::move(address),
+                                                 .helloWait = Silence(_clock),
+                                                 .midFrame = Silence(_clock),
+                                                 .paceStart = _clock.UtcNow()}));
     _peers.back()->link.SetLargestFrame(PeerLimits::kLargestHello);
   }
   for (const auto& peer : _peers) {
@@ -72,12 +85,39 @@ void RoomsServer::Poll() {
 }
 
 void RoomsServer::Serve(Peer& peer) {
+  const DateTime now = _clock.UtcNow();
+  if (peer.user && (now < peer.paceStart || now - peer.paceStart >= TimeSpan(kTicksPerSecond))) {
+    peer.paceStart = now;
+    peer.framesHeard = 0;
+  }
   try {
-    for (const RoomsMessage& message : peer.link.Poll()) {
-      Receive(peer, message);
+    // Until its hello a frame at a time, since what follows the hello is counted after it. One
+    // frame past what it may send is enough to know, so a flood is never read further.
+    while (!peer.link.isClosed()) {
+      const bool greeted = peer.user.has_value();
+      const std::vector<RoomsMessage> messages = peer.link.Poll(
+          greeted ? kFramesPerSecond - std::min(kFramesPerSecond, peer.framesHeard) + 1 : 1);
+      CheckPace(peer, messages.size());
+      for (const RoomsMessage& message : messages) {
+        Receive(peer, message);
+      }
+      if (greeted || messages.empty()) {
+        break;
+      }
     }
   } catch (const std::exception& error) {
     Log::Warning("The rooms service drops a connection: {}", error.what());
+    peer.link.Close();
+  }
+  if (!peer.user) {
+    peer.helloWait.Poll(false);
+    if (peer.helloWait.length() >= PeerLimits::kHelloWait) {
+      peer.link.Close();
+    }
+  }
+  peer.midFrame.Poll(!peer.link.isMidFrame());
+  if (peer.midFrame.length() >= kFrameWait) {
+    Log::Warning("The rooms service drops a connection whose frame does not come whole");
     peer.link.Close();
   }
   if (peer.link.isClosed()) {
@@ -85,9 +125,28 @@ void RoomsServer::Serve(Peer& peer) {
   }
 }
 
+void RoomsServer::CheckPace(Peer& peer, std::size_t heard) {
+  peer.framesHeard += heard;
+  if (peer.framesHeard > (peer.user ? kFramesPerSecond : kFramesBeforeHello)) {
+    Fail("a peer sends more than any client does");
+  }
+}
+
+// Pings past the client's pace go unanswered, so that a peer that never reads its echoes fills
+// nothing.
+void RoomsServer::AnswerPing(Peer& peer) {
+  const DateTime now = _clock.UtcNow();
+  if (peer.lastPingAnswer && now >= *peer.lastPingAnswer &&
+      now - *peer.lastPingAnswer < kPingAnswerGap) {
+    return;
+  }
+  peer.lastPingAnswer = now;
+  peer.link.Queue(RoomsProtocol::Ping{});
+}
+
 void RoomsServer::Receive(Peer& peer, const RoomsMessage& message) {
   if (message.kind == Kind::PING) {
-    return peer.link.Queue(RoomsProtocol::Ping{});
+    return AnswerPing(peer);
   }
   Check(peer.user.has_value() != (message.kind == Kind::HELLO), "hello comes first, and only once");
   switch (message.kind) {
@@ -122,6 +181,8 @@ void RoomsServer::Greet(Peer& peer, RoomsProtocol::Hello hello) {
   }
   hello.session = {};
   peer.user = std::move(hello);
+  peer.framesHeard = 0;
+  peer.paceStart = _clock.UtcNow();
   PeerLimits::KeepAccountsShare(_peers, PlaceOf, HangUp, peer.user->userId,
                                 [&](const auto& other) { return other.get() == &peer; });
   peer.link.SetLargestFrame(RoomsLink::kLargestFrame);

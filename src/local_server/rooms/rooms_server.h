@@ -33,9 +33,21 @@ class RoomsServer {
   // friend's code. As many misses, joins that find no room to enter, are allowed to one player in
   // that time. They are counted for the player and not the address, because every player on the
   // machine shares one, so that a stranger's misses never fail an honest player's right code; a
-  // guesser's new accounts are few, as the sign-in makes only so many for one address.
+  // guesser's new accounts are few, as the sign-in makes only so many for the machine.
   static constexpr std::size_t kJoinsByName = 5;
   static constexpr TimeSpan kJoinWindow{10 * kTicksPerSecond};
+
+  // What one connection may send, so that no flood of it slows anybody else: before its hello our
+  // client sends the hello and, when it measures the regions, one PING; after it, at most 30
+  // inputs a second, a battle's pings four times a second and the service's every 2 s, so a bound
+  // of many times that still holds any flood to a trifle. A peer that sends more, or that has not
+  // said its hello within `PeerLimits::kHelloWait`, is hung up on, and so is one whose frame has
+  // begun and not come whole within `kFrameWait`.
+  static constexpr std::size_t kFramesBeforeHello = 4;
+  static constexpr std::size_t kFramesPerSecond = 1000;
+  static constexpr TimeSpan kFrameWait{5 * kTicksPerSecond};
+  // A PING is answered at most once in this time: the client pings every 2 s.
+  static constexpr TimeSpan kPingAnswerGap{kTicksPerSecond / 2};
 
   // Until it is set, anybody may join a room by its name.
   void SetJoinCheck(JoinCheck mayJoin) { _mayJoin = std::move(mayJoin); }
@@ -58,6 +70,8 @@ class RoomsServer {
   static PeerLimits::Place PlaceOf(const std::unique_ptr<Peer>& peer);
   static void HangUp(const std::unique_ptr<Peer>& peer);
   void Serve(Peer& peer);
+  void CheckPace(Peer& peer, std::size_t heard);
+  void AnswerPing(Peer& peer);
   void Receive(Peer& peer, const RoomsMessage& message);
   void Greet(Peer& peer, RoomsProtocol::Hello hello);
   std::optional<RoomRefusal> Create(Peer& peer, const RoomsProtocol::Create& request);

@@ -1,9 +1,9 @@
-// The new accounts that each address has opened, as long as they have not been used. One that has
-// done nothing since its opening holds only what every new player starts with, so when its address
-// has opened its share of new accounts, a newcomer of that address takes its place rather than
-// being turned away.
+// The new accounts that the machine has opened. One that holds nothing but what every new player
+// starts with is nobody's yet, so when the machine has opened its share of new accounts, a
+// newcomer takes its place rather than being turned away.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/time/date_time.h"
@@ -11,20 +11,28 @@
 
 namespace qx::local::AccountOpenings {
 
-// How long a new account is surely its player's whatever it does: our client claims its push
-// connection and asks for its profile within a moment of signing in.
+// How long a push connection's claim keeps a new account that holds nothing: our client claims
+// its push connection within a moment of signing in, and writes its first save within a few
+// seconds. An account that nobody claims and that holds nothing is nobody's yet; the oldest of
+// them goes first, so that a newcomer's own account is the last of them to go, by which time its
+// client has claimed it.
 inline constexpr TimeSpan kUnusedAfter{30 * kTicksPerSecond};
+
+// Whom the bound of new accounts counts for a caller: every loopback address is the one machine,
+// since loopback answers to all of 127.0.0.0/8.
+std::string MachineOf(const std::string& address);
 
 // `call.caller` has just opened `account`, which stands as it will be stored.
 void Opened(Call& call, const Account& account);
 
-// The account has signed in again or asked for something: it is never given up.
-void Used(Call& call, const std::string& userId);
+// Removes the oldest account that the caller's machine has opened and that holds nothing of its
+// player's: stored as it was opened (no save, battle, purchase or friend's invitation), whatever
+// it has asked since and however often it has signed in, and claimed by no push connection, or
+// opened at least `kUnusedAfter` ago. Such an account holds only what every new player starts
+// with, so nothing is lost. False when there is none.
+bool GiveUpUnused(Call& call);
 
-// Removes the oldest account that `address` has opened and that is unused: opened at least
-// `kUnusedAfter` ago, neither signed in nor asked anything since, stored as it was opened (no
-// battle paid into it, no friend's invitation), and not claimed on the push channel. False when
-// there is none.
-bool GiveUpUnused(Call& call, const std::string& address);
+// How soon an account of the caller's machine may be given up, if one may.
+std::optional<TimeSpan> UnusedIn(Call& call);
 
 }  // namespace qx::local::AccountOpenings

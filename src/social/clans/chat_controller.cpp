@@ -1,20 +1,28 @@
 #include "social/clans/chat_controller.h"
 
+#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
 #include "data/chat/chat_message.h"
 #include "data/config/game_config.h"
 #include "data/rest/chat.h"
+#include "data/wire/chat_protocol.h"
 #include "ecs/contexts.h"
 #include "engine/base/log.h"
 #include "engine/base/version.h"
 #include "engine/scene/stage.h"
 #include "engine/text/text.h"
+#include "engine/time/clock.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clans/clan_extension.h"
+#include "ui/framework/generic_popups.h"
+#include "ui/framework/localization_text.h"
 
 namespace qx {
 namespace {
+
+// The service counts a text when it arrives, our client when it leaves.
+constexpr TimeSpan kPaceSlack{kTicksPerSecond};
 
 std::string AsText(const Bytes& utf8) {
   return {utf8.begin(), utf8.end()};
@@ -185,12 +193,45 @@ void ChatController::SendClanMessageInternal(const Bytes& json) {
   }
 }
 
-String ChatController::PublishText(std::string text) {
-  if (!isReady()) {
+String ChatController::PublishText(std::string text, bool paced) {
+  if (!isReady() || (paced && WaitBeforeNextText() > TimeSpan())) {
     return nullptr;
   }
   _chatClient->Publish(_clanChannel, text);
+  if (paced) {
+    const DateTime now = Service<Clock>().Now();
+    std::erase_if(_published, [&](DateTime sent) {
+      return sent > now || now - sent >= ChatProtocol::kTextWindow + kPaceSlack;
+    });
+    _published.push_back(now);
+  }
   return text;
+}
+
+TimeSpan ChatController::WaitBeforeNextText() const {
+  const DateTime now = Service<Clock>().Now();
+  const TimeSpan window = ChatProtocol::kTextWindow + kPaceSlack;
+  std::size_t within = 0;
+  std::optional<DateTime> oldestWithin;
+  for (auto sent = _published.rbegin(); sent != _published.rend(); ++sent) {
+    if (*sent > now || now - *sent >= window) {
+      break;
+    }
+    ++within;
+    oldestWithin = *sent;
+  }
+  if (within < ChatProtocol::kTextsInWindow) {
+    return {};
+  }
+  return window - (now - *oldestWithin);
+}
+
+void ChatController::TellHeldBack(TimeSpan wait) {
+  const auto seconds = (wait.ticks() + kTicksPerSecond - 1) / kTicksPerSecond;
+  SharedUI().info->Init({}, "str_clans",
+                        Localize("str_chat_too_fast", ChatProtocol::kTextsInWindow,
+                                 ChatProtocol::kTextWindow.ticks() / kTicksPerSecond, seconds),
+                        "str_ok");
 }
 
 void ChatController::SendClanServiceMessage(ChatServiceMessageType service, const String& name,

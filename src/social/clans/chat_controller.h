@@ -4,15 +4,20 @@
 // network context: itself, the channel object and the server's chat data.
 #pragma once
 
+#include <deque>
+#include <type_traits>
+
 #include "engine/base/types.h"
 #include "engine/scene/behaviour.h"
 #include "engine/serial/json.h"
+#include "engine/time/date_time.h"
 #include "social/clans/chat_service.h"
 
 namespace qx {
 
 enum class ChatServiceMessageType : std::int32_t;
 enum class ClanRoleType : std::int32_t;
+struct ChatMessageServiceData;
 struct Contexts;
 
 class ChatController : public Behaviour, public ChatListener {
@@ -31,11 +36,19 @@ class ChatController : public Behaviour, public ChatListener {
   void ClanIdUpdate(const String& clanId);
 
   // Publishes a message record of any kind on the clan's channel. Gives the published text, or
-  // null when nothing was sent: while not connected, or without a clan channel.
+  // null when nothing was sent: while not connected, without a clan channel, or while the player's
+  // own messages have reached the chat's pace (`WaitBeforeNextText`).
   template <class Record>
   String SendClanMessage(const Record& message) {
-    return PublishText(Json::Write(message));
+    // The service tells the clan's news itself, so a notice counts for no pace.
+    return PublishText(Json::Write(message), !std::is_same_v<Record, ChatMessageServiceData>);
   }
+  // How long until the player's next message may go: zero while fewer than the service's
+  // `ChatProtocol::kTextsInWindow` have gone within its window, and a second more, since the
+  // service counts them as they arrive.
+  TimeSpan WaitBeforeNextText() const;
+  // Tells the player why a message stays unsent, and for how long.
+  static void TellHeldBack(TimeSpan wait);
   // A membership notice of the clan `clanId`, published on its channel alone: at once when that is
   // ready, else as soon as it is.
   void SendClanServiceMessage(const String& clanId, ChatServiceMessageType service,
@@ -74,7 +87,7 @@ class ChatController : public Behaviour, public ChatListener {
                     const std::vector<bool>& results) override;
   void OnUnsubscribed(const std::vector<std::string>& channels) override;
 
-  String PublishText(std::string text);
+  String PublishText(std::string text, bool paced);
   void UpdateClanChannel(const std::string& channelName);
   void SendClanMessageInternal(const Bytes& json);
   void Subscribe();
@@ -88,6 +101,8 @@ class ChatController : public Behaviour, public ChatListener {
   String _clanChannel;
   std::string _host;  // of the last connection, empty before the first
   std::vector<QueuedMessage> _messagesQueue;
+  // When the player's latest messages went, within the chat's window.
+  std::deque<DateTime> _published;
   ChatService* _chatClient = nullptr;
   RoutineHandle connectCoroutine;
 };

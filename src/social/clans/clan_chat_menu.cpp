@@ -293,7 +293,12 @@ bool ClanChatMenu::Post(Record message) {
                                  : Service<Clock>().Now();
   message.time = Service<Clock>().ToUtc(serverNow).ticks();
   message.role = ClanExtension::OwnRole(profile);
-  const String text = contexts.network.chatController().value->SendClanMessage(message);
+  ChatController& chat = *contexts.network.chatController().value;
+  if (const TimeSpan wait = chat.WaitBeforeNextText(); wait > TimeSpan()) {
+    ChatController::TellHeldBack(wait);
+    return false;
+  }
+  const String text = chat.SendClanMessage(message);
   if (text.isNull()) {
     return false;
   }

@@ -332,5 +332,69 @@ TEST_F(Rooms, BadPeersAreDroppedAndHarmNobody) {
   Expect(logic, {});
 }
 
+// No peer's flood or stall costs the service more than an honest client's pace: one that sends
+// more, says no hello or leaves a frame half-sent is hung up on, and pings past the client's pace
+// go unanswered, while the player beside them plays on.
+TEST_F(Rooms, FloodsAndStallsAreHungUpOnAndAPlayerPlaysOn) {
+  using namespace RoomsProtocol;
+  const auto frame = [](const auto& record) {
+    Bytes body = MsgPack::Write(record);
+    body.insert(body.begin(), static_cast<std::uint8_t>(record.kKind));
+    return WriteFrame(body);
+  };
+  const auto times = [](const Bytes& bytes, std::size_t count, Bytes all = {}) {
+    for (std::size_t i = 0; i < count; ++i) {
+      all.insert(all.end(), bytes.begin(), bytes.end());
+    }
+    return all;
+  };
+  const auto listen = [](TcpConnection& peer, Bytes& heard) {
+    const Bytes bytes = peer.Poll();
+    heard.insert(heard.end(), bytes.begin(), bytes.end());
+    return peer.isClosed();
+  };
+  const Bytes ping = frame(Ping{});
+  const Bytes hello = frame(Hello{"eve", "Eve", "1", SessionOf("eve")});
+  const Bytes halfFrame(ping.begin(), ping.end() - 1);
+  Guest& ann = Host("ann", "r");
+  struct Case {
+    const char* name;
+    Bytes sent;
+    int secondsAfter;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"pings before the hello", times(ping, local::RoomsServer::kFramesBeforeHello + 1), 0, true},
+      {"a hello and its region ping", times(ping, 1, hello), 0, false},
+      {"pings past the pace", times(ping, local::RoomsServer::kFramesPerSecond + 1, hello), 0,
+       true},
+      {"a frame half-sent", times(halfFrame, 1, hello), 5, true},
+      {"a frame half-sent for less than its time", times(halfFrame, 1, hello), 4, false},
+      {"no hello", Bytes{}, 15, true},
+  };
+  for (const Case& one : cases) {
+    TcpConnection eve("127.0.0.1", server->port());
+    eve.Send(one.sent);
+    Bytes heard;
+    StepUntil([&] { return listen(eve, heard); });
+    for (int second = 0; second < one.secondsAfter; ++second) {
+      clock.Advance(TimeSpan::FromSeconds(1));
+      Step();
+      listen(eve, heard);
+    }
+    EXPECT_EQ(StepUntil([&] { return listen(eve, heard); }), one.closed) << one.name;
+    // Before its hello a peer hears the echo of one ping at most.
+    FrameReader reader(RoomsLink::kLargestFrame);
+    reader.Append(heard);
+    int pings = 0;
+    while (const auto echo = reader.Next()) {
+      pings += echo->body.front() == static_cast<std::uint8_t>(Kind::PING) ? 1 : 0;
+    }
+    EXPECT_LE(pings, 1) << one.name;
+  }
+  ann.Say(kToAll, "still here");
+  Expect(ann.heard, {"ann:still here"});
+}
+
 }  // namespace
 }  // namespace qx

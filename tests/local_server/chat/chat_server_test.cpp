@@ -242,20 +242,20 @@ TEST_F(ChatServerTest, AMembersTextsAreBoundedInRateOverAllItsConnections) {
     Subscribe(*client);
     Exchange(*client);
   }
-  for (std::size_t i = 0; i < ChatServer::kTextsInWindow; ++i) {
+  for (std::size_t i = 0; i < ChatProtocol::kTextsInWindow; ++i) {
     Publish(i % 2 == 0 ? ann : second, fmt::format("ann {}", i));
     Publish(bob, fmt::format("bob {}", i));
   }
   Publish(second, "one too many");
   Poll(bob);
-  EXPECT_EQ(Texts(bob).size(), 2 * ChatServer::kTextsInWindow);
+  EXPECT_EQ(Texts(bob).size(), 2 * ChatProtocol::kTextsInWindow);
   EXPECT_EQ(database.Run("SELECT id FROM chat_messages WHERE sender = 'ann'").size(),
-            ChatServer::kTextsInWindow);
+            ChatProtocol::kTextsInWindow);
 
-  clock.Advance(ChatServer::kTextWindow);
+  clock.Advance(ChatProtocol::kTextWindow);
   Publish(ann, "after the window");
-  EXPECT_EQ(Texts(bob), std::vector<std::string>{fmt::format("{} ann after the window",
-                                                             2 * ChatServer::kTextsInWindow + 1)});
+  EXPECT_EQ(Texts(bob), std::vector<std::string>{fmt::format(
+                            "{} ann after the window", 2 * ChatProtocol::kTextsInWindow + 1)});
 }
 
 // After its hello a client's frame holds at most the longest text and what goes around it, and

@@ -4,6 +4,7 @@
 #include "data/chat/chat_message.h"
 #include "data/rest/chat.h"
 #include "data/rest/clan.h"
+#include "data/wire/chat_protocol.h"
 #include "server/rest_controller.h"
 #include "social/clans/chat_messages.h"
 #include "social/clans/fake_chat.h"
@@ -65,6 +66,28 @@ TEST_F(ChatControllerTest, ANoticeWaitsForItsOwnClansChannel) {
   chat.Confirm("clan_9_dev");
   EXPECT_EQ(Calls(), (std::vector<std::string>{"unsubscribe clan_7_dev", "subscribe clan_9_dev",
                                                "publish clan_9_dev MEMBER_ENTER Dee"}));
+}
+
+// The player's own messages keep to the service's pace with a second to spare, so that the service
+// drops none; its notices count for none.
+TEST_F(ChatControllerTest, OwnMessagesKeepTheServicesPaceAndNoticesPassAlways) {
+  JoinSeedWardens();
+  ChatMessageTextData text;
+  text.msg = "hi";
+  for (std::size_t sent = 0; sent < ChatProtocol::kTextsInWindow; ++sent) {
+    EXPECT_FALSE(controller().SendClanMessage(text).isNull());
+    driver().Wait(0.5f);
+  }
+  Calls();
+  const TimeSpan wait = controller().WaitBeforeNextText();
+  EXPECT_GT(wait, TimeSpan::FromSeconds(5));
+  EXPECT_LE(wait, ChatProtocol::kTextWindow + TimeSpan::FromSeconds(1));
+  EXPECT_TRUE(controller().SendClanMessage(text).isNull());
+  Notice("seed-wardens", "Ann");
+  EXPECT_EQ(Calls(), std::vector<std::string>{"publish clan_seed-wardens_dev MEMBER_ENTER Ann"});
+  driver().Wait(static_cast<float>(wait.totalSeconds()) + 0.1f);
+  EXPECT_EQ(controller().WaitBeforeNextText(), TimeSpan());
+  EXPECT_FALSE(controller().SendClanMessage(text).isNull());
 }
 
 TEST_F(ChatControllerTest, APauseEndsWithOneNewConnectionToTheSameChannel) {

@@ -12,6 +12,7 @@
 #include "data/rest/chat.h"
 #include "data/rest/clan_info.h"
 #include "data/rest/pvp.h"
+#include "data/wire/chat_protocol.h"
 #include "engine/text/string_hash.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -212,6 +213,37 @@ TEST_F(ClanChatPageTest, TextsGoOutAndComeBackAndAPeersGarbledMessageBreaksNothi
     return Kinds() ==
            std::vector{ChatMessageType::SERVICE, ChatMessageType::TEXT, ChatMessageType::EMOJI};
   });
+}
+
+// Emojis tapped as fast as the panel opens all reach the channel; one past the chat's pace is held
+// back with a word of how long to wait, and goes once that has passed. None of them is dropped.
+TEST_F(ClanChatPageTest, EmojisTappedInARowAllArriveAndOnePastThePaceWaitsWithAWord) {
+  JoinClan();
+  Await([&] { return Kinds() == std::vector{ChatMessageType::SERVICE}; });
+  const auto tapEmoji = [&] {
+    driver().Tap("emojisToggle");
+    driver().Tap("ClanChatEmojiButton[0]");
+    driver().Absent("emojisObject", Driver::kPatience);
+  };
+  for (std::size_t emoji = 0; emoji < ChatProtocol::kTextsInWindow; ++emoji) {
+    tapEmoji();
+  }
+  tapEmoji();
+  driver().Until("InfoPopup", Driver::kPatience);
+  driver().Expect("InfoPopup/headerText", "Clans");
+  driver().Expect("InfoPopup/bodyText",
+                  "You can send 10 messages in 10 seconds. Your next one can go in * s.");
+  Shot("clan_chat_held_back");
+  driver().Tap("InfoPopup/actionButton");
+  driver().Absent("InfoPopup", Driver::kPatience);
+  const std::size_t sent = ChatProtocol::kTextsInWindow + 1;
+  Await([&] { return chat().rows().size() == sent && chat().rows().back()->Id() > 0; });
+  EXPECT_EQ(channel()->lastMsgId, static_cast<int>(sent));
+
+  driver().Wait(ChatProtocol::kTextWindow.totalSeconds() + 1);
+  tapEmoji();
+  Await([&] { return chat().rows().size() == sent + 1 && chat().rows().back()->Id() > 0; });
+  EXPECT_EQ(Kinds().back(), ChatMessageType::EMOJI);
 }
 
 // A peer's message sounds, once for all that came together; the player's own messages and the

@@ -221,10 +221,16 @@ void BattleEndUI::OnShareClick() {
 
 // A result is shared at most once an opening.
 void BattleEndUI::Share() {
-  // Not connected, or without a clan channel, nothing goes out.
+  // Not connected, or without a clan channel, nothing goes out. Held back for the chat's pace, it
+  // may be shared again once the player has been told how soon.
   if (const NetworkContext& network = contexts().network;
       _shareData && network.hasChatController()) {
-    network.chatController().value->SendClanMessage(*_shareData);
+    ChatController& chat = *network.chatController().value;
+    if (const TimeSpan wait = chat.WaitBeforeNextText(); wait > TimeSpan()) {
+      ChatController::TellHeldBack(wait);
+      return;
+    }
+    chat.SendClanMessage(*_shareData);
   }
   _shareButton->SetActive(false);
 }

@@ -17,15 +17,17 @@ constexpr char kDefaultName[] = "player";
 
 PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
   Require(!request.accessToken.empty());
-  // Only so many new accounts for one address, so that nobody fills the store with them: past
-  // them a newcomer takes the place of one that its address opened and never used, and only
-  // when there is none is told when the next may open.
+  // Only so many new accounts for the machine, so that nobody fills the store with them: past
+  // them a newcomer takes the place of one that holds nothing of its player's, and only when
+  // there is none is told when the next may open.
   RateBound& openings = call.backend.accountOpenings;
   const DateTime now = call.backend.clock.UtcNow();
+  const std::string machine = AccountOpenings::MachineOf(call.caller);
   const bool known = Session::IsKnown(call, request.accessToken);
-  if (!known && !openings.TryCount(call.caller, now) &&
-      !AccountOpenings::GiveUpUnused(call, call.caller)) {
-    throw TooSoon{openings.Wait(call.caller, now)};
+  if (!known && !openings.TryCount(machine, now) && !AccountOpenings::GiveUpUnused(call)) {
+    const std::optional<TimeSpan> unusedIn = AccountOpenings::UnusedIn(call);
+    throw TooSoon{unusedIn ? std::min(*unusedIn, openings.Wait(machine, now))
+                           : openings.Wait(machine, now)};
   }
   // A new account's name obeys the rule of a name change.
   const bool hasName = PlayerName::Fits(request.name);
@@ -39,9 +41,7 @@ PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
                         .session = Session::Open(call, account),
                         .name = account.name,
                         .offset = offset};
-  if (known) {
-    AccountOpenings::Used(call, account.userId());
-  } else {
+  if (!known) {
     AccountOpenings::Opened(call, account);
   }
   return answer;
