@@ -101,6 +101,7 @@ struct Account : SaveGetRes {
   std::int32_t refreshOrdersAnnounced = 0;
   std::int32_t refreshOrdersRead = 0;
   std::int32_t refreshOrdersPushed = 0;
+  std::int64_t refreshAnnouncedDate = 0;  // Unix milliseconds: when the last orders were announced
   Ref<ClientPeriods> clientPeriods = MakeRef<ClientPeriods>();
 
   // Rewarded videos that have switched on a fire boost since the client last renewed its day.
@@ -158,8 +159,8 @@ struct Account : SaveGetRes {
 QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
-        refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, clientPeriods,
-        pvpFireVideos, coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles,
+        refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, refreshAnnouncedDate,
+        clientPeriods, pvpFireVideos, coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles,
         supportChestDefeats, clanId, clanJoinWait, clanRequests, leftClanId, leftClanDate,
         activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers, offersBought, promoCodes,
         rewardTakes, specialOfferRoll, towerSlotRoll, secondSlotRoll, endedBattlePass, startBoard,
