@@ -525,6 +525,25 @@ TEST_F(RestTest, ACheatThatTheServerRefusesIsToldOnceAndDropped) {
   EXPECT_THAT(proxy.Requests("/account/resetProgress"), SizeIs(1));
 }
 
+// A day of the calendar that has not begun yet is told when it begins, and its call ends: a retry
+// before then could only be refused again.
+TEST_F(RestTest, ADayOfTheCalendarThatTheServerTakesOnlyLaterSaysWhen) {
+  Start();
+  AwaitEvent(kStarted);
+  proxy.Spoil(std::string(endpoint::DailyRewardsTakeReward::kPath),
+              {.status = 429, .json = R"({"status":1,"retryIn":4000})"});
+  int answers = 0;
+  rest().DailyRewardsTakeReward(0, false, [&](const auto&) { ++answers; });
+  driver().Until("networkError", 30);
+  driver().Expect("networkError/headerText", "Not yet");
+  driver().Expect("networkError/bodyText",
+                  "The next day of the calendar begins in 67 min. Come back then!");
+  Answer("networkError", "Not yet");
+  driver().Absent("networkError", 0);
+  EXPECT_EQ(answers, 0);
+  EXPECT_THAT(proxy.Requests(std::string(endpoint::DailyRewardsTakeReward::kPath)), SizeIs(1));
+}
+
 TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {
   const std::string list = fmt::format(
       R"({{"servers":[{{"id":1,"name":"North"}},{{"id":2,"name":"South","url":"{}"}}]}})",

@@ -145,6 +145,8 @@ struct Account : SaveGetRes {
   // A board that the player's start-board group gave, which a later draw of the same player before
   // the first save replaces; 0 for none.
   std::int32_t startBoard = 0;
+  // The time zone's offset, in hours, at the last take of the daily rewards' calendar.
+  std::int32_t dailyRewardsOffset = 0;
 
   // User ids: the player's friends, the players who invited the player, and those whom the player
   // invited. Each friendship and invitation is written on both accounts.
@@ -164,6 +166,6 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         supportChestDefeats, clanId, clanJoinWait, clanRequests, leftClanId, leftClanDate,
         activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers, offersBought, promoCodes,
         rewardTakes, specialOfferRoll, towerSlotRoll, secondSlotRoll, endedBattlePass, startBoard,
-        friends, friendInvites, friendRequests, leagueDecks, ratings);
+        dailyRewardsOffset, friends, friendInvites, friendRequests, leagueDecks, ratings);
 
 }  // namespace qx::local
