@@ -145,6 +145,7 @@ struct Account : SaveGetRes {
   // A board that the player's start-board group gave, which a later draw of the same player before
   // the first save replaces; 0 for none.
   std::int32_t startBoard = 0;
+  std::int64_t firstSaveDate = 0;  // Unix milliseconds: when the first save was stored
   // The time zone's offset, in hours, at the last take of the daily rewards' calendar.
   std::int32_t dailyRewardsOffset = 0;
 
@@ -166,6 +167,7 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         supportChestDefeats, clanId, clanJoinWait, clanRequests, leftClanId, leftClanDate,
         activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers, offersBought, promoCodes,
         rewardTakes, specialOfferRoll, towerSlotRoll, secondSlotRoll, endedBattlePass, startBoard,
-        dailyRewardsOffset, friends, friendInvites, friendRequests, leagueDecks, ratings);
+        firstSaveDate, dailyRewardsOffset, friends, friendInvites, friendRequests, leagueDecks,
+        ratings);
 
 }  // namespace qx::local

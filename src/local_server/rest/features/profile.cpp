@@ -35,6 +35,9 @@ CommandRes SetSave(Call& call, Account& account, const SaveSetDataReq& request) 
           Collection::HoldsDeck(account, call.library, request.deck));
   // A save that was overtaken on its way is done: the newer one holds all that it had.
   if (request.requestId > account.saveRequestId) {
+    if (account.data.isNull()) {
+      account.firstSaveDate = call.now;
+    }
     account.saveRequestId = request.requestId;
     account.dataVersion = request.dataVersion;
     account.data = request.data;
