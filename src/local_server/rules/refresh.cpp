@@ -111,7 +111,7 @@ void OrderDue(Call& call, Account& account) {
   account.refreshOrdersAnnounced &= ~due;
   account.refreshOrdersRead &= ~due;
   account.refreshOrdersPushed &= ~due;
-  OfferSlots::FollowSpecialRoll(account);
+  OfferSlots::StartRolls(account);
 }
 
 void Announce(Call& call, Account& account) {

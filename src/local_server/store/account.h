@@ -135,6 +135,8 @@ struct Account : SaveGetRes {
   List<String> promoCodes = List<String>::Empty();                // activated
   List<Ref<RewardTake>> rewardTakes = List<Ref<RewardTake>>::Empty();
   Ref<SpecialOfferRoll> specialOfferRoll = MakeRef<SpecialOfferRoll>();
+  // The rank that the client of the newest session was last told; 0 until its first profile load.
+  std::int32_t clientRank = 0;
   // The last rolls of the tower slot, at each renewal of the shop and each change of rank, and of
   // the second slot, at each renewal of the shop; null until the server first sees the player.
   Ref<OfferSlotRoll> towerSlotRoll;
@@ -166,8 +168,8 @@ QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePa
         clientPeriods, pvpFireVideos, coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles,
         supportChestDefeats, clanId, clanJoinWait, clanRequests, leftClanId, leftClanDate,
         activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers, offersBought, promoCodes,
-        rewardTakes, specialOfferRoll, towerSlotRoll, secondSlotRoll, endedBattlePass, startBoard,
-        firstSaveDate, dailyRewardsOffset, friends, friendInvites, friendRequests, leagueDecks,
-        ratings);
+        rewardTakes, specialOfferRoll, clientRank, towerSlotRoll, secondSlotRoll, endedBattlePass,
+        startBoard, firstSaveDate, dailyRewardsOffset, friends, friendInvites, friendRequests,
+        leagueDecks, ratings);
 
 }  // namespace qx::local

@@ -25,6 +25,7 @@ ChangeNameRes ChangeName(Call&, Account& account, const ChangeNameReq& request) 
 }
 
 SaveGetRes GetSave(Call& call, Account& account, const SaveGetReq&) {
+  OfferSlots::FollowClientRank(account, account.pvp->rank);
   OfferSlots::FollowHoliday(call, account);
   return account;
 }
