@@ -101,10 +101,13 @@ class Days(rest.ServerCase):
 
         self.server.restart_with(open_the_day)
         # The zone whose midnight comes next: without a floor, the next day would open at once.
-        self.assertTrue(player.sign_in(offset=soonest_midnight_offset()).ok)
+        # One who travels east begins the day that many hours sooner, and no more.
+        soonest = soonest_midnight_offset()
+        self.assertTrue(player.sign_in(offset=soonest).ok)
         self.assertTrue(self.take_day(player, 1).ok)
         save = self.save(player)
-        self.assertGreaterEqual(save["dailyRewards"]["date"], opened + A_DAY_MS - 1)
+        east_ms = max(0, soonest) * 3600 * 1000
+        self.assertGreaterEqual(save["dailyRewards"]["date"], opened + A_DAY_MS - east_ms - 1)
         for renewal in RENEWALS:
             self.assertGreaterEqual(save["refresh"][renewal], opened + A_DAY_MS - 1, renewal)
         for offset in OFFSETS:

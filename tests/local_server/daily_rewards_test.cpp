@@ -40,8 +40,8 @@ TEST_F(DailyRewardsTest, ADayIsTakenOnceInOrderAndTheNextOneOpensAtTheLocalMidni
   ASSERT_TRUE(first.data && first.data->currency);
   EXPECT_EQ(first.data->currency->value, gold + rewards[0]->value);
   EXPECT_EQ(Load(player).currency->gold, gold + rewards[0]->value);
-  // Neither again nor the next day before midnight, and nothing more is credited. Summer time with
-  // a zone's 45 minutes may put the device's midnight 1:45 before the one of its whole hours.
+  // Neither again nor the next day before midnight, and nothing more is credited. Summer time may
+  // put the device's midnight 2 hours before the one of its whole hours.
   EXPECT_EQ(TakeStatus(0), 400);
   clock.Advance(TimeSpan::FromHours(0.2));
   EXPECT_EQ(TakeStatus(1), 429);
@@ -81,10 +81,10 @@ TEST_F(DailyRewardsTest, ASignInFurtherWestBeforeEachTakeOpensNoDaySoonerThanADa
   }
   EXPECT_EQ(Load(player).dailyRewards->taked, List<std::int32_t>({0, 1}));
   // The third day opens at the first midnight that the device's clock may show in the zone of the
-  // second take (UTC-1, up to 1:45 ahead by summer time) a day after the second day opened.
-  clock.Advance(TimeSpan::FromHours(21.1));
+  // second take (UTC-1, up to 2 hours ahead by summer time) a day after the second day opened.
+  clock.Advance(TimeSpan::FromHours(20.8));
   EXPECT_EQ(TakeStatus(2), 429);
-  clock.Advance(TimeSpan::FromHours(0.1));
+  clock.Advance(TimeSpan::FromHours(0.2));
   EXPECT_EQ(TakeStatus(2), 200);
 }
 
@@ -105,6 +105,7 @@ TEST_F(DailyRewardsTest, TheNextDayOpensByTheMidnightThatTheDevicesClockShows) {
       {"three hours east", 0, 3, 3},
       {"fourteen hours east", -2, 12, 12},
       {"45 minutes past the hour in summer", 12, 12, 13.75},
+      {"two hours of summer time", 0, 0, 2},
       {"half an hour behind the hour", -3, -3, -3.5},
       {"an hour west", 0, -1, -1},
   };

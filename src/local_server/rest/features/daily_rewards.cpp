@@ -13,10 +13,10 @@ namespace {
 constexpr std::int64_t kMillisecondsPerQuarterHour = 15 * kMillisecondsPerMinute;
 // The offset that the device tells is its standard one in whole hours, cut toward zero, while the
 // game counts days by the device's own clock: a zone's half hour puts that up to 30 minutes behind
-// (-3:30 is told as -3), and a zone's 45 minutes with summer time's hour up to 1:45 ahead (+13:45
-// in summer is told as +12). Every zone lies on a quarter hour.
+// (-3:30 is told as -3), and summer time up to 2 hours ahead (+13:45 in summer is told as +12, and
+// a zone of two summer hours tells 0 for +2). Every zone lies on a quarter hour.
 constexpr int kQuartersBehind = 2;
-constexpr int kQuartersAhead = 7;
+constexpr int kQuartersAhead = 8;
 
 // The first midnight after `time` at that many quarter hours from UTC.
 std::int64_t NextMidnight(std::int64_t time, int offsetQuarters) {
