@@ -6,6 +6,13 @@
 #include "ui/framework/time_utils.h"
 
 namespace qx {
+namespace {
+
+// As often as the server tells the client its time, for a minute.
+constexpr double kAskAgainSeconds = 10;
+constexpr int kMostEarlyAnswers = 6;
+
+}  // namespace
 
 void StorageSystem::Execute() {
   ProfileContext& profile = _contexts.profile;
@@ -31,12 +38,26 @@ void StorageSystem::Execute() {
     return;
   }
 
+  const DateTime start = profile.pvpStorageDate().value;
   profile.ReplacePvpStorageDate(freed == taken ? now : periodStart);
   if (freed > 0) {
     // At once, so that the next frame does not free the same points again.
     profile.ReplacePvpBpPointsTake(taken - freed);
-    RestOf(_contexts).PvpAddBpPointsTake(
-        -freed, [&profile](int total) { profile.ReplacePvpBpPointsTake(total); });
+    RestOf(_contexts).PvpAddBpPointsTake(-freed, [&contexts = _contexts, early = _earlyAnswers,
+                                                  start, left = taken - freed](int total) {
+      ProfileContext& answered = contexts.profile;
+      answered.ReplacePvpBpPointsTake(total);
+      // The client's copy of the server's time ran ahead of the server's own, whose period
+      // has not ended yet: what is still due is asked for again in a moment, not a period on.
+      // A server that keeps refusing holds a period of its own, which the client then waits.
+      if (total <= left || *early == kMostEarlyAnswers) {
+        *early = 0;
+        return;
+      }
+      ++*early;
+      answered.ReplacePvpStorageDate(start.AddSeconds(kAskAgainSeconds));
+      ProfileExtension::Save(contexts);
+    });
   }
   ProfileExtension::Save(_contexts);
 }

@@ -1,6 +1,8 @@
 // Refills the storage from which PvP battles pay battle-pass points, one period after another.
 #pragma once
 
+#include <memory>
+
 #include "ecs/contexts.h"
 
 namespace qx {
@@ -13,6 +15,8 @@ class StorageSystem : public System {
 
  private:
   Contexts& _contexts;
+  // Answers in a row that found the server's period not yet ended, which each call shares.
+  std::shared_ptr<int> _earlyAnswers = std::make_shared<int>(0);
 };
 
 }  // namespace qx

@@ -61,6 +61,28 @@ bool IsSave(const RestCall& call) {
   return call.path == endpoint::SetSaveData::kPath;
 }
 
+// What the player is told of a request that the server takes only later: when to try again, in
+// whole minutes. A new player's sign-in past the machine's new accounts waits for the retry; a day
+// of the calendar that has not yet begun ends its call, since asking again before then cannot help.
+struct LaterTexts {
+  std::string_view path;
+  std::string_view header;
+  std::string_view minutes;
+  std::string_view body;
+  bool ends;
+};
+
+constexpr LaterTexts kLaterTexts[] = {
+    {{}, "str_retry_later_header", "str_retry_later_minutes", "str_retry_later_body", false},
+    {endpoint::DailyRewardsTakeReward::kPath, "str_daily_rewards_wait_header",
+     "str_daily_rewards_wait_minutes", "str_daily_rewards_wait_body", true},
+};
+
+const LaterTexts& LaterTextsOf(const RestCall& call) {
+  const auto own = std::ranges::find(kLaterTexts, call.path, &LaterTexts::path);
+  return own != std::end(kLaterTexts) ? *own : kLaterTexts[0];
+}
+
 }  // namespace
 
 RestTransport::RestTransport(RestController& rest, Contexts& contexts)
@@ -128,7 +150,14 @@ void RestTransport::OnProtocolError(const Ref<OpenCall>& call, const HttpTransfe
                                   "str_ok");
     Invoke(call->refused);
   } else if (transfer.status == kTooManyRequestsStatus) {
-    OfferRetry(call, "str_retry_later_header", RetryLaterText(transfer.body));
+    const LaterTexts& texts = LaterTextsOf(*call);
+    const std::string body = RetryLaterText(transfer.body, texts.minutes, texts.body);
+    if (texts.ends) {
+      _calls.Remove(call);
+      SharedUI().networkError->Init({}, texts.header, body, "str_ok");
+    } else {
+      OfferRetry(call, texts.header, body);
+    }
   } else if (transfer.status == kDiskFullStatus) {
     OnDiskFull(call, transfer);
   } else if (call->refused) {
@@ -234,22 +263,22 @@ void RestTransport::RetryAll() {
   }
 }
 
-// What the player is told of a request that the server takes only later, such as a sign-in past
-// the new accounts of the machine: when to try again, in whole minutes.
-std::string RestTransport::RetryLaterText(const Bytes& body) const {
+// In how many whole minutes the server takes the request, or the body's text when it does not say.
+std::string RestTransport::RetryLaterText(const Bytes& answer, std::string_view minutes,
+                                          std::string_view body) const {
   constexpr int kSecondsPerMinute = 60;
   int seconds = 0;
   try {
-    if (const std::optional<Bytes> json = _cipher.Decrypt(body)) {
+    if (const std::optional<Bytes> json = _cipher.Decrypt(answer)) {
       seconds = Json::Read<RetryLaterRes>(*json)->retryIn;
     }
   } catch (const Error&) {
-    return "str_retry_later_body";
+    return std::string(body);
   }
   if (seconds <= 0) {
-    return "str_retry_later_body";
+    return std::string(body);
   }
-  return Localize("str_retry_later_minutes", (seconds + kSecondsPerMinute - 1) / kSecondsPerMinute);
+  return Localize(minutes, (seconds + kSecondsPerMinute - 1) / kSecondsPerMinute);
 }
 
 // Where the server keeps its data, as its answer says; a bare answer names the server.

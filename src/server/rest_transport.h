@@ -61,7 +61,8 @@ class RestTransport {
   void TellDeveloper(const std::string& header, const std::string& body) const;
   void RetryAll();
 
-  std::string RetryLaterText(const Bytes& body) const;
+  std::string RetryLaterText(const Bytes& answer, std::string_view minutes,
+                             std::string_view body) const;
   std::string DiskFullFolder(const Bytes& body) const;
   bool IsWrongSession(const Bytes& body) const;
   bool IsSuperseded(const OpenCall& call) const;

@@ -24,6 +24,17 @@ def now_ms():
     return int(time.time() * 1000)
 
 
+def clear_of_quarter_hours():
+    """Waits past a quarter hour that is at most two minutes away. Every zone lies on a quarter
+    hour, and a device's clock may run up to 1:45 ahead of the whole hours that it tells, so some
+    zone has a midnight at each quarter hour: between two of them no refusal may turn into a take
+    of a traveller whose new zone has just begun a day."""
+    quarter = 15 * 60
+    left = quarter - time.time() % quarter
+    if left < 120:
+        time.sleep(left + 1)
+
+
 def soonest_midnight_offset():
     """The time zone whose next midnight comes first: the one that a cheat would sign in with."""
     now = datetime.datetime.now(datetime.timezone.utc)
@@ -52,6 +63,7 @@ class Days(rest.ServerCase):
         player = self.server.player(offset=0)
         bonus = next(bonus for bonus in self.library["dailyRewards"]["bonuses"]
                      if bonus["reward"]["type"] == "GOLD")
+        clear_of_quarter_hours()
         self.assertTrue(self.take_day(player, 0).ok)
         for _ in bonus["priceVideo"]:
             self.assertTrue(self.take_bonus(player, bonus)["change"])
@@ -60,7 +72,9 @@ class Days(rest.ServerCase):
         for offset in OFFSETS:
             with self.subTest(offset=offset):
                 self.assertEqual(player.sign_in(offset=offset)["offset"], offset)
-                self.assertEqual(self.take_day(player, 1).status, 400)
+                refused = self.take_day(player, 1)
+                self.assertEqual(refused.status, 429)
+                self.assertGreater(refused["retryIn"], 0)
                 self.assertFalse(self.take_bonus(player, bonus)["change"])
                 values = player.values().body
                 self.assertFalse(any(values[order] for order in
@@ -74,27 +88,32 @@ class Days(rest.ServerCase):
         self.assertEqual(player.balance("gold"), gold)
 
     def test_a_day_that_opens_now_opens_the_next_a_day_later_in_any_zone(self):
+        clear_of_quarter_hours()
         player = self.server.player(offset=0)
         self.assertTrue(self.take_day(player, 0).ok)
         opened = now_ms() - 1000
 
         def open_the_day(_, state):
             state["dailyRewards"]["date"] = opened
+            state["dailyRewards"]["takeDate"] = opened - A_DAY_MS
             for renewal in RENEWALS:
                 state["refresh"][renewal] = opened
 
         self.server.restart_with(open_the_day)
         # The zone whose midnight comes next: without a floor, the next day would open at once.
-        self.assertTrue(player.sign_in(offset=soonest_midnight_offset()).ok)
+        # One who travels east begins the day that many hours sooner, and no more.
+        soonest = soonest_midnight_offset()
+        self.assertTrue(player.sign_in(offset=soonest).ok)
         self.assertTrue(self.take_day(player, 1).ok)
         save = self.save(player)
-        self.assertGreaterEqual(save["dailyRewards"]["date"], opened + A_DAY_MS - 1)
+        east_ms = max(0, soonest) * 3600 * 1000
+        self.assertGreaterEqual(save["dailyRewards"]["date"], opened + A_DAY_MS - east_ms - 1)
         for renewal in RENEWALS:
             self.assertGreaterEqual(save["refresh"][renewal], opened + A_DAY_MS - 1, renewal)
         for offset in OFFSETS:
             with self.subTest(offset=offset):
                 self.assertTrue(player.sign_in(offset=offset).ok)
-                self.assertEqual(self.take_day(player, 2).status, 400)
+                self.assertEqual(self.take_day(player, 2).status, 429)
 
 
 def leaves(node):

@@ -143,8 +143,9 @@ class Purchases(rest.ServerCase):
         self.assertEqual(self.confirm(other, others).status, 400)
 
     def test_a_special_offer_sells_once_for_each_roll_of_its_slot(self):
-        """The client rolls the special slot anew whenever the rank changes, and each roll shows
-        its offer unbought: an honest player buys it once in each."""
+        """The client rolls the special slot anew whenever it is told another rank than the one
+        that it holds, here by a load of the profile while it runs, and each roll shows its offer
+        unbought: an honest player buys it once in each."""
         rank, next_rank = 3, 4
         candidates = [offer for offer in self.library["offers"] if offer["active"]
                       and offer["special"] and offer["fromRank"] <= rank
@@ -157,6 +158,7 @@ class Purchases(rest.ServerCase):
                     state["pvp"].update(rank=rank, bestRank=rank,
                                         points=self.library["pvp"]["rankRatings"][rank - 1])
             self.server.restart_with(change)
+            buyer.call("/account/getSave", version=VERSION)
 
         at_rank(rank)
         # The one of the running holiday, or of none; the others are refused and credit nothing.

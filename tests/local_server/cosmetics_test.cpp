@@ -180,5 +180,21 @@ TEST_F(StartBoardTest, TheDrawIsTakenAlsoAfterTheFirstSave) {
   EXPECT_EQ(Load(player).boards->current, 2);
 }
 
+// Only a new player draws: a player who has played for a while without a board of the group, or one
+// whose first save came long before, is given none, and may only choose what it owns.
+TEST_F(StartBoardTest, APlayerOfLongStandingTakesNoBoardOfTheGroup) {
+  SaveSetDataReq save{.dataVersion = "1.0.0", .data = {1}};
+  Ask<endpoint::SetSaveData>(player, save);
+  clock.Advance(TimeSpan::FromDays(30));
+  save.requestId = 0;
+  Ask<endpoint::SetSaveData>(player, save);
+  player = SignIn();
+  for (const int board : {2, 3}) {
+    EXPECT_EQ(Choose(board).status, 400) << board;
+    EXPECT_FALSE(Load(player).boards->unlocked.Contains(board)) << board;
+  }
+  EXPECT_EQ(Choose(1).result, HttpResult::Success);
+}
+
 }  // namespace
 }  // namespace qx::local

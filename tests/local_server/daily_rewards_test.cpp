@@ -41,13 +41,13 @@ TEST_F(DailyRewardsTest, ADayIsTakenOnceInOrderAndTheNextOneOpensAtTheLocalMidni
   EXPECT_EQ(first.data->currency->value, gold + rewards[0]->value);
   EXPECT_EQ(Load(player).currency->gold, gold + rewards[0]->value);
   // Neither again nor the next day before midnight, and nothing more is credited. Summer time may
-  // put the device's midnight an hour before the one of its standard offset.
+  // put the device's midnight 2 hours before the one of its whole hours.
   EXPECT_EQ(TakeStatus(0), 400);
-  clock.Advance(TimeSpan::FromHours(0.9));
-  EXPECT_EQ(TakeStatus(1), 400);
+  clock.Advance(TimeSpan::FromHours(0.2));
+  EXPECT_EQ(TakeStatus(1), 429);
   EXPECT_EQ(Load(player).currency->gold, gold + rewards[0]->value);
   // Past that midnight: a few minutes after it, not a day after the take.
-  clock.Advance(TimeSpan::FromHours(0.2));
+  clock.Advance(TimeSpan::FromHours(0.1));
   const DailyRewardsTakeRewardRes second = Ask<DailyRewardsTakeReward>(player, {.index = 1});
   EXPECT_EQ(second.taked, List<std::int32_t>({0, 1}));
   EXPECT_EQ(Load(player).dailyRewards->taked, List<std::int32_t>({0, 1}));
@@ -77,15 +77,56 @@ TEST_F(DailyRewardsTest, ASignInFurtherWestBeforeEachTakeOpensNoDaySoonerThanADa
   for (int west = 2; west <= 4; ++west) {
     player = SignIn("first", -west);
     clock.Advance(TimeSpan::FromHours(1));
-    EXPECT_EQ(TakeStatus(2), 400) << west;
+    EXPECT_EQ(TakeStatus(2), 429) << west;
   }
   EXPECT_EQ(Load(player).dailyRewards->taked, List<std::int32_t>({0, 1}));
-  // The third day opens at the first midnight of the zone of the second take (UTC-1, or UTC by
-  // summer time) a day after the second day opened.
-  clock.Advance(TimeSpan::FromHours(21.7));
-  EXPECT_EQ(TakeStatus(2), 400);
-  clock.Advance(TimeSpan::FromHours(0.3));
+  // The third day opens at the first midnight that the device's clock may show in the zone of the
+  // second take (UTC-1, up to 2 hours ahead by summer time) a day after the second day opened.
+  clock.Advance(TimeSpan::FromHours(20.8));
+  EXPECT_EQ(TakeStatus(2), 429);
+  clock.Advance(TimeSpan::FromHours(0.2));
   EXPECT_EQ(TakeStatus(2), 200);
+}
+
+// The client shows the next day at the first midnight after the last take by the device's own
+// clock: sooner after a trip east, and up to 1:45 ahead of the whole hours of the device's standard
+// offset in a zone of 45 minutes in summer, or 30 minutes behind them in one of a half hour west of
+// UTC. The server opens the day by then, and until it does it tells how long the player has to
+// wait.
+TEST_F(DailyRewardsTest, TheNextDayOpensByTheMidnightThatTheDevicesClockShows) {
+  struct Case {
+    const char* name;
+    int offsetAtTake;
+    int offsetAfter;
+    double deviceOffset;  // hours ahead of UTC by the device's clock after the take
+  };
+  const Case cases[] = {
+      {"the same zone", 0, 0, 0},
+      {"three hours east", 0, 3, 3},
+      {"fourteen hours east", -2, 12, 12},
+      {"45 minutes past the hour in summer", 12, 12, 13.75},
+      {"two hours of summer time", 0, 0, 2},
+      {"half an hour behind the hour", -3, -3, -3.5},
+      {"an hour west", 0, -1, -1},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    clock.Set(DateTime(2025, 6, 3, 20));
+    Player traveller = SignIn(each.name, each.offsetAtTake);
+    ASSERT_EQ(Send<DailyRewardsTakeReward>(traveller, {.index = 0}).status, 200);
+    const DateTime taken = clock.UtcNow();
+    traveller = SignIn(each.name, each.offsetAfter);
+    const DateTime midnight =
+        taken.AddHours(each.deviceOffset).date().AddDays(1).AddHours(-each.deviceOffset);
+
+    const HttpTransfer early = Send<DailyRewardsTakeReward>(traveller, {.index = 1});
+    ASSERT_EQ(early.status, 429);
+    const std::int32_t wait = Json::Read<RetryLaterRes>(early.body)->retryIn;
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(clock.UtcNow().AddSeconds(wait), midnight);
+    clock.Set(midnight);
+    EXPECT_EQ(Send<DailyRewardsTakeReward>(traveller, {.index = 1}).status, 200);
+  }
 }
 
 }  // namespace

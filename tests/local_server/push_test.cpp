@@ -41,6 +41,19 @@ class PushTest : public ServerTest {
     return fmt::format(R"({{"type":"{}","time":{}}})", type, clock.UnixMilliseconds());
   }
 
+  // What the next tick after `span` pushes beside the time.
+  std::vector<std::string> PushedAfter(TimeSpan span) {
+    clock.Advance(span);
+    while (NextPacket() != TimePacket("TIME")) {
+    }
+    clock.Advance(TimeSpan::FromSeconds(10));
+    std::vector<std::string> pushed;
+    for (std::string packet; (packet = NextPacket()) != TimePacket("TIME");) {
+      pushed.push_back(packet);
+    }
+    return pushed;
+  }
+
   // Again after a restart, which moves the server to other ports.
   void Connect() { connection.emplace(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort); }
 
@@ -102,6 +115,40 @@ TEST_F(PushTest, ARenewalThatAnybodyMayHaveHeardStandsUntilThePlayerConfirmsIt) 
   EXPECT_FALSE(Ask<endpoint::GetValues>(player).shopRefresh);
   player = SignIn();
   EXPECT_FALSE(Ask<endpoint::GetValues>(player).shopRefresh);
+}
+
+// A half-open connection hears nothing that is pushed into it. A check that comes at once leaves
+// the shops to their packets, so its confirmation ends only what it carried; what the client has
+// neither read nor answered is told again a while after, and a later check carries it.
+TEST_F(PushTest, ARenewalThatTheClientNeverHeardIsToldAgainUntilItsCheckOrPacketIsAnswered) {
+  const std::string check = R"({"type":"VALUES_CHECK"})";
+  const std::string shop = R"({"type":"SHOP_REFRESH"})";
+  const std::string clanShop = R"({"type":"CLAN_SHOP_REFRESH"})";
+  const RefreshData dates = *Load(player).refresh;
+  Introduce();
+  clock.Set(DateTime::FromUnixMilliseconds(dates.shopRefresh).AddSeconds(-10));
+  EXPECT_THAT(PushedAfter(TimeSpan::FromSeconds(10)),
+              testing::ElementsAre(R"({"type":"RATING_END"})", check, shop, clanShop));
+  // Nothing of that was heard.
+  EXPECT_THAT(PushedAfter(TimeSpan::FromMinutes(1)), testing::IsEmpty());
+  EXPECT_THAT(PushedAfter(TimeSpan::FromMinutes(1)), testing::ElementsAre(check, shop, clanShop));
+
+  CheckValuesRes values = Ask<endpoint::GetValues>(player);
+  EXPECT_TRUE(values.refresh);
+  EXPECT_FALSE(values.shopRefresh);
+  EXPECT_FALSE(values.clanShopRefresh);
+  Ask<endpoint::ConfirmRefresh>(player);
+  EXPECT_THAT(PushedAfter(TimeSpan::FromMinutes(2)), testing::ElementsAre(shop, clanShop));
+
+  clock.Advance(TimeSpan::FromSeconds(30));  // past the moment in which a packet is answered
+  values = Ask<endpoint::GetValues>(player);
+  EXPECT_FALSE(values.refresh);
+  EXPECT_TRUE(values.shopRefresh);
+  EXPECT_TRUE(values.clanShopRefresh);
+  Ask<endpoint::ConfirmRefresh>(player);
+  values = Ask<endpoint::GetValues>(player);
+  EXPECT_FALSE(values.shopRefresh || values.clanShopRefresh || values.refresh);
+  EXPECT_THAT(PushedAfter(TimeSpan::FromMinutes(3)), testing::IsEmpty());
 }
 
 // The client refills a shop and confirms as soon as the shop's packet comes, with the day's check

@@ -295,6 +295,7 @@ TEST_F(OfferOrderTest, TheAwardsAfterAChestTellTheNewestTotals) {
 TEST_F(OfferOrderTest, ASpecialOfferSellsOnceForEachRollOfItsSlot) {
   config.cheats = true;  // for the rank
   Restart();
+  Load(player);  // as the client does first
   const auto sold = [&] { return Pay(IAPType::OFFER, 10).result == HttpResult::Success; };
   EXPECT_TRUE(sold());
   EXPECT_FALSE(sold());
@@ -310,6 +311,48 @@ TEST_F(OfferOrderTest, ASpecialOfferSellsOnceForEachRollOfItsSlot) {
   Ask<ConfirmRefresh>(player);
   EXPECT_TRUE(sold());
   EXPECT_FALSE(sold());
+}
+
+// A special offer of the first rank alone, whenever no holiday runs.
+class FirstRankOfferTest : public ShopTest {
+ protected:
+  FirstRankOfferTest() {
+    std::string document = ReadPackedFile("library.json");
+    const std::string holiday = R"("fromRank":2,"toRank":20,"holiday":"CRYSTAL_MADNESS")";
+    const std::size_t special = document.find(
+        holiday, document.find(R"("awards":[{"value":2400,"type":"CRYSTAL","id":0},)"));
+    Check(special != document.npos, "the offer is not special");
+    document.replace(special, holiday.size(), R"("fromRank":1,"toRank":1,"holiday":"NONE")");
+    Files::Write(LibraryManager::PackedFile(content.path(), LibraryManager::kLibraryResource),
+                 ByteView(document));
+    contentFolder = content.path();
+    config.cheats = true;  // for the rank
+    Restart();
+  }
+  bool Sold() { return Pay(IAPType::OFFER, 10).result == HttpResult::Success; }
+  void SetRank(Player& someone, int rank) {
+    Ask<PvpSetPoints>(someone, {.points = library->pvp->rankRatings[rank - 1]});
+  }
+
+  TemporaryFolder content;
+};
+
+// The client rolls its special slot anew when it is told of a change of rank, but a profile load
+// that starts the game takes the rank afresh: after a change while it was closed, the slot still
+// shows the offer of the old rank, which is sold, until the client hears of a change itself.
+TEST_F(FirstRankOfferTest, AfterARankChangeWhileTheClientWasClosedItsSpecialOfferIsSold) {
+  Load(player);
+  // The rank changes while the client is closed: another session's request stands for the
+  // battles that changed it.
+  Player elsewhere = SignIn();
+  SetRank(elsewhere, 2);
+  player = SignIn();
+  ASSERT_EQ(Load(player).pvp->rank, 2);
+  EXPECT_TRUE(Sold());
+  // Told of the next change, the client rolls the slot at the new rank, where the offer has no
+  // place.
+  SetRank(player, 3);
+  EXPECT_FALSE(Sold());
 }
 
 // The client looks at the holiday when it loads the profile and rolls the special slot anew when

@@ -1,3 +1,4 @@
+#include "data/battle/lib_modes.h"
 #include "data/battle/library_records.h"
 #include "data/meta/lib_servers.h"
 #include "data/player/reward_profiles.h"
@@ -25,8 +26,10 @@
 #include "platform/local/journal.h"
 #include "platform/publisher/pvantor.h"
 #include "profile/profile_extension.h"
+#include "profile/profile_support.h"
 #include "server/connection_test.h"
 #include "social/clans/chat_service.h"
+#include "ui/framework/time_utils.h"
 
 namespace qx {
 namespace {
@@ -550,6 +553,48 @@ TEST_F(RestTest, ACheatThatTheServerRefusesIsToldOnceAndDropped) {
   EXPECT_EQ(answers, 0);
   EXPECT_THAT(proxy.Requests("/pvp/setPoints"), SizeIs(1));
   EXPECT_THAT(proxy.Requests("/account/resetProgress"), SizeIs(1));
+}
+
+// A day of the calendar that has not begun yet is told when it begins, and its call ends: a retry
+// before then could only be refused again.
+TEST_F(RestTest, ADayOfTheCalendarThatTheServerTakesOnlyLaterSaysWhen) {
+  Start();
+  AwaitEvent(kStarted);
+  proxy.Spoil(std::string(endpoint::DailyRewardsTakeReward::kPath),
+              {.status = 429, .json = R"({"status":1,"retryIn":4000})"});
+  int answers = 0;
+  rest().DailyRewardsTakeReward(0, false, [&](const auto&) { ++answers; });
+  driver().Until("networkError", 30);
+  driver().Expect("networkError/headerText", "Not yet");
+  driver().Expect("networkError/bodyText",
+                  "The next day of the calendar begins in 67 min. Come back then!");
+  Answer("networkError", "Not yet");
+  driver().Absent("networkError", 0);
+  EXPECT_EQ(answers, 0);
+  EXPECT_THAT(proxy.Requests(std::string(endpoint::DailyRewardsTakeReward::kPath)), SizeIs(1));
+}
+
+// The client's copy of the server's time may run ahead of the server's own at the end of a period
+// of the pass-points storage: the server gives nothing for a refill that it finds early, and the
+// client asks again in a moment, not a whole period on.
+TEST_F(RestTest, ARefillThatTheServerFindsEarlyIsAskedForAgainInAMoment) {
+  constexpr char kRefill[] = "/pvp/addBpPointsTake";
+  Start();
+  AwaitEvent(kStarted);
+  ProfileContext& profile = contexts().profile;
+  const LibPvP& pvp = *LibraryOf(contexts()).pvp;
+  ASSERT_GT(pvp.restoreCount, 0);
+  proxy.Spoil(kRefill, {.json = fmt::format(R"({{"bpPointsTake":{}}})", pvp.restoreCount)});
+  const DateTime start = TimeUtils::ServerNow().AddHours(-pvp.restoreHours).AddSeconds(-1);
+  profile.ReplacePvpStorageDate(start);
+  profile.ReplacePvpBpPointsTake(pvp.restoreCount);
+  Await([&] { return !proxy.Requests(kRefill).empty(); });
+  driver().Wait(1);
+  EXPECT_EQ(profile.pvpBpPointsTake().value, pvp.restoreCount);
+  EXPECT_EQ(profile.pvpStorageDate().value, start.AddSeconds(10));
+  driver().Wait(10);
+  EXPECT_THAT(proxy.Requests(kRefill), SizeIs(2));
+  EXPECT_EQ(profile.pvpBpPointsTake().value, 0);
 }
 
 TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {

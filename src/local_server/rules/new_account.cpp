@@ -37,6 +37,9 @@ void GiveCosmetics(const LibGlobals& globals, Account& account) {
       Share(SaveEmojis{Widen(globals.defaultEmojis), Widen(globals.unlockedEmojis), Ids::Empty()});
 }
 
+// Time enough for a draw that a network error held up to be sent again by the player's retry.
+constexpr std::int64_t kDrawAfterFirstSave = 10LL * 60 * 1000;
+
 // The board that a drawn value names: its whole part.
 std::int32_t BoardOf(float value) {
   return static_cast<std::int32_t>(std::trunc(value));
@@ -96,8 +99,11 @@ void KeepTies(const Account& from, Account& to) {
 bool GiveStartBoard(const Call& call, Account& account, std::int32_t boardId) {
   List<std::int32_t>& unlocked = account.boards->unlocked;
   // The client sends its draw and its first save together, and either may come first: after the
-  // save the draw is still taken while the player has none, but no longer replaced.
-  const bool drawOpen = account.data.isNull() || account.startBoard == 0;
+  // save the draw is still taken while the player has none, but no longer replaced, and only as
+  // long after that save as a retry of the draw may take. A player of long standing draws nothing.
+  const bool drawOpen =
+      account.data.isNull() ||
+      (account.startBoard == 0 && call.now - account.firstSaveDate < kDrawAfterFirstSave);
   if (!drawOpen || !call.library.GetBoard(boardId) ||
       !StartBoardGroupGives(call.library, boardId)) {
     return false;

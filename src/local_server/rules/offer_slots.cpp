@@ -1,6 +1,7 @@
 #include "local_server/rules/offer_slots.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "data/battle/lib_globals.h"
@@ -132,20 +133,39 @@ HolidayType HeldHoliday(const Account& account) {
   return account.specialOfferRoll ? account.specialOfferRoll->holiday : HolidayType::NONE;
 }
 
-// Counts a roll when the rank or the holiday differs from the last roll's.
-void Roll(Account& account, HolidayType holiday) {
+// The rank that the client holds: the one that it was last told, or before the first profile load
+// of its run, which takes the rank afresh, the one of its last roll.
+std::int32_t ClientRank(const Account& account) {
+  if (account.clientRank != 0) {
+    return account.clientRank;
+  }
+  return account.specialOfferRoll && account.specialOfferRoll->rank != 0
+             ? account.specialOfferRoll->rank
+             : RankOf(account);
+}
+
+// Counts a roll of the special slot when the rank or the holiday differs from the last roll's.
+void Roll(Account& account, std::int32_t rank, HolidayType holiday) {
   if (!account.specialOfferRoll) {
     account.specialOfferRoll = MakeRef<SpecialOfferRoll>();
   }
   SpecialOfferRoll& roll = *account.specialOfferRoll;
-  if (roll.rank != RankOf(account) || roll.holiday != holiday) {
-    roll = {.number = roll.number + 1, .rank = RankOf(account), .holiday = holiday};
+  if (roll.rank != rank || roll.holiday != holiday) {
+    roll = {.number = roll.number + 1, .rank = rank, .holiday = holiday};
   }
 }
 
+bool FitsRank(const LibOffer& offer, std::int32_t rank) {
+  return offer.fromRank <= rank && rank <= offer.toRank;
+}
+
+// The special slot holds what its roll drew for the rank of that roll, which a change of rank that
+// the client has not yet been told leaves as it is; a roll just made at the rank now is seen before
+// the server notes it.
 bool SpecialOffer(const Account& account, const LibOffer& offer) {
-  return offer.active && offer.special && offer.fromRank <= RankOf(account) &&
-         RankOf(account) <= offer.toRank && offer.holiday == HeldHoliday(account);
+  const std::int32_t rolled = account.specialOfferRoll ? account.specialOfferRoll->rank : 0;
+  return offer.active && offer.special && offer.holiday == HeldHoliday(account) &&
+         (FitsRank(offer, rolled) || FitsRank(offer, RankOf(account)));
 }
 
 }  // namespace
@@ -168,15 +188,32 @@ std::vector<Slot> SlotsHolding(const Call& call, const Account& account, const L
   return slots;
 }
 
-void FollowSpecialRoll(Account& account) {
-  Roll(account, HeldHoliday(account));
-  // The tower slot is rolled with the special slot at each change of rank.
-  if (!account.towerSlotRoll || account.towerSlotRoll->rank != RankOf(account)) {
+void StartRolls(Account& account) {
+  if (!account.specialOfferRoll || account.specialOfferRoll->rank == 0) {
+    Roll(account, ClientRank(account), HeldHoliday(account));
+  }
+  if (!account.towerSlotRoll) {
     account.towerSlotRoll = Share(RollNow(account));
   }
   if (!account.secondSlotRoll) {
     account.secondSlotRoll = Share(RollNow(account));
   }
+}
+
+void FollowClientRank(Account& account, std::int32_t rank) {
+  const std::int32_t held = std::exchange(account.clientRank, rank);
+  if (held == 0 || held == rank) {
+    return;
+  }
+  Roll(account, rank, HeldHoliday(account));
+  // The tower slot is rolled with the special slot at each change of rank.
+  OfferSlotRoll roll = RollNow(account);
+  roll.rank = rank;
+  account.towerSlotRoll = Share(std::move(roll));
+}
+
+void ForgetClientRank(Account& account) {
+  account.clientRank = 0;
 }
 
 void FollowShopRenewal(Account& account) {
@@ -185,7 +222,10 @@ void FollowShopRenewal(Account& account) {
 }
 
 void FollowHoliday(const Call& call, Account& account) {
-  Roll(account, Holiday::Running(call, account));
+  const HolidayType running = Holiday::Running(call, account);
+  if (running != HeldHoliday(account)) {
+    Roll(account, ClientRank(account), running);
+  }
 }
 
 HolidayType ClientHoliday(const Account& account) {

@@ -21,10 +21,15 @@ namespace qx::local::OfferSlots {
 enum class Slot { kTower, kSecond, kSpecial };
 std::vector<Slot> SlotsHolding(const Call& call, const Account& account, const LibOffer& offer);
 
-// Notes a roll of the special and the tower slot when the player's rank has changed since the last
-// look, as the client rolls them anew then. Looked at before every request, so that each change of
-// rank that a battle result makes is seen.
-void FollowSpecialRoll(Account& account);
+// Notes the first rolls of the slots, as the player is now, for an account that has none.
+void StartRolls(Account& account);
+// The rank that an answer tells the client, which rolls the special and the tower slot anew when it
+// differs from the one that the client held, as the client does. The first profile load of a run of
+// the client, after a change of rank while it was closed, rolls nothing: its slots stay as the
+// last roll drew them.
+void FollowClientRank(Account& account, std::int32_t rank);
+// A new session's client has not yet loaded the profile.
+void ForgetClientRank(Account& account);
 // Notes the rolls of the tower and the second slot that the client makes when it renews the shop.
 void FollowShopRenewal(Account& account);
 // The client looks at the running holiday each time it loads the profile, and only then, and rolls

@@ -107,7 +107,7 @@ bool CreditOffer(Call& call, Account& target, std::int32_t offerId) {
   const Ref<LibOffer> offer = call.library.GetOffer(offerId);
   const std::vector<OfferSlots::Slot> slots =
       offer ? OfferSlots::SlotsHolding(call, target, *offer) : std::vector<OfferSlots::Slot>{};
-  OfferSlots::FollowSpecialRoll(target);
+  OfferSlots::StartRolls(target);
   const auto keyOf = [&](OfferSlots::Slot slot) {
     switch (slot) {
       case OfferSlots::Slot::kSpecial:

@@ -20,6 +20,17 @@ namespace {
 // Seasons end at one moment for everybody; the other dates follow the player's own time zone.
 constexpr int kUtc = 0;
 constexpr std::int64_t kADay = 24LL * 60 * 60 * 1000;  // in milliseconds
+// Our client answers a renewal's packet within a moment; a check that comes meanwhile leaves the
+// packet's order to it. What is neither read nor confirmed after a while has gone unheard.
+constexpr std::int64_t kAnswering = 30LL * 1000;
+constexpr std::int64_t kUnheardAfter = 2LL * 60 * 1000;
+
+// The renewals that have packets of their own, each the whole order.
+constexpr std::int32_t kPushedOrders = kShop | kClanShop | kBattlePass;
+constexpr std::pair<Order, TcpPacketType> kPackets[] = {
+    {kShop, TcpPacketType::SHOP_REFRESH},
+    {kClanShop, TcpPacketType::CLAN_SHOP_REFRESH},
+    {kBattlePass, TcpPacketType::BATTLE_PASS_END}};
 
 // The seasons follow each other in the library's order, round and round.
 void StartNextSeason(const Call& call, SaveBattlePass& pass) {
@@ -100,41 +111,60 @@ void OrderDue(Call& call, Account& account) {
   account.refreshOrdersAnnounced &= ~due;
   account.refreshOrdersRead &= ~due;
   account.refreshOrdersPushed &= ~due;
-  OfferSlots::FollowSpecialRoll(account);
+  OfferSlots::StartRolls(account);
 }
 
 void Announce(Call& call, Account& account) {
+  // Our client asks for its check as soon as it hears VALUES_CHECK, and confirms a renewal's packet
+  // as soon as its save is answered: what it has done neither for after a while went into a
+  // connection that no longer hears, as one that is half-open does, and is told again.
+  if (call.now - account.refreshAnnouncedDate >= kUnheardAfter) {
+    const std::int32_t untold = account.refreshOrders & ~account.refreshOrdersRead;
+    account.refreshOrdersAnnounced &= ~untold;
+    account.refreshOrdersPushed &= ~untold;
+  }
   const std::int32_t unheard = account.refreshOrders & ~account.refreshOrdersAnnounced;
-  constexpr std::int32_t kPushed = kShop | kClanShop | kBattlePass;
-  if (unheard & ~kPushed) {
+  if (unheard == 0) {
+    return;
+  }
+  if (unheard & ~kPushedOrders) {
     call.Push(account.userId(), TcpPacketType::VALUES_CHECK);
   }
   // A shop's renewal and a new season have packets of their own, each the whole order: a check
-  // that follows must not renew the shop a second time. The order stands until the client of the
-  // player's own session confirms it, since whoever claims the player's id hears the packet. The
-  // seasonal quests of a new season stay an order of the check, whose profile load gives them the
-  // new season's group.
-  for (const auto& [order, packet] : {std::pair{kShop, TcpPacketType::SHOP_REFRESH},
-                                      std::pair{kClanShop, TcpPacketType::CLAN_SHOP_REFRESH},
-                                      std::pair{kBattlePass, TcpPacketType::BATTLE_PASS_END}}) {
+  // that follows at once must not renew the shop a second time. The order stands until the client
+  // confirms it, since whoever claims the player's id hears the packet. The seasonal quests of a
+  // new season stay an order of the check, whose profile load gives them the new season's group.
+  for (const auto& [order, packet] : kPackets) {
     if (unheard & order) {
       call.Push(account.userId(), packet);
       account.refreshOrdersPushed |= order;
     }
   }
   account.refreshOrdersAnnounced = account.refreshOrders;
+  account.refreshAnnouncedDate = call.now;
 }
 
-std::int32_t Read(Account& account) {
+std::int32_t Read(const Call& call, Account& account) {
+  // A packet pushed a moment ago is the client's to answer; one left unanswered for longer went
+  // unheard, and the check carries it with every other standing order.
+  const bool answering = call.now - account.refreshAnnouncedDate < kAnswering;
+  const std::int32_t carried =
+      account.refreshOrders & ~(answering ? account.refreshOrdersPushed : 0);
   account.refreshOrdersAnnounced = account.refreshOrders;
-  account.refreshOrdersRead = account.refreshOrders & ~account.refreshOrdersPushed;
-  return account.refreshOrdersRead;
+  // The client renews nothing on the clan shop's order alone, which stays its packet's.
+  if (carried & ~kClanShop) {
+    account.refreshOrdersRead = carried;
+    account.refreshOrdersPushed &= ~carried;
+  }
+  return carried;
 }
 
 void Confirm(Account& account) {
-  const std::int32_t ended =
-      account.refreshOrders &
-      (std::exchange(account.refreshOrdersRead, 0) | std::exchange(account.refreshOrdersPushed, 0));
+  // Each check and each renewal's packet has one confirmation. One that follows a check ends what
+  // that check carried, a packet pushed since then waiting for its own; else it ends the packets.
+  std::int32_t& answered =
+      account.refreshOrdersRead != 0 ? account.refreshOrdersRead : account.refreshOrdersPushed;
+  const std::int32_t ended = account.refreshOrders & std::exchange(answered, 0);
   account.refreshOrders &= ~ended;
   // The client gives the fire boosts their videos back when it renews its day.
   if (ended & kDay) {

@@ -27,14 +27,15 @@ void Start(Call& call, Account& account);
 // rolls of the special offer slot.
 void OrderDue(Call& call, Account& account);
 
-// Asks the client, once, to read orders that it has not heard of. The renewals of the shop and of
-// the clan shop and a new season of the battle pass are pushed as SHOP_REFRESH, CLAN_SHOP_REFRESH
-// and BATTLE_PASS_END instead, which end their orders.
+// Asks the client to read orders that it has not heard of, and again those that it has neither read
+// nor confirmed a while after. The renewals of the shop and of the clan shop and a new season of
+// the battle pass are pushed as SHOP_REFRESH, CLAN_SHOP_REFRESH and BATTLE_PASS_END instead.
 void Announce(Call& call, Account& account);
-// The standing orders, for the client.
-std::int32_t Read(Account& account);
-// Ends the orders that the client has read or been pushed, whose periods it is in from now on; the
-// end of a day gives the fire boosts their videos back. One that came due since then stays.
+// The standing orders, for the client's check: all but the packets that it is answering now.
+std::int32_t Read(const Call& call, Account& account);
+// Ends the orders of the check or of the packets that the client answers, whose periods it is in
+// from now on; the end of a day gives the fire boosts their videos back. One that came due since
+// then, or that the client has not heard, stays.
 void Confirm(Account& account);
 // A new session has heard of nothing: what was pushed before may have reached somebody else.
 void Reannounce(Account& account);

@@ -3,6 +3,7 @@
 #include "engine/crypto/crypto.h"
 #include "engine/math/random.h"
 #include "local_server/rules/new_account.h"
+#include "local_server/rules/offer_slots.h"
 #include "local_server/rules/refresh.h"
 
 namespace qx::local::Session {
@@ -62,6 +63,7 @@ std::string Open(Call& call, Account& account) {
   account.saveRequestId = 0;
   call.database.Run("DELETE FROM answers WHERE user_id = ?", {account.userId()});
   Refresh::Reannounce(account);
+  OfferSlots::ForgetClientRank(account);
   call.Push(account.userId(), TcpPacketType::SESSION, TcpSession{.session = kSomeOtherSession});
   return token;
 }

@@ -101,6 +101,7 @@ struct Account : SaveGetRes {
   std::int32_t refreshOrdersAnnounced = 0;
   std::int32_t refreshOrdersRead = 0;
   std::int32_t refreshOrdersPushed = 0;
+  std::int64_t refreshAnnouncedDate = 0;  // Unix milliseconds: when the last orders were announced
   Ref<ClientPeriods> clientPeriods = MakeRef<ClientPeriods>();
 
   // Rewarded videos that have switched on a fire boost since the client last renewed its day.
@@ -134,6 +135,8 @@ struct Account : SaveGetRes {
   List<String> promoCodes = List<String>::Empty();                // activated
   List<Ref<RewardTake>> rewardTakes = List<Ref<RewardTake>>::Empty();
   Ref<SpecialOfferRoll> specialOfferRoll = MakeRef<SpecialOfferRoll>();
+  // The rank that the client of the newest session was last told; 0 until its first profile load.
+  std::int32_t clientRank = 0;
   // The last rolls of the tower slot, at each renewal of the shop and each change of rank, and of
   // the second slot, at each renewal of the shop; null until the server first sees the player.
   Ref<OfferSlotRoll> towerSlotRoll;
@@ -144,6 +147,9 @@ struct Account : SaveGetRes {
   // A board that the player's start-board group gave, which a later draw of the same player before
   // the first save replaces; 0 for none.
   std::int32_t startBoard = 0;
+  std::int64_t firstSaveDate = 0;  // Unix milliseconds: when the first save was stored
+  // The time zone's offset, in hours, at the last take of the daily rewards' calendar.
+  std::int32_t dailyRewardsOffset = 0;
 
   // User ids: the player's friends, the players who invited the player, and those whom the player
   // invited. Each friendship and invitation is written on both accounts.
@@ -158,11 +164,12 @@ struct Account : SaveGetRes {
 QX_JSON(Account, refresh, info, currency, towers, defenders, pvp, coop, battlePass, avatars,
         avatarFrames, flags, boards, emojis, dailyRewards, clanPremium, shop, leagues, dataVersion,
         data, accountId, name, sessionDigest, saveRequestId, deck, inbox, refreshOrders,
-        refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, clientPeriods,
-        pvpFireVideos, coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles,
+        refreshOrdersAnnounced, refreshOrdersRead, refreshOrdersPushed, refreshAnnouncedDate,
+        clientPeriods, pvpFireVideos, coopFireVideos, coopStorageDate, pvpStorageDate, coopBattles,
         supportChestDefeats, clanId, clanJoinWait, clanRequests, leftClanId, leftClanDate,
         activeDate, clanWar, clanWarBuffs, crystalPacksBought, paidOffers, offersBought, promoCodes,
-        rewardTakes, specialOfferRoll, towerSlotRoll, secondSlotRoll, endedBattlePass, startBoard,
-        friends, friendInvites, friendRequests, leagueDecks, ratings);
+        rewardTakes, specialOfferRoll, clientRank, towerSlotRoll, secondSlotRoll, endedBattlePass,
+        startBoard, firstSaveDate, dailyRewardsOffset, friends, friendInvites, friendRequests,
+        leagueDecks, ratings);
 
 }  // namespace qx::local

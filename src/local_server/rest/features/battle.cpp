@@ -9,18 +9,38 @@
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/fire_boost.h"
+#include "local_server/rules/offer_slots.h"
 #include "local_server/rules/points_storage.h"
 
 namespace qx::local {
 namespace {
 
+// The rank that a result of PvP or of the leagues tells a player who fought in it, which the
+// client takes.
+template <class Result>
+std::optional<std::int32_t> ToldRank(const Result& result, const String& userId) {
+  if constexpr (requires { result.win->rank + result.loose->rank; }) {
+    if (result.winner && result.win && result.winner->userId == userId) {
+      return result.win->rank;
+    }
+    if (result.looser && result.loose && result.looser->userId == userId) {
+      return result.loose->rank;
+    }
+  }
+  return std::nullopt;
+}
+
 // Anybody may ask who knows the battle's id, since results are shared in the clan chat.
 template <class Endpoint, BattleType kType>
-typename Endpoint::Response GetResult(Call& call, Account&,
+typename Endpoint::Response GetResult(Call& call, Account& account,
                                       const typename Endpoint::Request& request) {
   const std::optional<std::string> stored = BattleResults::Find(call, kType, request.battleId);
   Require(stored.has_value());
-  return *Json::Read<typename Endpoint::Response>(*stored);
+  typename Endpoint::Response result = *Json::Read<typename Endpoint::Response>(*stored);
+  if (const std::optional<std::int32_t> rank = ToldRank(result, account.userId())) {
+    OfferSlots::FollowClientRank(account, *rank);
+  }
+  return result;
 }
 
 template <class Endpoint, BattleType kType>

@@ -25,6 +25,7 @@ ChangeNameRes ChangeName(Call&, Account& account, const ChangeNameReq& request) 
 }
 
 SaveGetRes GetSave(Call& call, Account& account, const SaveGetReq&) {
+  OfferSlots::FollowClientRank(account, account.pvp->rank);
   OfferSlots::FollowHoliday(call, account);
   return account;
 }
@@ -35,6 +36,9 @@ CommandRes SetSave(Call& call, Account& account, const SaveSetDataReq& request) 
           Collection::HoldsDeck(account, call.library, request.deck));
   // A save that was overtaken on its way is done: the newer one holds all that it had.
   if (request.requestId > account.saveRequestId) {
+    if (account.data.isNull()) {
+      account.firstSaveDate = call.now;
+    }
     account.saveRequestId = request.requestId;
     account.dataVersion = request.dataVersion;
     account.data = request.data;

@@ -6,6 +6,7 @@
 #include "data/rest/pvp.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
+#include "local_server/rules/offer_slots.h"
 #include "local_server/rules/wallet.h"
 
 namespace qx::local {
@@ -60,6 +61,7 @@ PvpSetPontsRes SetPoints(Call& call, Account& account, const PvpSetPontsReq& req
   pvp.rank = call.library.pvp->RankOfPoints(request.points);
   pvp.bestPoints = std::max(pvp.bestPoints, pvp.points);
   pvp.bestRank = std::max(pvp.bestRank, pvp.rank);
+  OfferSlots::FollowClientRank(account, pvp.rank);
   return {.points = pvp.points, .rank = pvp.rank};
 }
 

@@ -31,8 +31,8 @@ std::string GetLibrary(Call& call, Account*, std::string_view json) {
   return call.backend.libraryDocument;
 }
 
-CheckValuesRes GetValues(Call&, Account& account, const CheckValuesReq&) {
-  const std::int32_t orders = Refresh::Read(account);
+CheckValuesRes GetValues(Call& call, Account& account, const CheckValuesReq&) {
+  const std::int32_t orders = Refresh::Read(call, account);
   const auto ordered = [orders](Refresh::Order order) { return (orders & order) != 0; };
   return {.minClientVersion = kOldestClient,
           .minClientVersionIOS = kOldestClient,
