@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 #include "engine/text/text.h"
 
 namespace qx {
@@ -40,10 +41,16 @@ void Settings::Save() {
   if (_path.empty() || _values == _saved) {
     return;
   }
-  Guarded("Settings", [this] {
+  try {
     Files::Write(_path, Serialize());
     _saved = _values;
-  });
+  } catch (const DiskFullError& error) {
+    // The values stay, and the next save writes them; the player hears of the full disk from
+    // the server, which shares it or says so of its own.
+    Log::Warning("Settings: {}", error.what());
+  } catch (const std::exception& error) {
+    LogFailure("Settings", error);
+  }
 }
 
 bool Settings::Parse(std::string_view content) {
