@@ -51,12 +51,28 @@ void LibraryBareParse(benchmark::State& state) {
 }
 BENCHMARK(LibraryBareParse)->Unit(benchmark::kMicrosecond);
 
+// The bare parses made on their own before the loads.
+constexpr int kParsesAlone = 50;
+
 // Its own time is the load's.
 void LibraryIntoRecords(benchmark::State& state) {
   const std::string document = PackedLibrary();
   std::vector<double> loads;
   std::vector<double> parses;
   std::vector<double> ratios;
+  // Right after a load the bare parse runs a little slower than on its own, which would flatter
+  // the load: no pair takes a bare parse slower than the median of these, made just before.
+  std::vector<double> alone;
+  LibraryManager::Load(document);  // its tables, made once
+  for (int i = 0; i < kParsesAlone; ++i) {
+    ParseBare(document);  // the heap's pages and the caches
+  }
+  for (int i = 0; i < kParsesAlone; ++i) {
+    const Clock::time_point start = Clock::now();
+    ParseBare(document);
+    alone.push_back(Seconds(Clock::now() - start));
+  }
+  const double aloneMedian = Median(alone);
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     Ref<LibraryData> library = LibraryManager::Load(document);
@@ -67,13 +83,14 @@ void LibraryIntoRecords(benchmark::State& state) {
     library = nullptr;
     loads.push_back(Seconds(loaded - start));
     parses.push_back(Seconds(parsed - loaded));
-    ratios.push_back(loads.back() / parses.back());
+    ratios.push_back(loads.back() / std::min(parses.back(), aloneMedian));
     state.SetIterationTime(loads.back());
   }
   state.SetBytesProcessed(state.iterations() * document.size());
   state.counters["over_bare_parse"] = Median(ratios);
   state.counters["load_us"] = 1e6 * Median(loads);
   state.counters["bare_parse_us"] = 1e6 * Median(parses);
+  state.counters["bare_parse_alone_us"] = 1e6 * aloneMedian;
 }
 BENCHMARK(LibraryIntoRecords)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
