@@ -249,10 +249,11 @@ TEST_F(QuestRewardsTest, EveryBoundCountsInThePeriodThatTheClientIsIn) {
 }
 
 // A client writes each take spent into its save before it asks for it, and a client gone before the
-// answer asks again at its next start: a stored save that holds the daily bonuses or a shelf of the
-// shop bounds their takes by what it shows spent, so the take asked again is paid only if the first
-// ask was not. A slot is paid once for each roll that the save names; without a save, the bounds of
-// the game data alone hold.
+// answer asks again at its next start: a stored save that holds the daily bonuses, a shelf of the
+// shop or the ads chest bounds their takes by what it shows spent, so the take asked again is paid
+// only if the first ask was not. A slot is paid once for each roll that the save names, and the
+// ads chest once for each chest that the saves showed taken, however often a save shows it; without
+// a save, the bounds of the game data alone hold.
 TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) {
   const LibDailyBonus& bonus = *library->dailyRewards->bonuses[0];
   const LibShop& shop = *library->shop;
@@ -261,6 +262,7 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
   const Ref<LibCurrency> clanGoods = shop.shopClans[0]->items[0]->currency;
   ASSERT_TRUE(freeGoods && clanGoods);
   ASSERT_GE(bonus.priceVideo.count(), 2);
+  const LibQuest& adsChest = *Root(library->quests->adsChestId);
   const auto slotOf = [](Ref<LibCurrency> goods, bool bought) {
     return MakeRef<ShopDailyItemSaveData>(
         ShopDailyItemSaveData{.product = std::move(goods), .buy = bought});
@@ -271,6 +273,7 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
     bool clanSlotBought = false;
     std::int64_t dailyRoll = 1;
     std::int32_t clanRoll = 0;
+    bool adsChestTaken = false;
   };
   const auto save = [&](Player& someone, const Saved& saved) {
     ShopSaveData shopSave{
@@ -280,7 +283,11 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
         .dailyItemsRefreshDate = saved.dailyRoll,
         .bonusesData = {MakeRef<DailyBonusSaveData>(DailyBonusSaveData{
             .id = static_cast<std::uint16_t>(bonus.id), .step = saved.bonusSteps})}};
-    const List<std::uint8_t> data = MsgPack::Write(SaveData{.shop = Share(shopSave)});
+    const QuestsSaveData quests{
+        .adsChest = Share(QuestSaveData{
+            .id = adsChest.id, .value = adsChest.value, .take = saved.adsChestTaken})};
+    const List<std::uint8_t> data =
+        MsgPack::Write(SaveData{.quests = Share(quests), .shop = Share(shopSave)});
     Ask<SetSaveData>(someone, {.dataVersion = "1.0.0", .data = data});
   };
   const auto added = [&](Player& someone, const Ref<LibCurrency>& amount, std::string source) {
@@ -291,7 +298,8 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
     const char* name;
     std::function<bool(Player&)> take;
     std::function<void(Saved&)> spendOne;  // as the client's save before the take
-    std::function<void(Saved&)> rollAgain = nullptr;
+    // As the client's saves until the next one can be spent.
+    std::function<void(Player&, Saved&)> rollAgain = nullptr;
   };
   const Kind kinds[] = {
       {"daily bonus", [&](Player& someone) { return added(someone, bonusGold, "Daily bonus"); },
@@ -299,16 +307,23 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
       {"free slot of the daily shop",
        [&](Player& someone) { return added(someone, freeGoods, freeSlot); },
        [](Saved& saved) { saved.dailySlotBought = true; },
-       [](Saved& saved) {
+       [](Player&, Saved& saved) {
          saved.dailySlotBought = false;
          ++saved.dailyRoll;
        }},
       {"free slot of the clan shop",
        [&](Player& someone) { return added(someone, clanGoods, freeSlot); },
        [](Saved& saved) { saved.clanSlotBought = true; },
-       [](Saved& saved) {
+       [](Player&, Saved& saved) {
          saved.clanSlotBought = false;
          ++saved.clanRoll;
+       }},
+      {"ads chest", [&](Player& someone) { return TakeQuest(someone, adsChest); },
+       [](Saved& saved) { saved.adsChestTaken = true; },
+       [&](Player& someone, Saved& saved) {
+         // The client's next ads chest, done before it is taken.
+         saved.adsChestTaken = false;
+         save(someone, saved);
        }},
   };
   int players = 0;
@@ -320,10 +335,12 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
     EXPECT_FALSE(kind.take(someone)) << "not spent in the save";
     kind.spendOne(saved);
     save(someone, saved);
+    // A save after it that still shows the same take spent.
+    save(someone, saved);
     EXPECT_TRUE(kind.take(someone));
     EXPECT_FALSE(kind.take(someone)) << "asked again";
     if (kind.rollAgain) {
-      kind.rollAgain(saved);
+      kind.rollAgain(someone, saved);
       kind.spendOne(saved);
       save(someone, saved);
     } else {

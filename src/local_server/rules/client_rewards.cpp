@@ -150,6 +150,30 @@ QuestRenewal RenewalOf(const Call& call, const Account& account, const LibQuest&
   return {.period = RewardTakes::Day(account)};
 }
 
+// A save as the client stored it; none when there is none or it does not read.
+Ref<SaveData> ReadSave(const List<std::uint8_t>& data) {
+  if (data.empty()) {
+    return nullptr;
+  }
+  try {
+    return MsgPack::Read<SaveData>(data.items());
+  } catch (const Error&) {
+    return nullptr;
+  }
+}
+
+// The ads chest's quest that a save holds, or none.
+Ref<QuestSaveData> AdsChestOf(const Ref<SaveData>& save) {
+  return save && save->quests ? save->quests->adsChest : nullptr;
+}
+
+// Under which key the ads chests that the stored saves have shown taken are counted in the day.
+Allowance AdsChestsSpent(const Account& account) {
+  return {.key = "Ads chests spent",
+          .most = std::numeric_limits<int>::max(),
+          .period = RewardTakes::Day(account)};
+}
+
 std::string QuestRewardKey(std::int32_t questId, int index) {
   return fmt::format("{}{}/{}", reward_source::kQuest, questId, index);
 }
@@ -166,7 +190,13 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
       (quest->needsBattlePass() && !Refresh::QuestSeasonPass(account).active)) {
     return false;
   }
-  const QuestRenewal renewal = RenewalOf(call, account, *root);
+  QuestRenewal renewal = RenewalOf(call, account, *root);
+  // The client marks the ads chest taken in its save before it asks for the chest, and asks again
+  // at its next start when it never saw the answer: a stored save that holds the ads chest bounds
+  // its takes by the chests that the saves showed taken, so that one asked again is paid once.
+  if (root->id == quests.adsChestId && AdsChestOf(ReadSave(account.data))) {
+    renewal.each = std::min(renewal.each, RewardTakes::Taken(account, AdsChestsSpent(account)));
+  }
   const auto& rewards = quest->rewards;
   const auto allowanceOf = [&](int rewardIndex) {
     return Allowance{.key = QuestRewardKey(questId, rewardIndex),
@@ -206,15 +236,8 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
 // The shop's part of the save that the account stored last, which the client writes with each take
 // spent before it asks for the take; absent without a save or in one that does not read.
 Ref<ShopSaveData> StoredShop(const Account& account) {
-  if (account.data.empty()) {
-    return nullptr;
-  }
-  try {
-    const Ref<SaveData> save = MsgPack::Read<SaveData>(account.data.items());
-    return save ? save->shop : nullptr;
-  } catch (const Error&) {
-    return nullptr;
-  }
+  const Ref<SaveData> save = ReadSave(account.data);
+  return save ? save->shop : nullptr;
 }
 
 // How many takes of the bonus the stored save shows spent today.
@@ -457,6 +480,18 @@ bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int cou
     }
     return TakeFromSlots(call, account, shelf, slots);
   });
+}
+
+void FollowSave(Account& account, const List<std::uint8_t>& data) {
+  const Ref<QuestSaveData> chest = AdsChestOf(ReadSave(data));
+  if (!chest || !chest->take) {
+    return;
+  }
+  // The same take in a save after it, before the client made the next quest, counts once.
+  const Ref<QuestSaveData> before = AdsChestOf(ReadSave(account.data));
+  if (!before || !before->take || before->id != chest->id) {
+    RewardTakes::Take(account, AdsChestsSpent(account));
+  }
 }
 
 void CountSupportChest(Account& account) {

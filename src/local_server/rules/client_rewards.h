@@ -30,6 +30,10 @@ bool TakeSlotPurchase(const Call& call, Account& account,
 // holds them.
 bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count);
 
+// Before the account stores `data` as its save: counts an ads chest that the save shows taken
+// anew, which the ads chest's takes may then pay once.
+void FollowSave(Account& account, const List<std::uint8_t>& data);
+
 // Counts a support chest opened after its video, which the day's ads chests count with the
 // videos that the game data hands out.
 void CountSupportChest(Account& account);

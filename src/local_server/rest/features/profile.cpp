@@ -6,6 +6,7 @@
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clans.h"
+#include "local_server/rules/client_rewards.h"
 #include "local_server/rules/collection.h"
 #include "local_server/rules/new_account.h"
 #include "local_server/rules/offer_slots.h"
@@ -36,6 +37,7 @@ CommandRes SetSave(Call& call, Account& account, const SaveSetDataReq& request) 
   // A save that was overtaken on its way is done: the newer one holds all that it had.
   if (request.requestId > account.saveRequestId) {
     account.saveRequestId = request.requestId;
+    ClientRewards::FollowSave(account, request.data);
     account.dataVersion = request.dataVersion;
     account.data = request.data;
     account.deck = request.deck.items();
