@@ -352,6 +352,66 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
   }
 }
 
+// The client marks a paid slot or a free chest slot bought only once the server has paid it, so a
+// client gone before that save shows the slot for sale again in the same roll: while the stored
+// save shows the slot holding the goods unbought in a roll in which it was paid, the server pays
+// it no more, and charges nothing. Once the save shows it bought, the next roll pays again.
+TEST_F(QuestRewardsTest, ASlotPaidInItsRollIsNotPaidAgainWhileTheSaveShowsItUnbought) {
+  const Ref<LibCurrency> freeGold = MakeCurrency(GOLD, 100);
+  const std::int32_t tower = (*std::ranges::find_if(library->towers, [](const auto& unit) {
+                               return unit->rarity == RarityType::COMMON;
+                             }))->id;
+  const ShopBuyReq towers{.price = MakeCurrency(GOLD, 8 * 10),
+                          .product = MakeCurrency(TOWER, 8, tower)};
+  const auto chests = [&](Player& someone, int count, Ref<LibCurrency> price) {
+    return Ask<ChestOpen>(someone, {.chestId = 1, .count = count, .price = std::move(price)})
+               .result != nullptr;
+  };
+  struct Kind {
+    const char* name;
+    int slot;  // counted from 1
+    Ref<LibCurrency> product;
+    Ref<LibCurrency> price;
+    std::function<bool(Player&)> take;
+  };
+  const Kind kinds[] = {
+      {"paid slot", 2, towers.product, towers.price,
+       [&](Player& someone) { return Ask<ShopBuy>(someone, towers).change; }},
+      {"paid chest slot", 2, MakeCurrency(CHEST, 2, 1), MakeCurrency(GOLD, 350),
+       [&](Player& someone) { return chests(someone, 2, MakeCurrency(GOLD, 350)); }},
+      {"free chest slot", 1, MakeCurrency(CHEST, 1, 1), nullptr,
+       [&](Player& someone) { return chests(someone, 1, nullptr); }},
+  };
+  int players = 0;
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    Player someone = SignIn(fmt::format("slot-roll-{}", ++players));
+    Grant(someone, MakeCurrency(GOLD, 100000));
+    const auto save = [&](std::int64_t roll, bool bought) {
+      List<Ref<ShopDailyItemSaveData>> items = List<Ref<ShopDailyItemSaveData>>::Empty();
+      if (kind.slot == 2) {
+        items.push_back(MakeRef<ShopDailyItemSaveData>(ShopDailyItemSaveData{.product = freeGold}));
+      }
+      items.push_back(MakeRef<ShopDailyItemSaveData>(
+          ShopDailyItemSaveData{.product = kind.product, .price = kind.price, .buy = bought}));
+      const ShopSaveData shop{.dailyItems = items, .dailyItemsRefreshDate = roll};
+      Ask<SetSaveData>(
+          someone, {.dataVersion = "1.0.0", .data = MsgPack::Write(SaveData{.shop = Share(shop)})});
+    };
+    const auto goldNow = [&] { return Load(someone).currency->gold; };
+    save(1, false);
+    EXPECT_TRUE(kind.take(someone));
+    const auto paid = goldNow();
+    EXPECT_FALSE(kind.take(someone)) << "again in the same roll";
+    EXPECT_EQ(goldNow(), paid) << "nothing charged or paid";
+    // The save of the purchase, then the next roll's.
+    save(1, true);
+    save(2, false);
+    EXPECT_TRUE(kind.take(someone)) << "the next roll";
+    EXPECT_FALSE(kind.take(someone)) << "again in the next roll";
+  }
+}
+
 // Game data in which a daily quest gives gold twice, and two daily bonuses give gold in amounts
 // that overlap.
 class TwinRewardsTest : public ServerTest {
