@@ -249,10 +249,11 @@ TEST_F(QuestRewardsTest, EveryBoundCountsInThePeriodThatTheClientIsIn) {
 }
 
 // A client writes each take spent into its save before it asks for it, and a client gone before the
-// answer asks again at its next start: a stored save that holds the daily bonuses or a shelf of the
-// shop bounds their takes by what it shows spent, so the take asked again is paid only if the first
-// ask was not. A slot is paid once for each roll that the save names; without a save, the bounds of
-// the game data alone hold.
+// answer asks again at its next start: a stored save that holds the daily bonuses, a shelf of the
+// shop or the ads chest bounds their takes by what it shows spent, so the take asked again is paid
+// only if the first ask was not. A slot is paid once for each roll that the save names, and the
+// ads chest once for each chest that the saves showed taken, however often a save shows it; without
+// a save, the bounds of the game data alone hold.
 TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) {
   const LibDailyBonus& bonus = *library->dailyRewards->bonuses[0];
   const LibShop& shop = *library->shop;
@@ -261,6 +262,7 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
   const Ref<LibCurrency> clanGoods = shop.shopClans[0]->items[0]->currency;
   ASSERT_TRUE(freeGoods && clanGoods);
   ASSERT_GE(bonus.priceVideo.count(), 2);
+  const LibQuest& adsChest = *Root(library->quests->adsChestId);
   const auto slotOf = [](Ref<LibCurrency> goods, bool bought) {
     return MakeRef<ShopDailyItemSaveData>(
         ShopDailyItemSaveData{.product = std::move(goods), .buy = bought});
@@ -271,6 +273,7 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
     bool clanSlotBought = false;
     std::int64_t dailyRoll = 1;
     std::int32_t clanRoll = 0;
+    bool adsChestTaken = false;
   };
   const auto save = [&](Player& someone, const Saved& saved) {
     ShopSaveData shopSave{
@@ -280,7 +283,11 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
         .dailyItemsRefreshDate = saved.dailyRoll,
         .bonusesData = {MakeRef<DailyBonusSaveData>(DailyBonusSaveData{
             .id = static_cast<std::uint16_t>(bonus.id), .step = saved.bonusSteps})}};
-    const List<std::uint8_t> data = MsgPack::Write(SaveData{.shop = Share(shopSave)});
+    const QuestsSaveData quests{
+        .adsChest = Share(QuestSaveData{
+            .id = adsChest.id, .value = adsChest.value, .take = saved.adsChestTaken})};
+    const List<std::uint8_t> data =
+        MsgPack::Write(SaveData{.quests = Share(quests), .shop = Share(shopSave)});
     Ask<SetSaveData>(someone, {.dataVersion = "1.0.0", .data = data});
   };
   const auto added = [&](Player& someone, const Ref<LibCurrency>& amount, std::string source) {
@@ -291,7 +298,8 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
     const char* name;
     std::function<bool(Player&)> take;
     std::function<void(Saved&)> spendOne;  // as the client's save before the take
-    std::function<void(Saved&)> rollAgain = nullptr;
+    // As the client's saves until the next one can be spent.
+    std::function<void(Player&, Saved&)> rollAgain = nullptr;
   };
   const Kind kinds[] = {
       {"daily bonus", [&](Player& someone) { return added(someone, bonusGold, "Daily bonus"); },
@@ -299,16 +307,23 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
       {"free slot of the daily shop",
        [&](Player& someone) { return added(someone, freeGoods, freeSlot); },
        [](Saved& saved) { saved.dailySlotBought = true; },
-       [](Saved& saved) {
+       [](Player&, Saved& saved) {
          saved.dailySlotBought = false;
          ++saved.dailyRoll;
        }},
       {"free slot of the clan shop",
        [&](Player& someone) { return added(someone, clanGoods, freeSlot); },
        [](Saved& saved) { saved.clanSlotBought = true; },
-       [](Saved& saved) {
+       [](Player&, Saved& saved) {
          saved.clanSlotBought = false;
          ++saved.clanRoll;
+       }},
+      {"ads chest", [&](Player& someone) { return TakeQuest(someone, adsChest); },
+       [](Saved& saved) { saved.adsChestTaken = true; },
+       [&](Player& someone, Saved& saved) {
+         // The client's next ads chest, done before it is taken.
+         saved.adsChestTaken = false;
+         save(someone, saved);
        }},
   };
   int players = 0;
@@ -320,10 +335,12 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
     EXPECT_FALSE(kind.take(someone)) << "not spent in the save";
     kind.spendOne(saved);
     save(someone, saved);
+    // A save after it that still shows the same take spent.
+    save(someone, saved);
     EXPECT_TRUE(kind.take(someone));
     EXPECT_FALSE(kind.take(someone)) << "asked again";
     if (kind.rollAgain) {
-      kind.rollAgain(saved);
+      kind.rollAgain(someone, saved);
       kind.spendOne(saved);
       save(someone, saved);
     } else {
@@ -332,6 +349,66 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
     }
     EXPECT_TRUE(kind.take(someone)) << "the next one spent";
     EXPECT_FALSE(kind.take(someone)) << "it asked again";
+  }
+}
+
+// The client marks a paid slot or a free chest slot bought only once the server has paid it, so a
+// client gone before that save shows the slot for sale again in the same roll: while the stored
+// save shows the slot holding the goods unbought in a roll in which it was paid, the server pays
+// it no more, and charges nothing. Once the save shows it bought, the next roll pays again.
+TEST_F(QuestRewardsTest, ASlotPaidInItsRollIsNotPaidAgainWhileTheSaveShowsItUnbought) {
+  const Ref<LibCurrency> freeGold = MakeCurrency(GOLD, 100);
+  const std::int32_t tower = (*std::ranges::find_if(library->towers, [](const auto& unit) {
+                               return unit->rarity == RarityType::COMMON;
+                             }))->id;
+  const ShopBuyReq towers{.price = MakeCurrency(GOLD, 8 * 10),
+                          .product = MakeCurrency(TOWER, 8, tower)};
+  const auto chests = [&](Player& someone, int count, Ref<LibCurrency> price) {
+    return Ask<ChestOpen>(someone, {.chestId = 1, .count = count, .price = std::move(price)})
+               .result != nullptr;
+  };
+  struct Kind {
+    const char* name;
+    int slot;  // counted from 1
+    Ref<LibCurrency> product;
+    Ref<LibCurrency> price;
+    std::function<bool(Player&)> take;
+  };
+  const Kind kinds[] = {
+      {"paid slot", 2, towers.product, towers.price,
+       [&](Player& someone) { return Ask<ShopBuy>(someone, towers).change; }},
+      {"paid chest slot", 2, MakeCurrency(CHEST, 2, 1), MakeCurrency(GOLD, 350),
+       [&](Player& someone) { return chests(someone, 2, MakeCurrency(GOLD, 350)); }},
+      {"free chest slot", 1, MakeCurrency(CHEST, 1, 1), nullptr,
+       [&](Player& someone) { return chests(someone, 1, nullptr); }},
+  };
+  int players = 0;
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    Player someone = SignIn(fmt::format("slot-roll-{}", ++players));
+    Grant(someone, MakeCurrency(GOLD, 100000));
+    const auto save = [&](std::int64_t roll, bool bought) {
+      List<Ref<ShopDailyItemSaveData>> items = List<Ref<ShopDailyItemSaveData>>::Empty();
+      if (kind.slot == 2) {
+        items.push_back(MakeRef<ShopDailyItemSaveData>(ShopDailyItemSaveData{.product = freeGold}));
+      }
+      items.push_back(MakeRef<ShopDailyItemSaveData>(
+          ShopDailyItemSaveData{.product = kind.product, .price = kind.price, .buy = bought}));
+      const ShopSaveData shop{.dailyItems = items, .dailyItemsRefreshDate = roll};
+      Ask<SetSaveData>(
+          someone, {.dataVersion = "1.0.0", .data = MsgPack::Write(SaveData{.shop = Share(shop)})});
+    };
+    const auto goldNow = [&] { return Load(someone).currency->gold; };
+    save(1, false);
+    EXPECT_TRUE(kind.take(someone));
+    const auto paid = goldNow();
+    EXPECT_FALSE(kind.take(someone)) << "again in the same roll";
+    EXPECT_EQ(goldNow(), paid) << "nothing charged or paid";
+    // The save of the purchase, then the next roll's.
+    save(1, true);
+    save(2, false);
+    EXPECT_TRUE(kind.take(someone)) << "the next roll";
+    EXPECT_FALSE(kind.take(someone)) << "again in the next roll";
   }
 }
 

@@ -150,6 +150,30 @@ QuestRenewal RenewalOf(const Call& call, const Account& account, const LibQuest&
   return {.period = RewardTakes::Day(account)};
 }
 
+// A save as the client stored it; none when there is none or it does not read.
+Ref<SaveData> ReadSave(const List<std::uint8_t>& data) {
+  if (data.empty()) {
+    return nullptr;
+  }
+  try {
+    return MsgPack::Read<SaveData>(data.items());
+  } catch (const Error&) {
+    return nullptr;
+  }
+}
+
+// The ads chest's quest that a save holds, or none.
+Ref<QuestSaveData> AdsChestOf(const Ref<SaveData>& save) {
+  return save && save->quests ? save->quests->adsChest : nullptr;
+}
+
+// Under which key the ads chests that the stored saves have shown taken are counted in the day.
+Allowance AdsChestsSpent(const Account& account) {
+  return {.key = "Ads chests spent",
+          .most = std::numeric_limits<int>::max(),
+          .period = RewardTakes::Day(account)};
+}
+
 std::string QuestRewardKey(std::int32_t questId, int index) {
   return fmt::format("{}{}/{}", reward_source::kQuest, questId, index);
 }
@@ -166,7 +190,13 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
       (quest->needsBattlePass() && !Refresh::QuestSeasonPass(account).active)) {
     return false;
   }
-  const QuestRenewal renewal = RenewalOf(call, account, *root);
+  QuestRenewal renewal = RenewalOf(call, account, *root);
+  // The client marks the ads chest taken in its save before it asks for the chest, and asks again
+  // at its next start when it never saw the answer: a stored save that holds the ads chest bounds
+  // its takes by the chests that the saves showed taken, so that one asked again is paid once.
+  if (root->id == quests.adsChestId && AdsChestOf(ReadSave(account.data))) {
+    renewal.each = std::min(renewal.each, RewardTakes::Taken(account, AdsChestsSpent(account)));
+  }
   const auto& rewards = quest->rewards;
   const auto allowanceOf = [&](int rewardIndex) {
     return Allowance{.key = QuestRewardKey(questId, rewardIndex),
@@ -206,15 +236,8 @@ bool TakeQuestReward(const Call& call, Account& account, int questId, const LibC
 // The shop's part of the save that the account stored last, which the client writes with each take
 // spent before it asks for the take; absent without a save or in one that does not read.
 Ref<ShopSaveData> StoredShop(const Account& account) {
-  if (account.data.empty()) {
-    return nullptr;
-  }
-  try {
-    const Ref<SaveData> save = MsgPack::Read<SaveData>(account.data.items());
-    return save ? save->shop : nullptr;
-  } catch (const Error&) {
-    return nullptr;
-  }
+  const Ref<SaveData> save = ReadSave(account.data);
+  return save ? save->shop : nullptr;
 }
 
 // How many takes of the bonus the stored save shows spent today.
@@ -377,6 +400,83 @@ SavedRoll SavedRollOf(const ShopSaveData* shop, ShopGoods::Shelf shelf, int slot
           .roll = clan ? shop->clanShopRefresh : shop->dailyItemsRefreshDate};
 }
 
+// Under which key slot `slot` of the shelf is paid once in the roll that a stored save names.
+Allowance OnceInRoll(const Call& call, const Account& account, ShopGoods::Shelf shelf, int slot,
+                     std::int64_t roll) {
+  const Allowance slots = SlotsAllowance(call, account, shelf, SetOf(slot));
+  return {.key = fmt::format("{} of roll {}", slots.key, roll), .most = 1, .period = slots.period};
+}
+
+bool SameAmount(const LibCurrency* one, const LibCurrency* other) {
+  if (!one || !other) {
+    return !one && !other;
+  }
+  return one->type == other->type && one->id == other->id && one->value == other->value;
+}
+
+// The slots among `slots` that the stored save shows holding `product` for `price`, not yet bought,
+// in the roll that it names.
+SlotSet ShownUnbought(const ShopSaveData* shop, ShopGoods::Shelf shelf, SlotSet slots,
+                      const LibCurrency* price, const LibCurrency& product) {
+  if (!shop) {
+    return 0;
+  }
+  const bool clan = shelf == ShopGoods::Shelf::kClan;
+  const List<Ref<ShopDailyItemSaveData>>& items = clan ? shop->clanItems : shop->dailyItems;
+  SlotSet shown = 0;
+  for (int slot = 1; slot <= kMostSlots; ++slot) {
+    const Ref<ShopDailyItemSaveData> item =
+        (slots & SetOf(slot)) && items.hasIndex(slot - 1) ? items[slot - 1] : nullptr;
+    const LibCurrency* itemPrice =
+        item && item->price && item->price->value != 0 ? item->price.get() : nullptr;
+    if (item && !item->buy && SameAmount(item->product.get(), &product) &&
+        SameAmount(itemPrice, price)) {
+      shown |= SetOf(slot);
+    }
+  }
+  return shown;
+}
+
+std::int64_t RollOf(const ShopSaveData& shop, ShopGoods::Shelf shelf) {
+  return shelf == ShopGoods::Shelf::kClan ? shop.clanShopRefresh : shop.dailyItemsRefreshDate;
+}
+
+// A slot's item is paid once in its roll: a client gone after the server paid it but before its
+// save marked it bought shows it for sale again, in the same roll. So a slot that the stored save
+// shows holding the goods unbought, in a roll in which it has been paid, holds them no more; the
+// slots that the save does not show so keep the bound of the shelf's rolls alone.
+SlotSet UnpaidInRoll(const Call& call, const Account& account, ShopGoods::Shelf shelf,
+                     SlotSet slots, const LibCurrency* price, const LibCurrency& product) {
+  const Ref<ShopSaveData> saved = StoredShop(account);
+  const SlotSet shown = ShownUnbought(saved.get(), shelf, slots, price, product);
+  for (int slot = 1; slot <= kMostSlots; ++slot) {
+    if ((shown & SetOf(slot)) && !RewardTakes::Left(account, OnceInRoll(call, account, shelf, slot,
+                                                                        RollOf(*saved, shelf)))) {
+      slots &= ~SetOf(slot);
+    }
+  }
+  return slots;
+}
+
+// Counts a purchase from `slots` within the shelf's rolls, and against the first of them that the
+// stored save shows holding the goods unbought, its roll's one.
+bool TakeUnpaid(const Call& call, Account& account, ShopGoods::Shelf shelf, SlotSet slots,
+                const LibCurrency* price, const LibCurrency& product) {
+  slots = UnpaidInRoll(call, account, shelf, slots, price, product);
+  if (slots == 0 || !TakeFromSlots(call, account, shelf, slots)) {
+    return false;
+  }
+  const Ref<ShopSaveData> saved = StoredShop(account);
+  const SlotSet shown = ShownUnbought(saved.get(), shelf, slots, price, product);
+  for (int slot = 1; slot <= kMostSlots; ++slot) {
+    if (shown & SetOf(slot)) {
+      RewardTakes::Take(account, OnceInRoll(call, account, shelf, slot, RollOf(*saved, shelf)));
+      break;
+    }
+  }
+  return true;
+}
+
 // Takes goods that slot `slot` of the daily or the clan shop gives away, from the first shelf whose
 // slot of that number holds them and has a take left.
 bool TakeFreeSlot(const Call& call, Account& account, int slot, const LibCurrency& amount) {
@@ -430,16 +530,18 @@ CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, cons
 }
 
 bool SlotPurchaseLeft(const Call& call, const Account& account,
-                      const std::vector<ShopGoods::Slot>& slots) {
+                      const std::vector<ShopGoods::Slot>& slots, const LibCurrency* price,
+                      const LibCurrency& product) {
   return std::ranges::any_of(ByShelf(slots), [&](const auto& shelf) {
-    return SlotsTakeLeft(call, account, shelf.first, shelf.second);
+    const SlotSet left = UnpaidInRoll(call, account, shelf.first, shelf.second, price, product);
+    return left != 0 && SlotsTakeLeft(call, account, shelf.first, left);
   });
 }
 
-bool TakeSlotPurchase(const Call& call, Account& account,
-                      const std::vector<ShopGoods::Slot>& slots) {
+bool TakeSlotPurchase(const Call& call, Account& account, const std::vector<ShopGoods::Slot>& slots,
+                      const LibCurrency* price, const LibCurrency& product) {
   return std::ranges::any_of(ByShelf(slots), [&](const auto& shelf) {
-    return TakeFromSlots(call, account, shelf.first, shelf.second);
+    return TakeUnpaid(call, account, shelf.first, shelf.second, price, product);
   });
 }
 
@@ -455,8 +557,20 @@ bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int cou
     for (int slot = 1; slot <= SlotsOfShelf(call, shelf); ++slot) {
       slots |= ShopGoods::SlotGivesAway(call, account, shelf, slot, chests) ? SetOf(slot) : 0;
     }
-    return TakeFromSlots(call, account, shelf, slots);
+    return TakeUnpaid(call, account, shelf, slots, nullptr, chests);
   });
+}
+
+void FollowSave(Account& account, const List<std::uint8_t>& data) {
+  const Ref<QuestSaveData> chest = AdsChestOf(ReadSave(data));
+  if (!chest || !chest->take) {
+    return;
+  }
+  // The same take in a save after it, before the client made the next quest, counts once.
+  const Ref<QuestSaveData> before = AdsChestOf(ReadSave(account.data));
+  if (!before || !before->take || before->id != chest->id) {
+    RewardTakes::Take(account, AdsChestsSpent(account));
+  }
 }
 
 void CountSupportChest(Account& account) {

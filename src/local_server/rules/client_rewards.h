@@ -17,18 +17,26 @@ CurrencyRes Credit(Call& call, Account& account, const LibCurrency& amount, cons
                    bool test = false);
 
 // Whether one of the slots of the daily or the clan shop has a purchase left in its shelf's
-// renewals of the day: a slot holds one item for each roll, free or for a price.
+// renewals of the day: a slot holds one item for each roll, free or for a price. A slot that the
+// stored save shows holding `product` for `price` unbought has none left once it has been paid in
+// the roll that the save names, as after a client gone before it could save the purchase.
 bool SlotPurchaseLeft(const Call& call, const Account& account,
-                      const std::vector<ShopGoods::Slot>& slots);
+                      const std::vector<ShopGoods::Slot>& slots, const LibCurrency* price,
+                      const LibCurrency& product);
 // Counts a purchase from the first of the slots that has one left; false when none has.
-bool TakeSlotPurchase(const Call& call, Account& account,
-                      const std::vector<ShopGoods::Slot>& slots);
+bool TakeSlotPurchase(const Call& call, Account& account, const std::vector<ShopGoods::Slot>& slots,
+                      const LibCurrency* price, const LibCurrency& product);
 
 // Counts an opening of `count` free chests `chestId` that a slot of the daily or the clan shop
 // gives away, once for each renewal of each slot that holds them, in the same count as the slot's
-// takes through `Credit` and its purchases; false, counting nothing, past that or when no open slot
-// holds them.
+// takes through `Credit` and its purchases, and once in the roll that the stored save names for a
+// slot that it shows holding them; false, counting nothing, past that or when no open slot holds
+// them.
 bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count);
+
+// Before the account stores `data` as its save: counts an ads chest that the save shows taken
+// anew, which the ads chest's takes may then pay once.
+void FollowSave(Account& account, const List<std::uint8_t>& data);
 
 // Counts a support chest opened after its video, which the day's ads chests count with the
 // videos that the game data hands out.

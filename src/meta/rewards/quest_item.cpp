@@ -217,10 +217,9 @@ PendingTake RewardTake(const QuestProfile& quest, int index, bool test) {
           .test = test};
 }
 
-// The server pays each reward of a quest once in its renewal, whoever asks, so a take killed
-// before its answers is asked for again at the next start. The ads chest's quest comes anew after
-// each take and may be paid several times a day: a reward asked for again could be paid twice, so
-// it is not noted.
+// The server pays each reward of a quest once in its renewal, whoever asks, and the ads chest's,
+// whose quest comes anew after each take, once for each chest that the stored saves showed taken;
+// so a take killed before its answers is asked for again at the next start.
 std::vector<int> NoteRewards(const Contexts& contexts, const QuestProfile& quest, bool test) {
   std::vector<PendingTake> takes;
   std::vector<int> indices;
@@ -232,7 +231,7 @@ std::vector<int> NoteRewards(const Contexts& contexts, const QuestProfile& quest
     }
   }
   std::vector<int> notes(rewards.count(), -1);
-  if (quest.QuestGroup == Group::SPECIAL || takes.empty()) {
+  if (takes.empty()) {
     return notes;
   }
   const std::vector<int> numbers = PendingTakes::Note(contexts, std::move(takes));

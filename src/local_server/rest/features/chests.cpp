@@ -66,10 +66,10 @@ ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
     }
   }
   if (request.price && request.price->value != 0) {
-    const std::vector<ShopGoods::Slot> slots = ShopGoods::SlotsSelling(
-        call, account, request.price.get(),
-        {.value = count, .type = CurrencyType::CHEST, .id = request.chestId});
-    if (!ClientRewards::SlotPurchaseLeft(call, account, slots)) {
+    const LibCurrency chests{.value = count, .type = CurrencyType::CHEST, .id = request.chestId};
+    const std::vector<ShopGoods::Slot> slots =
+        ShopGoods::SlotsSelling(call, account, request.price.get(), chests);
+    if (!ClientRewards::SlotPurchaseLeft(call, account, slots, request.price.get(), chests)) {
       answer.currency = Wallet::Balance(account, request.price->type);
       return answer;
     }
@@ -78,7 +78,7 @@ ChestOpenRes Open(Call& call, Account& account, const ChestOpenReq& request) {
     if (!paid.change) {
       return answer;
     }
-    ClientRewards::TakeSlotPurchase(call, account, slots);
+    ClientRewards::TakeSlotPurchase(call, account, slots, request.price.get(), chests);
   }
   const CurrencyRes opened = Wallet::Credit(
       call, account, {.value = count, .type = CurrencyType::CHEST, .id = request.chestId},

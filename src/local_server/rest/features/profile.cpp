@@ -6,6 +6,7 @@
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
 #include "local_server/rules/clans.h"
+#include "local_server/rules/client_rewards.h"
 #include "local_server/rules/collection.h"
 #include "local_server/rules/new_account.h"
 #include "local_server/rules/offer_slots.h"
@@ -40,6 +41,7 @@ CommandRes SetSave(Call& call, Account& account, const SaveSetDataReq& request) 
       account.firstSaveDate = call.now;
     }
     account.saveRequestId = request.requestId;
+    ClientRewards::FollowSave(account, request.data);
     account.dataVersion = request.dataVersion;
     account.data = request.data;
     account.deck = request.deck.items();

@@ -28,7 +28,8 @@ ShopBuyRes Buy(Call& call, Account& account, const ShopBuyReq& request) {
   const std::vector<ShopGoods::Slot> slots =
       offShelf ? std::vector<ShopGoods::Slot>{}
                : ShopGoods::SlotsSelling(call, account, price, *request.product);
-  if (!offShelf && !ClientRewards::SlotPurchaseLeft(call, account, slots)) {
+  if (!offShelf &&
+      !ClientRewards::SlotPurchaseLeft(call, account, slots, price, *request.product)) {
     answer.priceCurrency = price ? Wallet::Balance(account, price->type) : nullptr;
     return answer;
   }
@@ -47,7 +48,7 @@ ShopBuyRes Buy(Call& call, Account& account, const ShopBuyReq& request) {
     return answer;
   }
   if (!offShelf) {
-    ClientRewards::TakeSlotPurchase(call, account, slots);
+    ClientRewards::TakeSlotPurchase(call, account, slots, price, *request.product);
   }
   answer.change = true;
   answer.addData = Share(std::move(gained));
