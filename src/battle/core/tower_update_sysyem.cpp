@@ -100,10 +100,12 @@ void TowerUpdateSysyem::UpdateDelays(GameEntity& tower) {
 void TowerUpdateSysyem::UpdateSkillTimers(GameEntity& tower) {
   const float delta = Rules::Delta(_contexts);
   if (tower.hasExtraTerrestrial()) {
-    const bool bursting = tower.extraTerrestrial().timer > 0;
-    if (bursting) {
-      tower.extraTerrestrial().timer -= delta;
+    float& timer = tower.extraTerrestrial().timer;
+    if (timer > 0) {
+      timer -= delta;
     }
+    // Whether it still bursts once this step has been counted.
+    const bool bursting = timer > 0;
     if (tower.towerActive().value != bursting) {
       tower.ReplaceTowerActive(bursting, tower.tier().value, 1);
     }

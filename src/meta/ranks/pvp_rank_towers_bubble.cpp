@@ -78,6 +78,7 @@ std::vector<int> PvpRankTowersBubble::TowersOfRank(const LibGlobals& globals, in
 void PvpRankTowersBubble::Init(int rank, const RectTransform& rect) {
   PopupController::Init(Contexts::sharedInstance());
   Contexts& shared = contexts();
+  window->node().SetLocalScale(1);
   _towersRect->node().DestroyChildren();
   const std::vector<int> towers = TowersOfRank(*LibraryOf(shared).globals, rank);
   if (rank == 1 || towers.empty()) {
@@ -85,7 +86,6 @@ void PvpRankTowersBubble::Init(int rank, const RectTransform& rect) {
   }
   // Measured while shown, then opened afresh with the popup's own animation.
   SetActive(true);
-  window->node().SetLocalScale(1);
   for (const int id : towers) {
     _towerViewPrefab.Instantiate(_towersRect->node())
         .Init(shared, LibraryOf(shared).GetTower(id), _towerInfoPopup);

@@ -1,6 +1,7 @@
 #include "battle/combat/skill_systems.h"
 
 #include "battle/combat/attack_fixture.h"
+#include "battle/core/tower_update_sysyem.h"
 
 namespace qx {
 namespace {
@@ -28,6 +29,19 @@ TEST_F(SkillTest, WindAndTyphoonGoThroughTheirPhases) {
     EXPECT_EQ(Marked(tower, TowerEffectState::TYPHOON), step > 0);
   }
   EXPECT_EQ(tower.towerActive().index, -1);
+}
+
+// The burst's light goes out in the step that spends the last of its time, not a step later.
+TEST_F(SkillTest, AnExtraTerrestrialBurstEndsInTheStepThatSpendsItsTimer) {
+  Start();
+  GameEntity& tower = Put(1, {0, 0});
+  tower.ReplaceExtraTerrestrial(0.5f);
+  Step<TowerUpdateSysyem>(0.25f);
+  EXPECT_TRUE(tower.towerActive().value);
+  Step<TowerUpdateSysyem>(0.25f);
+  EXPECT_FALSE(tower.towerActive().value);
+  Step<TowerUpdateSysyem>(0.25f);
+  EXPECT_FALSE(tower.towerActive().value);
 }
 
 TEST_F(SkillTest, SnowstormsAddUpUnderTheLastCap) {
