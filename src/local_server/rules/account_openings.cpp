@@ -13,10 +13,12 @@ namespace {
 constexpr std::int64_t kLookedAt = 2 * static_cast<std::int64_t>(PeerLimits::kNewAccountsPerHour);
 
 // What the account holds of its player's: all but the bookkeeping that a sign-in or a reading
-// writes, its session and the rolls of the offer slots that a profile load makes.
+// writes, its session, the rank that its answers told the client and the rolls of the offer slots
+// that a profile load makes.
 std::string HeldDigest(Account account) {
   account.sessionDigest = {};
   account.activeDate = 0;
+  account.clientRank = 0;
   account.towerSlotRoll = {};
   account.secondSlotRoll = {};
   account.specialOfferRoll = {};
