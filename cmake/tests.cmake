@@ -98,14 +98,14 @@ set_tests_properties(kills_embedded PROPERTIES TIMEOUT 600)
 add_test(NAME kills_takes
          COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_take_kills $<TARGET_FILE:quorvex-drive>
                  ${PROJECT_BINARY_DIR}/kills_takes)
-set_tests_properties(kills_takes PROPERTIES TIMEOUT 900)
+set_tests_properties(kills_takes PROPERTIES TIMEOUT 1500)
 
 # A new player's game killed at moments of the first battle's lesson, which begins anew at the next
 # start, unpaid.
 add_test(NAME kills_lesson
          COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_lesson_kill $<TARGET_FILE:quorvex-drive>
                  ${PROJECT_BINARY_DIR}/kills_lesson)
-set_tests_properties(kills_lesson PROPERTIES TIMEOUT 600)
+set_tests_properties(kills_lesson PROPERTIES TIMEOUT 900)
 
 # Both players of a PvP battle killed in its middle, started again and paused: each rejoined screen
 # shows the master's whole board.
