@@ -21,6 +21,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "profile/profile_extension.h"
+#include "server/faulty_proxy.h"
 #include "social/clans/chat_controller.h"
 #include "social/clans/chat_service.h"
 #include "social/clans/clan_chat_buttons_panel.h"
@@ -555,6 +556,46 @@ TEST_F(ClanChatPageTest, AnotherScreensClanBattleRequestOpensAnInvitationOnlyInA
   driver().Tap("DialogPopup/acceptButton");
   driver().Until("ClanInfoPopup", Driver::kPatience);
   EXPECT_FALSE(ClanChatInvitations::IsPending(contexts()));
+}
+
+class ClanChatResultTest : public ClanChatPageTest {
+ protected:
+  ClanChatResultTest() { ThroughProxy(proxy); }
+
+  FaultyProxy proxy;
+};
+
+// A co-op result that a clan mate shares opens from the chat however the server's answer holds
+// its players: without their co-op standing, which the viewer has no need of, and without the
+// sharer, whose message names the battle apart from the players that it had.
+TEST_F(ClanChatResultTest, ASharedCoopResultOpensWithoutItsPlayersStandingOrItsSharer) {
+  JoinClan();
+  struct Case {
+    const char* what;
+    const char* users;
+    const char* side;  // whose side the result shows
+  };
+  const std::vector<Case> cases = {
+      {"the sharer among its players",
+       R"([{"userId":"other","name":"Other"},{"userId":"peer","name":"Peer"}])", "Peer"},
+      {"a battle that the sharer did not play",
+       R"([{"userId":"third","name":"Third"},{"userId":"other","name":"Other"}])", "Third"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    FromPeer(fmt::format(R"({{"type":"BATTLE_RESULT","battleType":"COOP","waves":12,
+      "winnerUserId":"peer","nBattleId":"battle-{}","users":{}}})",
+                         i, c.users));
+    proxy.Spoil("/coop/battleResult",
+                {.json = fmt::format(R"({{"users":{},"wave":12}})", c.users)});
+    driver().Tap(fmt::format("ClanChatMessageView/detailsButton[{}]", i));
+    driver().Until(fmt::format("BattleEndUI/playerPanel:*{}*", c.side), Driver::kPatience);
+    driver().Expect("BattleEndUI/header/coopWave", Localize("str_wave", 12));
+    driver().Absent("networkError", 0);
+    Shot(fmt::format("clan_chat_coop_result_{}", i));
+    driver().Back();
+    driver().Absent("BattleEndUI", Driver::kPatience);
+  }
 }
 
 }  // namespace

@@ -152,10 +152,21 @@ void BattleEndUI::FillPvp(const PvpBattleResult& result, bool win) {
   _rewardsView->InitPvP(result, win);
 }
 
+namespace {
+
+// A result that a clan mate shares names its battle and its sharer apart, and the sharer need not
+// be among the battle's players: such a result is shown from its first player's side. Every result
+// that opens holds at least one player.
+const String& Viewpoint(const CoopBattleResult& result, const String& userId) {
+  return CoopUser(result, userId) ? userId : result.users.front()->userId;
+}
+
+}  // namespace
+
 void BattleEndUI::FillCoop(const CoopBattleResult& result, const String& ownUserId,
                            const String& rewardsUserId) {
-  _resultView->InitCoop(result, ownUserId);
-  _rewardsView->InitCoop(result, rewardsUserId);
+  _resultView->InitCoop(result, Viewpoint(result, ownUserId));
+  _rewardsView->InitCoop(result, Viewpoint(result, rewardsUserId));
 }
 
 void BattleEndUI::FillSiege(const ClanWarSiegeBattleResult& result) {
