@@ -10,9 +10,9 @@ namespace {
 
 constexpr float kOvershoot = 1.70158f;
 constexpr float kElasticPeriod = 0.3f;
-// Run in and out, these two curves are stretched so that each half keeps its swing.
+// Run in and out, the back curve is stretched so that each half keeps its swing; the elastic one
+// keeps the period that it is given, as its equation does when given one.
 constexpr float kInOutOvershoot = kOvershoot * 1.525f;
-constexpr float kInOutElasticPeriod = kElasticPeriod * 1.5f;
 
 float Elastic(float t, float period) {
   if (t <= 0 || t >= 1) {
@@ -105,8 +105,8 @@ float Evaluate(Ease ease, float t) {
     case Ease::OutElastic:
       return OutElastic(t, kElasticPeriod);
     case Ease::InOutElastic:
-      return t < 0.5f ? Elastic(2 * t, kInOutElasticPeriod) / 2
-                      : (OutElastic(2 * t - 1, kInOutElasticPeriod) + 1) / 2;
+      return t < 0.5f ? Elastic(2 * t, kElasticPeriod) / 2
+                      : (OutElastic(2 * t - 1, kElasticPeriod) + 1) / 2;
     case Ease::InOutBack:
       return InOut([](float half) { return Back(half, kInOutOvershoot); }, t);
     case Ease::Flash:

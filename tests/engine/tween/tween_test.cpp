@@ -20,9 +20,9 @@ struct TweenTest : testing::Test {
 
 TEST(Ease, MatchesTheStandardEquations) {
   const std::pair<int, float> atAQuarter[] = {
-      {1, 0.25f},     {2, 0.07612f},  {6, 0.4375f},    {10, 0.0625f},  {15, 0.76270f},
-      {17, 0.00552f}, {22, 0.06699f}, {26, -0.06414f}, {27, 0.81741f}, {28, -0.09968f},
-      {30, 0.47266f}, {36, 1},        {0, 0.4375f},    {99, 0.4375f}};
+      {1, 0.25f},      {2, 0.07612f},  {6, 0.4375f},    {10, 0.0625f},   {15, 0.76270f},
+      {17, 0.00552f},  {22, 0.06699f}, {25, -0.02644f}, {26, -0.06414f}, {27, 0.81741f},
+      {28, -0.09968f}, {30, 0.47266f}, {36, 1},         {0, 0.4375f},    {99, 0.4375f}};
   for (const auto& [number, value] : atAQuarter) {
     EXPECT_NEAR(Evaluate(Ease(number), 0.25f), value, 1e-4f) << number;
   }
