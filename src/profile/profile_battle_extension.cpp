@@ -189,7 +189,7 @@ void TutorialUpdate(Contexts& contexts, BattleType battleType) {
     ++contexts.profile.tutorial().coopBattleNum;
   }
   TutorialSystem::OnBattleResult();
-  Save(contexts);
+  SaveResult(contexts);
 }
 
 }  // namespace

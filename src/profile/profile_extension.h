@@ -45,6 +45,9 @@ bool IsLoaded(const ProfileContext& profile);
 
 // `done` gets false at once while a tutorial suspends saving, and without a loaded profile.
 void Save(Contexts& contexts, Outcome done = {});
+// `Save` for a battle's result, which goes out also while a tutorial suspends saving: held back
+// until the tutorial's end, it would be lost to a game closed first.
+void SaveResult(Contexts& contexts, Outcome done = {});
 // The bytes that `Save` sends.
 List<std::uint8_t> EncodeSave(ProfileContext& profile);
 

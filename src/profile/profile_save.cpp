@@ -79,13 +79,25 @@ List<std::uint8_t> EncodeSave(ProfileContext& profile) {
                                              profile.updateInfo().battlePassSeason})});
 }
 
-void Save(Contexts& contexts, Outcome done) {
-  if (IsLoaded(contexts.profile) && contexts.global.saveEnabled().value < 1) {
+namespace {
+
+void Send(Contexts& contexts, bool suspended, Outcome done) {
+  if (IsLoaded(contexts.profile) && !suspended) {
     RestOf(contexts).SetSaveData(EncodeSave(contexts.profile), CurrentDeckOf(contexts.profile),
                                  std::move(done));
   } else if (done) {
     done(false);
   }
+}
+
+}  // namespace
+
+void Save(Contexts& contexts, Outcome done) {
+  Send(contexts, contexts.global.saveEnabled().value >= 1, std::move(done));
+}
+
+void SaveResult(Contexts& contexts, Outcome done) {
+  Send(contexts, /*suspended=*/false, std::move(done));
 }
 
 }  // namespace qx::ProfileExtension

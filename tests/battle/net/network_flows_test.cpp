@@ -28,6 +28,7 @@
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
+#include "ui/menu/tutorial_system.h"
 
 namespace qx {
 namespace {
@@ -196,12 +197,23 @@ TEST_F(NetworkFlowsTest, AResultThatComesAfterTheConnectionIsLostStillCounts) {
   Await([] { return contexts().profile.tutorial().pvpBattleNum == 1; });
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
   EXPECT_EQ(state(), GameState::NONE);
-  // The first battle's lesson keeps the save back until it ends, which may be as the menu comes.
-  AwaitEvent("Tutorial end");
-  driver().Wait(1);
 
   Boot();
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
+  Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+}
+
+// The lesson still runs when the result comes; the game is closed as soon as it is counted.
+TEST_F(NetworkFlowsTest, AResultThatComesInTheMiddleOfTheLessonIsSavedAtOnce) {
+  Boot();
+  AwaitState(GameState::BATTLE);
+  Await([] { return TutorialSystem::IsTutorial(); });
+  Surrender();
+  Await([] { return contexts().profile.tutorial().pvpBattleNum == 1; });
+
+  Boot();
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
+  EXPECT_TRUE(TutorialSystem::IsTutorialCompleted(contexts()));
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
 }
 

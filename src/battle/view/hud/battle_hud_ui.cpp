@@ -15,6 +15,7 @@
 #include "battle/view/hud/hud_formulas.h"
 #include "battle/view/hud/menu_popup.h"
 #include "battle/view/hud/next_boss_badge.h"
+#include "battle/view/hud/opponent_wait_notice.h"
 #include "battle/view/hud/siege_views.h"
 #include "battle/view/hud/tower_power_up_button.h"
 #include "data/battle/lib_battle.h"
@@ -86,7 +87,7 @@ QX_FIELDS(BattleHudUI, Behaviour, _buildButton, _buildCostText, _towerPowerUpBut
           _enemyFlag, _emojiButton, _emojiPopup, _playerEmojiShow, _enemyEmojiShow, _bossMusic,
           _bossSound, _bossSelectUI, _bossKillCountText, _bossInfoPopup, _pvpBossButton,
           _coopBossButton, _menuPopup, _menuButton, _pingLamp, _pingText, _uiEffectShow,
-          _towerInfoPopup);
+          _towerInfoPopup, _opponentWaitNotice);
 
 void BattleHudUI::OnCreate() {
   _buildButton->onClick.Connect(this, &BattleHudUI::OnBuild);
@@ -117,6 +118,7 @@ void BattleHudUI::Init(Contexts& contexts) {
     _siegeTopPanel->Init(contexts);
   }
   ShowByBattleType(progress.initBattle().battle->type);
+  _opponentWaitNotice->Init(contexts);
   Listen(progress, contexts.global);
 }
 

@@ -23,6 +23,7 @@ class Label;
 class LocalizationText;
 class MenuPopup;
 class NextBossBadge;
+class OpponentWaitNotice;
 class RectTransform;
 class SiegePlayerInfo;
 class TowerInfoPopup;
@@ -157,6 +158,7 @@ class BattleHudUI : public Behaviour,
   Handle<Button> _pvpBossButton, _coopBossButton;
   Handle<MenuPopup> _menuPopup;
   Handle<TowerInfoPopup> _towerInfoPopup;  // of the enemy's towers
+  Handle<OpponentWaitNotice> _opponentWaitNotice;
   Handle<Button> _menuButton;
   Handle<Image> _pingLamp;
   Handle<Label> _pingText;
