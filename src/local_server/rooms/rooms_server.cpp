@@ -230,10 +230,13 @@ std::optional<RoomRefusal> RoomsServer::Join(Peer& peer, const RoomsProtocol::Jo
   }
   // Counted for the player, not the connection, so that connecting again starts nothing afresh.
   const DateTime now = _clock.UtcNow();
-  const std::optional<std::string> shared = _sharedMisses ? _sharedMisses(userId) : std::nullopt;
   const auto hasMissedEnough = [&](const std::string& key) { return !_misses.HasRoom(key, now); };
-  if (hasMissedEnough(userId) || (shared && hasMissedEnough(*shared)) ||
-      !_joinsByName.TryCount(userId, now)) {
+  if (hasMissedEnough(userId) || !_joinsByName.TryCount(userId, now)) {
+    return RoomRefusal::NO_SUCH_ROOM;
+  }
+  // Asked only for the few joins that a player may try, since it reads the store.
+  const std::optional<std::string> shared = _sharedMisses ? _sharedMisses(userId) : std::nullopt;
+  if (shared && hasMissedEnough(*shared)) {
     return RoomRefusal::NO_SUCH_ROOM;
   }
   if (!room || (_mayJoin && !_mayJoin(userId, room->name(), room->creator()))) {
