@@ -16,6 +16,7 @@
 #include "local_server/rest/rest_api.h"
 #include "local_server/rooms/rooms_regions.h"
 #include "local_server/rooms/rooms_server.h"
+#include "local_server/rules/account_openings.h"
 #include "local_server/rules/clan_wars.h"
 #include "local_server/rules/clans.h"
 #include "local_server/rules/friends.h"
@@ -57,6 +58,11 @@ struct LocalServer::Parts {
           return backend.invitations.MayJoin(userId, roomName, creator,
                                              backend.clock.UnixMilliseconds());
         });
+    rooms.SetSharedMisses([this](const std::string& userId) -> std::optional<std::string> {
+      Call call(backend);
+      const std::optional<std::string> machine = AccountOpenings::OpenerOfUnused(call, userId);
+      return machine ? std::optional("new accounts of " + *machine) : std::nullopt;
+    });
     Call call(backend);
     Clans::SeedIfEmpty(call);
     Clans::FillListing(call);

@@ -15,6 +15,8 @@ class RateBound {
  public:
   RateBound(std::size_t most, TimeSpan window) : _most(most), _window(window) {}
 
+  std::size_t most() const { return _most; }
+
   // Whether `key` has done it fewer than `most` times within the window before `now`.
   bool HasRoom(const std::string& key, DateTime now);
   // Counts one more time of `key` at `now`, whatever the room.

@@ -2,6 +2,7 @@
 so presence follows the REST session and claims that none bears out go, and an invitation's room
 lets in only the invited friend, and a bot never takes the seat of a player who has joined."""
 
+import base64
 import time
 import unittest
 
@@ -96,8 +97,13 @@ class Channels(unittest.TestCase):
         mallory = self.link(channels.Rooms(self.server, self.server.player(name="mallory")))
         for guess in range(JOINS_BY_NAME):
             self.assertEqual(mallory.join(f"pvp000000{guess}_hostile")[0], channels.ROOMS_REFUSED)
-        # Bob, on the same machine and so the same address, has been told the code.
-        bob = self.link(channels.Rooms(self.server, self.server.player(name="bob")))
+        # Bob, on the same machine and so the same address, has been told the code. His account
+        # holds his first save, as every player's does within a moment, and so keeps its own
+        # count of misses.
+        bob = self.server.player(name="bob")
+        self.assertTrue(bob.call("/account/setSaveData", dataVersion="1.0.0",
+                                 data=base64.b64encode(b"own").decode()).ok)
+        bob = self.link(channels.Rooms(self.server, bob))
         self.assertEqual(bob.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
 
     def test_an_invitations_room_takes_only_the_invited_friend(self):

@@ -16,6 +16,8 @@ JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
 # The accounts that the machine may open in an hour, and the address of a guesser.
 ACCOUNTS_PER_MACHINE = 30
 GUESSER = "127.0.0.7"
+# How long a new account that holds nothing is kept from its opening, claimed or not.
+JUST_OPENED_SECONDS = 5
 # How long before a claim a request may come and still bear it out.
 CLAIM_LEAD_SECONDS = 5
 # Enough for a push to have arrived, had it been sent.
@@ -43,27 +45,34 @@ class Identity(FreshServer):
                                    data=base64.b64encode(b"own").decode()).ok)
         host = self.rooms(alice)
         self.assertEqual(host.create("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
-        # Each account misses its five, and then finds nothing, not even the room.
+        # Each account misses its five, and then finds nothing, not even the room; nor does a
+        # fresh account, from whichever loopback address, as long as it holds nothing.
         guesser = self.server.player(name="guess", source=GUESSER)
         rooms = self.rooms(guesser, source=GUESSER)
         for guess in range(JOINS_BY_NAME):
             self.assertEqual(rooms.join(f"pvp000000{guess}_hostile")[0], channels.ROOMS_REFUSED)
         kind, refusal = rooms.join("pvp0000042_hostile")
         self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
+        fresh = self.server.player(name="fresh", source="127.0.0.8")
+        kind, refusal = self.rooms(fresh, source="127.0.0.8").join("pvp0000042_hostile")
+        self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
         # New accounts of the machine come only so many an hour, from whichever loopback
         # addresses, and then only in the places of those that hold nothing; the guesser's, which
-        # have asked the rooms service and saved nothing, give theirs up, so that it never holds
-        # more accounts at once than the machine's share.
-        opened = [guesser]
+        # have asked the rooms service and saved nothing, give theirs up once their first moments
+        # have passed, so that it never holds more accounts than the machine's share beside
+        # those of the last moments.
+        opened = [guesser, fresh]
         for number in range(1, 4 * ACCOUNTS_PER_MACHINE):
             opened.append(self.server.player(name=f"guess{number}",
                                              source=f"127.0.{number}.7"))
+        # Their moments, and the guesser's window, pass.
+        time.sleep(max(JUST_OPENED_SECONDS, JOIN_WINDOW_SECONDS) + 1)
+        opened.append(self.server.player(name="guess last", source=GUESSER))
         alive = [player for player in opened if player.call("/currency/get").ok]
         self.assertLessEqual(len(alive), ACCOUNTS_PER_MACHINE)
+        # The guesser's own account signs in as ever, and finds the room.
         guesser = alive[0]
-        # The guesser's own account signs in as ever, and its window passes.
         self.assertTrue(guesser.sign_in().ok)
-        time.sleep(JOIN_WINDOW_SECONDS + 1)
         rooms = self.rooms(guesser, source=GUESSER)
         self.assertEqual(rooms.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
 

@@ -166,7 +166,11 @@ class NormalClient(unittest.TestCase):
         for number in range(FLOOD_TRIES):
             open_one(number)
         took = time.monotonic() - started
-        # Those that have given their places up are gone: the store keeps the machine's share.
+        # Those of the last moments are kept, beside the machine's share; once their moments have
+        # passed, the next to come gives up their places, and the store keeps the share.
+        flooded = self.accounts()
+        time.sleep(JUST_OPENED_SECONDS + 1)
+        open_one(FLOOD_TRIES)
         kept = self.accounts()
         self.assertLessEqual(kept, ACCOUNTS_PER_MACHINE)
         stop = threading.Event()
@@ -186,10 +190,15 @@ class NormalClient(unittest.TestCase):
         played = time.monotonic() - started
         stop.set()
         flooder.join(10)
-        print(f"{FLOOD_TRIES} new accounts tried from as many addresses in {took:.2f} s: {kept} "
-              f"kept; the new player's first battle and menu took {played:.1f} s while the "
-              f"program went on ({len(opened)} opened in all, {len(refused)} refused, "
-              f"{self.accounts()} kept)", file=sys.stderr)
+        going_on = self.accounts()
+        time.sleep(JUST_OPENED_SECONDS + 1)
+        open_one(FLOOD_TRIES + 1)
+        print(f"{FLOOD_TRIES} new accounts tried from as many addresses in {took:.2f} s: "
+              f"{flooded} in the store, {kept} once their first moments had passed; the new "
+              f"player's first battle and menu took {played:.1f} s while the program went on "
+              f"({len(opened)} opened in all, {len(refused)} refused, {going_on} in the store as "
+              f"it stopped, {self.accounts()} after its first moments)", file=sys.stderr)
+        self.assertEqual(refused, [])
         self.assertLessEqual(self.accounts(), ACCOUNTS_PER_MACHINE + 1)
         with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
             player = rest.Player(self.server, file.read().strip())
@@ -200,7 +209,7 @@ class NormalClient(unittest.TestCase):
         # them as they were opened.
         flood = [self.server.player(name=f"flood{number}")
                  for number in range(ACCOUNTS_PER_MACHINE)]
-        time.sleep(CLAIM_WAIT_SECONDS + 1)
+        time.sleep(JUST_OPENED_SECONDS + 1)
         # Our own client, started for the first time there, signs in in the place of the oldest.
         self.play("first_battle.journey")
         self.assertEqual(flood[0].call("/currency/get").status, 440)
@@ -213,7 +222,7 @@ class NormalClient(unittest.TestCase):
             try:
                 self.server.player(name=f"again{number}")
             except RuntimeError:
-                time.sleep(CLAIM_WAIT_SECONDS)
+                time.sleep(JUST_OPENED_SECONDS)
         self.assertTrue(player.sign_in().ok)
         self.assertGreaterEqual(self.account(player)[1], 1)
 
@@ -223,8 +232,8 @@ ACCOUNTS_PER_MACHINE, ACCOUNT_WINDOW_SECONDS = 30, 3600
 FLOOD_TRIES = 600
 # Between two accounts of the program that goes on: none, for as long as the player's journey.
 FLOOD_PAUSE_SECONDS = 0
-# How long a new account that holds nothing and that no push connection claims is kept.
-CLAIM_WAIT_SECONDS = 3
+# How long a new account that holds nothing is kept from its opening, claimed or not.
+JUST_OPENED_SECONDS = 5
 # Connections of a flood of rooms pings beside the game.
 PING_FLOODERS = 30
 # As many idle connections as one address may keep waiting on each service.

@@ -13,6 +13,7 @@
 #include "local_server/rest/http_server.h"
 #include "local_server/rules/account_openings.h"
 #include "local_server/rules/save_bound.h"
+#include "local_server/store/database.h"
 #include "push_listener.h"
 #include "server_test.h"
 #include "support/packed_content.h"
@@ -79,7 +80,8 @@ TEST_F(ServerTest, OnlyTheUsersOwnNewestSessionCounts) {
 // Past the new accounts that the machine may open, a newcomer takes the place of the oldest that
 // holds nothing of its player's: requests and sign-ins leave an account as it was opened, a save or
 // a friend's invitation make it the player's for good, and a push connection's claim keeps it for
-// the time that its client takes to save. With none left the newcomer is told how soon to try.
+// the time that its client takes to save. While only such kept accounts stand in the way, the
+// newcomer is let in beside them.
 TEST_F(ServerTest, PastItsShareTheMachineGivesANewcomerThePlaceOfAnAccountThatHoldsNothing) {
   constexpr std::size_t kShare = PeerLimits::kNewAccountsPerHour;
   std::vector<Player> opened;
@@ -108,16 +110,16 @@ TEST_F(ServerTest, PastItsShareTheMachineGivesANewcomerThePlaceOfAnAccountThatHo
   };
   // The two that hold nothing and that nobody claims give their places up at once, the oldest
   // first; those claimed only once their clients have had the time to save, the oldest of them
-  // opened 25 s ago.
+  // opened 25 s ago, so the third newcomer comes in beside them.
   ASSERT_TRUE(newcomer("first").result == HttpResult::Success);
   EXPECT_EQ(Send<GetSave>(opened[0]).status, 440);
   Player given = signedInAgain;
   ASSERT_TRUE(newcomer("second").result == HttpResult::Success);
   EXPECT_EQ(Send<GetSave>(given).status, 440);
-  const HttpTransfer refused = newcomer("third");
-  ASSERT_EQ(refused.status, 429);
-  EXPECT_EQ(Json::Read<RetryLaterRes>(refused.body)->retryIn,
-            (AccountOpenings::kUnusedAfter - TimeSpan(25 * kTicksPerSecond)).totalSeconds());
+  ASSERT_TRUE(newcomer("third").result == HttpResult::Success);
+  for (std::size_t number = 5; number < kShare; ++number) {
+    EXPECT_TRUE(Send<GetSave>(opened[number]).result == HttpResult::Success) << number;
+  }
   clock.Advance(AccountOpenings::kUnusedAfter);
   for (std::size_t number = 5; number < kShare; ++number) {
     ASSERT_TRUE(newcomer(fmt::format("later{}", number)).result == HttpResult::Success);
@@ -125,6 +127,48 @@ TEST_F(ServerTest, PastItsShareTheMachineGivesANewcomerThePlaceOfAnAccountThatHo
   }
   for (std::size_t number : {2, 3, 4}) {
     EXPECT_TRUE(Send<GetSave>(opened[number]).result == HttpResult::Success) << number;
+  }
+}
+
+// However fast a program on the machine opens accounts, claiming each on the push channel or not,
+// a newcomer is let in, and its account is kept until its client has claimed it and saved; the
+// program's accounts give their places up as soon as they may, so that the store keeps the
+// machine's share beside those of the last moments.
+TEST_F(ServerTest, ANewcomerBesideAProgramThatOpensAccountsAsFastAsItCanKeepsItsAccount) {
+  constexpr std::size_t kShare = PeerLimits::kNewAccountsPerHour;
+  Database store(dataFolder.path() + "/" + LocalServer::kDataFile);
+  const auto accounts = [&] { return std::stoul(*store.Value("SELECT COUNT(*) FROM accounts")); };
+  for (const bool programClaims : {false, true}) {
+    SCOPED_TRACE(programClaims ? "the program claims its accounts" : "it claims none");
+    std::vector<std::unique_ptr<Listener>> claims;
+    std::size_t opened = 0;
+    const auto open = [&](std::size_t count, bool claim) {
+      for (std::size_t number = 0; number < count; ++number) {
+        const Player flood = SignIn(fmt::format("flood {} {}", programClaims, opened++));
+        clock.Advance(TimeSpan(kTicksPerMillisecond));
+        if (claim) {
+          claims.push_back(std::make_unique<Listener>(*server, servers, flood.userId.c_str()));
+        }
+      }
+    };
+    const std::size_t before = accounts();
+    open(kShare, false);
+    clock.Advance(AccountOpenings::kUnusedAfter);
+    Player newcomer = SignIn(fmt::format("newcomer {}", programClaims));
+    // Within the moment before the newcomer's client claims its account.
+    open(2 * kShare, programClaims);
+    EXPECT_TRUE(Send<GetSave>(newcomer).result == HttpResult::Success);
+    claims.push_back(std::make_unique<Listener>(*server, servers, newcomer.userId.c_str()));
+    clock.Advance(AccountOpenings::kJustOpened);
+    open(1, false);
+    EXPECT_TRUE(Send<GetSave>(newcomer).result == HttpResult::Success);
+    Ask<SetSaveData>(newcomer, SaveOf(1, 100));
+    clock.Advance(AccountOpenings::kUnusedAfter);
+    open(1, false);
+    EXPECT_TRUE(Send<GetSave>(newcomer).result == HttpResult::Success);
+    // The newcomer's, and the machine's share of the program's.
+    EXPECT_LE(accounts() - before, kShare + 1);
+    clock.Advance(PeerLimits::kAccountWindow);
   }
 }
 

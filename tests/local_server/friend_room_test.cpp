@@ -1,6 +1,7 @@
-// Friend rooms on the rooms service: found by their name alone, and freed by a creator who gives
-// up.
+// Friend rooms on the rooms service: found by their name alone, freed by a creator who gives up,
+// and not found by guessing their codes.
 #include "battle_server.h"
+#include "local_server/rooms/rooms_server.h"
 
 namespace qx::local {
 namespace {
@@ -42,7 +43,79 @@ class FriendRoomTest : public BattleServer {
     }
     return answer.As<RoomsProtocol::Refused>().reason;
   }
+
+  // A fresh account that holds nothing, as a program makes one, which misses as often as one
+  // player may.
+  void GuessWithAFreshAccount(const std::string& accessToken, int firstCode) {
+    Enter(accessToken);
+    for (int code = firstCode; code < firstCode + static_cast<int>(RoomsServer::kJoinsByName);
+         ++code) {
+      JoinByName(fmt::format("pvp{:07}_1", code));
+    }
+  }
+
+  // As our client writes within seconds of its first start.
+  void SaveOnce() {
+    Ask<endpoint::SetSaveData>(me->player,
+                               {.dataVersion = "1", .data = MsgPack::Write(SaveData{})});
+  }
 };
+
+// A program that makes a fresh account for every few guesses gains nothing by it: the misses of
+// the machine's accounts that hold nothing count together, so that once they have missed as often
+// as one player may, none of them finds even the room that exists.
+TEST_F(FriendRoomTest, AGuesserGainsNoTriesFromFreshAccounts) {
+  constexpr int kCode = 27;
+  constexpr int kAccounts = 10;
+  HostFriendRoom(fmt::format("pvp{:07}_1", kCode));
+  std::optional<int> found;
+  for (int account = 0, code = 0; account < kAccounts && !found; ++account) {
+    Enter(fmt::format("guesser{}", account));
+    for (std::size_t guess = 0; guess < RoomsServer::kJoinsByName && !found; ++guess, ++code) {
+      if (!JoinByName(fmt::format("pvp{:07}_1", code))) {
+        found = code;
+      }
+    }
+  }
+  EXPECT_EQ(found, std::nullopt);
+}
+
+// Beside such a program, a player's own account keeps its own count of misses, from the first save
+// that our client writes within seconds of its first start.
+TEST_F(FriendRoomTest, BesideAGuessersFreshAccountsAPlayersOwnAccountKeepsItsOwnMisses) {
+  struct Case {
+    const char* who;
+    bool saved;
+    int mistyped;
+    bool joins;
+  };
+  const Case cases[] = {
+      {"a brand-new player's first join", true, 0, true},
+      {"a player who mistypes the code four times", true, 4, true},
+      {"a player who has missed as often as one may", true, 5, false},
+      {"another fresh account that holds nothing", false, 0, false},
+  };
+  int number = 0;
+  for (const Case& tried : cases) {
+    SCOPED_TRACE(tried.who);
+    ++number;
+    clock.Advance(RoomsServer::kJoinWindow);
+    const std::string room = fmt::format("pvp{:07}_1", 1000 * number);
+    Enter(fmt::format("host{}", number));
+    HostFriendRoom(room);
+    GuessWithAFreshAccount(fmt::format("guesser{}", number), 1000 * number + 1);
+    Enter(fmt::format("player{}", number));
+    if (tried.saved) {
+      SaveOnce();
+    }
+    for (int typo = 0; typo < tried.mistyped; ++typo) {
+      EXPECT_EQ(JoinByName(fmt::format("pvp{:07}_1", 1000 * number + 500 + typo)),
+                RoomRefusal::NO_SUCH_ROOM);
+    }
+    const std::optional<RoomRefusal> answer = JoinByName(room);
+    EXPECT_EQ(answer == std::nullopt, tried.joins) << room;
+  }
+}
 
 TEST_F(FriendRoomTest, AFriendJoinsByTheCodeAndTheBattleIsAFriendBattle) {
   Client& creator = *me;

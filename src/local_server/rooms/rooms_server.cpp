@@ -78,7 +78,7 @@ void RoomsServer::Poll() {
     room = (*room)->Tick(now) ? room + 1 : _rooms.erase(room);
   }
   _joinsByName.Forget(now);
-  _missesByUser.Forget(now);
+  _misses.Forget(now);
   for (const auto& peer : _peers) {
     peer->link.Flush();
   }
@@ -219,8 +219,9 @@ std::optional<RoomRefusal> RoomsServer::Create(Peer& peer, const RoomsProtocol::
 }
 
 // A room that the connection may not join, or one tried too soon after others, is as good as none.
-// Only a rejoin to the user's own seat is not counted. Once its player has missed too often, even
-// a room that exists is as good as none, so that a guesser learns nothing from its further tries.
+// Only a rejoin to the user's own seat is not counted. Once its player, or the shared count that
+// its misses also go to, has missed too often, even a room that exists is as good as none, so that
+// a guesser learns nothing from its further tries.
 std::optional<RoomRefusal> RoomsServer::Join(Peer& peer, const RoomsProtocol::Join& request) {
   Room* room = FindRoom(peer, request.room);
   const std::string& userId = peer.user->userId;
@@ -229,11 +230,20 @@ std::optional<RoomRefusal> RoomsServer::Join(Peer& peer, const RoomsProtocol::Jo
   }
   // Counted for the player, not the connection, so that connecting again starts nothing afresh.
   const DateTime now = _clock.UtcNow();
-  if (!_missesByUser.HasRoom(userId, now) || !_joinsByName.TryCount(userId, now)) {
+  const auto hasMissedEnough = [&](const std::string& key) { return !_misses.HasRoom(key, now); };
+  if (hasMissedEnough(userId) || !_joinsByName.TryCount(userId, now)) {
+    return RoomRefusal::NO_SUCH_ROOM;
+  }
+  // Asked only for the few joins that a player may try, since it reads the store.
+  const std::optional<std::string> shared = _sharedMisses ? _sharedMisses(userId) : std::nullopt;
+  if (shared && hasMissedEnough(*shared)) {
     return RoomRefusal::NO_SUCH_ROOM;
   }
   if (!room || (_mayJoin && !_mayJoin(userId, room->name(), room->creator()))) {
-    _missesByUser.Count(userId, now);
+    _misses.Count(userId, now);
+    if (shared) {
+      _misses.Count(*shared, now);
+    }
     return RoomRefusal::NO_SUCH_ROOM;
   }
   return EnterJoined(peer, *room, request.rejoin);

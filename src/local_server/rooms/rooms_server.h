@@ -21,6 +21,9 @@ using SessionCheck = std::function<bool(const std::string& userId, const std::st
 // Whether `userId` may join the room `roomName` that `creator` made, by its name.
 using JoinCheck = std::function<bool(const std::string& userId, const std::string& roomName,
                                      const std::string& creator)>;
+// The count that `userId`'s misses go to besides its own, if any: the accounts that hold nothing
+// of their players' are counted together for the machine that opened them.
+using SharedMisses = std::function<std::optional<std::string>(const std::string& userId)>;
 
 class RoomsServer {
  public:
@@ -32,8 +35,10 @@ class RoomsServer {
   // Joins by name that a player may try within `kJoinWindow`, so that nobody guesses a
   // friend's code. As many misses, joins that find no room to enter, are allowed to one player in
   // that time. They are counted for the player and not the address, because every player on the
-  // machine shares one, so that a stranger's misses never fail an honest player's right code; a
-  // guesser's new accounts are few, as the sign-in makes only so many for the machine.
+  // machine shares one, so that a stranger's misses never fail an honest player's right code. An
+  // account that holds nothing of its player's yet costs a program nothing to make anew, so the
+  // misses of all such accounts of a machine also count together: fresh accounts add no tries,
+  // while a player's own account, which holds its first save within seconds, keeps its own.
   static constexpr std::size_t kJoinsByName = 5;
   static constexpr TimeSpan kJoinWindow{10 * kTicksPerSecond};
 
@@ -51,6 +56,8 @@ class RoomsServer {
 
   // Until it is set, anybody may join a room by its name.
   void SetJoinCheck(JoinCheck mayJoin) { _mayJoin = std::move(mayJoin); }
+  // Until it is set, each player's misses count for that player alone.
+  void SetSharedMisses(SharedMisses sharedMisses) { _sharedMisses = std::move(sharedMisses); }
 
   int port() const { return _listener.port(); }
   // With the port, as the server list gives it to clients.
@@ -86,14 +93,16 @@ class RoomsServer {
   const Clock& _clock;
   SessionCheck _sessionCheck;
   JoinCheck _mayJoin;
+  SharedMisses _sharedMisses;
   RoomLogicFactory _factory;
   TcpListener _listener;
   std::vector<std::unique_ptr<Peer>> _peers;
   // The oldest first, so that whoever has waited longest is matched first.
   std::vector<std::unique_ptr<Room>> _rooms;
-  // Each player's latest joins by name, and the latest of them that missed.
+  // Each player's latest joins by name, and the latest of them that missed, also under the
+  // shared count of those misses.
   RateBound _joinsByName{kJoinsByName, kJoinWindow};
-  RateBound _missesByUser{kJoinsByName, kJoinWindow};
+  RateBound _misses{kJoinsByName, kJoinWindow};
 };
 
 }  // namespace qx::local

@@ -9,9 +9,6 @@
 namespace qx::local::AccountOpenings {
 namespace {
 
-// The most openings of the machine that one newcomer looks at.
-constexpr std::int64_t kLookedAt = 2 * static_cast<std::int64_t>(PeerLimits::kNewAccountsPerHour);
-
 // What the account holds of its player's: all but the bookkeeping that a sign-in or a reading
 // writes, its session, the rank that its answers told the client and the rolls of the offer slots
 // that a profile load makes.
@@ -41,29 +38,26 @@ constexpr std::string_view kRowsOfAnAccount[] = {
     "DELETE FROM account_openings WHERE user_id = ?",
 };
 
-// The openings of the machine that hold nothing of their players', oldest first, each with how
-// long it is still kept; those that hold something are forgotten.
-std::vector<std::pair<std::string, TimeSpan>> Unused(Call& call) {
-  const auto openings = call.database.Run(
-      "SELECT user_id, state_digest, opened_at FROM account_openings WHERE address = ?"
-      " ORDER BY opened_at, user_id LIMIT ?",
-      {MachineOf(call.caller), kLookedAt});
-  const std::set<std::string> claimed = call.backend.push.ClaimedUsers();
-  std::vector<std::pair<std::string, TimeSpan>> unused;
-  for (const auto& opening : openings) {
-    const std::string& userId = opening[0];
-    const auto state =
-        call.database.Value("SELECT state FROM accounts WHERE user_id = ?", {userId});
-    if (!state || HeldDigest(*Json::Read<Account>(*state)) != opening[1]) {
-      // Its player has made it theirs: it is never given up.
-      Forget(call, userId);
-      continue;
-    }
-    const TimeSpan age((call.now - std::stoll(opening[2])) * kTicksPerMillisecond);
-    const TimeSpan kept = claimed.contains(userId) ? kUnusedAfter - age : TimeSpan();
-    unused.emplace_back(userId, std::max(kept, TimeSpan()));
+void GiveUp(Call& call, const std::string& userId) {
+  for (const std::string_view statement : kRowsOfAnAccount) {
+    call.database.Run(statement, {userId});
   }
-  return unused;
+}
+
+// Whether the account holds what it held when it was opened.
+bool HoldsNothing(Call& call, const std::string& userId, const std::string& openedDigest) {
+  const auto state = call.database.Value("SELECT state FROM accounts WHERE user_id = ?", {userId});
+  return state && HeldDigest(*Json::Read<Account>(*state)) == openedDigest;
+}
+
+// How long an account opened `age` ago is still kept. A clock that has gone back keeps nothing
+// longer.
+TimeSpan KeptFor(TimeSpan age, bool claimed) {
+  if (age < TimeSpan()) {
+    return {};
+  }
+  const TimeSpan kept = std::max(kJustOpened - age, claimed ? kUnusedAfter - age : TimeSpan());
+  return std::max(kept, TimeSpan());
 }
 
 }  // namespace
@@ -79,25 +73,51 @@ void Opened(Call& call, const Account& account) {
       {account.userId(), MachineOf(call.caller), call.now, HeldDigest(account)});
 }
 
-bool GiveUpUnused(Call& call) {
-  for (const auto& [userId, kept] : Unused(call)) {
-    if (kept > TimeSpan()) {
+// The machine's openings oldest first: one that may be given up goes, and as many more as keep the
+// machine past its share together with the newcomer's. Only those whose time is up, and the first
+// that is still kept, are read: those that hold something of their players' are forgotten.
+bool MakeRoom(Call& call) {
+  const auto openings = call.database.Run(
+      "SELECT user_id, state_digest, opened_at FROM account_openings WHERE address = ?"
+      " ORDER BY opened_at, user_id",
+      {MachineOf(call.caller)});
+  const std::set<std::string> claimed = call.backend.push.ClaimedUsers();
+  const std::size_t share = call.backend.accountOpenings.most();
+  std::size_t standing = openings.size();
+  std::size_t givenUp = 0;
+  bool oneIsKept = false;
+  for (const auto& opening : openings) {
+    if (givenUp > 0 && standing < share) {
+      break;
+    }
+    const std::string& userId = opening[0];
+    const TimeSpan age((call.now - std::stoll(opening[2])) * kTicksPerMillisecond);
+    const bool isKept = KeptFor(age, claimed.contains(userId)) > TimeSpan();
+    if (isKept && oneIsKept) {
       continue;
     }
-    for (const std::string_view statement : kRowsOfAnAccount) {
-      call.database.Run(statement, {userId});
+    --standing;
+    if (!HoldsNothing(call, userId, opening[1])) {
+      // Its player has made it theirs: it is never given up.
+      Forget(call, userId);
+    } else if (!isKept) {
+      GiveUp(call, userId);
+      ++givenUp;
+    } else {
+      ++standing;
+      oneIsKept = true;
     }
-    return true;
   }
-  return false;
+  return givenUp > 0 || oneIsKept;
 }
 
-std::optional<TimeSpan> UnusedIn(Call& call) {
-  std::optional<TimeSpan> soonest;
-  for (const auto& [userId, kept] : Unused(call)) {
-    soonest = soonest ? std::min(*soonest, kept) : kept;
+std::optional<std::string> OpenerOfUnused(Call& call, const std::string& userId) {
+  const auto opening = call.database.Run(
+      "SELECT address, state_digest FROM account_openings WHERE user_id = ?", {userId});
+  if (opening.empty() || !HoldsNothing(call, userId, opening[0][1])) {
+    return std::nullopt;
   }
-  return soonest;
+  return opening[0][0];
 }
 
 }  // namespace qx::local::AccountOpenings

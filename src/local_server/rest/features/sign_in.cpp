@@ -19,15 +19,13 @@ PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
   Require(!request.accessToken.empty());
   // Only so many new accounts for the machine, so that nobody fills the store with them: past
   // them a newcomer takes the place of one that holds nothing of its player's, and only when
-  // there is none is told when the next may open.
+  // every one holds something is told when the next may open.
   RateBound& openings = call.backend.accountOpenings;
   const DateTime now = call.backend.clock.UtcNow();
   const std::string machine = AccountOpenings::MachineOf(call.caller);
   const bool known = Session::IsKnown(call, request.accessToken);
-  if (!known && !openings.TryCount(machine, now) && !AccountOpenings::GiveUpUnused(call)) {
-    const std::optional<TimeSpan> unusedIn = AccountOpenings::UnusedIn(call);
-    throw TooSoon{unusedIn ? std::min(*unusedIn, openings.Wait(machine, now))
-                           : openings.Wait(machine, now)};
+  if (!known && !openings.TryCount(machine, now) && !AccountOpenings::MakeRoom(call)) {
+    throw TooSoon{openings.Wait(machine, now)};
   }
   // A new account's name obeys the rule of a name change.
   const bool hasName = PlayerName::Fits(request.name);
