@@ -24,6 +24,8 @@ SLOW_CLIENTS = 32
 HONEST_REQUESTS = 28
 # The accounts that the machine may open in an hour, whatever its loopback addresses.
 ACCOUNTS_PER_ADDRESS = 30
+# How long a new account is kept whatever it holds, so that its player can claim it.
+JUST_OPENED_SECONDS = 5
 # How many connections each service takes at once, and how many of one address that have not
 # signed in.
 ALL_PEERS = 256
@@ -361,12 +363,18 @@ class Load(unittest.TestCase):
                 server.player(name=f"new{number}", source=rest.crowd_address(number)).values()
             took = time.monotonic() - started
             grown = rest.resident_kib(server.process) - before
+            flooded = count_accounts(store)
+            # Those of the last moments are kept beside the share; once their moments have
+            # passed, the next to come gives up their places.
+            time.sleep(JUST_OPENED_SECONDS + 1)
+            server.player(name="last", source=rest.crowd_address(CROWD)).values()
             stored = stored_bytes(store) - stored_before
             accounts = count_accounts(store)
             print(f"{CROWD} new accounts tried from as many addresses in {took:.2f} s: "
-                  f"{accounts} kept, {grown:+d} KiB of memory, {stored >> 10:+d} KiB stored",
-                  file=sys.stderr)
-            self.assertLessEqual(accounts, ACCOUNTS_PER_ADDRESS)
+                  f"{flooded} in the store, {accounts} kept once their first moments had passed, "
+                  f"{grown:+d} KiB of memory, {stored >> 10:+d} KiB stored", file=sys.stderr)
+            # The share of accounts that hold nothing, beside the honest player's own.
+            self.assertLessEqual(accounts, ACCOUNTS_PER_ADDRESS + 1)
             # Those who have accounts sign in as ever.
             self.assertTrue(honest.sign_in().ok)
             self.assertTrue(honest.call("/currency/get").ok)
