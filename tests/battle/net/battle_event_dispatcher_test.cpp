@@ -644,7 +644,6 @@ TEST_F(BattleEventDispatcherTest, AHeldEventFindsTheTowerThatAMergeOfItsStepReti
   constexpr int kFrames = 80;
   constexpr float kFrameTime = 1.0f / 60;
   library->globals->syncDivide = 3;
-  GiveEffect(1, TowerEffectType::SPOTLIGHT, {1, 1});
   BattleStepSystems steps(contexts);
   // Between the frame's steps and its cleanup.
   std::function<void()> check = [] {};
@@ -680,6 +679,8 @@ TEST_F(BattleEventDispatcherTest, AHeldEventFindsTheTowerThatAMergeOfItsStepReti
   retired->ReplaceTowerActive(true, 1, 1);
   retired->ReplaceTrackTarget(aim, 0);
   retired->ReplaceTowerLastTarget(Rules::FindByNid(contexts, kTarget)->id().value, 0);
+  TowerExtension::KindOf(contexts, *retired).towerEffects().effects[TowerEffectType::SPOTLIGHT] =
+      Effect(TowerEffectType::SPOTLIGHT, {1, 1});
   if (retired->hasSpotlight()) {
     retired->RemoveSpotlight();
   }
