@@ -35,9 +35,13 @@ add_test(NAME rejoin_tally
 # bosses, fires and cleanses) and fails for what none did.
 add_test(NAME packed_rejoin_tally COMMAND client_tests --gtest_filter=PackedReplayTest.*
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests)
+# The timed battles of the packed game data in one run, which shows the moments of their rejoins,
+# their outcomes and boss kills, and fails for what none went through.
+add_test(NAME timing_tally COMMAND client_tests --gtest_filter=PackedTimingReplayTest.*
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests)
 # Each tally plays its battles one after another in one process, which under the sanitizers on a
 # loaded machine takes longer than a single test is given.
-set_tests_properties(rejoin_tally packed_rejoin_tally PROPERTIES TIMEOUT 900)
+set_tests_properties(rejoin_tally packed_rejoin_tally timing_tally PROPERTIES TIMEOUT 900)
 
 file(GLOB journeys CONFIGURE_DEPENDS tests/journeys/*.journey)
 foreach(script ${journeys})

@@ -108,7 +108,8 @@ void SleepSystem::Execute() {
 
 BurningSystem::BurningSystem(Contexts& contexts)
     : _contexts(contexts),
-      _towers(contexts.game.GetGroup(GameMatcher::Tower)),
+      _towers(contexts.game.GetGroup(
+          GameMatcher::AllOf(GameMatcher::Tower).NoneOf(GameMatcher::Destroyed))),
       _burningBySide(BySide(contexts, GameMatcher::Burning)) {}
 
 void BurningSystem::Execute() {

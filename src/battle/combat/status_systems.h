@@ -45,7 +45,7 @@ class SleepSystem : public System {
   std::array<Group<GameEntity>, 2> _sleepingBySide;
 };
 
-// Also keeps each spotlight tower facing what its light follows.
+// Also keeps each spotlight tower in play facing what its light follows.
 class BurningSystem : public System {
  public:
   explicit BurningSystem(Contexts& contexts);

@@ -355,8 +355,9 @@ void TowerAttackSystem::FindFewTargets(const GameEntity& tower, const Monsters& 
 
 TrackTargetSystem::TrackTargetSystem(Contexts& contexts)
     : _contexts(contexts),
-      _towers(contexts.game.GetGroup(
-          GameMatcher::AllOf(GameMatcher::Tower, GameMatcher::TrackTarget))) {}
+      _towers(
+          contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower, GameMatcher::TrackTarget)
+                                     .NoneOf(GameMatcher::Destroyed))) {}
 
 void TrackTargetSystem::Execute() {
   if (!Rules::IsRunning(_contexts)) {

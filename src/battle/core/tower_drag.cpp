@@ -62,8 +62,8 @@ void DnDSystem::Cleanup() {
 
 TowerDragSystem::TowerDragSystem(Contexts& contexts)
     : _contexts(contexts),
-      _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower, GameMatcher::Player))) {
-}
+      _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower, GameMatcher::Player)
+                                         .NoneOf(GameMatcher::Destroyed))) {}
 
 void TowerDragSystem::Execute() {
   const GlobalContext& global = _contexts.global;

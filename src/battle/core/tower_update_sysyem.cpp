@@ -37,8 +37,12 @@ void Glide(GameEntity& entity, float positionShare, float scaleShare) {
 }
 
 TowerUpdateSysyem::TowerUpdateSysyem(Contexts& contexts)
-    : _contexts(contexts),
-      _towers(contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower))) {}
+    : _contexts(contexts), _towers(InPlay(contexts)) {}
+
+GameGroup TowerUpdateSysyem::InPlay(const Contexts& contexts) {
+  return contexts.game.GetGroup(
+      GameMatcher::AllOf(GameMatcher::Tower).NoneOf(GameMatcher::Destroyed));
+}
 
 bool TowerUpdateSysyem::Glides(const Contexts& contexts) {
   const GlobalContext& global = contexts.global;
@@ -51,7 +55,7 @@ void TowerUpdateSysyem::GlideTowers(Contexts& contexts, float frameTime) {
     return;
   }
   const float share = frameTime * kGlideSpeed;
-  for (GameEntity& tower : contexts.game.GetGroup(GameMatcher::AllOf(GameMatcher::Tower))) {
+  for (GameEntity& tower : InPlay(contexts)) {
     Glide(tower, share, share);
   }
 }
@@ -72,8 +76,9 @@ void TowerUpdateSysyem::Execute() {
 }
 
 void TowerUpdateSysyem::UpdateDelays(GameEntity& tower) {
-  // A destroyed tower's cell may be its successor's already. A client counts a delay down to 0
-  // only: the master acts on it there, and may arm it in its frame after its own towers' step.
+  // A tower destroyed in this step may have been counted already, and its cell may be its
+  // successor's. A client counts a delay down to 0 only: the master acts on it there, and may arm
+  // it in its frame after its own towers' step.
   const bool isMaster = NetworkExtension::IsMaster(_contexts);
   const auto isDue = [&](float& timeLeft) {
     timeLeft = isMaster ? timeLeft - Rules::Delta(_contexts)

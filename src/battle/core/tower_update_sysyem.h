@@ -1,5 +1,7 @@
 // Glides towers to their places and runs down their timers. On the master it carries out the
-// delayed changes; a client waits for the server's events.
+// delayed changes; a client waits for the server's events. A destroyed tower is out of play: a
+// client may keep one that a merge retired until the held events that name it have found it, and
+// it neither glides nor counts in the meantime.
 #pragma once
 
 #include "battle/core/rules.h"
@@ -22,6 +24,8 @@ class TowerUpdateSysyem : public System {
 
  private:
   static bool Glides(const Contexts& contexts);
+  // The towers that are not destroyed.
+  static GameGroup InPlay(const Contexts& contexts);
   void UpdateDelays(GameEntity& tower);
   void UpdateSkillTimers(GameEntity& tower);
 

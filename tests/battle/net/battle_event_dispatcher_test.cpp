@@ -637,15 +637,20 @@ TEST_F(BattleEventDispatcherTest, TheEndComesOnceTheBattleHasPlayedTheMastersLas
 
 // A merge comes at once and an infection by the tower that it retires waits behind a shot's damage
 // in the same step. The frame's cleanup, before the client has played that step, keeps the tower
-// (but not its view) until the infection has found it, as the master's did.
+// (but not its view) until the infection has found it, as the master's did. Kept so, it is out of
+// play: it neither glides, nor counts its timers, nor aims, nor follows its target.
 TEST_F(BattleEventDispatcherTest, AHeldEventFindsTheTowerThatAMergeOfItsStepRetired) {
   constexpr int kFrom = 400, kTo = 401, kMerged = 402, kTarget = 500;
   constexpr int kFrames = 80;
+  constexpr float kFrameTime = 1.0f / 60;
   library->globals->syncDivide = 3;
   BattleStepSystems steps(contexts);
+  // Between the frame's steps and its cleanup.
+  std::function<void()> check = [] {};
   const auto frame = [&] {
-    BattleClock::Advance(contexts, 0);
+    BattleClock::Advance(contexts, kFrameTime);
     steps.Execute();
+    check();
     steps.Cleanup();
     EndFrame();
   };
@@ -661,12 +666,42 @@ TEST_F(BattleEventDispatcherTest, AHeldEventFindsTheTowerThatAMergeOfItsStepReti
            ToPacket(BattleSyncData{0.5f})});
   frame();
   ASSERT_LT(contexts.game.played.reached, 0.5f);
-  const GameEntity* retired = Rules::FindByNid(contexts, kFrom);
+  GameEntity* retired = Rules::FindByNid(contexts, kFrom);
   ASSERT_TRUE(retired);
   const int retiredId = retired->id().value;
-  for (int more = 0; more < kFrames && contexts.game.played.reached < 0.5f; ++more) {
+  // What a tower in play would glide to, count down, aim with its light and follow.
+  const Vec2 place = retired->position().value;
+  const Vec2 aim{3, 4};
+  constexpr float kTimer = 5;
+  retired->ReplaceToPosition(place + Vec2{2, 0});
+  retired->ReplaceTowerDelaySilence(kTimer);
+  retired->ReplaceExtraTerrestrial(kTimer);
+  retired->ReplaceTowerActive(true, 1, 1);
+  retired->ReplaceTrackTarget(aim, 0);
+  retired->ReplaceTowerLastTarget(Rules::FindByNid(contexts, kTarget)->id().value, 0);
+  TowerExtension::KindOf(contexts, *retired).towerEffects().effects[TowerEffectType::SPOTLIGHT] =
+      Effect(TowerEffectType::SPOTLIGHT, {1, 1});
+  if (retired->hasSpotlight()) {
+    retired->RemoveSpotlight();
+  }
+  int keptFrames = 0;
+  check = [&] {
+    const GameEntity* kept = Rules::FindByNid(contexts, kFrom);
+    ASSERT_TRUE(kept);
+    ++keptFrames;
+    SCOPED_TRACE(fmt::format("kept up to {}", contexts.game.played.reached));
+    EXPECT_EQ(kept->position().value, place);
+    EXPECT_EQ(kept->towerDelaySilence().value, kTimer);
+    EXPECT_EQ(kept->extraTerrestrial().timer, kTimer);
+    EXPECT_TRUE(kept->towerActive().value);
+    EXPECT_EQ(kept->trackTarget().pos, aim);
+    EXPECT_FALSE(kept->hasSpotlight());
+  };
+  for (int more = 0; more < kFrames && contexts.game.played.reached < 0.5f && !HasFailure();
+       ++more) {
     frame();
   }
+  EXPECT_GT(keptFrames, 1);
   const GameEntity& target = *Rules::FindByNid(contexts, kTarget);
   ASSERT_TRUE(target.hasInfect());
   EXPECT_EQ(target.infect().towerId, retiredId);

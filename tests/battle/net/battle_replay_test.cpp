@@ -18,6 +18,7 @@
 #include "data/battle/library_manager.h"
 #include "data/player/tower_profile.h"
 #include "data/wire/monster_events.h"
+#include "data/wire/tower_events.h"
 #include "support/packed_content.h"
 
 namespace qx {
@@ -325,6 +326,19 @@ class BattleReplayTest : public SameBattleFixture {
     EXPECT_GT(Play(kTicks).specialKill, 0);
   }
 
+  // The master of `setup`, with the clan-war buffs, whose events go into `batch`.
+  MasterBattle MakeMaster(PacketsData& batch) {
+    return MasterBattle(
+        library,
+        {.battle = setup,
+         .seed = random.NextBits(),
+         .playerBuffs = playerBuffs,
+         .enemyBuffs = enemyBuffs},
+        [&batch](std::uint8_t cmd, Bytes data) {
+          batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
+        });
+  }
+
   // Plays `battle` as `setup` has it for so many ticks, or to its end, with one rejoin. Gives the
   // player's statistics on the master.
   virtual StatisticData Play(int ticks, float step = kTick) {
@@ -340,15 +354,7 @@ class BattleReplayTest : public SameBattleFixture {
     int rejoinTick = ticks;
     const bool rejoiner = clients.size() == 1 || random.Range(0, 2) == 0;
     PacketsData batch;
-    MasterBattle master(
-        library,
-        {.battle = setup,
-         .seed = random.NextBits(),
-         .playerBuffs = playerBuffs,
-         .enemyBuffs = enemyBuffs},
-        [&](std::uint8_t cmd, Bytes data) {
-          batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
-        });
+    MasterBattle master = MakeMaster(batch);
     // Every other battle's clients get the batches of up to so many ticks before one frame, as
     // after a slow frame or a burst from the network; at a larger divisor every battle's do, and
     // in between they play their frames.
@@ -838,16 +844,82 @@ QX_EVERY_KIND_OF_PACKED_BATTLE(PackedDivisorReplayTest)
 
 INSTANTIATE_TEST_SUITE_P(, PackedDivisorReplayTest, testing::Range(0, kPackedBattlesOfAKind));
 
+// The moments at which a client of the timed battles comes back from a snapshot: once the board
+// holds enough to restore, while the room waits for the clients' READY after a boss announcement,
+// and in the middle of a later wave, while monsters walk.
+enum RejoinMoment { ON_A_FULL_BOARD, IN_A_BOSS_HOLD, MID_WAVE, kRejoinMoments };
+
+// What the timed battles went through, counted over all of them. When a run has played them all,
+// it shows the figures and fails for any that none went through.
+class TimingTally : public testing::Environment {
+ public:
+  enum Kind {
+    REJOIN_ON_A_FULL_BOARD,
+    REJOIN_IN_A_BOSS_HOLD,
+    REJOIN_MID_WAVE,
+    BATTLE_WON,
+    BATTLE_LOST,
+    COOP_BATTLE_ENDED,
+    BOTH_SIDES_FELL_IN_ONE_STEP,
+    BOSS_KILLED,
+    SHOOTER_MERGED,
+    kKinds
+  };
+  static constexpr std::array<std::string_view, kKinds> kNames{
+      "rejoins once the board holds enough to restore",
+      "rejoins while the room waits for READY after a boss announcement",
+      "rejoins in the middle of a later wave",
+      "battles won by the creator",
+      "battles lost by the creator",
+      "co-op battles that ended",
+      "battles in which both sides fell in one step",
+      "bosses killed",
+      "towers merged away as their shot's hit was due"};
+
+  explicit TimingTally(int battles) : _battles(battles) {}
+
+  void Add(Kind kind, int count = 1) { _counts[kind] += count; }
+  void AddBattle(bool forfeited) {
+    ++_played;
+    _forfeits += forfeited;
+  }
+
+  void TearDown() override {
+    if (_played != _battles) {
+      return;
+    }
+    fmt::print("The timed battles: {}, {} of them ended by a forfeit. They went through:\n",
+               _played, _forfeits);
+    for (int kind = 0; kind < kKinds; ++kind) {
+      fmt::print("  {:>6}  {}\n", _counts[kind], kNames[kind]);
+      EXPECT_GT(_counts[kind], 0) << "no timed battle had " << kNames[kind];
+    }
+    EXPECT_LE(_forfeits, _played / 3) << "the timed battles end by their outcome";
+  }
+
+ private:
+  int _battles;
+  int _played = 0;
+  int _forfeits = 0;
+  std::array<int, kKinds> _counts{};
+};
+
+constexpr int kTimedBattlesOfAKind = 12;
+TimingTally& timingTally = *static_cast<TimingTally*>(
+    testing::AddGlobalTestEnvironment(new TimingTally(kPackedBattleTypes * kTimedBattlesOfAKind)));
+
 // The game's battles as the game plays them: the master in the server's steps, as the room sends
 // each step's batch, and each client with a latency of its own, which stalls now and then and then
 // brings what it held back at once, in frames of about 1/60 s that divide the pending time by the
 // game's divisor. The room waits for each client's READY after a boss announcement, which the
-// client sends once it has shown the boss; a client that rejoins takes the snapshot, and the
-// batches since come with the room's READY, once its own READY has reached the room. A battle that
-// has not ended by its last tick ends by a forfeit, and BATTLE_END follows the last batch. Each
-// client is compared with the master at the end of every step that it plays, before what the step
-// destroyed goes, and must play every step of the master's from its start or its snapshot to the
-// master's last, take the end only then, and show the master's statistics of both sides.
+// client sends once it has shown the boss. A client rejoins at each of the `RejoinMoment`s that
+// the battle comes to: it takes the snapshot, and the batches since come with the room's READY,
+// once its own READY has reached the room, followed by the Cronos charges. The monsters of one
+// side, or of both, outlast their boards, so that the battle ends by its outcome; one that has
+// not ended by its last tick ends by a forfeit. BATTLE_END follows the last batch. Each client is
+// compared with the master at the end of every step that it plays, before what the step destroyed
+// goes, and must play every step of the master's from its start or its snapshot to the master's
+// last, take the end only then, and show the master's statistics of both sides.
 class PackedTimingReplayTest : public PackedReplayTest {
  protected:
   PackedTimingReplayTest() { syncDivide = library->globals->syncDivide; }
@@ -873,6 +945,9 @@ class PackedTimingReplayTest : public PackedReplayTest {
     // A rejoined client's READY reaches the room then, and the room sends what it held back.
     std::optional<double> readyAtRoom;
     List<Ref<PacketData>> heldBack;
+    // A snapshot holds no Cronos charges, which the room sends after what it held back: up to the
+    // end of that, the client plays the steps that it has missed without them.
+    float withoutChargesUpTo = -1;
     // The client shows the announced boss until then, and sends READY.
     std::optional<double> showsBossUntil;
     std::optional<double> bossReadyAtRoom;
@@ -890,23 +965,48 @@ class PackedTimingReplayTest : public PackedReplayTest {
   // After the master's end, for all to reach their result; and in all for the boss holds.
   static constexpr double kMostSecondsToEnd = 30;
   static constexpr double kMostSecondsHeld = 600;
+  // Of the master's, between two rejoins, so that the first client plays again before the next.
+  static constexpr int kTicksBetweenRejoins = 60;
+  // The battles end early, some before half a minute: the first rejoin comes before then.
+  int EarliestRejoin(int ticks) override { return random.Range(ticks / 15, ticks / 8); }
+  static constexpr int kMostTicksToAFullBoard = 150;
+  // A later wave's rejoin comes on average so many ticks after it may.
+  static constexpr int kMidWaveEvery = 90;
+  static constexpr int kMidWaveWalkers = 3;
+  // How many times their board can take, in health, the hardened monsters have.
+  static constexpr float kHardened = 2;
+  static constexpr float kHardenedAgainstFullBoards = 8;
+  static constexpr float kHarderWithoutAnOpponent = 8;
+
+  // The monsters of the creator's side, of the joiner's, or of both, outlast their boards, which
+  // those of full boards do only when much harder. A siege has the creator's board alone, and in
+  // co-op the boards share their monsters' waves.
+  void HardenMonsters(bool fullBoards) {
+    const bool shared =
+        battle->type == BattleType::CLAN_WAR_SIEGE || battle->type == BattleType::COOP;
+    const float hard = (fullBoards ? kHardenedAgainstFullBoards : kHardened) *
+                       (shared ? kHarderWithoutAnOpponent : 1);
+    const int hardened = battle->type == BattleType::CLAN_WAR_SIEGE ? 0
+                         : battle->type == BattleType::COOP         ? 2
+                                                                    : GetParam() % 3;
+    battle = battle->Clone();
+    battle->customValues =
+        Share(LibBattleCustomValues{.lockEnemy = false,
+                                    .playerMonstersHealthCoef = hardened != 1 ? hard : 1,
+                                    .enemyMonstersHealthCoef = hardened != 0 ? hard : 1});
+    setup.battle = battle;
+  }
 
   StatisticData Play(int ticks, float step) override {
     library->globals->syncDivide = syncDivide;
-    // Half of them with full boards, whose battles more often end before the last tick.
-    if (GetParam() % 2 == 1) {
+    // Half of them with full boards.
+    const bool fullBoards = GetParam() % 2 == 1;
+    if (fullBoards) {
       library->globals->startVitalPower = kStartVitalPower;
     }
+    HardenMonsters(fullBoards);
     PacketsData batch;
-    MasterBattle master(
-        library,
-        {.battle = setup,
-         .seed = random.NextBits(),
-         .playerBuffs = playerBuffs,
-         .enemyBuffs = enemyBuffs},
-        [&](std::uint8_t cmd, Bytes data) {
-          batch.packets.push_back(Share(PacketData{static_cast<NCommand>(cmd), std::move(data)}));
-        });
+    MasterBattle master = MakeMaster(batch);
     // Drawn apart, so that the battle's own draws stay as they were.
     Random network{static_cast<std::uint64_t>(GetParam() * 131 + static_cast<int>(battle->type))};
     std::list<Peer> peers;
@@ -933,13 +1033,14 @@ class PackedTimingReplayTest : public PackedReplayTest {
       }
     };
     const auto compareAtEachStep = [&](Peer& peer) {
-      peer.client.onStep = [&, client = &peer.client, at = &peer.nextStep] {
+      peer.client.onStep = [&, client = &peer.client, at = &peer.nextStep,
+                            withoutChargesUpTo = &peer.withoutChargesUpTo] {
         const float end = client->contexts.game.played.stepEnd;
         SCOPED_TRACE(fmt::format("step to {} of the creator {}", end, client->isCreator));
         ASSERT_LT(*at, syncs.size()) << "a step that the master has not played";
         ASSERT_EQ(end, syncs[*at]) << "a step of the master's left out or played again";
         ++*at;
-        ExpectSameBattle(views.at(end), *client);
+        ExpectSameBattle(views.at(end), *client, {.charges = end > *withoutChargesUpTo});
       };
     };
     const auto onOther = [&](Peer& peer) {
@@ -979,16 +1080,41 @@ class PackedTimingReplayTest : public PackedReplayTest {
       join(false);
     }
     const int earliest = EarliestRejoin(ticks);
-    int rejoinTick = ticks;
-    const bool rejoiner = peers.size() == 1 || random.Range(0, 2) == 0;
     int tick = 0;
+    std::array<std::optional<int>, kRejoinMoments> rejoinedAt;
+    int lastRejoin = -kTicksBetweenRejoins;
+    // A snapshot that the room took while it held the battle, whose client learns the Cronos
+    // charges once the battle goes on.
+    bool chargesDue = false;
+    const auto rejoin = [&](RejoinMoment moment) {
+      const bool isCreator = peers.size() == 1 || network.Range(0, 2) == 0;
+      SCOPED_TRACE(fmt::format("rejoin {} of the creator {}", static_cast<int>(moment), isCreator));
+      Peer& peer = Rejoin(peers, isCreator, master, join, onOther);
+      if (moment == IN_A_BOSS_HOLD) {
+        // Nothing comes while the battle is held; its READY counts as the one for the boss.
+        peer.bossReadyAtRoom = peer.nextFrame + 2 * peer.latency;
+        chargesDue = true;
+      } else {
+        peer.readyAtRoom = peer.nextFrame + 2 * peer.latency;
+      }
+      rejoinedAt[moment] = tick;
+      lastRejoin = tick;
+      timingTally.Add(static_cast<TimingTally::Kind>(TimingTally::REJOIN_ON_A_FULL_BOARD +
+                                                     static_cast<int>(moment)));
+    };
     double nextTick = 0;
     bool masterDone = false;
+    bool forfeited = false;
     double endedAt = 0;
 
     const auto playMastersTick = [&] {
       SCOPED_TRACE(fmt::format("tick {}", tick));
+      const bool mayRejoin = tick >= lastRejoin + kTicksBetweenRejoins;
       if (master.isHeld()) {
+        if (!rejoinedAt[IN_A_BOSS_HOLD] && !syncs.empty() && mayRejoin &&
+            network.Range(0, 3) == 0) {
+          rejoin(IN_A_BOSS_HOLD);
+        }
         const bool allReady = std::ranges::all_of(peers, [&](const Peer& peer) {
           return peer.bossReadyAtRoom && *peer.bossReadyAtRoom <= now;
         });
@@ -1000,28 +1126,37 @@ class PackedTimingReplayTest : public PackedReplayTest {
         }
         batch.packets.push_back(MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY}));
         master.Resume();
-      }
-      if (tick >= earliest && rejoinTick == ticks) {
-        const Restored restored = WhatARejoinRestores(master.contexts());
-        if (tick >= LatestRejoin(ticks) ||
-            IsWorthRejoining(restored, static_cast<float>(tick - earliest) * step)) {
-          rejoinTick = tick;
-          Rejoin(peers, rejoiner, master, join, onOther);
+        if (std::exchange(chargesDue, false)) {
+          master.SendCronosCharges();
         }
+      }
+      if (mayRejoin && !rejoinedAt[ON_A_FULL_BOARD] && tick >= earliest) {
+        const Restored restored = WhatARejoinRestores(master.contexts());
+        if (tick >= earliest + kMostTicksToAFullBoard ||
+            IsWorthRejoining(restored, static_cast<float>(tick - earliest) * step)) {
+          rejoin(ON_A_FULL_BOARD);
+        }
+      } else if (mayRejoin && rejoinedAt[ON_A_FULL_BOARD] && !rejoinedAt[MID_WAVE] &&
+                 network.Range(0, kMidWaveEvery) == 0 &&
+                 WhatARejoinRestores(master.contexts())[WALKING_MONSTER] >= kMidWaveWalkers) {
+        rejoin(MID_WAVE);
       }
       OnMasterTick(master.contexts());
       for (const Peer& peer : peers) {
         MakeAnyInput(master, peer.client.isCreator);
       }
+      if (network.Range(0, 2) == 0) {
+        MergeAShooter(master);
+      }
       // A forfeit ends the battle between two steps.
-      const bool forfeits = tick >= ticks - 1;
-      if (forfeits) {
+      forfeited = tick >= ticks - 1;
+      if (forfeited) {
         master.Forfeit(true);
       } else {
         master.Tick(step);
       }
       OnMasterBatch(batch);
-      if (!forfeits) {
+      if (!forfeited) {
         syncs.push_back(master.contexts().progress.battleTime().value);
         views.emplace(syncs.back(), MasterView(master.contexts()));
       }
@@ -1046,6 +1181,18 @@ class PackedTimingReplayTest : public PackedReplayTest {
         List<Ref<PacketData>> released{
             MPSerializer::ToPacket(NBattleCommandData{NBattleCommand::READY})};
         std::ranges::copy(std::exchange(peer.heldBack, {}), std::back_inserter(released));
+        peer.withoutChargesUpTo = syncs.back();
+        // The charges go to all, and to this client in the same message.
+        if (!masterDone) {
+          master.SendCronosCharges();
+          const PacketsData charges = std::exchange(batch, {});
+          std::ranges::copy(charges.packets, std::back_inserter(released));
+          for (Peer& other : peers) {
+            if (&other != &peer && !charges.packets.empty()) {
+              send(other, charges);
+            }
+          }
+        }
         deliver(peer, PacketsData{std::move(released)});
       }
       client.dispatcher.TakeReached();
@@ -1107,31 +1254,78 @@ class PackedTimingReplayTest : public PackedReplayTest {
     for (const Peer& peer : peers) {
       EXPECT_EQ(peer.nextStep, syncs.size()) << "the creator " << peer.client.isCreator;
     }
-    const StatisticData& statistic = Side::Statistic(master.contexts(), true);
-    EXPECT_GT(tick, rejoinTick) << "the battle ended before the rejoin";
-    return statistic;
+    EXPECT_TRUE(rejoinedAt[ON_A_FULL_BOARD]) << "the battle ended before the rejoin";
+    TallyTheEnd(master, forfeited);
+    return Side::Statistic(master.contexts(), true);
+  }
+
+  // Merges away a tower whose shot has arrived, and whose hit the step that follows the merge
+  // resolves: what the hit marks names the retired tower.
+  void MergeAShooter(MasterBattle& master) {
+    const Contexts& contexts = master.contexts();
+    std::vector<int> shooters;
+    for (const GameEntity& bullet : contexts.game.GetGroup(GameMatcher::Bullet)) {
+      if (bullet.isBulletDamage() &&
+          TowerExtension::FindLiveTower(contexts, bullet.owner().value)) {
+        shooters.push_back(bullet.owner().value);
+      }
+    }
+    for (const int nid : shooters) {
+      const GameEntity* tower = TowerExtension::FindLiveTower(contexts, nid);
+      if (!tower) {
+        continue;
+      }
+      const bool player = tower->isPlayer();
+      const List<GameEntity*>& onTheField = TowerExtension::GetTowers(contexts, player);
+      const std::vector<const GameEntity*> towers(onTheField.begin(), onTheField.end());
+      for (const GameEntity* twin : towers) {
+        if (twin != tower && twin->tower().lib == tower->tower().lib &&
+            twin->tier().value == tower->tier().value &&
+            master.Merge(player, nid, twin->networkId().value)) {
+          timingTally.Add(TimingTally::SHOOTER_MERGED);
+          return;
+        }
+      }
+    }
+  }
+
+  void TallyTheEnd(MasterBattle& master, bool forfeited) {
+    const Contexts& contexts = master.contexts();
+    timingTally.AddBattle(forfeited);
+    for (const bool player : kSides) {
+      timingTally.Add(TimingTally::BOSS_KILLED, Side::Statistic(contexts, player).bossKill);
+    }
+    if (forfeited || !master.outcome()) {
+      return;
+    }
+    if (Side::Health(contexts, true) <= 0 && Side::Health(contexts, false) <= 0) {
+      timingTally.Add(TimingTally::BOTH_SIDES_FELL_IN_ONE_STEP);
+    }
+    if (battle->type == BattleType::COOP) {
+      timingTally.Add(TimingTally::COOP_BATTLE_ENDED);
+    } else {
+      timingTally.Add(master.outcome()->playerWon ? TimingTally::BATTLE_WON
+                                                  : TimingTally::BATTLE_LOST);
+    }
   }
 
   // As the room does: the snapshot at once, and the batches since with the room's READY, once the
   // client's own READY has reached it.
   template <class Join, class OnOther>
-  void Rejoin(std::list<Peer>& peers, bool isCreator, MasterBattle& master, const Join& join,
-              const OnOther& onOther) {
-    SCOPED_TRACE(fmt::format("rejoin of the creator {}", isCreator));
+  Peer& Rejoin(std::list<Peer>& peers, bool isCreator, MasterBattle& master, const Join& join,
+               const OnOther& onOther) {
     std::erase_if(peers, [&](const Peer& peer) { return peer.client.isCreator == isCreator; });
     Peer& peer = join(isCreator);
     peer.client.dispatcher.OnBatch(
         MPSerializer::Serialize(PacketsData{BattleExtension::RejoinPackets(master.contexts())}),
         onOther(peer));
     ExpectSameBattle(master.contexts(), peer.client, {.charges = false, .restored = true});
-    peer.readyAtRoom = peer.nextFrame + 2 * peer.latency;
-    master.SendCronosCharges();
+    return peer;
   }
 };
 
 QX_EVERY_KIND_OF_PACKED_BATTLE(PackedTimingReplayTest)
 
-constexpr int kTimedBattlesOfAKind = 12;
 INSTANTIATE_TEST_SUITE_P(, PackedTimingReplayTest, testing::Range(0, kTimedBattlesOfAKind));
 
 // A battle of the fixture's small library, played by the master and followed by both clients.

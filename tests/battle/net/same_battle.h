@@ -346,10 +346,18 @@ inline void PastTheShakes(FieldRestoreData& field, const LibraryData& library) {
   }
 }
 
+// Whether a client's bullet flies from a tower's field: any but a rebound, which carries a shot on
+// from where that shot landed. A restored rebound comes back as a shot of its tower.
+inline bool FliesFromAField(const Contexts& contexts, const BulletRestoreData& bullet) {
+  const GameEntity* entity = Rules::FindByNid(contexts, bullet.nid);
+  return !entity || !entity->hasFiringTower();
+}
+
 // The joiner sees a two-sided board turned half round about the board's centre. In co-op only the
-// fields turn and the paths are mirrored across the centre, so what lies on a path is mirrored; a
-// flight from a field to a path then has a length of the joiner's own, and so its own place and
-// share flown, but a restored one takes the master's share.
+// fields turn and the paths are mirrored across the centre, so what lies on a path is mirrored,
+// and so is a rebound's flight from where its shot landed. A flight from a field to a path then
+// has a length of the joiner's own, and so its own place and share flown, but a restored one takes
+// the master's share.
 inline void SeeAsTheCreator(FieldRestoreData& master, FieldRestoreData& client,
                             const Contexts& clientContexts, bool isCreator, bool restored) {
   if (isCreator) {
@@ -362,19 +370,24 @@ inline void SeeAsTheCreator(FieldRestoreData& master, FieldRestoreData& client,
   for (const Ref<PathObjectRestoreData>& object : client.pathObjects) {
     object->position = coop ? mirrored(object->position) : turned(object->position);
   }
+  std::set<int> fromAField;
   for (const Ref<BulletRestoreData>& bullet : client.bullets) {
-    bullet->position = turned(bullet->position);
+    const bool fromItsField = coop && FliesFromAField(clientContexts, *bullet);
+    if (fromItsField) {
+      fromAField.insert(bullet->nid);
+    }
+    bullet->position =
+        coop && !fromItsField ? mirrored(bullet->position) : turned(bullet->position);
   }
   TakeNearPlaces(master.pathObjects, client.pathObjects);
   TakeNearPlaces(master.bullets, client.bullets);
-  if (!coop) {
-    return;
-  }
   for (FieldRestoreData* field : {&master, &client}) {
     for (const Ref<BulletRestoreData>& bullet : field->bullets) {
-      bullet->position = {};
-      if (!restored) {
-        bullet->moveDistance = 0;
+      if (fromAField.contains(bullet->nid)) {
+        bullet->position = {};
+        if (!restored) {
+          bullet->moveDistance = 0;
+        }
       }
     }
   }
