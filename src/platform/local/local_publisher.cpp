@@ -9,7 +9,9 @@
 #include "engine/net/http_client.h"
 #include "engine/scene/stage.h"
 #include "engine/serial/json.h"
+#include "engine/storage/disk_room.h"
 #include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 #include "engine/text/text.h"
 #include "platform/local/journal.h"
 #include "platform/local/system_screens.h"
@@ -160,7 +162,13 @@ std::string LocalPublisher::AccountToken() {
   }
   if (token.empty()) {
     token = RandomText(kTokenBytes);
-    Files::WritePrivate(path, token);
+    try {
+      Files::WritePrivate(path, token);
+    } catch (const DiskFullError& error) {
+      // The account is played with the token in memory, and it is kept as soon as there is room.
+      _stage.Get<DiskRoom>().Lacking(error, path,
+                                     [path, token] { Files::WritePrivate(path, token); });
+    }
   }
   return token;
 }
