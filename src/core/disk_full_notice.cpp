@@ -15,7 +15,10 @@ void DiskFullNotice::Execute() {
     _nextTry = now + kRetryEvery;
     room.Retry();
   }
-  if (BootstrapUI::FindInstance() == nullptr) {
+  // While the server's word of trouble is up, as of its own full disk, this one waits: the room
+  // that the player makes for the server may well be room for these files too.
+  const BootstrapUI* ui = BootstrapUI::FindInstance();
+  if (ui == nullptr || (ui->networkError && ui->networkError->isOpen())) {
     return;
   }
   if (const std::optional<std::string> folder = room.TakeNews()) {
