@@ -8,6 +8,7 @@
 #include "battle/net/ping_system.h"
 #include "battle/view/effects/effect_system.h"
 #include "battle/view/visibility_systems.h"
+#include "core/disk_full_notice.h"
 #include "core/scene_system.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
@@ -45,6 +46,7 @@ class BadgeRefreshSystem : public System, public Tracked, public IBadgeRefreshLi
 AllSystems::AllSystems(Contexts& contexts) {
   Add<BadgeRefreshSystem>(contexts);
 
+  Add<DiskFullNotice>();
   Add<QuestsSystem>(contexts);
   Add<StorageSystem>(contexts);
   Add<ShopSystem>(contexts);

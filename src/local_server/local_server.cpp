@@ -1,8 +1,11 @@
 #include "local_server/local_server.h"
 
+#include <set>
+
 #include "data/config/game_config.h"
 #include "data/meta/lib_servers.h"
 #include "engine/serial/json.h"
+#include "engine/storage/path_error.h"
 #include "engine/text/text.h"
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
@@ -94,14 +97,28 @@ struct LocalServer::Parts {
     }
   }
 
-  // Nothing is written while there is nothing to keep and nothing kept.
+  // Nothing is written while there is nothing to keep and nothing kept. A room that a full disk
+  // keeps from being kept plays on, and its players hear of it once, until it is kept again.
   void KeepRooms() {
     lastKeep = backend.clock.UtcNow();
     std::vector<KeptRoom> kept = rooms.Keep();
-    if (!kept.empty() || roomsAreKept) {
-      KeptRooms::Write(backend.database, kept, lastKeep);
-      roomsAreKept = !kept.empty();
+    if (kept.empty() && !roomsAreKept) {
+      return;
     }
+    try {
+      KeptRooms::Write(backend.database, kept, lastKeep);
+    } catch (const DiskFullError& error) {
+      std::vector<std::string> untold;
+      for (const KeptRoom& room : kept) {
+        if (roomsToldNotKept.insert(room.name).second) {
+          untold.push_back(room.name);
+        }
+      }
+      rooms.TellNotKept(untold, error.folder);
+      throw;
+    }
+    roomsAreKept = !kept.empty();
+    roomsToldNotKept.clear();
   }
 
   std::string url() const { return fmt::format("http://{}:{}", kLoopback, http.port()); }
@@ -177,6 +194,8 @@ struct LocalServer::Parts {
   DateTime lastTick = backend.clock.UtcNow();
   DateTime lastKeep = backend.clock.UtcNow();
   bool roomsAreKept = false;
+  // The rooms whose players have heard that a full disk keeps them from being kept.
+  std::set<std::string> roomsToldNotKept;
 };
 
 LocalServer::LocalServer(const GameConfig& config, const Clock& clock, const ServerOptions& options)
@@ -201,8 +220,8 @@ void LocalServer::Poll() {
   _parts->TellPresence();
   _parts->rooms.Poll();
   _parts->KeepRoomsWhenDue();
-  for (const ChatNotice& notice : std::exchange(_parts->backend.chatNotices, {})) {
-    _parts->chat.Announce(notice);
+  for (ChatNotice& notice : std::exchange(_parts->backend.chatNotices, {})) {
+    _parts->chat.Announce(std::move(notice));
   }
   _parts->chat.Poll();
   _parts->store.Poll();

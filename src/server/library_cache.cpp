@@ -4,7 +4,10 @@
 #include "engine/base/log.h"
 #include "engine/base/version.h"
 #include "engine/crypto/md5_hash.h"
+#include "engine/scene/stage.h"
+#include "engine/storage/disk_room.h"
 #include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 
 namespace qx {
 namespace {
@@ -37,8 +40,14 @@ std::optional<Bytes> LibraryCache::Read() const {
 }
 
 void LibraryCache::Write(ByteView json) const {
+  const Bytes cipher = CEncrypt(json, _password);
   try {
-    Files::Write(_path, CEncrypt(json, _password));
+    Files::Write(_path, cipher);
+    Service<DiskRoom>().Found(_path);
+  } catch (const DiskFullError& error) {
+    // Written once there is room, so that the next start need not download it again.
+    Service<DiskRoom>().Lacking(error, _path,
+                                [path = _path, cipher] { Files::Write(path, cipher); });
   } catch (const Error& error) {
     Log::Warning("The game data is not cached: {}", error.what());
   }

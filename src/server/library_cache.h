@@ -17,7 +17,8 @@ class LibraryCache {
 
   // None when the copy is missing, stale or damaged.
   std::optional<Bytes> Read() const;
-  // A copy that cannot be written only costs a download.
+  // A copy that cannot be written only costs a download; one that finds the disk full is written
+  // once there is room.
   void Write(ByteView json) const;
 
   // The copy's cipher: AES-256, with key and initialisation vector drawn from the password and the

@@ -32,6 +32,7 @@ class Reader final : public ChatListener {
   }
   void OnSubscribed(const std::vector<std::string>&, const std::vector<bool>&) override {}
   void OnUnsubscribed(const std::vector<std::string>&) override {}
+  void OnNotKept(const std::string&, const std::string&, const std::string&) override {}
 
  private:
   const ChatService& _chat;

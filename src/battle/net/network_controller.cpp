@@ -6,6 +6,7 @@
 #include "battle/net/battle_event_dispatcher.h"
 #include "core/bootstrap_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/disk_full_notice.h"
 #include "core/global_extension.h"
 #include "data/battle/battle_type.h"
 #include "data/config/game_config.h"
@@ -255,6 +256,10 @@ void NetworkController::OnDisconnected(DisconnectCause cause) {
 
 void NetworkController::OnErrorInfo(const std::string& text) {
   AnalyticsManager::LogEvent("Photon error", {{"Info", text}});
+}
+
+void NetworkController::OnRoomNotKept(const std::string& folder) {
+  DiskFullNotice::Tell("str_disk_full_room_body", folder);
 }
 
 void NetworkController::ForceDisconnect() {

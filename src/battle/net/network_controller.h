@@ -122,6 +122,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void OnConnectedToMaster() override;
   void OnDisconnected(DisconnectCause cause) override;
   void OnErrorInfo(const std::string& text) override;
+  void OnRoomNotKept(const std::string& folder) override;
   void Raise(NCommand code, Bytes payload);
   bool isConnected() const;
   bool mayConnect() const { return _connectable && !_forceDisconnect; }

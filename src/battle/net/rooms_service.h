@@ -59,6 +59,9 @@ class RoomsListener {
   virtual void OnPlayerEnteredRoom(const std::string& userId) = 0;
   virtual void OnEvent(std::uint8_t code, ByteView payload) = 0;
   virtual void OnErrorInfo(const std::string& text) = 0;
+  // The service could not keep the room, since the disk that holds `folder` is full. Only a
+  // player's screen has anything to do with it.
+  virtual void OnRoomNotKept(const std::string& /*folder*/) {}
 };
 
 class RoomsService {

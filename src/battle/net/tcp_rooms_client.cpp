@@ -247,6 +247,8 @@ void TcpRoomsClient::Receive(const RoomsMessage& message) {
       return;
     case Kind::PROBLEM:
       return Tell(&RoomsListener::OnErrorInfo, message.As<Problem>().text);
+    case Kind::NOT_KEPT:
+      return Tell(&RoomsListener::OnRoomNotKept, message.As<NotKept>().folder);
     default:
       Fail("unexpected kind {}", static_cast<int>(message.kind));
   }

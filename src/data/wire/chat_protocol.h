@@ -28,6 +28,7 @@ enum class Kind : std::uint8_t {
   PUBLISH = 7,
   MESSAGES = 8,
   STATUS = 9,
+  NOT_KEPT = 10,
 };
 
 // Said once, first. `session` is the one that the user's sign-in gave, and proves the user id; a
@@ -102,6 +103,17 @@ struct Messages {
   std::int32_t lastMessageId = 0;
 };
 QX_MSGPACK(Messages, channel, senders, texts, lastMessageId);
+
+// To the sender of a text that the service could not keep, since the disk that holds `folder` is
+// full: it went to nobody, and may be sent again once there is room.
+struct NotKept {
+  static constexpr Kind kKind = Kind::NOT_KEPT;
+
+  String channel;
+  String text;
+  String folder;
+};
+QX_MSGPACK(NotKept, channel, text, folder);
 
 struct Status {
   static constexpr Kind kKind = Kind::STATUS;

@@ -58,6 +58,7 @@ enum class Kind : std::uint8_t {
   REFUSED = 10,
   MEMBER_ENTERED = 11,
   PROBLEM = 12,
+  NOT_KEPT = 13,
 };
 
 // Echoed, also before `Hello`. Measures a region and keeps a connection alive.
@@ -152,6 +153,15 @@ struct Problem {
   String text;
 };
 QX_MSGPACK(Problem, text);
+
+// The room could not be kept, since the disk that holds `folder` is full: its battle goes on, but
+// a stop of the service now would lose it. Said once until the room is kept again.
+struct NotKept {
+  static constexpr Kind kKind = Kind::NOT_KEPT;
+
+  String folder;
+};
+QX_MSGPACK(NotKept, folder);
 
 }  // namespace RoomsProtocol
 }  // namespace qx

@@ -15,6 +15,7 @@
 #include "engine/render/snapshot.h"
 #include "engine/render/world.h"
 #include "engine/scene/stage.h"
+#include "engine/storage/disk_room.h"
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "engine/time/clock.h"
@@ -40,7 +41,8 @@ struct App::Parts {
       : window(options.window ? std::make_unique<Window>(options.title, options.size) : nullptr),
         content(options.contentFolder.empty() ? Files::ProgramFolder() + "/content"
                                               : options.contentFolder),
-        settings(options.settingsFile.empty() ? Settings() : Settings(options.settingsFile)),
+        settings(options.settingsFile.empty() ? Settings()
+                                              : Settings(options.settingsFile, &diskRoom)),
         random(options.seed),
         device(CreateDevice(options.window)),
         audio(content + "/sounds", window ? AudioOutput::Speakers : AudioOutput::Silent),
@@ -51,6 +53,7 @@ struct App::Parts {
   std::unique_ptr<Window> window;
   std::string content;
   SystemClock systemClock;
+  DiskRoom diskRoom;
   Settings settings;
   Random random;
   std::unique_ptr<Device> device;
@@ -71,6 +74,7 @@ App::App(const AppOptions& options) : _parts(std::make_unique<Parts>(options)) {
   Stage& stage = _parts->stage;
   stage.Provide(*this);
   stage.Provide<Clock>(options.clock ? *options.clock : _parts->systemClock);
+  stage.Provide(_parts->diskRoom);
   stage.Provide(_parts->settings);
   stage.Provide(_parts->random);
   stage.Provide(*_parts->device);

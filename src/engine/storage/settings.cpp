@@ -1,6 +1,7 @@
 #include "engine/storage/settings.h"
 
 #include "engine/base/log.h"
+#include "engine/storage/disk_room.h"
 #include "engine/storage/files.h"
 #include "engine/storage/path_error.h"
 #include "engine/text/text.h"
@@ -14,7 +15,7 @@ constexpr std::string_view kLastLine = "end\n";
 
 }  // namespace
 
-Settings::Settings(std::string path) : _path(std::move(path)) {
+Settings::Settings(std::string path, DiskRoom* room) : _path(std::move(path)), _room(room) {
   if (Files::Exists(_path) && !Parse(Files::TryRead(_path).value_or(""))) {
     _values.clear();
     Log::Warning("The settings in {} are damaged and were set aside", _path);
@@ -25,6 +26,9 @@ Settings::Settings(std::string path) : _path(std::move(path)) {
 
 Settings::~Settings() {
   Save();
+  if (_room) {
+    _room->Forget(_path);
+  }
 }
 
 std::int32_t Settings::GetInt(const std::string& key, std::int32_t fallback) const {
@@ -42,14 +46,26 @@ void Settings::Save() {
     return;
   }
   try {
-    Files::Write(_path, Serialize());
-    _saved = _values;
+    Write();
   } catch (const DiskFullError& error) {
-    // The values stay, and the next save writes them; the player hears of the full disk from
-    // the server, which shares it or says so of its own.
-    Log::Warning("Settings: {}", error.what());
+    // The values stay, and the next save or the room's next try writes them.
+    if (_room) {
+      _room->Lacking(error, _path, [this] { Write(); });
+    } else {
+      Log::Warning("Settings: {}", error.what());
+    }
   } catch (const std::exception& error) {
     LogFailure("Settings", error);
+  }
+}
+
+void Settings::Write() {
+  if (_values != _saved) {
+    Files::Write(_path, Serialize());
+    _saved = _values;
+  }
+  if (_room) {
+    _room->Found(_path);
   }
 }
 

@@ -9,12 +9,15 @@
 
 namespace qx {
 
+class DiskRoom;
+
 class Settings {
  public:
   // Settings that live in memory only.
   Settings() = default;
-  // Loads the file when there is one. A damaged one is set aside as `path`.damaged.
-  explicit Settings(std::string path);
+  // Loads the file when there is one. A damaged one is set aside as `path`.damaged. A save that
+  // finds the disk full waits in `room` for room.
+  explicit Settings(std::string path, DiskRoom* room = nullptr);
   // Saves what has changed.
   ~Settings();
   Settings(const Settings&) = delete;
@@ -30,16 +33,19 @@ class Settings {
   void SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
   void DeleteKey(const std::string& key) { _values.erase(key); }
 
-  // Writes the file when anything has changed. A failure is logged, and the next call tries again.
+  // Writes the file when anything has changed. A failure is logged, and the next call tries again,
+  // as does `room` while its disk is full.
   void Save();
 
  private:
   using Values = std::map<std::string, std::variant<std::int32_t, std::string>>;
 
+  void Write();
   bool Parse(std::string_view content);
   std::string Serialize() const;
 
   std::string _path;
+  DiskRoom* _room = nullptr;
   Values _values;
   Values _saved;
 };

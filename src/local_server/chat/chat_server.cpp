@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/net/silence.h"
 #include "engine/serial/json.h"
+#include "engine/storage/path_error.h"
 #include "engine/time/clock.h"
 #include "local_server/peer_limits.h"
 #include "local_server/rest/http_server.h"
@@ -81,6 +82,7 @@ void ChatServer::Poll() {
   }
   std::erase_if(_peers, [](const auto& peer) { return peer->link.isClosed(); });
   _published.Forget(_clock.UtcNow());
+  StoreNews();
 }
 
 void ChatServer::Serve(Peer& peer) {
@@ -222,12 +224,41 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
   if (!_published.TryCount(peer.userId, _clock.UtcNow())) {
     return;
   }
-  Store(request.channel, peer.userId, request.text);
+  try {
+    Store(request.channel, peer.userId, request.text);
+  } catch (const DiskFullError& error) {
+    // The sender hears that its text went to nobody, and may send it again.
+    Log::Warning("The chat service keeps no text: {}", error.what());
+    peer.link.Send(ChatProtocol::NotKept{
+        .channel = request.channel, .text = request.text, .folder = error.folder});
+  }
 }
 
-void ChatServer::Announce(const ChatNotice& notice) {
-  Store(fmt::format("{}{}_{}", kChannelPrefix, notice.clanId, _envName), notice.senderId,
-        notice.text);
+void ChatServer::Announce(ChatNotice notice) {
+  _news.push_back(std::move(notice));
+  StoreNews();
+}
+
+void ChatServer::StoreNews() {
+  const DateTime now = _clock.UtcNow();
+  if (_newsFoundNoRoom && now >= *_newsFoundNoRoom && now < *_newsFoundNoRoom + kNewsRetryWait) {
+    return;
+  }
+  while (!_news.empty()) {
+    const ChatNotice& notice = _news.front();
+    try {
+      Store(fmt::format("{}{}_{}", kChannelPrefix, notice.clanId, _envName), notice.senderId,
+            notice.text);
+    } catch (const DiskFullError& error) {
+      Log::Warning("The clan's news waits for room: {}", error.what());
+      _newsFoundNoRoom = now;
+      return;
+    } catch (const std::exception& error) {
+      LogFailure("the clan's news", error);
+    }
+    _news.pop_front();
+  }
+  _newsFoundNoRoom.reset();
 }
 
 void ChatServer::Store(const std::string& channel, const std::string& sender,

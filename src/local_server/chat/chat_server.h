@@ -3,8 +3,10 @@
 // admits only the clan's members. Nothing happens except inside `Poll`.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "data/wire/chat_protocol.h"
 #include "engine/net/tcp.h"
@@ -47,6 +49,8 @@ class ChatServer {
   static constexpr std::size_t kFrameBesidesText = 256;
   // A frame begun must be whole by then: our client writes each at once.
   static constexpr TimeSpan kFrameWait{5 * kTicksPerSecond};
+  // News that finds the disk full is tried again this much later.
+  static constexpr TimeSpan kNewsRetryWait{kTicksPerSecond};
 
   // Channels are "clan_" + clan id + "_" + `envName`. Port 0 takes any free one.
   ChatServer(const Clock& clock, Database& database, std::string appId, std::string envName,
@@ -57,8 +61,11 @@ class ChatServer {
   std::size_t peerCount() const { return _peers.size(); }
 
   void Poll();
-  // Puts the server's own notice on the clan's channel.
-  void Announce(const ChatNotice& notice);
+  // Puts the server's own notice on the clan's channel. While the disk is full the clan's news
+  // waits, in the order that it came, and is tried again a second later, so that none is lost.
+  void Announce(ChatNotice notice);
+  // News that waits for room on the disk.
+  std::size_t waitingNews() const { return _news.size(); }
 
  private:
   struct Peer;
@@ -78,6 +85,7 @@ class ChatServer {
   std::string ClanOf(const std::string& channel) const;
   bool IsMember(const Peer& peer, const std::string& channel) const;
   void Store(const std::string& channel, const std::string& sender, const std::string& text);
+  void StoreNews();
 
   const Clock& _clock;
   Database& _database;
@@ -89,6 +97,9 @@ class ChatServer {
   std::vector<std::unique_ptr<Peer>> _peers;
   // Each member's latest texts.
   RateBound _published{ChatProtocol::kTextsInWindow, ChatProtocol::kTextWindow};
+  std::deque<ChatNotice> _news;
+  // When the news last found the disk full.
+  std::optional<DateTime> _newsFoundNoRoom;
 };
 
 }  // namespace qx::local

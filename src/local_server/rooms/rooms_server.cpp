@@ -279,6 +279,14 @@ std::vector<KeptRoom> RoomsServer::Keep() const {
   return kept;
 }
 
+void RoomsServer::TellNotKept(const std::vector<std::string>& rooms, const std::string& folder) {
+  for (const auto& peer : _peers) {
+    if (peer->room && std::ranges::find(rooms, peer->room->name()) != rooms.end()) {
+      peer->link.Queue(RoomsProtocol::NotKept{.folder = folder});
+    }
+  }
+}
+
 void RoomsServer::Restore(const KeptRoom& kept, const RoomLogicFactory& factory) {
   _rooms.push_back(std::make_unique<Room>(kept, _clock.UtcNow(), factory));
 }

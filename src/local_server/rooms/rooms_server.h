@@ -67,6 +67,9 @@ class RoomsServer {
 
   // The rooms whose logic keeps something, as they stand.
   std::vector<KeptRoom> Keep() const;
+  // Tells the players present in the rooms of those names that their room could not be kept, since
+  // the disk that holds `folder` is full.
+  void TellNotKept(const std::vector<std::string>& rooms, const std::string& folder);
   // A room as it was kept, whose members are away from now on. The factory makes its logic from
   // what the logic kept.
   void Restore(const KeptRoom& kept, const RoomLogicFactory& factory);

@@ -1,13 +1,27 @@
 #include "platform/local/journal.h"
 
-#include <fmt/core.h>
+#include <cerrno>
 
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include "engine/storage/disk_room.h"
+#include "engine/storage/path_error.h"
 #include "engine/text/text.h"
 
 namespace qx {
 
-Journal::Journal(const std::string& dataDir)
-    : _file(std::fopen((dataDir + "/" + kFileName).c_str(), "we"), std::fclose) {}
+Journal::Journal(const std::string& dataDir, DiskRoom* room)
+    : _path(dataDir + "/" + kFileName),
+      _file(open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644)),
+      _room(room) {}
+
+Journal::~Journal() {
+  if (_room) {
+    _room->Forget(_path);
+  }
+}
 
 void Journal::Write(std::string_view call, std::string_view subject, std::string_view details) {
   if (!_file) {
@@ -15,8 +29,37 @@ void Journal::Write(std::string_view call, std::string_view subject, std::string
   }
   const std::string line =
       fmt::format("{}: {}{}{}", call, subject, details.empty() ? "" : " | ", details);
-  std::fputs((Text::Replace(line, "\n", " ") + "\n").c_str(), _file.get());
-  std::fflush(_file.get());
+  if (_waiting.size() < kMostWaiting) {
+    _waiting += Text::Replace(line, "\n", " ") + "\n";
+  }
+  try {
+    WriteWaiting();
+  } catch (const DiskFullError& error) {
+    if (_room) {
+      _room->Lacking(error, _path, [this] { WriteWaiting(); });
+    }
+  }
+}
+
+void Journal::WriteWaiting() {
+  while (!_waiting.empty()) {
+    const ssize_t written = write(_file.get(), _waiting.data(), _waiting.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0 && errno == ENOSPC) {
+      throw DiskFullError(_path.substr(0, _path.rfind('/')),
+                          fmt::format("Cannot write {}: {}", _path, LastSystemError()));
+    }
+    if (written <= 0) {
+      _waiting.clear();  // a file that cannot be written for another reason loses its lines
+      break;
+    }
+    _waiting.erase(0, static_cast<std::size_t>(written));
+  }
+  if (_room) {
+    _room->Found(_path);
+  }
 }
 
 }  // namespace qx

@@ -2,11 +2,12 @@
 
 #include "engine/app/app.h"
 #include "engine/scene/stage.h"
+#include "engine/storage/disk_room.h"
 
 namespace qx {
 
 LocalPlatform::LocalPlatform(App& app, const std::string& dataDir)
-    : journal(dataDir),
+    : journal(dataDir, &app.stage().Get<DiskRoom>()),
       catalogue(app),
       publisher(app.stage(), journal, dataDir),
       ads(app.stage(), journal),

@@ -9,7 +9,9 @@
 #include "engine/net/http_client.h"
 #include "engine/scene/stage.h"
 #include "engine/serial/json.h"
+#include "engine/storage/disk_room.h"
 #include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 #include "engine/text/text.h"
 #include "platform/local/journal.h"
 #include "platform/local/system_screens.h"
@@ -132,10 +134,29 @@ void LocalPublisher::Act(std::string_view method, const Json::Value::Array& argu
   }
 }
 
+LocalPublisher::~LocalPublisher() {
+  _stage.Get<DiskRoom>().Forget(TokenPath());
+}
+
+std::string LocalPublisher::TokenPath() const {
+  return _dataDir + "/" + kTokenFile;
+}
+
+// A new account's token that finds the disk full is written once there is room, and only then does
+// the sign-in answer: no account is opened on a token that is not kept. Meanwhile the player reads
+// where to make room.
 void LocalPublisher::SignIn() {
   AuthorizeResult result{.is_guest = true, .provider = kProvider};
   try {
     result.access_token_id = AccountToken();
+  } catch (const DiskFullError& error) {
+    _stage.Get<DiskRoom>().Lacking(
+        error, TokenPath(), [this, result, token = std::exchange(_unkeptToken, {})]() mutable {
+          Files::WritePrivate(TokenPath(), token);
+          result.access_token_id = token;
+          Send("OnAuthorizeResult", result);
+        });
+    return;
   } catch (const Error& error) {
     result.error_message = error.what();
   }
@@ -147,7 +168,7 @@ void LocalPublisher::SignIn() {
 // the account may still be had back from it. A good token whose account the server has lost opens
 // a new one, and the player is told that too.
 std::string LocalPublisher::AccountToken() {
-  const std::string path = _dataDir + "/" + kTokenFile;
+  const std::string path = TokenPath();
   const bool exists = Files::Exists(path);
   std::string token = exists ? Text::Trim(Files::Read(path)) : "";
   if (exists && !IsOwnToken(token)) {
@@ -160,7 +181,12 @@ std::string LocalPublisher::AccountToken() {
   }
   if (token.empty()) {
     token = RandomText(kTokenBytes);
-    Files::WritePrivate(path, token);
+    try {
+      Files::WritePrivate(path, token);
+    } catch (const DiskFullError&) {
+      _unkeptToken = token;
+      throw;
+    }
   }
   return token;
 }

@@ -34,6 +34,7 @@ class LocalPublisher : public StandIn, public PublisherBridge {
 
   LocalPublisher(Stage& stage, Journal& journal, std::string dataDir)
       : StandIn(stage, journal), _dataDir(std::move(dataDir)) {}
+  ~LocalPublisher() override;
 
   // Without one every purchase fails.
   void SetCashier(Cashier cashier) { _cashier = std::move(cashier); }
@@ -54,6 +55,7 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   void Act(std::string_view method, const Json::Value::Array& arguments);
   void SignIn();
   std::string AccountToken();
+  std::string TokenPath() const;
   void ListProducts(const Json::Value& ids);
   void Purchase(const Json::Value::Array& arguments);
   void Refuse(std::string_view why);
@@ -66,6 +68,8 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   Cashier _cashier;
   std::function<std::string()> _store;
   std::string _serverDataSetAside;
+  // A new token that found the disk full, until its sign-in takes it.
+  std::string _unkeptToken;
   std::int32_t _transactions = 0;
 };
 

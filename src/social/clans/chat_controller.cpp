@@ -1,6 +1,7 @@
 #include "social/clans/chat_controller.h"
 
 #include "core/bootstrap_ui/bootstrap_ui.h"
+#include "core/disk_full_notice.h"
 #include "core/global_extension.h"
 #include "data/chat/chat_message.h"
 #include "data/config/game_config.h"
@@ -158,6 +159,21 @@ void ChatController::OnUnsubscribed(const std::vector<std::string>& channels) {
       GlobalExtension::RefreshBadges(_contexts->global, BadgeRefreshType::CHAT);
     }
   }
+}
+
+// The player is told where to make room, a typed text waits to be sent again, and the screen's
+// copy of the message goes with the next showing of the channel.
+void ChatController::OnNotKept(const std::string& channel, const std::string& text,
+                               const std::string& folder) {
+  try {
+    if (const Ref<ChatMessageData> message = Json::Read<ChatMessageData>(text);
+        message && message->type == ChatMessageType::TEXT) {
+      _unsentText = Json::Read<ChatMessageTextData>(text)->msg;
+    }
+  } catch (const std::exception&) {
+  }
+  UpdateClanChannel(channel);
+  DiskFullNotice::Tell("str_disk_full_chat_body", folder);
 }
 
 void ChatController::UpdateClanChannel(const std::string& channelName) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <type_traits>
 
 #include "engine/base/types.h"
@@ -49,6 +50,9 @@ class ChatController : public Behaviour, public ChatListener {
   TimeSpan WaitBeforeNextText() const;
   // Tells the player why a message stays unsent, and for how long.
   static void TellHeldBack(TimeSpan wait);
+  // The typed text of the player's latest message that the service could not keep, once: the chat
+  // screen puts it back into its input.
+  std::optional<std::string> TakeUnsentText() { return std::exchange(_unsentText, std::nullopt); }
   // A membership notice of the clan `clanId`, published on its channel alone: at once when that is
   // ready, else as soon as it is.
   void SendClanServiceMessage(const String& clanId, ChatServiceMessageType service,
@@ -86,6 +90,8 @@ class ChatController : public Behaviour, public ChatListener {
   void OnSubscribed(const std::vector<std::string>& channels,
                     const std::vector<bool>& results) override;
   void OnUnsubscribed(const std::vector<std::string>& channels) override;
+  void OnNotKept(const std::string& channel, const std::string& text,
+                 const std::string& folder) override;
 
   String PublishText(std::string text, bool paced);
   void UpdateClanChannel(const std::string& channelName);
@@ -103,6 +109,7 @@ class ChatController : public Behaviour, public ChatListener {
   std::vector<QueuedMessage> _messagesQueue;
   // When the player's latest messages went, within the chat's window.
   std::deque<DateTime> _published;
+  std::optional<std::string> _unsentText;
   ChatService* _chatClient = nullptr;
   RoutineHandle connectCoroutine;
 };

@@ -45,6 +45,10 @@ class ChatListener {
   virtual void OnSubscribed(const std::vector<std::string>& channels,
                             const std::vector<bool>& results) = 0;
   virtual void OnUnsubscribed(const std::vector<std::string>& channels) = 0;
+  // A text of this client's that the service could not keep, since the disk that holds `folder`
+  // is full: it went to nobody.
+  virtual void OnNotKept(const std::string& channel, const std::string& text,
+                         const std::string& folder) = 0;
 };
 
 class ChatService {

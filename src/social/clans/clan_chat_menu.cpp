@@ -132,6 +132,7 @@ void ClanChatMenu::OnEnable() {
   _contexts->profile.clanPremiumEntity()->AddClanPremiumListener(this);
   _contexts->global.waitingEntity()->AddWaitingListener(this);
   Refresh();
+  TakeBackUnsent();
   RefreshClanInfo(_contexts->profile.hasClanCurrentInfo()
                       ? _contexts->profile.clanCurrentInfo().value
                       : nullptr);
@@ -177,6 +178,19 @@ void ClanChatMenu::OnClanPremium(ProfileEntity&, DateTime) {
 void ClanChatMenu::OnChatClanChannel(NetworkEntity&, const Ref<ChatChannel>& value) {
   const NetworkContext& network = _contexts->network;
   RefreshChat(value, network.hasChatData() ? network.chatData().value : nullptr);
+  TakeBackUnsent();
+}
+
+// A text that the service could not keep comes back into an empty input, to be sent again.
+void ClanChatMenu::TakeBackUnsent() {
+  const NetworkContext& network = _contexts->network;
+  if (!network.hasChatController() || !network.chatController().value ||
+      !_messageInput->text().empty()) {
+    return;
+  }
+  if (const std::optional<std::string> text = network.chatController().value->TakeUnsentText()) {
+    _messageInput->SetText(*text);
+  }
 }
 
 void ClanChatMenu::OnChatData(NetworkEntity&, const Ref<ChatData>& value) {

@@ -56,6 +56,7 @@ class ClanChatMenu : public Widget,
   bool isActive() const { return _active; }
   void Refresh();
   void RefreshChat(const Ref<ChatChannel>& channel, const Ref<ChatData>& data);
+  void TakeBackUnsent();
   void RefreshClanInfo(const Ref<ClanFullInfo>& clan);
 
   // Each gives whether something was published.

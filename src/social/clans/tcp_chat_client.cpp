@@ -122,6 +122,13 @@ void TcpChatClient::Receive(const ChatWireMessage& message) {
       }
       return;
     }
+    case Kind::NOT_KEPT: {
+      const auto notKept = message.As<NotKept>();
+      if (_listener) {
+        _listener->OnNotKept(notKept.channel, notKept.text, notKept.folder);
+      }
+      return;
+    }
     default:
       Fail("the chat service sent a message of kind {}", static_cast<int>(message.kind));
   }

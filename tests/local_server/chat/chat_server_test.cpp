@@ -11,6 +11,7 @@
 #include "engine/serial/json.h"
 #include "engine/serial/msgpack.h"
 #include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 #include "engine/text/text.h"
 #include "engine/time/clock.h"
 #include "local_server/peer_limits.h"
@@ -188,6 +189,62 @@ TEST_F(ChatServerTest, AdmitsMembersOnlyAndTellsTheClansNewsItself) {
   EXPECT_TRUE(Has(Exchange(bob), Kind::UNSUBSCRIBED));
   EXPECT_TRUE(Texts(ann).empty());
   EXPECT_EQ(database.Run("SELECT id FROM chat_messages").size(), 1u);
+}
+
+// A disk that is full to the last page: the database may grow by none, and what room its pages had
+// is taken by another channel's texts.
+void FillDisk(Database& database) {
+  database.Run(fmt::format("PRAGMA max_page_count = {}", *database.Value("PRAGMA page_count")));
+  try {
+    for (std::int64_t id = 1;; ++id) {
+      database.Run("INSERT INTO chat_messages (channel, id, sender, text) VALUES (?, ?, ?, ?)",
+                   {"clan_99_dev", id, "filler", "x"});
+    }
+  } catch (const DiskFullError&) {
+  }
+}
+
+// On a full disk a text goes to nobody and its sender hears so, with the folder that needs room;
+// the clan's news waits and then goes out in its order. Once there is room the numbering goes on
+// without a gap.
+TEST_F(ChatServerTest, AFullDiskTellsTheSenderAndHoldsTheNewsUntilThereIsRoom) {
+  Client ann = Connect("ann");
+  Client bob = Connect("bob");
+  Subscribe(ann);
+  Subscribe(bob);
+  Exchange(ann);
+  Exchange(bob);
+  Publish(ann, "before");
+  EXPECT_EQ(Texts(bob), std::vector<std::string>{"1 ann before"});
+  Exchange(ann);
+
+  FillDisk(database);
+  const std::string text(600, 'a');
+  Publish(ann, text);
+  const std::vector<ChatWireMessage> heard = Exchange(ann);
+  EXPECT_FALSE(Has(heard, Kind::MESSAGES));
+  const ChatWireMessage* notKept = Find(heard, Kind::NOT_KEPT);
+  ASSERT_NE(notKept, nullptr);
+  EXPECT_EQ(notKept->As<NotKept>().channel, kChannel);
+  EXPECT_EQ(notKept->As<NotKept>().text, text);
+  EXPECT_EQ(notKept->As<NotKept>().folder, folder.path());
+  EXPECT_TRUE(Texts(bob).empty());
+  for (const char* news : {"first news", "second news"}) {
+    server->Announce({.clanId = "7", .senderId = "bob", .text = std::string(news) + text});
+  }
+  clock.Advance(ChatServer::kNewsRetryWait);
+  EXPECT_TRUE(Texts(bob).empty());
+  EXPECT_EQ(server->waitingNews(), 2u);
+
+  database.Run("PRAGMA max_page_count = 1000000");
+  Poll(bob);
+  EXPECT_TRUE(Texts(bob).empty()) << "tried again only a while after the disk was full";
+  clock.Advance(ChatServer::kNewsRetryWait);
+  EXPECT_EQ(Texts(bob),
+            (std::vector<std::string>{"2 bob first news" + text, "3 bob second news" + text}));
+  EXPECT_EQ(server->waitingNews(), 0u);
+  Publish(ann, text);
+  EXPECT_EQ(Texts(bob), std::vector<std::string>{"4 ann " + text});
 }
 
 // Before its hello a peer holds little: a silent one is hung up on after its time, however often

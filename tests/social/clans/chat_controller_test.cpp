@@ -90,6 +90,25 @@ TEST_F(ChatControllerTest, OwnMessagesKeepTheServicesPaceAndNoticesPassAlways) {
   EXPECT_FALSE(controller().SendClanMessage(text).isNull());
 }
 
+// A message that the service could not keep for a full disk is told with its folder; a typed text
+// waits to be sent again, once, and other kinds of message leave nothing to type.
+TEST_F(ChatControllerTest, AMessageNotKeptIsToldAndATypedTextWaitsToBeSentAgain) {
+  JoinSeedWardens();
+  ChatMessageTextData text;
+  text.msg = "Hold the left lane!";
+  chat.listener->OnNotKept("clan_seed-wardens_dev", Json::Write(text), "/games/quorvex/server");
+  driver().Until("InfoPopup", Driver::kPatience);
+  driver().Expect("InfoPopup/bodyText",
+                  "Your message was not sent: the disk that holds "
+                  "/games/quorvex/server has no room left.*");
+  EXPECT_EQ(controller().TakeUnsentText(), "Hold the left lane!");
+  EXPECT_EQ(controller().TakeUnsentText(), std::nullopt);
+  ChatMessageEmojiData emoji;
+  emoji.emojiId = 3;
+  chat.listener->OnNotKept("clan_seed-wardens_dev", Json::Write(emoji), "/games/quorvex/server");
+  EXPECT_EQ(controller().TakeUnsentText(), std::nullopt);
+}
+
 TEST_F(ChatControllerTest, APauseEndsWithOneNewConnectionToTheSameChannel) {
   JoinSeedWardens();
   game().app().SetPaused(true);

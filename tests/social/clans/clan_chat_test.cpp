@@ -247,6 +247,30 @@ TEST_F(ClanChatPageTest, EmojisTappedInARowAllArriveAndOnePastThePaceWaitsWithAW
   EXPECT_EQ(Kinds().back(), ChatMessageType::EMOJI);
 }
 
+// A text that the service could not keep for a full disk is told with the folder that needs room,
+// and comes back into the input to be sent again.
+TEST_F(ClanChatPageTest, ATextThatAFullDiskKeptFromTheChannelComesBackIntoTheInput) {
+  JoinClan();
+  Await([&] { return Kinds() == std::vector{ChatMessageType::SERVICE}; });
+  ChatMessageTextData text;
+  text.msg = "Hold the left lane!";
+  static_cast<ChatListener&>(controller())
+      .OnNotKept(channel()->name, Json::Write(text), "/games/quorvex/server");
+  driver().Until("InfoPopup", Driver::kPatience);
+  driver().Expect("InfoPopup/headerText", "The disk is full");
+  driver().Expect("InfoPopup/bodyText",
+                  "Your message was not sent: the disk that holds /games/quorvex/server has no "
+                  "room left. Make some room on it, then send it again.");
+  EXPECT_EQ(Find<InputField>("messageInput").text(), "Hold the left lane!");
+  EXPECT_EQ(Kinds(), std::vector{ChatMessageType::SERVICE});
+  Shot("clan_chat_not_kept");
+  driver().Tap("InfoPopup/actionButton");
+  driver().Absent("InfoPopup", Driver::kPatience);
+  driver().Tap("sendButton");
+  Await([&] { return chat().rows().size() == 2u && chat().rows().back()->Id() > 0; });
+  EXPECT_TRUE(Find<InputField>("messageInput").text().empty());
+}
+
 // A peer's message sounds, once for all that came together; the player's own messages and the
 // history, on joining or on coming back to the page, make none.
 TEST_F(ClanChatPageTest, APeersMessagesSoundOnceAndTheHistoryAndOwnOnesNever) {

@@ -1,0 +1,33 @@
+#include "core/disk_full_notice.h"
+
+#include "core/bootstrap_ui/bootstrap_ui.h"
+#include "engine/scene/stage.h"
+#include "engine/storage/disk_room.h"
+#include "engine/time/clock.h"
+#include "ui/framework/localization_text.h"
+
+namespace qx {
+
+void DiskFullNotice::Execute() {
+  DiskRoom& room = Service<DiskRoom>();
+  const DateTime now = Service<Clock>().UtcNow();
+  if (room.isLacking() && (now >= _nextTry || now + kRetryEvery < _nextTry)) {
+    _nextTry = now + kRetryEvery;
+    room.Retry();
+  }
+  // While the server's word of trouble is up, as of its own full disk, this one waits: the room
+  // that the player makes for the server may well be room for these files too.
+  const BootstrapUI* ui = BootstrapUI::FindInstance();
+  if (ui == nullptr || (ui->networkError && ui->networkError->isOpen())) {
+    return;
+  }
+  if (const std::optional<std::string> folder = room.TakeNews()) {
+    Tell("str_disk_full_own_body", *folder);
+  }
+}
+
+void DiskFullNotice::Tell(std::string_view bodyKey, const std::string& folder) {
+  SharedUI().info->Init({}, "str_disk_full_header", Localize(bodyKey, folder), "str_ok");
+}
+
+}  // namespace qx
