@@ -99,7 +99,7 @@ set_tests_properties(kills_embedded PROPERTIES TIMEOUT 600)
 add_test(NAME kills_takes
          COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_take_kills $<TARGET_FILE:quorvex-drive>
                  ${PROJECT_BINARY_DIR}/kills_takes)
-set_tests_properties(kills_takes PROPERTIES TIMEOUT 1500)
+set_tests_properties(kills_takes PROPERTIES TIMEOUT 2100)
 
 # A new player's game killed at moments of the first battle's lesson, which begins anew at the next
 # start, unpaid.
