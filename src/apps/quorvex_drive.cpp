@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "drive/journey.h"
 #include "drive/node_query.h"
 #include "engine/app/heap_pages.h"
+#include "engine/text/text.h"
 #include "launch/command_line.h"
 
 namespace {
@@ -21,6 +23,7 @@ Plays one command a line, from standard input without SCRIPT. See docs/journeys.
   --cheats, --fps    offer the cheat panels; show the frame rate
   --scene KEY        show one template in the place of the game
   --shots DIR        where pictures go (default: the current folder)
+  --hours H          start H hours after the clock's start, as on a later day
 )";
 
 void Print(std::string_view text) {
@@ -49,9 +52,13 @@ bool Run(qx::CommandLine arguments) {
   qx::GameOptions options;
   arguments.TakeGameOptions(options);
   const std::string shotDir = arguments.TakeValue("--shots").value_or(".");
+  const std::optional<std::string> hours = arguments.TakeValue("--hours");
+  const std::optional<float> hoursOn = hours ? qx::Text::ParseFloat(*hours) : 0.0f;
+  qx::Check(hoursOn && *hoursOn >= 0, "--hours wants a number of hours, not {}",
+            hours.value_or(""));
   const std::vector<std::string> scripts = arguments.TakeRest(1);
 
-  qx::Journey journey(options, shotDir, Print);
+  qx::Journey journey(options, shotDir, Print, *hoursOn);
   if (scripts.empty()) {
     return Play(journey, std::cin, "input");
   }

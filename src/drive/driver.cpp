@@ -66,7 +66,8 @@ Rect ScreenBox(const Node& node) {
 
 }  // namespace
 
-Driver::Driver(GameOptions options) : _options(std::move(options)), _random(_options.app.seed) {
+Driver::Driver(GameOptions options, float hoursOn)
+    : _options(std::move(options)), _random(_options.app.seed) {
   if (_options.dataDir.empty()) {
     _options.dataDir = _scratch.path();
   }
@@ -75,7 +76,7 @@ Driver::Driver(GameOptions options) : _options(std::move(options)), _random(_opt
     // The battle's chance is seeded by the clock's millisecond.
     _clock.Advance(TimeSpan::FromMilliseconds(_options.app.seed % 1000));
   }
-  Restart();
+  Restart(hoursOn);
 }
 
 void Driver::Restart(float hoursAway) {

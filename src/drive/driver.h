@@ -26,8 +26,9 @@ class Driver {
   // How long, in seconds of the game, an action or a check waits for its node.
   static constexpr float kPatience = 5;
 
-  // Time passes only as it steps, unless the options name a server list.
-  explicit Driver(GameOptions options);
+  // Time passes only as it steps, unless the options name a server list. With its own local server
+  // the game starts `hoursOn` hours after the clock's start, as on a later day.
+  explicit Driver(GameOptions options, float hoursOn = 0);
 
   Game& game() { return *_game; }
   ManualClock& clock() { return _clock; }

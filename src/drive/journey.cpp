@@ -67,11 +67,11 @@ class Journey::Arguments {
   std::string_view _rest;
 };
 
-Journey::Journey(GameOptions options, std::string shotDir, Printer print)
+Journey::Journey(GameOptions options, std::string shotDir, Printer print, float hoursOn)
     : _shotDir(std::move(shotDir)),
       _print(std::move(print)),
       _sink([this](LogLevel level, std::string_view message) { Note(level, message); }),
-      _driver(std::move(options)) {}
+      _driver(std::move(options), hoursOn) {}
 
 void Journey::Play(std::string_view line) {
   Arguments arguments(line);

@@ -18,7 +18,7 @@ class Journey {
   using Printer = std::function<void(std::string_view)>;
 
   // Pictures go into `shotDir` unless their paths are absolute; `print` gets the output of `tree`.
-  Journey(GameOptions options, std::string shotDir, Printer print);
+  Journey(GameOptions options, std::string shotDir, Printer print, float hoursOn = 0);
 
   Driver& driver() { return _driver; }
 

@@ -355,7 +355,8 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
 // The client marks a paid slot or a free chest slot bought only once the server has paid it, so a
 // client gone before that save shows the slot for sale again in the same roll: while the stored
 // save shows the slot holding the goods unbought in a roll in which it was paid, the server pays
-// it no more, and charges nothing. Once the save shows it bought, the next roll pays again.
+// it no more, and charges nothing, and the save that it hands back shows the slot bought. Once the
+// save shows it bought, the next roll pays again.
 TEST_F(QuestRewardsTest, ASlotPaidInItsRollIsNotPaidAgainWhileTheSaveShowsItUnbought) {
   const Ref<LibCurrency> freeGold = MakeCurrency(GOLD, 100);
   const std::int32_t tower = (*std::ranges::find_if(library->towers, [](const auto& unit) {
@@ -399,14 +400,22 @@ TEST_F(QuestRewardsTest, ASlotPaidInItsRollIsNotPaidAgainWhileTheSaveShowsItUnbo
           someone, {.dataVersion = "1.0.0", .data = MsgPack::Write(SaveData{.shop = Share(shop)})});
     };
     const auto goldNow = [&] { return Load(someone).currency->gold; };
+    // What the client loads of the slot after it was gone.
+    const auto shownBought = [&] {
+      const SaveGetRes loaded = Load(someone);
+      return MsgPack::Read<SaveData>(loaded.data.items())->shop->dailyItems[kind.slot - 1]->buy;
+    };
     save(1, false);
+    EXPECT_FALSE(shownBought());
     EXPECT_TRUE(kind.take(someone));
+    EXPECT_TRUE(shownBought()) << "paid in the roll, though the stored save shows it unbought";
     const auto paid = goldNow();
     EXPECT_FALSE(kind.take(someone)) << "again in the same roll";
     EXPECT_EQ(goldNow(), paid) << "nothing charged or paid";
     // The save of the purchase, then the next roll's.
     save(1, true);
     save(2, false);
+    EXPECT_FALSE(shownBought()) << "the next roll";
     EXPECT_TRUE(kind.take(someone)) << "the next roll";
     EXPECT_FALSE(kind.take(someone)) << "again in the next roll";
   }

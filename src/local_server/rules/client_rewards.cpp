@@ -561,6 +561,30 @@ bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int cou
   });
 }
 
+List<std::uint8_t> RestoredSave(const Call& call, const Account& account) {
+  const Ref<SaveData> save = ReadSave(account.data);
+  if (!save || !save->shop || !call.library.shop) {
+    return account.data;
+  }
+  ShopSaveData& shop = *save->shop;
+  bool marked = false;
+  for (const ShopGoods::Shelf shelf : ShopGoods::kShelves) {
+    const List<Ref<ShopDailyItemSaveData>>& items =
+        shelf == ShopGoods::Shelf::kClan ? shop.clanItems : shop.dailyItems;
+    for (int slot = 1; slot <= std::min(kMostSlots, items.count()); ++slot) {
+      const Ref<ShopDailyItemSaveData>& item = items[slot - 1];
+      if (item && !item->buy && item->product &&
+          !RewardTakes::Left(account,
+                             OnceInRoll(call, account, shelf, slot, RollOf(shop, shelf)))) {
+        item->buy = true;
+        marked = true;
+      }
+    }
+  }
+  // Untouched unless a slot was marked, byte for byte as the client stored it.
+  return marked ? List<std::uint8_t>(MsgPack::Write(*save)) : account.data;
+}
+
 void FollowSave(Account& account, const List<std::uint8_t>& data) {
   const Ref<QuestSaveData> chest = AdsChestOf(ReadSave(data));
   if (!chest || !chest->take) {

@@ -34,6 +34,11 @@ bool TakeSlotPurchase(const Call& call, Account& account, const std::vector<Shop
 // them.
 bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count);
 
+// The save that the account hands back to its client: the stored one, with each slot of the daily
+// or the clan shop that it shows unbought marked bought when the slot has been paid in the roll
+// that the save names, as for a client gone after the server paid it but before it saved it bought.
+List<std::uint8_t> RestoredSave(const Call& call, const Account& account);
+
 // Before the account stores `data` as its save: counts an ads chest that the save shows taken
 // anew, which the ads chest's takes may then pay once.
 void FollowSave(Account& account, const List<std::uint8_t>& data);

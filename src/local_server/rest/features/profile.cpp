@@ -28,7 +28,9 @@ ChangeNameRes ChangeName(Call&, Account& account, const ChangeNameReq& request) 
 SaveGetRes GetSave(Call& call, Account& account, const SaveGetReq&) {
   OfferSlots::FollowClientRank(account, account.pvp->rank);
   OfferSlots::FollowHoliday(call, account);
-  return account;
+  SaveGetRes save = account;
+  save.data = ClientRewards::RestoredSave(call, account);
+  return save;
 }
 
 CommandRes SetSave(Call& call, Account& account, const SaveSetDataReq& request) {
