@@ -79,6 +79,8 @@ void PvpRankTowersBubble::Init(int rank, const RectTransform& rect) {
   PopupController::Init(Contexts::sharedInstance());
   Contexts& shared = contexts();
   window->node().SetLocalScale(1);
+  // The body takes its contents' width again, also when no bubble follows.
+  _bubbleTransform->SetFit(Axis::X, true);
   _towersRect->node().DestroyChildren();
   const std::vector<int> towers = TowersOfRank(*LibraryOf(shared).globals, rank);
   if (rank == 1 || towers.empty()) {
@@ -105,7 +107,6 @@ void PvpRankTowersBubble::PointAt(const Rect& icon) {
   const Rect room = windowTransform().screenRect();
   _currSize = std::min(_defaultSize, windowTransform().width());
   body.SetPivot({0.5f, 0});
-  body.SetFit(Axis::X, true);
   body.RebuildLayout();
   const Vec2 center = icon.center();
   float x = room.center().x;
