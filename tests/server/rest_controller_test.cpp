@@ -1,3 +1,4 @@
+#include "core/disk_full_notice.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_records.h"
 #include "data/meta/lib_servers.h"
@@ -23,6 +24,8 @@
 #include "engine/net/http_client.h"
 #include "engine/serial/json.h"
 #include "engine/serial/msgpack.h"
+#include "engine/storage/disk_room.h"
+#include "engine/storage/path_error.h"
 #include "platform/local/journal.h"
 #include "platform/publisher/pvantor.h"
 #include "profile/profile_extension.h"
@@ -344,6 +347,42 @@ TEST_F(RestTest, AFullDiskIsToldWithTheFolderThatNeedsRoom) {
                   "*this could not be done: the disk that holds the server's*");
   Answer("networkError", kDiskFull);
   driver().Absent("networkError", 0);
+}
+
+// The game's own files that find the disk full are told once, but not over the server's word of
+// trouble: the room made for the server may be room for them too. They are written once there is
+// room, and a second fill of the disk is told again.
+TEST_F(RestTest, TheGamesOwnFullDiskWaitsBehindTheServersWordAndIsToldOnceEachFill) {
+  Boot();
+  DiskRoom& room = Service<DiskRoom>();
+  bool full = true;
+  int written = 0;
+  const auto lacking = [&] {
+    room.Lacking(DiskFullError("/games/quorvex", "full"), "test file", [&] {
+      if (full) {
+        throw DiskFullError("/games/quorvex", "Cannot write: No space left on device");
+      }
+      ++written;
+    });
+  };
+  proxy.Spoil(kChangeGold, {.status = 500, .json = R"({"status":1})"});
+  PayGold();
+  driver().Until("networkError", 30);
+  lacking();
+  driver().Wait(3);
+  driver().Absent("info", 0);
+  Answer("networkError", kServerError);
+  driver().Absent("networkError", 0);
+  Answer("info", kDiskFull);
+  driver().Wait(3);
+  driver().Absent("info", 0);  // once while the disk stays full
+
+  full = false;
+  driver().Wait(DiskFullNotice::kRetryEvery.totalSeconds() + 1);
+  EXPECT_EQ(written, 1);
+  full = true;
+  lacking();
+  Answer("info", kDiskFull);
 }
 
 TEST_F(RestTest, AWrongSessionStaysOnScreenAndEndsThePushChannel) {
