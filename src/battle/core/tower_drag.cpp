@@ -12,8 +12,10 @@ namespace {
 constexpr float kDraggedScale = 1.3f;
 constexpr float kDroppedScale = 0.5f;
 
+// None once the tower is destroyed, also while a client keeps it for the held events of its step.
 GameEntity* DraggedTower(const Contexts& contexts) {
-  return Rules::FindById(contexts, contexts.game.towerDraged().value);
+  GameEntity* tower = Rules::FindById(contexts, contexts.game.towerDraged().value);
+  return tower && !tower->isDestroyed() ? tower : nullptr;
 }
 
 Vec2 HomeOf(const Contexts& contexts, const GameEntity& tower) {

@@ -257,6 +257,30 @@ TEST_F(Towers, ADragMarksItsTargetsAndAsksTheServer) {
   EXPECT_EQ(twin.mergeState().value, MergeState::NONE);
 }
 
+// A tower destroyed while it is dragged is dragged no more, also while a client keeps it for the
+// held events of its step: the marks go, and its drop asks the server nothing.
+TEST_F(Towers, ADragWhoseTowerIsDestroyedEndsAndAsksNothing) {
+  StartAsClient();
+  GameEntity& dragged = Put(1, {2, 1});
+  const GameEntity& twin = Put(1, {3, 1});
+  DnDController pointer(contexts, [](Vec2 point) { return point; });
+  Feature systems;
+  systems.Add<TowerDragSystem>(contexts);
+  systems.Add<DnDSystem>(contexts);
+  pointer.OnPointerDown({0, -3});
+  Run(systems, 0);
+  ASSERT_EQ(twin.mergeState().value, MergeState::ACTIVE);
+
+  dragged.SetDestroyed(true);
+  pointer.OnDrag({1, -3});
+  Run(systems, 0);
+  EXPECT_FALSE(contexts.game.hasTowerDraged());
+  EXPECT_EQ(twin.mergeState().value, MergeState::NONE);
+  pointer.OnPointerUp();
+  Run(systems, 0);
+  EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(Towers, TheBotBuildsMergesAndGradesOnBothSides) {
   for (std::uint16_t id = 1; id <= 5; ++id) {
     library->bot->unitePriorityList.push_back(Share(LibBotTower{.id = id}));
