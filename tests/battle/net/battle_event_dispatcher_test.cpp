@@ -595,7 +595,6 @@ TEST_F(BattleEventDispatcherTest, OnlyACronosTowersMoveIntoTheAbsorbedCellFollow
   EXPECT_EQ(cronos.fieldPosition().value, (Vec2Int{4, 1}));
 }
 
-// A READY that comes before the frame's point lets no held announcement stop the battle after it.
 // A shot brings a monster to 0 in the master's step before the last, the last counts its kill,
 // and the end follows at once. A client that trails plays both steps, and counts the kill, before
 // it takes the end; one that has caught up takes it at once.
@@ -710,6 +709,7 @@ TEST_F(BattleEventDispatcherTest, AHeldEventFindsTheTowerThatAMergeOfItsStepReti
   EXPECT_TRUE(Rules::FindByNid(contexts, kMerged));
 }
 
+// A READY that comes before the frame's point lets no held announcement stop the battle after it.
 TEST_F(BattleEventDispatcherTest, AnAnnouncementComesBeforeTheReadyThatFollowsIt) {
   Receive({ToPacket(NextBossData{kBoss, true})});
   Receive({ToPacket(NBattleCommandData{NBattleCommand::READY})});
