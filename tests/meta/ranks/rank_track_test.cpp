@@ -6,6 +6,7 @@
 #include "data/battle/lib_modes.h"
 #include "data/battle/lib_tower.h"
 #include "data/meta/lib_currency.h"
+#include "data/player/tower_profile.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -338,21 +339,57 @@ TEST_F(RankTrackTest, ARankIconShowsTheTowersThatItsRankUnlocksInTheirOrder) {
   EXPECT_NEAR(Find<RectTransform>("bubbleArrowTransform").screenRect().center().x,
               icon.screenRect().center().x, 1);
 
-  // A text stands for the rank of its hash.
+  // Rank 1 shows nothing, and the towers of the last opening go all the same.
   bubble.OnClose();
   driver().Wait(0.5f);
-  LibraryOf(contexts())
-      .globals->towerUnlocks.push_back(Share(
-          LibTowerUnlock{.id = static_cast<std::uint16_t>(towers[1]), .rank = StringHash("rank")}));
+  bubble.Init(1, icon);
+  driver().Step();
+  EXPECT_FALSE(bubble.isOpen());
+  EXPECT_TRUE(driver().FindAll("RankTower").empty());
+
+  // A text stands for the rank of its hash. A tower that the player lacks opens its library view.
+  auto& unlocks = LibraryOf(contexts()).globals->towerUnlocks;
+  const auto unlockAt = [&](std::string_view rankText, int tower) {
+    unlocks.push_back(Share(
+        LibTowerUnlock{.id = static_cast<std::uint16_t>(tower), .rank = StringHash(rankText)}));
+  };
+  unlockAt("rank", towers[1]);
   bubble.Init("rank", icon);
   driver().Wait(0.5f);
   ASSERT_TRUE(bubble.isOpen());
   ASSERT_EQ(driver().FindAll("RankTower/myImage").size(), 1u);
   EXPECT_EQ(Find<Image>("RankTower/myImage").sprite(),
             SpritesAsset::GetSprite(LibraryOf(contexts()).GetTower(towers[1])->icon));
-
   driver().Tap("RankTower");
-  driver().Until("TowerInfoPopup", 5);
+  driver().Until("TowerInfoPopup/lockedTowerItem", 5);
+  driver().Absent("TowerInfoPopup/unlockedTowerItem", 0);
+  driver().Back();
+  driver().Absent("TowerInfoPopup", 5);
+
+  // One that the player owns opens the player's own, without its buttons.
+  const int owned = contexts().profile.towers().towers[0]->lib->id;
+  unlockAt("owned", owned);
+  bubble.Init("owned", icon);
+  driver().Wait(0.5f);
+  driver().Tap("RankTower");
+  driver().Until("TowerInfoPopup/unlockedTowerItem", 5);
+  driver().Absent("TowerInfoPopup/lockedTowerItem", 0);
+  driver().Absent("TowerInfoPopup/buttons", 0);
+  driver().Back();
+  driver().Absent("TowerInfoPopup", 5);
+
+  // Wider than the window allows, the bubble is cut to it and centred on it.
+  for (const Ref<LibTower>& tower : LibraryOf(contexts()).towers) {
+    unlockAt("wide", tower->id);
+  }
+  bubble.Init("wide", icon);
+  driver().Wait(1.5f);
+  const Rect window = bubble.window->node().Require<RectTransform>().screenRect();
+  const Rect wide = Find<RectTransform>("PvpRankTowersBubble/bubbleTransform").screenRect();
+  EXPECT_NEAR(wide.width, window.width, 1);
+  EXPECT_NEAR(wide.center().x, window.center().x, 1);
+  EXPECT_NEAR(Find<RectTransform>("bubbleArrowTransform").screenRect().center().x,
+              icon.screenRect().center().x, 1);
 }
 
 TEST_F(RankTrackTest, TheCoopChestShowsTheKeysOwnedAndOpensForThem) {
