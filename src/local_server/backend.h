@@ -1,6 +1,7 @@
 // What all the services of one local server share, for as long as it runs.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct Backend {
   RateBound accountOpenings;
   // Committed, for the chat service to take.
   std::vector<ChatNotice> chatNotices;
+  // The battles whose results found the disk full, by id, with the folder that needs room: their
+  // players are told so while the results wait to be settled.
+  std::map<std::string, std::string> resultsAwaitingRoom;
 };
 
 }  // namespace qx::local

@@ -640,7 +640,17 @@ class BattleRoom final : public RoomLogic {
     const bool awaitsItsPlayer =
         isLesson() && _creator.phase == Phase::Absent && !_creator.isUnpaid;
     if (!_isSettled && !awaitsItsPlayer && _settleWait <= 0) {
-      _isSettled = GuardedWrite("battle result", [this] { Settle(); });
+      _isSettled = GuardedWrite("battle result", [this] {
+        try {
+          Settle();
+        } catch (const DiskFullError& error) {
+          _backend.resultsAwaitingRoom[_battleId] = error.folder;
+          throw;
+        }
+      });
+      if (_isSettled) {
+        _backend.resultsAwaitingRoom.erase(_battleId);
+      }
       _settleWait = kSettleRetrySeconds;
     }
   }

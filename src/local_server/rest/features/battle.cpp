@@ -5,6 +5,8 @@
 #include "data/rest/leagues.h"
 #include "data/rest/pvp.h"
 #include "engine/base/log.h"
+#include "engine/storage/path_error.h"
+#include "local_server/backend.h"
 #include "local_server/battle/battle_results.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
@@ -35,6 +37,11 @@ template <class Endpoint, BattleType kType>
 typename Endpoint::Response GetResult(Call& call, Account& account,
                                       const typename Endpoint::Request& request) {
   const std::optional<std::string> stored = BattleResults::Find(call, kType, request.battleId);
+  // A result that found the disk full is settled once there is room; its player hears where.
+  if (const auto waiting = call.backend.resultsAwaitingRoom.find(request.battleId);
+      !stored && waiting != call.backend.resultsAwaitingRoom.end()) {
+    throw DiskFullError(waiting->second, "the battle's result waits for room on the disk");
+  }
   Require(stored.has_value());
   typename Endpoint::Response result = *Json::Read<typename Endpoint::Response>(*stored);
   if (const std::optional<std::int32_t> rank = ToldRank(result, account.userId())) {
