@@ -97,13 +97,13 @@ add_test(NAME kills_embedded
                  ${PROJECT_BINARY_DIR}/kills_embedded)
 set_tests_properties(kills_embedded PROPERTIES TIMEOUT 600)
 
-# The game with its server inside it killed at frames of each kind of take that the client decides
-# or marks, which pays once, at the next start at the latest, also when that start comes on the
-# next day.
+# The game with its server inside it killed at frames of each kind of take, those that the client
+# decides or marks and those that the server keeps, which pays once, at the next start at the
+# latest, also when that start comes on the next day.
 add_test(NAME kills_takes
          COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_take_kills $<TARGET_FILE:quorvex-drive>
                  ${PROJECT_BINARY_DIR}/kills_takes)
-set_tests_properties(kills_takes PROPERTIES TIMEOUT 2100)
+set_tests_properties(kills_takes PROPERTIES TIMEOUT 2400)
 
 # A new player's game killed at moments of the first battle's lesson, which begins anew at the next
 # start, unpaid.
