@@ -12,7 +12,8 @@ struct LibShopCrystal;
 namespace ShopExtension {
 
 // Asks the server for the bonus, unless the player has it. Called after every real-money
-// purchase that succeeded, and after every clan premium purchase.
+// purchase that succeeded, after every clan premium purchase, and at the main menu's start after
+// a purchase whose bonus is still open.
 void CheckFirstBuyBonus(Contexts& contexts);
 // Whether the bonus is still to be earned: the game has one and the player has not received it.
 // The shop's block and the battle tab's button show while this holds.

@@ -34,6 +34,10 @@ void RecordPurchased(ProfileContext& profile, int offerId);
 void TakeAwards(Contexts& contexts, int offerId, Handle<ChestOpenInfoPopup> display,
                 BurstSource source, Action done = {});
 
+// At the main menu's start: takes the awards of an offer whose purchase a game that ended before
+// they came left out, when the server has credited it, and records it bought.
+void TakeAwardsLeft(Contexts& contexts, Handle<ChestOpenInfoPopup> display);
+
 // Sells the offer through the store, when there is one (previews have none), and takes its awards
 // once the store has taken the money, even when the seller is gone by then. `paid` runs after a
 // purchase only while the seller whose life it is still lives.

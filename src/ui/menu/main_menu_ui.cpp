@@ -14,6 +14,8 @@
 #include "engine/ui/toggle.h"
 #include "meta/rewards/chest_info_popup.h"
 #include "meta/rewards/rewards_take_popup.h"
+#include "meta/shop/first_buy_bonus.h"
+#include "meta/shop/offer_purchase.h"
 #include "meta/shop/shop_extension.h"
 #include "meta/shop/shop_menu_ui.h"
 #include "meta/shop/special_offer_popup.h"
@@ -110,6 +112,13 @@ void MainMenuUI::OnCreate() {
   ChooseFirstTab();
   RefreshBadge(BadgeRefreshType::ALL);
   SoundManager::Instance().PlayMusic(_music);
+  OfferPurchase::TakeAwardsLeft(*_contexts, {});
+  // A purchase asks for the first-buy bonus only once its own chests are opened, so a game closed
+  // or killed meanwhile asks for it here.
+  if (profile.hasPurchaseCount() && profile.purchaseCount().value > 0 &&
+      ShopExtension::IsFirstBuyBonusOpen(*_contexts)) {
+    ShopExtension::CheckFirstBuyBonus(*_contexts);
+  }
   OfferSupportChest();
   if (!global.hasLastBattleType() && profile.tutorial().pvpBattleNum >= kTutorialPvpBattles) {
     ShowNews();
