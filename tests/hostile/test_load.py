@@ -298,15 +298,23 @@ class Load(unittest.TestCase):
         self.assertGreater(len(opened), 4 * WAITING_PER_ADDRESS)
         self.assertTrue(all(answer.ok for answer in answers), answers)
 
-    def test_a_flood_of_rooms_pings_slows_no_player(self):
+    def test_a_flood_of_short_frames_before_any_hello_slows_no_player(self):
+        # Each service that keeps a connection meets the same flood: tiny frames before any hello,
+        # as fast as the socket takes them, never reading an answer, on connections made anew
+        # whenever they are hung up on. The push channel once parsed every frame that one read
+        # had brought in after the first bad one had closed the connection, and the chat decoded
+        # them all before it looked at the first.
         player = self.server.player()
-        endpoint = channels.endpoints(self.server)["rooms"]
+        for name in ("rooms", "chat", "push"):
+            with self.subTest(name):
+                self.flood_beside(player, name)
+
+    def flood_beside(self, player, name):
+        endpoint = channels.endpoints(self.server)[name]
         stop = threading.Event()
         sent = []
 
         def flood():
-            # Pings before any hello, as fast as the socket takes them, never reading an echo; a
-            # connection that is hung up on is made anew at once.
             while not stop.is_set():
                 try:
                     with socket.create_connection(endpoint, timeout=1) as link:
@@ -340,12 +348,18 @@ class Load(unittest.TestCase):
         stop.set()
         for flooder in flooders:
             flooder.join(10)
+        # Once the flood has stopped the server answers at once: nothing of it is still queued.
+        started = time.monotonic()
+        self.assertTrue(player.call("/currency/get").ok)
+        after = time.monotonic() - started
         median, slowest = statistics.median(times), max(times)
-        print(f"beside {PING_FLOODERS} ping floods ({sum(sent) >> 20} MiB sent): {len(times)} "
-              f"REST answers, median {median:.3f} s, slowest {slowest:.3f} s; rooms lobby in "
-              f"{max(lobby):.3f} s at most; server memory {grown:+d} KiB", file=sys.stderr)
+        print(f"beside {PING_FLOODERS} floods of {name} ({sum(sent) >> 20} MiB sent): "
+              f"{len(times)} REST answers, median {median:.3f} s, slowest {slowest:.3f} s, "
+              f"{after:.3f} s after; rooms lobby in {max(lobby):.3f} s at most; server memory "
+              f"{grown:+d} KiB", file=sys.stderr)
         self.assertLess(median, HONEST_MEDIAN_SECONDS)
         self.assertLess(slowest, HONEST_SLOWEST_SECONDS)
+        self.assertLess(after, HONEST_SLOWEST_SECONDS)
         self.assertLess(grown, FLOOD_MEMORY_KIB)
 
     def test_a_program_opens_only_the_machines_share_of_accounts_and_its_players_play_on(self):

@@ -10,10 +10,21 @@ void ChatLink::SendFrame(ChatProtocol::Kind kind, Bytes record) {
   _connection->Send(WriteFrame(record));
 }
 
-std::vector<ChatWireMessage> ChatLink::Poll() {
+void ChatLink::SetLargestFrame(std::int32_t bytes) {
+  constexpr std::size_t kFramesPerPoll = 8;
+  _reader.SetMaxLength(bytes);
+  _mostPerPoll = std::min(TcpConnection::kMostBytesPerPoll,
+                          kFramesPerPoll * (static_cast<std::size_t>(bytes) + Frame::HEADER_SIZE));
+}
+
+std::vector<ChatWireMessage> ChatLink::Poll(std::size_t most) {
   std::vector<ChatWireMessage> messages;
-  _reader.Append(_connection->Poll());
-  while (const auto frame = _reader.Next()) {
+  _reader.Append(_connection->Poll(_mostPerPoll));
+  while (messages.size() < most) {
+    const auto frame = _reader.Next();
+    if (!frame) {
+      break;
+    }
     if (frame->kind != Frame::Kind::Body) {
       Close();
       break;

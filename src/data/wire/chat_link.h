@@ -28,11 +28,13 @@ class ChatLink {
     SendFrame(Record::kKind, MsgPack::Write(record));
   }
 
-  // The messages that have arrived. Closes the link on a bad frame.
-  std::vector<ChatWireMessage> Poll();
+  // The messages that have arrived, at most `most` of them, the others waiting for the next
+  // call. Closes the link on a bad frame.
+  std::vector<ChatWireMessage> Poll(std::size_t most = SIZE_MAX);
 
-  // Until a peer has said who it is, the service keeps little of what it sends.
-  void SetLargestFrame(std::int32_t bytes) { _reader.SetMaxLength(bytes); }
+  // Until a peer has said who it is, the service keeps little of what it sends; and a poll reads
+  // only a few such frames, so that a flood is not read further than its first.
+  void SetLargestFrame(std::int32_t bytes);
 
   // Whether the peer has begun a frame that has not come whole.
   bool isMidFrame() const { return _reader.isMidFrame(); }
@@ -46,6 +48,7 @@ class ChatLink {
 
   std::unique_ptr<TcpConnection> _connection;
   FrameReader _reader;
+  std::size_t _mostPerPoll = TcpConnection::kMostBytesPerPoll;
 };
 
 }  // namespace qx

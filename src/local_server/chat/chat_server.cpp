@@ -87,8 +87,17 @@ void ChatServer::Poll() {
 
 void ChatServer::Serve(Peer& peer) {
   try {
-    for (const ChatWireMessage& message : peer.link.Poll()) {
-      Receive(peer, message);
+    // Until its hello a frame at a time, so that a flood of frames before it is never decoded
+    // past its first.
+    while (!peer.link.isClosed()) {
+      const bool greeted = !peer.userId.isNull();
+      const std::vector<ChatWireMessage> messages = peer.link.Poll(greeted ? SIZE_MAX : 1);
+      for (const ChatWireMessage& message : messages) {
+        Receive(peer, message);
+      }
+      if (greeted || messages.empty()) {
+        break;
+      }
     }
   } catch (const std::exception& error) {
     Log::Warning("The chat service drops a connection: {}", error.what());

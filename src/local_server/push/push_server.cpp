@@ -128,8 +128,14 @@ void PushServer::Poll() {
                       .silence = Silence(_clock)});
   }
   for (Peer& peer : _peers) {
-    peer.reader.Append(peer.connection->Poll());
-    while (const auto frame = peer.reader.Next()) {
+    // A poll reads only a few of the largest frames that a peer may send, and a frame that closes
+    // the connection ends its reading, so that a flood costs no more than its first frames.
+    peer.reader.Append(peer.connection->Poll(kMostBytesPerPoll));
+    while (!peer.connection->isClosed()) {
+      const auto frame = peer.reader.Next();
+      if (!frame) {
+        break;
+      }
       if (frame->kind == Frame::Kind::Body) {
         Receive(peer, frame->body);
       } else if (frame->kind == Frame::Kind::TooLarge) {

@@ -55,6 +55,8 @@ class PushServer {
 
  private:
   static constexpr std::int32_t kLargestPacket = 4096;
+  // What one poll reads of a connection: a few of its largest packets.
+  static constexpr std::size_t kMostBytesPerPoll = 8 * (kLargestPacket + Frame::HEADER_SIZE);
   // What an unproven connection may have waiting: the pushes of a busy half minute.
   static constexpr std::size_t kMostHeldBytes = 64 * 1024;
 
