@@ -176,7 +176,7 @@ TEST_F(DamagedDatabaseTest, ADamagedFileIsRefusedAndLeftAsItIs) {
 // A server's file and its journal as a kill of the game leaves them, taken while the connection
 // that wrote them is still open: several commits; then a checkpoint, after which the journal starts
 // again from its beginning with new salts, and its next commits leave frames of the older salts
-// behind them.
+// behind them; then a large transaction, not yet committed.
 class DatabaseJournalTest : public testing::Test {
  protected:
   // The contents of the file and its journal files, by suffix, or none where there is none.
@@ -293,7 +293,7 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
                          commits["-wal"]->substr(frame(4) + 24, kPageBytes));
        },
        6},
-      {"a large transaction cut short", spilt, [](std::string&) {}, 7},
+      {"a large transaction before its commit", spilt, [](std::string&) {}, 7},
       {"a header cut short", reset, [](std::string& journal) { journal.resize(kHeaderBytes - 1); },
        5},
       {"garbage over the header", commits,
@@ -304,7 +304,7 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
       {"a zeroed frame with later ones", commits,
        [&](std::string& journal) { journal.replace(frame(7), kFrameBytes, kFrameBytes, '\0'); }, 0,
        "-wal"},
-      {"a spoilt page with later frames", commits,
+      {"a spoilt page before a commit", commits,
        [&](std::string& journal) { journal[frame(12) + 100] ^= 1; }, 0, "-wal"},
       {"the new salts' zeroed first frame", reset,
        [&](std::string& journal) { journal.replace(frame(1), kFrameBytes, kFrameBytes, '\0'); }, 0,
