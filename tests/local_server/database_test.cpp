@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include "engine/storage/files.h"
 #include "engine/storage/path_error.h"
@@ -168,6 +170,187 @@ TEST_F(DamagedDatabaseTest, ADamagedFileIsRefusedAndLeftAsItIs) {
       EXPECT_EQ(error.kind, PathError::Kind::File) << damage.name;
     }
     EXPECT_EQ(Snapshot(), before) << damage.name;
+  }
+}
+
+// A server's file and its journal as a kill of the game leaves them, taken while the connection
+// that wrote them is still open: several commits; then a checkpoint, after which the journal starts
+// again from its beginning with new salts, and its next commits leave frames of the older salts
+// behind them; then a large transaction, not yet committed.
+class DatabaseJournalTest : public testing::Test {
+ protected:
+  // The contents of the file and its journal files, by suffix, or none where there is none.
+  using Journal = std::map<std::string, std::optional<std::string>>;
+  static constexpr std::size_t kPageBytes = 4096;
+  static constexpr std::size_t kHeaderBytes = 32;
+  static constexpr std::size_t kFrameBytes = 24 + kPageBytes;
+
+  DatabaseJournalTest() {
+    writer.Run("CREATE TABLE accounts (user_id TEXT PRIMARY KEY, state TEXT NOT NULL)");
+    for (int account = 1; account <= 5; ++account) {
+      Add(account);
+    }
+    commits = Taken(written);
+    writer.Run("PRAGMA wal_checkpoint");
+    Add(6);
+    Add(7);
+    reset = Taken(written);
+    // A transaction larger than the cache writes its pages into the journal before it commits, and
+    // again in place as it changes them, with checksums that are summed anew only at its commit.
+    writer.Run("PRAGMA cache_size = 10");
+    writer.Run("BEGIN");
+    for (int account = 8; account < 400; ++account) {
+      Add(account, std::string(300, 'a'));
+    }
+    writer.Run("UPDATE accounts SET state = '{}'");
+    spilt = Taken(written);
+    writer.Run("ROLLBACK");
+    std::filesystem::create_directory(folder.path() + "/copy");
+  }
+
+  void Add(int account, const std::string& name = "") {
+    writer.Run("INSERT INTO accounts (user_id, state) VALUES (?, ?)",
+               {fmt::format("u{}", account), fmt::format("{{\"name\": \"{}\"}}", name)});
+  }
+
+  static Journal Taken(const std::string& path) {
+    Journal files;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      files[suffix] = Files::TryRead(path + suffix);
+    }
+    return files;
+  }
+
+  // The journal of a database of pages of 1 KB, still open.
+  std::string SmallPagesJournal() const {
+    const std::string path = folder.path() + "/small.sqlite";
+    sqlite3* opened = nullptr;
+    sqlite3_open(path.c_str(), &opened);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(opened, sqlite3_close);
+    EXPECT_EQ(sqlite3_exec(opened,
+                           "PRAGMA page_size = 1024; PRAGMA journal_mode = WAL;"
+                           "CREATE TABLE accounts (user_id TEXT PRIMARY KEY, state TEXT NOT NULL);"
+                           "INSERT INTO accounts VALUES ('u1', '{}')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    return *Files::TryRead(path + "-wal");
+  }
+
+  // How many accounts the file holds, or what keeps them from being counted.
+  static std::string Accounts(Database& database) {
+    try {
+      return database.Value("SELECT count(*) FROM accounts").value_or("none");
+    } catch (const Error& error) {
+      return error.what();
+    }
+  }
+
+  // Each file of the copy's folder, by name: its bytes, or a mark for a folder.
+  std::map<std::string, std::string> Found() const {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "/copy")) {
+      found[entry.path().filename().string()] =
+          entry.is_directory() ? std::string("(folder)") : *Files::TryRead(entry.path().string());
+    }
+    return found;
+  }
+
+  TemporaryFolder folder;
+  const std::string written = folder.path() + "/written.sqlite";
+  const std::string copied = folder.path() + "/copy/server.sqlite";
+  Database writer{written};
+  Journal commits;
+  Journal reset;
+  Journal spilt;
+};
+
+// A journal that SQLite would play only in part, skipping what it holds after a damaged header or
+// frame, is refused before anything is written: nothing is lost, and the player is shown the
+// journal. What a crash leaves, however SQLite wrote it, opens with every commit that it holds.
+TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrashLeavesOpens) {
+  ASSERT_EQ(commits["-wal"]->size(), kHeaderBytes + 13 * kFrameBytes);
+  // The new salts' four frames lie over the older salts' first four.
+  ASSERT_EQ(reset["-wal"]->size(), commits["-wal"]->size());
+  ASSERT_NE(reset["-wal"]->substr(0, kHeaderBytes), commits["-wal"]->substr(0, kHeaderBytes));
+  const auto frame = [](std::size_t index) { return kHeaderBytes + (index - 1) * kFrameBytes; };
+  const std::string smallPages = SmallPagesJournal();
+  const struct {
+    const char* name;
+    const Journal& from;
+    std::function<void(std::string& journal)> change;
+    // Opened, the accounts that it holds; refused, the file that it names.
+    int accounts;
+    const char* refused = nullptr;
+    const char* folderFor = nullptr;
+  } cases[] = {
+      {"several commits", commits, [](std::string&) {}, 5},
+      {"a last frame cut short", commits,
+       [](std::string& journal) { journal.resize(journal.size() - kPageBytes / 2); }, 4},
+      {"frames of older salts behind", reset, [](std::string&) {}, 7},
+      {"a last frame torn over an older one", reset,
+       [&](std::string& journal) {
+         journal.replace(frame(4) + 24, kPageBytes,
+                         commits["-wal"]->substr(frame(4) + 24, kPageBytes));
+       },
+       6},
+      {"a large transaction before its commit", spilt, [](std::string&) {}, 7},
+      {"a header cut short", reset, [](std::string& journal) { journal.resize(kHeaderBytes - 1); },
+       5},
+      {"garbage over the header", commits,
+       [](std::string& journal) { journal.replace(0, 100, 100, 'Z'); }, 0, "-wal"},
+      {"a zeroed header", commits,
+       [](std::string& journal) { journal.replace(0, kHeaderBytes, kHeaderBytes, '\0'); }, 0,
+       "-wal"},
+      {"a zeroed frame with later ones", commits,
+       [&](std::string& journal) { journal.replace(frame(7), kFrameBytes, kFrameBytes, '\0'); }, 0,
+       "-wal"},
+      {"a spoilt page before a commit", commits,
+       [&](std::string& journal) { journal[frame(12) + 100] ^= 1; }, 0, "-wal"},
+      {"the new salts' zeroed first frame", reset,
+       [&](std::string& journal) { journal.replace(frame(1), kFrameBytes, kFrameBytes, '\0'); }, 0,
+       "-wal"},
+      {"the journal of pages of another size", commits,
+       [&](std::string& journal) { journal = smallPages; }, 0, "-wal"},
+      {"a folder for the journal", commits, [](std::string&) {}, 0, "-wal", "-wal"},
+      {"a folder for its index", commits, [](std::string&) {}, 0, "-shm", "-shm"},
+  };
+  for (const auto& test : cases) {
+    std::filesystem::remove_all(folder.path() + "/copy");
+    std::filesystem::create_directory(folder.path() + "/copy");
+    for (const auto& [suffix, bytes] : test.from) {
+      std::string content = *bytes;
+      if (suffix == "-wal") {
+        test.change(content);
+      }
+      if (test.folderFor && suffix == test.folderFor) {
+        std::filesystem::create_directory(copied + suffix);
+      } else {
+        Files::Write(copied + suffix, content);
+      }
+    }
+    const auto before = Found();
+    try {
+      Database database(copied);
+      EXPECT_EQ(test.refused, nullptr) << test.name << " opened";
+      EXPECT_EQ(Accounts(database), std::to_string(test.accounts)) << test.name;
+    } catch (const PathError& error) {
+      EXPECT_NE(test.refused, nullptr) << test.name << ": " << error.what();
+      EXPECT_EQ(error.path, copied + (test.refused ? test.refused : "")) << test.name;
+      EXPECT_EQ(error.kind, PathError::Kind::File) << test.name;
+      EXPECT_EQ(Found(), before) << test.name;
+    }
+  }
+
+  // Nor does a journal that is empty or missing keep the file from opening with what it holds.
+  for (const bool empty : {true, false}) {
+    std::filesystem::remove_all(folder.path() + "/copy");
+    std::filesystem::create_directory(folder.path() + "/copy");
+    Files::Write(copied, *reset[""]);
+    if (empty) {
+      Files::Write(copied + "-wal", "");
+    }
+    Database database(copied);
+    EXPECT_EQ(Accounts(database), "5") << empty;
   }
 }
 

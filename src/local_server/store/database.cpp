@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include <sqlite3.h>
@@ -129,6 +130,136 @@ std::string FolderOf(const std::string& path) {
 // The journal files that SQLite keeps beside a database in WAL mode.
 constexpr std::array kJournalSuffixes{"-wal", "-shm"};
 
+// Each journal file is a file: a folder in its place would have SQLite open the database and fail
+// at its first write, with the database's name.
+void CheckJournalFiles(const std::string& path) {
+  for (const char* suffix : kJournalSuffixes) {
+    const std::string journal = path + suffix;
+    std::error_code missing;
+    const auto status = std::filesystem::status(journal, missing);
+    if (missing || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+      continue;
+    }
+    throw PathError(PathError::Kind::File, journal,
+                    fmt::format("{}: {}", journal,
+                                std::filesystem::is_directory(status) ? std::strerror(EISDIR)
+                                                                      : "not a regular file"));
+  }
+}
+
+// The journal (`-wal`) as SQLite writes it: a header, then frames of a header and one page each.
+// Numbers are big-endian; a checksum reads its words in the order that the magic's low bit names.
+constexpr std::size_t kJournalHeaderBytes = 32;
+constexpr std::size_t kFrameHeaderBytes = 24;
+constexpr std::uint32_t kJournalMagic = 0x377f0682;
+constexpr std::uint32_t kJournalVersion = 3007000;
+constexpr std::uint32_t kSmallestPage = 512;
+constexpr std::uint32_t kLargestPage = 65536;
+
+std::uint32_t BigEndian(const unsigned char* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+         std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+std::uint32_t LittleEndian(const unsigned char* bytes) {
+  return std::uint32_t{bytes[3]} << 24 | std::uint32_t{bytes[2]} << 16 |
+         std::uint32_t{bytes[1]} << 8 | bytes[0];
+}
+
+using Checksum = std::array<std::uint32_t, 2>;
+
+// The checksum of `bytes` (a multiple of 8 of them), going on from `sum`.
+Checksum Summed(Checksum sum, std::string_view bytes, bool bigEndian) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto word = [&](std::size_t at) {
+    return bigEndian ? BigEndian(data + at) : LittleEndian(data + at);
+  };
+  for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+    sum[0] += word(at) + sum[1];
+    sum[1] += word(at + 4) + sum[0];
+  }
+  return sum;
+}
+
+// The number at `at` of a header.
+std::uint32_t NumberAt(std::string_view header, std::size_t at) {
+  return BigEndian(reinterpret_cast<const unsigned char*>(header.data()) + at);
+}
+
+Checksum StoredChecksum(std::string_view header, std::size_t at) {
+  return {NumberAt(header, at), NumberAt(header, at + 4)};
+}
+
+// The size of the pages that the header of the database names, or none when it holds none.
+std::optional<std::uint32_t> PageBytesOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::array<unsigned char, 18> header{};
+  file.read(reinterpret_cast<char*>(header.data()), header.size());
+  constexpr std::string_view kFormat("SQLite format 3\0", 16);
+  if (file.gcount() != static_cast<std::streamsize>(header.size()) ||
+      std::string_view(reinterpret_cast<const char*>(header.data()), kFormat.size()) != kFormat) {
+    return std::nullopt;
+  }
+  const std::uint32_t bytes = std::uint32_t{header[16]} << 8 | header[17];
+  return bytes == 1 ? kLargestPage : bytes;
+}
+
+// What is wrong with the journal of the database at `path`, or none. SQLite plays a journal up to
+// its first frame that fails its salts or checksum, and skips the whole of one whose header fails,
+// both without a word, and it then resets or removes the journal: every commit after the damage is
+// lost. So a journal that goes on past such a header, or that holds a commit of the header's salts
+// past such a frame, is damage. A crash leaves neither: only a header or a last frame cut short,
+// the frames of a transaction that never committed (SQLite writes a large one's pages again in
+// place, and sums their checksums anew only as it commits), and, behind the frames written since a
+// checkpoint started the journal again, those of its older salts.
+std::optional<std::string> JournalDamage(const std::string& path) {
+  const std::string journal = path + "-wal";
+  std::ifstream file(journal, std::ios::binary);
+  std::string header(kJournalHeaderBytes, '\0');
+  if (!file.read(header.data(), static_cast<std::streamsize>(header.size())) ||
+      file.peek() == std::ifstream::traits_type::eof()) {
+    return std::nullopt;
+  }
+  const std::uint32_t magic = NumberAt(header, 0);
+  const bool bigEndian = (magic & 1) != 0;
+  const std::uint32_t pageBytes = NumberAt(header, 8);
+  const Checksum headerSum = Summed({}, std::string_view(header).substr(0, 24), bigEndian);
+  if ((magic & ~std::uint32_t{1}) != kJournalMagic || NumberAt(header, 4) != kJournalVersion ||
+      pageBytes < kSmallestPage || pageBytes > kLargestPage || (pageBytes & (pageBytes - 1)) != 0 ||
+      headerSum != StoredChecksum(header, 24)) {
+    return fmt::format("{}: the header of the journal is damaged", journal);
+  }
+  const std::optional<std::uint32_t> databasePageBytes = PageBytesOf(path);
+  if (databasePageBytes && *databasePageBytes != pageBytes) {
+    return fmt::format("{}: the journal holds pages of {} bytes, the database pages of {}", journal,
+                       pageBytes, *databasePageBytes);
+  }
+  const std::string_view salts = std::string_view(header).substr(16, 8);
+  std::string frame(kFrameHeaderBytes + pageBytes, '\0');
+  Checksum sum = headerSum;
+  std::optional<std::int64_t> failed;
+  for (std::int64_t index = 1; file.read(frame.data(), static_cast<std::streamsize>(frame.size()));
+       ++index) {
+    // A frame's header: its page, the pages of the database after its commit (none but in the
+    // last frame of a commit), the salts and the checksum.
+    const std::string_view view(frame);
+    const bool current = view.substr(8, 8) == salts;
+    if (failed) {
+      if (current && NumberAt(view, 4) != 0) {
+        return fmt::format("{}: frame {} of the journal is damaged, and later commits follow it",
+                           journal, *failed);
+      }
+      continue;
+    }
+    sum = Summed(Summed(sum, view.substr(0, 8), bigEndian), view.substr(kFrameHeaderBytes),
+                 bigEndian);
+    if (!current || NumberAt(view, 0) == 0 || sum != StoredChecksum(view, 16)) {
+      failed = index;
+    }
+  }
+  return std::nullopt;
+}
+
 // Reads the whole of an existing file through a connection that cannot write, so that a damaged
 // one is found before anything is written into it: a connection that writes would mark the file
 // as changed, play its journal into it and remove the journal's files. Throws a `PathError` that
@@ -136,9 +267,13 @@ constexpr std::array kJournalSuffixes{"-wal", "-shm"};
 // builds anew from the journal whenever it finds it stale, may be written; whatever of the
 // journal's files the check made is taken away again.
 void CheckWhole(const std::string& path) {
+  CheckJournalFiles(path);
   std::error_code missing;
   if (std::filesystem::file_size(path, missing) == 0 || missing) {
     return;
+  }
+  if (const auto damage = JournalDamage(path)) {
+    throw PathError(PathError::Kind::File, path + "-wal", *damage);
   }
   std::vector<std::string> made;
   for (const char* suffix : kJournalSuffixes) {
