@@ -273,6 +273,13 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
   ASSERT_EQ(reset["-wal"]->size(), commits["-wal"]->size());
   ASSERT_NE(reset["-wal"]->substr(0, kHeaderBytes), commits["-wal"]->substr(0, kHeaderBytes));
   const auto frame = [](std::size_t index) { return kHeaderBytes + (index - 1) * kFrameBytes; };
+  // Each account comes in two frames, its row's page and its key's, the second its commit.
+  const auto isCommit = [&](std::size_t index) {
+    const std::string_view size = std::string_view(*commits["-wal"]).substr(frame(index) + 4, 4);
+    return size != std::string_view("\0\0\0\0", 4);
+  };
+  ASSERT_TRUE(isCommit(11) && !isCommit(12) && isCommit(13));
+  ASSERT_TRUE(!isCommit(10) && isCommit(9));
   const std::string smallPages = SmallPagesJournal();
   const struct {
     const char* name;
@@ -304,8 +311,10 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
       {"a zeroed frame with later ones", commits,
        [&](std::string& journal) { journal.replace(frame(7), kFrameBytes, kFrameBytes, '\0'); }, 0,
        "-wal"},
-      {"a spoilt page before a commit", commits,
-       [&](std::string& journal) { journal[frame(12) + 100] ^= 1; }, 0, "-wal"},
+      {"a spoilt page of the last commit, as a kill while it commits leaves", commits,
+       [&](std::string& journal) { journal[frame(12) + 100] ^= 1; }, 4},
+      {"a spoilt page before two commits", commits,
+       [&](std::string& journal) { journal[frame(10) + 100] ^= 1; }, 0, "-wal"},
       {"the new salts' zeroed first frame", reset,
        [&](std::string& journal) { journal.replace(frame(1), kFrameBytes, kFrameBytes, '\0'); }, 0,
        "-wal"},

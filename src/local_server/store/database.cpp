@@ -211,7 +211,8 @@ std::optional<std::uint32_t> PageBytesOf(const std::string& path) {
 // past such a frame, is damage. A crash leaves neither: only a header or a last frame cut short,
 // the frames of a transaction that never committed (SQLite writes a large one's pages again in
 // place, and sums their checksums anew only as it commits), and, behind the frames written since a
-// checkpoint started the journal again, those of its older salts.
+// checkpoint started the journal again, those of its older salts. Nor can damage within the last
+// transaction be told from a kill while it commits, which loses no more than that transaction.
 std::optional<std::string> JournalDamage(const std::string& path) {
   const std::string journal = path + "-wal";
   std::ifstream file(journal, std::ios::binary);
@@ -238,24 +239,32 @@ std::optional<std::string> JournalDamage(const std::string& path) {
   std::string frame(kFrameHeaderBytes + pageBytes, '\0');
   Checksum sum = headerSum;
   std::optional<std::int64_t> failed;
+  // The commits of the header's salts after the frame that failed; a failed frame that reads as a
+  // commit of those salts ends a transaction of its own.
+  int commitsAfter = 0;
   for (std::int64_t index = 1; file.read(frame.data(), static_cast<std::streamsize>(frame.size()));
        ++index) {
     // A frame's header: its page, the pages of the database after its commit (none but in the
     // last frame of a commit), the salts and the checksum.
     const std::string_view view(frame);
     const bool current = view.substr(8, 8) == salts;
+    const bool commits = current && NumberAt(view, 4) != 0;
     if (failed) {
-      if (current && NumberAt(view, 4) != 0) {
-        return fmt::format("{}: frame {} of the journal is damaged, and later commits follow it",
-                           journal, *failed);
-      }
+      commitsAfter += commits ? 1 : 0;
       continue;
     }
     sum = Summed(Summed(sum, view.substr(0, 8), bigEndian), view.substr(kFrameHeaderBytes),
                  bigEndian);
     if (!current || NumberAt(view, 0) == 0 || sum != StoredChecksum(view, 16)) {
       failed = index;
+      commitsAfter = commits ? 1 : 0;
     }
+  }
+  // The last transaction alone may be cut off so: a kill while it commits leaves its commit
+  // written before the checksums of its pages written again in place are summed anew.
+  if (failed && commitsAfter >= 2) {
+    return fmt::format("{}: frame {} of the journal is damaged, and later commits follow it",
+                       journal, *failed);
   }
   return std::nullopt;
 }
