@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/app/heap_pages.h"
+#include "engine/base/error.h"
 #include "engine/base/version.h"
 #include "engine/storage/files.h"
 #include "engine/storage/path_error.h"
@@ -34,7 +35,12 @@ void Start(const qx::GameOptions& options) {
     qx::Game(options).app().Run();
   } catch (const qx::PathError& error) {
     qx::LogFailure("quorvex", error);
-    qx::StartProblem::Show(error, options.app.contentFolder);
+    try {
+      qx::StartProblem::Show(error, options.app.contentFolder);
+    } catch (const qx::Error& window) {
+      qx::LogFailure("quorvex", qx::Error(fmt::format("Cannot show this in a window either: {}",
+                                                      window.what())));
+    }
     throw Told{};
   }
 }

@@ -14,7 +14,7 @@ namespace StartProblem {
 // The texts from the content in `contentFolder` ("content" beside the program when empty).
 Problem Describe(const PathError& error, const std::string& contentFolder);
 
-// False where no window can be opened.
+// False where no display is named; throws where the one named cannot be opened.
 bool Show(const PathError& error, const std::string& contentFolder);
 
 }  // namespace StartProblem

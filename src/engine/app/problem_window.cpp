@@ -23,6 +23,8 @@ constexpr Color kButton = Color::Rgb(0x3f7fd9);
 constexpr Color kTitleColor = Color::Rgb(0xffd25e);
 constexpr Color kPathColor = Color::Rgb(0x9fd3ff);
 constexpr std::chrono::milliseconds kIdleWait{30};
+constexpr std::chrono::seconds kOpenTime{2};
+constexpr std::chrono::milliseconds kOpenRetry{50};
 
 struct Block {
   std::string_view text;
@@ -74,6 +76,22 @@ bool Closes(const InputEvent& event, Vec2 screen) {
   }
 }
 
+// An X server whose last client has just gone, as the game's own window may have been, starts
+// afresh and drops the connections that come meanwhile; it takes them again within moments.
+std::unique_ptr<Window> Open(const std::string& title) {
+  const auto deadline = std::chrono::steady_clock::now() + kOpenTime;
+  for (;;) {
+    try {
+      return std::make_unique<Window>(title, kSize);
+    } catch (const Error&) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        throw;
+      }
+    }
+    std::this_thread::sleep_for(kOpenRetry);
+  }
+}
+
 }  // namespace
 
 Bitmap Draw(const Problem& problem, Vec2Int size) {
@@ -85,13 +103,11 @@ Bitmap Draw(const Problem& problem, Vec2Int size) {
 }
 
 bool Show(const Problem& problem) {
-  std::unique_ptr<Window> window;
-  try {
-    window = std::make_unique<Window>(problem.title, kSize);
-  } catch (const Error&) {
-    // The terminal has had the line already.
+  // The terminal has had the line already.
+  if (!Window::DisplayNamed()) {
     return false;
   }
+  const std::unique_ptr<Window> window = Open(problem.title);
   Vec2Int shown;
   Bitmap picture;
   for (;;) {

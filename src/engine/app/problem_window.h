@@ -24,7 +24,8 @@ namespace ProblemWindow {
 inline constexpr Vec2Int kSize{540, 720};
 
 // Returns once the player has closed it, by its button, Enter, Escape or the window's own close.
-// False, at once, where no window can be opened.
+// False, at once, where no display is named; throws where the one named cannot be opened for a
+// while.
 bool Show(const Problem& problem);
 
 // What the window shows at that size.

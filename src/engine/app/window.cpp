@@ -72,6 +72,10 @@ std::optional<InputEvent> TranslateKey(const SDL_KeyboardEvent& event) {
 
 }  // namespace
 
+bool Window::DisplayNamed() {
+  return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
+}
+
 Window::Window(const std::string& title, Vec2Int size) {
   StartVideo();
   size = FitToDisplay(size);

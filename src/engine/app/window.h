@@ -26,6 +26,9 @@ class Window {
 
   // As large as `size`, where the display has room. Throws when there is no display.
   Window(const std::string& title, Vec2Int size);
+
+  // Whether the environment names a display, or a video driver, to open a window on.
+  static bool DisplayNamed();
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/local/local_publisher.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "data/config/game_config.h"
 #include "data/store/store_purchase.h"
@@ -164,16 +165,20 @@ void LocalPublisher::SignIn() {
 }
 
 // A token that cannot be read is never replaced, since that would lose the account. One that the
-// game did not write is set aside beside it, as damaged settings are, and the player is told where:
-// the account may still be had back from it. A good token whose account the server has lost opens
-// a new one, and the player is told that too.
+// game did not write, or a folder or anything else that is not a file in its place, is set aside
+// beside it, as damaged settings are, and the player is told where: the account may still be had
+// back from it. A good token whose account the server has lost opens a new one, and the player is
+// told that too.
 std::string LocalPublisher::AccountToken() {
   const std::string path = TokenPath();
   const bool exists = Files::Exists(path);
-  std::string token = exists ? Text::Trim(Files::Read(path)) : "";
-  if (exists && !IsOwnToken(token)) {
+  std::error_code unknown;
+  const bool file = exists && std::filesystem::is_regular_file(path, unknown);
+  std::string token = file ? Text::Trim(Files::Read(path)) : "";
+  if (exists && (!file || !IsOwnToken(token))) {
     const std::string aside = Files::SetAside(path);
-    Log::Warning("The account token in {} is damaged and was set aside as {}", path, aside);
+    Log::Warning("The account token in {} is {} and was set aside as {}", path,
+                 file ? "damaged" : "not a file", aside);
     SystemDialog::Open(_stage, "LocalTokenSetAside", aside);
     token.clear();
   } else if (exists && !_serverDataSetAside.empty()) {
