@@ -290,6 +290,21 @@ TEST_F(PushTest, AClaimThatNoSessionBearsOutIsHungUpOnAfterTheWindow) {
   EXPECT_FALSE(connection->isClosed());
 }
 
+// A poll reads only a few of the largest packets of a peer, and the rest wait for the next: an
+// honest client whose packets come many at once has every one answered.
+TEST_F(PushTest, PacketsPastWhatAPollReadsAreEachAnsweredInTheNextPolls) {
+  Introduce();
+  constexpr int kPackets = 1500;  // some 70 KiB, more than two polls read
+  for (int packet = 0; packet < kPackets; ++packet) {
+    connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+  }
+  int answered = 0;
+  while (answered < kPackets) {
+    answered += NextPacket().find(R"("type":"INIT")") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_FALSE(connection->isClosed());
+}
+
 TEST_F(PushTest, DropsAPeerThatSendsNonsense) {
   connection->Send(WriteFrame("nonsense"));
   EXPECT_NO_THROW(PollUntil([&] { return connection->isClosed(); }));
