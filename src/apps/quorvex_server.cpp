@@ -23,10 +23,10 @@ names too, and serves until it is interrupted.
                   default, takes free ones
   --config FILE   settings in the place of config/quorvex.json
   --cheats        serve the cheat calls
-  --new-accounts-per-hour N
-                  the new accounts that the machine opens in an hour beyond those that take the
-                  places of accounts that hold nothing; 30, the default, fits any household, and
-                  a test's crowd takes more
+  --new-accounts N
+                  the new accounts of one machine that nobody has played or uses, which the
+                  store keeps at once; 30, the default, fits any household, and a test's crowd
+                  takes more
   --help
 )";
 // So that the highest of the services above REST still has a port.
@@ -45,15 +45,15 @@ void Run(Arguments arguments) {
   const int port = Text::ParseInt(arguments.TakeValue("--port").value_or("0")).value_or(-1);
   Check(port >= 0 && port <= kHighestPort, "--port needs a number from 0 to {}", kHighestPort);
   const int newAccounts =
-      Text::ParseInt(arguments.TakeValue("--new-accounts-per-hour")
-                         .value_or(std::to_string(local::PeerLimits::kNewAccountsPerHour)))
+      Text::ParseInt(arguments.TakeValue("--new-accounts")
+                         .value_or(std::to_string(local::PeerLimits::kNewAccounts)))
           .value_or(-1);
-  Check(newAccounts >= 0, "--new-accounts-per-hour needs a number from 0 on");
+  Check(newAccounts >= 0, "--new-accounts needs a number from 0 on");
   const local::ServerOptions options{
       .dataDir = arguments.TakeValue("--data-dir").value_or(Files::DataFolder("quorvex-server")),
       .port = port,
       .seed = std::random_device()(),
-      .newAccountsPerHour = static_cast<std::size_t>(newAccounts)};
+      .newAccounts = static_cast<std::size_t>(newAccounts)};
   arguments.TakeRest(0);
 
   for (const int signal : {SIGINT, SIGTERM}) {

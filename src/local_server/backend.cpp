@@ -52,7 +52,7 @@ Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptio
       emptyDataSetAside(SetAsideIfEmpty(options.dataDir + "/" + LocalServer::kDataFile)),
       database(options.dataDir + "/" + LocalServer::kDataFile),
       push(clock, options.PortOf(ServicePort::PUSH)),
-      accountOpenings(options.newAccountsPerHour, PeerLimits::kAccountWindow) {
+      newAccounts(options.newAccounts) {
   database.Unusable([this] {
     UpdateSchema(database);
     Standings::Fill(database, *library);

@@ -5,6 +5,7 @@
 
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
+#include "local_server/rules/account_openings.h"
 #include "local_server/rules/clans.h"
 #include "local_server/rules/standings.h"
 
@@ -48,6 +49,7 @@ void Call::Commit() {
                    {userId, state});
       Standings::Keep(database, library, open.account);
       Clans::KeepPoints(database, open.account);
+      AccountOpenings::KeepIfPlayed(*this, open.account);
     }
   }
   _transaction.Commit();

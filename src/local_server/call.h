@@ -28,6 +28,8 @@ class Call {
   // Null for an unknown id, else the same object each time. Change it in place.
   Account* FindAccount(const std::string& userId);
   Account& AddAccount(Account account);
+  // Forgets the account and what this call changed in it, for one that the call removes.
+  void DropAccount(const std::string& userId) { _accounts.erase(userId); }
 
   void Push(const std::string& userId, TcpPacketType type) {
     _packets.emplace_back(userId, WritePacket(type));

@@ -63,7 +63,7 @@ struct LocalServer::Parts {
         });
     rooms.SetSharedMisses([this](const std::string& userId) -> std::optional<std::string> {
       Call call(backend);
-      const std::optional<std::string> machine = AccountOpenings::OpenerOfUnused(call, userId);
+      const std::optional<std::string> machine = AccountOpenings::OpenerOfUnplayed(call, userId);
       return machine ? std::optional("new accounts of " + *machine) : std::nullopt;
     });
     Call call(backend);

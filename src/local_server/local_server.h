@@ -23,9 +23,9 @@ struct ServerOptions {
   std::string contentFolder;  // default: "content" beside the program
   int port = 0;               // of REST, with the other services above it; 0 takes free ones
   std::uint64_t seed = 0;
-  // The new accounts that the machine opens within an hour, beyond those that take the places of
-  // accounts that hold nothing (`rules/account_openings.h`); more for a test's crowd.
-  std::size_t newAccountsPerHour = PeerLimits::kNewAccountsPerHour;
+  // The new accounts of a machine that nobody has played or uses, which the store keeps at once
+  // (`rules/account_openings.h`); more for a test's crowd.
+  std::size_t newAccounts = PeerLimits::kNewAccounts;
 
   // The same after a restart, so that clients that come back find each service where it was.
   int PortOf(ServicePort service) const { return port == 0 ? 0 : port + static_cast<int>(service); }

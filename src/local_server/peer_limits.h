@@ -34,13 +34,11 @@ inline constexpr TimeSpan kHelloWait{15 * kTicksPerSecond};
 // The largest frame of a peer that has not said its hello yet.
 inline constexpr std::int32_t kLargestHello = 2048;
 
-// The new accounts that the machine may open within `kAccountWindow` (`ServerOptions`): a
-// household that starts the game on one machine, a player who clears the game's data now and
-// then, and a developer's tries, all fit; past them a new device token takes the place of an
-// account that holds nothing of its player's (`rules/account_openings.h`), while every account
-// that exists signs in as ever.
-inline constexpr std::size_t kNewAccountsPerHour = 30;
-inline constexpr TimeSpan kAccountWindow{60 * 60 * kTicksPerSecond};
+// The new accounts of one machine that nobody has played or uses, which the store keeps at once
+// (`ServerOptions`): those of a household that starts the game on one machine and of a player
+// who clears the game's data now and then fit, and past them a newcomer takes the place of the
+// newest (`rules/account_openings.h`), while every account that exists signs in as ever.
+inline constexpr std::size_t kNewAccounts = 30;
 
 // What a service tells of one peer: where it connected from, whom it has signed in as (empty
 // until then), and whether it is still open.

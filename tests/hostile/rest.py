@@ -251,7 +251,7 @@ SERVER_BINARY = None
 
 
 # Enough new accounts in an hour for any crowd of a test: the machine opens only 30 otherwise.
-CROWD_ACCOUNTS = ["--new-accounts-per-hour", "100000"]
+CROWD_ACCOUNTS = ["--new-accounts", "100000"]
 
 
 def server(cheats=False, crowd=False):

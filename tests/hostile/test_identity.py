@@ -16,7 +16,7 @@ JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
 # The accounts that the machine may open in an hour, and the address of a guesser.
 ACCOUNTS_PER_MACHINE = 30
 GUESSER = "127.0.0.7"
-# How long a new account that holds nothing is kept from its opening, claimed or not.
+# How long a new account is kept from its opening, claimed or not.
 JUST_OPENED_SECONDS = 5
 # How long before a claim a request may come and still bear it out.
 CLAIM_LEAD_SECONDS = 5
@@ -46,7 +46,7 @@ class Identity(FreshServer):
         host = self.rooms(alice)
         self.assertEqual(host.create("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
         # Each account misses its five, and then finds nothing, not even the room; nor does a
-        # fresh account, from whichever loopback address, as long as it holds nothing.
+        # fresh account, from whichever loopback address, as long as nobody has played it.
         guesser = self.server.player(name="guess", source=GUESSER)
         rooms = self.rooms(guesser, source=GUESSER)
         for guess in range(JOINS_BY_NAME):
@@ -56,11 +56,10 @@ class Identity(FreshServer):
         fresh = self.server.player(name="fresh", source="127.0.0.8")
         kind, refusal = self.rooms(fresh, source="127.0.0.8").join("pvp0000042_hostile")
         self.assertEqual((kind, refusal[1]), (channels.ROOMS_REFUSED, channels.NO_SUCH_ROOM))
-        # New accounts of the machine come only so many an hour, from whichever loopback
-        # addresses, and then only in the places of those that hold nothing; the guesser's, which
-        # have asked the rooms service and saved nothing, give theirs up once their first moments
-        # have passed, so that it never holds more accounts than the machine's share beside
-        # those of the last moments.
+        # New accounts of the machine that nobody plays stand only so many at once, from
+        # whichever loopback addresses; the guesser's, which have only asked the rooms service,
+        # give their places up once their first moments have passed, so that it never holds more
+        # accounts than the machine's share beside those of the last moments.
         opened = [guesser, fresh]
         for number in range(1, 4 * ACCOUNTS_PER_MACHINE):
             opened.append(self.server.player(name=f"guess{number}",

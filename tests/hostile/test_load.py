@@ -372,7 +372,7 @@ class Load(unittest.TestCase):
             stored_before = stored_bytes(store)
             started = time.monotonic()
             # From as many loopback addresses as it tries, each asking one thing: every one
-            # opens, in the place of an older one that holds nothing once the share is full.
+            # opens, in the place of another that nobody has played once the share is full.
             for number in range(CROWD):
                 server.player(name=f"new{number}", source=rest.crowd_address(number)).values()
             took = time.monotonic() - started
@@ -387,7 +387,8 @@ class Load(unittest.TestCase):
             print(f"{CROWD} new accounts tried from as many addresses in {took:.2f} s: "
                   f"{flooded} in the store, {accounts} kept once their first moments had passed, "
                   f"{grown:+d} KiB of memory, {stored >> 10:+d} KiB stored", file=sys.stderr)
-            # The share of accounts that hold nothing, beside the honest player's own.
+            # The share of accounts that nobody has played, the honest player's saved one among
+            # them, and the last one's.
             self.assertLessEqual(accounts, ACCOUNTS_PER_ADDRESS + 1)
             # Those who have accounts sign in as ever.
             self.assertTrue(honest.sign_in().ok)

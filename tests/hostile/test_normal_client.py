@@ -132,20 +132,24 @@ class NormalClient(unittest.TestCase):
         print(f"beside {PING_FLOODERS} ping floods a new player's first battle and menu took "
               f"{played:.1f} s", file=sys.stderr)
 
-    def test_a_newcomer_past_the_new_accounts_of_its_machine_hears_when_to_try_again(self):
-        # A program on the same machine has opened all the new accounts that the machine may, and
-        # written a save into each, so that each holds something of its own.
+    def test_a_newcomer_past_the_saved_new_accounts_of_its_machine_plays_on(self):
+        # A program on the same machine has opened the machine's share of new accounts and
+        # written a save into each, which plays nothing.
+        flood = []
         for number in range(ACCOUNTS_PER_MACHINE):
-            flood = self.server.player(name=f"flood{number}", source=rest.crowd_address(number))
-            self.assertTrue(flood.call("/account/setSaveData", dataVersion="1.0.0",
-                                       data=base64.b64encode(b"own").decode()).ok)
-        refused = self.server.post(rest.SIGN_IN, {"requestId": 1, "accessToken": "one more",
-                                                  "version": "1.0.0", "offset": 0,
-                                                  "platform": "Android", "name": "player"})
-        self.assertEqual(refused.status, 429)
-        self.assertTrue(0 < refused["retryIn"] <= ACCOUNT_WINDOW_SECONDS, refused)
-        # Our own client, started for the first time there, says what happened and when.
-        self.play("retry_later.journey")
+            flood.append(self.server.player(name=f"flood{number}",
+                                            source=rest.crowd_address(number)))
+            self.assertTrue(flood[-1].call("/account/setSaveData", dataVersion="1.0.0",
+                                           data=base64.b64encode(b"own").decode()).ok)
+        time.sleep(JUST_OPENED_SECONDS + 1)
+        # Our own client, started for the first time there, signs in in the place of the newest
+        # and plays its first battle.
+        self.play("first_battle.journey")
+        self.assertEqual(flood[-1].call("/currency/get").status, 440)
+        with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
+            player = rest.Player(self.server, file.read().strip())
+        self.assertGreaterEqual(self.account(player)[1], 1)
+        self.assertLessEqual(self.accounts(), ACCOUNTS_PER_MACHINE + 1)
 
     def test_a_brand_new_player_plays_beside_a_program_that_opens_accounts_on_and_on(self):
         # A program on the same machine tries far more than the machine's share of new accounts
@@ -210,29 +214,26 @@ class NormalClient(unittest.TestCase):
         flood = [self.server.player(name=f"flood{number}")
                  for number in range(ACCOUNTS_PER_MACHINE)]
         time.sleep(JUST_OPENED_SECONDS + 1)
-        # Our own client, started for the first time there, signs in in the place of the oldest.
+        # Our own client, started for the first time there, signs in in the place of the newest.
         self.play("first_battle.journey")
-        self.assertEqual(flood[0].call("/currency/get").status, 440)
+        self.assertEqual(flood[-1].call("/currency/get").status, 440)
         with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
             player = rest.Player(self.server, file.read().strip())
         self.assertGreaterEqual(self.account(player)[1], 1)
-        # The program opens on: each new account takes the place of one that holds nothing, and
-        # the player's stays.
+        # The program opens on: each new account takes the place of one that nobody has played,
+        # and the player's stays.
         for number in range(2 * ACCOUNTS_PER_MACHINE):
-            try:
-                self.server.player(name=f"again{number}")
-            except RuntimeError:
-                time.sleep(JUST_OPENED_SECONDS)
+            self.server.player(name=f"again{number}")
         self.assertTrue(player.sign_in().ok)
         self.assertGreaterEqual(self.account(player)[1], 1)
 
-# The new accounts that the machine may open within the window, whatever loopback addresses they
-# come from, and how many a program tries at once.
-ACCOUNTS_PER_MACHINE, ACCOUNT_WINDOW_SECONDS = 30, 3600
+# The new accounts of the machine that nobody has played or uses which the store keeps, whatever
+# loopback addresses they come from, and how many a program tries at once.
+ACCOUNTS_PER_MACHINE = 30
 FLOOD_TRIES = 600
 # Between two accounts of the program that goes on: none, for as long as the player's journey.
 FLOOD_PAUSE_SECONDS = 0
-# How long a new account that holds nothing is kept from its opening, claimed or not.
+# How long a new account is kept from its opening, claimed or not.
 JUST_OPENED_SECONDS = 5
 # Connections of a flood of rooms pings beside the game.
 PING_FLOODERS = 30

@@ -77,65 +77,80 @@ TEST_F(ServerTest, OnlyTheUsersOwnNewestSessionCounts) {
   EXPECT_EQ(Load(current).currency->gold, gold);
 }
 
-// Past the new accounts that the machine may open, a newcomer takes the place of the oldest that
-// holds nothing of its player's: requests and sign-ins leave an account as it was opened, a save or
-// a friend's invitation make it the player's for good, and a push connection's claim keeps it for
-// the time that its client takes to save. While only such kept accounts stand in the way, the
-// newcomer is let in beside them.
-TEST_F(ServerTest, PastItsShareTheMachineGivesANewcomerThePlaceOfAnAccountThatHoldsNothing) {
-  constexpr std::size_t kShare = PeerLimits::kNewAccountsPerHour;
+// Past the machine's share of new accounts that nobody has played or uses, each newcomer is let in
+// and the newest of them give their places up, whatever they have saved or asked. An account paid
+// for or befriended by a player's own stays, and one claimed by a push connection for as long as
+// the claim stands; a given-up account's invitation goes with it.
+TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobodyPlaysOrUses) {
+  constexpr std::size_t kShare = PeerLimits::kNewAccounts;
+  Player veteran = SignIn("veteran");
+  const auto payFor = [&](Player& player) {
+    ASSERT_EQ(Send<PaymentTest>(
+                  player, {.parameters = Receipted(PaymentParameters{
+                               .type = "BATTLE_PASS",
+                               .userId = player.userId,
+                               .gameProductId = std::to_string(Load(player).battlePass->season)})})
+                  .result,
+              HttpResult::Success);
+  };
+  payFor(veteran);
+  // The newest: one that nobody uses, one that invited the veteran, one claimed, one befriended
+  // by the veteran, one paid for; the rest and these two make one more than the share.
+  constexpr std::size_t kCrowd = kShare + 4;
+  constexpr std::size_t kNobodys = kCrowd - 1, kInviter = kCrowd - 2, kClaimed = kCrowd - 3,
+                        kBefriended = kCrowd - 4, kPaid = kCrowd - 5;
   std::vector<Player> opened;
-  for (std::size_t number = 0; number < kShare; ++number) {
+  for (std::size_t number = 0; number < kCrowd; ++number) {
     opened.push_back(SignIn(fmt::format("crowd{}", number)));
+    Ask<SetSaveData>(opened.back(), SaveOf(1, 100));
+    Send<ChangeName>(opened.back(), {.name = fmt::format("Crowd{}", number)});
     clock.Advance(TimeSpan(kTicksPerSecond));
   }
-  Load(opened[0]);
-  Ask<GetValues>(opened[0]);
-  const Player signedInAgain = SignIn("crowd1");
-  std::vector<std::unique_ptr<Listener>> claims;
-  for (std::size_t number = 5; number < kShare; ++number) {
-    claims.push_back(std::make_unique<Listener>(*server, servers, opened[number].userId));
-  }
-  EXPECT_TRUE(Ask<FriendsInvite>(opened[3], {.friendId = opened[2].userId}).invited);
-  Ask<SetSaveData>(opened[4], SaveOf(1, 100));
+  payFor(opened[kPaid]);
+  EXPECT_TRUE(Ask<FriendsInvite>(opened[kBefriended], {.friendId = veteran.userId}).invited);
+  Ask<FriendsAcceptInvite>(veteran, {.friendId = opened[kBefriended].userId});
+  ASSERT_EQ(Ask<FriendsGetFriends>(veteran).friends.count(), 1);
+  auto claim = std::make_unique<Listener>(*server, servers, opened[kClaimed].userId);
+  EXPECT_TRUE(Ask<FriendsInvite>(opened[kInviter], {.friendId = veteran.userId}).invited);
+  const auto stands = [&](Player& player) {
+    return Send<GetSave>(player).result == HttpResult::Success;
+  };
+  std::vector<std::unique_ptr<Listener>> newcomersClaims;
   const auto newcomer = [&](const std::string& token) {
     Player player;
     const HttpTransfer answer = Send<PVantorAuth>(player, {.accessToken = token});
-    if (answer.result == HttpResult::Success) {
-      // As our client does at once.
-      claims.push_back(std::make_unique<Listener>(*server, servers,
-                                                  Json::Read<PVantorAuthRes>(answer.body)->userId));
-    }
-    return answer;
+    ASSERT_TRUE(answer.result == HttpResult::Success) << answer.status;
+    // As our client does at once.
+    newcomersClaims.push_back(std::make_unique<Listener>(
+        *server, servers, Json::Read<PVantorAuthRes>(answer.body)->userId));
+    clock.Advance(AccountOpenings::kJustOpened);
   };
-  // The two that hold nothing and that nobody claims give their places up at once, the oldest
-  // first; those claimed only once their clients have had the time to save, the oldest of them
-  // opened 25 s ago, so the third newcomer comes in beside them.
-  ASSERT_TRUE(newcomer("first").result == HttpResult::Success);
-  EXPECT_EQ(Send<GetSave>(opened[0]).status, 440);
-  Player given = signedInAgain;
-  ASSERT_TRUE(newcomer("second").result == HttpResult::Success);
-  EXPECT_EQ(Send<GetSave>(given).status, 440);
-  ASSERT_TRUE(newcomer("third").result == HttpResult::Success);
-  for (std::size_t number = 5; number < kShare; ++number) {
-    EXPECT_TRUE(Send<GetSave>(opened[number]).result == HttpResult::Success) << number;
+  clock.Advance(AccountOpenings::kJustOpened);
+  newcomer("first");
+  EXPECT_FALSE(stands(opened[kNobodys]));
+  EXPECT_FALSE(stands(opened[kInviter]));
+  EXPECT_TRUE(Ask<FriendsGetInvites>(veteran).invites.empty());
+  EXPECT_EQ(Ask<FriendsGetFriends>(veteran).friends.count(), 1);
+  for (const std::size_t kept : {kClaimed, kBefriended, kPaid, kPaid - 1, std::size_t{0}}) {
+    EXPECT_TRUE(stands(opened[kept])) << kept;
   }
-  clock.Advance(AccountOpenings::kUnusedAfter);
-  for (std::size_t number = 5; number < kShare; ++number) {
-    ASSERT_TRUE(newcomer(fmt::format("later{}", number)).result == HttpResult::Success);
-    EXPECT_EQ(Send<GetSave>(opened[number]).status, 440) << number;
+  claim.reset();
+  server->Poll();
+  newcomer("second");
+  EXPECT_FALSE(stands(opened[kClaimed]));
+  newcomer("third");
+  for (const std::size_t kept : {kBefriended, kPaid, kPaid - 1, std::size_t{0}}) {
+    EXPECT_TRUE(stands(opened[kept])) << kept;
   }
-  for (std::size_t number : {2, 3, 4}) {
-    EXPECT_TRUE(Send<GetSave>(opened[number]).result == HttpResult::Success) << number;
-  }
+  EXPECT_TRUE(stands(veteran));
 }
 
-// However fast a program on the machine opens accounts, claiming each on the push channel or not,
-// a newcomer is let in, and its account is kept until its client has claimed it and saved; the
-// program's accounts give their places up as soon as they may, so that the store keeps the
-// machine's share beside those of the last moments.
+// However fast a program on the machine opens accounts, saving into each, claiming each on the
+// push channel or not, every newcomer is let in, and the store holds the machine's share beside
+// those in use: a newcomer's own account stays while its client claims it, through its first
+// battle and after it.
 TEST_F(ServerTest, ANewcomerBesideAProgramThatOpensAccountsAsFastAsItCanKeepsItsAccount) {
-  constexpr std::size_t kShare = PeerLimits::kNewAccountsPerHour;
+  constexpr std::size_t kShare = PeerLimits::kNewAccounts;
   Database store(dataFolder.path() + "/" + LocalServer::kDataFile);
   const auto accounts = [&] { return std::stoul(*store.Value("SELECT COUNT(*) FROM accounts")); };
   for (const bool programClaims : {false, true}) {
@@ -144,7 +159,8 @@ TEST_F(ServerTest, ANewcomerBesideAProgramThatOpensAccountsAsFastAsItCanKeepsIts
     std::size_t opened = 0;
     const auto open = [&](std::size_t count, bool claim) {
       for (std::size_t number = 0; number < count; ++number) {
-        const Player flood = SignIn(fmt::format("flood {} {}", programClaims, opened++));
+        Player flood = SignIn(fmt::format("flood {} {}", programClaims, opened++));
+        Ask<SetSaveData>(flood, SaveOf(1, 100));
         clock.Advance(TimeSpan(kTicksPerMillisecond));
         if (claim) {
           claims.push_back(std::make_unique<Listener>(*server, servers, flood.userId.c_str()));
@@ -153,22 +169,23 @@ TEST_F(ServerTest, ANewcomerBesideAProgramThatOpensAccountsAsFastAsItCanKeepsIts
     };
     const std::size_t before = accounts();
     open(kShare, false);
-    clock.Advance(AccountOpenings::kUnusedAfter);
+    clock.Advance(AccountOpenings::kJustOpened);
     Player newcomer = SignIn(fmt::format("newcomer {}", programClaims));
     // Within the moment before the newcomer's client claims its account.
     open(2 * kShare, programClaims);
     EXPECT_TRUE(Send<GetSave>(newcomer).result == HttpResult::Success);
-    claims.push_back(std::make_unique<Listener>(*server, servers, newcomer.userId.c_str()));
+    Listener newcomersClaim(*server, servers, newcomer.userId.c_str());
+    Ask<SetSaveData>(newcomer, SaveOf(1, 100));
+    for (int minute = 0; minute < 3; ++minute) {
+      clock.Advance(TimeSpan(60 * kTicksPerSecond));
+      open(kShare, false);
+      EXPECT_TRUE(Send<GetSave>(newcomer).result == HttpResult::Success) << minute;
+    }
+    // The newcomer's, the machine's share of the program's, and those that the program claims.
     clock.Advance(AccountOpenings::kJustOpened);
     open(1, false);
-    EXPECT_TRUE(Send<GetSave>(newcomer).result == HttpResult::Success);
-    Ask<SetSaveData>(newcomer, SaveOf(1, 100));
-    clock.Advance(AccountOpenings::kUnusedAfter);
-    open(1, false);
-    EXPECT_TRUE(Send<GetSave>(newcomer).result == HttpResult::Success);
-    // The newcomer's, and the machine's share of the program's.
-    EXPECT_LE(accounts() - before, kShare + 1);
-    clock.Advance(PeerLimits::kAccountWindow);
+    EXPECT_LE(accounts() - before, 1 + kShare + claims.size());
+    claims.clear();
   }
 }
 

@@ -9,6 +9,8 @@
 #include "data/rest/coop.h"
 #include "data/rest/currency.h"
 #include "data/rest/leagues.h"
+#include "local_server/peer_limits.h"
+#include "local_server/rules/account_openings.h"
 #include "support/packed_content.h"
 
 namespace qx::local {
@@ -32,6 +34,24 @@ class ResultBattles : public BattleServer {
     GetReady();
   }
 };
+
+// A new account's first battle, once paid, makes the account its player's: past the machine's
+// share of new accounts that nobody uses, the newest of those that have not played give their
+// places up, and it stays, however new it is.
+TEST_F(ResultBattles, ANewAccountsPaidBattleKeepsItBesideTheMachinesShareOfNewAccounts) {
+  for (std::size_t number = 0; number < PeerLimits::kNewAccounts; ++number) {
+    SignIn(fmt::format("crowd{}", number));
+    clock.Advance(TimeSpan(kTicksPerMillisecond));
+  }
+  clock.Advance(AccountOpenings::kJustOpened);
+  Client& player = Enter("player");
+  StartAgainstBot(kPvpBattle);
+  Say(NServiceCommand::WIN, ServiceWinData{});
+  ASSERT_TRUE(PvpResult().win);
+  clock.Advance(AccountOpenings::kJustOpened);
+  SignIn("newcomer");
+  EXPECT_TRUE(Send<endpoint::GetSave>(player.player).result == HttpResult::Success);
+}
 
 // An honest player watches every fire boost video that a day gives, each boost spent in a battle
 // that pays it, the last in the seconds after midnight before the client's check; after the check

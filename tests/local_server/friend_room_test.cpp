@@ -44,7 +44,7 @@ class FriendRoomTest : public BattleServer {
     return answer.As<RoomsProtocol::Refused>().reason;
   }
 
-  // A fresh account that holds nothing, as a program makes one, which misses as often as one
+  // A fresh account that nobody has played, as a program makes one, which misses as often as one
   // player may.
   void GuessWithAFreshAccount(const std::string& accessToken, int firstCode) {
     Enter(accessToken);
@@ -54,16 +54,29 @@ class FriendRoomTest : public BattleServer {
     }
   }
 
-  // As our client writes within seconds of its first start.
-  void SaveOnce() {
-    Ask<endpoint::SetSaveData>(me->player,
-                               {.dataVersion = "1", .data = MsgPack::Write(SaveData{})});
+  // A new player's first battle, the lesson, won and paid; it ends at once through the service
+  // commands, which a server with cheats takes in any room.
+  void PlayOnce() {
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::WIN, ServiceWinData{});
+    PvpResult();
+    me->link->Send(RoomsProtocol::Leave{});
+  }
+};
+
+class CheatingFriendRoomTest : public FriendRoomTest {
+ protected:
+  CheatingFriendRoomTest() {
+    config.cheats = true;
+    Restart();
+    clients.clear();
+    Enter();
   }
 };
 
 // A program that makes a fresh account for every few guesses gains nothing by it: the misses of
-// the machine's accounts that hold nothing count together, so that once they have missed as often
-// as one player may, none of them finds even the room that exists.
+// the machine's new accounts that nobody has played count together, so that once they have missed
+// as often as one player may, none of them finds even the room that exists.
 TEST_F(FriendRoomTest, AGuesserGainsNoTriesFromFreshAccounts) {
   constexpr int kCode = 27;
   constexpr int kAccounts = 10;
@@ -80,12 +93,12 @@ TEST_F(FriendRoomTest, AGuesserGainsNoTriesFromFreshAccounts) {
   EXPECT_EQ(found, std::nullopt);
 }
 
-// Beside such a program, a player's own account keeps its own count of misses, from the first save
-// that our client writes within seconds of its first start.
-TEST_F(FriendRoomTest, BesideAGuessersFreshAccountsAPlayersOwnAccountKeepsItsOwnMisses) {
+// Beside such a program, a player's own account keeps its own count of misses from its first
+// battle on, the lesson, which our client plays before it shows the menu where a code is typed.
+TEST_F(CheatingFriendRoomTest, BesideAGuessersFreshAccountsAPlayersOwnAccountKeepsItsOwnMisses) {
   struct Case {
     const char* who;
-    bool saved;
+    bool played;
     int mistyped;
     bool joins;
   };
@@ -93,7 +106,7 @@ TEST_F(FriendRoomTest, BesideAGuessersFreshAccountsAPlayersOwnAccountKeepsItsOwn
       {"a brand-new player's first join", true, 0, true},
       {"a player who mistypes the code four times", true, 4, true},
       {"a player who has missed as often as one may", true, 5, false},
-      {"another fresh account that holds nothing", false, 0, false},
+      {"another fresh account, which has saved but not played", false, 0, false},
   };
   int number = 0;
   for (const Case& tried : cases) {
@@ -105,8 +118,10 @@ TEST_F(FriendRoomTest, BesideAGuessersFreshAccountsAPlayersOwnAccountKeepsItsOwn
     HostFriendRoom(room);
     GuessWithAFreshAccount(fmt::format("guesser{}", number), 1000 * number + 1);
     Enter(fmt::format("player{}", number));
-    if (tried.saved) {
-      SaveOnce();
+    Ask<endpoint::SetSaveData>(me->player,
+                               {.dataVersion = "1", .data = MsgPack::Write(SaveData{})});
+    if (tried.played) {
+      PlayOnce();
     }
     for (int typo = 0; typo < tried.mistyped; ++typo) {
       EXPECT_EQ(JoinByName(fmt::format("pvp{:07}_1", 1000 * number + 500 + typo)),

@@ -21,8 +21,8 @@ using SessionCheck = std::function<bool(const std::string& userId, const std::st
 // Whether `userId` may join the room `roomName` that `creator` made, by its name.
 using JoinCheck = std::function<bool(const std::string& userId, const std::string& roomName,
                                      const std::string& creator)>;
-// The count that `userId`'s misses go to besides its own, if any: the accounts that hold nothing
-// of their players' are counted together for the machine that opened them.
+// The count that `userId`'s misses go to besides its own, if any: the new accounts that nobody has
+// played are counted together for the machine that opened them.
 using SharedMisses = std::function<std::optional<std::string>(const std::string& userId)>;
 
 class RoomsServer {
@@ -35,10 +35,10 @@ class RoomsServer {
   // Joins by name that a player may try within `kJoinWindow`, so that nobody guesses a
   // friend's code. As many misses, joins that find no room to enter, are allowed to one player in
   // that time. They are counted for the player and not the address, because every player on the
-  // machine shares one, so that a stranger's misses never fail an honest player's right code. An
-  // account that holds nothing of its player's yet costs a program nothing to make anew, so the
-  // misses of all such accounts of a machine also count together: fresh accounts add no tries,
-  // while a player's own account, which holds its first save within seconds, keeps its own.
+  // machine shares one, so that a stranger's misses never fail an honest player's right code. A new
+  // account that nobody has played yet costs a program nothing to make anew, so the misses of all
+  // such accounts of a machine also count together: fresh accounts add no tries, while a player's
+  // own account, whose first battle comes before the menu where a code is typed, keeps its own.
   static constexpr std::size_t kJoinsByName = 5;
   static constexpr TimeSpan kJoinWindow{10 * kTicksPerSecond};
 

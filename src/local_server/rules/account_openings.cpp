@@ -1,32 +1,33 @@
 #include "local_server/rules/account_openings.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
-#include "engine/crypto/crypto.h"
 #include "local_server/backend.h"
 #include "local_server/rest/http_server.h"
+#include "local_server/rules/clans.h"
+#include "local_server/rules/friends.h"
 
 namespace qx::local::AccountOpenings {
 namespace {
 
-// What the account holds of its player's: all but the bookkeeping that a sign-in or a reading
-// writes, its session, the rank that its answers told the client and the rolls of the offer slots
-// that a profile load makes.
-std::string HeldDigest(Account account) {
-  account.sessionDigest = {};
-  account.activeDate = 0;
-  account.clientRank = 0;
-  account.towerSlotRoll = {};
-  account.secondSlotRoll = {};
-  account.specialOfferRoll = {};
-  return Crypto::ToHex(Crypto::Sha256(Json::Write(account)));
+bool IsOpening(Call& call, const std::string& userId) {
+  return call.database.Value("SELECT 1 FROM account_openings WHERE user_id = ?", {userId})
+      .has_value();
+}
+
+// A player's own account, kept for good: one that exists and is no opening.
+bool IsKept(Call& call, const std::string& userId) {
+  return call.database.Value("SELECT 1 FROM accounts WHERE user_id = ?", {userId}).has_value() &&
+         !IsOpening(call, userId);
 }
 
 void Forget(Call& call, const std::string& userId) {
   call.database.Run("DELETE FROM account_openings WHERE user_id = ?", {userId});
 }
 
-// Every row that an account that has done nothing can have.
+// Every row that an account can have before it has been played.
 constexpr std::string_view kRowsOfAnAccount[] = {
     "DELETE FROM accounts WHERE user_id = ?",
     "DELETE FROM logins WHERE user_id = ?",
@@ -38,26 +39,50 @@ constexpr std::string_view kRowsOfAnAccount[] = {
     "DELETE FROM account_openings WHERE user_id = ?",
 };
 
-void GiveUp(Call& call, const std::string& userId) {
+// What others hold of the account: its friends' and invitations' lists, its seat in a clan and
+// the clans that it asked to join. Each is undone as the player would undo it.
+void UndoTies(Call& call, const Account& account) {
+  const std::string& userId = account.userId();
+  std::set<std::string> others(account.friends.begin(), account.friends.end());
+  others.insert(account.friendInvites.begin(), account.friendInvites.end());
+  others.insert(account.friendRequests.begin(), account.friendRequests.end());
+  for (const std::string& otherId : others) {
+    if (Account* other = call.FindAccount(otherId)) {
+      other->friends.RemoveAll([&](const String& id) { return id == userId; });
+      other->friendInvites.RemoveAll([&](const String& id) { return id == userId; });
+      other->friendRequests.RemoveAll([&](const String& id) { return id == userId; });
+    }
+  }
+  if (std::optional<Clan> clan = Clans::FindOf(call, account)) {
+    if (Clans::Leave(call, *clan, userId)) {
+      Clans::Save(call, *clan);
+      Clans::PushToMembers(call, *clan, TcpPacketType::REFRESH_CLAN);
+    }
+  }
+  for (const std::string& clanId : account.clanRequests) {
+    if (std::optional<Clan> clan = Clans::Find(call, clanId)) {
+      clan->requests.RemoveAll([&](const String& id) { return id == userId; });
+      Clans::Save(call, *clan);
+    }
+  }
+}
+
+// Gives the opening up, or keeps it for good when it turns out to have been played. False when
+// its account is kept.
+bool GiveUp(Call& call, const std::string& userId) {
+  Account* account = call.FindAccount(userId);
+  if (account && HoldsPlay(call, *account)) {
+    Forget(call, userId);
+    return false;
+  }
+  if (account) {
+    UndoTies(call, *account);
+    call.DropAccount(userId);
+  }
   for (const std::string_view statement : kRowsOfAnAccount) {
     call.database.Run(statement, {userId});
   }
-}
-
-// Whether the account holds what it held when it was opened.
-bool HoldsNothing(Call& call, const std::string& userId, const std::string& openedDigest) {
-  const auto state = call.database.Value("SELECT state FROM accounts WHERE user_id = ?", {userId});
-  return state && HeldDigest(*Json::Read<Account>(*state)) == openedDigest;
-}
-
-// How long an account opened `age` ago is still kept. A clock that has gone back keeps nothing
-// longer.
-TimeSpan KeptFor(TimeSpan age, bool claimed) {
-  if (age < TimeSpan()) {
-    return {};
-  }
-  const TimeSpan kept = std::max(kJustOpened - age, claimed ? kUnusedAfter - age : TimeSpan());
-  return std::max(kept, TimeSpan());
+  return true;
 }
 
 }  // namespace
@@ -67,54 +92,73 @@ std::string MachineOf(const std::string& address) {
 }
 
 void Opened(Call& call, const Account& account) {
+  // The last column is what earlier servers compared an opening's state with; play is told from
+  // the account itself now.
   call.database.Run(
       "INSERT INTO account_openings (user_id, address, opened_at, state_digest)"
-      " VALUES (?, ?, ?, ?)",
-      {account.userId(), MachineOf(call.caller), call.now, HeldDigest(account)});
+      " VALUES (?, ?, ?, '')",
+      {account.userId(), MachineOf(call.caller), call.now});
 }
 
-// The machine's openings oldest first: one that may be given up goes, and as many more as keep the
-// machine past its share together with the newcomer's. Only those whose time is up, and the first
-// that is still kept, are read: those that hold something of their players' are forgotten.
-bool MakeRoom(Call& call) {
+bool HoldsPlay(Call& call, const Account& account) {
+  const bool battled = (account.pvp && account.pvp->wins + account.pvp->defeats > 0) ||
+                       account.coopBattles > 0 || (account.coop && account.coop->battleCount > 0);
+  const bool paid =
+      !account.crystalPacksBought.empty() || !account.paidOffers.empty() ||
+      call.database
+          .Value("SELECT 1 FROM store_receipts WHERE user_id = ? LIMIT 1", {account.userId()})
+          .has_value();
+  if (battled || paid) {
+    return true;
+  }
+  if (std::ranges::any_of(account.friends,
+                          [&](const String& friendId) { return IsKept(call, friendId); })) {
+    return true;
+  }
+  const std::optional<Clan> clan = Clans::FindOf(call, account);
+  return clan && std::ranges::any_of(clan->seats, [&](const Ref<ClanSeat>& seat) {
+           return !seat->card && seat->userId != account.userId() && IsKept(call, seat->userId);
+         });
+}
+
+// Newest first, since a program that goes on opening accounts makes the newest: a player's own
+// that waits for its first battle stays while any that came after it stands unused.
+void MakeRoom(Call& call) {
   const auto openings = call.database.Run(
-      "SELECT user_id, state_digest, opened_at FROM account_openings WHERE address = ?"
-      " ORDER BY opened_at, user_id",
+      "SELECT user_id, opened_at FROM account_openings WHERE address = ?"
+      " ORDER BY opened_at DESC, user_id DESC",
       {MachineOf(call.caller)});
   const std::set<std::string> claimed = call.backend.push.ClaimedUsers();
-  const std::size_t share = call.backend.accountOpenings.most();
-  std::size_t standing = openings.size();
-  std::size_t givenUp = 0;
-  bool oneIsKept = false;
+  std::vector<std::string> unused;
   for (const auto& opening : openings) {
-    if (givenUp > 0 && standing < share) {
-      break;
-    }
-    const std::string& userId = opening[0];
-    const TimeSpan age((call.now - std::stoll(opening[2])) * kTicksPerMillisecond);
-    const bool isKept = KeptFor(age, claimed.contains(userId)) > TimeSpan();
-    if (isKept && oneIsKept) {
-      continue;
-    }
-    --standing;
-    if (!HoldsNothing(call, userId, opening[1])) {
-      // Its player has made it theirs: it is never given up.
-      Forget(call, userId);
-    } else if (!isKept) {
-      GiveUp(call, userId);
-      ++givenUp;
-    } else {
-      ++standing;
-      oneIsKept = true;
+    const TimeSpan age((call.now - std::stoll(opening[1])) * kTicksPerMillisecond);
+    // A clock that has gone back keeps nothing longer.
+    const bool justOpened = age >= TimeSpan() && age < kJustOpened;
+    if (!justOpened && !claimed.contains(opening[0])) {
+      unused.push_back(opening[0]);
     }
   }
-  return givenUp > 0 || oneIsKept;
+  std::size_t standing = unused.size();
+  for (const std::string& userId : unused) {
+    if (standing < call.backend.newAccounts) {
+      break;
+    }
+    GiveUp(call, userId);
+    --standing;
+  }
 }
 
-std::optional<std::string> OpenerOfUnused(Call& call, const std::string& userId) {
-  const auto opening = call.database.Run(
-      "SELECT address, state_digest FROM account_openings WHERE user_id = ?", {userId});
-  if (opening.empty() || !HoldsNothing(call, userId, opening[0][1])) {
+void KeepIfPlayed(Call& call, const Account& account) {
+  if (IsOpening(call, account.userId()) && HoldsPlay(call, account)) {
+    Forget(call, account.userId());
+  }
+}
+
+std::optional<std::string> OpenerOfUnplayed(Call& call, const std::string& userId) {
+  const auto opening =
+      call.database.Run("SELECT address FROM account_openings WHERE user_id = ?", {userId});
+  const Account* account = opening.empty() ? nullptr : call.FindAccount(userId);
+  if (!account || HoldsPlay(call, *account)) {
     return std::nullopt;
   }
   return opening[0][0];

@@ -1,7 +1,16 @@
-// The new accounts that the machine has opened. One that holds nothing but what every new player
-// starts with is nobody's yet, so when the machine has opened its share of new accounts, a
-// newcomer takes its place rather than being turned away; and since a program makes such accounts
-// at no cost, whatever is bounded for each player is bounded for all of them together.
+// The new accounts that the machine has opened and that have not yet been played. A device token
+// never seen before always opens an account, so that no program on the machine can keep a new
+// player out; what bounds the store is that only play keeps an account for good. Until it has
+// been played, a new account is one of its machine's openings, and past the machine's share of
+// them a newcomer takes the place of one that nobody is using.
+//
+// Play is what a program cannot make at no cost: a battle that the server played to its end and
+// paid, money paid, or a tie with a player whose own account is kept. A save, a name, looks, a
+// taken gift or a purchase made with what every new player starts with keep nothing. A new
+// player's first battle is the lesson, which our client begins anew at every start until the
+// server has paid it, so an account given up before that holds nothing that its player has
+// played, and its token opens a new one whose lesson begins anew, as after a kill in the lesson.
+
 #pragma once
 
 #include <optional>
@@ -12,34 +21,31 @@
 
 namespace qx::local::AccountOpenings {
 
-// How long a new account that holds nothing is kept from its opening, claimed or not: long enough
-// for our client to claim its push connection after its sign-in, however fast a program on the
-// machine opens accounts meanwhile.
+// How long a new account is kept from its opening, whoever uses it: long enough for our client to
+// claim its push connection after its sign-in, however fast a program on the machine opens
+// accounts meanwhile. After that, a push connection's claim keeps it for as long as it stands.
 inline constexpr TimeSpan kJustOpened{5 * kTicksPerSecond};
-// How long a push connection's claim keeps a new account that holds nothing: our client claims
-// its push connection within a moment of signing in, and writes its first save within a few
-// seconds. An account that nobody claims and that holds nothing is nobody's yet once it is past
-// `kJustOpened`; the oldest of them goes first.
-inline constexpr TimeSpan kUnusedAfter{30 * kTicksPerSecond};
 
-// Whom the bound of new accounts counts for a caller: every loopback address is the one machine,
+// Whom the share of new accounts counts for a caller: every loopback address is the one machine,
 // since loopback answers to all of 127.0.0.0/8.
 std::string MachineOf(const std::string& address);
 
 // `call.caller` has just opened `account`, which stands as it will be stored.
 void Opened(Call& call, const Account& account);
 
-// Makes room for one more new account of the caller's machine, past its share. The oldest account
-// that the machine has opened and that holds nothing of its player's gives its place up: stored as
-// it was opened (no save, battle, purchase or friend's invitation), whatever it has asked since and
-// however often it has signed in, and past `kJustOpened`, or `kUnusedAfter` while a push connection
-// claims it. Such an account holds only what every new player starts with, so nothing is lost.
-// While only such accounts that are still kept stand in the way, the newcomer is let in beside
-// them, and those past the share give their places up as soon as they may. False when the
-// machine's accounts all hold something of their players'.
-bool MakeRoom(Call& call);
+// Whether `account` has been played: once it has, it is its player's for good.
+bool HoldsPlay(Call& call, const Account& account);
 
-// The machine that opened `userId`'s account, while the account holds nothing of its player's.
-std::optional<std::string> OpenerOfUnused(Call& call, const std::string& userId);
+// Before the caller's machine opens one more: while the machine stands at its share of openings
+// that nobody uses (past `kJustOpened`, with no push connection's claim), the newest of them gives
+// its place up, with every row of it and its ties to others, or is kept for good when it turns out
+// to have been played. Openings in use stand beside the share, so the newcomer is always let in.
+void MakeRoom(Call& call);
+
+// Once `account` has been played, it is no longer one of its machine's openings.
+void KeepIfPlayed(Call& call, const Account& account);
+
+// The machine that opened `userId`'s account, while the account is one of its openings.
+std::optional<std::string> OpenerOfUnplayed(Call& call, const std::string& userId);
 
 }  // namespace qx::local::AccountOpenings

@@ -1,5 +1,4 @@
 #include "data/rest/account.h"
-#include "engine/time/clock.h"
 #include "local_server/backend.h"
 #include "local_server/rest/features.h"
 #include "local_server/rest/routes.h"
@@ -17,15 +16,11 @@ constexpr char kDefaultName[] = "player";
 
 PVantorAuthRes SignIn(Call& call, const PVantorAuthReq& request) {
   Require(!request.accessToken.empty());
-  // Only so many new accounts for the machine, so that nobody fills the store with them: past
-  // them a newcomer takes the place of one that holds nothing of its player's, and only when
-  // every one holds something is told when the next may open.
-  RateBound& openings = call.backend.accountOpenings;
-  const DateTime now = call.backend.clock.UtcNow();
-  const std::string machine = AccountOpenings::MachineOf(call.caller);
+  // Every newcomer is let in; the machine's new accounts that nobody has played or uses are
+  // held to its share, so that nobody fills the store with them.
   const bool known = Session::IsKnown(call, request.accessToken);
-  if (!known && !openings.TryCount(machine, now) && !AccountOpenings::MakeRoom(call)) {
-    throw TooSoon{openings.Wait(machine, now)};
+  if (!known) {
+    AccountOpenings::MakeRoom(call);
   }
   // A new account's name obeys the rule of a name change.
   const bool hasName = PlayerName::Fits(request.name);
