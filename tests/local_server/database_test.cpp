@@ -2,6 +2,7 @@
 // after one that failed, a rolled-back transaction or a change of the table.
 #include "local_server/store/database.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -280,6 +281,10 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
   };
   ASSERT_TRUE(isCommit(11) && !isCommit(12) && isCommit(13));
   ASSERT_TRUE(!isCommit(10) && isCommit(9));
+  // The journal's index names the last frame committed, in the machine's order.
+  std::uint32_t indexed = 0;
+  std::memcpy(&indexed, commits["-shm"]->data() + 16, sizeof indexed);
+  ASSERT_EQ(indexed, 13U);
   const std::string smallPages = SmallPagesJournal();
   const struct {
     const char* name;
@@ -293,6 +298,15 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
       {"several commits", commits, [](std::string&) {}, 5},
       {"a last frame cut short", commits,
        [](std::string& journal) { journal.resize(journal.size() - kPageBytes / 2); }, 4},
+      // What a power loss leaves of frames that were never synced, behind an index that the disk
+      // took first and that names them all: the index cannot tell it from damage.
+      {"cut at its half", commits, [](std::string& journal) { journal.resize(journal.size() / 2); },
+       1},
+      {"zeroed from its half on", commits,
+       [&](std::string& journal) {
+         journal.replace(frame(7), journal.size() - frame(7), journal.size() - frame(7), '\0');
+       },
+       1},
       {"frames of older salts behind", reset, [](std::string&) {}, 7},
       {"a last frame torn over an older one", reset,
        [&](std::string& journal) {
@@ -360,6 +374,46 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
     }
     Database database(copied);
     EXPECT_EQ(Accounts(database), "5") << empty;
+  }
+}
+
+// Beside no database SQLite would start an empty one and remove the journal with what it holds: a
+// journal that holds a commit, or that may hold one past its damage, is refused and left as it is;
+// one that holds none starts afresh.
+TEST_F(DatabaseJournalTest, AJournalWithoutItsDatabaseIsRefusedWhenItHoldsACommit) {
+  const struct {
+    const char* name;
+    const Journal& from;
+    std::function<void(std::string& journal)> change;
+    bool refused;
+  } cases[] = {
+      {"several commits", commits, [](std::string&) {}, true},
+      {"commits over frames of older salts", reset, [](std::string&) {}, true},
+      {"garbage over the header", commits,
+       [](std::string& journal) { journal.replace(0, 100, 100, 'Z'); }, true},
+      {"a header alone", commits, [](std::string& journal) { journal.resize(kHeaderBytes); },
+       false},
+      {"its first frame cut short", commits,
+       [](std::string& journal) { journal.resize(kHeaderBytes + kFrameBytes / 2); }, false},
+  };
+  for (const auto& test : cases) {
+    std::filesystem::remove_all(folder.path() + "/copy");
+    std::filesystem::create_directory(folder.path() + "/copy");
+    std::string journal = *test.from.at("-wal");
+    test.change(journal);
+    Files::Write(copied + "-wal", journal);
+    Files::Write(copied + "-shm", *test.from.at("-shm"));
+    const auto before = Found();
+    try {
+      Database database(copied);
+      EXPECT_FALSE(test.refused) << test.name << " opened";
+      EXPECT_EQ(database.Value("SELECT count(*) FROM sqlite_master"), "0") << test.name;
+    } catch (const PathError& error) {
+      EXPECT_TRUE(test.refused) << test.name << ": " << error.what();
+      EXPECT_EQ(error.path, copied + "-wal") << test.name;
+      EXPECT_EQ(error.kind, PathError::Kind::File) << test.name;
+      EXPECT_EQ(Found(), before) << test.name;
+    }
   }
 }
 

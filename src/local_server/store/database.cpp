@@ -204,22 +204,32 @@ std::optional<std::uint32_t> PageBytesOf(const std::string& path) {
   return bytes == 1 ? kLargestPage : bytes;
 }
 
-// What is wrong with the journal of the database at `path`, or none. SQLite plays a journal up to
-// its first frame that fails its salts or checksum, and skips the whole of one whose header fails,
-// both without a word, and it then resets or removes the journal: every commit after the damage is
-// lost. So a journal that goes on past such a header, or that holds a commit of the header's salts
-// past such a frame, is damage. A crash leaves neither: only a header or a last frame cut short,
-// the frames of a transaction that never committed (SQLite writes a large one's pages again in
-// place, and sums their checksums anew only as it commits), and, behind the frames written since a
-// checkpoint started the journal again, those of its older salts. Nor can damage within the last
-// transaction be told from a kill while it commits, which loses no more than that transaction.
-std::optional<std::string> JournalDamage(const std::string& path) {
+// What SQLite makes of the journal of the database at `path`: the commits that it plays, and what
+// is wrong with the journal, if anything. SQLite plays a journal up to its first frame that fails
+// its salts or checksum, and skips the whole of one whose header fails, both without a word, and it
+// then resets or removes the journal: every commit after the damage is lost. So a journal that goes
+// on past such a header, or that holds a commit of the header's salts past such a frame, is damage.
+// A crash leaves neither: only a header or a last frame cut short, the frames of a transaction that
+// never committed (SQLite writes a large one's pages again in place, and sums their checksums anew
+// only as it commits), and, behind the frames written since a checkpoint started the journal again,
+// those of its older salts. Nor can damage within the last transaction be told from a kill while it
+// commits, which loses no more than that transaction. Nor does a journal that its index (`-shm`)
+// outruns tell damage: the index names the last frame committed, but the disk may take its page
+// before the frames, which are synced only as a checkpoint begins (`synchronous = NORMAL`), so that
+// a power loss leaves a journal cut short or zeroed behind an index that names every commit.
+struct JournalReading {
+  // The commits that SQLite would play.
+  std::int64_t commits = 0;
+  std::optional<std::string> damage;
+};
+
+JournalReading ReadJournal(const std::string& path) {
   const std::string journal = path + "-wal";
   std::ifstream file(journal, std::ios::binary);
   std::string header(kJournalHeaderBytes, '\0');
   if (!file.read(header.data(), static_cast<std::streamsize>(header.size())) ||
       file.peek() == std::ifstream::traits_type::eof()) {
-    return std::nullopt;
+    return {};
   }
   const std::uint32_t magic = NumberAt(header, 0);
   const bool bigEndian = (magic & 1) != 0;
@@ -228,16 +238,18 @@ std::optional<std::string> JournalDamage(const std::string& path) {
   if ((magic & ~std::uint32_t{1}) != kJournalMagic || NumberAt(header, 4) != kJournalVersion ||
       pageBytes < kSmallestPage || pageBytes > kLargestPage || (pageBytes & (pageBytes - 1)) != 0 ||
       headerSum != StoredChecksum(header, 24)) {
-    return fmt::format("{}: the header of the journal is damaged", journal);
+    return {.damage = fmt::format("{}: the header of the journal is damaged", journal)};
   }
   const std::optional<std::uint32_t> databasePageBytes = PageBytesOf(path);
   if (databasePageBytes && *databasePageBytes != pageBytes) {
-    return fmt::format("{}: the journal holds pages of {} bytes, the database pages of {}", journal,
-                       pageBytes, *databasePageBytes);
+    return {.damage =
+                fmt::format("{}: the journal holds pages of {} bytes, the database pages of {}",
+                            journal, pageBytes, *databasePageBytes)};
   }
   const std::string_view salts = std::string_view(header).substr(16, 8);
   std::string frame(kFrameHeaderBytes + pageBytes, '\0');
   Checksum sum = headerSum;
+  JournalReading reading;
   std::optional<std::int64_t> failed;
   // The commits of the header's salts after the frame that failed; a failed frame that reads as a
   // commit of those salts ends a transaction of its own.
@@ -258,15 +270,17 @@ std::optional<std::string> JournalDamage(const std::string& path) {
     if (!current || NumberAt(view, 0) == 0 || sum != StoredChecksum(view, 16)) {
       failed = index;
       commitsAfter = commits ? 1 : 0;
+    } else {
+      reading.commits += commits ? 1 : 0;
     }
   }
   // The last transaction alone may be cut off so: a kill while it commits leaves its commit
   // written before the checksums of its pages written again in place are summed anew.
   if (failed && commitsAfter >= 2) {
-    return fmt::format("{}: frame {} of the journal is damaged, and later commits follow it",
-                       journal, *failed);
+    reading.damage = fmt::format(
+        "{}: frame {} of the journal is damaged, and later commits follow it", journal, *failed);
   }
-  return std::nullopt;
+  return reading;
 }
 
 // Reads the whole of an existing file through a connection that cannot write, so that a damaged
@@ -278,10 +292,23 @@ std::optional<std::string> JournalDamage(const std::string& path) {
 void CheckWhole(const std::string& path) {
   CheckJournalFiles(path);
   std::error_code missing;
+  // Beside no database, SQLite starts an empty one and removes the journal: a journal that holds a
+  // commit, or may hold one past its damage, has lost its database, and the commits would go too.
+  // A crash never leaves one, for the database's first page is on the disk before its journal is.
+  if (!std::filesystem::exists(path, missing) && !missing) {
+    const JournalReading journal = ReadJournal(path);
+    if (journal.damage || journal.commits > 0) {
+      throw PathError(
+          PathError::Kind::File, path + "-wal",
+          journal.damage.value_or(fmt::format(
+              "{}-wal: the journal holds commits of {}, which is missing", path, path)));
+    }
+    return;
+  }
   if (std::filesystem::file_size(path, missing) == 0 || missing) {
     return;
   }
-  if (const auto damage = JournalDamage(path)) {
+  if (const auto damage = ReadJournal(path).damage) {
     throw PathError(PathError::Kind::File, path + "-wal", *damage);
   }
   std::vector<std::string> made;
