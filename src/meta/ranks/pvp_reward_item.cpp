@@ -56,6 +56,14 @@ void PvpRewardItem::SetPosX(float x) {
   RectTransform::Of(node())->SetAnchoredPosition({x, 0});
 }
 
+void PvpRewardItem::ShowPointsClearOf(float left, float right) {
+  const RectTransform& step = *RectTransform::Of(node());
+  const float x = step.anchoredPosition().x;
+  Node& pill = *_pointsText->node().parent();
+  const float half = RectTransform::Of(pill)->width() / 2;
+  pill.SetActive(x + half <= left || x - half >= right);
+}
+
 void PvpRewardItem::OnTapNormal() {
   if (_reward) {
     Invoke(_onTap, *this, _index, _reward, false, _canTakeNormal);

@@ -24,6 +24,9 @@ class PvpRewardItem : public Behaviour {
   void Init(Contexts& contexts, int index, Ref<LibPvPPointsReward> step, TapAction onTap);
   void Refresh();
   void SetPosX(float x);
+  // The step's points show unless the player's marker stands over them, between `left` and
+  // `right` on the track.
+  void ShowPointsClearOf(float left, float right);
   void OnTapNormal();
   void OnTapPayed();
 

@@ -165,6 +165,8 @@ void PvpRewardsPanel::RefreshPosition(bool setPos) {
   _currentTransform->SetSize({d, _rewardsContainer->height()});
   _fillTransform->SetWidth(content - d);
   _lockTransform->SetAnchoredX(-d);
+  _markerX = content - d;
+  ClearPointsOfMarker();
 
   const int passes = _contexts->profile.pvpPass().value;
   const int lockFrom = passes < pvp.pvpPasses.count() ? pvp.pvpPasses[passes]->fromPoints
@@ -199,6 +201,17 @@ void PvpRewardsPanel::ShadeLockedCells() {
   if (shown) {
     _lockShade->SetAnchoredX(StepX(first) - _rrtw / 2);
     _lockShade->SetWidth(_rrtw * static_cast<float>(_index - first + 1));
+  }
+}
+
+// The player's marker stands over the track's points where it stands, so the step's points that it
+// would cover give way to it.
+void PvpRewardsPanel::ClearPointsOfMarker() {
+  const float half = RectTransform::Of(*_currentText->node().parent())->width() / 2;
+  for (const Handle<PvpRewardItem>& item : _rewardItems) {
+    if (item) {
+      item->ShowPointsClearOf(_markerX - half, _markerX + half);
+    }
   }
 }
 
@@ -296,6 +309,7 @@ void PvpRewardsPanel::OnScroll() {
     }
   }
   _prevIndex = first;
+  ClearPointsOfMarker();
   MoveTicket(RankTrack::TicketOfFirstStep(pvp, first));
 }
 

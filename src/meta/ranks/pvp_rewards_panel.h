@@ -69,6 +69,7 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
   void MoveTicket(int next);
   int SizeBacks(List<PvpBack>& backs, int f);
   void ShadeLockedCells();
+  void ClearPointsOfMarker();
 
   Handle<RectTransform> _contentTransform;
   float _leftPadding = 0;
@@ -94,7 +95,8 @@ class PvpRewardsPanel : public Behaviour, public IPvpPassListener {
   Contexts* _contexts = nullptr;
   int _index = -1;
   float _delta = 0;
-  float _rrtw = 0;  // the width of a step
+  float _rrtw = 0;     // the width of a step
+  float _markerX = 0;  // where the player's marker stands on the track
   int _prevIndex = -1;
   int _passIndex = -1;
   List<Handle<PvpRewardItem>> _rewardItems;

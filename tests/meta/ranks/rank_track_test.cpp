@@ -2,6 +2,9 @@
 // the towers bubble of a rank, and the co-op key chest beside the rank.
 #include "meta/ranks/rank_track.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_modes.h"
 #include "data/battle/lib_tower.h"
@@ -162,6 +165,33 @@ TEST_F(RankTrackTest, TheTrackFillsAtItsFirstLayoutAndItsFillEndsAtThePlayersPla
     Open();
     EXPECT_NEAR(FillEnd(), start + cell * c.cells, 0.5f) << c.points;
     driver().Expect("currentText", std::to_string(c.points));
+    Close();
+  }
+}
+
+// The player's marker stands over the track's points: those of a step that it would cover give way
+// to it, and those clear of it show.
+TEST_F(RankTrackTest, TheStepsPointsUnderThePlayersMarkerGiveWayToIt) {
+  EnterMenu();
+  const List<Ref<LibPvPPointsReward>>& steps = pvp().pointsRewards;
+  ASSERT_GE(steps.count(), 4);
+  struct Case {
+    int points;
+    std::vector<int> hidden;  // the steps whose points give way
+  };
+  const Case cases[] = {
+      {steps[1]->points, {1}},
+      {steps[1]->points + 1, {1}},
+      {(steps[1]->points + steps[2]->points) / 2, {}},
+  };
+  for (const Case& c : cases) {
+    profile().ReplaceRankPoints(c.points);
+    PvpRewardsPanel& panel = Open();
+    for (const Handle<PvpRewardItem>& item : panel.rewardItems()) {
+      const bool hidden = std::ranges::find(c.hidden, item->index()) != c.hidden.end();
+      EXPECT_EQ(item->node().Find("pointsText")->activeInTree(), !hidden)
+          << c.points << " points, step " << item->index();
+    }
     Close();
   }
 }
