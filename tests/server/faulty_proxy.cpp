@@ -9,10 +9,11 @@
 namespace qx {
 namespace {
 
-// Below the range from which the system hands out ports for the asking: a port that is free now
-// is not taken meanwhile by a socket of another test that asks for any port.
-constexpr int kFirstPort = 20000;
-constexpr int kEndPort = 32000;
+// Below the range from which the system hands out ports for the asking, and above the fixed ports
+// that the server tests and the kill tests take (20000 to 30000, with the services above them): a
+// port that is free now is not taken meanwhile by a socket of another test.
+constexpr int kFirstPort = 30010;
+constexpr int kEndPort = 32700;
 
 int FreePort() {
   std::random_device seed;
