@@ -52,7 +52,8 @@ Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptio
       emptyDataSetAside(SetAsideIfEmpty(options.dataDir + "/" + LocalServer::kDataFile)),
       database(options.dataDir + "/" + LocalServer::kDataFile),
       push(clock, options.PortOf(ServicePort::PUSH)),
-      newAccounts(options.newAccounts) {
+      newAccounts(options.newAccounts),
+      accountKeeps(options.newAccounts, PeerLimits::kAccountWindow) {
   database.Unusable([this] {
     UpdateSchema(database);
     Standings::Fill(database, *library);

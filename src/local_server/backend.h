@@ -12,6 +12,7 @@
 #include "local_server/local_server.h"
 #include "local_server/peer_limits.h"
 #include "local_server/push/push_server.h"
+#include "local_server/rate_bound.h"
 #include "local_server/rules/battle_invitations.h"
 #include "local_server/store/database.h"
 
@@ -38,9 +39,10 @@ struct Backend {
   Database database;
   PushServer push;
   BattleInvitations invitations;
-  // How many new accounts of a machine that nobody has played or uses are kept at once
-  // (`rules/account_openings.h`).
+  // How many new accounts of a machine that nobody uses are kept at once, and how many of its
+  // played ones are kept for good within `PeerLimits::kAccountWindow` (`rules/account_openings.h`).
   const std::size_t newAccounts;
+  RateBound accountKeeps;
   // Committed, for the chat service to take.
   std::vector<ChatNotice> chatNotices;
   // The battles whose results found the disk full, by id, with the folder that needs room: their

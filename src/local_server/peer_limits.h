@@ -34,11 +34,13 @@ inline constexpr TimeSpan kHelloWait{15 * kTicksPerSecond};
 // The largest frame of a peer that has not said its hello yet.
 inline constexpr std::int32_t kLargestHello = 2048;
 
-// The new accounts of one machine that nobody has played or uses, which the store keeps at once
-// (`ServerOptions`): those of a household that starts the game on one machine and of a player
-// who clears the game's data now and then fit, and past them a newcomer takes the place of the
-// newest (`rules/account_openings.h`), while every account that exists signs in as ever.
+// The new accounts of one machine that nobody uses, which the store keeps at once, and those of
+// its new accounts that it keeps for good once played within `kAccountWindow` (`ServerOptions`):
+// those of a household that starts the game on one machine and of a player who clears the game's
+// data now and then fit, and past them a newcomer takes the place of the newest
+// (`rules/account_openings.h`), while every account that exists signs in as ever.
 inline constexpr std::size_t kNewAccounts = 30;
+inline constexpr TimeSpan kAccountWindow{60 * 60 * kTicksPerSecond};
 
 // What a service tells of one peer: where it connected from, whom it has signed in as (empty
 // until then), and whether it is still open.

@@ -11,6 +11,7 @@
 #include "data/rest/leagues.h"
 #include "local_server/peer_limits.h"
 #include "local_server/rules/account_openings.h"
+#include "local_server/store/database.h"
 #include "support/packed_content.h"
 
 namespace qx::local {
@@ -51,6 +52,54 @@ TEST_F(ResultBattles, ANewAccountsPaidBattleKeepsItBesideTheMachinesShareOfNewAc
   clock.Advance(AccountOpenings::kJustOpened);
   SignIn("newcomer");
   EXPECT_TRUE(Send<endpoint::GetSave>(player.player).result == HttpResult::Success);
+}
+
+// A program that plays a battle with each of its new accounts, however short, gets no more of them
+// kept for good in an hour than the machine's share; the rest wait for the next hour's keeps, and
+// past the share of those that nobody uses they give their places up after the unplayed ones,
+// newest first. The accounts played first in the hour stay.
+class FewNewAccounts : public ResultBattles {
+ protected:
+  FewNewAccounts() {
+    newAccounts = 3;
+    Restart();
+    clients.clear();
+  }
+};
+
+TEST_F(FewNewAccounts, PlayedNewAccountsPastTheHoursKeepsWaitForTheNextHours) {
+  Database store(dataFolder.path() + "/" + LocalServer::kDataFile);
+  const auto waiting = [&] {
+    return std::stoul(*store.Value("SELECT COUNT(*) FROM account_openings WHERE played_at != 0"));
+  };
+  std::vector<Client*> played;
+  for (int number = 0; number < 6; ++number) {
+    played.push_back(&Enter(fmt::format("battler{}", number)));
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    ASSERT_TRUE(PvpResult().loose);
+    me->link->Send(RoomsProtocol::Leave{});
+    clock.Advance(TimeSpan(kTicksPerSecond));
+  }
+  EXPECT_EQ(waiting(), 3);
+  for (int number = 0; number < 3; ++number) {
+    SignIn(fmt::format("saver{}", number));
+    clock.Advance(AccountOpenings::kJustOpened);
+  }
+  SignIn("last");
+  // The first three are kept; of the three that wait, the newest gives its place up after the
+  // unplayed ones, so that two stand unused beside the one just opened.
+  for (std::size_t number = 0; number < played.size(); ++number) {
+    EXPECT_EQ(Send<endpoint::GetSave>(played[number]->player).status, number < 5 ? 200 : 440)
+        << number;
+  }
+  EXPECT_EQ(waiting(), 2);
+  clock.Advance(PeerLimits::kAccountWindow);
+  SignIn("next hour");
+  EXPECT_EQ(waiting(), 0);
+  for (const std::size_t number : {3, 4}) {
+    EXPECT_EQ(Send<endpoint::GetSave>(played[number]->player).status, 200) << number;
+  }
 }
 
 // An honest player watches every fire boost video that a day gives, each boost spent in a battle

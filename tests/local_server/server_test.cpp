@@ -9,9 +9,11 @@ namespace qx::local {
 
 void ServerTest::Restart() {
   server.reset();
-  server = std::make_unique<LocalServer>(
-      config, clock,
-      ServerOptions{.dataDir = dataFolder.path(), .contentFolder = contentFolder, .port = port});
+  server = std::make_unique<LocalServer>(config, clock,
+                                         ServerOptions{.dataDir = dataFolder.path(),
+                                                       .contentFolder = contentFolder,
+                                                       .port = port,
+                                                       .newAccounts = newAccounts});
   servers = *Json::Read<LibServers>(Transfer({.url = server->serverListUrl()}).body);
 }
 

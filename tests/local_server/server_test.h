@@ -73,6 +73,7 @@ class ServerTest : public testing::Test {
   TemporaryFolder dataFolder;
   std::string contentFolder;  // of the game data; default: the packed one
   int port = 0;               // of REST; 0 takes free ones
+  std::size_t newAccounts = PeerLimits::kNewAccounts;
   std::unique_ptr<LocalServer> server;
   LibServers servers;
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/time/clock.h"
 #include "local_server/backend.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rules/clans.h"
@@ -23,6 +24,7 @@ bool IsKept(Call& call, const std::string& userId) {
          !IsOpening(call, userId);
 }
 
+// No longer an opening: kept for good.
 void Forget(Call& call, const std::string& userId) {
   call.database.Run("DELETE FROM account_openings WHERE user_id = ?", {userId});
 }
@@ -67,23 +69,32 @@ void UndoTies(Call& call, const Account& account) {
   }
 }
 
-// Gives the opening up, or keeps it for good when it turns out to have been played. False when
-// its account is kept.
-bool GiveUp(Call& call, const std::string& userId) {
-  Account* account = call.FindAccount(userId);
-  if (account && HoldsPlay(call, *account)) {
-    Forget(call, userId);
-    return false;
-  }
-  if (account) {
+void GiveUp(Call& call, const std::string& userId) {
+  if (const Account* account = call.FindAccount(userId)) {
     UndoTies(call, *account);
     call.DropAccount(userId);
   }
   for (const std::string_view statement : kRowsOfAnAccount) {
     call.database.Run(statement, {userId});
   }
-  return true;
 }
+
+// Keeps the played opening for good when its machine's keeps of the hour allow, or notes when it
+// was found played.
+void KeepOrNote(Call& call, const std::string& userId, const std::string& machine, bool noted) {
+  if (call.backend.accountKeeps.TryCount(machine, call.backend.clock.UtcNow())) {
+    Forget(call, userId);
+  } else if (!noted) {
+    call.database.Run("UPDATE account_openings SET played_at = ? WHERE user_id = ?",
+                      {call.now, userId});
+  }
+}
+
+struct Opening {
+  std::string userId;
+  std::int64_t openedAt = 0;
+  std::int64_t playedAt = 0;  // 0 while not found played
+};
 
 }  // namespace
 
@@ -121,43 +132,67 @@ bool HoldsPlay(Call& call, const Account& account) {
          });
 }
 
-// Newest first, since a program that goes on opening accounts makes the newest: a player's own
-// that waits for its first battle stays while any that came after it stands unused.
+// The played openings first keep their places for good, the longest played first, as far as the
+// machine's keeps of the hour allow. Then the unused give their places up, newest first, since a
+// program that goes on opening accounts makes the newest: a player's own that waits for its first
+// battle stays while any that came after it stands unused. Those that wait to be kept go last.
 void MakeRoom(Call& call) {
-  const auto openings = call.database.Run(
-      "SELECT user_id, opened_at FROM account_openings WHERE address = ?"
-      " ORDER BY opened_at DESC, user_id DESC",
-      {MachineOf(call.caller)});
+  const std::string machine = MachineOf(call.caller);
+  const DateTime now = call.backend.clock.UtcNow();
+  for (const auto& row :
+       call.database.Run("SELECT user_id FROM account_openings WHERE address = ? AND played_at != 0"
+                         " ORDER BY played_at, user_id",
+                         {machine})) {
+    if (!call.backend.accountKeeps.TryCount(machine, now)) {
+      break;
+    }
+    Forget(call, row[0]);
+  }
   const std::set<std::string> claimed = call.backend.push.ClaimedUsers();
-  std::vector<std::string> unused;
-  for (const auto& opening : openings) {
-    const TimeSpan age((call.now - std::stoll(opening[1])) * kTicksPerMillisecond);
+  std::vector<Opening> unused;
+  for (const auto& row : call.database.Run(
+           "SELECT user_id, opened_at, played_at FROM account_openings WHERE address = ?"
+           " ORDER BY played_at != 0, opened_at DESC, user_id DESC",
+           {machine})) {
+    const Opening opening{row[0], std::stoll(row[1]), std::stoll(row[2])};
+    const TimeSpan age((call.now - opening.openedAt) * kTicksPerMillisecond);
     // A clock that has gone back keeps nothing longer.
     const bool justOpened = age >= TimeSpan() && age < kJustOpened;
-    if (!justOpened && !claimed.contains(opening[0])) {
-      unused.push_back(opening[0]);
+    if (!justOpened && !claimed.contains(opening.userId)) {
+      unused.push_back(opening);
     }
   }
   std::size_t standing = unused.size();
-  for (const std::string& userId : unused) {
+  for (const Opening& opening : unused) {
     if (standing < call.backend.newAccounts) {
       break;
     }
-    GiveUp(call, userId);
+    // A tie may have made it played since the call that last changed it.
+    const Account* account = call.FindAccount(opening.userId);
+    if (opening.playedAt == 0 && account && HoldsPlay(call, *account)) {
+      KeepOrNote(call, opening.userId, machine, /*noted=*/false);
+      continue;
+    }
+    GiveUp(call, opening.userId);
     --standing;
   }
 }
 
 void KeepIfPlayed(Call& call, const Account& account) {
-  if (IsOpening(call, account.userId()) && HoldsPlay(call, account)) {
-    Forget(call, account.userId());
+  const auto opening = call.database.Run(
+      "SELECT address, played_at FROM account_openings WHERE user_id = ?", {account.userId()});
+  if (!opening.empty() && HoldsPlay(call, account)) {
+    KeepOrNote(call, account.userId(), opening[0][0], opening[0][1] != "0");
   }
 }
 
 std::optional<std::string> OpenerOfUnplayed(Call& call, const std::string& userId) {
-  const auto opening =
-      call.database.Run("SELECT address FROM account_openings WHERE user_id = ?", {userId});
-  const Account* account = opening.empty() ? nullptr : call.FindAccount(userId);
+  const auto opening = call.database.Run(
+      "SELECT address, played_at FROM account_openings WHERE user_id = ?", {userId});
+  if (opening.empty() || opening[0][1] != "0") {
+    return std::nullopt;
+  }
+  const Account* account = call.FindAccount(userId);
   if (!account || HoldsPlay(call, *account)) {
     return std::nullopt;
   }

@@ -1,8 +1,8 @@
-// The new accounts that the machine has opened and that have not yet been played. A device token
-// never seen before always opens an account, so that no program on the machine can keep a new
-// player out; what bounds the store is that only play keeps an account for good. Until it has
-// been played, a new account is one of its machine's openings, and past the machine's share of
-// them a newcomer takes the place of one that nobody is using.
+// The new accounts that the machine has opened and that it has not yet kept for good. A device
+// token never seen before always opens an account, so that no program on the machine can keep a
+// new player out; what bounds the store is that only play keeps an account for good, and only so
+// many a machine in an hour. Until then, a new account is one of its machine's openings, and past
+// the machine's share of those that nobody uses a newcomer takes the place of one of them.
 //
 // Play is what a program cannot make at no cost: a battle that the server played to its end and
 // paid, money paid, or a tie with a player whose own account is kept. A save, a name, looks, a
@@ -10,6 +10,10 @@
 // player's first battle is the lesson, which our client begins anew at every start until the
 // server has paid it, so an account given up before that holds nothing that its player has
 // played, and its token opens a new one whose lesson begins anew, as after a kill in the lesson.
+// A battle given up at once still costs a program a room and the seconds of a battle's start, so
+// the machine keeps for good only `PeerLimits::kNewAccounts` played openings in an hour; those
+// played past them wait for the next hour's, and only a program that plays more battles than
+// that with new accounts, and opens as many again, can make one of them give its place up.
 
 #pragma once
 
@@ -36,13 +40,15 @@ void Opened(Call& call, const Account& account);
 // Whether `account` has been played: once it has, it is its player's for good.
 bool HoldsPlay(Call& call, const Account& account);
 
-// Before the caller's machine opens one more: while the machine stands at its share of openings
-// that nobody uses (past `kJustOpened`, with no push connection's claim), the newest of them gives
-// its place up, with every row of it and its ties to others, or is kept for good when it turns out
-// to have been played. Openings in use stand beside the share, so the newcomer is always let in.
+// Before the caller's machine opens one more: the played openings that the hour's keeps allow are
+// kept for good, and while the machine stands at its share of openings that nobody uses (past
+// `kJustOpened`, with no push connection's claim), the newest of them that has not been played,
+// or else of those that wait to be kept, gives its place up, with every row of it and its ties to
+// others. Openings in use stand beside the share, so the newcomer is always let in.
 void MakeRoom(Call& call);
 
-// Once `account` has been played, it is no longer one of its machine's openings.
+// Once `account` has been played, it is kept for good when its machine's keeps of the hour allow,
+// and otherwise waits for them.
 void KeepIfPlayed(Call& call, const Account& account);
 
 // The machine that opened `userId`'s account, while the account is one of its openings.

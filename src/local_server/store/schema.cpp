@@ -47,6 +47,9 @@ constexpr std::string_view kSteps[] = {
     "CREATE TABLE account_openings (user_id TEXT PRIMARY KEY, address TEXT NOT NULL,"
     " opened_at INTEGER NOT NULL, state_digest TEXT NOT NULL)",
     "CREATE INDEX account_openings_order ON account_openings (address, opened_at)",
+    // When an opening was first found played while its machine's keeps of the hour were spent; 0
+    // while it has not been played (`rules/account_openings.h`).
+    "ALTER TABLE account_openings ADD COLUMN played_at INTEGER NOT NULL DEFAULT 0",
 };
 
 }  // namespace
