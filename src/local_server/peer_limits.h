@@ -1,6 +1,6 @@
 // What the services of the local server allow a peer that keeps a connection: how many may be
 // connected at once, from one address before they have signed in and from one account after, and
-// how long and how much a peer may send before it has said who it is.
+// how long and how much a peer may send before it has said who it is, and how fast after.
 //
 // The server listens on loopback, so every player on the machine comes from the same address.
 // An address is therefore counted only for the peers that have not signed in yet, which an honest
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,54 @@ inline constexpr std::size_t kMaxPeersPerAccount = 4;
 inline constexpr TimeSpan kHelloWait{15 * kTicksPerSecond};
 // The largest frame of a peer that has not said its hello yet.
 inline constexpr std::int32_t kLargestHello = 2048;
+
+// How many frames a push connection is heard at once, and how many a second past them; the rest
+// wait unread, in the connection and then in the peer's own socket, until its pace lets them in.
+// Our client sends its INIT on connecting, to a new connection each time, and nothing else but a
+// CLAN each time that it reads its clan anew, which follows a REST answer: at its sign-in and
+// start, after a battle, in the clan's menus, when it enters or leaves a clan, and at each
+// REFRESH_CLAN of its clan's news. That news, which the server holds for a claim until a session
+// bears it out, comes at once when one does: at most `PushServer`'s 64 KiB, some 2,400 of those
+// packets, each of which may have the client read its clan again. A reconnect, a slow machine that
+// sends what piled up in one go, and a clan that changes all the time fit well inside these; a
+// flood past them costs the server no more than a few hundred short frames a second of each
+// connection, so that another player's answers keep their pace. A peer that has frames waiting
+// past its pace for `kPushPastPaceWait` is hung up on, since one that has hung up itself meanwhile
+// is seen to have done so only once all that it sent has been read, and would keep its place for
+// minutes. Only that peer goes: another of its account keeps its own place.
+inline constexpr std::size_t kPushFramesAtOnce = 4096;
+inline constexpr std::size_t kPushFramesPerSecond = 256;
+inline constexpr TimeSpan kPushPastPaceWait{5 * kTicksPerSecond};
+
+// A peer's credit of frames: `atOnce` to begin with, and `perSecond` more each second while it
+// has less.
+class Pace {
+ public:
+  Pace(std::size_t atOnce, std::size_t perSecond, DateTime now)
+      : _most(static_cast<std::int64_t>(atOnce) * kTicksPerSecond),
+        _perSecond(std::max<std::int64_t>(1, static_cast<std::int64_t>(perSecond))),
+        _credit(_most),
+        _at(now) {}
+
+  // Whether one more frame may be heard at `now`.
+  bool Allows(DateTime now) {
+    // A clock set back gives nothing, and one set forward no more than the whole credit.
+    const std::int64_t elapsed =
+        std::clamp<std::int64_t>((now - _at).ticks(), 0, _most / _perSecond);
+    _at = now;
+    _credit = std::min(_most, _credit + elapsed * _perSecond);
+    return _credit >= kTicksPerSecond;
+  }
+  // A frame has been heard.
+  void Use() { _credit -= kTicksPerSecond; }
+
+ private:
+  // In frames times ticks per second, so that a fraction of a frame is kept between polls.
+  std::int64_t _most;
+  std::int64_t _perSecond;
+  std::int64_t _credit;
+  DateTime _at;
+};
 
 // The new accounts of one machine that nobody uses, which the store keeps at once, and those of
 // its new accounts that it keeps for good once played within `kAccountWindow` (`ServerOptions`):

@@ -305,6 +305,118 @@ TEST_F(PushTest, PacketsPastWhatAPollReadsAreEachAnsweredInTheNextPolls) {
   EXPECT_FALSE(connection->isClosed());
 }
 
+// A peer is heard at once up to what an honest client ever sends in one go, and then only at a
+// pace; the rest of a flood waits unread, and a peer that keeps flooding is hung up on. The player
+// beside it is answered at once all along, and stays.
+TEST_F(PushTest, AFloodIsHeardOnlyAtItsPaceAndThenHungUpOnWhileThePlayerBesideItIsAnsweredAtOnce) {
+  TcpConnection flooder(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort);
+  const Bytes init = WriteFrame(Json::Write(TcpInit{.userId = "nobody"}));
+  Bytes flood;
+  for (std::size_t frame = 0; frame < 2 * PeerLimits::kPushFramesAtOnce; ++frame) {
+    flood.insert(flood.end(), init.begin(), init.end());
+  }
+  flooder.Send(flood);
+  FrameReader answers{1000};
+  std::size_t answered = 0;
+  const auto pollBoth = [&](int polls) {
+    for (int poll = 0; poll < polls; ++poll) {
+      server->Poll();
+      answers.Append(flooder.Poll());
+      while (answers.Next()) {
+        ++answered;
+      }
+    }
+  };
+  PollUntil([&] {
+    pollBoth(1);
+    return answered >= PeerLimits::kPushFramesAtOnce;
+  });
+  EXPECT_EQ(Introduce(), TimePacket("INIT"));
+  pollBoth(100);
+  EXPECT_EQ(answered, PeerLimits::kPushFramesAtOnce);
+
+  clock.Advance(TimeSpan::FromSeconds(1));
+  PollUntil([&] {
+    pollBoth(1);
+    return answered >= PeerLimits::kPushFramesAtOnce + PeerLimits::kPushFramesPerSecond;
+  });
+  pollBoth(100);
+  EXPECT_EQ(answered, PeerLimits::kPushFramesAtOnce + PeerLimits::kPushFramesPerSecond);
+  connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+  EXPECT_EQ(NextPacket(), TimePacket("INIT"));
+
+  // Its frames have waited past its pace since its first second.
+  for (TimeSpan waited = TimeSpan::FromSeconds(1); waited < PeerLimits::kPushPastPaceWait;
+       waited += TimeSpan::FromSeconds(1)) {
+    EXPECT_FALSE(flooder.isClosed());
+    clock.Advance(TimeSpan::FromSeconds(1));
+    pollBoth(2);
+  }
+  PollUntil([&] {
+    pollBoth(1);
+    return flooder.isClosed();
+  });
+  connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+  EXPECT_EQ(NextPacket(), TimePacket("INIT"));
+  EXPECT_FALSE(connection->isClosed());
+}
+
+// Whoever floods under the player's claim, even one that a session of the player has borne out,
+// is hung up on alone, and the player's own client takes the place once it connects again.
+TEST_F(PushTest, APeerHungUpForItsFloodLeavesThePlayersOwnClientItsPlace) {
+  TcpConnection flooder(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort);
+  flooder.Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+  PollUntil([&] { return !flooder.Poll().empty(); });
+  Ask<endpoint::CurrencyGet>(player);
+  const Bytes clan = WriteFrame(R"({"type":"CLAN"})");
+  Bytes flood;
+  for (std::size_t frame = 0; frame < 4 * PeerLimits::kPushFramesAtOnce; ++frame) {
+    flood.insert(flood.end(), clan.begin(), clan.end());
+  }
+  flooder.Send(flood);
+  for (TimeSpan waited; waited <= PeerLimits::kPushPastPaceWait && !flooder.isClosed();
+       waited += TimeSpan::FromSeconds(1)) {
+    clock.Advance(TimeSpan::FromSeconds(1));
+    for (int poll = 0; poll < 10; ++poll) {
+      server->Poll();
+      flooder.Poll();
+    }
+  }
+  PollUntil([&] {
+    flooder.Poll();
+    return flooder.isClosed();
+  });
+  Connect();
+  EXPECT_EQ(Introduce(), TimePacket("INIT"));
+  clock.Advance(TimeSpan::FromMinutes(1));
+  EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+}
+
+// An honest client at the edge of its pace: all that it may send in one go, and then each
+// second all that it may send in a second, is every packet answered at once, and it stays.
+TEST_F(PushTest, AClientAtTheEdgeOfItsPaceHasEveryPacketAnsweredAtOnce) {
+  Introduce();
+  const auto sendAndHear = [&](std::size_t packets) {
+    for (std::size_t packet = 0; packet < packets; ++packet) {
+      connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+    }
+    for (std::size_t packet = 0; packet < packets; ++packet) {
+      EXPECT_EQ(NextPacket(), TimePacket("INIT"));
+    }
+  };
+  // The INIT of its connecting is heard already.
+  sendAndHear(PeerLimits::kPushFramesAtOnce - 1);
+  for (int second = 0; second < 10; ++second) {
+    clock.Advance(TimeSpan::FromSeconds(1));
+    sendAndHear(PeerLimits::kPushFramesPerSecond);
+  }
+  clock.Advance(PeerLimits::kPushPastPaceWait);
+  for (int poll = 0; poll < 10; ++poll) {
+    server->Poll();
+  }
+  EXPECT_FALSE(connection->isClosed());
+}
+
 TEST_F(PushTest, DropsAPeerThatSendsNonsense) {
   connection->Send(WriteFrame("nonsense"));
   EXPECT_NO_THROW(PollUntil([&] { return connection->isClosed(); }));

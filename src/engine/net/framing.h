@@ -43,6 +43,8 @@ class FrameReader {
   std::optional<Frame> Next();
   // Whether bytes of a frame that has not come whole wait, once `Next` has given what it can.
   bool isMidFrame() const { return !_broken && _buffer.size() > _consumed; }
+  // The bytes appended and not yet given as frames.
+  std::size_t waiting() const { return _broken ? 0 : _buffer.size() - _consumed; }
 
  private:
   std::int32_t _maxLength;

@@ -125,17 +125,24 @@ void PushServer::Poll() {
     _peers.push_back({.connection = std::move(connection),
                       .address = std::move(address),
                       .reader = FrameReader(PeerLimits::kLargestHello),
+                      .pace = PeerLimits::Pace(PeerLimits::kPushFramesAtOnce,
+                                               PeerLimits::kPushFramesPerSecond, _clock.UtcNow()),
+                      .pastPace = Silence(_clock),
                       .silence = Silence(_clock)});
   }
+  const DateTime now = _clock.UtcNow();
   for (Peer& peer : _peers) {
-    // A poll reads only a few of the largest frames that a peer may send, and a frame that closes
-    // the connection ends its reading, so that a flood costs no more than its first frames.
-    peer.reader.Append(peer.connection->Poll(kMostBytesPerPoll));
-    while (!peer.connection->isClosed()) {
+    // A peer has at most a few of the largest frames that it may send read and waiting, of which
+    // a poll hears as many as its pace lets in; a frame that closes the connection ends its
+    // reading, so that a flood costs no more than its first frames and then its pace.
+    peer.reader.Append(peer.connection->Poll(kMostBytesPerPoll -
+                                             std::min(kMostBytesPerPoll, peer.reader.waiting())));
+    while (!peer.connection->isClosed() && peer.pace.Allows(now)) {
       const auto frame = peer.reader.Next();
       if (!frame) {
         break;
       }
+      peer.pace.Use();
       if (frame->kind == Frame::Kind::Body) {
         Receive(peer, frame->body);
       } else if (frame->kind == Frame::Kind::TooLarge) {
@@ -143,9 +150,12 @@ void PushServer::Poll() {
       }
     }
     HangUpIfIdle(peer);
+    peer.pastPace.Poll(peer.pace.Allows(now) || peer.reader.waiting() == 0);
+    if (peer.pastPace.length() >= PeerLimits::kPushPastPaceWait) {
+      peer.connection->Close();
+    }
   }
   std::erase_if(_peers, [](const Peer& peer) { return peer.connection->isClosed(); });
-  const DateTime now = _clock.UtcNow();
   const std::set<std::string> claimed = ClaimedUsers();
   std::erase_if(_latestRequests, [&](const auto& entry) {
     return now - entry.second.at > kVouchWindow && !claimed.contains(entry.first);

@@ -55,7 +55,7 @@ class PushServer {
 
  private:
   static constexpr std::int32_t kLargestPacket = 4096;
-  // What one poll reads of a connection: a few of its largest packets.
+  // What is read and waiting of a connection at most: a few of its largest packets.
   static constexpr std::size_t kMostBytesPerPoll = 8 * (kLargestPacket + Frame::HEADER_SIZE);
   // What an unproven connection may have waiting: the pushes of a busy half minute.
   static constexpr std::size_t kMostHeldBytes = 64 * 1024;
@@ -64,6 +64,10 @@ class PushServer {
     std::unique_ptr<TcpConnection> connection;
     std::string address;
     FrameReader reader;
+    // Frames past it wait to be read.
+    PeerLimits::Pace pace;
+    // While frames wait past its pace.
+    Silence pastPace;
     // Until its INIT.
     Silence silence;
     std::string userId;
