@@ -37,6 +37,17 @@ def is_online(player, friend):
                for entry in answer["friends"])
 
 
+def buy_crystals(server, player):
+    """Buys the first crystal pack for the player through the store stand-in."""
+    library = player.call("/configs/get").body
+    pack = library["shop"]["shopCrystals"][0]
+    sku = next(sku["androidSku"] for sku in library["skus"] if sku["id"] == pack["skuId"])
+    properties = {"type": "CRYSTAL", "userId": player.user_id, "targetUserId": player.user_id,
+                  "gameProductId": str(pack["id"]), "gameVersion": "1.0.0", "holiday": "False"}
+    properties["gameVersion"] += "+" + server.purchase(properties, sku)
+    assert player.call("/payments/test", parameters=properties).ok
+
+
 class Channels(unittest.TestCase):
     def setUp(self):
         self.server = rest.server().__enter__()
@@ -98,11 +109,11 @@ class Channels(unittest.TestCase):
         for guess in range(JOINS_BY_NAME):
             self.assertEqual(mallory.join(f"pvp000000{guess}_hostile")[0], channels.ROOMS_REFUSED)
         # Bob, on the same machine and so the same address, has been told the code. His account
-        # holds his first save, as every player's does within a moment, and so keeps its own
-        # count of misses.
+        # is his own, and so keeps its own count of misses: our client shows where a code is typed
+        # only after the first battle, which is paid into the account; here a purchase makes it
+        # his as well.
         bob = self.server.player(name="bob")
-        self.assertTrue(bob.call("/account/setSaveData", dataVersion="1.0.0",
-                                 data=base64.b64encode(b"own").decode()).ok)
+        buy_crystals(self.server, bob)
         bob = self.link(channels.Rooms(self.server, bob))
         self.assertEqual(bob.join("pvp0000042_hostile")[0], channels.ROOMS_JOINED)
 
