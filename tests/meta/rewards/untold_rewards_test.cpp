@@ -184,5 +184,25 @@ TEST_F(UntoldRewardsTest, ABonusSeenToItsEndIsNotShownAgain) {
   EXPECT_THAT(TakeTold(), IsEmpty());
 }
 
+// A take noted by a game of today's format, which a start asks for again and tells in the rewards
+// popup. A quest that the profile does not offer is one whose save was in.
+TEST_F(UntoldRewardsTest, ATakeNotedInTodaysFormatIsAskedAgainAndTold) {
+  EnterMenu();
+  const int gold = profile().gold().value;
+  Settings& settings = Service<Settings>();
+  settings.SetString(PendingTakes::kSetting,
+                     R"({"takes":[{"kind":"QUEST","id":999999,"mark":1,"source":"Quest 999999",)"
+                     R"("reward":{"value":70,"type":"GOLD","id":0},"test":false,"note":4}],)"
+                     R"("next":5})");
+  settings.Save();
+  Boot();
+  driver().Until("MainMenuUI", 30);
+  driver().Absent("LoadingUI", 30);
+  driver().Wait(1);
+  EXPECT_THAT(TakeTold(), ElementsAreArray({"RewardsTakePopup"}));
+  EXPECT_EQ(profile().gold().value, gold + 70);
+  EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
+}
+
 }  // namespace
 }  // namespace qx
