@@ -105,6 +105,13 @@ add_test(NAME kills_takes
                  ${PROJECT_BINARY_DIR}/kills_takes)
 set_tests_properties(kills_takes PROPERTIES TIMEOUT 2400)
 
+# The game with its server inside it killed while it shows what a take gave, which the next start
+# shows once.
+add_test(NAME kills_told
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/kill/run_told_kills $<TARGET_FILE:quorvex-drive>
+                 ${PROJECT_BINARY_DIR}/kills_told)
+set_tests_properties(kills_told PROPERTIES TIMEOUT 600)
+
 # A new player's game killed at moments of the first battle's lesson, which begins anew at the next
 # start, unpaid.
 add_test(NAME kills_lesson

@@ -13,6 +13,7 @@
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
 #include "meta/rewards/quests_system.h"
+#include "meta/rewards/untold_rewards.h"
 #include "meta/shop/shop_extension.h"
 #include "profile/storage_system.h"
 #include "social/clanwar/clan_war_system.h"
@@ -48,6 +49,7 @@ AllSystems::AllSystems(Contexts& contexts) {
 
   Add<DiskFullNotice>();
   Add<QuestsSystem>(contexts);
+  Add<UntoldRewardsSystem>(contexts);
   Add<StorageSystem>(contexts);
   Add<ShopSystem>(contexts);
   Add<ClanWarSystem>(contexts);

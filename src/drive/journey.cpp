@@ -17,6 +17,8 @@
 #include "engine/storage/files.h"
 #include "engine/text/text.h"
 #include "engine/ui/attributes.h"
+#include "meta/rewards/chest_open_info_popup.h"
+#include "meta/rewards/rewards_take_popup.h"
 #include "platform/local/local_platform.h"
 
 namespace qx {
@@ -25,6 +27,9 @@ namespace {
 constexpr float kUntilSeconds = 30;
 // How long `recall` waits for a note that another client is still to write.
 constexpr float kRecallSeconds = 30;
+// How long nothing is told before the told rewards count as all taken, and how long they may take.
+constexpr float kToldQuietSeconds = 2;
+constexpr float kToldMostSeconds = 120;
 // From a start of the game to a rejoined battle that waits for the server's READY.
 constexpr float kRejoinSeconds = 90;
 constexpr std::string_view kBlanks = " \t\r";
@@ -108,6 +113,7 @@ void Journey::Execute(std::string_view command, Arguments& arguments) {
       {"link", [&] { FollowLink(arguments.Word()); }},
       {"views", [&] { CompareRejoinedBoard(arguments.Word()); }},
       {"running", [&] { AwaitRunningBattle(arguments.NumberOr(kUntilSeconds)); }},
+      {"told", [&] { TakeToldRewards(); }},
       {"key", [&] { _driver.PressKey(ParseKey(arguments.Word())); }},
       {"back", [&] { _driver.Back(); }},
       {"wait", [&] { _driver.Wait(arguments.Number()); }},
@@ -184,6 +190,44 @@ void Journey::WriteClipboard(std::string_view file) {
 // As if the player had opened the link that another client noted.
 void Journey::FollowLink(std::string_view file) {
   _driver.game().platform().links.Open(Files::Read(AwaitNote(file, kRecallSeconds)));
+}
+
+// The first shown popup of the query that is not on its way out.
+template <class Popup>
+Popup* ShownPopup(Driver& driver, std::string_view query) {
+  for (Node* node : driver.FindAll(query)) {
+    Popup* popup = node->Get<Popup>();
+    if (popup && !popup->isClosing()) {
+      return popup;
+    }
+  }
+  return nullptr;
+}
+
+// What the main menu tells of the rewards that an earlier game left untold, taken as a player
+// would: each rewards popup, and each chest's opening to its end, until nothing more comes.
+void Journey::TakeToldRewards() {
+  constexpr float kStep = 0.25f;
+  int popups = 0;
+  int openings = 0;
+  float quiet = 0;
+  for (float waited = 0; quiet < kToldQuietSeconds; waited += kStep) {
+    Check(waited < kToldMostSeconds, "the told rewards do not end");
+    if (ShownPopup<RewardsTakePopup>(_driver, "RewardsTakePopup")) {
+      _driver.Tap("RewardsTakePopup/takeButton");
+      ++popups;
+      quiet = 0;
+    } else if (const ChestOpenInfoPopup* opening =
+                   ShownPopup<ChestOpenInfoPopup>(_driver, "ChestOpenInfoPopup")) {
+      openings += opening->index() == -1 ? 1 : 0;
+      _driver.Tap("ChestOpenInfoPopup/nextButton");
+      quiet = 0;
+    } else {
+      quiet += kStep;
+    }
+    _driver.Wait(kStep);
+  }
+  _print(fmt::format("Told {} rewards popups and {} chest openings\n", popups, openings));
 }
 
 // A PvP battle's hud is up before the server's READY, and only a running battle takes the back

@@ -39,6 +39,7 @@ class Journey {
   void FollowLink(std::string_view file);
   void CompareRejoinedBoard(std::string_view file);
   void AwaitRunningBattle(float seconds);
+  void TakeToldRewards();
   void RefuseLoggedErrors();
   void RefuseTextKeys();
 

@@ -12,6 +12,7 @@
 #include "engine/scene/stage.h"
 #include "engine/serial/json.h"
 #include "engine/storage/settings.h"
+#include "meta/rewards/untold_rewards.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -43,6 +44,12 @@ PendingTakesNote Read() {
 std::map<int, std::string>& Ours() {
   static std::map<int, std::string> ours;
   return ours;
+}
+
+// The place in the line of the rewards to tell that each note's ask again holds.
+std::map<int, int>& Places() {
+  static std::map<int, int> places;
+  return places;
 }
 
 bool IsOurs(const Contexts& contexts, int note) {
@@ -121,6 +128,14 @@ bool StillOffered(ProfileContext& profile, const PendingTake& take) {
   return false;
 }
 
+// A chest is told by its opening, anything else by the rewards popup.
+UntoldReward Told(const Ref<LibCurrency>& reward, const Ref<CurrencyRes>& answer) {
+  if (answer->chestOpenResult) {
+    return {.chest = answer->chestOpenResult};
+  }
+  return {.rewards = {reward}, .answers = {answer}};
+}
+
 }  // namespace
 
 std::vector<int> Note(const Contexts& contexts, std::vector<PendingTake> takes) {
@@ -167,9 +182,25 @@ void AskAgain(Contexts& contexts) {
       Forget(take->note);
     } else {
       Ours()[take->note] = RestOf(contexts).Session;
-      Ask(contexts, *take, take->note, [all](const Ref<CurrencyRes>& answer) {
-        ProfileExtension::UpdateCurrency(*all, answer);
-      });
+      // What it pays is told in the main menu in the order of the notes, whichever answer comes
+      // first; a refusal tells nothing. An ask that a new session dropped leaves its place to
+      // this one.
+      int& place = Places()[take->note];
+      UntoldRewards::Drop(place);
+      place = UntoldRewards::Reserve();
+      Ask(contexts, *take, take->note,
+          [all, place, note = take->note, reward = take->reward](const Ref<CurrencyRes>& answer) {
+            if (const auto held = Places().find(note);
+                held != Places().end() && held->second == place) {
+              Places().erase(held);
+            }
+            ProfileExtension::UpdateCurrency(*all, answer);
+            if (answer && answer->change) {
+              UntoldRewards::Fill(place, Told(reward, answer));
+            } else {
+              UntoldRewards::Drop(place);
+            }
+          });
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "data/meta/lib_daily_rewards.h"
 #include "data/player/reward_profiles.h"
@@ -72,6 +73,11 @@ TEST_P(PendingTakeKillTest, ATakeLeftBeforeItsAnswerIsPaidOnceAtTheNextStart) {
   driver().Until("MainMenuUI", 30);
   driver().Absent("LoadingUI", 30);
   driver().Wait(1);
+  // What the start paid, the rewards popup tells; a take that the server paid at the first ask is
+  // refused now, and tells nothing.
+  const std::vector<std::string> told = TakeTold();
+  EXPECT_EQ(told, reachesServer ? std::vector<std::string>{}
+                                : std::vector<std::string>{"RewardsTakePopup"});
   EXPECT_TRUE(kind.spent());
   EXPECT_GE(profile().gold().value, gold + least);
   EXPECT_LE(profile().gold().value, gold + most);
@@ -82,6 +88,7 @@ TEST_P(PendingTakeKillTest, ATakeLeftBeforeItsAnswerIsPaidOnceAtTheNextStart) {
   Boot();
   driver().Until("MainMenuUI", 30);
   driver().Wait(1);
+  EXPECT_THAT(TakeTold(), testing::IsEmpty());
   EXPECT_EQ(proxy.Requests(kCurrencyAdd).size(), asked);
   EXPECT_EQ(profile().gold().value, paid);
 }

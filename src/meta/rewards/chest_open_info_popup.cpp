@@ -1,5 +1,7 @@
 #include "meta/rewards/chest_open_info_popup.h"
 
+#include <utility>
+
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
@@ -19,6 +21,7 @@
 #include "meta/rewards/chest_open_reward_item.h"
 #include "meta/rewards/chest_open_slots.h"
 #include "meta/rewards/chest_reward_sprites.h"
+#include "meta/rewards/untold_rewards.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/emoji_animation.h"
@@ -72,10 +75,14 @@ void ChestOpenInfoPopup::OnCreate() {
   _chestIcon->onComplete.Connect(this, [this](const std::string&) { OnComplete(); });
 }
 
-void ChestOpenInfoPopup::Init(Contexts& contexts, Ref<ChestOpenResult> result, Action onOpen) {
+void ChestOpenInfoPopup::Init(Contexts& contexts, Ref<ChestOpenResult> result, Action onOpen,
+                              int untold) {
   PopupController::Init(contexts);
   _onOpen = std::move(onOpen);
   _result = result ? std::move(result) : MakeRef<ChestOpenResult>();
+  // An opening that this one cuts short was seen begun.
+  UntoldRewards::Forget(std::exchange(_untold, 0));
+  _untold = untold != 0 ? untold : UntoldRewards::Note({.chest = _result});
   const LibraryData& library = LibraryOf(contexts);
   _lchest = library.GetChest(_result->id);
 
@@ -163,6 +170,7 @@ void ChestOpenInfoPopup::Close() {
 
 void ChestOpenInfoPopup::End() {
   _listening = false;
+  UntoldRewards::Forget(std::exchange(_untold, 0));
   const bool legendary = _types.Contains(Kind::TLEGENDARY);
   if (legendary && contexts().profile.hasRank() &&
       contexts().profile.rank().value > kRateUsAboveRank) {

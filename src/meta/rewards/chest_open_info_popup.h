@@ -1,5 +1,7 @@
 // Plays the opening of a chest whose result the profile already holds: a slot for each reward,
-// and each tap reveals the next one. The opener's callback runs once, when it closes.
+// and each tap reveals the next one. The opener's callback runs once, when it closes. An opening
+// is noted among the untold rewards until it ends, so that the next start plays one that a game
+// left unfinished.
 #pragma once
 
 #include <array>
@@ -32,7 +34,8 @@ class ChestOpenInfoPopup : public PopupController {
  public:
   void BindFields(FieldBinder& fields) override;
 
-  void Init(Contexts& contexts, Ref<ChestOpenResult> result, Action onOpen);
+  // `untold` is the opening's note among the untold rewards; without one it notes itself.
+  void Init(Contexts& contexts, Ref<ChestOpenResult> result, Action onOpen, int untold = 0);
 
   // A tap: finishes a running step, then opens the next reward, or closes after the last one.
   void OnNext();
@@ -93,6 +96,7 @@ class ChestOpenInfoPopup : public PopupController {
   Prefab<Sound> _rewardSound;
 
   Action _onOpen;
+  int _untold = 0;
   Ref<ChestOpenResult> _result;
   Ref<LibChest> _lchest;
   List<ChestRewardItemType> _types;

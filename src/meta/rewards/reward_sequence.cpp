@@ -2,30 +2,57 @@
 
 #include "data/rest/currency.h"
 #include "meta/rewards/chest_open_info_popup.h"
+#include "meta/rewards/untold_rewards.h"
 
 namespace qx::RewardSequence {
 namespace {
 
-// From `index` on, each reward credited and each chest opened before the next.
+bool IsOpening(const Ref<CurrencyRes>& reward) {
+  return reward && reward->currency && reward->currency->type == CurrencyType::CHEST &&
+         reward->chestOpenResult;
+}
+
+// From `index` on, each reward credited (unless the profile holds it) and each chest opened before
+// the next, under its note among the untold rewards.
 void OpenChestsAndThenElse(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
-                           List<Ref<CurrencyRes>> rewards, int index, SourceAt sourceAt,
-                           Action done) {
+                           List<Ref<CurrencyRes>> rewards, std::vector<int> untold, int index,
+                           SourceAt sourceAt, bool credit, Action done) {
   for (; index < rewards.count(); ++index) {
     const Ref<CurrencyRes> reward = rewards[index];
-    ProfileExtension::UpdateCurrency(contexts, reward, sourceAt(index));
-    const bool isChest =
-        reward && reward->currency && reward->currency->type == CurrencyType::CHEST;
-    if (isChest && display && reward->chestOpenResult) {
-      Action next = [&contexts, display, rewards = std::move(rewards), index,
-                     sourceAt = std::move(sourceAt), done = std::move(done)]() mutable {
-        OpenChestsAndThenElse(contexts, display, std::move(rewards), index + 1, std::move(sourceAt),
-                              std::move(done));
+    if (credit) {
+      ProfileExtension::UpdateCurrency(contexts, reward, sourceAt(index));
+    }
+    if (IsOpening(reward) && display) {
+      const int note = untold[index];
+      Action next = [&contexts, display, rewards = std::move(rewards), untold = std::move(untold),
+                     index, sourceAt = std::move(sourceAt), credit,
+                     done = std::move(done)]() mutable {
+        OpenChestsAndThenElse(contexts, display, std::move(rewards), std::move(untold), index + 1,
+                              std::move(sourceAt), credit, std::move(done));
       };
-      display->Init(contexts, reward->chestOpenResult, std::move(next));
+      display->Init(contexts, reward->chestOpenResult, std::move(next), note);
       return;
     }
   }
   Invoke(std::move(done));
+}
+
+// Each opening to come is noted before the first, so that none is lost while one plays; without a
+// display they are told in the main menu.
+std::vector<int> NoteOpenings(const Handle<ChestOpenInfoPopup>& display,
+                              const List<Ref<CurrencyRes>>& rewards, std::vector<int> untold) {
+  untold.resize(rewards.count(), 0);
+  for (int i = 0; i < rewards.count(); ++i) {
+    if (!IsOpening(rewards[i]) || untold[i] != 0) {
+      continue;
+    }
+    if (display) {
+      untold[i] = UntoldRewards::Note({.chest = rewards[i]->chestOpenResult});
+    } else {
+      UntoldRewards::TellLater({.chest = rewards[i]->chestOpenResult});
+    }
+  }
+  return untold;
 }
 
 }  // namespace
@@ -38,9 +65,19 @@ void Take(Contexts& contexts, Handle<ChestOpenInfoPopup> display, List<Ref<Curre
 }
 
 void TakeEach(Contexts& contexts, Handle<ChestOpenInfoPopup> display,
-              List<Ref<CurrencyRes>> rewards, SourceAt sourceAt, Action done) {
-  OpenChestsAndThenElse(contexts, std::move(display), std::move(rewards), 0, std::move(sourceAt),
-                        std::move(done));
+              List<Ref<CurrencyRes>> rewards, SourceAt sourceAt, Action done,
+              std::vector<int> untold) {
+  untold = NoteOpenings(display, rewards, std::move(untold));
+  OpenChestsAndThenElse(contexts, std::move(display), std::move(rewards), std::move(untold), 0,
+                        std::move(sourceAt), /*credit=*/true, std::move(done));
+}
+
+void Open(Contexts& contexts, Handle<ChestOpenInfoPopup> display, List<Ref<CurrencyRes>> rewards,
+          std::vector<int> untold, Action done) {
+  untold = NoteOpenings(display, rewards, std::move(untold));
+  OpenChestsAndThenElse(
+      contexts, std::move(display), std::move(rewards), std::move(untold), 0,
+      [](int) { return ProfileExtension::BurstSource(); }, /*credit=*/false, std::move(done));
 }
 
 }  // namespace qx::RewardSequence

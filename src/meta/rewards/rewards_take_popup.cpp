@@ -1,10 +1,14 @@
 #include "meta/rewards/rewards_take_popup.h"
 
+#include <utility>
+#include <vector>
+
 #include "data/rest/currency.h"
 #include "engine/ui/button.h"
 #include "meta/rewards/chest_open_info_popup.h"
 #include "meta/rewards/reward_sequence.h"
 #include "meta/rewards/reward_view_item.h"
+#include "meta/rewards/untold_rewards.h"
 #include "profile/profile_extension.h"
 
 namespace qx {
@@ -20,6 +24,34 @@ void RewardsTakePopup::OnCreate() {
 void RewardsTakePopup::Init(Contexts& contexts, const List<Ref<LibCurrency>>& rewards,
                             List<Ref<CurrencyRes>> rewardsRes) {
   PopupController::Init(contexts);
+  // A popup that this one replaces was seen.
+  UntoldRewards::Forget(std::exchange(_untold, 0));
+  _untold = UntoldRewards::Note({.rewards = rewards, .answers = rewardsRes});
+  _credited = false;
+  Fill(contexts, rewards, std::move(rewardsRes));
+}
+
+void RewardsTakePopup::Tell(Contexts& contexts, const UntoldReward& reward) {
+  if (reward.chest) {
+    if (_chestOpenInfoPopup) {
+      _chestOpenInfoPopup->Init(contexts, reward.chest, {}, reward.note);
+    } else {
+      UntoldRewards::Forget(reward.note);
+    }
+    return;
+  }
+  if (reward.rewards.empty()) {
+    UntoldRewards::Forget(reward.note);
+    return;
+  }
+  PopupController::Init(contexts);
+  UntoldRewards::Forget(std::exchange(_untold, reward.note));
+  _credited = true;
+  Fill(contexts, reward.rewards, reward.answers);
+}
+
+void RewardsTakePopup::Fill(Contexts& contexts, const List<Ref<LibCurrency>>& rewards,
+                            List<Ref<CurrencyRes>> rewardsRes) {
   _rewardsRes = std::move(rewardsRes);
   _rewardItems.clear();
   _rewardsGriid->DestroyChildren();
@@ -30,6 +62,10 @@ void RewardsTakePopup::Init(Contexts& contexts, const List<Ref<LibCurrency>>& re
     _rewardItems.push_back(&view);
   }
   Show();
+}
+
+bool RewardsTakePopup::isOpening() const {
+  return _chestOpenInfoPopup && _chestOpenInfoPopup->isOpen();
 }
 
 void RewardsTakePopup::OnTake() {
@@ -45,9 +81,30 @@ void RewardsTakePopup::OnTake() {
                           : ProfileExtension::BurstSource());
   }
   Hide();
-  RewardSequence::TakeEach(contexts(), _chestOpenInfoPopup, std::move(answers),
-                           [sources = std::move(sources)](int index) { return sources[index]; },
-                           {});
+  // The popup has been seen; its chests' openings are still to come, in its place.
+  std::vector<UntoldReward> chests;
+  std::vector<int> at;
+  for (int i = 0; i < answers.count(); ++i) {
+    const Ref<CurrencyRes>& answer = answers[i];
+    if (answer && answer->currency && answer->currency->type == CurrencyType::CHEST &&
+        answer->chestOpenResult) {
+      chests.push_back({.chest = answer->chestOpenResult});
+      at.push_back(i);
+    }
+  }
+  const std::vector<int> notes = UntoldRewards::Replace(std::exchange(_untold, 0), chests);
+  std::vector<int> untold(answers.count(), 0);
+  for (std::size_t chest = 0; chest < at.size(); ++chest) {
+    untold[at[chest]] = notes[chest];
+  }
+  if (_credited) {
+    RewardSequence::Open(contexts(), _chestOpenInfoPopup, std::move(answers), std::move(untold),
+                         {});
+    return;
+  }
+  RewardSequence::TakeEach(
+      contexts(), _chestOpenInfoPopup, std::move(answers),
+      [sources = std::move(sources)](int index) { return sources[index]; }, {}, std::move(untold));
 }
 
 }  // namespace qx

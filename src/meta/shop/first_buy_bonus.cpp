@@ -4,6 +4,7 @@
 #include "data/rest/currency.h"
 #include "data/rest/shop.h"
 #include "meta/rewards/rewards_take_popup.h"
+#include "meta/rewards/untold_rewards.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 
@@ -19,16 +20,20 @@ List<Ref<LibCurrency>> BonusRewards(const Contexts& contexts) {
   return bonus ? Present(bonus->currencies) : List<Ref<LibCurrency>>::Empty();
 }
 
-// Shown when the main menu is there to show it; otherwise credited at once.
+// Shown when the main menu is there to show it, and credited when taken; otherwise, or while the
+// menu tells other rewards or shows a chest's opening, credited at once and told in the main menu
+// in its turn.
 void GiveBonus(Contexts& contexts, const List<Ref<CurrencyRes>>& awards) {
   const GlobalContext& global = contexts.global;
-  if (global.hasRewardsTakePopup() && global.rewardsTakePopup().value) {
+  if (global.hasRewardsTakePopup() && global.rewardsTakePopup().value &&
+      !UntoldRewards::Busy(global)) {
     global.rewardsTakePopup().value->Init(contexts, BonusRewards(contexts), awards);
     return;
   }
   for (const Ref<CurrencyRes>& award : Present(awards)) {
     ProfileExtension::UpdateCurrency(contexts, award);
   }
+  UntoldRewards::TellLater({.rewards = BonusRewards(contexts), .answers = awards});
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ void RecordPurchased(ProfileContext& profile, int offerId);
 
 // After a successful store purchase. The offer is recorded and saved as soon as the awards come,
 // so that a quit during the chest openings cannot leave it on sale. Without a display the chests
-// are credited without their openings. `done` runs after the last award.
+// are credited at once and their openings told later in the main menu. `done` runs after the last
+// award.
 void TakeAwards(Contexts& contexts, int offerId, Handle<ChestOpenInfoPopup> display,
                 BurstSource source, Action done = {});
 

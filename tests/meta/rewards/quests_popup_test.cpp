@@ -56,7 +56,8 @@ class QuestsPopupTest : public MenuTest {
   // Takes the first daily quest, whose rewards are gold and battle pass points, and lets the client
   // go once `answered` credits are in: the next credit's answer is lost after the server has acted
   // on it. The next start finds the quest taken and offers no second take, asks again for the
-  // rewards whose answers it never saw, and the server has paid each reward once.
+  // rewards whose answers it never saw, and the server has paid each reward once. What the start
+  // paid, the rewards popup tells.
   void LeaveDuringATake(int answered) {
     EnterMenu();
     const Ref<QuestProfile> quest = quests().dailyQuests[0];
@@ -85,6 +86,7 @@ class QuestsPopupTest : public MenuTest {
     driver().Until("MainMenuUI", 30);
     driver().Absent("LoadingUI", 30);
     driver().Wait(1);
+    EXPECT_THAT(TakeTold(), SizeIs(1 - answered));
     const Ref<QuestProfile> loaded =
         quests().dailyQuests.Find([&](const auto& daily) { return daily->lib->id == id; });
     ASSERT_TRUE(loaded);
@@ -245,6 +247,7 @@ TEST_F(QuestsPopupTest, ATakeLeftByItsGameHoldsNoQuestOfTheNext) {
   driver().Absent("LoadingUI", 30);
   driver().Wait(1);
   EXPECT_EQ(profile().gold().value, gold + quest->lib->rewards[0]->value);
+  EXPECT_THAT(TakeTold(), SizeIs(quest->lib->rewards.count()));
   const Ref<QuestProfile> fresh = QuestsExtension::CreateQuestProfile(
       profile(), quest->lib, QuestProfile::QuestInGameGroup::DAILY);
   MakeTakeable(*fresh);

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/client_test.h"
 #include "data/battle/lib_modes.h"
@@ -12,6 +14,8 @@
 #include "data/rest/pvp.h"
 #include "engine/app/app.h"
 #include "launch/game.h"
+#include "meta/rewards/chest_open_info_popup.h"
+#include "meta/rewards/rewards_take_popup.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/faulty_proxy.h"
@@ -68,6 +72,43 @@ class MenuTest : public ClientTest {
       set = true;
     });
     Await([&] { return set; });
+  }
+
+  // The first shown popup of the query that is not on its way out.
+  template <class Popup>
+  Popup* ShownPopup(std::string_view query) {
+    for (Node* node : driver().FindAll(query)) {
+      if (Popup* popup = node->Get<Popup>(); popup && !popup->isClosing()) {
+        return popup;
+      }
+    }
+    return nullptr;
+  }
+
+  // Takes what the main menu tells of rewards left untold, as a player would, until nothing more
+  // comes: each rewards popup and each chest's opening to its end. Answers what it took, in turn.
+  std::vector<std::string> TakeTold() {
+    std::vector<std::string> told;
+    constexpr float kStep = 0.25f;
+    for (float quiet = 0; quiet < 2;) {
+      Check(told.size() < 20, "The told rewards do not end");
+      if (ShownPopup<RewardsTakePopup>("RewardsTakePopup")) {
+        told.emplace_back("RewardsTakePopup");
+        driver().Tap("RewardsTakePopup/takeButton");
+        quiet = 0;
+      } else if (const ChestOpenInfoPopup* opening =
+                     ShownPopup<ChestOpenInfoPopup>("ChestOpenInfoPopup")) {
+        if (opening->index() == -1) {
+          told.emplace_back("ChestOpenInfoPopup");
+        }
+        driver().Tap("ChestOpenInfoPopup/nextButton");
+        quiet = 0;
+      } else {
+        quiet += kStep;
+      }
+      driver().Wait(kStep);
+    }
+    return told;
   }
 
   // With QX_TEST_SHOTS set, the screens are saved there for a look.
