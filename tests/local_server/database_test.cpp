@@ -93,6 +93,8 @@ class DamagedDatabaseTest : public testing::Test {
     database.Run("INSERT INTO accounts (user_id, state) VALUES (?, ?)", {"u2", "{}"});
     accountPages =
         database.Run("SELECT pageno FROM dbstat WHERE name = 'accounts' ORDER BY pageno");
+    indexPage = std::stoll(
+        *database.Value("SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_accounts_1'"));
     for (const char* suffix : {"", "-wal", "-shm"}) {
       std::filesystem::copy_file(written + suffix, copied + suffix);
     }
@@ -123,6 +125,7 @@ class DamagedDatabaseTest : public testing::Test {
   const std::string written = folder.path() + "/written.sqlite";
   const std::string copied = folder.path() + "/server.sqlite";
   std::vector<Database::Row> accountPages;
+  std::int64_t indexPage = 0;  // of the accounts' keys
 };
 
 TEST_F(DamagedDatabaseTest, AFileThatACrashLeftOpensWithAllThatWasCommitted) {
@@ -148,6 +151,11 @@ TEST_F(DamagedDatabaseTest, ADamagedFileIsRefusedAndLeftAsItIs) {
     Database played(copied);
   }
   ASSERT_EQ(accountPages.size(), 4U);
+  const std::string healthy = *Files::TryRead(copied);
+  // Another user's key in the index, which reads as well formed as the first.
+  const std::int64_t indexAt = (indexPage - 1) * kPageBytes;
+  const std::size_t key = healthy.substr(indexAt, kPageBytes).find("u2");
+  ASSERT_NE(key, std::string::npos);
   const struct {
     const char* name;
     std::int64_t offset;
@@ -157,8 +165,8 @@ TEST_F(DamagedDatabaseTest, ADamagedFileIsRefusedAndLeftAsItIs) {
       {"the account's zeroed leaf", PageAt(0), std::string(kPageBytes, '\0')},
       {"the zeroed end of its text", PageAt(3), std::string(kPageBytes, '\0')},
       {"its text spoilt by other bytes", PageAt(3), std::string(kPageBytes, '}')},
+      {"a key of its index changed", indexAt + static_cast<std::int64_t>(key), "u3"},
   };
-  const std::string healthy = *Files::TryRead(copied);
   for (const auto& damage : damages) {
     Files::Write(copied, healthy);
     Write(damage.offset, damage.bytes);

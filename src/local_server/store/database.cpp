@@ -60,8 +60,8 @@ std::optional<CheckRows> CheckQuery(sqlite3* connection, const std::string& sql)
 }
 
 // The statements that find a text spoilt in place. The page of a long text's end holds nothing but
-// its bytes, so the quick check cannot tell it damaged: zeroed, it puts a NUL into the text, which
-// no text of the server holds, and a `state` column holds JSON.
+// its bytes, so the integrity check cannot tell it damaged: zeroed, it puts a NUL into the text,
+// which no text of the server holds, and a `state` column holds JSON.
 std::optional<std::vector<std::string>> TextChecks(sqlite3* connection) {
   const auto tables = CheckQuery(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
   if (!tables) {
@@ -88,11 +88,13 @@ std::optional<std::vector<std::string>> TextChecks(sqlite3* connection) {
   return checks;
 }
 
-// What is wrong with the database, or none. The quick check reads every page and every record,
-// and leaves out only the comparison of each index with its table, which would cost several
-// times as long; a damaged page of an account shows in it or in the checks of the texts.
-std::optional<std::string> QuickCheck(sqlite3* connection) {
-  const auto found = CheckQuery(connection, "PRAGMA quick_check(1)");
+// What is wrong with the database, or none. The integrity check reads every page and every
+// record, and compares each index with its table: a damaged key of an index would otherwise lead
+// a sign-in past its account to a new one. A damaged page of an account shows in it or in the
+// checks of the texts. A player's store is read so in a few milliseconds, and one of 6,000
+// accounts in some 30 ms.
+std::optional<std::string> IntegrityCheck(sqlite3* connection) {
+  const auto found = CheckQuery(connection, "PRAGMA integrity_check(1)");
   if (!found) {
     return sqlite3_errmsg(connection);
   }
@@ -327,7 +329,7 @@ void CheckWhole(const std::string& path) {
       fault = sqlite3_errmsg(opened);
     } else {
       sqlite3_db_config(opened, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-      fault = QuickCheck(opened);
+      fault = IntegrityCheck(opened);
     }
     noRoom = fault && FoundNoRoom(opened);
   }
