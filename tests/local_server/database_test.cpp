@@ -182,6 +182,26 @@ TEST_F(DamagedDatabaseTest, ADamagedFileIsRefusedAndLeftAsItIs) {
   }
 }
 
+// A rollback journal beside the file, which SQLite would play into it, is named itself: the file
+// may well be whole, and moving it away as the player is told would lose it.
+TEST_F(DamagedDatabaseTest, AStrayRollbackJournalIsNamedAndLeftAsItIs) {
+  std::string bytes(2 * kPageBytes, '\0');
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    bytes[at] = static_cast<char>((at * 7919 + 13) % 251);
+  }
+  Files::Write(copied + "-journal", bytes);
+  const auto before = Snapshot();
+  try {
+    Database database(copied);
+    ADD_FAILURE() << "it opened";
+  } catch (const PathError& error) {
+    EXPECT_EQ(error.path, copied + "-journal");
+    EXPECT_EQ(error.kind, PathError::Kind::File);
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Files::TryRead(copied + "-journal"), bytes);
+}
+
 // A server's file and its journal as a kill of the game leaves them, taken while the connection
 // that wrote them is still open: several commits; then a checkpoint, after which the journal starts
 // again from its beginning with new salts, and its next commits leave frames of the older salts

@@ -321,6 +321,7 @@ void CheckWhole(const std::string& path) {
   }
   std::optional<std::string> fault;
   bool noRoom = false;
+  bool rollbackJournal = false;
   {
     sqlite3* opened = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
@@ -332,6 +333,7 @@ void CheckWhole(const std::string& path) {
       fault = IntegrityCheck(opened);
     }
     noRoom = fault && FoundNoRoom(opened);
+    rollbackJournal = fault && sqlite3_extended_errcode(opened) == SQLITE_READONLY_ROLLBACK;
   }
   if (!fault) {
     return;
@@ -343,6 +345,13 @@ void CheckWhole(const std::string& path) {
   if (noRoom) {
     throw PathError(PathError::Kind::Folder, FolderOf(path),
                     fmt::format("Cannot write to {}: {}", FolderOf(path), std::strerror(ENOSPC)));
+  }
+  // A rollback journal, which this server never writes, that SQLite would play into the file: the
+  // file itself may well be whole, and it is the journal that the player must hear of.
+  if (rollbackJournal) {
+    const std::string journal = path + "-journal";
+    throw PathError(PathError::Kind::File, journal,
+                    fmt::format("{}: a journal that would be played into {}", journal, path));
   }
   throw PathError(PathError::Kind::File, path, fmt::format("{}: {}", path, *fault));
 }
