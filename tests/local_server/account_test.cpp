@@ -10,6 +10,7 @@
 #include "data/rest/settings.h"
 #include "engine/crypto/md5_hash.h"
 #include "local_server/peer_limits.h"
+#include "local_server/push/push_server.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rules/account_openings.h"
 #include "local_server/rules/save_bound.h"
@@ -143,6 +144,30 @@ TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobod
     EXPECT_TRUE(stands(opened[kept])) << kept;
   }
   EXPECT_TRUE(stands(veteran));
+}
+
+// A game that goes to the background hangs up its push connection: a claim that its session bore
+// out and that stood for half a minute keeps the new account for a few minutes after it ends, past
+// the machine's share, and no longer.
+TEST_F(ServerTest, ANewAccountWhoseGameWentToTheBackgroundStaysForAWhile) {
+  for (std::size_t number = 0; number < PeerLimits::kNewAccounts; ++number) {
+    SignIn(fmt::format("crowd{}", number));
+  }
+  clock.Advance(AccountOpenings::kJustOpened);
+  Player player = SignIn("player");
+  auto claim = std::make_unique<Listener>(*server, servers, player.userId);
+  Load(player);
+  clock.Advance(PushServer::kHeldClaim);
+  claim.reset();
+  server->Poll();
+  for (const char* newcomer : {"first", "second"}) {
+    SignIn(newcomer);
+    clock.Advance(AccountOpenings::kJustOpened);
+  }
+  EXPECT_TRUE(Send<GetSave>(player).result == HttpResult::Success);
+  clock.Advance(PushServer::kClaimGrace);
+  SignIn("third");
+  EXPECT_EQ(Send<GetSave>(player).status, 440);
 }
 
 // However fast a program on the machine opens accounts, saving into each, claiming each on the

@@ -12,6 +12,17 @@ std::set<std::string> PushServer::ClaimedUsers() const {
   return UsersWhere([](const Peer& peer) { return !peer.userId.empty(); });
 }
 
+std::set<std::string> PushServer::UsersInUse() const {
+  std::set<std::string> users = ClaimedUsers();
+  const DateTime now = _clock.UtcNow();
+  for (const auto& [userId, ended] : _endedClaims) {
+    if (now - ended <= kClaimGrace) {
+      users.insert(userId);
+    }
+  }
+  return users;
+}
+
 std::set<std::string> PushServer::OnlineUsers() const {
   return UsersWhere([this](const Peer& peer) { return IsOpen(peer) && !peer.vouchedBy.empty(); });
 }
@@ -100,6 +111,7 @@ void PushServer::HangUp(Peer& peer) {
 void PushServer::BearOut(Peer& peer, const std::string& session) {
   peer.vouchedBy = session;
   peer.borneOut = true;
+  peer.borneOutAt = _clock.UtcNow();
   for (const Bytes& frame : peer.held) {
     peer.connection->Send(frame);
   }
@@ -155,7 +167,16 @@ void PushServer::Poll() {
       peer.connection->Close();
     }
   }
-  std::erase_if(_peers, [](const Peer& peer) { return peer.connection->isClosed(); });
+  std::erase_if(_peers, [&](const Peer& peer) {
+    if (!peer.connection->isClosed()) {
+      return false;
+    }
+    if (peer.borneOut && now - peer.borneOutAt >= kHeldClaim) {
+      _endedClaims[peer.userId] = now;
+    }
+    return true;
+  });
+  std::erase_if(_endedClaims, [&](const auto& ended) { return now - ended.second > kClaimGrace; });
   const std::set<std::string> claimed = ClaimedUsers();
   std::erase_if(_latestRequests, [&](const auto& entry) {
     return now - entry.second.at > kVouchWindow && !claimed.contains(entry.first);

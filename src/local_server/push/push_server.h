@@ -29,6 +29,12 @@ class PushServer {
   // How long before a claim a request may come and still bear it out: a client that resumes asks
   // for its check while it connects again.
   static constexpr TimeSpan kClaimLead{5 * kTicksPerSecond};
+  // A game that goes to the background hangs up its push connection and keeps its seat in a
+  // battle for two minutes at most, after which the battle is paid. A claim held this long counts
+  // for a while after it ends; with 256 places, a program that hands them round keeps no more than
+  // a few thousand users in use so.
+  static constexpr TimeSpan kHeldClaim{30 * kTicksPerSecond};
+  static constexpr TimeSpan kClaimGrace{3 * 60 * kTicksPerSecond};
 
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
 
@@ -36,6 +42,10 @@ class PushServer {
   std::size_t peerCount() const { return _peers.size(); }
   // Whom the peers claim to be.
   std::set<std::string> ClaimedUsers() const;
+  // Those whom a peer claims to be, and those whose claim, borne out for `kHeldClaim` at least,
+  // ended within `kClaimGrace`: the players whose games are running, also for a while after their
+  // connection has gone, as a paused game's does.
+  std::set<std::string> UsersInUse() const;
   // Those whose claims their sessions have borne out: the players whom others may see online.
   std::set<std::string> OnlineUsers() const;
   // The users who have come online (true) or gone offline (false) since the last call.
@@ -80,6 +90,7 @@ class PushServer {
     // Whether any session has borne the claim out. The peer of an older session still hears
     // that it has ended.
     bool borneOut = false;
+    DateTime borneOutAt;
     // The pushes that came before the claim was borne out, framed; a stranger hears none of them.
     std::vector<Bytes> held;
     std::size_t heldBytes = 0;
@@ -100,7 +111,7 @@ class PushServer {
   void HangUpIfIdle(Peer& peer);
   void Receive(Peer& peer, const Bytes& packet);
   void Bear(const std::string& userId);
-  static void BearOut(Peer& peer, const std::string& session);
+  void BearOut(Peer& peer, const std::string& session);
   static PeerLimits::Place PlaceOf(const Peer& peer);
   static void HangUp(Peer& peer);
   static void Hold(Peer& peer, Bytes frame);
@@ -111,6 +122,8 @@ class PushServer {
   std::set<std::string> _toldOnline;
   // The latest request of each user, while it may still bear a claim out.
   std::map<std::string, Request> _latestRequests;
+  // When each user's last claim that was held for `kHeldClaim` ended, within `kClaimGrace`.
+  std::map<std::string, DateTime> _endedClaims;
 };
 
 }  // namespace qx::local

@@ -148,7 +148,7 @@ void MakeRoom(Call& call) {
     }
     Forget(call, row[0]);
   }
-  const std::set<std::string> claimed = call.backend.push.ClaimedUsers();
+  const std::set<std::string> claimed = call.backend.push.UsersInUse();
   std::vector<Opening> unused;
   for (const auto& row : call.database.Run(
            "SELECT user_id, opened_at, played_at FROM account_openings WHERE address = ?"

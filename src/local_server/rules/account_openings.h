@@ -27,7 +27,8 @@ namespace qx::local::AccountOpenings {
 
 // How long a new account is kept from its opening, whoever uses it: long enough for our client to
 // claim its push connection after its sign-in, however fast a program on the machine opens
-// accounts meanwhile. After that, a push connection's claim keeps it for as long as it stands.
+// accounts meanwhile. After that, a push connection's claim keeps it for as long as it stands, and
+// for a while after a claim of its game's ends (`PushServer::UsersInUse`).
 inline constexpr TimeSpan kJustOpened{5 * kTicksPerSecond};
 
 // Whom the share of new accounts counts for a caller: every loopback address is the one machine,
@@ -42,7 +43,7 @@ bool HoldsPlay(Call& call, const Account& account);
 
 // Before the caller's machine opens one more: the played openings that the hour's keeps allow are
 // kept for good, and while the machine stands at its share of openings that nobody uses (past
-// `kJustOpened`, with no push connection's claim), the newest of them that has not been played,
+// `kJustOpened`, and not in use on the push channel), the newest of them that has not been played,
 // or else of those that wait to be kept, gives its place up, with every row of it and its ties to
 // others. Openings in use stand beside the share, so the newcomer is always let in.
 void MakeRoom(Call& call);
