@@ -35,32 +35,35 @@ inline constexpr TimeSpan kHelloWait{15 * kTicksPerSecond};
 // The largest frame of a peer that has not said its hello yet.
 inline constexpr std::int32_t kLargestHello = 2048;
 
-// How many frames a push connection is heard at once, and how many a second past them; the rest
-// wait unread, in the connection and then in the peer's own socket, until its pace lets them in.
-// Our client sends its INIT on connecting, to a new connection each time, and nothing else but a
-// CLAN each time that it reads its clan anew, which follows a REST answer: at its sign-in and
-// start, after a battle, in the clan's menus, when it enters or leaves a clan, and at each
-// REFRESH_CLAN of its clan's news. That news, which the server holds for a claim until a session
-// bears it out, comes at once when one does: at most `PushServer`'s 64 KiB, some 2,400 of those
-// packets, each of which may have the client read its clan again. A reconnect, a slow machine that
-// sends what piled up in one go, and a clan that changes all the time fit well inside these; a
-// flood past them costs the server no more than a few hundred short frames a second of each
-// connection, so that another player's answers keep their pace. A peer that has frames waiting
+// How many frames a push connection is heard at once as it connects, at most after it has stood a
+// while, and how many more a second; the rest wait unread, in the connection and then in the
+// peer's own socket, until its pace lets them in. Our client sends its INIT on connecting, to a
+// new connection each time, and nothing else but a CLAN each time that it reads its clan anew,
+// which follows a REST answer: at its sign-in and start, after a battle, in the clan's menus, when
+// it enters or leaves a clan, and at each REFRESH_CLAN of its clan's news. That news, which the
+// server holds for a claim until a session bears it out, comes at once when one does: at most
+// `PushServer`'s 64 KiB, some 2,400 of those packets, each of which may have the client read its
+// clan again; so each packet pushed to a peer lets in one more of its frames at once. A reconnect,
+// a slow machine that sends what piled up in one go, and a clan that changes all the time fit well
+// inside these; a flood past them, on one connection or on new ones each time, costs the server no
+// more than a few hundred short frames a second of each connection, so that another player's
+// answers keep their pace. A peer that has frames waiting
 // past its pace for `kPushPastPaceWait` is hung up on, since one that has hung up itself meanwhile
 // is seen to have done so only once all that it sent has been read, and would keep its place for
 // minutes. Only that peer goes: another of its account keeps its own place.
+inline constexpr std::size_t kPushFramesAtStart = 16;
 inline constexpr std::size_t kPushFramesAtOnce = 4096;
 inline constexpr std::size_t kPushFramesPerSecond = 256;
 inline constexpr TimeSpan kPushPastPaceWait{5 * kTicksPerSecond};
 
-// A peer's credit of frames: `atOnce` to begin with, and `perSecond` more each second while it
-// has less.
+// A peer's credit of frames: `atStart` to begin with, and `perSecond` more each second while it
+// has less than `atOnce`.
 class Pace {
  public:
-  Pace(std::size_t atOnce, std::size_t perSecond, DateTime now)
+  Pace(std::size_t atStart, std::size_t atOnce, std::size_t perSecond, DateTime now)
       : _most(static_cast<std::int64_t>(atOnce) * kTicksPerSecond),
         _perSecond(std::max<std::int64_t>(1, static_cast<std::int64_t>(perSecond))),
-        _credit(_most),
+        _credit(std::min(_most, static_cast<std::int64_t>(atStart) * kTicksPerSecond)),
         _at(now) {}
 
   // Whether one more frame may be heard at `now`.
@@ -74,6 +77,10 @@ class Pace {
   }
   // A frame has been heard.
   void Use() { _credit -= kTicksPerSecond; }
+  // `frames` more may be heard at once, up to `atOnce`.
+  void Earn(std::size_t frames) {
+    _credit = std::min(_most, _credit + static_cast<std::int64_t>(frames) * kTicksPerSecond);
+  }
 
  private:
   // In frames times ticks per second, so that a fraction of a frame is kept between polls.

@@ -14,6 +14,15 @@ namespace {
 
 class PushTest : public ServerTest {
  protected:
+  // Long enough for a peer's pace to let in all that it may send at once.
+  void StandAWhile() {
+    for (std::size_t second = 0;
+         second < PeerLimits::kPushFramesAtOnce / PeerLimits::kPushFramesPerSecond; ++second) {
+      clock.Advance(TimeSpan::FromSeconds(1));
+      server->Poll();
+    }
+  }
+
   void PollUntil(const std::function<bool()>& condition) {
     const double deadline = MonotonicSeconds() + 10;
     while (!condition()) {
@@ -291,9 +300,11 @@ TEST_F(PushTest, AClaimThatNoSessionBearsOutIsHungUpOnAfterTheWindow) {
 }
 
 // A poll reads only a few of the largest packets of a peer, and the rest wait for the next: an
-// honest client whose packets come many at once has every one answered.
+// honest client whose packets come many at once, once it has stood a while, has every one
+// answered.
 TEST_F(PushTest, PacketsPastWhatAPollReadsAreEachAnsweredInTheNextPolls) {
   Introduce();
+  StandAWhile();
   constexpr int kPackets = 1500;  // some 70 KiB, more than two polls read
   for (int packet = 0; packet < kPackets; ++packet) {
     connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
@@ -305,9 +316,9 @@ TEST_F(PushTest, PacketsPastWhatAPollReadsAreEachAnsweredInTheNextPolls) {
   EXPECT_FALSE(connection->isClosed());
 }
 
-// A peer is heard at once up to what an honest client ever sends in one go, and then only at a
-// pace; the rest of a flood waits unread, and a peer that keeps flooding is hung up on. The player
-// beside it is answered at once all along, and stays.
+// A peer is heard at once up to what an honest client sends in one go as it connects, and then
+// only at a pace; the rest of a flood waits unread, and a peer that keeps flooding is hung up on.
+// The player beside it is answered at once all along, and stays.
 TEST_F(PushTest, AFloodIsHeardOnlyAtItsPaceAndThenHungUpOnWhileThePlayerBesideItIsAnsweredAtOnce) {
   TcpConnection flooder(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort);
   const Bytes init = WriteFrame(Json::Write(TcpInit{.userId = "nobody"}));
@@ -329,19 +340,19 @@ TEST_F(PushTest, AFloodIsHeardOnlyAtItsPaceAndThenHungUpOnWhileThePlayerBesideIt
   };
   PollUntil([&] {
     pollBoth(1);
-    return answered >= PeerLimits::kPushFramesAtOnce;
+    return answered >= PeerLimits::kPushFramesAtStart;
   });
   EXPECT_EQ(Introduce(), TimePacket("INIT"));
   pollBoth(100);
-  EXPECT_EQ(answered, PeerLimits::kPushFramesAtOnce);
+  EXPECT_EQ(answered, PeerLimits::kPushFramesAtStart);
 
   clock.Advance(TimeSpan::FromSeconds(1));
   PollUntil([&] {
     pollBoth(1);
-    return answered >= PeerLimits::kPushFramesAtOnce + PeerLimits::kPushFramesPerSecond;
+    return answered >= PeerLimits::kPushFramesAtStart + PeerLimits::kPushFramesPerSecond;
   });
   pollBoth(100);
-  EXPECT_EQ(answered, PeerLimits::kPushFramesAtOnce + PeerLimits::kPushFramesPerSecond);
+  EXPECT_EQ(answered, PeerLimits::kPushFramesAtStart + PeerLimits::kPushFramesPerSecond);
   connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
   EXPECT_EQ(NextPacket(), TimePacket("INIT"));
 
@@ -392,20 +403,28 @@ TEST_F(PushTest, APeerHungUpForItsFloodLeavesThePlayersOwnClientItsPlace) {
   EXPECT_EQ(NextPacket(), TimePacket("TIME"));
 }
 
-// An honest client at the edge of its pace: all that it may send in one go, and then each
-// second all that it may send in a second, is every packet answered at once, and it stays.
+// An honest client at the edge of its pace: all that it may send in one go as it connects, then
+// once it has stood a while, and then each second all that it may send in a second, is every
+// packet answered at once, and it stays.
 TEST_F(PushTest, AClientAtTheEdgeOfItsPaceHasEveryPacketAnsweredAtOnce) {
   Introduce();
   const auto sendAndHear = [&](std::size_t packets) {
     for (std::size_t packet = 0; packet < packets; ++packet) {
       connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
     }
-    for (std::size_t packet = 0; packet < packets; ++packet) {
-      EXPECT_EQ(NextPacket(), TimePacket("INIT"));
+    // The TIME of a new minute may come between the answers.
+    for (std::size_t heard = 0; heard < packets;) {
+      const std::string packet = NextPacket();
+      if (packet.find(R"("type":"TIME")") == std::string::npos) {
+        EXPECT_EQ(packet, TimePacket("INIT"));
+        ++heard;
+      }
     }
   };
   // The INIT of its connecting is heard already.
-  sendAndHear(PeerLimits::kPushFramesAtOnce - 1);
+  sendAndHear(PeerLimits::kPushFramesAtStart - 1);
+  StandAWhile();
+  sendAndHear(PeerLimits::kPushFramesAtOnce);
   for (int second = 0; second < 10; ++second) {
     clock.Advance(TimeSpan::FromSeconds(1));
     sendAndHear(PeerLimits::kPushFramesPerSecond);
@@ -415,6 +434,45 @@ TEST_F(PushTest, AClientAtTheEdgeOfItsPaceHasEveryPacketAnsweredAtOnce) {
     server->Poll();
   }
   EXPECT_FALSE(connection->isClosed());
+}
+
+// Each packet pushed to a peer lets one more of its frames in at once: a client that answers each
+// of the pushes that waited for its claim to be borne out with a CLAN is heard at once, and stays.
+TEST(PushPaceTest, AClientAnswersEachPushAtOnce) {
+  ManualClock clock;
+  PushServer push(clock, 0);
+  TcpConnection client("127.0.0.1", push.port());
+  FrameReader reader{1000};
+  const auto next = [&] {
+    const double deadline = MonotonicSeconds() + 10;
+    std::optional<Frame> frame;
+    while (!(frame = reader.Next())) {
+      Check(MonotonicSeconds() < deadline, "waited in vain");
+      push.Poll();
+      reader.Append(client.Poll());
+    }
+    return std::string(ByteView(frame->body).text());
+  };
+  client.Send(WriteFrame(Json::Write(TcpInit{.userId = "u1"})));
+  ASSERT_THAT(next(), testing::HasSubstr(R"("type":"INIT")"));
+  constexpr int kPushes = 2000;
+  const std::string refresh = R"({"type":"REFRESH_CLAN"})";
+  for (int pushed = 0; pushed < kPushes; ++pushed) {
+    push.Send("u1", refresh);
+  }
+  push.Vouch("u1", "session");
+  for (int pushed = 0; pushed < kPushes; ++pushed) {
+    ASSERT_EQ(next(), refresh) << pushed;
+  }
+  const Bytes clan = WriteFrame(R"({"type":"CLAN"})");
+  Bytes answers;
+  for (int pushed = 0; pushed < kPushes; ++pushed) {
+    answers.insert(answers.end(), clan.begin(), clan.end());
+  }
+  client.Send(answers);
+  client.Send(WriteFrame(Json::Write(TcpInit{.userId = "u1"})));
+  EXPECT_THAT(next(), testing::HasSubstr(R"("type":"INIT")"));
+  EXPECT_FALSE(client.isClosed());
 }
 
 TEST_F(PushTest, DropsAPeerThatSendsNonsense) {

@@ -115,6 +115,8 @@ void PushServer::BearOut(Peer& peer, const std::string& session) {
   for (const Bytes& frame : peer.held) {
     peer.connection->Send(frame);
   }
+  // The client may answer each of them.
+  peer.pace.Earn(peer.held.size());
   peer.held.clear();
   peer.heldBytes = 0;
 }
@@ -134,13 +136,14 @@ void PushServer::Hold(Peer& peer, Bytes frame) {
 void PushServer::Poll() {
   while (auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp)) {
     std::string address = connection->peerAddress();
-    _peers.push_back({.connection = std::move(connection),
-                      .address = std::move(address),
-                      .reader = FrameReader(PeerLimits::kLargestHello),
-                      .pace = PeerLimits::Pace(PeerLimits::kPushFramesAtOnce,
-                                               PeerLimits::kPushFramesPerSecond, _clock.UtcNow()),
-                      .pastPace = Silence(_clock),
-                      .silence = Silence(_clock)});
+    _peers.push_back(
+        {.connection = std::move(connection),
+         .address = std::move(address),
+         .reader = FrameReader(PeerLimits::kLargestHello),
+         .pace = PeerLimits::Pace(PeerLimits::kPushFramesAtStart, PeerLimits::kPushFramesAtOnce,
+                                  PeerLimits::kPushFramesPerSecond, _clock.UtcNow()),
+         .pastPace = Silence(_clock),
+         .silence = Silence(_clock)});
   }
   const DateTime now = _clock.UtcNow();
   for (Peer& peer : _peers) {
@@ -234,6 +237,7 @@ void PushServer::Send(const std::string& userId, std::string_view packet) {
     }
     if (peer.borneOut) {
       peer.connection->Send(WriteFrame(packet));
+      peer.pace.Earn(1);
     } else {
       Hold(peer, WriteFrame(packet));
     }
