@@ -136,6 +136,7 @@ void Game::StartLocalServer(std::uint64_t seed) {
           .dataDir = _dataDir + "/server", .contentFolder = _app.contentFolder(), .seed = seed});
   _config->SetServerListUrl(_server->serverListUrl());
   _platform->publisher.SetServerDataSetAside(_server->emptyDataSetAside());
+  _platform->publisher.SetServerDataMissing(_server->missingData());
   _app.onStep.Connect(&_app.stage().root(), [this] { AnswerBriefly(); });
 }
 

@@ -50,6 +50,10 @@ Backend::Backend(const GameConfig& config, const Clock& clock, const ServerOptio
       lock(options.dataDir),
       receiptKey(Receipts::LoadKey(options.dataDir)),
       emptyDataSetAside(SetAsideIfEmpty(options.dataDir + "/" + LocalServer::kDataFile)),
+      missingData(emptyDataSetAside.empty() &&
+                          !Files::Exists(options.dataDir + "/" + LocalServer::kDataFile)
+                      ? options.dataDir + "/" + LocalServer::kDataFile
+                      : std::string()),
       database(options.dataDir + "/" + LocalServer::kDataFile),
       push(clock, options.PortOf(ServicePort::PUSH)),
       newAccounts(options.newAccounts),

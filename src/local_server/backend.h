@@ -36,6 +36,9 @@ struct Backend {
   const std::string receiptKey;
   // Where an empty database file found at the start was set aside; empty when there was none.
   const std::string emptyDataSetAside;
+  // Where the database was missing at the start, so that a fresh one is made; empty when it was
+  // there.
+  const std::string missingData;
   Database database;
   PushServer push;
   BattleInvitations invitations;

@@ -215,6 +215,10 @@ std::string LocalServer::emptyDataSetAside() const {
   return _parts->backend.emptyDataSetAside;
 }
 
+std::string LocalServer::missingData() const {
+  return _parts->backend.missingData;
+}
+
 void LocalServer::Poll() {
   _parts->backend.push.Poll();
   _parts->TellPresence();

@@ -47,6 +47,9 @@ class LocalServer {
   // Where a database file that was empty at the start was set aside, or empty: the accounts that
   // it held are lost, and a client's token now opens a new one.
   std::string emptyDataSetAside() const;
+  // Where the database was missing as the server started, so that it made a fresh one; empty
+  // when it was there.
+  std::string missingData() const;
 
   // Answers what has arrived and sends what is due, without waiting.
   void Poll();

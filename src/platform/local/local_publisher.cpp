@@ -183,6 +183,8 @@ std::string LocalPublisher::AccountToken() {
     token.clear();
   } else if (exists && !_serverDataSetAside.empty()) {
     SystemDialog::Open(_stage, "LocalServerDataSetAside", std::exchange(_serverDataSetAside, {}));
+  } else if (exists && !_serverDataMissing.empty()) {
+    SystemDialog::Open(_stage, "LocalServerDataMissing", std::exchange(_serverDataMissing, {}));
   }
   if (token.empty()) {
     token = RandomText(kTokenBytes);

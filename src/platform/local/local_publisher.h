@@ -44,6 +44,9 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   // The game's own server found its database empty and set it aside there, so the account of the
   // token is gone: the sign-in tells the player, once.
   void SetServerDataSetAside(std::string path) { _serverDataSetAside = std::move(path); }
+  // It found no database at all where it keeps one, and made a fresh one: the account of a token
+  // kept from before is gone just the same.
+  void SetServerDataMissing(std::string path) { _serverDataMissing = std::move(path); }
 
   void Listen(Listener listener) override { _listener = std::move(listener); }
   Json::Value Call(std::string_view method, const Json::Value::Array& arguments) override;
@@ -68,6 +71,7 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   Cashier _cashier;
   std::function<std::string()> _store;
   std::string _serverDataSetAside;
+  std::string _serverDataMissing;
   // A new token that found the disk full, until its sign-in takes it.
   std::string _unkeptToken;
   std::int32_t _transactions = 0;
