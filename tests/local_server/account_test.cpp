@@ -147,27 +147,40 @@ TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobod
 }
 
 // A game that goes to the background hangs up its push connection: a claim that its session bore
-// out and that stood for half a minute keeps the new account for a few minutes after it ends, past
-// the machine's share, and no longer.
+// out keeps the new account after it ends, past the machine's share, for ten times as long as it
+// stood, up to the few minutes of a battle's seat, and no longer.
 TEST_F(ServerTest, ANewAccountWhoseGameWentToTheBackgroundStaysForAWhile) {
   for (std::size_t number = 0; number < PeerLimits::kNewAccounts; ++number) {
     SignIn(fmt::format("crowd{}", number));
   }
-  clock.Advance(AccountOpenings::kJustOpened);
-  Player player = SignIn("player");
-  auto claim = std::make_unique<Listener>(*server, servers, player.userId);
-  Load(player);
-  clock.Advance(PushServer::kHeldClaim);
-  claim.reset();
-  server->Poll();
-  for (const char* newcomer : {"first", "second"}) {
-    SignIn(newcomer);
+  const struct {
+    int heldSeconds;
+    int awaySeconds;
+    bool stays;
+  } cases[] = {
+      {3, 25, true}, {3, 35, false}, {200, 170, true}, {200, 190, false}, {0, 6, false},
+  };
+  int number = 0;
+  for (const auto& tried : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << tried.heldSeconds << " s held, " << tried.awaySeconds << " s away");
     clock.Advance(AccountOpenings::kJustOpened);
+    Player player = SignIn(fmt::format("player{}", ++number));
+    auto claim = std::make_unique<Listener>(*server, servers, player.userId);
+    if (tried.heldSeconds > 0) {
+      Load(player);  // bears the claim out
+    }
+    clock.Advance(TimeSpan::FromSeconds(tried.heldSeconds));
+    claim.reset();
+    server->Poll();
+    clock.Advance(TimeSpan::FromSeconds(tried.awaySeconds));
+    // Two more: the share is full, and the newest unused is given up each time.
+    for (const char* newcomer : {"first", "second"}) {
+      SignIn(fmt::format("{} {}", newcomer, number));
+      clock.Advance(AccountOpenings::kJustOpened);
+    }
+    EXPECT_EQ(Send<GetSave>(player).result == HttpResult::Success, tried.stays);
   }
-  EXPECT_TRUE(Send<GetSave>(player).result == HttpResult::Success);
-  clock.Advance(PushServer::kClaimGrace);
-  SignIn("third");
-  EXPECT_EQ(Send<GetSave>(player).status, 440);
 }
 
 // However fast a program on the machine opens accounts, saving into each, claiming each on the

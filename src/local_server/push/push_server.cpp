@@ -15,8 +15,8 @@ std::set<std::string> PushServer::ClaimedUsers() const {
 std::set<std::string> PushServer::UsersInUse() const {
   std::set<std::string> users = ClaimedUsers();
   const DateTime now = _clock.UtcNow();
-  for (const auto& [userId, ended] : _endedClaims) {
-    if (now - ended <= kClaimGrace) {
+  for (const auto& [userId, until] : _endedClaims) {
+    if (now <= until) {
       users.insert(userId);
     }
   }
@@ -174,12 +174,15 @@ void PushServer::Poll() {
     if (!peer.connection->isClosed()) {
       return false;
     }
-    if (peer.borneOut && now - peer.borneOutAt >= kHeldClaim) {
-      _endedClaims[peer.userId] = now;
+    if (peer.borneOut) {
+      const TimeSpan held = std::max(now - peer.borneOutAt, TimeSpan());
+      const DateTime until =
+          now + std::min(kClaimGrace, TimeSpan(held.ticks() * kClaimGraceFactor));
+      _endedClaims[peer.userId] = std::max(_endedClaims[peer.userId], until);
     }
     return true;
   });
-  std::erase_if(_endedClaims, [&](const auto& ended) { return now - ended.second > kClaimGrace; });
+  std::erase_if(_endedClaims, [&](const auto& ended) { return now > ended.second; });
   const std::set<std::string> claimed = ClaimedUsers();
   std::erase_if(_latestRequests, [&](const auto& entry) {
     return now - entry.second.at > kVouchWindow && !claimed.contains(entry.first);

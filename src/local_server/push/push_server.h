@@ -30,10 +30,12 @@ class PushServer {
   // for its check while it connects again.
   static constexpr TimeSpan kClaimLead{5 * kTicksPerSecond};
   // A game that goes to the background hangs up its push connection and keeps its seat in a
-  // battle for two minutes at most, after which the battle is paid. A claim held this long counts
-  // for a while after it ends; with 256 places, a program that hands them round keeps no more than
-  // a few thousand users in use so.
-  static constexpr TimeSpan kHeldClaim{30 * kTicksPerSecond};
+  // battle for two minutes at most, after which the battle is paid. A claim that a session bore
+  // out counts after it ends for `kClaimGraceFactor` times as long as it was held, up to
+  // `kClaimGrace`: a game paused a few seconds into its first battle keeps its account for a
+  // minute, one paused later for the whole seat's time, and with 256 places a program that hands
+  // them round keeps no more than some 2,800 users in use so.
+  static constexpr std::int64_t kClaimGraceFactor = 10;
   static constexpr TimeSpan kClaimGrace{3 * 60 * kTicksPerSecond};
 
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
@@ -42,9 +44,9 @@ class PushServer {
   std::size_t peerCount() const { return _peers.size(); }
   // Whom the peers claim to be.
   std::set<std::string> ClaimedUsers() const;
-  // Those whom a peer claims to be, and those whose claim, borne out for `kHeldClaim` at least,
-  // ended within `kClaimGrace`: the players whose games are running, also for a while after their
-  // connection has gone, as a paused game's does.
+  // Those whom a peer claims to be, and those whose claim that a session bore out ended lately:
+  // the players whose games are running, also for a while after their connection has gone, as a
+  // paused game's does.
   std::set<std::string> UsersInUse() const;
   // Those whose claims their sessions have borne out: the players whom others may see online.
   std::set<std::string> OnlineUsers() const;
@@ -122,7 +124,7 @@ class PushServer {
   std::set<std::string> _toldOnline;
   // The latest request of each user, while it may still bear a claim out.
   std::map<std::string, Request> _latestRequests;
-  // When each user's last claim that was held for `kHeldClaim` ended, within `kClaimGrace`.
+  // Until when each user whose borne-out claim ended counts as in use.
   std::map<std::string, DateTime> _endedClaims;
 };
 
