@@ -15,7 +15,7 @@ VERSION = "1.0.0"
 CLAN = "seed-turm"
 QUIET_SECONDS = 2
 # The texts that a member may publish within a window, over all its connections.
-TEXTS_IN_WINDOW, TEXT_WINDOW_SECONDS = 10, 10
+TEXTS_IN_WINDOW, TEXT_WINDOW_SECONDS = 20, 10
 FLOOD = 3000
 # The connections that one account keeps, and how long a frame may take to come whole.
 PER_ACCOUNT, FRAME_SECONDS = 4, 5

@@ -10,10 +10,13 @@ namespace qx::ChatProtocol {
 
 // The most characters that a player types into one message of the clan chat.
 inline constexpr int kMaxTypedCharacters = 200;
-// A member publishes at most this many texts within `kTextWindow`, over all of its connections:
-// room for a burst of emojis tapped in a row, and then a text a second. The service counts them as
-// they arrive; our client holds one back before the bound, and says why, so that none is dropped.
+// Our client publishes at most this many texts within `kTextWindow`: room for a burst of emojis
+// tapped in a row, and then a text a second. It holds one back before the bound, and says why.
+// The service takes twice as many within the window over all of a member's connections, counting
+// them as they arrive: a player may run the game twice, and a game started again within the window
+// counts afresh, so that no text that our client sends is dropped.
 inline constexpr std::size_t kTextsInWindow = 10;
+inline constexpr std::size_t kServiceTextsInWindow = 2 * kTextsInWindow;
 inline constexpr TimeSpan kTextWindow{10 * kTicksPerSecond};
 // Room for a full history of the longest texts.
 inline constexpr std::int32_t kMaxFrameBytes = 4 << 20;

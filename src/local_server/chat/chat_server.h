@@ -96,7 +96,7 @@ class ChatServer {
   TcpListener _listener;
   std::vector<std::unique_ptr<Peer>> _peers;
   // Each member's latest texts.
-  RateBound _published{ChatProtocol::kTextsInWindow, ChatProtocol::kTextWindow};
+  RateBound _published{ChatProtocol::kServiceTextsInWindow, ChatProtocol::kTextWindow};
   std::deque<ChatNotice> _news;
   // When the news last found the disk full.
   std::optional<DateTime> _newsFoundNoRoom;

@@ -288,9 +288,9 @@ TEST_F(ChatServerTest, AHelloThatProvesNobodyIsAnsweredByClosing) {
   EXPECT_TRUE(liar.link->isClosed());
 }
 
-// A member's rate counts over all its connections, so that more connections give no more texts;
-// a mate beside the flood publishes all of its own, and the flooder again once the window has
-// passed.
+// A member's rate counts over all its connections, so that more connections give no more texts
+// than two of our clients may send together; a mate beside the flood publishes all of its own,
+// and the flooder again once the window has passed.
 TEST_F(ChatServerTest, AMembersTextsAreBoundedInRateOverAllItsConnections) {
   Client ann = Connect("ann");
   Client second = Connect("ann");
@@ -299,20 +299,20 @@ TEST_F(ChatServerTest, AMembersTextsAreBoundedInRateOverAllItsConnections) {
     Subscribe(*client);
     Exchange(*client);
   }
-  for (std::size_t i = 0; i < ChatProtocol::kTextsInWindow; ++i) {
+  constexpr std::size_t kBound = ChatProtocol::kServiceTextsInWindow;
+  for (std::size_t i = 0; i < kBound; ++i) {
     Publish(i % 2 == 0 ? ann : second, fmt::format("ann {}", i));
     Publish(bob, fmt::format("bob {}", i));
   }
   Publish(second, "one too many");
   Poll(bob);
-  EXPECT_EQ(Texts(bob).size(), 2 * ChatProtocol::kTextsInWindow);
-  EXPECT_EQ(database.Run("SELECT id FROM chat_messages WHERE sender = 'ann'").size(),
-            ChatProtocol::kTextsInWindow);
+  EXPECT_EQ(Texts(bob).size(), 2 * kBound);
+  EXPECT_EQ(database.Run("SELECT id FROM chat_messages WHERE sender = 'ann'").size(), kBound);
 
   clock.Advance(ChatProtocol::kTextWindow);
   Publish(ann, "after the window");
-  EXPECT_EQ(Texts(bob), std::vector<std::string>{fmt::format(
-                            "{} ann after the window", 2 * ChatProtocol::kTextsInWindow + 1)});
+  EXPECT_EQ(Texts(bob),
+            std::vector<std::string>{fmt::format("{} ann after the window", 2 * kBound + 1)});
 }
 
 // After its hello a client's frame holds at most the longest text and what goes around it, and
