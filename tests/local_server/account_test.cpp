@@ -80,8 +80,8 @@ TEST_F(ServerTest, OnlyTheUsersOwnNewestSessionCounts) {
 
 // Past the machine's share of new accounts that nobody has played or uses, each newcomer is let in
 // and the newest of them give their places up, whatever they have saved or asked. An account paid
-// for or befriended by a player's own stays, and one claimed by a push connection for as long as
-// the claim stands; a given-up account's invitation goes with it.
+// for or befriended by a player's own stays, and one claimed by a push connection while the claim
+// stands and for a while after; a given-up account's invitation goes with it.
 TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobodyPlaysOrUses) {
   constexpr std::size_t kShare = PeerLimits::kNewAccounts;
   Player veteran = SignIn("veteran");
@@ -135,8 +135,10 @@ TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobod
   for (const std::size_t kept : {kClaimed, kBefriended, kPaid, kPaid - 1, std::size_t{0}}) {
     EXPECT_TRUE(stands(opened[kept])) << kept;
   }
+  // Its game has gone, and the time that a paused game keeps its account has passed.
   claim.reset();
   server->Poll();
+  clock.Advance(PushServer::kClaimGrace);
   newcomer("second");
   EXPECT_FALSE(stands(opened[kClaimed]));
   newcomer("third");
