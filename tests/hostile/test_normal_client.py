@@ -132,6 +132,17 @@ class NormalClient(unittest.TestCase):
         print(f"beside {PING_FLOODERS} ping floods a new player's first battle and menu took "
               f"{played:.1f} s", file=sys.stderr)
 
+    def play_past(self, flood):
+        """Our own client, started for the first time once the program's accounts have passed
+        their first moments, signs in in the place of the newest and plays its first battle."""
+        time.sleep(JUST_OPENED_SECONDS + 1)
+        self.play("first_battle.journey")
+        self.assertEqual(flood[-1].call("/currency/get").status, 440)
+        with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
+            player = rest.Player(self.server, file.read().strip())
+        self.assertGreaterEqual(self.account(player)[1], 1)
+        return player
+
     def test_a_newcomer_past_the_saved_new_accounts_of_its_machine_plays_on(self):
         # A program on the same machine has opened the machine's share of new accounts and
         # written a save into each, which plays nothing.
@@ -141,14 +152,7 @@ class NormalClient(unittest.TestCase):
                                             source=rest.crowd_address(number)))
             self.assertTrue(flood[-1].call("/account/setSaveData", dataVersion="1.0.0",
                                            data=base64.b64encode(b"own").decode()).ok)
-        time.sleep(JUST_OPENED_SECONDS + 1)
-        # Our own client, started for the first time there, signs in in the place of the newest
-        # and plays its first battle.
-        self.play("first_battle.journey")
-        self.assertEqual(flood[-1].call("/currency/get").status, 440)
-        with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
-            player = rest.Player(self.server, file.read().strip())
-        self.assertGreaterEqual(self.account(player)[1], 1)
+        self.play_past(flood)
         self.assertLessEqual(self.accounts(), ACCOUNTS_PER_MACHINE + 1)
 
     def test_a_brand_new_player_plays_beside_a_program_that_opens_accounts_on_and_on(self):
@@ -213,13 +217,7 @@ class NormalClient(unittest.TestCase):
         # them as they were opened.
         flood = [self.server.player(name=f"flood{number}")
                  for number in range(ACCOUNTS_PER_MACHINE)]
-        time.sleep(JUST_OPENED_SECONDS + 1)
-        # Our own client, started for the first time there, signs in in the place of the newest.
-        self.play("first_battle.journey")
-        self.assertEqual(flood[-1].call("/currency/get").status, 440)
-        with open(os.path.join(self.client, "account.token"), encoding="utf-8") as file:
-            player = rest.Player(self.server, file.read().strip())
-        self.assertGreaterEqual(self.account(player)[1], 1)
+        player = self.play_past(flood)
         # The program opens on: each new account takes the place of one that nobody has played,
         # and the player's stays.
         for number in range(2 * ACCOUNTS_PER_MACHINE):

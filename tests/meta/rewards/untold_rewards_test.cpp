@@ -40,6 +40,14 @@ class UntoldRewardsTest : public MenuTest {
     return cards;
   }
 
+  // A start of the game after the last one ended, up to its menu.
+  void StartAgain() {
+    Boot();
+    driver().Until("MainMenuUI", 30);
+    driver().Absent("LoadingUI", 30);
+    driver().Wait(1);
+  }
+
   UntoldRewardsTest() {
     // The chests and the taken quest below are the cheats'; the first-buy bonus is the server's.
     options.cheats = true;
@@ -144,10 +152,7 @@ TEST_P(UntoldRewardKillTest, TheNextStartShowsWhatWasLeftUntoldOnceAndCreditsNot
   ASSERT_TRUE(Service<Settings>().HasKey(UntoldRewards::kSetting) ||
               Service<Settings>().HasKey(PendingTakes::kSetting));
 
-  Boot();
-  driver().Until("MainMenuUI", 30);
-  driver().Absent("LoadingUI", 30);
-  driver().Wait(1);
+  StartAgain();
   const int gold = profile().gold().value;
   const int crystals = profile().crystal().value;
   const int cards = Cards();
@@ -157,10 +162,7 @@ TEST_P(UntoldRewardKillTest, TheNextStartShowsWhatWasLeftUntoldOnceAndCreditsNot
   EXPECT_EQ(Cards(), cards);
   EXPECT_FALSE(Service<Settings>().HasKey(UntoldRewards::kSetting));
 
-  Boot();
-  driver().Until("MainMenuUI", 30);
-  driver().Absent("LoadingUI", 30);
-  driver().Wait(1);
+  StartAgain();
   EXPECT_THAT(TakeTold(), IsEmpty());
   EXPECT_EQ(profile().gold().value, gold);
   EXPECT_EQ(profile().crystal().value, crystals);
@@ -177,10 +179,7 @@ TEST_F(UntoldRewardsTest, ABonusSeenToItsEndIsNotShownAgain) {
   BuyFirstPack(driver());
   EXPECT_THAT(TakeTold(), ElementsAreArray({"RewardsTakePopup", "ChestOpenInfoPopup"}));
   EXPECT_FALSE(Service<Settings>().HasKey(UntoldRewards::kSetting));
-  Boot();
-  driver().Until("MainMenuUI", 30);
-  driver().Absent("LoadingUI", 30);
-  driver().Wait(1);
+  StartAgain();
   EXPECT_THAT(TakeTold(), IsEmpty());
 }
 
@@ -195,10 +194,7 @@ TEST_F(UntoldRewardsTest, ATakeNotedInTodaysFormatIsAskedAgainAndTold) {
                      R"("reward":{"value":70,"type":"GOLD","id":0},"test":false,"note":4}],)"
                      R"("next":5})");
   settings.Save();
-  Boot();
-  driver().Until("MainMenuUI", 30);
-  driver().Absent("LoadingUI", 30);
-  driver().Wait(1);
+  StartAgain();
   EXPECT_THAT(TakeTold(), ElementsAreArray({"RewardsTakePopup"}));
   EXPECT_EQ(profile().gold().value, gold + 70);
   EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
