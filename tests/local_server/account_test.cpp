@@ -138,7 +138,7 @@ TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobod
   // Its game has gone, and the time that a paused game keeps its account has passed.
   claim.reset();
   server->Poll();
-  clock.Advance(PushServer::kClaimGrace);
+  clock.Advance(PushServer::kClaimGrace + TimeSpan::FromSeconds(1));
   newcomer("second");
   EXPECT_FALSE(stands(opened[kClaimed]));
   newcomer("third");
@@ -149,8 +149,8 @@ TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobod
 }
 
 // A game that goes to the background hangs up its push connection: a claim that its session bore
-// out keeps the new account after it ends, past the machine's share, for ten times as long as it
-// stood, up to the few minutes of a battle's seat, and no longer.
+// out keeps the new account after it ends, past the machine's share, for thirty times as long as
+// it stood, up to the few minutes of a battle's seat, and no longer.
 TEST_F(ServerTest, ANewAccountWhoseGameWentToTheBackgroundStaysForAWhile) {
   for (std::size_t number = 0; number < PeerLimits::kNewAccounts; ++number) {
     SignIn(fmt::format("crowd{}", number));
@@ -160,7 +160,7 @@ TEST_F(ServerTest, ANewAccountWhoseGameWentToTheBackgroundStaysForAWhile) {
     int awaySeconds;
     bool stays;
   } cases[] = {
-      {3, 25, true}, {3, 35, false}, {200, 170, true}, {200, 190, false}, {0, 6, false},
+      {3, 85, true}, {3, 95, false}, {200, 170, true}, {200, 190, false}, {0, 6, false},
   };
   int number = 0;
   for (const auto& tried : cases) {

@@ -32,10 +32,10 @@ class PushServer {
   // A game that goes to the background hangs up its push connection and keeps its seat in a
   // battle for two minutes at most, after which the battle is paid. A claim that a session bore
   // out counts after it ends for `kClaimGraceFactor` times as long as it was held, up to
-  // `kClaimGrace`: a game paused a few seconds into its first battle keeps its account for a
-  // minute, one paused later for the whole seat's time, and with 256 places a program that hands
-  // them round keeps no more than some 2,800 users in use so.
-  static constexpr std::int64_t kClaimGraceFactor = 10;
+  // `kClaimGrace`: a game paused some seconds into its first battle keeps its account until that
+  // battle is paid, and with 256 places a program that hands them round keeps no more than some
+  // 7,700 users in use so.
+  static constexpr std::int64_t kClaimGraceFactor = 30;
   static constexpr TimeSpan kClaimGrace{3 * 60 * kTicksPerSecond};
 
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
