@@ -1,5 +1,7 @@
 #include "profile/storage_system.h"
 
+#include <algorithm>
+
 #include "data/battle/lib_modes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -8,9 +10,20 @@
 namespace qx {
 namespace {
 
-// As often as the server tells the client its time, for a minute.
+// As often as the server tells the client its time, for a minute; then a minute later, and each
+// time after that twice as long, up to a period.
 constexpr double kAskAgainSeconds = 10;
-constexpr int kMostEarlyAnswers = 6;
+constexpr int kQuickAnswers = 6;
+constexpr double kSlowAskSeconds = 60;
+
+double AskAgainAfter(int earlyAnswers, double periodSeconds) {
+  if (earlyAnswers < kQuickAnswers) {
+    return kAskAgainSeconds;
+  }
+  const int doublings = std::min(earlyAnswers - kQuickAnswers, 20);
+  return std::min(kSlowAskSeconds * static_cast<double>(1 << doublings),
+                  std::max(periodSeconds, kSlowAskSeconds));
+}
 
 }  // namespace
 
@@ -43,19 +56,20 @@ void StorageSystem::Execute() {
   if (freed > 0) {
     // At once, so that the next frame does not free the same points again.
     profile.ReplacePvpBpPointsTake(taken - freed);
+    const double period = pvp.restoreHours * 3600.0;
     RestOf(_contexts).PvpAddBpPointsTake(-freed, [&contexts = _contexts, early = _earlyAnswers,
-                                                  start, left = taken - freed](int total) {
+                                                  start, period, left = taken - freed](int total) {
       ProfileContext& answered = contexts.profile;
       answered.ReplacePvpBpPointsTake(total);
       // The client's copy of the server's time ran ahead of the server's own, whose period
-      // has not ended yet: what is still due is asked for again in a moment, not a period on.
-      // A server that keeps refusing holds a period of its own, which the client then waits.
-      if (total <= left || *early == kMostEarlyAnswers) {
+      // has not ended yet: what is still due is asked for again in a moment, not a period on,
+      // and less often the longer the server goes on refusing, however far ahead the copy ran.
+      if (total <= left) {
         *early = 0;
         return;
       }
+      answered.ReplacePvpStorageDate(start.AddSeconds(AskAgainAfter(*early, period)));
       ++*early;
-      answered.ReplacePvpStorageDate(start.AddSeconds(kAskAgainSeconds));
       ProfileExtension::Save(contexts);
     });
   }

@@ -636,6 +636,37 @@ TEST_F(RestTest, ARefillThatTheServerFindsEarlyIsAskedForAgainInAMoment) {
   EXPECT_EQ(profile.pvpBpPointsTake().value, 0);
 }
 
+// However far ahead the copy ran, the client goes on asking, a minute after the first minute's
+// answers and then twice as long each time, and is given the points once the server's period ends.
+TEST_F(RestTest, ARefillThatTheServerGoesOnFindingEarlyIsAskedForLessOftenButAlwaysAgain) {
+  constexpr char kRefill[] = "/pvp/addBpPointsTake";
+  constexpr int kRefusals = 9;
+  Start();
+  AwaitEvent(kStarted);
+  ProfileContext& profile = contexts().profile;
+  const LibPvP& pvp = *LibraryOf(contexts()).pvp;
+  proxy.Spoil(kRefill, {.json = fmt::format(R"({{"bpPointsTake":{}}})", pvp.restoreCount)},
+              kRefusals);
+  const DateTime start = TimeUtils::ServerNow().AddHours(-pvp.restoreHours).AddSeconds(-1);
+  profile.ReplacePvpStorageDate(start);
+  profile.ReplacePvpBpPointsTake(pvp.restoreCount);
+  double waited = 0;
+  for (const double gap : {10, 10, 10, 10, 10, 10, 60, 120, 240}) {
+    const std::size_t asked = proxy.Requests(kRefill).size();
+    Await([&] { return proxy.Requests(kRefill).size() > asked; });
+    driver().Wait(1);
+    waited += gap;
+    SCOPED_TRACE(waited);
+    EXPECT_EQ(profile.pvpBpPointsTake().value, pvp.restoreCount);
+    EXPECT_EQ(profile.pvpStorageDate().value, start.AddSeconds(waited));
+    driver().Wait(static_cast<float>(gap) - 3);
+    EXPECT_THAT(proxy.Requests(kRefill), SizeIs(asked + 1));
+  }
+  Await([&] { return proxy.Requests(kRefill).size() > kRefusals; });
+  driver().Wait(1);
+  EXPECT_EQ(profile.pvpBpPointsTake().value, 0);
+}
+
 TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {
   const std::string list = fmt::format(
       R"({{"servers":[{{"id":1,"name":"North"}},{{"id":2,"name":"South","url":"{}"}}]}})",
