@@ -13,6 +13,7 @@
 #include "engine/serial/json.h"
 #include "engine/storage/settings.h"
 #include "meta/rewards/untold_rewards.h"
+#include "meta/shop/shop_extension.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -124,8 +125,30 @@ bool StillOffered(ProfileContext& profile, const PendingTake& take) {
       return OffersSlot(profile.shopDailyItems().items, take);
     case PendingTakeKind::CLAN_SHOP_SLOT:
       return OffersSlot(profile.clanDailyItems().items, take);
+    case PendingTakeKind::CLAN_SHOP_REROLL:
+      return false;
   }
   return false;
+}
+
+// Whether the loaded profile shows the shelf that the re-roll replaces, the re-roll unsaved: a
+// shelf rolled since, by the re-roll or a renewal, shows other goods or another count.
+bool AwaitsReroll(const ProfileContext& profile, const PendingTake& take) {
+  return profile.hasClanDailyItems() && profile.clanShopRefresh().value == take.id &&
+         ShopExtension::ClanShelfText(profile) == take.shelf;
+}
+
+// Asks for a re-roll that an earlier game or session noted: rolled when it is paid, forgotten
+// when it is refused.
+void AskForReroll(Contexts& contexts, const PendingTake& take) {
+  Contexts* const all = &contexts;
+  ChargeReroll(contexts, take, [all, take](bool paid, const Ref<LibCurrency>& balance) {
+    ProfileExtension::UpdateCurrency(*all, balance);
+    if (!paid) {
+      return Forget(take.note);
+    }
+    TakeReroll(*all, take);
+  });
 }
 
 // A chest is told by its opening, anything else by the rewards popup.
@@ -172,10 +195,37 @@ void Ask(Contexts& contexts, const PendingTake& take, int note,
                                });
 }
 
+void ChargeReroll(Contexts& contexts, const PendingTake& take,
+                  std::function<void(bool paid, const Ref<LibCurrency>& balance)> done) {
+  RestOf(contexts).CurrencyMinus(take.reward, take.source, std::move(done));
+}
+
+void TakeReroll(Contexts& contexts, const PendingTake& take, Action saved) {
+  ShopExtension::RerollClanShop(contexts, take.id);
+  ProfileExtension::Save(contexts, [note = take.note, saved = std::move(saved)](bool stored) {
+    // A save that failed leaves the note, and the re-roll is asked for again at the next start.
+    if (stored) {
+      Forget(note);
+    }
+    if (saved) {
+      saved();
+    }
+  });
+}
+
 void AskAgain(Contexts& contexts) {
   Contexts* const all = &contexts;
   for (const Ref<PendingTake>& take : Read().takes) {
     if (IsOurs(contexts, take->note)) {
+      continue;
+    }
+    if (take->kind == PendingTakeKind::CLAN_SHOP_REROLL) {
+      if (!take->reward || !AwaitsReroll(contexts.profile, *take)) {
+        Forget(take->note);
+      } else {
+        Ours()[take->note] = RestOf(contexts).Session;
+        AskForReroll(contexts, *take);
+      }
       continue;
     }
     if (!take->reward || StillOffered(contexts.profile, *take)) {

@@ -1,9 +1,10 @@
-// The rewards that the client decides (quests, daily bonuses, free slots of the shop) whose
-// answers the game has not seen yet. Each is noted in the settings before its take is marked spent
-// in the save, and forgotten with its answer. A game that ends in between, killed or out of power,
-// asks for it again at its next start under the same source. The server counts each take by its
-// key and against what the stored save shows spent, so it answers one that it has paid already
-// with `change` false: nothing is lost, and nothing is paid twice.
+// The rewards that the client decides (quests, daily bonuses, free slots of the shop), and the
+// clan shop's re-rolls for a price, whose answers the game has not seen yet. Each is noted in the
+// settings before its take is marked spent in the save, and forgotten with its answer. A game that
+// ends in between, killed or out of power, asks for it again at its next start under the same
+// source. The server counts each take by its key and against what the stored save shows spent, so
+// it answers one that it has paid already with `change` false: nothing is lost, and nothing is paid
+// twice.
 #pragma once
 
 #include <functional>
@@ -17,21 +18,29 @@ namespace qx {
 struct Contexts;
 struct CurrencyRes;
 
-enum class PendingTakeKind : std::int32_t { QUEST, DAILY_BONUS, SHOP_SLOT, CLAN_SHOP_SLOT };
-QX_ENUM(PendingTakeKind, QUEST, DAILY_BONUS, SHOP_SLOT, CLAN_SHOP_SLOT);
+enum class PendingTakeKind : std::int32_t {
+  QUEST,
+  DAILY_BONUS,
+  SHOP_SLOT,
+  CLAN_SHOP_SLOT,
+  CLAN_SHOP_REROLL
+};
+QX_ENUM(PendingTakeKind, QUEST, DAILY_BONUS, SHOP_SLOT, CLAN_SHOP_SLOT, CLAN_SHOP_REROLL);
 
 struct PendingTake {
   PendingTakeKind kind{};
-  // The quest's id, the bonus's id, or the slot's number counted from 1.
+  // The quest's id, the bonus's id, the slot's number counted from 1, or the number of re-rolls
+  // made before the re-roll.
   std::int32_t id = 0;
   // The quest's group, or the bonus's step after the take.
   std::int32_t mark = 0;
   String source;
-  Ref<LibCurrency> reward;
+  Ref<LibCurrency> reward;  // or a re-roll's price
   bool test = false;
   std::int32_t note = 0;  // filled by `Note`
+  String shelf;           // for a re-roll, the shelf that it replaces (`ClanShelfText`)
 };
-QX_JSON(PendingTake, kind, id, mark, source, reward, test, note);
+QX_JSON(PendingTake, kind, id, mark, source, reward, test, note, shelf);
 
 namespace PendingTakes {
 
@@ -47,9 +56,21 @@ void Forget(int note);
 void Ask(Contexts& contexts, const PendingTake& take, int note,
          std::function<void(const Ref<CurrencyRes>&)> done);
 
+// A re-roll of the clan shop, unlike a take, is charged before it is saved: `ChargeReroll` asks the
+// server for its price, and `done` hears whether it was paid. The caller rolls the shelf, saves,
+// and forgets the note once the save is answered. The server charges a re-roll once for each that
+// the stored save shows, so one asked for again after a game gone before that save is answered as
+// paid without a second charge.
+void ChargeReroll(Contexts& contexts, const PendingTake& take,
+                  std::function<void(bool paid, const Ref<LibCurrency>& balance)> done);
+// Rolls the clan shop anew for the re-roll that `take` notes, saves, and forgets the note.
+void TakeReroll(Contexts& contexts, const PendingTake& take, Action saved = {});
+
 // At the profile's load: asks again for each take that an earlier game or session noted and whose
 // answer it never saw. A take that the loaded save does not show spent never reached the server,
-// since each is asked for only once its save is in: it is forgotten, and offered again.
+// since each is asked for only once its save is in: it is forgotten, and offered again. A re-roll
+// is asked for again while the loaded shelf is the one that it replaces, and is forgotten once
+// another shows.
 void AskAgain(Contexts& contexts);
 
 }  // namespace PendingTakes

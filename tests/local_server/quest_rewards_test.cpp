@@ -357,6 +357,42 @@ TEST_F(QuestRewardsTest, ATakeAskedAgainIsPaidOnlyAsOftenAsTheSaveShowsItSpent) 
 // save shows the slot holding the goods unbought in a roll in which it was paid, the server pays
 // it no more, and charges nothing, and the save that it hands back shows the slot bought. Once the
 // save shows it bought, the next roll pays again.
+// A re-roll of the clan shop for crystals is charged once for each re-roll that the stored save
+// shows: the same re-roll asked for again, as after a client gone before its save held the new
+// roll, is answered as paid and charged nothing; the next one, and one after the renewal, are
+// charged. Other charges are charged each time.
+TEST_F(QuestRewardsTest, AClanShopReRollAskedAgainIsChargedOnce) {
+  const List<Ref<LibShopClanRefresh>>& steps = library->shop->clanRefreshPricesList;
+  ASSERT_GE(steps.count(), 3);
+  ASSERT_FALSE(steps[0]->currencyPrice);  // for a video
+  const Ref<LibCurrency> first = steps[1]->currencyPrice;
+  const Ref<LibCurrency> second = steps[2]->currencyPrice;
+  Grant(player, MakeCurrency(CRYSTAL, 1000));
+  const auto saveReRolls = [&](std::int32_t made) {
+    const ShopSaveData shop{.clanShopRefresh = made};
+    Ask<SetSaveData>(
+        player, {.dataVersion = "1.0.0", .data = MsgPack::Write(SaveData{.shop = Share(shop)})});
+  };
+  const auto charge = [&](const Ref<LibCurrency>& price, const char* source) {
+    const CurrencyRes answer = Ask<CurrencyMinus>(player, {.currency = price, .source = source});
+    EXPECT_TRUE(answer.change);
+    return answer.currency->value;
+  };
+  const std::int32_t start = Load(player).currency->crystal;
+  saveReRolls(1);  // the video's
+  EXPECT_EQ(charge(first, reward_source::kClanReroll), start - first->value);
+  EXPECT_EQ(charge(first, reward_source::kClanReroll), start - first->value);
+  saveReRolls(2);
+  EXPECT_EQ(charge(second, reward_source::kClanReroll), start - first->value - second->value);
+  const std::int32_t beforeRenewal = start - first->value - second->value;
+
+  PassTo(player, Load(player).refresh->clanShopRefresh);
+  Renew(player);
+  EXPECT_EQ(charge(first, reward_source::kClanReroll), beforeRenewal - first->value);
+  EXPECT_EQ(charge(first, "Chest"), beforeRenewal - 2 * first->value);
+  EXPECT_EQ(charge(first, "Chest"), beforeRenewal - 3 * first->value);
+}
+
 TEST_F(QuestRewardsTest, ASlotPaidInItsRollIsNotPaidAgainWhileTheSaveShowsItUnbought) {
   const Ref<LibCurrency> freeGold = MakeCurrency(GOLD, 100);
   const std::int32_t tower = (*std::ranges::find_if(library->towers, [](const auto& unit) {

@@ -18,6 +18,8 @@ namespace reward_source {
 inline constexpr char kQuest[] = "Quest ";
 inline constexpr char kDailyBonus[] = "Daily bonus";
 inline constexpr char kFreeShopSlot[] = "Shop daily item ";
+// The one charge whose source the server reads: a re-roll of the clan shop for a price.
+inline constexpr char kClanReroll[] = "Clan Refresh";
 }  // namespace reward_source
 
 // What one credit or debit did. Most answers that give a reward nest it.

@@ -601,4 +601,25 @@ void CountSupportChest(Account& account) {
   RewardTakes::Take(account, SupportChestsOfTheDay(account));
 }
 
+CurrencyRes ChargeClanReroll(const Call& call, Account& account, const LibCurrency& price) {
+  const Ref<ShopSaveData> saved = StoredShop(account);
+  const List<Ref<LibShopClanRefresh>>& prices = call.library.shop->clanRefreshPricesList;
+  // The re-rolls for a price among those that the save shows made; the others were for a video.
+  const int shown = saved ? std::clamp(saved->clanShopRefresh, 0, prices.count()) : 0;
+  const int paidInSave = static_cast<int>(std::count_if(
+      prices.begin(), prices.begin() + shown,
+      [](const Ref<LibShopClanRefresh>& step) { return step && step->currencyPrice; }));
+  const RewardTakes::Allowance paid{.key = "clan shop re-roll",
+                                    .most = std::max(1, prices.count()),
+                                    .period = RewardTakes::ClanShopRenewal(account)};
+  if (RewardTakes::Taken(account, paid) > paidInSave) {
+    return {.change = true, .currency = Wallet::Balance(account, price.type)};
+  }
+  CurrencyRes charged = Wallet::Charge(account, price);
+  if (charged.change) {
+    RewardTakes::Take(account, paid);
+  }
+  return charged;
+}
+
 }  // namespace qx::local::ClientRewards

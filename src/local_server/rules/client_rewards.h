@@ -34,6 +34,11 @@ bool TakeSlotPurchase(const Call& call, Account& account, const std::vector<Shop
 // them.
 bool TakeFreeShopChests(const Call& call, Account& account, int chestId, int count);
 
+// Charges `price` for a re-roll of the clan shop, once for each re-roll that the stored save shows:
+// a client gone after the charge but before its save held the new roll asks for the same re-roll
+// again at its next start, and is answered as paid without a second charge.
+CurrencyRes ChargeClanReroll(const Call& call, Account& account, const LibCurrency& price);
+
 // The save that the account hands back to its client: the stored one, with each slot of the daily
 // or the clan shop that it shows unbought marked bought when the slot has been paid in the roll
 // that the save names, as for a client gone after the server paid it but before it saved it bought.

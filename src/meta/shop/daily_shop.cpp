@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "core/global_extension.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"
@@ -193,6 +195,26 @@ void ShopExtension::RefreshDailyBonuses(Contexts& contexts) {
 void ShopExtension::SetClanRefreshCount(Contexts& contexts, int count) {
   contexts.profile.ReplaceClanShopRefresh(count);
   GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::SHOP);
+}
+
+void ShopExtension::RerollClanShop(Contexts& contexts, int made) {
+  RefreshClanDailyItems(contexts);
+  SetClanRefreshCount(contexts, made + 1);
+}
+
+std::string ShopExtension::ClanShelfText(const ProfileContext& profile) {
+  std::string text;
+  const auto add = [&](const Ref<LibCurrency>& amount) {
+    text +=
+        amount ? fmt::format("{}:{}:{},", static_cast<int>(amount->type), amount->id, amount->value)
+               : std::string("-,");
+  };
+  for (const Ref<ShopDailyItemProfile>& item : profile.clanDailyItems().items) {
+    add(item ? item->product : nullptr);
+    add(item ? item->price : nullptr);
+    text += ';';
+  }
+  return text;
 }
 
 void ShopSystem::Execute() {

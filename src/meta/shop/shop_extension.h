@@ -2,6 +2,8 @@
 // renewed: the client rolls them and keeps them in the profile. Saving is left to the caller.
 #pragma once
 
+#include <string>
+
 #include "ecs/contexts.h"
 
 namespace qx {
@@ -15,6 +17,10 @@ void RefreshClanDailyItems(Contexts& contexts);
 void RefreshEmotionsShop(Contexts& contexts);
 void RefreshDailyBonuses(Contexts& contexts);
 void SetClanRefreshCount(Contexts& contexts, int count);
+// Rolls the clan shop anew after its re-roll number `made` (counted from 0), and counts it.
+void RerollClanShop(Contexts& contexts, int made);
+// The goods and prices that the clan shop shows, as text: another roll shows other text.
+std::string ClanShelfText(const ProfileContext& profile);
 
 // Brings the list of offers to exactly `kOfferSlots` positions.
 void CheckOffers(ProfileContext& profile);

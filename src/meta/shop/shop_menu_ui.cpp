@@ -74,8 +74,6 @@ struct ShopMenuUI::Slot {
 
 namespace {
 
-constexpr char kClanRefreshSource[] = "Clan Refresh";
-
 enum class SlotFlow { NONE, GOODS, CHEST };
 
 // Which goods each shop sells through the buy popup; a chest goes through the chest popup.
@@ -481,19 +479,24 @@ void ShopMenuUI::OnClanItemsRefresh() {
   const Handle<ShopMenuUI> self = this;
   SharedUI().buy->Init(
       [contexts, self, price, done] {
-        RestOf(*contexts).CurrencyMinus(
-            price, kClanRefreshSource,
-            [contexts, self, done](bool success, const Ref<LibCurrency>& balance) {
-              if (!success) {
-                return;
-              }
+        // Noted before it is charged: a game gone before the new shelf is saved asks for the
+        // same re-roll again at its next start, and the server charges it once.
+        PendingTake take{.kind = PendingTakeKind::CLAN_SHOP_REROLL,
+                         .id = done,
+                         .source = reward_source::kClanReroll,
+                         .reward = price,
+                         .shelf = ShopExtension::ClanShelfText(contexts->profile)};
+        take.note = PendingTakes::Note(*contexts, {take}).front();
+        PendingTakes::ChargeReroll(
+            *contexts, take, [contexts, self, take](bool success, const Ref<LibCurrency>& balance) {
               ProfileExtension::UpdateCurrency(*contexts, balance);
-              ShopExtension::RefreshClanDailyItems(*contexts);
-              ShopExtension::SetClanRefreshCount(*contexts, done + 1);
+              if (!success) {
+                return PendingTakes::Forget(take.note);
+              }
+              PendingTakes::TakeReroll(*contexts, take);
               if (self) {
                 self->Refresh();
               }
-              ProfileExtension::Save(*contexts);
             });
       },
       "str_buy", "str_buy_in_shop_body", *price, /*itemToBuy=*/nullptr);
@@ -503,21 +506,19 @@ void ShopMenuUI::OnClanItemsRefresh() {
 void ShopMenuUI::OnClanItemsAdRefresh() {
   Contexts* const contexts = _contexts;
   const Handle<ShopMenuUI> self = this;
-  AdsBootstrapExtension::ShowAdsAsync(BootstrapController::Instance(), AdsPlace::SHOP_REFRESH,
-                                      [contexts, self](bool rewarded, const Action&) {
-                                        if (!rewarded) {
-                                          return;
-                                        }
-                                        const int done = contexts->profile.clanShopRefresh().value;
-                                        ShopExtension::RefreshClanDailyItems(*contexts);
-                                        ShopExtension::SetClanRefreshCount(*contexts, done + 1);
-                                        if (self) {
-                                          self->Refresh();
-                                        }
-                                        ProfileExtension::Save(*contexts);
-                                        ContextsIdExtensions::AddQuestValue(
-                                            *contexts, QuestValueType::WATCH_ADS, 1, kNoQuestItem);
-                                      });
+  AdsBootstrapExtension::ShowAdsAsync(
+      BootstrapController::Instance(), AdsPlace::SHOP_REFRESH,
+      [contexts, self](bool rewarded, const Action&) {
+        if (!rewarded) {
+          return;
+        }
+        ShopExtension::RerollClanShop(*contexts, contexts->profile.clanShopRefresh().value);
+        if (self) {
+          self->Refresh();
+        }
+        ProfileExtension::Save(*contexts);
+        ContextsIdExtensions::AddQuestValue(*contexts, QuestValueType::WATCH_ADS, 1, kNoQuestItem);
+      });
 }
 
 }  // namespace qx

@@ -15,8 +15,11 @@ CurrencyRes Add(Call& call, Account& account, const CurrencyAddReq& request) {
   return ClientRewards::Credit(call, account, *request.currency, request.source, request.test);
 }
 
-CurrencyRes Minus(Call&, Account& account, const CurrencyMinusReq& request) {
+CurrencyRes Minus(Call& call, Account& account, const CurrencyMinusReq& request) {
   Require(request.currency != nullptr);
+  if (request.source == reward_source::kClanReroll) {
+    return ClientRewards::ChargeClanReroll(call, account, *request.currency);
+  }
   return Wallet::Charge(account, *request.currency);
 }
 
