@@ -62,8 +62,8 @@ bool IsSave(const RestCall& call) {
 }
 
 // What the player is told of a request that the server takes only later: when to try again, in
-// whole minutes. A new player's sign-in past the machine's new accounts waits for the retry; a day
-// of the calendar that has not yet begun ends its call, since asking again before then cannot help.
+// whole minutes. Any call but one waits for the player's retry; a day of the calendar that has not
+// yet begun ends its call, since asking again before then cannot help.
 struct LaterTexts {
   std::string_view path;
   std::string_view header;

@@ -594,6 +594,23 @@ TEST_F(RestTest, ACheatThatTheServerRefusesIsToldOnceAndDropped) {
   EXPECT_THAT(proxy.Requests("/account/resetProgress"), SizeIs(1));
 }
 
+// Any other call that the server takes only later says when, and is asked again at the retry.
+TEST_F(RestTest, ACallThatTheServerTakesOnlyLaterIsAskedAgainAtTheRetry) {
+  Start();
+  AwaitEvent(kStarted);
+  proxy.Spoil(std::string(endpoint::CurrencyGet::kPath),
+              {.status = 429, .json = R"({"status":1,"retryIn":90})"});
+  int answers = 0;
+  rest().CurrencyGet([&](const auto&) { ++answers; });
+  driver().Until("networkError", 30);
+  driver().Expect("networkError/bodyText",
+                  "The server cannot do this just now. Nothing is lost: try again in 2 min.");
+  Answer("networkError", "The server is busy");
+  driver().Absent("networkError", 0);
+  EXPECT_EQ(answers, 1);
+  EXPECT_THAT(proxy.Requests(std::string(endpoint::CurrencyGet::kPath)), SizeIs(2));
+}
+
 // A day of the calendar that has not begun yet is told when it begins, and its call ends: a retry
 // before then could only be refused again.
 TEST_F(RestTest, ADayOfTheCalendarThatTheServerTakesOnlyLaterSaysWhen) {
