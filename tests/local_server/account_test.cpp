@@ -150,7 +150,7 @@ TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobod
 
 // A game that goes to the background hangs up its push connection: a claim that its session bore
 // out keeps the new account after it ends, past the machine's share, for thirty times as long as
-// it stood, up to the few minutes of a battle's seat, and no longer.
+// it stood, up to two hours, and no longer.
 TEST_F(ServerTest, ANewAccountWhoseGameWentToTheBackgroundStaysForAWhile) {
   for (std::size_t number = 0; number < PeerLimits::kNewAccounts; ++number) {
     SignIn(fmt::format("crowd{}", number));
@@ -160,7 +160,8 @@ TEST_F(ServerTest, ANewAccountWhoseGameWentToTheBackgroundStaysForAWhile) {
     int awaySeconds;
     bool stays;
   } cases[] = {
-      {3, 85, true}, {3, 95, false}, {200, 170, true}, {200, 190, false}, {0, 6, false},
+      {3, 85, true},     {3, 95, false},     {200, 5990, true}, {200, 6010, false},
+      {300, 7190, true}, {300, 7210, false}, {0, 6, false},
   };
   int number = 0;
   for (const auto& tried : cases) {

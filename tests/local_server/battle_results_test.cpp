@@ -10,8 +10,10 @@
 #include "data/rest/currency.h"
 #include "data/rest/leagues.h"
 #include "local_server/peer_limits.h"
+#include "local_server/push/push_server.h"
 #include "local_server/rules/account_openings.h"
 #include "local_server/store/database.h"
+#include "push_listener.h"
 #include "support/packed_content.h"
 
 namespace qx::local {
@@ -100,6 +102,68 @@ TEST_F(FewNewAccounts, PlayedNewAccountsPastTheHoursKeepsWaitForTheNextHours) {
   for (const std::size_t number : {3, 4}) {
     EXPECT_EQ(Send<endpoint::GetSave>(played[number]->player).status, 200) << number;
   }
+}
+
+// A new player plays the lesson while a program has spent the hour's keeps with battles of its
+// own, and closes the game: while the program goes on opening accounts, and plays as many battles
+// again the moment the next hour begins, the player's account stays, and the next hour keeps it
+// before any of the program's.
+TEST_F(FewNewAccounts, APlayersAccountThatWaitsForTheNextHoursKeepsOutlastsAProgramsPlay) {
+  Database store(dataFolder.path() + "/" + LocalServer::kDataFile);
+  const auto waits = [&](const Client& client) {
+    return store.Value("SELECT 1 FROM account_openings WHERE user_id = ?", {client.player.userId})
+        .has_value();
+  };
+  int battlers = 0;
+  const auto programPlays = [&](int count) {
+    for (int number = 0; number < count; ++number) {
+      Enter(fmt::format("battler{}", battlers++));
+      StartAgainstBot(kPvpBattle);
+      Say(NServiceCommand::LOOSE, ServiceLooseData{});
+      ASSERT_TRUE(PvpResult().loose);
+      me->link->Send(RoomsProtocol::Leave{});
+      clock.Advance(TimeSpan(kTicksPerSecond));
+    }
+  };
+  programPlays(6);
+  Client& player = Enter("player");
+  auto claim = std::make_unique<Listener>(*server, servers, player.player.userId);
+  Load(player.player);  // bears the claim out
+  clock.Advance(TimeSpan::FromSeconds(150));
+  StartAgainstBot(kPvpBattle);
+  Say(NServiceCommand::WIN, ServiceWinData{});
+  ASSERT_TRUE(PvpResult().win);
+  player.link->Send(RoomsProtocol::Leave{});
+  claim.reset();
+  server->Poll();
+  ASSERT_TRUE(waits(player));
+  const auto stands = [&] {
+    return Send<endpoint::GetSave>(player.player).result == HttpResult::Success;
+  };
+  for (int number = 0; number < 200; ++number) {
+    clock.Advance(TimeSpan::FromSeconds(3));
+    SignIn(fmt::format("opener{}", number));
+  }
+  EXPECT_TRUE(stands());
+  // Accounts opened before the hour ends play the moment it has.
+  std::vector<Client*> early;
+  for (int number = 0; number < 3; ++number) {
+    early.push_back(&Enter(fmt::format("early{}", number)));
+  }
+  clock.Advance(PeerLimits::kAccountWindow - TimeSpan::FromSeconds(600));
+  for (Client* client : early) {
+    me = client;
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    ASSERT_TRUE(PvpResult().loose);
+  }
+  EXPECT_FALSE(waits(player));
+  clock.Advance(PushServer::kClaimGrace);
+  for (int number = 0; number < 5; ++number) {
+    clock.Advance(AccountOpenings::kJustOpened);
+    SignIn(fmt::format("later{}", number));
+  }
+  EXPECT_TRUE(stands());
 }
 
 // An honest player watches every fire boost video that a day gives, each boost spent in a battle

@@ -33,10 +33,12 @@ class PushServer {
   // battle for two minutes at most, after which the battle is paid. A claim that a session bore
   // out counts after it ends for `kClaimGraceFactor` times as long as it was held, up to
   // `kClaimGrace`: a game paused some seconds into its first battle keeps its account until that
-  // battle is paid, and with 256 places a program that hands them round keeps no more than some
-  // 7,700 users in use so.
+  // battle is paid, and a new player who played the lesson for some minutes and closed the game
+  // keeps the account past the hour in which the machine keeps new accounts for good. With 256
+  // places a program that hands them round keeps no more than some 7,700 users in use so, however
+  // long the longest grace: each claim's grace is as long as thirty of it.
   static constexpr std::int64_t kClaimGraceFactor = 30;
-  static constexpr TimeSpan kClaimGrace{3 * 60 * kTicksPerSecond};
+  static constexpr TimeSpan kClaimGrace{2 * 60 * 60 * kTicksPerSecond};
 
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
 

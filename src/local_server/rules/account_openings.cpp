@@ -79,14 +79,36 @@ void GiveUp(Call& call, const std::string& userId) {
   }
 }
 
-// Keeps the played opening for good when its machine's keeps of the hour allow, or notes when it
-// was found played.
-void KeepOrNote(Call& call, const std::string& userId, const std::string& machine, bool noted) {
-  if (call.backend.accountKeeps.TryCount(machine, call.backend.clock.UtcNow())) {
+// The machine's played openings keep their places for good, those in use before the others and the
+// longest played first, as far as its keeps of the hour allow: one played just now waits behind
+// those played before it, and a keep spent on one that nobody uses could leave a player's own,
+// whose game was closed a while ago, waiting behind a program's.
+void KeepPlayed(Call& call, const std::string& machine, const std::set<std::string>& inUse) {
+  std::vector<std::string> played;
+  std::vector<std::string> unused;
+  for (const auto& row :
+       call.database.Run("SELECT user_id FROM account_openings WHERE address = ? AND played_at != 0"
+                         " ORDER BY played_at, user_id",
+                         {machine})) {
+    (inUse.contains(row[0]) ? played : unused).push_back(row[0]);
+  }
+  played.insert(played.end(), unused.begin(), unused.end());
+  const DateTime now = call.backend.clock.UtcNow();
+  for (const std::string& userId : played) {
+    if (!call.backend.accountKeeps.TryCount(machine, now)) {
+      break;
+    }
     Forget(call, userId);
-  } else if (!noted) {
-    call.database.Run("UPDATE account_openings SET played_at = ? WHERE user_id = ?",
-                      {call.now, userId});
+  }
+}
+
+// Notes when the opening was found played, and keeps it for good when its turn and the hour's keeps
+// allow.
+void NotePlayed(Call& call, const std::string& userId, const std::string& machine) {
+  call.database.Run("UPDATE account_openings SET played_at = ? WHERE user_id = ?",
+                    {std::max<std::int64_t>(call.now, 1), userId});
+  if (call.backend.accountKeeps.HasRoom(machine, call.backend.clock.UtcNow())) {
+    KeepPlayed(call, machine, call.backend.push.UsersInUse());
   }
 }
 
@@ -132,23 +154,14 @@ bool HoldsPlay(Call& call, const Account& account) {
          });
 }
 
-// The played openings first keep their places for good, the longest played first, as far as the
-// machine's keeps of the hour allow. Then the unused give their places up, newest first, since a
-// program that goes on opening accounts makes the newest: a player's own that waits for its first
-// battle stays while any that came after it stands unused. Those that wait to be kept go last.
+// The played openings first keep their places for good, as far as the machine's keeps of the hour
+// allow. Then the unused give their places up, newest first, since a program that goes on opening
+// accounts makes the newest: a player's own that waits for its first battle stays while any that
+// came after it stands unused. Those that wait to be kept go last.
 void MakeRoom(Call& call) {
   const std::string machine = MachineOf(call.caller);
-  const DateTime now = call.backend.clock.UtcNow();
-  for (const auto& row :
-       call.database.Run("SELECT user_id FROM account_openings WHERE address = ? AND played_at != 0"
-                         " ORDER BY played_at, user_id",
-                         {machine})) {
-    if (!call.backend.accountKeeps.TryCount(machine, now)) {
-      break;
-    }
-    Forget(call, row[0]);
-  }
   const std::set<std::string> claimed = call.backend.push.UsersInUse();
+  KeepPlayed(call, machine, claimed);
   std::vector<Opening> unused;
   for (const auto& row : call.database.Run(
            "SELECT user_id, opened_at, played_at FROM account_openings WHERE address = ?"
@@ -170,7 +183,7 @@ void MakeRoom(Call& call) {
     // A tie may have made it played since the call that last changed it.
     const Account* account = call.FindAccount(opening.userId);
     if (opening.playedAt == 0 && account && HoldsPlay(call, *account)) {
-      KeepOrNote(call, opening.userId, machine, /*noted=*/false);
+      NotePlayed(call, opening.userId, machine);
       continue;
     }
     GiveUp(call, opening.userId);
@@ -181,8 +194,17 @@ void MakeRoom(Call& call) {
 void KeepIfPlayed(Call& call, const Account& account) {
   const auto opening = call.database.Run(
       "SELECT address, played_at FROM account_openings WHERE user_id = ?", {account.userId()});
-  if (!opening.empty() && HoldsPlay(call, account)) {
-    KeepOrNote(call, account.userId(), opening[0][0], opening[0][1] != "0");
+  if (opening.empty()) {
+    return;
+  }
+  const std::string& machine = opening[0][0];
+  if (opening[0][1] == "0") {
+    if (HoldsPlay(call, account)) {
+      NotePlayed(call, account.userId(), machine);
+    }
+  } else if (call.backend.accountKeeps.HasRoom(machine, call.backend.clock.UtcNow())) {
+    // It waits, and a new hour's keeps have come.
+    KeepPlayed(call, machine, call.backend.push.UsersInUse());
   }
 }
 

@@ -12,8 +12,9 @@
 // played, and its token opens a new one whose lesson begins anew, as after a kill in the lesson.
 // A battle given up at once still costs a program a room and the seconds of a battle's start, so
 // the machine keeps for good only `PeerLimits::kNewAccounts` played openings in an hour; those
-// played past them wait for the next hour's, and only a program that plays more battles than
-// that with new accounts, and opens as many again, can make one of them give its place up.
+// played past them wait for the next hour's, those in use first, and only a program that plays
+// more battles than that with new accounts, and opens as many again, can make one of them give its
+// place up once its game has been gone for longer than its grace (`PushServer::kClaimGrace`).
 
 #pragma once
 
@@ -42,10 +43,10 @@ void Opened(Call& call, const Account& account);
 bool HoldsPlay(Call& call, const Account& account);
 
 // Before the caller's machine opens one more: the played openings that the hour's keeps allow are
-// kept for good, and while the machine stands at its share of openings that nobody uses (past
-// `kJustOpened`, and not in use on the push channel), the newest of them that has not been played,
-// or else of those that wait to be kept, gives its place up, with every row of it and its ties to
-// others. Openings in use stand beside the share, so the newcomer is always let in.
+// kept for good, those in use first, and while the machine stands at its share of openings that
+// nobody uses (past `kJustOpened`, and not in use on the push channel), the newest of them that has
+// not been played, or else of those that wait to be kept, gives its place up, with every row of it
+// and its ties to others. Openings in use stand beside the share, so the newcomer is always let in.
 void MakeRoom(Call& call);
 
 // Once `account` has been played, it is kept for good when its machine's keeps of the hour allow,
