@@ -594,40 +594,45 @@ TEST_F(RestTest, ACheatThatTheServerRefusesIsToldOnceAndDropped) {
   EXPECT_THAT(proxy.Requests("/account/resetProgress"), SizeIs(1));
 }
 
-// Any other call that the server takes only later says when, and is asked again at the retry.
-TEST_F(RestTest, ACallThatTheServerTakesOnlyLaterIsAskedAgainAtTheRetry) {
+// A call that the server takes only later says when. A day of the calendar that has not begun yet
+// ends its call, since a retry before then could only be refused again; any other call is asked
+// again at the player's retry.
+TEST_F(RestTest, ACallThatTheServerTakesOnlyLaterSaysWhen) {
   Start();
   AwaitEvent(kStarted);
-  proxy.Spoil(std::string(endpoint::CurrencyGet::kPath),
-              {.status = 429, .json = R"({"status":1,"retryIn":90})"});
-  int answers = 0;
-  rest().CurrencyGet([&](const auto&) { ++answers; });
-  driver().Until("networkError", 30);
-  driver().Expect("networkError/bodyText",
-                  "The server cannot do this just now. Nothing is lost: try again in 2 min.");
-  Answer("networkError", "The server is busy");
-  driver().Absent("networkError", 0);
-  EXPECT_EQ(answers, 1);
-  EXPECT_THAT(proxy.Requests(std::string(endpoint::CurrencyGet::kPath)), SizeIs(2));
-}
-
-// A day of the calendar that has not begun yet is told when it begins, and its call ends: a retry
-// before then could only be refused again.
-TEST_F(RestTest, ADayOfTheCalendarThatTheServerTakesOnlyLaterSaysWhen) {
-  Start();
-  AwaitEvent(kStarted);
-  proxy.Spoil(std::string(endpoint::DailyRewardsTakeReward::kPath),
-              {.status = 429, .json = R"({"status":1,"retryIn":4000})"});
-  int answers = 0;
-  rest().DailyRewardsTakeReward(0, false, [&](const auto&) { ++answers; });
-  driver().Until("networkError", 30);
-  driver().Expect("networkError/headerText", "Not yet");
-  driver().Expect("networkError/bodyText",
-                  "The next day of the calendar begins in 67 min. Come back then!");
-  Answer("networkError", "Not yet");
-  driver().Absent("networkError", 0);
-  EXPECT_EQ(answers, 0);
-  EXPECT_THAT(proxy.Requests(std::string(endpoint::DailyRewardsTakeReward::kPath)), SizeIs(1));
+  struct Case {
+    std::string_view path;
+    std::function<void(int& answers)> call;
+    int retryIn;  // seconds
+    const char* header;
+    const char* body;
+    bool askedAgain;
+  };
+  const Case cases[] = {
+      {endpoint::DailyRewardsTakeReward::kPath,
+       [](int& answers) {
+         rest().DailyRewardsTakeReward(0, false, [&answers](const auto&) { ++answers; });
+       },
+       4000, "Not yet", "The next day of the calendar begins in 67 min. Come back then!", false},
+      {endpoint::CurrencyGet::kPath,
+       [](int& answers) { rest().CurrencyGet([&answers](const auto&) { ++answers; }); }, 90,
+       "The server is busy",
+       "The server cannot do this just now. Nothing is lost: try again in 2 min.", true},
+  };
+  for (const Case& tried : cases) {
+    SCOPED_TRACE(tried.path);
+    const std::string path(tried.path);
+    proxy.Spoil(path, {.status = 429,
+                       .json = fmt::format(R"({{"status":1,"retryIn":{}}})", tried.retryIn)});
+    int answers = 0;
+    tried.call(answers);
+    driver().Until("networkError", 30);
+    driver().Expect("networkError/bodyText", tried.body);
+    Answer("networkError", tried.header);
+    driver().Absent("networkError", 0);
+    EXPECT_EQ(answers, tried.askedAgain ? 1 : 0);
+    EXPECT_THAT(proxy.Requests(path), SizeIs(tried.askedAgain ? 2 : 1));
+  }
 }
 
 // The client's copy of the server's time may run ahead of the server's own at the end of a period
