@@ -17,7 +17,7 @@ import msgpack
 TIMEOUT_SECONDS = 5
 
 # The kinds of the rooms service's messages, and its refusals.
-ROOMS_HELLO, ROOMS_CREATE, ROOMS_JOIN = 2, 3, 4
+ROOMS_PING, ROOMS_HELLO, ROOMS_CREATE, ROOMS_JOIN = 1, 2, 3, 4
 ROOMS_EVENT, ROOMS_IN_LOBBY, ROOMS_JOINED, ROOMS_REFUSED = 7, 8, 9, 10
 NO_SUCH_ROOM = 2
 # The codes of the battle's events, and of the packets inside the server's PACKETS event.

@@ -17,7 +17,7 @@ JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
 ACCOUNTS_PER_MACHINE = 30
 GUESSER = "127.0.0.7"
 # How long a new account is kept from its opening, claimed or not.
-JUST_OPENED_SECONDS = 5
+JUST_OPENED_SECONDS = 15
 # How long before a claim a request may come and still bear it out.
 CLAIM_LEAD_SECONDS = 5
 # Enough for a push to have arrived, had it been sent.
@@ -64,8 +64,12 @@ class Identity(FreshServer):
         for number in range(1, 4 * ACCOUNTS_PER_MACHINE):
             opened.append(self.server.player(name=f"guess{number}",
                                              source=f"127.0.{number}.7"))
-        # Their moments, and the guesser's window, pass.
-        time.sleep(max(JUST_OPENED_SECONDS, JOIN_WINDOW_SECONDS) + 1)
+        # Their moments, and the guesser's window, pass, while Alice's game pings as ours does.
+        waited = 0
+        while waited <= max(JUST_OPENED_SECONDS, JOIN_WINDOW_SECONDS):
+            host.send(channels.ROOMS_PING)
+            time.sleep(1)
+            waited += 1
         opened.append(self.server.player(name="guess last", source=GUESSER))
         alive = [player for player in opened if player.call("/currency/get").ok]
         self.assertLessEqual(len(alive), ACCOUNTS_PER_MACHINE)

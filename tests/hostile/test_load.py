@@ -25,7 +25,7 @@ HONEST_REQUESTS = 28
 # The accounts that the machine may open in an hour, whatever its loopback addresses.
 ACCOUNTS_PER_ADDRESS = 30
 # How long a new account is kept whatever it holds, so that its player can claim it.
-JUST_OPENED_SECONDS = 5
+JUST_OPENED_SECONDS = 15
 # How many connections each service takes at once, and how many of one address that have not
 # signed in.
 ALL_PEERS = 256

@@ -232,7 +232,7 @@ FLOOD_TRIES = 600
 # Between two accounts of the program that goes on: none, for as long as the player's journey.
 FLOOD_PAUSE_SECONDS = 0
 # How long a new account is kept from its opening, claimed or not.
-JUST_OPENED_SECONDS = 5
+JUST_OPENED_SECONDS = 15
 # Connections of a flood of rooms pings beside the game.
 PING_FLOODERS = 30
 # As many idle connections as one address may keep waiting on each service.

@@ -148,6 +148,29 @@ TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobod
   EXPECT_TRUE(stands(veteran));
 }
 
+// A new player's game that stalls for some seconds right after its sign-in, before it claims its
+// push connection, finds its account there when it goes on, however many a program opens meanwhile.
+TEST_F(ServerTest, ANewAccountOutlastsAStallOfItsGameBeforeItsClaim) {
+  for (std::size_t number = 0; number < PeerLimits::kNewAccounts; ++number) {
+    SignIn(fmt::format("crowd{}", number));
+  }
+  const struct {
+    int stall;  // seconds
+    bool stays;
+  } cases[] = {{8, true}, {14, true}, {16, false}};
+  for (const auto [stall, stays] : cases) {
+    SCOPED_TRACE(testing::Message() << stall << " s stalled");
+    clock.Advance(AccountOpenings::kJustOpened);
+    Player player = SignIn(fmt::format("player{}", stall));
+    for (int second = 0; second < stall; ++second) {
+      clock.Advance(TimeSpan::FromSeconds(1));
+      SignIn(fmt::format("flood{} {}", stall, second));
+    }
+    const Listener claim(*server, servers, player.userId);
+    EXPECT_EQ(Send<GetSave>(player).result == HttpResult::Success, stays);
+  }
+}
+
 // A game that goes to the background hangs up its push connection: a claim that its session bore
 // out keeps the new account after it ends, past the machine's share, for thirty times as long as
 // it stood, up to two hours, and no longer.
@@ -161,7 +184,7 @@ TEST_F(ServerTest, ANewAccountWhoseGameWentToTheBackgroundStaysForAWhile) {
     bool stays;
   } cases[] = {
       {3, 85, true},     {3, 95, false},     {200, 5990, true}, {200, 6010, false},
-      {300, 7190, true}, {300, 7210, false}, {0, 6, false},
+      {300, 7190, true}, {300, 7210, false}, {0, 16, false},
   };
   int number = 0;
   for (const auto& tried : cases) {
@@ -177,11 +200,8 @@ TEST_F(ServerTest, ANewAccountWhoseGameWentToTheBackgroundStaysForAWhile) {
     claim.reset();
     server->Poll();
     clock.Advance(TimeSpan::FromSeconds(tried.awaySeconds));
-    // Two more: the share is full, and the newest unused is given up each time.
-    for (const char* newcomer : {"first", "second"}) {
-      SignIn(fmt::format("{} {}", newcomer, number));
-      clock.Advance(AccountOpenings::kJustOpened);
-    }
+    // One more: the share is full, and the newest unused gives its place up.
+    SignIn(fmt::format("newcomer {}", number));
     EXPECT_EQ(Send<GetSave>(player).result == HttpResult::Success, tried.stays);
   }
 }

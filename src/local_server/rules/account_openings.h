@@ -27,10 +27,11 @@
 namespace qx::local::AccountOpenings {
 
 // How long a new account is kept from its opening, whoever uses it: long enough for our client to
-// claim its push connection after its sign-in, however fast a program on the machine opens
-// accounts meanwhile. After that, a push connection's claim keeps it for as long as it stands, and
-// for a while after a claim of its game's ends (`PushServer::UsersInUse`).
-inline constexpr TimeSpan kJustOpened{5 * kTicksPerSecond};
+// claim its push connection after its sign-in, which it does within a moment, also when its game
+// stalls for some seconds just then, however fast a program on the machine opens accounts
+// meanwhile. After that, a push connection's claim keeps it for as long as it stands, and for a
+// while after a claim of its game's ends (`PushServer::UsersInUse`).
+inline constexpr TimeSpan kJustOpened{15 * kTicksPerSecond};
 
 // Whom the share of new accounts counts for a caller: every loopback address is the one machine,
 // since loopback answers to all of 127.0.0.0/8.
