@@ -174,6 +174,21 @@ struct LocalServer::Parts {
   }
 
   // Tells the clan mates and the friends of each player who has come online or gone offline.
+  // Adds the time that each ended claim stood to its opening's, while the account is one.
+  void NoteEndedClaims() {
+    const auto ended = backend.push.TakeEndedClaims();
+    if (ended.empty()) {
+      return;
+    }
+    GuardedWrite("noting the push claims", [&] {
+      Call call(backend);
+      for (const auto& [userId, held] : ended) {
+        AccountOpenings::NoteClaim(call, userId, held);
+      }
+      call.Commit();
+    });
+  }
+
   void TellPresence() {
     for (const auto& [userId, online] : backend.push.TakePresenceChanges()) {
       GuardedWrite("local server presence", [&] {
@@ -221,6 +236,7 @@ std::string LocalServer::missingData() const {
 
 void LocalServer::Poll() {
   _parts->backend.push.Poll();
+  _parts->NoteEndedClaims();
   _parts->TellPresence();
   _parts->rooms.Poll();
   _parts->KeepRoomsWhenDue();

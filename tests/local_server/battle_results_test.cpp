@@ -67,6 +67,36 @@ class FewNewAccounts : public ResultBattles {
     Restart();
     clients.clear();
   }
+
+  // A program's new account that plays a battle, gives it up at once and leaves.
+  Client& PlayAndLeave(const std::string& token) {
+    Client& client = Enter(token);
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    EXPECT_TRUE(PvpResult().loose);
+    client.link->Send(RoomsProtocol::Leave{});
+    clock.Advance(TimeSpan(kTicksPerSecond));
+    return client;
+  }
+
+  // A new player whose game runs for `played` and wins its first battle, and is then closed.
+  Client& PlayTheLessonAndClose(TimeSpan played) {
+    Client& player = Enter("player");
+    auto claim = std::make_unique<Listener>(*server, servers, player.player.userId);
+    Load(player.player);  // bears the claim out
+    clock.Advance(played);
+    StartAgainstBot(kPvpBattle);
+    Say(NServiceCommand::WIN, ServiceWinData{});
+    EXPECT_TRUE(PvpResult().win);
+    player.link->Send(RoomsProtocol::Leave{});
+    claim.reset();
+    server->Poll();
+    return player;
+  }
+
+  bool Stands(Client& client) {
+    return Send<endpoint::GetSave>(client.player).result == HttpResult::Success;
+  }
 };
 
 TEST_F(FewNewAccounts, PlayedNewAccountsPastTheHoursKeepsWaitForTheNextHours) {
@@ -76,12 +106,7 @@ TEST_F(FewNewAccounts, PlayedNewAccountsPastTheHoursKeepsWaitForTheNextHours) {
   };
   std::vector<Client*> played;
   for (int number = 0; number < 6; ++number) {
-    played.push_back(&Enter(fmt::format("battler{}", number)));
-    StartAgainstBot(kPvpBattle);
-    Say(NServiceCommand::LOOSE, ServiceLooseData{});
-    ASSERT_TRUE(PvpResult().loose);
-    me->link->Send(RoomsProtocol::Leave{});
-    clock.Advance(TimeSpan(kTicksPerSecond));
+    played.push_back(&PlayAndLeave(fmt::format("battler{}", number)));
   }
   EXPECT_EQ(waiting(), 3);
   for (int number = 0; number < 3; ++number) {
@@ -114,37 +139,16 @@ TEST_F(FewNewAccounts, APlayersAccountThatWaitsForTheNextHoursKeepsOutlastsAProg
     return store.Value("SELECT 1 FROM account_openings WHERE user_id = ?", {client.player.userId})
         .has_value();
   };
-  int battlers = 0;
-  const auto programPlays = [&](int count) {
-    for (int number = 0; number < count; ++number) {
-      Enter(fmt::format("battler{}", battlers++));
-      StartAgainstBot(kPvpBattle);
-      Say(NServiceCommand::LOOSE, ServiceLooseData{});
-      ASSERT_TRUE(PvpResult().loose);
-      me->link->Send(RoomsProtocol::Leave{});
-      clock.Advance(TimeSpan(kTicksPerSecond));
-    }
-  };
-  programPlays(6);
-  Client& player = Enter("player");
-  auto claim = std::make_unique<Listener>(*server, servers, player.player.userId);
-  Load(player.player);  // bears the claim out
-  clock.Advance(TimeSpan::FromSeconds(150));
-  StartAgainstBot(kPvpBattle);
-  Say(NServiceCommand::WIN, ServiceWinData{});
-  ASSERT_TRUE(PvpResult().win);
-  player.link->Send(RoomsProtocol::Leave{});
-  claim.reset();
-  server->Poll();
+  for (int number = 0; number < 6; ++number) {
+    PlayAndLeave(fmt::format("battler{}", number));
+  }
+  Client& player = PlayTheLessonAndClose(TimeSpan::FromSeconds(150));
   ASSERT_TRUE(waits(player));
-  const auto stands = [&] {
-    return Send<endpoint::GetSave>(player.player).result == HttpResult::Success;
-  };
   for (int number = 0; number < 200; ++number) {
     clock.Advance(TimeSpan::FromSeconds(3));
     SignIn(fmt::format("opener{}", number));
   }
-  EXPECT_TRUE(stands());
+  EXPECT_TRUE(Stands(player));
   // Accounts opened before the hour ends play the moment it has.
   std::vector<Client*> early;
   for (int number = 0; number < 3; ++number) {
@@ -163,7 +167,24 @@ TEST_F(FewNewAccounts, APlayersAccountThatWaitsForTheNextHoursKeepsOutlastsAProg
     clock.Advance(AccountOpenings::kJustOpened);
     SignIn(fmt::format("later{}", number));
   }
-  EXPECT_TRUE(stands());
+  EXPECT_TRUE(Stands(player));
+}
+
+// Past the grace of its game, before the next hour's keeps, a player's account that waits to be
+// kept outlasts the program's that waited before it: those whose games ran the shortest give their
+// places up first, and a program that only plays its battles and leaves them has run none.
+TEST_F(FewNewAccounts, AWaitingAccountWhoseGameRanTheLessonOutlastsAProgramsWaitingOnes) {
+  for (int number = 0; number < 6; ++number) {
+    PlayAndLeave(fmt::format("battler{}", number));
+  }
+  Client& player = PlayTheLessonAndClose(TimeSpan::FromSeconds(90));
+  // 30 times the claim has passed, and the hour's keeps are still spent.
+  clock.Advance(TimeSpan::FromMinutes(50));
+  for (int number = 0; number < 6; ++number) {
+    SignIn(fmt::format("opener{}", number));
+    clock.Advance(AccountOpenings::kJustOpened);
+  }
+  EXPECT_TRUE(Stands(player));
 }
 
 // An honest player watches every fire boost video that a day gives, each boost spent in a battle

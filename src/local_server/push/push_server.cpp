@@ -179,6 +179,7 @@ void PushServer::Poll() {
       const DateTime until =
           now + std::min(kClaimGrace, TimeSpan(held.ticks() * kClaimGraceFactor));
       _endedClaims[peer.userId] = std::max(_endedClaims[peer.userId], until);
+      _heldClaims.emplace_back(peer.userId, held);
     }
     return true;
   });

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/net/framing.h"
@@ -52,6 +53,11 @@ class PushServer {
   std::set<std::string> UsersInUse() const;
   // Those whose claims their sessions have borne out: the players whom others may see online.
   std::set<std::string> OnlineUsers() const;
+  // How long each claim that a session bore out and that has ended since the last call stood,
+  // by user: how long its player's game was running.
+  std::vector<std::pair<std::string, TimeSpan>> TakeEndedClaims() {
+    return std::exchange(_heldClaims, {});
+  }
   // The users who have come online (true) or gone offline (false) since the last call.
   std::vector<std::pair<std::string, bool>> TakePresenceChanges();
 
@@ -128,6 +134,7 @@ class PushServer {
   std::map<std::string, Request> _latestRequests;
   // Until when each user whose borne-out claim ended counts as in use.
   std::map<std::string, DateTime> _endedClaims;
+  std::vector<std::pair<std::string, TimeSpan>> _heldClaims;
 };
 
 }  // namespace qx::local

@@ -157,7 +157,9 @@ bool HoldsPlay(Call& call, const Account& account) {
 // The played openings first keep their places for good, as far as the machine's keeps of the hour
 // allow. Then the unused give their places up, newest first, since a program that goes on opening
 // accounts makes the newest: a player's own that waits for its first battle stays while any that
-// came after it stands unused. Those that wait to be kept go last.
+// came after it stands unused. Those that wait to be kept go last, the one whose game has run the
+// shortest first: a program's that it played and left waits behind the player's whose game ran the
+// lesson, also once the player's grace has passed.
 void MakeRoom(Call& call) {
   const std::string machine = MachineOf(call.caller);
   const std::set<std::string> claimed = call.backend.push.UsersInUse();
@@ -165,7 +167,8 @@ void MakeRoom(Call& call) {
   std::vector<Opening> unused;
   for (const auto& row : call.database.Run(
            "SELECT user_id, opened_at, played_at FROM account_openings WHERE address = ?"
-           " ORDER BY played_at != 0, opened_at DESC, user_id DESC",
+           " ORDER BY played_at != 0, CASE WHEN played_at != 0 THEN claimed_ms ELSE 0 END,"
+           " opened_at DESC, user_id DESC",
            {machine})) {
     const Opening opening{row[0], std::stoll(row[1]), std::stoll(row[2])};
     const TimeSpan age((call.now - opening.openedAt) * kTicksPerMillisecond);
@@ -189,6 +192,11 @@ void MakeRoom(Call& call) {
     GiveUp(call, opening.userId);
     --standing;
   }
+}
+
+void NoteClaim(Call& call, const std::string& userId, TimeSpan held) {
+  call.database.Run("UPDATE account_openings SET claimed_ms = claimed_ms + ? WHERE user_id = ?",
+                    {std::max<std::int64_t>(held.ticks() / kTicksPerMillisecond, 0), userId});
 }
 
 void KeepIfPlayed(Call& call, const Account& account) {

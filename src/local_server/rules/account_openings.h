@@ -46,13 +46,18 @@ bool HoldsPlay(Call& call, const Account& account);
 // Before the caller's machine opens one more: the played openings that the hour's keeps allow are
 // kept for good, those in use first, and while the machine stands at its share of openings that
 // nobody uses (past `kJustOpened`, and not in use on the push channel), the newest of them that has
-// not been played, or else of those that wait to be kept, gives its place up, with every row of it
-// and its ties to others. Openings in use stand beside the share, so the newcomer is always let in.
+// not been played, or else of those that wait to be kept the one whose game has run the shortest,
+// gives its place up, with every row of it and its ties to others. Openings in use stand beside the
+// share, so the newcomer is always let in.
 void MakeRoom(Call& call);
 
 // Once `account` has been played, it is kept for good when its machine's keeps of the hour allow,
 // and otherwise waits for them.
 void KeepIfPlayed(Call& call, const Account& account);
+
+// A push claim of `userId` that its session bore out stood for `held`: while the account is an
+// opening, that adds to how long its game has run.
+void NoteClaim(Call& call, const std::string& userId, TimeSpan held);
 
 // The machine that opened `userId`'s account, while the account is one of its openings.
 std::optional<std::string> OpenerOfUnplayed(Call& call, const std::string& userId);

@@ -50,6 +50,9 @@ constexpr std::string_view kSteps[] = {
     // When an opening was first found played while its machine's keeps of the hour were spent; 0
     // while it has not been played (`rules/account_openings.h`).
     "ALTER TABLE account_openings ADD COLUMN played_at INTEGER NOT NULL DEFAULT 0",
+    // How long, in milliseconds, push claims that sessions bore out held the opening: how long its
+    // game ran, which an opening that waits to be kept gives its place up by.
+    "ALTER TABLE account_openings ADD COLUMN claimed_ms INTEGER NOT NULL DEFAULT 0",
 };
 
 }  // namespace
