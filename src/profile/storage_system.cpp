@@ -56,19 +56,25 @@ void StorageSystem::Execute() {
   if (freed > 0) {
     // At once, so that the next frame does not free the same points again.
     profile.ReplacePvpBpPointsTake(taken - freed);
-    const double period = pvp.restoreHours * 3600.0;
+    const int hours = pvp.restoreHours;
+    const int count = std::max(pvp.restoreCount, 1);
     RestOf(_contexts).PvpAddBpPointsTake(-freed, [&contexts = _contexts, early = _earlyAnswers,
-                                                  start, period, left = taken - freed](int total) {
+                                                  start, hours, count, taken,
+                                                  left = taken - freed](int total) {
       ProfileContext& answered = contexts.profile;
       answered.ReplacePvpBpPointsTake(total);
       // The client's copy of the server's time ran ahead of the server's own, whose period
       // has not ended yet: what is still due is asked for again in a moment, not a period on,
       // and less often the longer the server goes on refusing, however far ahead the copy ran.
+      // The periods that the server did give back have ended, and the one asked for again
+      // begins after them.
       if (total <= left) {
         *early = 0;
         return;
       }
-      answered.ReplacePvpStorageDate(start.AddSeconds(AskAgainAfter(*early, period)));
+      const int periodsGiven = (std::max(taken - total, 0) + count - 1) / count;
+      answered.ReplacePvpStorageDate(
+          start.AddHours(periodsGiven * hours).AddSeconds(AskAgainAfter(*early, hours * 3600.0)));
       ++*early;
       ProfileExtension::Save(contexts);
     });

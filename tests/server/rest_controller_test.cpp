@@ -658,6 +658,27 @@ TEST_F(RestTest, ARefillThatTheServerFindsEarlyIsAskedForAgainInAMoment) {
   EXPECT_EQ(profile.pvpBpPointsTake().value, 0);
 }
 
+// Two periods have ended by the client's copy of the server's time, and the server gives back the
+// first one's points only: the second is asked for again in a moment after the first one's end.
+TEST_F(RestTest, ARefillOfTwoPeriodsOfWhichTheServerGivesOneAsksAgainAfterTheFirst) {
+  constexpr char kRefill[] = "/pvp/addBpPointsTake";
+  Start();
+  AwaitEvent(kStarted);
+  ProfileContext& profile = contexts().profile;
+  const LibPvP& pvp = *LibraryOf(contexts()).pvp;
+  proxy.Spoil(kRefill, {.json = fmt::format(R"({{"bpPointsTake":{}}})", pvp.restoreCount)});
+  const DateTime start = TimeUtils::ServerNow().AddHours(-2 * pvp.restoreHours).AddSeconds(-1);
+  profile.ReplacePvpStorageDate(start);
+  profile.ReplacePvpBpPointsTake(2 * pvp.restoreCount);
+  Await([&] { return !proxy.Requests(kRefill).empty(); });
+  driver().Wait(1);
+  EXPECT_EQ(profile.pvpBpPointsTake().value, pvp.restoreCount);
+  EXPECT_EQ(profile.pvpStorageDate().value, start.AddHours(pvp.restoreHours).AddSeconds(10));
+  EXPECT_THAT(proxy.Requests(kRefill), SizeIs(1));
+  driver().Wait(10);
+  EXPECT_THAT(proxy.Requests(kRefill), SizeIs(2));
+}
+
 // However far ahead the copy ran, the client goes on asking, a minute after the first minute's
 // answers and then twice as long each time, and is given the points once the server's period ends.
 TEST_F(RestTest, ARefillThatTheServerGoesOnFindingEarlyIsAskedForLessOftenButAlwaysAgain) {
