@@ -1,6 +1,13 @@
 #include "server/faulty_proxy.h"
 
+#include <filesystem>
 #include <random>
+#include <tuple>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "data/config/game_config.h"
 #include "engine/net/http_client.h"
@@ -11,20 +18,46 @@ namespace {
 
 // Below the range from which the system hands out ports for the asking, and above the fixed ports
 // that the server tests and the kill tests take (20000 to 30000, with the services above them): a
-// port that is free now is not taken meanwhile by a socket of another test.
+// port that is free now is taken meanwhile by no socket of another kind of test.
 constexpr int kFirstPort = 30010;
 constexpr int kEndPort = 32700;
 
-int FreePort() {
+// Whether no other proxy, in this process or another test's, holds `port`: each holds a lock on a
+// file named by its port for as long as it lives, since it leaves the port free between its
+// listens, and the system lets the lock go when the process ends, however it ends. Answers the
+// locked file, or -1.
+int LockPort(int port) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "quorvex-proxy-ports";
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  const std::string path = (folder / fmt::format("{}.lock", port)).string();
+  const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) {
+    return -1;
+  }
+  if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+    ::close(file);
+    return -1;
+  }
+  return file;
+}
+
+// A port that this proxy holds, and its lock.
+std::pair<int, int> FreePort() {
   std::random_device seed;
   std::mt19937 random(seed());
   std::uniform_int_distribution<int> ports(kFirstPort, kEndPort - 1);
   for (;;) {
     const int port = ports(random);
+    const int lock = LockPort(port);
+    if (lock < 0) {
+      continue;  // another proxy's
+    }
     try {
-      return TcpListener(port).port();
+      return {TcpListener(port).port(), lock};
     } catch (const Error&) {
-      continue;  // taken
+      ::close(lock);  // taken by something else
     }
   }
 }
@@ -81,7 +114,14 @@ struct FaultyProxy::Upstream {
   HttpClient http;
 };
 
-FaultyProxy::FaultyProxy() : _port(FreePort()) {}
+FaultyProxy::FaultyProxy() {
+  std::tie(_port, _portLock) = FreePort();
+}
+
+FaultyProxy::~FaultyProxy() {
+  Close();
+  ::close(_portLock);
+}
 
 std::string FaultyProxy::url() const {
   return fmt::format("http://127.0.0.1:{}", _port);

@@ -29,6 +29,9 @@ struct Fault {
 class FaultyProxy {
  public:
   FaultyProxy();
+  ~FaultyProxy();
+  FaultyProxy(const FaultyProxy&) = delete;
+  FaultyProxy& operator=(const FaultyProxy&) = delete;
 
   std::string url() const;
   // Connections are refused until this is called.
@@ -48,6 +51,7 @@ class FaultyProxy {
   void Serve(TcpConnection& client, Upstream& upstream, const std::stop_token& stop);
   std::optional<Fault> Note(const std::string& path, std::string request);
 
+  int _portLock = -1;  // the file held locked while the port is this proxy's
   int _port;
   std::mutex _mutex;
   struct Spoiled {
