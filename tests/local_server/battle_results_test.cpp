@@ -80,8 +80,8 @@ class FewNewAccounts : public ResultBattles {
   }
 
   // A new player whose game runs for `played` and wins its first battle, and is then closed.
-  Client& PlayTheLessonAndClose(TimeSpan played) {
-    Client& player = Enter("player");
+  Client& PlayTheLessonAndClose(TimeSpan played, const std::string& token = "player") {
+    Client& player = Enter(token);
     auto claim = std::make_unique<Listener>(*server, servers, player.player.userId);
     Load(player.player);  // bears the claim out
     clock.Advance(played);
@@ -180,6 +180,25 @@ TEST_F(FewNewAccounts, AWaitingAccountWhoseGameRanTheLessonOutlastsAProgramsWait
   Client& player = PlayTheLessonAndClose(TimeSpan::FromSeconds(90));
   // 30 times the claim has passed, and the hour's keeps are still spent.
   clock.Advance(TimeSpan::FromMinutes(50));
+  for (int number = 0; number < 6; ++number) {
+    SignIn(fmt::format("opener{}", number));
+    clock.Advance(AccountOpenings::kJustOpened);
+  }
+  EXPECT_TRUE(Stands(player));
+}
+
+// The grace of a waiting account's game outlasts a restart of the server: a program whose played
+// accounts ran longer than the player's, and spend the keeps of the hour that the restarted server
+// counts anew, cannot make the player's give its place up the moment the server has started again.
+TEST_F(FewNewAccounts, AWaitingAccountsGraceOutlastsARestartOfTheServer) {
+  for (int number = 0; number < 3; ++number) {
+    PlayAndLeave(fmt::format("battler{}", number));
+  }
+  for (int number = 0; number < 6; ++number) {
+    PlayTheLessonAndClose(TimeSpan::FromSeconds(200), fmt::format("runner{}", number));
+  }
+  Client& player = PlayTheLessonAndClose(TimeSpan::FromSeconds(150));
+  Restart();
   for (int number = 0; number < 6; ++number) {
     SignIn(fmt::format("opener{}", number));
     clock.Advance(AccountOpenings::kJustOpened);

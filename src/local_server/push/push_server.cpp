@@ -176,8 +176,7 @@ void PushServer::Poll() {
     }
     if (peer.borneOut) {
       const TimeSpan held = std::max(now - peer.borneOutAt, TimeSpan());
-      const DateTime until =
-          now + std::min(kClaimGrace, TimeSpan(held.ticks() * kClaimGraceFactor));
+      const DateTime until = now + GraceOf(held);
       _endedClaims[peer.userId] = std::max(_endedClaims[peer.userId], until);
       _heldClaims.emplace_back(peer.userId, held);
     }

@@ -3,6 +3,7 @@
 // alone: the player's REST session must bear it out.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +41,11 @@ class PushServer {
   // long the longest grace: each claim's grace is as long as thirty of it.
   static constexpr std::int64_t kClaimGraceFactor = 30;
   static constexpr TimeSpan kClaimGrace{2 * 60 * 60 * kTicksPerSecond};
+  // How long after it ends a claim that a session bore out and that stood for `held` counts.
+  static TimeSpan GraceOf(TimeSpan held) {
+    return std::min(kClaimGrace,
+                    TimeSpan(std::max<std::int64_t>(held.ticks(), 0) * kClaimGraceFactor));
+  }
 
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
 

@@ -79,6 +79,19 @@ void GiveUp(Call& call, const std::string& userId) {
   }
 }
 
+// The accounts whose games are running, or ran lately: those that push connections claim now, and
+// the openings of the machine whose claims' grace has not passed, as this server or an earlier one
+// saw them end.
+std::set<std::string> InUse(Call& call, const std::string& machine) {
+  std::set<std::string> users = call.backend.push.UsersInUse();
+  for (const auto& row : call.database.Run(
+           "SELECT user_id FROM account_openings WHERE address = ? AND in_use_until >= ?",
+           {machine, call.now})) {
+    users.insert(row[0]);
+  }
+  return users;
+}
+
 // The machine's played openings keep their places for good, those in use before the others and the
 // longest played first, as far as its keeps of the hour allow: one played just now waits behind
 // those played before it, and a keep spent on one that nobody uses could leave a player's own,
@@ -108,7 +121,7 @@ void NotePlayed(Call& call, const std::string& userId, const std::string& machin
   call.database.Run("UPDATE account_openings SET played_at = ? WHERE user_id = ?",
                     {std::max<std::int64_t>(call.now, 1), userId});
   if (call.backend.accountKeeps.HasRoom(machine, call.backend.clock.UtcNow())) {
-    KeepPlayed(call, machine, call.backend.push.UsersInUse());
+    KeepPlayed(call, machine, InUse(call, machine));
   }
 }
 
@@ -162,7 +175,7 @@ bool HoldsPlay(Call& call, const Account& account) {
 // lesson, also once the player's grace has passed.
 void MakeRoom(Call& call) {
   const std::string machine = MachineOf(call.caller);
-  const std::set<std::string> claimed = call.backend.push.UsersInUse();
+  const std::set<std::string> claimed = InUse(call, machine);
   KeepPlayed(call, machine, claimed);
   std::vector<Opening> unused;
   for (const auto& row : call.database.Run(
@@ -195,8 +208,11 @@ void MakeRoom(Call& call) {
 }
 
 void NoteClaim(Call& call, const std::string& userId, TimeSpan held) {
-  call.database.Run("UPDATE account_openings SET claimed_ms = claimed_ms + ? WHERE user_id = ?",
-                    {std::max<std::int64_t>(held.ticks() / kTicksPerMillisecond, 0), userId});
+  const std::int64_t until = call.now + PushServer::GraceOf(held).ticks() / kTicksPerMillisecond;
+  call.database.Run(
+      "UPDATE account_openings SET claimed_ms = claimed_ms + ?,"
+      " in_use_until = MAX(in_use_until, ?) WHERE user_id = ?",
+      {std::max<std::int64_t>(held.ticks() / kTicksPerMillisecond, 0), until, userId});
 }
 
 void KeepIfPlayed(Call& call, const Account& account) {
@@ -212,7 +228,7 @@ void KeepIfPlayed(Call& call, const Account& account) {
     }
   } else if (call.backend.accountKeeps.HasRoom(machine, call.backend.clock.UtcNow())) {
     // It waits, and a new hour's keeps have come.
-    KeepPlayed(call, machine, call.backend.push.UsersInUse());
+    KeepPlayed(call, machine, InUse(call, machine));
   }
 }
 

@@ -56,7 +56,8 @@ void MakeRoom(Call& call);
 void KeepIfPlayed(Call& call, const Account& account);
 
 // A push claim of `userId` that its session bore out stood for `held`: while the account is an
-// opening, that adds to how long its game has run.
+// opening, that adds to how long its game has run, and the claim's grace is kept with it, so that
+// the opening counts as in use for as long after a restart too.
 void NoteClaim(Call& call, const std::string& userId, TimeSpan held);
 
 // The machine that opened `userId`'s account, while the account is one of its openings.

@@ -53,6 +53,9 @@ constexpr std::string_view kSteps[] = {
     // How long, in milliseconds, push claims that sessions bore out held the opening: how long its
     // game ran, which an opening that waits to be kept gives its place up by.
     "ALTER TABLE account_openings ADD COLUMN claimed_ms INTEGER NOT NULL DEFAULT 0",
+    // Until when, in Unix milliseconds, the grace of the opening's last push claim that a session
+    // bore out counts it as in use, so that a restart of the server keeps it.
+    "ALTER TABLE account_openings ADD COLUMN in_use_until INTEGER NOT NULL DEFAULT 0",
 };
 
 }  // namespace
