@@ -33,7 +33,8 @@ bool HasRestController(const Contexts& contexts) {
 
 // The store has the game's server credit a confirmed order as a publisher's own would, in the
 // buyer's session, before it tells the client of the purchase. An order that the server refuses
-// leaves the goods on sale, and the game tells the player why beneath the store's own word.
+// leaves the goods on sale, and the game tells the player why beneath the store's own word, unless
+// the player has heard why already (a full disk names the folder that needs room).
 void Credit(const LocalPublisher::Order& order, std::function<void(Failure)> done) {
   Contexts& contexts = Contexts::sharedInstance();
   if (!HasRestController(contexts)) {
@@ -42,8 +43,10 @@ void Credit(const LocalPublisher::Order& order, std::function<void(Failure)> don
   }
   RestOf(contexts).PaymentTest(
       Share(order.payment()), [done] { done(std::nullopt); },
-      [done] {
-        TellRewardRefused();
+      [done](bool told) {
+        if (!told) {
+          TellRewardRefused();
+        }
         done("the game's server refused the order");
       });
 }

@@ -27,7 +27,7 @@ void RestController::GetSave(Answer<SaveGetRes> done) {
 }
 
 void RestController::ResetProgress(Action done, Action refused) {
-  PostUnread<endpoint::ResetProgress>({}, done, std::move(refused));
+  PostUnread<endpoint::ResetProgress>({}, done, [refused](bool) { Invoke(refused); });
 }
 
 void RestController::GetRefreshData(Answer<RefreshData> done) {

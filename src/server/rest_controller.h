@@ -44,6 +44,9 @@ class RestController : public Behaviour {
   using Answer = Callback<const Ref<Response>&>;
   // Reads a decrypted answer, and gives what is to be done with it. Throws for a bad one.
   using Decoder = std::function<Action(const Bytes& answer)>;
+  // Ends a call that the server refused; `told` says whether the player has heard why already, as
+  // of a full disk, so that the caller adds no word of its own that would contradict it.
+  using Refusal = Callback<bool /*told*/>;
   // What an operation that hands on its answer reads it with; defined in `rest_post.h`.
   template <class Endpoint>
   static Decoder DataDecoder(Answer<typename Endpoint::Response> done);
@@ -168,7 +171,7 @@ class RestController : public Behaviour {
   void ShopGetFirsBuyBonus(Answer<ShopGetFirstBuyBonusRes> done = {});
   // The store's confirmation of an order: `done` once it is credited, `refused` when the server
   // will not credit it, so that the store does not wait for good.
-  void PaymentTest(Ref<PaymentParameters> parameters, Action done, Action refused);
+  void PaymentTest(Ref<PaymentParameters> parameters, Action done, Refusal refused);
   void PromoCodeActivate(String promocode, Answer<PromoCodeActivateRes> done = {});
   void PromoWobbetReward(Answer<PromoWobbetRewardRes> done = {});
 
@@ -301,11 +304,11 @@ class RestController : public Behaviour {
  private:
   // The shared form of all operations, defined in `rest_post.h`. `PostUnread` ignores the body.
   template <class Endpoint>
-  void Post(typename Endpoint::Request request, Decoder decode, Action refused = {});
+  void Post(typename Endpoint::Request request, Decoder decode, Refusal refused = {});
   template <class Endpoint>
   void PostData(typename Endpoint::Request request, Answer<typename Endpoint::Response> done);
   template <class Endpoint>
-  void PostUnread(typename Endpoint::Request request, Action done, Action refused = {});
+  void PostUnread(typename Endpoint::Request request, Action done, Refusal refused = {});
   template <class Request>
   std::string Encode(Request& request);
 

@@ -114,7 +114,7 @@ void RestController::ShopGetFirsBuyBonus(Answer<ShopGetFirstBuyBonusRes> done) {
   PostData<endpoint::ShopGetFirsBuyBonus>({}, done);
 }
 
-void RestController::PaymentTest(Ref<PaymentParameters> parameters, Action done, Action refused) {
+void RestController::PaymentTest(Ref<PaymentParameters> parameters, Action done, Refusal refused) {
   PostUnread<endpoint::PaymentTest>({.parameters = parameters}, std::move(done),
                                     std::move(refused));
 }

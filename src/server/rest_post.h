@@ -28,7 +28,7 @@ std::string RestController::Encode(Request& request) {
 }
 
 template <class Endpoint>
-void RestController::Post(typename Endpoint::Request request, Decoder decode, Action refused) {
+void RestController::Post(typename Endpoint::Request request, Decoder decode, Refusal refused) {
   Check(_transport != nullptr, "{} is called before the REST client's Init", Endpoint::kPath);
   std::string json = Encode(request);
   _transport->Post({request.requestId, std::string(Endpoint::kPath), std::move(json),
@@ -91,7 +91,7 @@ void RestController::PostData(typename Endpoint::Request request,
 }
 
 template <class Endpoint>
-void RestController::PostUnread(typename Endpoint::Request request, Action done, Action refused) {
+void RestController::PostUnread(typename Endpoint::Request request, Action done, Refusal refused) {
   Post<Endpoint>(std::move(request), [done](const Bytes&) { return done; }, std::move(refused));
 }
 

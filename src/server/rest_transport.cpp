@@ -148,7 +148,7 @@ void RestTransport::OnProtocolError(const Ref<OpenCall>& call, const HttpTransfe
     _calls.Remove(call);
     SharedUI().networkError->Init({}, "str_cheat_refused_header", "str_cheat_refused_body",
                                   "str_ok");
-    Invoke(call->refused);
+    Invoke(call->refused, true);
   } else if (transfer.status == kTooManyRequestsStatus) {
     const LaterTexts& texts = LaterTextsOf(*call);
     const std::string body = RetryLaterText(transfer.body, texts.minutes, texts.body);
@@ -162,7 +162,7 @@ void RestTransport::OnProtocolError(const Ref<OpenCall>& call, const HttpTransfe
     OnDiskFull(call, transfer);
   } else if (call->refused) {
     _calls.Remove(call);
-    Invoke(call->refused);
+    Invoke(call->refused, false);
   } else {
     // Also a call that nothing waits for: the player would otherwise never learn that it failed.
     ReportServerError(call, transfer.error);
@@ -180,7 +180,7 @@ void RestTransport::OnDiskFull(const Ref<OpenCall>& call, const HttpTransfer& tr
     _calls.Remove(call);
     SharedUI().networkError->Init({}, "str_disk_full_header",
                                   Localize("str_disk_full_refused_body", folder), "str_ok");
-    Invoke(call->refused);
+    Invoke(call->refused, true);
     return;
   }
   OfferRetry(call, "str_disk_full_header", Localize("str_disk_full_body", folder));

@@ -20,8 +20,9 @@ struct RestCall {
   std::string json;
   // Decodes a decrypted answer, and gives what is to be done with it. Throws for a bad one.
   std::function<Action(const Bytes& answer)> decode;
-  // When set, the server's refusal ends the call with this, in the place of a retry or silence.
-  Action refused;
+  // When set, the server's refusal ends the call with this, in the place of a retry or silence. It
+  // is given whether the player has been told why already.
+  std::function<void(bool told)> refused;
 };
 
 class RestTransport {
