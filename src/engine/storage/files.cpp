@@ -168,9 +168,13 @@ FolderLock::FolderLock(const std::string& folder) {
   if (access(folder.c_str(), W_OK) != 0) {
     unusable(fmt::format("Cannot write to {}: {}", folder, LastSystemError()));
   }
-  _file = Descriptor(open((folder + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode));
+  // The folder can be written to, so a lock that cannot be opened is the lock file's own problem (a
+  // folder in its place, say), and the player is pointed at that file rather than at the folder.
+  const std::string lock = folder + "/lock";
+  _file = Descriptor(open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode));
   if (!_file) {
-    unusable(fmt::format("Cannot lock {}: {}", folder, LastSystemError()));
+    throw PathError(PathError::Kind::File, lock,
+                    fmt::format("Cannot open {}: {}", lock, LastSystemError()));
   }
   Check(flock(_file.get(), LOCK_EX | LOCK_NB) == 0, "{} is in use by another process", folder);
 }

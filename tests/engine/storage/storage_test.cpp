@@ -1,6 +1,9 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 #include "engine/storage/settings.h"
 #include "support/expect_error.h"
 
@@ -28,6 +31,22 @@ TEST_F(Storage, AFolderHasOneLockAtATime) {
   EXPECT_THROW(FolderLock{path}, Error);
   first.reset();
   EXPECT_NO_THROW(FolderLock{path});
+}
+
+// A lock that cannot be opened names the lock file, not the folder, which is a folder and may be
+// written to; the lock is left as it is.
+TEST_F(Storage, ALockThatCannotBeOpenedIsTheLockFilesProblem) {
+  const std::string lock = path + "/lock";
+  Files::CreateFolder(lock);
+  try {
+    FolderLock{path};
+    ADD_FAILURE() << "a folder in the place of the lock was taken for one";
+  } catch (const PathError& error) {
+    EXPECT_EQ(error.kind, PathError::Kind::File);
+    EXPECT_EQ(error.path, lock);
+    EXPECT_EQ(std::string(error.what()), "Cannot open " + lock + ": Is a directory");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(lock));
 }
 
 TEST_F(Storage, SettingsSurviveARestart) {
