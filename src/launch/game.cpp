@@ -5,11 +5,13 @@
 #include "ecs/contexts.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/stage.h"
+#include "engine/storage/settings.h"
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
 #include "local_server/local_server.h"
 #include "meta/rewards/reward_refusal.h"
 #include "platform/local/local_platform.h"
+#include "platform/local/system_screens.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -124,6 +126,11 @@ Game::Game(const GameOptions& options)
   }
   Invoke(options.prepare, *this);
   stage.LoadScene(stage.Get<TemplateSource>().Get(kBootScene));
+  // A player whose settings were found damaged learns why the language, the sound and the rest are
+  // back to their defaults.
+  if (const std::string aside = stage.Get<Settings>().TakeSetAside(); !aside.empty()) {
+    SystemDialog::Open(stage, "LocalSettingsSetAside", aside);
+  }
 }
 
 Game::~Game() = default;

@@ -18,8 +18,10 @@ constexpr std::string_view kLastLine = "end\n";
 Settings::Settings(std::string path, DiskRoom* room) : _path(std::move(path)), _room(room) {
   if (Files::Exists(_path) && !Parse(Files::TryRead(_path).value_or(""))) {
     _values.clear();
-    Log::Warning("The settings in {} are damaged and were set aside", _path);
-    Guarded("Settings", [this] { Files::Rename(_path, _path + ".damaged"); });
+    Guarded("Settings", [this] {
+      _setAside = Files::SetAside(_path);
+      Log::Warning("The settings in {} are damaged and were set aside as {}", _path, _setAside);
+    });
   }
   _saved = _values;
 }

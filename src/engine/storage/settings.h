@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace qx {
@@ -15,8 +16,8 @@ class Settings {
  public:
   // Settings that live in memory only.
   Settings() = default;
-  // Loads the file when there is one. A damaged one is set aside as `path`.damaged. A save that
-  // finds the disk full waits in `room` for room.
+  // Loads the file when there is one. A damaged one is set aside (`Files::SetAside`), and the
+  // settings start from their defaults. A save that finds the disk full waits in `room` for room.
   explicit Settings(std::string path, DiskRoom* room = nullptr);
   // Saves what has changed.
   ~Settings();
@@ -33,6 +34,10 @@ class Settings {
   void SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
   void DeleteKey(const std::string& key) { _values.erase(key); }
 
+  // Where the damaged file that this load found was set aside, once, so that the player is told;
+  // empty when it found none.
+  std::string TakeSetAside() { return std::exchange(_setAside, {}); }
+
   // Writes the file when anything has changed. A failure is logged, and the next call tries again,
   // as does `room` while its disk is full.
   void Save();
@@ -48,6 +53,7 @@ class Settings {
   DiskRoom* _room = nullptr;
   Values _values;
   Values _saved;
+  std::string _setAside;
 };
 
 }  // namespace qx

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -68,11 +70,20 @@ TEST_F(Storage, SettingsSurviveARestart) {
 }
 
 TEST_F(Storage, DamagedSettingsAreSetAside) {
-  for (const char* content : {"", "int lang 10\n", "int lang 10\nint first x\nend\n"}) {
+  // Each is kept beside those set aside before it, and told once.
+  const std::vector<std::string> contents{"", "int lang 10\n", "int lang 10\nint first x\nend\n"};
+  for (const std::string& content : contents) {
     Files::Write(path, content);
-    EXPECT_FALSE(Settings(path).HasKey("lang"));
-    EXPECT_EQ(Files::Read(path + ".damaged"), content);
+    Settings settings(path);
+    EXPECT_FALSE(settings.HasKey("lang"));
+    const std::string aside = settings.TakeSetAside();
+    EXPECT_EQ(Files::Read(aside), content);
+    EXPECT_EQ(settings.TakeSetAside(), "");
   }
+  EXPECT_EQ(Files::Read(path + ".damaged"), contents[0]);
+  EXPECT_EQ(Files::Read(path + ".damaged.3"), contents[2]);
+  Files::Write(path, "end\n");
+  EXPECT_EQ(Settings(path).TakeSetAside(), "");
 }
 
 TEST_F(Storage, AFailedSaveIsLoggedAndTriedAgain) {
