@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -50,7 +51,10 @@ void Run(Arguments arguments) {
           .value_or(-1);
   Check(newAccounts >= 0, "--new-accounts needs a number from 0 on");
   const local::ServerOptions options{
-      .dataDir = arguments.TakeValue("--data-dir").value_or(Files::DataFolder("quorvex-server")),
+      .dataDir =
+          std::filesystem::absolute(
+              arguments.TakeValue("--data-dir").value_or(Files::DataFolder("quorvex-server")))
+              .string(),
       .port = port,
       .seed = std::random_device()(),
       .newAccounts = static_cast<std::size_t>(newAccounts)};

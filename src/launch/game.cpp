@@ -1,5 +1,7 @@
 #include "launch/game.h"
 
+#include <filesystem>
+
 #include "battle/net/tcp_rooms_client.h"
 #include "data/config/game_config.h"
 #include "ecs/contexts.h"
@@ -99,7 +101,9 @@ Game::ContextsScope::~ContextsScope() {
 Game::Game(const GameOptions& options)
     : _config(LoadConfig(options)),
       _scratch(options.dataDir.empty() ? std::make_unique<TemporaryFolder>() : nullptr),
-      _dataDir(_scratch ? _scratch->path() : options.dataDir),
+      // Every word of the game names a file by its whole path, also when the folder was given from
+      // where the game was started.
+      _dataDir(_scratch ? _scratch->path() : std::filesystem::absolute(options.dataDir).string()),
       _lock(_dataDir),
       _app(WithSettingsIn(_dataDir, options.app)),
       _platform(std::make_unique<LocalPlatform>(_app, _dataDir)),
