@@ -12,6 +12,7 @@
 #include "local_server/peer_limits.h"
 #include "local_server/push/push_server.h"
 #include "local_server/rest/http_server.h"
+#include "local_server/rest/rest_api.h"
 #include "local_server/rules/account_openings.h"
 #include "local_server/rules/save_bound.h"
 #include "local_server/store/database.h"
@@ -288,6 +289,42 @@ TEST_F(ServerTest, ARepeatedRequestIsAppliedOnceInItsSession) {
 
   player = SignIn();
   EXPECT_EQ(Ask<ChangeGold>(player, request).currency, first - 6);
+}
+
+// A program that asks on and on in one session, with fresh request ids in any order, leaves only
+// the answers of the newest ids in the store, and those still repeat without being applied again.
+TEST_F(ServerTest, ASessionKeepsTheAnswersOfItsNewestRequestsOnly) {
+  constexpr int kAsked = RestApi::kKeptAnswers + 300;
+  Player player = SignIn();
+  const std::string_view userId(player.userId);
+  Database store(dataFolder.path() + "/" + LocalServer::kDataFile);
+  const auto kept = [&] {
+    return std::stoi(*store.Value("SELECT COUNT(*) FROM answers WHERE user_id = ?", {userId}));
+  };
+  CurrencyChangeReq spend{.delta = -1};
+  spend.requestId = 5;
+  const std::string answer(ByteView(Send<ChangeGold>(player, spend).body).text());
+  // What so many requests would have left, every third id below the one before it.
+  std::vector<std::int32_t> ids{5};
+  for (int id = 6; id <= kAsked; ++id) {
+    ids.push_back(id % 3 == 0 ? kAsked * 2 - id : id);
+    store.Run("INSERT INTO answers (user_id, request_id, path, body) VALUES (?, ?, ?, ?)",
+              {userId, std::int64_t{ids.back()}, "/currency/changeGold", answer});
+  }
+  std::ranges::sort(ids, std::greater{});
+  spend.requestId = ids.front() + 1;
+  Ask<ChangeGold>(player, spend);
+  spend.requestId = 1;
+  Ask<ChangeGold>(player, spend);
+  EXPECT_EQ(kept(), RestApi::kKeptAnswers);
+
+  const int gold = Load(player).currency->gold;
+  for (const std::int32_t newest : {ids.front() + 1, ids.front(), ids[RestApi::kKeptAnswers - 2]}) {
+    spend.requestId = newest;
+    Ask<ChangeGold>(player, spend);
+  }
+  EXPECT_EQ(Load(player).currency->gold, gold);
+  EXPECT_EQ(kept(), RestApi::kKeptAnswers);
 }
 
 TEST_F(ServerTest, AnOlderSaveNeverOverwritesANewerOne) {

@@ -27,6 +27,12 @@ std::string HandleOnce(Call& call, Account& account, const Route& route, const s
   std::string answer = route.handle(call, &account, json);
   call.database.Run("INSERT INTO answers (user_id, request_id, path, body) VALUES (?, ?, ?, ?)",
                     {account.userId(), requestId, path, answer});
+  // A fresh id repeats nothing, so forgetting an old answer lets no request be paid twice that a
+  // new id would not; it only stops a session from growing the store without end.
+  call.database.Run(
+      "DELETE FROM answers WHERE user_id = ?1 AND request_id < (SELECT request_id FROM answers"
+      " WHERE user_id = ?1 ORDER BY request_id DESC LIMIT 1 OFFSET ?2)",
+      {account.userId(), std::int64_t{RestApi::kKeptAnswers - 1}});
   return answer;
 }
 

@@ -10,6 +10,12 @@ namespace qx::local {
 
 class RestApi {
  public:
+  // The answers that a session keeps for repeated requests: the newest by request id. Our client
+  // repeats a call only with its own request id, soon after it, while it counts on from there, so
+  // this is far more than it ever has in flight; a program that asks on and on with fresh ids
+  // grows the store by no more than these.
+  static constexpr int kKeptAnswers = 1024;
+
   RestApi(Backend& backend, const GameConfig& config);
 
   HttpAnswer Answer(const HttpCall& request);
