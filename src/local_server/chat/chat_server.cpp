@@ -279,6 +279,8 @@ void ChatServer::Store(const std::string& channel, const std::string& sender,
           .value());
   _database.Run("INSERT INTO chat_messages (channel, id, sender, text) VALUES (?, ?, ?, ?)",
                 {channel, std::int64_t{id}, sender, text});
+  _database.Run("DELETE FROM chat_messages WHERE channel = ? AND id <= ?",
+                {channel, std::int64_t{id} - kKeptTexts});
   transaction.Commit();
   Deliver(channel, sender, text, id);
 }

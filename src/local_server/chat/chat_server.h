@@ -44,6 +44,9 @@ class ChatServer {
  public:
   // The most texts that one subscription sends of the past.
   static constexpr std::int32_t kMaxHistory = 100;
+  // The newest texts that a channel keeps, far more than a subscription sends or a chat screen
+  // scrolls back to: members who talk on and on grow the store by no more than these.
+  static constexpr std::int32_t kKeptTexts = 1000;
   // Past the longest text, what a client's frame holds besides: its kind, the record's heads and
   // the channel's name, whose clan id is a short number.
   static constexpr std::size_t kFrameBesidesText = 256;

@@ -159,6 +159,31 @@ TEST_F(ChatServerTest, NumbersTextsForGoodAndSendsHistoryAndEchoOnce) {
   EXPECT_EQ(Texts(again), std::vector<std::string>{"5 ann five"});
 }
 
+// A channel keeps only its newest texts, however long its members talk, and numbers on; another
+// channel keeps its own.
+TEST_F(ChatServerTest, AChannelKeepsItsNewestTextsOnly) {
+  constexpr std::int64_t kKept = ChatServer::kKeptTexts;
+  for (std::int64_t id = 1; id <= kKept; ++id) {
+    for (const char* channel : {kChannel, "clan_8_dev"}) {
+      database.Run("INSERT INTO chat_messages (channel, id, sender, text) VALUES (?, ?, 'bob', ?)",
+                   {channel, id, fmt::format("old {}", id)});
+    }
+  }
+  const auto held = [&](std::string_view channel) {
+    return database.Run("SELECT MIN(id), MAX(id), COUNT(*) FROM chat_messages WHERE channel = ?",
+                        {channel})[0];
+  };
+  Client ann = Connect("ann");
+  Subscribe(ann, 1);
+  EXPECT_EQ(Texts(ann), std::vector<std::string>{fmt::format("{} bob old {}", kKept, kKept)});
+  Publish(ann, "one");
+  Publish(ann, "two");
+  EXPECT_EQ(Texts(ann), (std::vector<std::string>{fmt::format("{} ann one", kKept + 1),
+                                                  fmt::format("{} ann two", kKept + 2)}));
+  EXPECT_EQ(held(kChannel), (Database::Row{"3", std::to_string(kKept + 2), std::to_string(kKept)}));
+  EXPECT_EQ(held("clan_8_dev"), (Database::Row{"1", std::to_string(kKept), std::to_string(kKept)}));
+}
+
 TEST_F(ChatServerTest, AdmitsMembersOnlyAndTellsTheClansNewsItself) {
   Client ann = Connect("ann");
   Client bob = Connect("bob");
