@@ -20,6 +20,10 @@ void FrameReader::Append(ByteView bytes) {
 }
 
 std::optional<Frame> FrameReader::Next() {
+  if (_consumed == _buffer.size() && _buffer.capacity() > kKeptRoom) {
+    _buffer = Bytes();
+    _consumed = 0;
+  }
   const auto rest = std::span(_buffer).subspan(_consumed);
   if (_broken || rest.size() < Frame::HEADER_SIZE) {
     return std::nullopt;

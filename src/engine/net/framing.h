@@ -45,6 +45,10 @@ class FrameReader {
   bool isMidFrame() const { return !_broken && _buffer.size() > _consumed; }
   // The bytes appended and not yet given as frames.
   std::size_t waiting() const { return _broken ? 0 : _buffer.size() - _consumed; }
+  // The room that the reader holds for them. Past a large frame it gives the room back once all is
+  // read, so that a connection that sent one large frame keeps no memory of it.
+  std::size_t held() const { return _buffer.capacity(); }
+  static constexpr std::size_t kKeptRoom = 64 * 1024;
 
  private:
   std::int32_t _maxLength;

@@ -127,5 +127,26 @@ TEST(Framing, ReadsAStreamThatArrivesByteByByte) {
   EXPECT_EQ(bodies, "ok");
 }
 
+// A large frame's room is given back once it has been read, and a small one's is kept.
+TEST(Framing, GivesBackTheRoomOfALargeFrameOnceItIsRead) {
+  const std::size_t large = 4 * FrameReader::kKeptRoom;
+  FrameReader reader(large);
+  const std::string text(large, 'x');
+  reader.Append(WriteFrame(ByteView(text)));
+  reader.Append(WriteFrame(ByteView(std::string_view("ok"))));
+  EXPECT_GE(reader.held(), large);
+  std::vector<std::size_t> lengths;
+  while (const auto frame = reader.Next()) {
+    lengths.push_back(frame->body.size());
+  }
+  EXPECT_EQ(lengths, (std::vector<std::size_t>{large, 2}));
+  EXPECT_LE(reader.held(), FrameReader::kKeptRoom);
+  reader.Append(WriteFrame(ByteView(std::string_view("small"))));
+  const std::size_t small = reader.held();
+  EXPECT_EQ(reader.Next()->body.size(), 5u);
+  EXPECT_FALSE(reader.Next());
+  EXPECT_EQ(reader.held(), small);
+}
+
 }  // namespace
 }  // namespace qx
