@@ -203,8 +203,12 @@ std::optional<RoomRefusal> RoomsServer::Enter(Peer& peer, const RoomsMessage& re
 std::optional<RoomRefusal> RoomsServer::Create(Peer& peer, const RoomsProtocol::Create& request) {
   RoomOptions options = *request.options;
   const auto isKeptTime = [](std::int32_t ms) { return ms >= 0 && ms <= kMaxKeptMs; };
-  if (request.room.empty() || options.seats < 1 || !isKeptTime(options.seatKeptMs) ||
-      !isKeptTime(options.roomKeptMs)) {
+  std::size_t bytes = request.room.size();
+  for (const Ref<RoomProperty>& property : options.properties.items()) {
+    bytes += kPropertyCost + (property ? property->key.size() + property->value.size() : 0);
+  }
+  if (request.room.empty() || bytes > kLargestRoom || options.seats < 1 ||
+      !isKeptTime(options.seatKeptMs) || !isKeptTime(options.roomKeptMs)) {
     return RoomRefusal::BAD_OPTIONS;
   }
   // A room that ended while nobody is present would take the seats of those who are away with it.

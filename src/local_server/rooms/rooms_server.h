@@ -51,6 +51,13 @@ class RoomsServer {
   static constexpr std::size_t kFramesBeforeHello = 4;
   static constexpr std::size_t kFramesPerSecond = 1000;
   static constexpr TimeSpan kFrameWait{5 * kTicksPerSecond};
+  // What a room holds as long as it lasts, its name and its lobby properties, in bytes, each
+  // property counted with `kPropertyCost` besides its key and value. Our client names a room with
+  // a prefix, a user id and a stamp and gives it eight short properties, some 200 bytes in all, so
+  // this is room enough, while the frames of a few hundred connections at their largest would
+  // otherwise hold gigabytes.
+  static constexpr std::size_t kLargestRoom = 2048;
+  static constexpr std::size_t kPropertyCost = 32;
   // A PING is answered at most once in this time: the client pings every 2 s.
   static constexpr TimeSpan kPingAnswerGap{kTicksPerSecond / 2};
 

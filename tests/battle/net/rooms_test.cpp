@@ -199,6 +199,35 @@ TEST_F(Rooms, PlayersMeetOnceTheLogicOpensTheRoomAndGetItsEventsInOrder) {
   Expect(dan.heard, {Refusal("join", FULL)});
 }
 
+// A room holds only what fits the bound, whatever the frame could carry; a room of our client's
+// shape, its longest name and eight properties of a version's and ids' widths, fits well inside.
+TEST_F(Rooms, ARoomHoldsNoMoreNameAndPropertiesThanItsBound) {
+  constexpr std::size_t kBound = local::RoomsServer::kLargestRoom;
+  const auto properties = [](std::size_t count, std::size_t valueBytes) {
+    List<Ref<RoomProperty>> list;
+    for (std::size_t i = 0; i < count; ++i) {
+      list.push_back(Share(RoomProperty{fmt::format("C{}", i), std::string(valueBytes, '7')}));
+    }
+    return list;
+  };
+  Guest& ann = Connect("ann");
+  const struct {
+    std::string name;
+    List<Ref<RoomProperty>> properties;
+  } tried[] = {
+      {std::string(kBound + 1, 'n'), {}},
+      {"long value", properties(1, kBound)},
+      {"many empty", properties(kBound / local::RoomsServer::kPropertyCost, 0)},
+  };
+  for (const auto& room : tried) {
+    ann.rooms.CreateRoom(room.name, {.seats = 2, .properties = room.properties});
+    Expect(ann.heard, {Refusal("create", BAD_OPTIONS)});
+  }
+  const std::string ours = fmt::format("friendCoop{}_{}", std::string(24, 'u'), INT64_MAX);
+  ann.rooms.CreateRoom(ours, {.seats = 2, .properties = properties(8, 40)});
+  Expect(ann.heard, {"created", "in " + ours});
+}
+
 TEST_F(Rooms, ADesertedRoomIsNotMatchedAndEndsWithTheLastSeat) {
   Guest& ann = Host("ann", "r");
   ann.Say(kToAll, "echoed too late");
