@@ -53,6 +53,9 @@ class RoomsLink {
   // Until a peer has said who it is, the service keeps little of what it sends, and reads a few
   // such frames in each poll.
   void SetLargestFrame(std::int32_t bytes);
+  // At most this many bytes are read in one poll, whatever the largest frame: the service reads a
+  // signed-in peer a little at a time, so that a flood costs it little before its pace ends it.
+  void SetMostPerPoll(std::size_t bytes) { _mostPerPoll = bytes; }
 
   void Close() { _connection->Close(); }
   bool isClosed() const { return _connection->isClosed(); }

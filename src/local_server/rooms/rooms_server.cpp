@@ -186,6 +186,7 @@ void RoomsServer::Greet(Peer& peer, RoomsProtocol::Hello hello) {
   PeerLimits::KeepAccountsShare(_peers, PlaceOf, HangUp, peer.user->userId,
                                 [&](const auto& other) { return other.get() == &peer; });
   peer.link.SetLargestFrame(RoomsLink::kLargestFrame);
+  peer.link.SetMostPerPoll(kBytesPerPoll);
   peer.link.Queue(RoomsProtocol::InLobby{});
 }
 

@@ -51,6 +51,11 @@ class RoomsServer {
   static constexpr std::size_t kFramesBeforeHello = 4;
   static constexpr std::size_t kFramesPerSecond = 1000;
   static constexpr TimeSpan kFrameWait{5 * kTicksPerSecond};
+  // What one poll reads of a signed-in peer. Our client's frames of a poll come to a few hundred
+  // bytes, and even the largest frame comes whole in well under `kFrameWait`, while a peer that
+  // floods is read no faster than its pace can judge it: reading 4 MiB of each flooder at once held
+  // a player's REST answers to a median of 0.2 to 0.4 s beside 100 to 200 of them.
+  static constexpr std::size_t kBytesPerPoll = 64 * 1024;
   // What a room holds as long as it lasts, its name and its lobby properties, in bytes, each
   // property counted with `kPropertyCost` besides its key and value. Our client names a room with
   // a prefix, a user id and a stamp and gives it eight short properties, some 200 bytes in all, so

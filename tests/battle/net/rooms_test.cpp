@@ -6,6 +6,8 @@
 
 #include "battle/net/tcp_rooms_client.h"
 #include "data/wire/rooms_link.h"
+#include "engine/net/framing.h"
+#include "engine/net/tcp.h"
 #include "engine/time/clock.h"
 #include "local_server/rooms/rooms_server.h"
 #include "support/expect_error.h"
@@ -155,6 +157,41 @@ class Rooms : public testing::Test {
       [this](local::Room& room) { return std::make_unique<EchoLogic>(room, logic); }};
   std::list<Guest> guests;
 };
+
+// The service reads a signed-in peer a little at a time: a flood that has come whole waits in the
+// socket, not in the service's memory, and what is read is judged before more is read.
+TEST(RoomsLinkTest, ReadsNoMoreThanItsBytesInOnePoll) {
+  constexpr std::size_t kMost = local::RoomsServer::kBytesPerPoll;
+  const ManualClock clock;
+  TcpListener listener;
+  TcpConnection peer("127.0.0.1", listener.port());
+  std::unique_ptr<TcpConnection> accepted;
+  const double deadline = MonotonicSeconds() + 10;
+  while (!(peer.Poll(), accepted = listener.Accept()) && MonotonicSeconds() < deadline) {
+  }
+  ASSERT_TRUE(accepted);
+  RoomsLink link(std::move(accepted), clock);
+  link.SetLargestFrame(RoomsLink::kLargestFrame);
+  link.SetMostPerPoll(kMost);
+  const Bytes ping = WriteFrame(Bytes{static_cast<std::uint8_t>(RoomsProtocol::Kind::PING), 0x90});
+  Bytes flood;
+  while (flood.size() < 4 * kMost) {
+    flood.insert(flood.end(), ping.begin(), ping.end());
+  }
+  peer.Send(flood);
+  std::size_t heard = 0;
+  std::size_t polls = 0;
+  while (heard < flood.size() / ping.size() && MonotonicSeconds() < deadline + 10) {
+    peer.Poll();
+    const std::size_t now = link.Poll().size();
+    // A frame begun in the poll before may end in this one.
+    EXPECT_LE(now * ping.size(), kMost + ping.size());
+    heard += now;
+    polls += now > 0;
+  }
+  EXPECT_EQ(heard, flood.size() / ping.size());
+  EXPECT_GE(polls, 4u);
+}
 
 TEST_F(Rooms, PingPrefersTheRegionThatAnswers) {
   const TcpListener mute;
