@@ -39,6 +39,9 @@ struct ChatServer::Peer {
   // While a frame has begun and not come whole.
   Silence midFrame;
   String userId;  // null until its hello has been taken
+  // The frames heard in the current second of its pace, and when that second began.
+  std::size_t framesHeard = 0;
+  DateTime paceStart;
   // For each channel subscribed, the id of the last text that it has been sent.
   std::map<std::string, std::int32_t> subscriptions;
 };
@@ -86,6 +89,11 @@ void ChatServer::Poll() {
 }
 
 void ChatServer::Serve(Peer& peer) {
+  const DateTime now = _clock.UtcNow();
+  if (now < peer.paceStart || now - peer.paceStart >= TimeSpan(kTicksPerSecond)) {
+    peer.paceStart = now;
+    peer.framesHeard = 0;
+  }
   try {
     // Until its hello a frame at a time, so that a flood of frames before it is never decoded
     // past its first.
@@ -118,6 +126,12 @@ void ChatServer::Serve(Peer& peer) {
 
 void ChatServer::Receive(Peer& peer, const ChatWireMessage& message) {
   Check(peer.userId.isNull() == (message.kind == Kind::HELLO), "hello comes first, and only once");
+  // Each of these asks the store; the texts keep to a rate of their own.
+  const bool paced = message.kind == Kind::SUBSCRIBE || message.kind == Kind::UNSUBSCRIBE ||
+                     message.kind == Kind::STATUS;
+  if (paced && ++peer.framesHeard > kFramesPerSecond) {
+    Fail("a peer sends more than any client does");
+  }
   switch (message.kind) {
     case Kind::HELLO:
       return Greet(peer, message.As<ChatProtocol::Hello>());
@@ -211,6 +225,11 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
   }
   if (request.text.size() > _admission.largestText) {
     Log::Warning("The chat service ignores a text of {} bytes", request.text.size());
+    return;
+  }
+  // Past the rate before anything that asks the store or reads the text, so that a flood of texts
+  // costs little; it is counted below, once the text is sure to go out.
+  if (!_published.HasRoom(peer.userId, _clock.UtcNow())) {
     return;
   }
   if (!IsMember(peer, request.channel)) {

@@ -52,6 +52,11 @@ class ChatServer {
   static constexpr std::size_t kFrameBesidesText = 256;
   // A frame begun must be whole by then: our client writes each at once.
   static constexpr TimeSpan kFrameWait{5 * kTicksPerSecond};
+  // The subscriptions, unsubscriptions and statuses that a signed-in peer may send in any second;
+  // one that sends more is hung up on. Our client sends a subscription and its status as it
+  // connects and again when its clan changes, so that no flood of such frames, each of which asks
+  // the store, holds up the server for everybody. Texts keep to the member's rate instead.
+  static constexpr std::size_t kFramesPerSecond = 32;
   // News that finds the disk full is tried again this much later.
   static constexpr TimeSpan kNewsRetryWait{kTicksPerSecond};
 

@@ -340,6 +340,28 @@ TEST_F(ChatServerTest, AMembersTextsAreBoundedInRateOverAllItsConnections) {
             std::vector<std::string>{fmt::format("{} ann after the window", 2 * kBound + 1)});
 }
 
+// Subscriptions, each of which asks the store, keep to a pace past which their peer is hung up on,
+// while texts past the member's rate are only dropped and their sender stays.
+TEST_F(ChatServerTest, SubscriptionsKeepToAPaceAndTextsToTheirRate) {
+  Client bob = Connect("bob");
+  Subscribe(bob);
+  Exchange(bob);
+  Client ann = Connect("ann");
+  for (int second = 0; second < 2; ++second) {
+    for (std::size_t i = 0; i < ChatServer::kFramesPerSecond + second; ++i) {
+      Subscribe(ann);
+    }
+    Poll(ann);
+    EXPECT_EQ(server->peerCount(), 2u - second) << "past the pace in second " << second;
+    clock.Advance(TimeSpan::FromSeconds(1));
+  }
+  for (std::size_t i = 0; i < 3 * ChatProtocol::kServiceTextsInWindow; ++i) {
+    Publish(bob, fmt::format("bob {}", i));
+  }
+  EXPECT_EQ(Texts(bob).size(), ChatProtocol::kServiceTextsInWindow);
+  EXPECT_EQ(server->peerCount(), 1u);
+}
+
 // After its hello a client's frame holds at most the longest text and what goes around it, and
 // must come whole within its time; the longest text itself goes through.
 TEST_F(ChatServerTest, AFrameIsBoundByTheLongestTextAndItsTime) {
