@@ -42,6 +42,9 @@ struct ChatServer::Peer {
   // The frames heard in the current second of its pace, and when that second began.
   std::size_t framesHeard = 0;
   DateTime paceStart;
+  // Whether a text of it has been ignored with a warning: only the first is logged, so that a
+  // flood of such texts does not fill the log.
+  bool warned = false;
   // For each channel subscribed, the id of the last text that it has been sent.
   std::map<std::string, std::int32_t> subscriptions;
 };
@@ -218,13 +221,19 @@ void ChatServer::SendSince(Peer& peer, const std::string& channel, std::int32_t 
   peer.link.Send(messages);
 }
 
+void ChatServer::Ignore(Peer& peer, std::string_view what) {
+  if (!std::exchange(peer.warned, true)) {
+    Log::Warning("The chat service ignores {} (and says no more of this connection's)", what);
+  }
+}
+
 void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
   if (!peer.subscriptions.contains(request.channel)) {
-    Log::Warning("The chat service ignores a text for a channel that its sender has not joined");
+    Ignore(peer, "a text for a channel that its sender has not joined");
     return;
   }
   if (request.text.size() > _admission.largestText) {
-    Log::Warning("The chat service ignores a text of {} bytes", request.text.size());
+    Ignore(peer, fmt::format("a text of {} bytes", request.text.size()));
     return;
   }
   // Past the rate before anything that asks the store or reads the text, so that a flood of texts
@@ -244,7 +253,7 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
   }
   if (type == ChatMessageType::BATTLE_RESULT &&
       !(_admission.isTrueResult && _admission.isTrueResult(peer.userId, request.text))) {
-    Log::Warning("The chat service ignores a battle result that it has not settled as told");
+    Ignore(peer, "a battle result that it has not settled as told");
     return;
   }
   // Counted for the member, not the connection, so that more connections give no more texts. A

@@ -84,6 +84,7 @@ class ChatServer {
   void Receive(Peer& peer, const ChatWireMessage& message);
   void Greet(Peer& peer, const ChatProtocol::Hello& hello);
   void Subscribe(Peer& peer, const ChatProtocol::Subscribe& request);
+  static void Ignore(Peer& peer, std::string_view what);
   void Publish(Peer& peer, const ChatProtocol::Publish& request);
   void Deliver(const std::string& channel, const std::string& sender, const std::string& text,
                std::int32_t id);

@@ -7,6 +7,7 @@
 
 #include "data/chat/chat_message.h"
 #include "data/wire/chat_link.h"
+#include "engine/base/log.h"
 #include "engine/net/framing.h"
 #include "engine/serial/json.h"
 #include "engine/serial/msgpack.h"
@@ -360,6 +361,22 @@ TEST_F(ChatServerTest, SubscriptionsKeepToAPaceAndTextsToTheirRate) {
   }
   EXPECT_EQ(Texts(bob).size(), ChatProtocol::kServiceTextsInWindow);
   EXPECT_EQ(server->peerCount(), 1u);
+}
+
+// Texts that the service ignores are logged once for each connection, so that a flood of them
+// does not fill the log.
+TEST_F(ChatServerTest, IgnoredTextsAreLoggedOnceForEachConnection) {
+  std::size_t warnings = 0;
+  const LogSink sink(
+      [&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
+  for (int connection = 0; connection < 2; ++connection) {
+    Client ann = Connect("ann");
+    for (int i = 0; i < 50; ++i) {
+      ann.link->Send(ChatProtocol::Publish{.channel = "clan_9_dev", .text = "x"});
+    }
+    Poll(ann);
+  }
+  EXPECT_EQ(warnings, 2u);
 }
 
 // After its hello a client's frame holds at most the longest text and what goes around it, and
