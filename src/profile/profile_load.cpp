@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/lib_globals.h"
 #include "data/meta/lib_offer.h"
@@ -213,8 +215,12 @@ void LoadOffers(ProfileContext& profile, const OffersSaveData& offers, const Lib
 void LoadMarks(ProfileContext& profile, const SaveData& save) {
   profile.ReplaceOptions(save.options ? save.options : MakeRef<OptionsSaveData>());
   const auto tutorial = OrDefault(save.tutorial);
-  profile.ReplaceTutorial(Present(tutorial.completedTutorials), tutorial.pvpBattleNum,
-                          tutorial.coopBattleNum);
+  // The server's half is loaded first. A PvP battle that it paid counts, also when the game was
+  // stopped before its save: the server counts it too, so a first battle begun again as the lesson
+  // would be paid as another battle.
+  const int paidPvp = profile.pvpWins().value + profile.pvpDefeats().value;
+  profile.ReplaceTutorial(Present(tutorial.completedTutorials),
+                          std::max(tutorial.pvpBattleNum, paidPvp), tutorial.coopBattleNum);
   profile.ReplaceFriendsLinkReq(Present(OrDefault(save.friends).userRequests));
   const auto update = save.updateInfo ? *save.updateInfo : UpdateInfoSaveData{kNoUpdateSeen};
   profile.ReplaceUpdateInfo(update.vesion, update.battlePassSeason);

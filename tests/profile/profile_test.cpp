@@ -152,6 +152,25 @@ TEST_F(ProfileTest, ALoadTakesTheClanWarMarksOfTheSave) {
   EXPECT_EQ(profile().clanWarBaseInfo().warDayIndex, 0);
 }
 
+// A PvP battle that the server paid counts at the next load, also when the game was stopped before
+// it saved the count: the first battle is not begun again as the lesson, to be paid once more.
+TEST_F(ProfileTest, ALoadCountsThePvpBattlesThatTheServerPaid) {
+  struct Case {
+    int saved, wins, defeats, counted;
+  };
+  for (const Case& row : {Case{0, 1, 0, 1}, Case{0, 0, 1, 1}, Case{0, 0, 0, 0}, Case{3, 1, 0, 3}}) {
+    SCOPED_TRACE(fmt::format("saved {}, wins {}, defeats {}", row.saved, row.wins, row.defeats));
+    SaveGetRes answer = Stored();
+    const auto save = MsgPack::Read<SaveData>(answer.data.items());
+    save->tutorial->pvpBattleNum = row.saved;
+    answer.data = MsgPack::Write(save);
+    answer.pvp->wins = row.wins;
+    answer.pvp->defeats = row.defeats;
+    ASSERT_EQ(ApplyLoaded(contexts(), answer), kLoadedSave);
+    EXPECT_EQ(profile().tutorial().pvpBattleNum, row.counted);
+  }
+}
+
 // The battle server reads PLAYER_BUFFS as a list, also when the player is in no clan war.
 TEST_F(ProfileTest, APlayerOutsideAClanWarHasAnEmptyListOfBuffs) {
   const List<int> buffs = ActiveClanWarBuffs(contexts());
