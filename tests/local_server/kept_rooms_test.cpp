@@ -365,6 +365,32 @@ TEST_F(KeptRoomsTest, AResultThatCouldNotBePaidIsPaidLaterAndOnce) {
   EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
 }
 
+// Killed after a result was paid but before the rooms were kept again: the restored battle, which
+// ends once more, finds its result stored, counts it settled without a word of error, and pays
+// nothing more.
+TEST_F(KeptRoomsTest, AResultPaidJustBeforeAKillIsSettledOnceAfterTheRestart) {
+  StartAndBuild();
+  const SaveGetRes before = Load(me->player);
+  PlayForSeconds(1.5);
+  const std::vector<KeptRooms::Entry> unsettled = Kept();
+  ASSERT_EQ(unsettled.size(), 1);
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  const String battleId = Await<BattleEndData>().battleId;
+  ASSERT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+  {
+    Database database(DatabasePath());
+    KeptRooms::Write(database, {unsettled[0].room}, unsettled[0].keptAt);
+  }
+
+  KillAndRestart();
+  // Its player does not come back, so the restored battle ends again when the seat's time is up.
+  clock.Advance(TimeSpan::FromMilliseconds(kSeatKeptMs));
+  PlayForSeconds(12);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+  EXPECT_EQ(Load(me->player).pvp->points,
+            AskResult<endpoint::PvpBattleResult>(me->player, battleId).loose->points);
+}
+
 // A lesson given up for another and not yet settled when the server stops, as when the database was
 // held then: the restored lesson is still not paid to its player.
 TEST_F(KeptRoomsTest, ALessonLeftForAnotherStaysUnpaidAcrossARestart) {

@@ -663,6 +663,11 @@ class BattleRoom final : public RoomLogic {
                          Side::Statistic(contexts, player), seat.buffs};
     };
     Call call(_backend);
+    // Restored from rooms kept before a kill that came right after its result was paid: the result
+    // is stored with its payment, so the battle is settled already.
+    if (BattleResults::Find(call, _lib->type, std::string(_battleId))) {
+      return;
+    }
     BattleResults::Settle(call, {.battleId = _battleId,
                                  .startDate = _startDate,
                                  .lib = *_lib,
