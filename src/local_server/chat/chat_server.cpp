@@ -75,7 +75,11 @@ std::string ChatServer::host() const {
 }
 
 void ChatServer::Poll() {
-  while (auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp)) {
+  for (std::size_t accepted = 0; accepted < PeerLimits::kAcceptsPerPoll; ++accepted) {
+    auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp);
+    if (!connection) {
+      break;
+    }
     std::string address = connection->peerAddress();
     _peers.push_back(std::make_unique<Peer>(Peer{.link = ChatLink(std::move(connection)),
                                                  .address = std::move(address),

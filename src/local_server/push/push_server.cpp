@@ -134,7 +134,11 @@ void PushServer::Hold(Peer& peer, Bytes frame) {
 }
 
 void PushServer::Poll() {
-  while (auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp)) {
+  for (std::size_t accepted = 0; accepted < PeerLimits::kAcceptsPerPoll; ++accepted) {
+    auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp);
+    if (!connection) {
+      break;
+    }
     std::string address = connection->peerAddress();
     _peers.push_back(
         {.connection = std::move(connection),

@@ -128,10 +128,6 @@ struct Peer {
 
 }  // namespace
 
-// A quarter of what one address keeps waiting, so that a request read at the next poll is never
-// pushed out by the newcomers of the polls between.
-constexpr std::size_t kAcceptsPerPoll = PeerLimits::kMaxWaitingPerAddress / 4;
-
 struct HttpServer::Parts {
   explicit Parts(int port) : listener(port) {}
 
@@ -144,7 +140,7 @@ struct HttpServer::Parts {
     const auto hangUp = [](Peer& peer) { peer.connection->Close(); };
     // Only so many newcomers before every peer is read again: a fast flood of connections then
     // takes the places of the waiting peers no faster than a request that has come is answered.
-    for (std::size_t accepted = 0; accepted < kAcceptsPerPoll; ++accepted) {
+    for (std::size_t accepted = 0; accepted < PeerLimits::kAcceptsPerPoll; ++accepted) {
       auto connection = PeerLimits::Accept(listener, peers, placeOf, hangUp);
       if (!connection) {
         return;

@@ -59,7 +59,11 @@ std::string RoomsServer::host() const {
 }
 
 void RoomsServer::Poll() {
-  while (auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp)) {
+  for (std::size_t accepted = 0; accepted < PeerLimits::kAcceptsPerPoll; ++accepted) {
+    auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp);
+    if (!connection) {
+      break;
+    }
     std::string address = connection->peerAddress();
     _peers.push_back(std::make_unique<Peer>(Peer{.link = RoomsLink(std::move(connection), _clock),
                                                  .address = std::move(address),

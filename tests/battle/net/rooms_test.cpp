@@ -1,5 +1,7 @@
 // The rooms client against the local rooms service, over real sockets.
+#include <algorithm>
 #include <list>
+#include <ranges>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "engine/net/framing.h"
 #include "engine/net/tcp.h"
 #include "engine/time/clock.h"
+#include "local_server/peer_limits.h"
 #include "local_server/rooms/rooms_server.h"
 #include "support/expect_error.h"
 
@@ -460,6 +463,48 @@ TEST_F(Rooms, FloodsAndStallsAreHungUpOnAndAPlayerPlaysOn) {
   }
   ann.Say(kToAll, "still here");
   Expect(ann.heard, {"ann:still here"});
+}
+
+// A crowd that comes at once, each with its hello, all stand: the service takes only so many
+// newcomers in a poll and reads their hellos before it takes more, so that the crowd behind them
+// never counts them as waiting and pushes them out, and a crowd that comes again as fast as it is
+// hung up never keeps the service from its other work.
+TEST_F(Rooms, ACrowdThatSaysItsHellosAtOnceAllStands) {
+  using namespace RoomsProtocol;
+  const std::size_t crowd = 3 * local::PeerLimits::kMaxWaitingPerAddress;
+  std::vector<std::unique_ptr<TcpConnection>> peers;
+  for (std::size_t number = 0; number < crowd; ++number) {
+    const std::string userId = fmt::format("crowd{}", number);
+    Bytes body = MsgPack::Write(Hello{userId, "Crowd", "1", SessionOf(userId)});
+    body.insert(body.begin(), static_cast<std::uint8_t>(Hello::kKind));
+    peers.push_back(std::make_unique<TcpConnection>("127.0.0.1", server->port()));
+    peers.back()->Send(WriteFrame(body));
+  }
+  std::vector<Bytes> heard(crowd);
+  const auto inLobby = [&](std::size_t number) {
+    FrameReader reader(RoomsLink::kLargestFrame);
+    reader.Append(heard[number]);
+    while (const auto frame = reader.Next()) {
+      if (frame->body.front() == static_cast<std::uint8_t>(Kind::IN_LOBBY)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::size_t closed = 0;
+  StepUntil([&] {
+    std::size_t settled = 0;
+    closed = 0;
+    for (std::size_t number = 0; number < crowd; ++number) {
+      const Bytes bytes = peers[number]->Poll();
+      heard[number].insert(heard[number].end(), bytes.begin(), bytes.end());
+      closed += peers[number]->isClosed() ? 1 : 0;
+      settled += peers[number]->isClosed() || inLobby(number) ? 1 : 0;
+    }
+    return settled == crowd;
+  });
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(std::ranges::all_of(std::views::iota(std::size_t{0}, crowd), inLobby));
 }
 
 }  // namespace
