@@ -7,6 +7,7 @@
 #include "data/meta/lib_daily_rewards.h"
 #include "data/meta/lib_quest.h"
 #include "data/player/reward_profiles.h"
+#include "data/rest/chest.h"
 #include "data/rest/currency.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
@@ -126,6 +127,7 @@ bool StillOffered(ProfileContext& profile, const PendingTake& take) {
     case PendingTakeKind::CLAN_SHOP_SLOT:
       return OffersSlot(profile.clanDailyItems().items, take);
     case PendingTakeKind::CLAN_SHOP_REROLL:
+    case PendingTakeKind::SUPPORT_CHEST:
       return false;
   }
   return false;
@@ -149,6 +151,49 @@ void AskForReroll(Contexts& contexts, const PendingTake& take) {
     }
     TakeReroll(*all, take);
   });
+}
+
+// The support chest's note, of which there is one at most.
+Ref<PendingTake> SupportNote(const PendingTakesNote& note) {
+  for (const Ref<PendingTake>& take : note.takes) {
+    if (take->kind == PendingTakeKind::SUPPORT_CHEST) {
+      return take;
+    }
+  }
+  return nullptr;
+}
+
+// A support chest that an earlier game showed and ended before the player could choose: offered
+// again, or, with its video watched, asked for, and its opening told in the main menu.
+void AskAgainForSupportChest(Contexts& contexts, const PendingTake& take) {
+  if (take.mark == 0) {
+    Forget(take.note);
+    ProfileContext& profile = contexts.profile;
+    if (profile.pvpSupportChest().value < kSupportChestDefeats) {
+      profile.ReplacePvpSupportChest(kSupportChestDefeats);
+    }
+    return;
+  }
+  Ours()[take.note] = RestOf(contexts).Session;
+  int& place = Places()[take.note];
+  UntoldRewards::Drop(place);
+  place = UntoldRewards::Reserve();
+  Contexts* const all = &contexts;
+  AskForSupportChest(contexts, take.id,
+                     [all, place, note = take.note](const Ref<ChestOpenRes>& answer) {
+                       if (const auto held = Places().find(note);
+                           held != Places().end() && held->second == place) {
+                         Places().erase(held);
+                       }
+                       Forget(note);
+                       ProfileExtension::UpdateCurrency(*all, answer->currency);
+                       if (answer->result) {
+                         ProfileExtension::UpdateChestOpen(*all, *answer->result);
+                         UntoldRewards::Fill(place, {.chest = answer->result});
+                       } else {
+                         UntoldRewards::Drop(place);
+                       }
+                     });
 }
 
 // A chest is told by its opening, anything else by the rewards popup.
@@ -213,10 +258,42 @@ void TakeReroll(Contexts& contexts, const PendingTake& take, Action saved) {
   });
 }
 
+void NoteSupportChest(const Contexts& contexts, int chest) {
+  ForgetSupportChest();
+  Note(contexts, {PendingTake{.kind = PendingTakeKind::SUPPORT_CHEST,
+                              .id = chest,
+                              .reward = MakeRef<LibCurrency>(LibCurrency{
+                                  .value = 1, .type = CurrencyType::CHEST, .id = chest})}});
+}
+
+void SupportChestWatched() {
+  PendingTakesNote note = Read();
+  if (const Ref<PendingTake> take = SupportNote(note)) {
+    take->mark = 1;
+    Write(note);
+  }
+}
+
+void ForgetSupportChest() {
+  if (const Ref<PendingTake> take = SupportNote(Read())) {
+    Forget(take->note);
+  }
+}
+
+void AskForSupportChest(Contexts& contexts, int chest,
+                        std::function<void(const Ref<ChestOpenRes>&)> done) {
+  RestOf(contexts).ChestOpen(/*price=*/nullptr, chest, /*count=*/1, /*test=*/false,
+                             std::move(done));
+}
+
 void AskAgain(Contexts& contexts) {
   Contexts* const all = &contexts;
   for (const Ref<PendingTake>& take : Read().takes) {
     if (IsOurs(contexts, take->note)) {
+      continue;
+    }
+    if (take->kind == PendingTakeKind::SUPPORT_CHEST) {
+      AskAgainForSupportChest(contexts, *take);
       continue;
     }
     if (take->kind == PendingTakeKind::CLAN_SHOP_REROLL) {

@@ -1,10 +1,10 @@
-// The rewards that the client decides (quests, daily bonuses, free slots of the shop), and the
-// clan shop's re-rolls for a price, whose answers the game has not seen yet. Each is noted in the
-// settings before its take is marked spent in the save, and forgotten with its answer. A game that
-// ends in between, killed or out of power, asks for it again at its next start under the same
-// source. The server counts each take by its key and against what the stored save shows spent, so
-// it answers one that it has paid already with `change` false: nothing is lost, and nothing is paid
-// twice.
+// The rewards that the client decides (quests, daily bonuses, free slots of the shop), the clan
+// shop's re-rolls for a price, and the support chest, whose answers the game has not seen yet. Each
+// is noted in the settings before its take is marked spent in the save, and forgotten with its
+// answer. A game that ends in between, killed or out of power, asks for it again at its next start
+// under the same source. The server counts each take by its key and against what the stored save
+// shows spent, so it answers one that it has paid already with `change` false: nothing is lost, and
+// nothing is paid twice.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@
 namespace qx {
 
 struct Contexts;
+struct ChestOpenRes;
 struct CurrencyRes;
 
 enum class PendingTakeKind : std::int32_t {
@@ -23,16 +24,19 @@ enum class PendingTakeKind : std::int32_t {
   DAILY_BONUS,
   SHOP_SLOT,
   CLAN_SHOP_SLOT,
-  CLAN_SHOP_REROLL
+  CLAN_SHOP_REROLL,
+  SUPPORT_CHEST
 };
-QX_ENUM(PendingTakeKind, QUEST, DAILY_BONUS, SHOP_SLOT, CLAN_SHOP_SLOT, CLAN_SHOP_REROLL);
+QX_ENUM(PendingTakeKind, QUEST, DAILY_BONUS, SHOP_SLOT, CLAN_SHOP_SLOT, CLAN_SHOP_REROLL,
+        SUPPORT_CHEST);
 
 struct PendingTake {
   PendingTakeKind kind{};
-  // The quest's id, the bonus's id, the slot's number counted from 1, or the number of re-rolls
-  // made before the re-roll.
+  // The quest's id, the bonus's id, the slot's number counted from 1, the number of re-rolls
+  // made before the re-roll, or the support chest's id.
   std::int32_t id = 0;
-  // The quest's group, or the bonus's step after the take.
+  // The quest's group, the bonus's step after the take, or, for the support chest, 1 once its
+  // video has been watched.
   std::int32_t mark = 0;
   String source;
   Ref<LibCurrency> reward;  // or a re-roll's price
@@ -66,11 +70,28 @@ void ChargeReroll(Contexts& contexts, const PendingTake& take,
 // Rolls the clan shop anew for the re-roll that `take` notes, saves, and forgets the note.
 void TakeReroll(Contexts& contexts, const PendingTake& take, Action saved = {});
 
+// The support chest is offered once three defeats have earned it, and the offer is spent as it is
+// shown, whatever the player then does in its popup. A game that ends with the popup still up, or
+// with the video watched and the chest not yet answered, has not let the player choose: the note
+// that `NoteSupportChest` makes as the offer is shown brings the offer back at the next start,
+// and once `SupportChestWatched` has marked the video watched it asks for the chest itself. The
+// server opens a support chest only while the defeats that earn it are counted, and answers one
+// opened already with nothing.
+inline constexpr int kSupportChestDefeats = 3;
+void NoteSupportChest(const Contexts& contexts, int chest);
+void SupportChestWatched();
+// The player closed the popup, the video was not watched to its end, or the chest was answered.
+void ForgetSupportChest();
+// Asks the server to open the support chest `chest`; `done` hears the answer.
+void AskForSupportChest(Contexts& contexts, int chest,
+                        std::function<void(const Ref<ChestOpenRes>&)> done);
+
 // At the profile's load: asks again for each take that an earlier game or session noted and whose
 // answer it never saw. A take that the loaded save does not show spent never reached the server,
 // since each is asked for only once its save is in: it is forgotten, and offered again. A re-roll
 // is asked for again while the loaded shelf is the one that it replaces, and is forgotten once
-// another shows.
+// another shows. A support chest whose video was watched is asked for; one only offered is offered
+// again.
 void AskAgain(Contexts& contexts);
 
 }  // namespace PendingTakes

@@ -408,9 +408,15 @@ TEST_F(BattleServer, ThreeRewardedDefeatsEarnOneFreeSupportChest) {
   const auto openFree = [&](int chest) {
     return Send<endpoint::ChestOpen>(me->player, {.chestId = chest, .count = 5});
   };
+  // One not earned yet, or opened already, opens nothing: the client asks again for one whose
+  // answer it never saw.
+  const auto opensNothing = [&] {
+    const HttpTransfer answer = openFree(support);
+    return answer.result == HttpResult::Success && !Json::Read<ChestOpenRes>(answer.body)->result;
+  };
   Graduate();
   for (int defeat = 0; defeat < 3; ++defeat) {
-    EXPECT_EQ(openFree(support).status, 400) << defeat;
+    EXPECT_TRUE(opensNothing()) << defeat;
     StartAgainstBot(kPvpBattle);
     Say(NServiceCommand::LOOSE, ServiceLooseData{});
     EXPECT_EQ(PvpResult().looser->userId, me->player.userId);
@@ -420,7 +426,7 @@ TEST_F(BattleServer, ThreeRewardedDefeatsEarnOneFreeSupportChest) {
   const HttpTransfer earned = openFree(support);
   ASSERT_EQ(earned.result, HttpResult::Success);
   EXPECT_EQ(Json::Read<ChestOpenRes>(earned.body)->result->count, 1);
-  EXPECT_EQ(openFree(support).status, 400);
+  EXPECT_TRUE(opensNothing());
 }
 
 // The support chests come as often as the player loses, so the day's ads chests count the videos

@@ -218,8 +218,10 @@ TEST_F(ChestOpenTest, APaidChestChargesItsPriceAndTellsEveryListEvenEmpty) {
   }
 
   // Free is only a support chest that defeats have earned (the battle results' tests), or one
-  // that the shop gives away.
-  EXPECT_EQ(Open(library->globals->supportChest, MakeCurrency(GOLD, 0)).status, 400);
+  // that the shop gives away. One not earned, as one asked for again after its answer was lost,
+  // opens nothing.
+  const ChestOpenRes unearned = Answer(Open(library->globals->supportChest, MakeCurrency(GOLD, 0)));
+  EXPECT_FALSE(unearned.result);
   EXPECT_EQ(Load(player).currency->gold, paid.result->gold);
 }
 
@@ -309,8 +311,9 @@ TEST_F(ChestOpenTest, SeveralChestsOpenTogetherForTheirOnePrice) {
   EXPECT_EQ(paid.result->count, chests);
   EXPECT_EQ(paid.result->gold, before.currency->gold - shelf.price->value + paid.result->goldDelta);
   EXPECT_EQ(Open(chest, shelf.price, /*count=*/101).status, 400);
-  // Free ones open no more than the shop gives away at once; a support chest opens alone.
-  EXPECT_EQ(Open(library->globals->supportChest, nullptr, /*count=*/2).status, 400);
+  // Free ones open no more than the shop gives away at once; a support chest opens alone, and
+  // only once earned.
+  EXPECT_FALSE(Answer(Open(library->globals->supportChest, nullptr, /*count=*/2)).result);
 }
 
 TEST_F(ChestOpenTest, APriceThatCannotBePaidOrAnUnknownChestCostsNothing) {

@@ -12,6 +12,7 @@
 #include "data/meta/lib_daily_rewards.h"
 #include "data/player/reward_profiles.h"
 #include "engine/storage/settings.h"
+#include "local_server/store/database.h"
 #include "ui/menu/menu_test.h"
 
 namespace qx {
@@ -117,6 +118,82 @@ TEST_F(PendingTakesTest, ATakeWhoseSaveWasLostIsOfferedAgain) {
   EXPECT_EQ(profile().gold().value, gold);
   EXPECT_TRUE(proxy.Requests(kCurrencyAdd).empty());
   EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
+}
+
+// The support chest that three defeats have earned, left by its game in its popup.
+class SupportChestTest : public PendingTakesTest {
+ protected:
+  // The server's count of defeats is set as the game starts next, and the client's is saved.
+  void EarnSupportChest() {
+    profile().ReplacePvpSupportChest(PendingTakes::kSupportChestDefeats);
+    bool saved = false;
+    ProfileExtension::Save(contexts(), [&](bool done) { saved = done; });
+    Await([&] { return saved; });
+    BeforeStart([this, earned = std::make_shared<bool>(false)](Game&) {
+      if (!std::exchange(*earned, true)) {
+        local::Database(options.dataDir + "/server/server.sqlite")
+            .Run("UPDATE accounts SET state = json_set(state, '$.supportChestDefeats', ?)",
+                 {std::int64_t{PendingTakes::kSupportChestDefeats}});
+      }
+    });
+    Boot();
+    driver().Until("ChestInfoPopup/videoButton", 30);
+  }
+  void StartAgain() {
+    Boot();
+    driver().Until("MainMenuUI", 30);
+    driver().Absent("LoadingUI", 30);
+    driver().Wait(1);
+  }
+};
+
+// Its video watched and its answer lost, the next start opens it, once, whether the first ask
+// reached the server or not.
+class SupportChestKillTest : public SupportChestTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SupportChestKillTest, AChestWhoseVideoWasWatchedOpensOnceAtTheNextStart) {
+  const bool reachesServer = GetParam();
+  EnterMenu();
+  EarnSupportChest();
+  const int gold = profile().gold().value;
+  proxy.Spoil("/chest/open", {.status = Fault::kHangUp, .reachesServer = reachesServer});
+  driver().Tap("ChestInfoPopup/videoButton");
+  driver().Until("LocalVideo", Driver::kPatience);
+  driver().Until("networkError", Driver::kPatience);
+  ASSERT_TRUE(Service<Settings>().HasKey(PendingTakes::kSetting));
+
+  StartAgain();
+  // A chest that the first ask opened is in the loaded profile, and the ask again opens nothing.
+  EXPECT_EQ(TakeTold(), reachesServer ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"ChestOpenInfoPopup"});
+  EXPECT_GT(profile().gold().value, gold);
+  EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
+  EXPECT_EQ(proxy.Requests("/chest/open").size(), 2);
+  const int paid = profile().gold().value;
+  StartAgain();
+  driver().Absent("ChestInfoPopup", 1);
+  EXPECT_EQ(proxy.Requests("/chest/open").size(), 2);
+  EXPECT_EQ(profile().gold().value, paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SupportChestKillTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Paid" : "NotAsked";
+                         });
+
+// Left before its video, the offer comes again; closed by the player, it is spent.
+TEST_F(SupportChestTest, AnOfferLeftBeforeItsVideoComesAgainUntilThePlayerClosesIt) {
+  EnterMenu();
+  EarnSupportChest();
+  EXPECT_EQ(profile().pvpSupportChest().value, 0);
+  Boot();
+  driver().Until("ChestInfoPopup/videoButton", 30);
+  driver().Tap("ChestInfoPopup/closeButton");
+  driver().Absent("ChestInfoPopup", Driver::kPatience);
+  EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
+  StartAgain();
+  driver().Absent("ChestInfoPopup", 1);
+  EXPECT_TRUE(proxy.Requests("/chest/open").empty());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "meta/rewards/reward_refusal.h"
 #include "meta/rewards/towers_drop_display.h"
 #include "platform/ads_manager.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -147,9 +148,14 @@ Action SupportRequest(Contexts* contexts, const ChestCall& openByChestCall) {
     AdsBootstrapExtension::ShowAdsAsync(BootstrapController::Instance(), AdsPlace::SUPPORT_CHEST,
                                         [contexts, openByChestCall](bool shown, Action confirm) {
                                           if (!shown) {
-                                            return;
+                                            return PendingTakes::ForgetSupportChest();
                                           }
-                                          openByChestCall(/*chests=*/1, std::move(confirm));
+                                          PendingTakes::SupportChestWatched();
+                                          openByChestCall(
+                                              /*chests=*/1, [confirm = std::move(confirm)] {
+                                                PendingTakes::ForgetSupportChest();
+                                                Invoke(confirm);
+                                              });
                                           ContextsIdExtensions::AddQuestValue(
                                               *contexts, QuestValueType::WATCH_ADS, 1,
                                               kNoQuestItem);
@@ -308,6 +314,14 @@ ChestButtons ChestInfoPopup::ButtonsFor(ChestSource source, int count, bool pric
                           : count > 1 ? "str_open_one"
                                       : "str_open"};
   }
+}
+
+// A support chest left is spent, as its offer was when it was shown.
+void ChestInfoPopup::OnClose() {
+  if (_source == ChestSource::SUPPORT) {
+    PendingTakes::ForgetSupportChest();
+  }
+  Dismiss();
 }
 
 void ChestInfoPopup::FillButtons(bool buttons, bool close) {

@@ -33,7 +33,8 @@ bool ShopGivesAway(const Call& call, const Account& account, int chestId, int co
 // Free are the support chest that three rewarded PvP defeats have earned and the chests that a
 // slot of the shop gives away, as many as it holds, once for each renewal; with the cheats on, any
 // chests. Gives how many of those asked for open: one support chest, none when the shop's slots
-// have given all their rolls' chests, which the client then tells the player.
+// have given all their rolls' chests or the defeats have not earned a support chest, which the
+// client then tells the player.
 int FreeOpening(const Call& call, Account& account, int chestId, int count) {
   if (call.backend.cheats || ClientRewards::TakeFreeShopChests(call, account, chestId, count)) {
     return count;
@@ -42,8 +43,11 @@ int FreeOpening(const Call& call, Account& account, int chestId, int count) {
     return 0;
   }
   // The chests that ratings and league seasons pay come by mail, and open as the inbox takes them.
-  Require(chestId == call.library.globals->supportChest &&
-          account.supportChestDefeats >= kSupportChestDefeats);
+  Require(chestId == call.library.globals->supportChest);
+  // A support chest not earned, as one asked for again after its answer was lost, opens nothing.
+  if (account.supportChestDefeats < kSupportChestDefeats) {
+    return 0;
+  }
   account.supportChestDefeats = 0;
   ClientRewards::CountSupportChest(account);
   return 1;
