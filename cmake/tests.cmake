@@ -78,7 +78,7 @@ add_test(NAME start_errors
 add_test(NAME full_disk
          COMMAND ${PROJECT_SOURCE_DIR}/tests/check_full_disk $<TARGET_FILE_DIR:quorvex>
                  ${PROJECT_BINARY_DIR}/full_disk)
-set_tests_properties(full_disk PROPERTIES TIMEOUT 600)
+set_tests_properties(full_disk PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 # Each starts its own X server on the first free display number, which two that start at once can
 # both take; so they take turns.
 set_tests_properties(window window_battle start_errors PROPERTIES RESOURCE_LOCK x_server)
