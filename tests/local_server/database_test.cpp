@@ -279,7 +279,9 @@ class DatabaseJournalTest : public testing::Test {
     std::map<std::string, std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "/copy")) {
       found[entry.path().filename().string()] =
-          entry.is_directory() ? std::string("(folder)") : *Files::TryRead(entry.path().string());
+          entry.is_directory() ? std::string("(folder)")
+          : entry.is_symlink() ? std::filesystem::read_symlink(entry.path()).string()
+                               : *Files::TryRead(entry.path().string());
     }
     return found;
   }
@@ -322,6 +324,7 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
     int accounts;
     const char* refused = nullptr;
     const char* folderFor = nullptr;
+    const char* linkFor = nullptr;
   } cases[] = {
       {"several commits", commits, [](std::string&) {}, 5},
       {"a last frame cut short", commits,
@@ -364,6 +367,9 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
        [&](std::string& journal) { journal = smallPages; }, 0, "-wal"},
       {"a folder for the journal", commits, [](std::string&) {}, 0, "-wal", "-wal"},
       {"a folder for its index", commits, [](std::string&) {}, 0, "-shm", "-shm"},
+      {"a link to nothing for the journal", commits, [](std::string&) {}, 0, "-wal", nullptr,
+       "-wal"},
+      {"a link to nothing for its index", commits, [](std::string&) {}, 0, "-shm", nullptr, "-shm"},
   };
   for (const auto& test : cases) {
     std::filesystem::remove_all(folder.path() + "/copy");
@@ -375,6 +381,8 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
       }
       if (test.folderFor && suffix == test.folderFor) {
         std::filesystem::create_directory(copied + suffix);
+      } else if (test.linkFor && suffix == test.linkFor) {
+        std::filesystem::create_symlink(folder.path() + "/nowhere/journal", copied + suffix);
       } else {
         Files::Write(copied + suffix, content);
       }

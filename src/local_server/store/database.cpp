@@ -132,20 +132,26 @@ std::string FolderOf(const std::string& path) {
 // The journal files that SQLite keeps beside a database in WAL mode.
 constexpr std::array kJournalSuffixes{"-wal", "-shm"};
 
-// Each journal file is a file: a folder in its place would have SQLite open the database and fail
-// at its first write, with the database's name.
+// Each journal file is a file: a folder in its place, or a link to nothing, would have SQLite fail
+// to open the database, or fail at its first write, with the database's name, and the player would
+// be told to move the database that is whole.
 void CheckJournalFiles(const std::string& path) {
   for (const char* suffix : kJournalSuffixes) {
     const std::string journal = path + suffix;
     std::error_code missing;
-    const auto status = std::filesystem::status(journal, missing);
-    if (missing || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+    const auto entry = std::filesystem::symlink_status(journal, missing);
+    if (missing || !std::filesystem::exists(entry)) {
       continue;
     }
-    throw PathError(PathError::Kind::File, journal,
-                    fmt::format("{}: {}", journal,
-                                std::filesystem::is_directory(status) ? std::strerror(EISDIR)
-                                                                      : "not a regular file"));
+    std::error_code broken;
+    const auto status = std::filesystem::status(journal, broken);
+    if (!broken && std::filesystem::is_regular_file(status)) {
+      continue;
+    }
+    const char* reason = std::filesystem::is_directory(status) ? std::strerror(EISDIR)
+                         : std::filesystem::exists(status)     ? "not a regular file"
+                                                               : "a link to a file that is missing";
+    throw PathError(PathError::Kind::File, journal, fmt::format("{}: {}", journal, reason));
   }
 }
 
