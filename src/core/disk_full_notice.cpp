@@ -16,9 +16,11 @@ void DiskFullNotice::Execute() {
     room.Retry();
   }
   // While the server's word of trouble is up, as of its own full disk, this one waits: the room
-  // that the player makes for the server may well be room for these files too.
+  // that the player makes for the server may well be room for these files too. So it does behind
+  // any other message, which it would write over, as the chat's of a message that was not sent.
   const BootstrapUI* ui = BootstrapUI::FindInstance();
-  if (ui == nullptr || (ui->networkError && ui->networkError->isOpen())) {
+  if (ui == nullptr || (ui->networkError && ui->networkError->isOpen()) ||
+      (ui->info && ui->info->isOpen())) {
     return;
   }
   if (const std::optional<std::string> folder = room.TakeNews()) {

@@ -385,6 +385,21 @@ TEST_F(RestTest, TheGamesOwnFullDiskWaitsBehindTheServersWordAndIsToldOnceEachFi
   Answer("info", kDiskFull);
 }
 
+// A word of the full disk that is already up, as the chat's of a message that was not sent, is
+// not written over by the game's own files: those are told once it has been read.
+TEST_F(RestTest, TheGamesOwnFullDiskWaitsBehindAnotherWordOfTheFullDisk) {
+  Boot();
+  DiskFullNotice::Tell("str_disk_full_chat_body", "/games/quorvex/server");
+  Service<DiskRoom>().Lacking(DiskFullError("/games/quorvex", "full"), "test file", [] {
+    throw DiskFullError("/games/quorvex", "Cannot write: No space left on device");
+  });
+  driver().Wait(3);
+  driver().Expect("info/bodyText", "Your message was not sent*");
+  Answer("info", kDiskFull);
+  driver().Expect("info/bodyText", "*the game cannot keep its own files*");
+  Answer("info", kDiskFull);
+}
+
 TEST_F(RestTest, AWrongSessionStaysOnScreenAndEndsThePushChannel) {
   Boot();
   proxy.Spoil(kChangeGold, {.status = 440, .json = R"({"status":3})"});
