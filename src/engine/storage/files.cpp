@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/storage/path_error.h"
@@ -38,7 +39,8 @@ void CheckDone(const std::error_code& error, std::string_view action, const std:
 namespace Files {
 
 bool Exists(const std::string& path) {
-  return access(path.c_str(), F_OK) == 0;
+  struct stat entry{};
+  return lstat(path.c_str(), &entry) == 0;
 }
 
 std::optional<std::string> TryRead(const std::string& path) {

@@ -12,6 +12,8 @@
 namespace qx {
 namespace Files {
 
+// Whether anything is there, a link to nothing too: what the player keeps behind a link, as on a
+// drive that is not mounted, is not missing, and no new file is to take its place.
 bool Exists(const std::string& path);
 
 // The whole file. `TryRead` gives none for a file that is missing or cannot be read.

@@ -158,23 +158,43 @@ void LocalPublisher::SignIn() {
           Send("OnAuthorizeResult", result);
         });
     return;
+  } catch (const PathError& error) {
+    // The sign-in waits for the player to see to the file, and goes on from the popup's button.
+    Log::Warning("{}", error.what());
+    SystemDialog::Open(_stage, "LocalTokenUnreadable", error.what(),
+                       WhileAlive([this](bool) { SignIn(); }));
+    return;
   } catch (const Error& error) {
     result.error_message = error.what();
   }
   Send("OnAuthorizeResult", result);
 }
 
-// A token that cannot be read is never replaced, since that would lose the account. One that the
-// game did not write, or a folder or anything else that is not a file in its place, is set aside
-// beside it, as damaged settings are, and the player is told where: the account may still be had
-// back from it. A good token whose account the server has lost opens a new one, and the player is
-// told that too.
+// A token that cannot be read, or a link to one that is missing, is never replaced, since that
+// would lose the account: a `PathError` tells the player which file to see to. One that the game
+// did not write, or a folder or anything else that is not a file in its place, is set aside beside
+// it, as damaged settings are, and the player is told where: the account may still be had back
+// from it. A good token whose account the server has lost opens a new one, and the player is told
+// that too.
 std::string LocalPublisher::AccountToken() {
   const std::string path = TokenPath();
   const bool exists = Files::Exists(path);
   std::error_code unknown;
-  const bool file = exists && std::filesystem::is_regular_file(path, unknown);
-  std::string token = file ? Text::Trim(Files::Read(path)) : "";
+  const std::filesystem::file_status status = std::filesystem::status(path, unknown);
+  if (exists && !std::filesystem::exists(status)) {
+    throw PathError(PathError::Kind::File, path,
+                    fmt::format("{}: a link to a file that is missing", path));
+  }
+  const bool file = exists && std::filesystem::is_regular_file(status);
+  std::string token;
+  if (file) {
+    const std::optional<std::string> text = Files::TryRead(path);
+    if (!text) {
+      throw PathError(PathError::Kind::File, path,
+                      fmt::format("Cannot read {}: {}", path, LastSystemError()));
+    }
+    token = Text::Trim(*text);
+  }
   if (exists && (!file || !IsOwnToken(token))) {
     const std::string aside = Files::SetAside(path);
     Log::Warning("The account token in {} is {} and was set aside as {}", path,
