@@ -206,6 +206,41 @@ TEST_F(DamagedDatabaseTest, AStrayRollbackJournalIsNamedAndLeftAsItIs) {
 // that wrote them is still open: several commits; then a checkpoint, after which the journal starts
 // again from its beginning with new salts, and its next commits leave frames of the older salts
 // behind them; then a large transaction, not yet committed.
+// A kept room is Base64 text, which a byte changed in place, that neither the integrity check nor
+// the checks of texts see, can make it no longer be: such a file is refused as it stands, and not
+// opened to drop the room and write on.
+TEST_F(DatabaseTest, AKeptRoomThatIsNoLongerBase64IsADamagedFile) {
+  const std::string path = folder.path() + "/rooms.sqlite";
+  const std::string room = "g6RuYW1lpWR1ZWwxp3ZlcnNpb26jMS4w";
+  {
+    Database database(path);
+    database.Run(
+        "CREATE TABLE kept_rooms (name TEXT, version TEXT, kept_at INTEGER NOT NULL, room TEXT NOT "
+        "NULL, PRIMARY KEY (name, version))");
+    database.Run("INSERT INTO kept_rooms VALUES ('duel1', '1.0', 1, ?)", {room});
+  }
+  {
+    Database whole(path);
+  }
+  const std::string healthy = *Files::TryRead(path);
+  const std::size_t at = healthy.find(room);
+  ASSERT_NE(at, std::string::npos);
+  for (const char changed : {'!', ' ', '\x14'}) {
+    std::string damaged = healthy;
+    damaged[at + 5] = changed;
+    Files::Write(path, damaged);
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    try {
+      Database database(path);
+      ADD_FAILURE() << "opened with " << static_cast<int>(changed);
+    } catch (const PathError& error) {
+      EXPECT_EQ(error.path, path);
+    }
+    EXPECT_EQ(Files::TryRead(path), damaged);
+  }
+}
+
 class DatabaseJournalTest : public testing::Test {
  protected:
   // The contents of the file and its journal files, by suffix, or none where there is none.

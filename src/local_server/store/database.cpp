@@ -59,9 +59,24 @@ std::optional<CheckRows> CheckQuery(sqlite3* connection, const std::string& sql)
   return result == SQLITE_DONE ? std::optional(std::move(rows)) : std::nullopt;
 }
 
+// What a column holds beyond text: a `state` holds JSON, and a kept room (`kept_rooms.h`) Base64
+// of the standard alphabet with its padding. A room that decodes but does not read is left to the
+// rooms' own reading, which drops it with a word in the log, since a room of an older build may
+// well read so.
+std::string EncodingCheck(std::string_view table, std::string_view column,
+                          const std::string& name) {
+  if (column == "state") {
+    return fmt::format(" OR NOT json_valid({})", name);
+  }
+  if (table == "kept_rooms" && column == "room") {
+    return fmt::format(" OR length({0}) % 4 != 0 OR {0} GLOB '*[^A-Za-z0-9+/=]*'", name);
+  }
+  return {};
+}
+
 // The statements that find a text spoilt in place. The page of a long text's end holds nothing but
 // its bytes, so the integrity check cannot tell it damaged: zeroed, it puts a NUL into the text,
-// which no text of the server holds, and a `state` column holds JSON.
+// which no text of the server holds, nor any of what `EncodingCheck` reads.
 std::optional<std::vector<std::string>> TextChecks(sqlite3* connection) {
   const auto tables = CheckQuery(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
   if (!tables) {
@@ -80,9 +95,9 @@ std::optional<std::vector<std::string>> TextChecks(sqlite3* connection) {
         continue;
       }
       const std::string name = Quoted(column[1]);
-      checks.push_back(fmt::format(
-          "SELECT 1 FROM {} WHERE instr({}, char(0)) > 0{} LIMIT 1", Quoted(table[0]), name,
-          column[1] == "state" ? fmt::format(" OR NOT json_valid({})", name) : std::string()));
+      checks.push_back(fmt::format("SELECT 1 FROM {} WHERE instr({}, char(0)) > 0{} LIMIT 1",
+                                   Quoted(table[0]), name,
+                                   EncodingCheck(table[0], column[1], name)));
     }
   }
   return checks;
