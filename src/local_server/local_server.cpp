@@ -4,6 +4,8 @@
 
 #include "data/config/game_config.h"
 #include "data/meta/lib_servers.h"
+#include "engine/base/log.h"
+#include "engine/net/tcp.h"
 #include "engine/serial/json.h"
 #include "engine/storage/path_error.h"
 #include "engine/text/text.h"
@@ -56,6 +58,7 @@ struct LocalServer::Parts {
             },
             ClanChatAdmission(backend), options.PortOf(ServicePort::CHAT)),
         store(backend, options.PortOf(ServicePort::STORE)) {
+    KeepDescriptorsForPeers();
     rooms.SetJoinCheck(
         [this](const std::string& userId, const std::string& roomName, const std::string& creator) {
           return backend.invitations.MayJoin(userId, roomName, creator,
@@ -71,6 +74,16 @@ struct LocalServer::Parts {
     Clans::FillListing(call);
     call.Commit();
     RestoreRooms();
+  }
+
+  // Past the process's limit a newcomer is never accepted, so it could not take the place of a
+  // waiting peer: a crowd of idle connections would keep every player out.
+  static void KeepDescriptorsForPeers() {
+    const std::size_t limit = RaiseDescriptorLimit(PeerLimits::kDescriptors);
+    if (limit < PeerLimits::kDescriptors) {
+      Log::Warning("Only {} open files are allowed, fewer than the {} that full services need",
+                   limit, PeerLimits::kDescriptors);
+    }
   }
 
   // A normal exit keeps the rooms as they stand.

@@ -36,6 +36,12 @@ inline constexpr std::size_t kAcceptsPerPoll = kMaxWaitingPerAddress / 4;
 // Our client keeps one connection to each service; a reconnect may find the old one not yet
 // closed, and a player may run the game twice. A fifth sign-in of one account hangs up its oldest.
 inline constexpr std::size_t kMaxPeersPerAccount = 4;
+// The services that keep peers: REST, the push channel, the chat, the rooms and the store. With
+// each full, the process needs a descriptor for every peer and `kSpareDescriptors` more for its
+// listeners, its database and, inside the game, the client's own connections and files.
+inline constexpr std::size_t kServices = 5;
+inline constexpr std::size_t kSpareDescriptors = 256;
+inline constexpr std::size_t kDescriptors = kServices * kMaxPeers + kSpareDescriptors;
 // A peer that has not said its hello by then is hung up on.
 inline constexpr TimeSpan kHelloWait{15 * kTicksPerSecond};
 // The largest frame of a peer that has not said its hello yet.

@@ -12,6 +12,7 @@ PBKDF2-HMAC-SHA1 (1000 rounds, 16 bytes) from the settings' `hash` and `salt`. A
 import http.client
 import json
 import os
+import resource
 import shutil
 import sqlite3
 import subprocess
@@ -78,10 +79,12 @@ class Answer:
 class Server:
     """A `quorvex-server` of its own on free ports, with a fresh data folder; a context manager."""
 
-    def __init__(self, binary, cheats=False, extra_args=()):
+    def __init__(self, binary, cheats=False, extra_args=(), open_files=None):
+        """With `open_files`, the server starts with that soft limit of open descriptors."""
         self.binary = binary
         self.cheats = cheats
         self.extra_args = list(extra_args)
+        self.open_files = open_files
         self.folder = None
         self.process = None
         self.list = None
@@ -106,7 +109,7 @@ class Server:
         arguments += ["--cheats"] if self.cheats else []
         arguments += self.extra_args
         self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=self.log,
-                                        text=True)
+                                        text=True, preexec_fn=self.limit_open_files)
         address = self.process.stdout.readline().strip()
         if not address:
             raise RuntimeError("the server printed no address")
@@ -115,6 +118,11 @@ class Server:
         with urllib.request.urlopen(address, timeout=TIMEOUT_SECONDS) as reply:
             self.list = json.load(reply)
         self.url = self.list["servers"][0]["url"]
+
+    def limit_open_files(self):
+        if self.open_files is not None:
+            hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+            resource.setrlimit(resource.RLIMIT_NOFILE, (self.open_files, hard))
 
     def stop(self):
         self.process.terminate()

@@ -6,6 +6,7 @@ import base64
 import collections
 import json
 import os
+import resource
 import statistics
 import socket
 import sqlite3
@@ -57,6 +58,12 @@ PING_BLOB = (struct.pack(">i", 2) + bytes([1, 0x90])) * (64 * 1024)
 HONEST_MEDIAN_SECONDS = 0.25
 HONEST_SLOWEST_SECONDS = 1.5
 FLOOD_MEMORY_KIB = 32 * 1024
+# The soft limit of open files with which many systems start a program, fewer than the peers of
+# the services when every one is full; and the few more that the holder itself needs.
+COMMON_OPEN_FILES = 1024
+HOLDER_SPARE_FILES = 64
+# REST, the push channel, the chat and the rooms service.
+SERVICES_OF_PEERS = 4
 # Far beyond any save that the game data lets a client write, and well within a request's body.
 HUGE_SAVE_BYTES = 256 * 1024
 HONEST_SAVE_BYTES = 2048
@@ -522,6 +529,39 @@ class Ratings(unittest.TestCase):
             items = asker.call("/ratings/list")["ratings"]
             own = next(item for item in items if item["id"] == rating["id"])
             self.assertEqual(own["curPlace"], ranked.index(asker.user_id) + 1)
+
+class OpenFiles(unittest.TestCase):
+    def test_every_service_full_of_idle_peers_at_once_leaves_a_player_its_answers(self):
+        # Started with the common limit of open files, the server makes room for all its peers:
+        # past the limit a newcomer is never accepted, so it takes no waiting peer's place.
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        held = ALL_PEERS + WAITING_PER_ADDRESS
+        wanted = SERVICES_OF_PEERS * held + HOLDER_SPARE_FILES
+        if hard != resource.RLIM_INFINITY and hard < wanted:
+            self.skipTest(f"the hard limit of open files is {hard}")
+        resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, wanted), hard))
+        self.addCleanup(resource.setrlimit, resource.RLIMIT_NOFILE, (soft, hard))
+        server = rest.Server(rest.SERVER_BINARY, extra_args=rest.CROWD_ACCOUNTS,
+                             open_files=COMMON_OPEN_FILES).__enter__()
+        self.addCleanup(server.__exit__)
+        player = server.player()
+        links = []
+        self.addCleanup(lambda: [link.close() for link in links])
+        for endpoint in channels.endpoints(server).values():
+            for index in range(held // WAITING_PER_ADDRESS):
+                links += [socket.create_connection(endpoint, timeout=5,
+                                                   source_address=(f"127.0.{10 + index}.1", 0))
+                          for _ in range(WAITING_PER_ADDRESS)]
+        time.sleep(0.5)
+        timings = []
+        for _ in range(HONEST_REQUESTS):
+            asked = time.monotonic()
+            self.assertTrue(player.call("/currency/get").ok)
+            timings.append(time.monotonic() - asked)
+        print(f"slowest of {HONEST_REQUESTS} requests beside {len(links)} idle connections to "
+              f"four services, started with {COMMON_OPEN_FILES} open files: {max(timings):.3f} s",
+              file=sys.stderr)
+        self.assertLess(max(timings), 1.0, timings)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "engine/net/tcp.h"
 
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 namespace qx {
@@ -218,6 +220,22 @@ TcpListener::TcpListener(int port, AddressFamily family) {
 std::unique_ptr<TcpConnection> TcpListener::Accept() {
   Descriptor accepted(accept4(_socket.get(), nullptr, nullptr, kSocketFlags));
   return accepted ? std::make_unique<TcpConnection>(std::move(accepted)) : nullptr;
+}
+
+std::size_t RaiseDescriptorLimit(std::size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+    return 0;
+  }
+  const rlim_t target = limit.rlim_max == RLIM_INFINITY
+                            ? static_cast<rlim_t>(wanted)
+                            : std::min(static_cast<rlim_t>(wanted), limit.rlim_max);
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < target) {
+    limit.rlim_cur = target;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return limit.rlim_cur == RLIM_INFINITY ? wanted : static_cast<std::size_t>(limit.rlim_cur);
 }
 
 }  // namespace qx

@@ -2,6 +2,7 @@
 // test can step a client and a server together on one thread.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -76,5 +77,10 @@ class TcpListener {
   Descriptor _socket;
   int _port = 0;
 };
+
+// Raises this process's limit of open descriptors to `wanted`, or as near as its hard limit
+// allows, and gives the limit that then holds. Many systems start a program with a limit of 1,024,
+// which a server's peers could use up, and a connection past it is never even accepted.
+std::size_t RaiseDescriptorLimit(std::size_t wanted);
 
 }  // namespace qx
