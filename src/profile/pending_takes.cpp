@@ -153,27 +153,9 @@ void AskForReroll(Contexts& contexts, const PendingTake& take) {
   });
 }
 
-// The support chest's note, of which there is one at most.
-Ref<PendingTake> SupportNote(const PendingTakesNote& note) {
-  for (const Ref<PendingTake>& take : note.takes) {
-    if (take->kind == PendingTakeKind::SUPPORT_CHEST) {
-      return take;
-    }
-  }
-  return nullptr;
-}
-
-// A support chest that an earlier game showed and ended before the player could choose: offered
-// again, or, with its video watched, asked for, and its opening told in the main menu.
+// A support chest whose answer an earlier game never saw: asked for, and its opening told in the
+// main menu.
 void AskAgainForSupportChest(Contexts& contexts, const PendingTake& take) {
-  if (take.mark == 0) {
-    Forget(take.note);
-    ProfileContext& profile = contexts.profile;
-    if (profile.pvpSupportChest().value < kSupportChestDefeats) {
-      profile.ReplacePvpSupportChest(kSupportChestDefeats);
-    }
-    return;
-  }
   Ours()[take.note] = RestOf(contexts).Session;
   int& place = Places()[take.note];
   UntoldRewards::Drop(place);
@@ -258,26 +240,12 @@ void TakeReroll(Contexts& contexts, const PendingTake& take, Action saved) {
   });
 }
 
-void NoteSupportChest(const Contexts& contexts, int chest) {
-  ForgetSupportChest();
-  Note(contexts, {PendingTake{.kind = PendingTakeKind::SUPPORT_CHEST,
-                              .id = chest,
-                              .reward = MakeRef<LibCurrency>(LibCurrency{
-                                  .value = 1, .type = CurrencyType::CHEST, .id = chest})}});
-}
-
-void SupportChestWatched() {
-  PendingTakesNote note = Read();
-  if (const Ref<PendingTake> take = SupportNote(note)) {
-    take->mark = 1;
-    Write(note);
-  }
-}
-
-void ForgetSupportChest() {
-  if (const Ref<PendingTake> take = SupportNote(Read())) {
-    Forget(take->note);
-  }
+int NoteSupportChest(const Contexts& contexts, int chest) {
+  return Note(contexts, {PendingTake{.kind = PendingTakeKind::SUPPORT_CHEST,
+                                     .id = chest,
+                                     .reward = MakeRef<LibCurrency>(LibCurrency{
+                                         .value = 1, .type = CurrencyType::CHEST, .id = chest})}})
+      .front();
 }
 
 void AskForSupportChest(Contexts& contexts, int chest,

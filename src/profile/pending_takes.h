@@ -35,8 +35,7 @@ struct PendingTake {
   // The quest's id, the bonus's id, the slot's number counted from 1, the number of re-rolls
   // made before the re-roll, or the support chest's id.
   std::int32_t id = 0;
-  // The quest's group, the bonus's step after the take, or, for the support chest, 1 once its
-  // video has been watched.
+  // The quest's group, or the bonus's step after the take.
   std::int32_t mark = 0;
   String source;
   Ref<LibCurrency> reward;  // or a re-roll's price
@@ -70,18 +69,11 @@ void ChargeReroll(Contexts& contexts, const PendingTake& take,
 // Rolls the clan shop anew for the re-roll that `take` notes, saves, and forgets the note.
 void TakeReroll(Contexts& contexts, const PendingTake& take, Action saved = {});
 
-// The support chest is offered once three defeats have earned it, and the offer is spent as it is
-// shown, whatever the player then does in its popup. A game that ends with the popup still up, or
-// with the video watched and the chest not yet answered, has not let the player choose: the note
-// that `NoteSupportChest` makes as the offer is shown brings the offer back at the next start,
-// and once `SupportChestWatched` has marked the video watched it asks for the chest itself. The
-// server opens a support chest only while the defeats that earn it are counted, and answers one
-// opened already with nothing.
-inline constexpr int kSupportChestDefeats = 3;
-void NoteSupportChest(const Contexts& contexts, int chest);
-void SupportChestWatched();
-// The player closed the popup, the video was not watched to its end, or the chest was answered.
-void ForgetSupportChest();
+// The support chest is taken as the player chooses its video: it is noted before the video, and
+// its note forgotten with the answer, or when the video is not watched to its end. The server opens
+// a support chest only while the defeats that earn it are counted, and answers one opened already
+// with nothing.
+int NoteSupportChest(const Contexts& contexts, int chest);
 // Asks the server to open the support chest `chest`; `done` hears the answer.
 void AskForSupportChest(Contexts& contexts, int chest,
                         std::function<void(const Ref<ChestOpenRes>&)> done);
@@ -90,8 +82,7 @@ void AskForSupportChest(Contexts& contexts, int chest,
 // answer it never saw. A take that the loaded save does not show spent never reached the server,
 // since each is asked for only once its save is in: it is forgotten, and offered again. A re-roll
 // is asked for again while the loaded shelf is the one that it replaces, and is forgotten once
-// another shows. A support chest whose video was watched is asked for; one only offered is offered
-// again.
+// another shows. A support chest is asked for, and its opening told in the main menu.
 void AskAgain(Contexts& contexts);
 
 }  // namespace PendingTakes

@@ -19,6 +19,8 @@ namespace qx {
 namespace {
 
 constexpr char kCurrencyAdd[] = "/currency/add";
+// The rewarded PvP defeats that earn a support chest.
+constexpr int kSupportChestDefeats = 3;
 
 class PendingTakesTest : public MenuTest {
  protected:
@@ -120,12 +122,12 @@ TEST_F(PendingTakesTest, ATakeWhoseSaveWasLostIsOfferedAgain) {
   EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
 }
 
-// The support chest that three defeats have earned, left by its game in its popup.
+// The support chest that three defeats have earned, offered in the main menu.
 class SupportChestTest : public PendingTakesTest {
  protected:
   // The server's count of defeats is set as the game starts next, and the client's is saved.
   void EarnSupportChest() {
-    profile().ReplacePvpSupportChest(PendingTakes::kSupportChestDefeats);
+    profile().ReplacePvpSupportChest(kSupportChestDefeats);
     bool saved = false;
     ProfileExtension::Save(contexts(), [&](bool done) { saved = done; });
     Await([&] { return saved; });
@@ -133,7 +135,7 @@ class SupportChestTest : public PendingTakesTest {
       if (!std::exchange(*earned, true)) {
         local::Database(options.dataDir + "/server/server.sqlite")
             .Run("UPDATE accounts SET state = json_set(state, '$.supportChestDefeats', ?)",
-                 {std::int64_t{PendingTakes::kSupportChestDefeats}});
+                 {std::int64_t{kSupportChestDefeats}});
       }
     });
     Boot();
@@ -180,21 +182,6 @@ INSTANTIATE_TEST_SUITE_P(, SupportChestKillTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "Paid" : "NotAsked";
                          });
-
-// Left before its video, the offer comes again; closed by the player, it is spent.
-TEST_F(SupportChestTest, AnOfferLeftBeforeItsVideoComesAgainUntilThePlayerClosesIt) {
-  EnterMenu();
-  EarnSupportChest();
-  EXPECT_EQ(profile().pvpSupportChest().value, 0);
-  Boot();
-  driver().Until("ChestInfoPopup/videoButton", 30);
-  driver().Tap("ChestInfoPopup/closeButton");
-  driver().Absent("ChestInfoPopup", Driver::kPatience);
-  EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
-  StartAgain();
-  driver().Absent("ChestInfoPopup", 1);
-  EXPECT_TRUE(proxy.Requests("/chest/open").empty());
-}
 
 }  // namespace
 }  // namespace qx

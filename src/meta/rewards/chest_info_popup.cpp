@@ -142,24 +142,28 @@ Action PvpRewardRequest(const SharedOpening& opening, int index, bool payed, boo
   };
 }
 
-// The support chest opens after an advertisement that was shown to its end.
-Action SupportRequest(Contexts* contexts, const ChestCall& openByChestCall) {
-  return [contexts, openByChestCall] {
-    AdsBootstrapExtension::ShowAdsAsync(BootstrapController::Instance(), AdsPlace::SUPPORT_CHEST,
-                                        [contexts, openByChestCall](bool shown, Action confirm) {
-                                          if (!shown) {
-                                            return PendingTakes::ForgetSupportChest();
-                                          }
-                                          PendingTakes::SupportChestWatched();
-                                          openByChestCall(
-                                              /*chests=*/1, [confirm = std::move(confirm)] {
-                                                PendingTakes::ForgetSupportChest();
-                                                Invoke(confirm);
-                                              });
-                                          ContextsIdExtensions::AddQuestValue(
-                                              *contexts, QuestValueType::WATCH_ADS, 1,
+// The support chest opens after an advertisement that was shown to its end. It is taken as the
+// player chooses the video, before the popup has closed: a game that ends during the video, or
+// before the answer, asks for the chest at
+// its next start, as a close of the game in the popup would have spent the offer. A video that is
+// not watched to its end spends it too.
+Action SupportRequest(Contexts* contexts, const ChestCall& openByChestCall, int chest) {
+  const int note = PendingTakes::NoteSupportChest(*contexts, chest);
+  return [contexts, openByChestCall, note] {
+    AdsBootstrapExtension::ShowAdsAsync(
+        BootstrapController::Instance(), AdsPlace::SUPPORT_CHEST,
+        [contexts, openByChestCall, note](bool shown, Action confirm) {
+          if (!shown) {
+            return PendingTakes::Forget(note);
+          }
+          openByChestCall(
+              /*chests=*/1, [note, confirm = std::move(confirm)] {
+                PendingTakes::Forget(note);
+                Invoke(confirm);
+              });
+          ContextsIdExtensions::AddQuestValue(*contexts, QuestValueType::WATCH_ADS, 1,
                                               kNoQuestItem);
-                                        });
+        });
   };
 }
 
@@ -316,14 +320,6 @@ ChestButtons ChestInfoPopup::ButtonsFor(ChestSource source, int count, bool pric
   }
 }
 
-// A support chest left is spent, as its offer was when it was shown.
-void ChestInfoPopup::OnClose() {
-  if (_source == ChestSource::SUPPORT) {
-    PendingTakes::ForgetSupportChest();
-  }
-  Dismiss();
-}
-
 void ChestInfoPopup::FillButtons(bool buttons, bool close) {
   const ChestButtons shown = ButtonsFor(_source, _count, _price != nullptr);
   buttonsContainer->SetActive(buttons && shown.container);
@@ -369,7 +365,7 @@ Action ChestInfoPopup::OpenRequest(bool all) {
     case ChestSource::PVP_PAYED:
       return PvpRewardRequest(opening, _svalue, _source == ChestSource::PVP_PAYED, test);
     case ChestSource::SUPPORT:
-      return SupportRequest(opening->contexts, openByChestCall);
+      return SupportRequest(opening->contexts, openByChestCall, _chest);
     case ChestSource::SHOP_CHEST:
       return ShopChestRequest(opening, _svalue, _price, test);
     case ChestSource::INBOX:

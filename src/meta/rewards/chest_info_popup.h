@@ -58,7 +58,7 @@ class ChestInfoPopup : public PopupController {
 
   void OnOpen() { Open(/*all=*/false); }
   void OnOpenAll() { Open(/*all=*/true); }
-  void OnClose();
+  void OnClose() { Dismiss(); }
   void OnBack() override { OnClose(); }
 
   // At the player's rank, the guaranteed rows first as the list shows them.

@@ -20,7 +20,6 @@
 #include "meta/shop/shop_menu_ui.h"
 #include "meta/shop/special_offer_popup.h"
 #include "platform/ads_manager.h"
-#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "social/clans/clan_chat_buttons_panel.h"
@@ -44,6 +43,7 @@ namespace {
 constexpr float kShopSectionScrollSeconds = 0.5f;
 
 // PvP defeats after which the support chest is offered.
+constexpr int kSupportChestDefeats = 3;
 // The PvP battles of the tutorial, after which the menu announces the offers.
 constexpr int kTutorialPvpBattles = 2;
 // The battles after which the menu also tells what is new.
@@ -158,15 +158,11 @@ void MainMenuUI::RegisterAttractors() {
 void MainMenuUI::OfferSupportChest() {
   ProfileContext& profile = _contexts->profile;
   const AdsManager* ads = AdsManager::FindInstance();
-  if (profile.pvpSupportChest().value < PendingTakes::kSupportChestDefeats || !ads ||
-      !ads->IsLoaded()) {
+  if (profile.pvpSupportChest().value < kSupportChestDefeats || !ads || !ads->IsLoaded()) {
     return;
   }
-  const int chest = LibraryOf(*_contexts).globals->supportChest;
-  // Noted before the count's save, so that a game ended before the player chooses offers it again.
-  PendingTakes::NoteSupportChest(*_contexts, chest);
-  _chestInfoPopup->Init(*_contexts, chest, /*count=*/1, ChestSource::SUPPORT, /*price=*/nullptr,
-                        /*svalue=*/0, /*buttons=*/true,
+  _chestInfoPopup->Init(*_contexts, LibraryOf(*_contexts).globals->supportChest, /*count=*/1,
+                        ChestSource::SUPPORT, /*price=*/nullptr, /*svalue=*/0, /*buttons=*/true,
                         /*close=*/true);
   _chestInfoPopup->SoundOpening();
   profile.ReplacePvpSupportChest(0);
