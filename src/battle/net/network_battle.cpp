@@ -164,6 +164,7 @@ void NetworkController::TakeAttackedUser(std::string_view clanId, std::string_vi
 void NetworkController::StartBattle(const BattleStartData& start) {
   _request.failAction = {};
   _request.succesAction = {};
+  NoteBattleBegun();
   BackController::Instance().WaitingHide();
 
   const String& userId = RestOf(*_contexts).UserId;

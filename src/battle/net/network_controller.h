@@ -150,6 +150,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   void JoinOrCreateSqlBattle(RoomRequest request, const std::string& filter);
   void CreateRoom();
   void RememberRoom(std::string_view name) const;
+  // The remembered room's battle has begun: a rejoin that finds it gone has lost something.
+  void NoteBattleBegun();
   Routine TryRestore();
   void RejoinBattle(RoomRequest request);
   Routine DelayRejoin();

@@ -30,6 +30,9 @@ constexpr char kModeSetting[] = "pause_mode";
 constexpr char kBattleSetting[] = "pause_battle_id";
 constexpr char kFriendSetting[] = "pause_friend";
 constexpr char kNoRewardSetting[] = "pause_no_reward";
+// Set while the remembered room is still looking for its battle: a game left before the battle
+// began lost nothing, so a rejoin that finds the room gone tells the player nothing.
+constexpr char kSearchingSetting[] = "pause_searching";
 
 constexpr float kLastStageRoundSeconds = 5;
 // Another client of the player's, started at the same instant, may have taken a name that was made
@@ -185,6 +188,9 @@ void NetworkController::InitRoom(RoomRequest request) {
   _roomCreate = false;
   _renames = 0;
   NBattleId = {};
+  if (!_request.rejoin && !TutorialSystem::IsTutorial()) {
+    Service<Settings>().SetInt(kSearchingSetting, 1);
+  }
   RememberRoom(_request.roomName);
   BattleMatchEvent(_request, battle->type);
   _contexts->network.ReplaceNetworkBattleMode(_request.mode);
@@ -282,7 +288,9 @@ void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&)
   // The battle has ended while the player was away, or the server has forgotten it. What a battle
   // lost meanwhile cost is on the server: the profile is read again.
   if (_request.rejoin) {
-    SharedUI().info->Init({}, "str_battle_gone_header", "str_battle_gone_body", "str_ok");
+    if (Service<Settings>().GetInt(kSearchingSetting) != 1) {
+      SharedUI().info->Init({}, "str_battle_gone_header", "str_battle_gone_body", "str_ok");
+    }
     ProfileExtension::Load(*_contexts);
   }
   _leaguesRoutine.Stop();
@@ -354,6 +362,14 @@ Routine NetworkController::TryRestore() {
                 .failAction = _request.failAction});
 }
 
+void NetworkController::NoteBattleBegun() {
+  Settings& settings = Service<Settings>();
+  if (settings.HasKey(kSearchingSetting)) {
+    settings.DeleteKey(kSearchingSetting);
+    settings.Save();
+  }
+}
+
 void NetworkController::RejoinBattle(RoomRequest request) {
   InitRoom(std::move(request));
   _rooms->RejoinRoom(_request.roomName);
@@ -372,6 +388,7 @@ void NetworkController::RestoreClear() {
   _request.succesAction = {};
   Settings& settings = Service<Settings>();
   settings.SetString(kRoomSetting, "");
+  settings.DeleteKey(kSearchingSetting);
   settings.Save();
 }
 

@@ -289,6 +289,24 @@ TEST_F(NetworkFlowsTest, ARejoinOfABattleThatIsGoneTellsThePlayerInTheMenu) {
   EXPECT_EQ(settings.GetString("room"), "");
 }
 
+// A game left while it still looks for an opponent lost nothing: back, it comes to the menu without
+// a word of a lost battle, whether the room's battle was yet to begin or the room was dropped.
+TEST_F(NetworkFlowsTest, AGameLeftDuringTheSearchComesBackWithoutABattleOver) {
+  BootPastTheFirstBattle();
+  network().StartPvPBattle({}, /*bot=*/false);
+  Await([] { return contexts().network.roomState().value == RoomState::CREATED; });
+  ASSERT_NE(state(), GameState::BATTLE);
+  ASSERT_NE(Service<Settings>().GetString("room"), "");
+
+  Boot();
+  AwaitEvent("Battle restore");
+  EXPECT_FALSE(
+      driver().StepUntil([this] { return !driver().FindAll("InfoPopup:Battle*over").empty(); }, 5));
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  EXPECT_EQ(Service<Settings>().GetString("room"), "");
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
+}
+
 // Takes the player's seat in a room and then says nothing, as a connection that has died unnoticed.
 struct StaleConnection : RoomsListener {
   StaleConnection(const Clock& clock, const RoomsLogin& login, const std::string& room)
