@@ -58,26 +58,34 @@ void StorageSystem::Execute() {
     profile.ReplacePvpBpPointsTake(taken - freed);
     const int hours = pvp.restoreHours;
     const int count = std::max(pvp.restoreCount, 1);
-    RestOf(_contexts).PvpAddBpPointsTake(-freed, [&contexts = _contexts, early = _earlyAnswers,
-                                                  start, hours, count, taken,
-                                                  left = taken - freed](int total) {
-      ProfileContext& answered = contexts.profile;
-      answered.ReplacePvpBpPointsTake(total);
-      // The client's copy of the server's time ran ahead of the server's own, whose period
-      // has not ended yet: what is still due is asked for again in a moment, not a period on,
-      // and less often the longer the server goes on refusing, however far ahead the copy ran.
-      // The periods that the server did give back have ended, and the one asked for again
-      // begins after them.
-      if (total <= left) {
-        *early = 0;
-        return;
-      }
-      const int periodsGiven = (std::max(taken - total, 0) + count - 1) / count;
-      answered.ReplacePvpStorageDate(
-          start.AddHours(periodsGiven * hours).AddSeconds(AskAgainAfter(*early, hours * 3600.0)));
-      ++*early;
-      ProfileExtension::Save(contexts);
-    });
+    RestOf(_contexts).PvpAddBpPointsTake(
+        -freed, [&contexts = _contexts, early = _earlyAnswers, start, hours, count, taken,
+                 left = taken - freed](int total) {
+          ProfileContext& answered = contexts.profile;
+          answered.ReplacePvpBpPointsTake(total);
+          // The client's copy of the server's time ran ahead of the server's own, whose period
+          // has not ended yet: what is still due is asked for again in a moment, not a period on,
+          // and less often the longer the server goes on refusing, however far ahead the copy ran.
+          // The periods that the server did give back have ended, and the one asked for again
+          // begins after them.
+          if (total <= left) {
+            *early = 0;
+            return;
+          }
+          const int periodsGiven = (std::max(taken - total, 0) + count - 1) / count;
+          const double askAgain = AskAgainAfter(*early, hours * 3600.0);
+          DateTime next = start.AddHours(periodsGiven * hours).AddSeconds(askAgain);
+          // A period that began long before the server's own (the client's date of it lags the
+          // server's) would have the next ask go out at once, over and over, until the waits
+          // had grown to a whole period: the moment counts from now instead.
+          const DateTime answeredAt = TimeUtils::ServerNow();
+          if (next.AddHours(hours) <= answeredAt) {
+            next = answeredAt.AddHours(-hours).AddSeconds(askAgain);
+          }
+          answered.ReplacePvpStorageDate(next);
+          ++*early;
+          ProfileExtension::Save(contexts);
+        });
   }
   ProfileExtension::Save(_contexts);
 }

@@ -725,6 +725,32 @@ TEST_F(RestTest, ARefillThatTheServerGoesOnFindingEarlyIsAskedForLessOftenButAlw
   EXPECT_EQ(profile.pvpBpPointsTake().value, 0);
 }
 
+// The client's own date of the period may lag the server's by far more than a moment (its save of
+// a battle's start was lost, say): a refill that the server finds early is then asked for again in
+// a moment from now, not at once over and over until the waits have grown to a whole period.
+TEST_F(RestTest, ARefillLongOverdueThatTheServerFindsEarlyIsAskedForAgainInAMomentFromNow) {
+  constexpr char kRefill[] = "/pvp/addBpPointsTake";
+  constexpr int kRefusals = 2;
+  Start();
+  AwaitEvent(kStarted);
+  ProfileContext& profile = contexts().profile;
+  const LibPvP& pvp = *LibraryOf(contexts()).pvp;
+  proxy.Spoil(kRefill, {.json = fmt::format(R"({{"bpPointsTake":{}}})", pvp.restoreCount)},
+              kRefusals);
+  profile.ReplacePvpStorageDate(TimeUtils::ServerNow().AddHours(-12 * pvp.restoreHours));
+  profile.ReplacePvpBpPointsTake(pvp.restoreCount);
+  for (int refused = 1; refused <= kRefusals; ++refused) {
+    SCOPED_TRACE(refused);
+    Await([&] { return proxy.Requests(kRefill).size() >= static_cast<std::size_t>(refused); });
+    driver().Wait(7);
+    EXPECT_THAT(proxy.Requests(kRefill), SizeIs(refused));
+    EXPECT_EQ(profile.pvpBpPointsTake().value, pvp.restoreCount);
+  }
+  Await([&] { return proxy.Requests(kRefill).size() > kRefusals; });
+  driver().Wait(1);
+  EXPECT_EQ(profile.pvpBpPointsTake().value, 0);
+}
+
 TEST_F(RestTest, ThePlayerChoosesAmongSeveralServers) {
   const std::string list = fmt::format(
       R"({{"servers":[{{"id":1,"name":"North"}},{{"id":2,"name":"South","url":"{}"}}]}})",
