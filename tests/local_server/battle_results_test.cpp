@@ -1,3 +1,5 @@
+#include "local_server/battle/battle_results.h"
+
 #include "battle_server.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_modes.h"
@@ -13,6 +15,7 @@
 #include "local_server/push/push_server.h"
 #include "local_server/rules/account_openings.h"
 #include "local_server/store/database.h"
+#include "local_server/store/schema.h"
 #include "push_listener.h"
 #include "support/packed_content.h"
 
@@ -427,6 +430,11 @@ TEST_F(BattleServer, ThreeRewardedDefeatsEarnOneFreeSupportChest) {
   ASSERT_EQ(earned.result, HttpResult::Success);
   EXPECT_EQ(Json::Read<ChestOpenRes>(earned.body)->result->count, 1);
   EXPECT_TRUE(opensNothing());
+  // Each result is kept as the player's, of whom only the newest go on being kept.
+  Database store(dataFolder.path() + "/" + LocalServer::kDataFile);
+  EXPECT_EQ(store.Value("SELECT COUNT(*) FROM battle_result_players WHERE user_id = ?",
+                        {std::string_view(me->player.userId)}),
+            "3");
 }
 
 // The support chests come as often as the player loses, so the day's ads chests count the videos
@@ -639,6 +647,40 @@ TEST_F(ClanWarBattles, NobodyTellsOfAnotherClansWarAndTheCheatNeedsTheCheats) {
   config.cheats = false;
   Restart();
   EXPECT_EQ(Send<endpoint::ClanWarGenDataCheat>(stranger).status, 403);
+}
+
+// A player's newest results stay, and an older one goes for all who fought in it; another player's
+// own stay, and so do those stored before their players were noted.
+TEST(BattleResultsKept, EachPlayerKeepsItsNewestResults) {
+  TemporaryFolder folder;
+  Database database(folder.path() + "/server.sqlite");
+  UpdateSchema(database);
+  database.Run("INSERT INTO battle_results (battle_id, type, body) VALUES ('before', 0, '{}')");
+  const auto store = [&](const std::string& battleId, const std::vector<std::string>& players) {
+    database.Run("INSERT INTO battle_results (battle_id, type, body) VALUES (?, 0, '{}')",
+                 {battleId});
+    BattleResults::KeepForPlayers(database, battleId, players);
+  };
+  const auto stored = [&](const std::string& battleId) {
+    return database.Value("SELECT 1 FROM battle_results WHERE battle_id = ?", {battleId})
+        .has_value();
+  };
+  store("shared", {"flooder", "player"});
+  store("own", {"player"});
+  for (int battle = 0; battle < BattleResults::kKeptResults; ++battle) {
+    store(fmt::format("flood{}", battle), {"flooder"});
+  }
+  EXPECT_FALSE(stored("shared"));
+  EXPECT_TRUE(stored("own"));
+  EXPECT_TRUE(stored("before"));
+  EXPECT_TRUE(stored("flood0"));
+  store("flood-last", {"flooder"});
+  EXPECT_FALSE(stored("flood0"));
+  EXPECT_TRUE(stored("flood1"));
+  EXPECT_EQ(database.Value("SELECT COUNT(*) FROM battle_results"),
+            std::to_string(BattleResults::kKeptResults + 2));
+  EXPECT_EQ(database.Value("SELECT COUNT(*) FROM battle_result_players WHERE battle_id = 'shared'"),
+            "0");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "local_server/rules/league_standing.h"
 #include "local_server/rules/points_storage.h"
 #include "local_server/rules/wallet.h"
+#include "local_server/store/database.h"
 
 namespace qx::local::BattleResults {
 namespace {
@@ -360,6 +361,13 @@ void Settle(Call& call, const FinishedBattle& battle) {
     call.database.Run(
         "INSERT INTO battle_results (battle_id, type, body) VALUES (?, ?, ?)",
         {battle.battleId, static_cast<std::int64_t>(battle.lib.type), Json::Write(result)});
+    std::vector<std::string> players;
+    for (const Participant* player : {&battle.creator, &battle.joiner}) {
+      if (!player->userId.empty()) {
+        players.push_back(player->userId);
+      }
+    }
+    KeepForPlayers(call.database, battle.battleId, players);
   };
   switch (battle.lib.type) {
     case BattleType::PVP:
@@ -372,6 +380,25 @@ void Settle(Call& call, const FinishedBattle& battle) {
       return store(SettleDuel(call, battle));
     case BattleType::CLAN_WAR_SIEGE:
       return store(SettleSiege(call, battle));
+  }
+}
+
+void KeepForPlayers(Database& database, const std::string& battleId,
+                    const std::vector<std::string>& userIds) {
+  for (const std::string& userId : userIds) {
+    database.Run("INSERT OR IGNORE INTO battle_result_players (user_id, battle_id) VALUES (?, ?)",
+                 {userId, battleId});
+  }
+  for (const std::string& userId : userIds) {
+    const std::vector<Database::Row> old = database.Run(
+        "SELECT players.battle_id FROM battle_result_players AS players"
+        " JOIN battle_results AS results ON results.battle_id = players.battle_id"
+        " WHERE players.user_id = ? ORDER BY results.rowid DESC LIMIT -1 OFFSET ?",
+        {userId, std::int64_t{kKeptResults}});
+    for (const Database::Row& row : old) {
+      database.Run("DELETE FROM battle_results WHERE battle_id = ?", {row[0]});
+      database.Run("DELETE FROM battle_result_players WHERE battle_id = ?", {row[0]});
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 // Pays for a finished battle and keeps its result, which is then the same for whoever asks.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "data/battle/battle_type.h"
 #include "local_server/call.h"
 
@@ -12,6 +15,8 @@ struct StatisticData;
 }  // namespace qx
 
 namespace qx::local {
+
+class Database;
 
 struct Participant {
   std::string userId;  // empty for the bot
@@ -36,10 +41,21 @@ struct FinishedBattle {
 
 namespace BattleResults {
 
-// Pays what the game data gives for the battle's type, and stores the result. Friend battles and
-// those without reward pay nothing, but their results tell the totals all the same. Fails for a
-// battle id that is settled already.
+// The results kept of each player: once a player has more, the oldest of them goes, for all who
+// fought in it, so that a program that plays battles over and over does not grow the store without
+// bound. A client asks for its result as its battle ends, or at its next start, and a result is
+// shared in the clan chat as it is shown.
+inline constexpr int kKeptResults = 1000;
+
+// Pays what the game data gives for the battle's type, and stores the result as its players'.
+// Friend battles and those without reward pay nothing, but their results tell the totals all the
+// same. Fails for a battle id that is settled already.
 void Settle(Call& call, const FinishedBattle& battle);
+
+// Notes the stored result `battleId` as one of each player's, and lets go of each one's results
+// past the newest `kKeptResults`.
+void KeepForPlayers(Database& database, const std::string& battleId,
+                    const std::vector<std::string>& userIds);
 
 // The result's JSON. Absent unless a battle of that type has been settled under the id.
 std::optional<std::string> Find(Call& call, BattleType type, const std::string& battleId);

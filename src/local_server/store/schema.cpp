@@ -56,6 +56,11 @@ constexpr std::string_view kSteps[] = {
     // Until when, in Unix milliseconds, the grace of the opening's last push claim that a session
     // bore out counts it as in use, so that a restart of the server keeps it.
     "ALTER TABLE account_openings ADD COLUMN in_use_until INTEGER NOT NULL DEFAULT 0",
+    // Whose each stored battle result is, so that each player's oldest go past its newest
+    // (`battle/battle_results.h`). Results stored before have no players, and stay.
+    "CREATE TABLE battle_result_players (user_id TEXT NOT NULL, battle_id TEXT NOT NULL,"
+    " PRIMARY KEY (user_id, battle_id))",
+    "CREATE INDEX battle_result_players_battle ON battle_result_players (battle_id)",
 };
 
 }  // namespace
