@@ -74,6 +74,18 @@ class RestTest : public ConnectionTest {
     driver().Absent("networkError", 0);
   }
 
+  // Starts the game with the server's next `refusals` refills of the pass-points storage given back
+  // as early, keeping what the storage took. Answers the game data's PvP part.
+  const LibPvP& StartWithRefillsFoundEarly(int refusals = 1) {
+    Start();
+    AwaitEvent(kStarted);
+    const LibPvP& pvp = *LibraryOf(contexts()).pvp;
+    proxy.Spoil(kRefill, {.json = fmt::format(R"({{"bpPointsTake":{}}})", pvp.restoreCount)},
+                refusals);
+    return pvp;
+  }
+
+  static constexpr char kRefill[] = "/pvp/addBpPointsTake";
   std::vector<int> totals;
 };
 
@@ -654,13 +666,9 @@ TEST_F(RestTest, ACallThatTheServerTakesOnlyLaterSaysWhen) {
 // of the pass-points storage: the server gives nothing for a refill that it finds early, and the
 // client asks again in a moment, not a whole period on.
 TEST_F(RestTest, ARefillThatTheServerFindsEarlyIsAskedForAgainInAMoment) {
-  constexpr char kRefill[] = "/pvp/addBpPointsTake";
-  Start();
-  AwaitEvent(kStarted);
+  const LibPvP& pvp = StartWithRefillsFoundEarly();
   ProfileContext& profile = contexts().profile;
-  const LibPvP& pvp = *LibraryOf(contexts()).pvp;
   ASSERT_GT(pvp.restoreCount, 0);
-  proxy.Spoil(kRefill, {.json = fmt::format(R"({{"bpPointsTake":{}}})", pvp.restoreCount)});
   const DateTime start = TimeUtils::ServerNow().AddHours(-pvp.restoreHours).AddSeconds(-1);
   profile.ReplacePvpStorageDate(start);
   profile.ReplacePvpBpPointsTake(pvp.restoreCount);
@@ -676,12 +684,8 @@ TEST_F(RestTest, ARefillThatTheServerFindsEarlyIsAskedForAgainInAMoment) {
 // Two periods have ended by the client's copy of the server's time, and the server gives back the
 // first one's points only: the second is asked for again in a moment after the first one's end.
 TEST_F(RestTest, ARefillOfTwoPeriodsOfWhichTheServerGivesOneAsksAgainAfterTheFirst) {
-  constexpr char kRefill[] = "/pvp/addBpPointsTake";
-  Start();
-  AwaitEvent(kStarted);
+  const LibPvP& pvp = StartWithRefillsFoundEarly();
   ProfileContext& profile = contexts().profile;
-  const LibPvP& pvp = *LibraryOf(contexts()).pvp;
-  proxy.Spoil(kRefill, {.json = fmt::format(R"({{"bpPointsTake":{}}})", pvp.restoreCount)});
   const DateTime start = TimeUtils::ServerNow().AddHours(-2 * pvp.restoreHours).AddSeconds(-1);
   profile.ReplacePvpStorageDate(start);
   profile.ReplacePvpBpPointsTake(2 * pvp.restoreCount);
@@ -697,14 +701,9 @@ TEST_F(RestTest, ARefillOfTwoPeriodsOfWhichTheServerGivesOneAsksAgainAfterTheFir
 // However far ahead the copy ran, the client goes on asking, a minute after the first minute's
 // answers and then twice as long each time, and is given the points once the server's period ends.
 TEST_F(RestTest, ARefillThatTheServerGoesOnFindingEarlyIsAskedForLessOftenButAlwaysAgain) {
-  constexpr char kRefill[] = "/pvp/addBpPointsTake";
   constexpr int kRefusals = 9;
-  Start();
-  AwaitEvent(kStarted);
+  const LibPvP& pvp = StartWithRefillsFoundEarly(kRefusals);
   ProfileContext& profile = contexts().profile;
-  const LibPvP& pvp = *LibraryOf(contexts()).pvp;
-  proxy.Spoil(kRefill, {.json = fmt::format(R"({{"bpPointsTake":{}}})", pvp.restoreCount)},
-              kRefusals);
   const DateTime start = TimeUtils::ServerNow().AddHours(-pvp.restoreHours).AddSeconds(-1);
   profile.ReplacePvpStorageDate(start);
   profile.ReplacePvpBpPointsTake(pvp.restoreCount);
@@ -729,14 +728,9 @@ TEST_F(RestTest, ARefillThatTheServerGoesOnFindingEarlyIsAskedForLessOftenButAlw
 // a battle's start was lost, say): a refill that the server finds early is then asked for again in
 // a moment from now, not at once over and over until the waits have grown to a whole period.
 TEST_F(RestTest, ARefillLongOverdueThatTheServerFindsEarlyIsAskedForAgainInAMomentFromNow) {
-  constexpr char kRefill[] = "/pvp/addBpPointsTake";
   constexpr int kRefusals = 2;
-  Start();
-  AwaitEvent(kStarted);
+  const LibPvP& pvp = StartWithRefillsFoundEarly(kRefusals);
   ProfileContext& profile = contexts().profile;
-  const LibPvP& pvp = *LibraryOf(contexts()).pvp;
-  proxy.Spoil(kRefill, {.json = fmt::format(R"({{"bpPointsTake":{}}})", pvp.restoreCount)},
-              kRefusals);
   profile.ReplacePvpStorageDate(TimeUtils::ServerNow().AddHours(-12 * pvp.restoreHours));
   profile.ReplacePvpBpPointsTake(pvp.restoreCount);
   for (int refused = 1; refused <= kRefusals; ++refused) {
