@@ -488,5 +488,29 @@ TEST_F(DatabaseJournalTest, AJournalWithoutItsDatabaseIsRefusedWhenItHoldsACommi
   }
 }
 
+// A link to nothing in the database's place is the file that cannot be read, not a missing one:
+// SQLite would make an empty database where it points, even where that folder exists.
+TEST(DatabaseLinkTest, ALinkToNothingInTheFilesPlaceIsRefusedAndNothingIsMade) {
+  TemporaryFolder folder;
+  std::filesystem::create_directory(folder.path() + "/elsewhere");
+  const std::string path = folder.path() + "/server.sqlite";
+  for (const char* target : {"/elsewhere/server.sqlite", "/nowhere/server.sqlite"}) {
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(folder.path() + target, path);
+    try {
+      Database database(path);
+      ADD_FAILURE() << target << " opened";
+    } catch (const PathError& error) {
+      EXPECT_EQ(error.path, path) << target;
+      EXPECT_EQ(error.kind, PathError::Kind::File) << target;
+      EXPECT_EQ(std::string(error.what()), path + ": a link to a file that is missing") << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() + "/elsewhere")) << target;
+    for (const char* suffix : {"-wal", "-shm"}) {
+      EXPECT_FALSE(Files::Exists(path + suffix)) << target << suffix;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qx::local

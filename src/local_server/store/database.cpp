@@ -315,6 +315,15 @@ JournalReading ReadJournal(const std::string& path) {
 void CheckWhole(const std::string& path) {
   CheckJournalFiles(path);
   std::error_code missing;
+  // A link to nothing in the file's place is the file, there but unreadable: SQLite would make a
+  // new, empty database where the link points, and every account would start afresh without a word.
+  const auto entry = std::filesystem::symlink_status(path, missing);
+  if (!missing && std::filesystem::is_symlink(entry) &&
+      !std::filesystem::exists(std::filesystem::status(path, missing))) {
+    throw PathError(PathError::Kind::File, path,
+                    fmt::format("{}: a link to a file that is missing", path));
+  }
+  missing.clear();
   // Beside no database, SQLite starts an empty one and removes the journal: a journal that holds a
   // commit, or may hold one past its damage, has lost its database, and the commits would go too.
   // A crash never leaves one, for the database's first page is on the disk before its journal is.
