@@ -383,12 +383,37 @@ TEST_F(KeptRoomsTest, AResultPaidJustBeforeAKillIsSettledOnceAfterTheRestart) {
   }
 
   KillAndRestart();
-  // Its player does not come back, so the restored battle ends again when the seat's time is up.
+  // The restored battle, decided already, ends unpaid once its seats are empty.
   clock.Advance(TimeSpan::FromMilliseconds(kSeatKeptMs));
   PlayForSeconds(12);
   EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
   EXPECT_EQ(Load(me->player).pvp->points,
             AskResult<endpoint::PvpBattleResult>(me->player, battleId).loose->points);
+}
+
+// Ended and paid, as by a give-up, and killed before the rooms were kept again: the kept battle,
+// which knows nothing of its end, is not played again, since its player would play on at a battle
+// decided already. The rejoin finds it gone, as the player's client tells, and the defeat counts
+// once.
+TEST_F(KeptRoomsTest, ABattlePaidBeforeTheLastKeepIsNotPlayedAgain) {
+  StartAndBuild();
+  const SaveGetRes before = Load(me->player);
+  PlayForSeconds(1.5);
+  const std::vector<KeptRooms::Entry> unsettled = Kept();
+  ASSERT_EQ(unsettled.size(), 1);
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  Await<BattleEndData>();
+  {
+    Database database(DatabasePath());
+    KeptRooms::Write(database, {unsettled[0].room}, unsettled[0].keptAt);
+  }
+
+  KillAndRestart();
+  me->messages.clear();
+  EXPECT_EQ(RejoinRefused().reason, RoomRefusal::NO_SUCH_ROOM);
+  PlayForSeconds(2);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+  EXPECT_TRUE(Kept().empty());
 }
 
 // A lesson given up for another and not yet settled when the server stops, as when the database was

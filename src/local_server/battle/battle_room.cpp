@@ -189,6 +189,17 @@ class BattleRoom final : public RoomLogic {
     Check(SnapshotOf(*_battle) == kept.snapshot.items(),
           "the kept battle {} no longer plays as it did", _battleId);
     _battle->contexts().network.eventSink = Broadcaster();
+    // Kept before an end whose result was paid just before a kill, a give-up among them: played
+    // again, it would let its player play on at a battle decided already. It takes nobody back,
+    // so a rejoin finds it gone, and ends unpaid once its seats are empty.
+    if (!_battle->outcome()) {
+      Call call(_backend);
+      if (BattleResults::Find(call, _lib->type, std::string(_battleId))) {
+        _isSettled = true;
+        Close();
+        _room.EndOnceDeserted();
+      }
+    }
     _isHeldForReturn = !_battle->outcome();
     if (_isHeldForReturn && !_battle->isHeld()) {
       _journal->Hold();
