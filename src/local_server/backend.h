@@ -51,6 +51,9 @@ struct Backend {
   // The battles whose results found the disk full, by id, with the folder that needs room: their
   // players are told so while the results wait to be settled.
   std::map<std::string, std::string> resultsAwaitingRoom;
+  // A battle's result has been paid: the rooms are kept again at once, so that a kill right after
+  // it does not bring the battle back as it stood before its end.
+  bool roomsToKeep = false;
 };
 
 }  // namespace qx::local

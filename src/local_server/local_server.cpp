@@ -105,7 +105,7 @@ struct LocalServer::Parts {
 
   void KeepRoomsWhenDue() {
     const DateTime now = backend.clock.UtcNow();
-    if (now < lastKeep || now >= lastKeep.AddSeconds(kKeepRoomsSeconds)) {
+    if (backend.roomsToKeep || now < lastKeep || now >= lastKeep.AddSeconds(kKeepRoomsSeconds)) {
       GuardedWrite("keeping the rooms", [this] { KeepRooms(); });
     }
   }
@@ -114,6 +114,7 @@ struct LocalServer::Parts {
   // keeps from being kept plays on, and its players hear of it once, until it is kept again.
   void KeepRooms() {
     lastKeep = backend.clock.UtcNow();
+    backend.roomsToKeep = false;
     std::vector<KeptRoom> kept = rooms.Keep();
     if (kept.empty() && !roomsAreKept) {
       return;

@@ -416,6 +416,26 @@ TEST_F(KeptRoomsTest, ABattlePaidBeforeTheLastKeepIsNotPlayedAgain) {
   EXPECT_TRUE(Kept().empty());
 }
 
+// The rooms are kept again as a result is paid: a kill at once after it, well before the next
+// second's keep, finds the battle ended and tells it so, as a kill a moment later would.
+TEST_F(KeptRoomsTest, ABattleIsKeptAsItsResultIsPaid) {
+  StartAndBuild();
+  const SaveGetRes before = Load(me->player);
+  const DateTime keptAt = Kept().at(0).keptAt;
+  while (Kept().at(0).keptAt == keptAt) {
+    Step();
+  }
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  const String battleId = Await<BattleEndData>().battleId;
+
+  KillAndRestart();
+  Rejoin();
+  GetReady();
+  EXPECT_EQ(Await<BattleEndData>().battleId, battleId);
+  PlayForSeconds(2);
+  EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
+}
+
 // A lesson given up for another and not yet settled when the server stops, as when the database was
 // held then: the restored lesson is still not paid to its player.
 TEST_F(KeptRoomsTest, ALessonLeftForAnotherStaysUnpaidAcrossARestart) {

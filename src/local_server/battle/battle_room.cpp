@@ -661,6 +661,7 @@ class BattleRoom final : public RoomLogic {
       });
       if (_isSettled) {
         _backend.resultsAwaitingRoom.erase(_battleId);
+        _backend.roomsToKeep = true;
       }
       _settleWait = kSettleRetrySeconds;
     }
