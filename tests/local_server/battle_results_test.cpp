@@ -649,8 +649,9 @@ TEST_F(ClanWarBattles, NobodyTellsOfAnotherClansWarAndTheCheatNeedsTheCheats) {
   EXPECT_EQ(Send<endpoint::ClanWarGenDataCheat>(stranger).status, 403);
 }
 
-// A player's newest results stay, and an older one goes for all who fought in it; another player's
-// own stay, and so do those stored before their players were noted.
+// A player's newest results stay, and an older one goes once none of those who fought in it has it
+// among its newest, so that a flooder takes no opponent's result away; another player's own stay,
+// and so do those stored before their players were noted.
 TEST(BattleResultsKept, EachPlayerKeepsItsNewestResults) {
   TemporaryFolder folder;
   Database database(folder.path() + "/server.sqlite");
@@ -665,20 +666,34 @@ TEST(BattleResultsKept, EachPlayerKeepsItsNewestResults) {
     return database.Value("SELECT 1 FROM battle_results WHERE battle_id = ?", {battleId})
         .has_value();
   };
+  const auto kept = [&](const std::string& userId) {
+    return database.Value("SELECT COUNT(*) FROM battle_result_players WHERE user_id = ?", {userId});
+  };
   store("shared", {"flooder", "player"});
   store("own", {"player"});
   for (int battle = 0; battle < BattleResults::kKeptResults; ++battle) {
     store(fmt::format("flood{}", battle), {"flooder"});
   }
-  EXPECT_FALSE(stored("shared"));
+  EXPECT_TRUE(stored("shared"));
   EXPECT_TRUE(stored("own"));
   EXPECT_TRUE(stored("before"));
   EXPECT_TRUE(stored("flood0"));
+  EXPECT_EQ(kept("flooder"), std::to_string(BattleResults::kKeptResults));
   store("flood-last", {"flooder"});
   EXPECT_FALSE(stored("flood0"));
   EXPECT_TRUE(stored("flood1"));
+  EXPECT_EQ(kept("flooder"), std::to_string(BattleResults::kKeptResults));
   EXPECT_EQ(database.Value("SELECT COUNT(*) FROM battle_results"),
-            std::to_string(BattleResults::kKeptResults + 2));
+            std::to_string(BattleResults::kKeptResults + 3));
+  // The shared result goes once the player has a thousand newer ones too.
+  for (int battle = 2; battle < BattleResults::kKeptResults; ++battle) {
+    store(fmt::format("played{}", battle), {"player"});
+  }
+  EXPECT_TRUE(stored("shared"));
+  store("played-last", {"player"});
+  EXPECT_FALSE(stored("shared"));
+  EXPECT_TRUE(stored("own"));
+  EXPECT_EQ(kept("player"), std::to_string(BattleResults::kKeptResults));
   EXPECT_EQ(database.Value("SELECT COUNT(*) FROM battle_result_players WHERE battle_id = 'shared'"),
             "0");
 }

@@ -395,9 +395,14 @@ void KeepForPlayers(Database& database, const std::string& battleId,
         " JOIN battle_results AS results ON results.battle_id = players.battle_id"
         " WHERE players.user_id = ? ORDER BY results.rowid DESC LIMIT -1 OFFSET ?",
         {userId, std::int64_t{kKeptResults}});
+    // The result stays while it is among the newest of another who fought in it, so that an
+    // opponent who plays on cannot take a player's result away before its client has asked.
     for (const Database::Row& row : old) {
-      database.Run("DELETE FROM battle_results WHERE battle_id = ?", {row[0]});
-      database.Run("DELETE FROM battle_result_players WHERE battle_id = ?", {row[0]});
+      database.Run("DELETE FROM battle_result_players WHERE user_id = ? AND battle_id = ?",
+                   {userId, row[0]});
+      if (!database.Value("SELECT 1 FROM battle_result_players WHERE battle_id = ?", {row[0]})) {
+        database.Run("DELETE FROM battle_results WHERE battle_id = ?", {row[0]});
+      }
     }
   }
 }

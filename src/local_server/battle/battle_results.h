@@ -41,10 +41,11 @@ struct FinishedBattle {
 
 namespace BattleResults {
 
-// The results kept of each player: once a player has more, the oldest of them goes, for all who
-// fought in it, so that a program that plays battles over and over does not grow the store without
-// bound. A client asks for its result as its battle ends, or at its next start, and a result is
-// shared in the clan chat as it is shown.
+// The results kept of each player: once a player has more, the oldest of them is no longer kept
+// for it, and goes once no other who fought in it keeps it, so that a program that plays battles
+// over and over does not grow the store without bound, nor takes its opponents' results away. A
+// client asks for its result as its battle ends, or at its next start, and a result is shared in
+// the clan chat as it is shown.
 inline constexpr int kKeptResults = 1000;
 
 // Pays what the game data gives for the battle's type, and stores the result as its players'.
@@ -53,7 +54,7 @@ inline constexpr int kKeptResults = 1000;
 void Settle(Call& call, const FinishedBattle& battle);
 
 // Notes the stored result `battleId` as one of each player's, and lets go of each one's results
-// past the newest `kKeptResults`.
+// past the newest `kKeptResults`, and of a result that nobody keeps any more.
 void KeepForPlayers(Database& database, const std::string& battleId,
                     const std::vector<std::string>& userIds);
 
