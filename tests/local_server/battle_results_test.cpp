@@ -124,6 +124,8 @@ TEST_F(FewNewAccounts, PlayedNewAccountsPastTheHoursKeepsWaitForTheNextHours) {
         << number;
   }
   EXPECT_EQ(waiting(), 2);
+  // The one that gave its place up took its result with it.
+  EXPECT_EQ(store.Value("SELECT COUNT(*) FROM battle_results"), std::to_string(played.size() - 1));
   clock.Advance(PeerLimits::kAccountWindow);
   SignIn("next hour");
   EXPECT_EQ(waiting(), 0);
@@ -696,6 +698,15 @@ TEST(BattleResultsKept, EachPlayerKeepsItsNewestResults) {
   EXPECT_EQ(kept("player"), std::to_string(BattleResults::kKeptResults));
   EXPECT_EQ(database.Value("SELECT COUNT(*) FROM battle_result_players WHERE battle_id = 'shared'"),
             "0");
+  // An account that goes takes its own results with it, and leaves those that another keeps.
+  store("duel", {"flooder", "player"});
+  BattleResults::ForgetPlayer(database, "flooder");
+  EXPECT_EQ(kept("flooder"), "0");
+  EXPECT_TRUE(stored("duel"));
+  EXPECT_FALSE(stored("flood1"));
+  // The player's newest, and the one stored before.
+  EXPECT_EQ(database.Value("SELECT COUNT(*) FROM battle_results"),
+            std::to_string(BattleResults::kKeptResults + 1));
 }
 
 }  // namespace

@@ -200,6 +200,14 @@ TEST_F(KeptRoomsTest, ALessonLeftByItsPlayerIsNeverPaidToIt) {
     EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats);
     EXPECT_EQ(Load(me->player).pvp->points, before.pvp->points);
   }
+  // Unpaid, each is still kept as the player's, so that a program that gives up one lesson after
+  // another keeps no more results than any player.
+  Database store(DatabasePath());
+  EXPECT_EQ(store.Value("SELECT COUNT(*) FROM battle_results WHERE battle_id NOT IN"
+                        " (SELECT battle_id FROM battle_result_players WHERE user_id = ?)",
+                        {std::string_view(me->player.userId)}),
+            "0");
+  EXPECT_NE(store.Value("SELECT COUNT(*) FROM battle_results"), "0");
 
   // The one that it was shown is.
   Say(NServiceCommand::LOOSE, ServiceLooseData{});

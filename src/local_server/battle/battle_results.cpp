@@ -362,9 +362,12 @@ void Settle(Call& call, const FinishedBattle& battle) {
         "INSERT INTO battle_results (battle_id, type, body) VALUES (?, ?, ?)",
         {battle.battleId, static_cast<std::int64_t>(battle.lib.type), Json::Write(result)});
     std::vector<std::string> players;
+    // A lesson given up pays nobody, but is kept as its player's all the same, so that a new
+    // account that gives up one lesson after another stores no more than any other.
     for (const Participant* player : {&battle.creator, &battle.joiner}) {
-      if (!player->userId.empty()) {
-        players.push_back(player->userId);
+      const std::string& userId = player->seatUserId.empty() ? player->userId : player->seatUserId;
+      if (!userId.empty()) {
+        players.push_back(userId);
       }
     }
     KeepForPlayers(call.database, battle.battleId, players);
@@ -405,6 +408,15 @@ void KeepForPlayers(Database& database, const std::string& battleId,
       }
     }
   }
+}
+
+void ForgetPlayer(Database& database, const std::string& userId) {
+  database.Run(
+      "DELETE FROM battle_results WHERE battle_id IN (SELECT battle_id FROM battle_result_players"
+      " WHERE user_id = ?) AND battle_id NOT IN (SELECT battle_id FROM battle_result_players"
+      " WHERE user_id != ?)",
+      {userId, userId});
+  database.Run("DELETE FROM battle_result_players WHERE user_id = ?", {userId});
 }
 
 std::optional<std::string> Find(Call& call, BattleType type, const std::string& battleId) {

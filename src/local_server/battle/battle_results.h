@@ -19,10 +19,12 @@ namespace qx::local {
 class Database;
 
 struct Participant {
-  std::string userId;  // empty for the bot
+  std::string userId;  // empty for the bot, and for a player who is not paid
   const PlayerInfo& info;
   const StatisticData& statistic;
   List<int> buffs;
+  // Who had the seat, also when unpaid, as the result is kept as one of its: empty for the bot.
+  std::string seatUserId = {};
 };
 
 struct FinishedBattle {
@@ -57,6 +59,10 @@ void Settle(Call& call, const FinishedBattle& battle);
 // past the newest `kKeptResults`, and of a result that nobody keeps any more.
 void KeepForPlayers(Database& database, const std::string& battleId,
                     const std::vector<std::string>& userIds);
+
+// Lets go of the player's results, but those that another who fought in them keeps, as the
+// account goes.
+void ForgetPlayer(Database& database, const std::string& userId);
 
 // The result's JSON. Absent unless a battle of that type has been settled under the id.
 std::optional<std::string> Find(Call& call, BattleType type, const std::string& battleId);

@@ -672,7 +672,7 @@ class BattleRoom final : public RoomLogic {
     const auto participant = [&](const Seat& seat) {
       const bool player = &seat == &_creator;
       return Participant{seat.isUnpaid ? std::string() : seat.userId, Side::Info(contexts, player),
-                         Side::Statistic(contexts, player), seat.buffs};
+                         Side::Statistic(contexts, player), seat.buffs, seat.userId};
     };
     Call call(_backend);
     // Restored from rooms kept before a kill that came right after its result was paid: the result

@@ -6,6 +6,7 @@
 
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
+#include "local_server/battle/battle_results.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rules/clans.h"
 #include "local_server/rules/friends.h"
@@ -77,6 +78,7 @@ void GiveUp(Call& call, const std::string& userId) {
   for (const std::string_view statement : kRowsOfAnAccount) {
     call.database.Run(statement, {userId});
   }
+  BattleResults::ForgetPlayer(call.database, userId);
 }
 
 // The accounts whose games are running, or ran lately: those that push connections claim now, and
