@@ -413,8 +413,8 @@ void KeepForPlayers(Database& database, const std::string& battleId,
 void ForgetPlayer(Database& database, const std::string& userId) {
   database.Run(
       "DELETE FROM battle_results WHERE battle_id IN (SELECT battle_id FROM battle_result_players"
-      " WHERE user_id = ?) AND battle_id NOT IN (SELECT battle_id FROM battle_result_players"
-      " WHERE user_id != ?)",
+      " WHERE user_id = ?) AND NOT EXISTS (SELECT 1 FROM battle_result_players AS other"
+      " WHERE other.battle_id = battle_results.battle_id AND other.user_id != ?)",
       {userId, userId});
   database.Run("DELETE FROM battle_result_players WHERE user_id = ?", {userId});
 }
