@@ -23,6 +23,20 @@ class KeptRoomsTest : public BattleServer {
 
   std::string DatabasePath() const { return dataFolder.path() + "/server.sqlite"; }
 
+  // Loses the battle once it has been kept, and puts the room kept before the end back in the
+  // store, as a kill after the result's payment and before the next keep leaves it. Answers the
+  // battle's id.
+  String LoseAndLeaveTheRoomKeptBefore() {
+    PlayForSeconds(1.5);
+    const std::vector<KeptRooms::Entry> unsettled = Kept();
+    Check(unsettled.size() == 1, "{} rooms were kept", unsettled.size());
+    Say(NServiceCommand::LOOSE, ServiceLooseData{});
+    const String battleId = Await<BattleEndData>().battleId;
+    Database database(DatabasePath());
+    KeptRooms::Write(database, {unsettled[0].room}, unsettled[0].keptAt);
+    return battleId;
+  }
+
   std::vector<KeptRooms::Entry> Kept() {
     Database database(DatabasePath());
     return KeptRooms::Read(database);
@@ -379,16 +393,8 @@ TEST_F(KeptRoomsTest, AResultThatCouldNotBePaidIsPaidLaterAndOnce) {
 TEST_F(KeptRoomsTest, AResultPaidJustBeforeAKillIsSettledOnceAfterTheRestart) {
   StartAndBuild();
   const SaveGetRes before = Load(me->player);
-  PlayForSeconds(1.5);
-  const std::vector<KeptRooms::Entry> unsettled = Kept();
-  ASSERT_EQ(unsettled.size(), 1);
-  Say(NServiceCommand::LOOSE, ServiceLooseData{});
-  const String battleId = Await<BattleEndData>().battleId;
+  const String battleId = LoseAndLeaveTheRoomKeptBefore();
   ASSERT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
-  {
-    Database database(DatabasePath());
-    KeptRooms::Write(database, {unsettled[0].room}, unsettled[0].keptAt);
-  }
 
   KillAndRestart();
   // The restored battle, decided already, ends unpaid once its seats are empty.
@@ -406,15 +412,7 @@ TEST_F(KeptRoomsTest, AResultPaidJustBeforeAKillIsSettledOnceAfterTheRestart) {
 TEST_F(KeptRoomsTest, ABattlePaidBeforeTheLastKeepIsNotPlayedAgain) {
   StartAndBuild();
   const SaveGetRes before = Load(me->player);
-  PlayForSeconds(1.5);
-  const std::vector<KeptRooms::Entry> unsettled = Kept();
-  ASSERT_EQ(unsettled.size(), 1);
-  Say(NServiceCommand::LOOSE, ServiceLooseData{});
-  Await<BattleEndData>();
-  {
-    Database database(DatabasePath());
-    KeptRooms::Write(database, {unsettled[0].room}, unsettled[0].keptAt);
-  }
+  LoseAndLeaveTheRoomKeptBefore();
 
   KillAndRestart();
   me->messages.clear();
