@@ -19,8 +19,17 @@ import urllib.parse
 
 import channels
 import rest
+from test_channels import player_info
 
 SLOW_CLIENTS = 32
+# Texts of a battle's cards as long as a frame of the rooms service holds, five of them in one, and
+# a result more than ten times as long as an honest one's.
+CARD_TEXT_BYTES = 512 * 1024
+HONEST_RESULT_BYTES = 32 * 1024
+# Where a card holds its version and its clan, and the commands that ready a player and give up.
+CARD_VERSION, CARD_CLAN = 13, 15
+BATTLE_COMMAND_READY = 1
+INPUT_SERVICE, SERVICE_LOOSE = 95, 7
 # The requests of a player beside idle connections.
 HONEST_REQUESTS = 28
 # The accounts that the machine may open in an hour, whatever its loopback addresses.
@@ -473,6 +482,47 @@ class Load(unittest.TestCase):
                      [dict(first, level=first["level"] + 1)] + owned[1:deck_size]):
             self.assertEqual(save(HONEST_SAVE_BYTES, deck_size, deck).status, 400, deck)
         self.assertEqual(kept(), before)
+
+    def test_a_card_of_megabytes_stores_a_result_of_the_usual_size(self):
+        player = self.server.player()
+        library = player.call("/configs/get").body
+        battle = next(battle["id"] for battle in library["battles"] if battle["type"] == "PVP")
+        board = library["boards"][0]["id"]
+        room = channels.Rooms(self.server, player)
+        self.addCleanup(room.close)
+        self.assertEqual(room.create("pvp0000077_hostile", battle=battle)[0],
+                         channels.ROOMS_JOINED)
+        # Training against a bot whose card the creator's client writes, with texts as long as a
+        # frame of the rooms service holds, and a version as long on the player's own card.
+        card = player_info(board, player)
+        card[CARD_VERSION] = "v" * CARD_TEXT_BYTES
+        bot = player_info(board, None, "b" * CARD_TEXT_BYTES)
+        bot[CARD_VERSION] = "v" * CARD_TEXT_BYTES
+        bot[CARD_CLAN] = ["c" * CARD_TEXT_BYTES, "k" * CARD_TEXT_BYTES, None, False]
+        room.event(channels.ROOM_INIT, "dev", False, False, battle, False, 0, False, False,
+                   "hostile", 0)
+        room.event(channels.PLAYER_INFO, *card)
+        room.event(channels.BATTLE_BOT, *bot)
+        room.event(channels.BATTLE_COMMAND, channels.BATTLE_COMMAND_START)
+        room.packets(0.5)
+        room.event(channels.BATTLE_COMMAND, BATTLE_COMMAND_READY)
+        room.packets(0.3)
+        room.event(INPUT_SERVICE, SERVICE_LOOSE, b"")
+        folder = os.path.join(self.server.folder, "server")
+        deadline = time.monotonic() + 5
+        while not (bodies := stored_result_bytes(folder)) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(len(bodies), 1)
+        self.assertLess(bodies[0], HONEST_RESULT_BYTES)
+
+
+def stored_result_bytes(folder):
+    """The length of each battle result that the server keeps."""
+    store = sqlite3.connect(f"file:{folder}/server.sqlite?mode=ro", uri=True)
+    try:
+        return [row[0] for row in store.execute("SELECT LENGTH(body) FROM battle_results")]
+    finally:
+        store.close()
 
 
 def stored_bytes(folder):

@@ -243,6 +243,31 @@ void FitBot(PlayerInfoData& bot, const PlayerInfoData& creator, const Account& a
   }
 }
 
+namespace {
+
+void CutText(String& text) {
+  if (text.size() <= kMostCardTextBytes) {
+    return;
+  }
+  std::size_t end = kMostCardTextBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  text.resize(end);
+}
+
+}  // namespace
+
+void CutTexts(PlayerInfoData& info) {
+  CutText(info.name);
+  CutText(info.version);
+  CutText(info.clanId);
+  if (info.clan) {
+    CutText(info.clan->clanId);
+    CutText(info.clan->name);
+  }
+}
+
 List<int> HeldBuffs(const List<int>& asked, const Account& account, std::int64_t now) {
   List<int> held = List<int>::Empty();
   for (const int id : asked) {

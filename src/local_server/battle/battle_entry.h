@@ -43,6 +43,14 @@ void FitCritDamage(PlayerInfoData& info, const Account& account, const LibraryDa
 void FitBot(PlayerInfoData& bot, const PlayerInfoData& creator, const Account& account,
             BattleType type, const LibraryData& library, Random& random);
 
+// The longest text of a card that a battle keeps, in bytes: well past any name, version or clan
+// that our client sends, and short enough that a program cannot store megabytes in each result.
+inline constexpr std::size_t kMostCardTextBytes = 256;
+
+// Cuts each text of the card that the server does not fill itself (a bot's name, the version, the
+// clan's id and name) to `kMostCardTextBytes`, at the start of a character.
+void CutTexts(PlayerInfoData& info);
+
 // Those of `buffs` that the account has running at `now` (Unix milliseconds), each once.
 List<int> HeldBuffs(const List<int>& buffs, const Account& account, std::int64_t now);
 

@@ -476,6 +476,11 @@ class BattleRoom final : public RoomLogic {
       seat->buffs = BattleEntry::HeldBuffs(seat->buffs, account,
                                            _backend.clock.UtcNow().ToUnixMilliseconds());
     }
+    for (Seat* seat : _seats) {
+      if (seat->info) {
+        BattleEntry::CutTexts(*seat->info);
+      }
+    }
     if (_lib->type == BattleType::CLAN_WAR_SIEGE) {
       FitSiege(call, creator);
     } else if (_joiner.userId.empty()) {
