@@ -100,8 +100,11 @@ void EndBattle(Contexts& contexts, const BattleResult& result, bool win,
     }
   }
   contexts.global.ReplaceGameState(win ? GameState::WIN : GameState::LOOSE);
-  // The quests and the save that follow must not depend on analytics.
-  Guarded("battle end event", [&] { event.Log(contexts); });
+  // The quests and the save that follow must not depend on analytics. A result read at a start
+  // after the game was left as its battle ended has no battle left to describe.
+  if (contexts.progress.hasInitBattle()) {
+    Guarded("battle end event", [&] { event.Log(contexts); });
+  }
 }
 
 void SendDeckQuestValues(ProfileContext& profile, const ProgressContext& progress) {

@@ -27,8 +27,11 @@ void RestController::PvpBattleStart(const PlayerInfo& u1, const PlayerInfo& u2, 
                                      done);
 }
 
-void RestController::PvpBattleResult(String battleId, Answer<qx::PvpBattleResult> done) {
-  PostData<endpoint::PvpBattleResult>({.battleId = battleId}, done);
+void RestController::PvpBattleResult(String battleId, Answer<qx::PvpBattleResult> done,
+                                     Refusal refused) {
+  Post<endpoint::PvpBattleResult>({.battleId = battleId},
+                                  DataDecoder<endpoint::PvpBattleResult>(std::move(done)),
+                                  std::move(refused));
 }
 
 void RestController::PvpFireActivate(Callback<bool> done) {
@@ -61,8 +64,11 @@ void RestController::CoopBattleStart(const PlayerInfo& u1, const PlayerInfo& u2,
                                       done);
 }
 
-void RestController::CoopBattleResult(String battleId, Answer<qx::CoopBattleResult> done) {
-  PostData<endpoint::CoopBattleResult>({.battleId = battleId}, done);
+void RestController::CoopBattleResult(String battleId, Answer<qx::CoopBattleResult> done,
+                                      Refusal refused) {
+  Post<endpoint::CoopBattleResult>({.battleId = battleId},
+                                   DataDecoder<endpoint::CoopBattleResult>(std::move(done)),
+                                   std::move(refused));
 }
 
 void RestController::CoopResetBattleTry(Callback<int> done) {
@@ -94,8 +100,11 @@ void RestController::LeaguesBattleStart(const PlayerInfo& u1, const PlayerInfo& 
                                          done);
 }
 
-void RestController::LeaguesBattleResult(String battleId, Answer<qx::LeaguesBattleResult> done) {
-  PostData<endpoint::LeaguesBattleResult>({.battleId = battleId}, done);
+void RestController::LeaguesBattleResult(String battleId, Answer<qx::LeaguesBattleResult> done,
+                                         Refusal refused) {
+  Post<endpoint::LeaguesBattleResult>({.battleId = battleId},
+                                      DataDecoder<endpoint::LeaguesBattleResult>(std::move(done)),
+                                      std::move(refused));
 }
 
 void RestController::LeaguesLeaderboardGet(bool grand, Answer<LeaguesLeaderboardGetRes> done) {
@@ -132,8 +141,11 @@ void RestController::ClanWarDuelBattleStart(const PlayerInfo& a, const PlayerInf
 }
 
 void RestController::ClanWarDuelBattleResult(String battleId,
-                                             Answer<qx::ClanWarDuelBattleResult> done) {
-  PostData<endpoint::ClanWarDuelBattleResult>({.battleId = battleId}, done);
+                                             Answer<qx::ClanWarDuelBattleResult> done,
+                                             Refusal refused) {
+  Post<endpoint::ClanWarDuelBattleResult>(
+      {.battleId = battleId}, DataDecoder<endpoint::ClanWarDuelBattleResult>(std::move(done)),
+      std::move(refused));
 }
 
 void RestController::ClanWarSiegeBattleStart(const PlayerInfo& user, Answer<BattleStartRes> done) {
@@ -141,8 +153,11 @@ void RestController::ClanWarSiegeBattleStart(const PlayerInfo& user, Answer<Batt
 }
 
 void RestController::ClanWarSiegeBattleResult(String battleId,
-                                              Answer<qx::ClanWarSiegeBattleResult> done) {
-  PostData<endpoint::ClanWarSiegeBattleResult>({.battleId = battleId}, done);
+                                              Answer<qx::ClanWarSiegeBattleResult> done,
+                                              Refusal refused) {
+  Post<endpoint::ClanWarSiegeBattleResult>(
+      {.battleId = battleId}, DataDecoder<endpoint::ClanWarSiegeBattleResult>(std::move(done)),
+      std::move(refused));
 }
 
 void RestController::ClanWarRemoveDefenders(int index, Answer<ClanWarRemoveDefendersRes> done) {

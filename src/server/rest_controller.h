@@ -195,7 +195,8 @@ class RestController : public Behaviour {
   // PvP and co-op
   void PvpBattleStart(const PlayerInfo& u1, const PlayerInfo& u2, bool friend_, bool noReward,
                       Answer<BattleStartRes> done = {});
-  void PvpBattleResult(String battleId, Answer<qx::PvpBattleResult> done = {});
+  void PvpBattleResult(String battleId, Answer<qx::PvpBattleResult> done = {},
+                       Refusal refused = {});
   void PvpFireActivate(Callback<bool> done = {});
   void PvpTakeReward(int index, bool payed, bool test, Answer<PvpTakeRewardRes> done = {});
   void PvpSetPoints(int points, Answer<PvpSetPontsRes> done = {});
@@ -203,7 +204,8 @@ class RestController : public Behaviour {
   void PvpAddBpPointsTake(int count, Callback<int> done = {});
   void CoopBattleStart(const PlayerInfo& u1, const PlayerInfo& u2, bool friend_,
                        Answer<BattleStartRes> done = {});
-  void CoopBattleResult(String battleId, Answer<qx::CoopBattleResult> done = {});
+  void CoopBattleResult(String battleId, Answer<qx::CoopBattleResult> done = {},
+                        Refusal refused = {});
   void CoopResetBattleTry(Callback<int> done = {});
   void CoopOpenChest(bool all, bool test, Answer<CoopOpenChestRes> done = {});
   void CoopAddKeys(int count, Callback<int> done = {});
@@ -213,7 +215,8 @@ class RestController : public Behaviour {
   // Leagues and ratings
   void LeaguesBattleStart(const PlayerInfo& u1, const PlayerInfo& u2, bool friend_, bool noReward,
                           Answer<BattleStartRes> done = {});
-  void LeaguesBattleResult(String battleId, Answer<qx::LeaguesBattleResult> done = {});
+  void LeaguesBattleResult(String battleId, Answer<qx::LeaguesBattleResult> done = {},
+                           Refusal refused = {});
   void LeaguesLeaderboardGet(bool grand, Answer<LeaguesLeaderboardGetRes> done = {});
   void LeaguesHallOfFameGet(Answer<LeaguesHallOfFameGetRes> done = {});
   void RatingsList(Callback<const List<Ref<RatingItem>>&> done = {});
@@ -258,9 +261,11 @@ class RestController : public Behaviour {
   void ClanWarGetInfo(String clanId, Answer<ClanWarGetInfoRes> done = {});
   void ClanWarDuelBattleStart(const PlayerInfo& a, const PlayerInfo& b,
                               Answer<BattleStartRes> done = {});
-  void ClanWarDuelBattleResult(String battleId, Answer<qx::ClanWarDuelBattleResult> done = {});
+  void ClanWarDuelBattleResult(String battleId, Answer<qx::ClanWarDuelBattleResult> done = {},
+                               Refusal refused = {});
   void ClanWarSiegeBattleStart(const PlayerInfo& user, Answer<BattleStartRes> done = {});
-  void ClanWarSiegeBattleResult(String battleId, Answer<qx::ClanWarSiegeBattleResult> done = {});
+  void ClanWarSiegeBattleResult(String battleId, Answer<qx::ClanWarSiegeBattleResult> done = {},
+                                Refusal refused = {});
   void ClanWarRemoveDefenders(int index, Answer<ClanWarRemoveDefendersRes> done = {});
   void ClanWarResetFuel(Answer<ClanWarResetFuelRes> done = {});
   void ClanWarSiegeUnattack(String attackedClanId, Answer<ClanWarSiegeUnattackRes> done = {});

@@ -1,4 +1,6 @@
 // The controller inside a room: the set-up with the battle server, and the battle's start and end.
+#include <algorithm>
+
 #include "battle/core/battle_progress.h"
 #include "battle/core/defenders.h"
 #include "battle/core/network_extension.h"
@@ -6,14 +8,23 @@
 #include "battle/net/battle_start.h"
 #include "battle/net/network_controller.h"
 #include "battle/net/ping_system.h"
+#include "battle/view/result/battle_end_ui.h"
+#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_battle.h"
+#include "data/battle/library_data.h"
 #include "data/config/game_config.h"
 #include "data/player/player_info.h"
+#include "data/rest/clan_war.h"
+#include "data/rest/coop.h"
+#include "data/rest/leagues.h"
+#include "data/rest/pvp.h"
 #include "data/wire/room_control.h"
 #include "engine/base/version.h"
+#include "engine/storage/settings.h"
 #include "engine/text/text.h"
 #include "engine/time/clock.h"
+#include "platform/analytics_manager.h"
 #include "profile/profile_battle_extension.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -27,6 +38,32 @@ namespace {
 constexpr int kTutorialPvpBattles = 2;
 constexpr int kTutorialCoopBattles = 1;
 constexpr int kOpponentsRemembered = 2;
+// The battle whose end has come and whose result the player has not seen yet, by the server's id
+// and the game data's: a game left in between reads it at its next start. Once the result is
+// taken, which counts it in the quests, only its window is left to show.
+constexpr char kUnreadResultSetting[] = "unread_result";
+constexpr char kUnreadBattleSetting[] = "unread_result_battle";
+constexpr char kUnreadTakenSetting[] = "unread_result_taken";
+// The PvP battles that the player had played before it, which the start's load does not tell apart
+// from those that the server has paid.
+constexpr char kUnreadPlayedSetting[] = "unread_result_played";
+
+void NoteUnreadResult(const String& battleId, int battle, int played) {
+  Settings& settings = Service<Settings>();
+  settings.DeleteKey(kUnreadTakenSetting);
+  settings.SetString(kUnreadResultSetting, std::string(battleId));
+  settings.SetInt(kUnreadBattleSetting, battle);
+  settings.SetInt(kUnreadPlayedSetting, played);
+  settings.Save();
+}
+
+void NoteResultTaken() {
+  Settings& settings = Service<Settings>();
+  if (settings.HasKey(kUnreadResultSetting)) {
+    settings.SetInt(kUnreadTakenSetting, 1);
+    settings.Save();
+  }
+}
 
 template <class Record>
 Record Decode(std::span<const std::uint8_t> data) {
@@ -220,35 +257,145 @@ void NetworkController::OnBattleStart(const String& opponentId) {
 
 void NetworkController::EndBattle(const String& battleId) {
   RestoreClear();
+  // The lesson's battle, left before its result, is begun anew instead.
+  if (!TutorialSystem::IsTutorial()) {
+    NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum);
+  }
   for (const auto& monster : _contexts->game.GetGroup(GameMatcher::Monster).GetEntities()) {
     monster->ReplaceMoveTrigger(false, 0);
   }
   _contexts->global.ReplaceGameState(GameState::RESULT);
+  AskResult(battleId, _lbattle, ResultAsk::AFTER_BATTLE);
+}
 
+bool NetworkController::HasUnreadResult() {
+  return Service<Settings>().HasKey(kUnreadResultSetting);
+}
+
+void NetworkController::ForgetUnreadResult() {
+  Settings& settings = Service<Settings>();
+  if (settings.HasKey(kUnreadResultSetting)) {
+    for (const char* key :
+         {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting, kUnreadPlayedSetting}) {
+      settings.DeleteKey(key);
+    }
+    settings.Save();
+  }
+}
+
+void NetworkController::AskUnreadResult() {
+  const Settings& settings = Service<Settings>();
+  const std::string battleId = settings.GetString(kUnreadResultSetting);
+  const Ref<LibBattle> battle =
+      LibraryOf(*_contexts).GetBattle(settings.GetInt(kUnreadBattleSetting));
+  if (battleId.empty() || !battle) {
+    ForgetUnreadResult();
+    return;
+  }
+  AnalyticsManager::LogEvent("Battle result unread");
+  AskResult(String(battleId), battle,
+            settings.GetInt(kUnreadTakenSetting) == 1 ? ResultAsk::UNTOLD : ResultAsk::UNREAD);
+}
+
+void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& battle,
+                                  ResultAsk ask) {
   using namespace ProfileBattleExtension;
-  const auto to = [contexts = _contexts](auto handler) {
-    return [contexts, handler](const auto& result) {
+  Contexts* const contexts = _contexts;
+  // The result is noted taken as it is taken: a game left after that counts the battle in its
+  // quests no more. One taken at a start is taken as the battle's end would take it, with the
+  // battle's own figures gone; one read at a start is shown in the menu.
+  const auto to = [contexts, battle, ask](auto handler, auto show) {
+    return [=](const auto& result) {
+      // A start may ask more than once; the first answer reads it.
+      if (ask != ResultAsk::AFTER_BATTLE && !HasUnreadResult()) {
+        return;
+      }
+      if (ask == ResultAsk::UNTOLD) {
+        ForgetUnreadResult();
+        if (BattleEndUI* window = SharedUI().battleEnd.get()) {
+          show(*contexts, *window, result, RestOf(*contexts).UserId);
+        }
+        return;
+      }
+      const int played = Service<Settings>().GetInt(kUnreadPlayedSetting);
+      NoteResultTaken();
+      if (ask == ResultAsk::UNREAD) {
+        // The battle counts once among those played, whether the server's count has it or not.
+        ProfileContext& profile = contexts->profile;
+        profile.tutorial().pvpBattleNum = std::min(profile.tutorial().pvpBattleNum, played);
+        const Ref<PlayerInfo> player = ProfileExtension::GetPlayerInfo(*contexts, battle->type);
+        ProgressExtension::ClearProgress(*contexts);
+        ProgressExtension::InitPlayer(*contexts, player);
+        ProgressExtension::InitProgress(*contexts, *battle);
+      }
       // A lost connection may have taken the player out of the battle before the answer came. The
-      // result counts all the same, but it shows no window there.
+      // result counts all the same, but it shows no window there, and the next start shows it.
       const GameState state = contexts->global.gameState().value;
       handler(*contexts, result);
       if (state != GameState::RESULT) {
         contexts->global.ReplaceGameState(state);
       }
+      if (ask == ResultAsk::UNREAD) {
+        ProfileContext& profile = contexts->profile;
+        profile.tutorial().pvpBattleNum = std::max(
+            profile.tutorial().pvpBattleNum, profile.pvpWins().value + profile.pvpDefeats().value);
+        ProgressExtension::ClearProgress(*contexts);
+        ForgetUnreadResult();
+        if (BattleEndUI* window = SharedUI().battleEnd.get()) {
+          show(*contexts, *window, result, RestOf(*contexts).UserId);
+        }
+      }
     };
   };
+  const auto won = [](const auto& result, const String& own) {
+    return result->winner && result->winner->userId == own;
+  };
+  // A result that the server no longer has was shown when it was played. After the battle, a
+  // refusal is the player's to hear of.
+  RestController::Refusal refused;
+  if (ask != ResultAsk::AFTER_BATTLE) {
+    refused = [](bool) { ForgetUnreadResult(); };
+  }
   RestController& rest = RestOf(*_contexts);
-  switch (_lbattle->type) {
+  switch (battle->type) {
     case BattleType::PVP:
-      return rest.PvpBattleResult(battleId, to(OnPvpBattleResult));
+      return rest.PvpBattleResult(
+          battleId,
+          to(OnPvpBattleResult,
+             [won](Contexts& all, BattleEndUI& window, const auto& result, const String& own) {
+               window.InitPvp(all, result, won(result, own));
+             }),
+          refused);
     case BattleType::COOP:
-      return rest.CoopBattleResult(battleId, to(OnCoopBattleResult));
+      return rest.CoopBattleResult(
+          battleId,
+          to(OnCoopBattleResult, [](Contexts& all, BattleEndUI& window, const auto& result,
+                                    const String& own) { window.InitCoop(all, result, own); }),
+          refused);
     case BattleType::CLAN_WAR_SIEGE:
-      return rest.ClanWarSiegeBattleResult(battleId, to(OnClanWarSiegeBattleResult));
+      return rest.ClanWarSiegeBattleResult(
+          battleId,
+          to(OnClanWarSiegeBattleResult,
+             [](Contexts& all, BattleEndUI& window, const auto& result, const String&) {
+               window.InitClanWarSiege(all, result);
+             }),
+          refused);
     case BattleType::CLAN_WAR_DUEL:
-      return rest.ClanWarDuelBattleResult(battleId, to(OnClanWarDuelBattleResult));
+      return rest.ClanWarDuelBattleResult(
+          battleId,
+          to(OnClanWarDuelBattleResult,
+             [won](Contexts& all, BattleEndUI& window, const auto& result, const String& own) {
+               window.InitClanWarDuel(all, result, won(result, own));
+             }),
+          refused);
     case BattleType::LEAGUES:
-      return rest.LeaguesBattleResult(battleId, to(OnLeaguesBattleResult));
+      return rest.LeaguesBattleResult(
+          battleId,
+          to(OnLeaguesBattleResult,
+             [won](Contexts& all, BattleEndUI& window, const auto& result, const String& own) {
+               window.InitLeagues(all, result, won(result, own));
+             }),
+          refused);
   }
 }
 

@@ -69,6 +69,9 @@ class NetworkController : public Behaviour, private RoomsListener {
   // What the server list calls the region, for the player; empty for a code that it lacks.
   std::string RegionCodeToName(std::string_view code) const;
 
+  // The result of the battle that ended is shown: a start after this has nothing of it to tell.
+  static void ForgetUnreadResult();
+
   // Rooms. With `bot` no player's room is joined.
 
   void StartPvPBattle(Action onFail, bool bot);
@@ -171,6 +174,13 @@ class NetworkController : public Behaviour, private RoomsListener {
   void StartBattle(const BattleStartData& start);
   void OnBattleStart(const String& opponentId);
   void EndBattle(const String& battleId);
+  // Asks for the result of a battle that has ended, and takes it: after the battle, which shows
+  // it in its window, or at a start after a game that was left before the answer came (UNREAD)
+  // or before the window showed it (UNTOLD), which shows it in the menu.
+  enum class ResultAsk { AFTER_BATTLE, UNREAD, UNTOLD };
+  void AskResult(const String& battleId, const Ref<LibBattle>& battle, ResultAsk ask);
+  void AskUnreadResult();
+  static bool HasUnreadResult();
 
   Contexts* _contexts = nullptr;
   RoomsService* _rooms = nullptr;

@@ -338,6 +338,12 @@ Routine NetworkController::TryRestore() {
     co_await Until(
         [this] { return _contexts->global.sceneState().value == SceneState::MAIN_MENU; });
   }
+  // A battle that ended as the game was left counts before anything else, the lesson's place
+  // among the battles played too.
+  if (HasUnreadResult()) {
+    AskUnreadResult();
+    co_await Until([] { return !HasUnreadResult(); });
+  }
   const LibraryData& library = LibraryOf(*_contexts);
   if (isNew()) {
     StartBotBattle(library.globals->firstTutorialBattleId,

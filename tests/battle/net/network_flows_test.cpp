@@ -25,8 +25,10 @@
 #include "engine/net/http_client.h"
 #include "engine/serial/json.h"
 #include "engine/storage/settings.h"
+#include "launch/game.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
+#include "server/faulty_proxy.h"
 #include "server/rest_controller.h"
 #include "ui/menu/tutorial_system.h"
 
@@ -287,6 +289,66 @@ TEST_F(NetworkFlowsTest, ARejoinOfABattleThatIsGoneTellsThePlayerInTheMenu) {
   driver().Until("InfoPopup:Battle*over", Driver::kPatience);
   EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
   EXPECT_EQ(settings.GetString("room"), "");
+}
+
+// A game left as its battle ended, before the answer of its result came: the next start reads the
+// result that the server paid, counts the battle once and shows how it ended in the menu.
+TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
+  FaultyProxy proxy;
+  BeforeStart([&proxy](Game& game) {
+    GameConfig& config = game.app().stage().Get<GameConfig>();
+    const GameConfig server = config;
+    config.SetServerListUrl(proxy.url());
+    proxy.Open(server);
+  });
+  BootPastTheFirstBattle();
+  const auto battles = [] { return contexts().profile.tutorial().pvpBattleNum; };
+  const std::string path(endpoint::PvpBattleResult::kPath);
+  const int defeats = contexts().profile.pvpDefeats().value;
+  proxy.Spoil(path, {.status = Fault::kHangUp});
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  driver().Until("networkError", Driver::kPatience);
+  EXPECT_EQ(battles(), 1);
+  ASSERT_NE(Service<Settings>().GetString("unread_result"), "");
+
+  Boot();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  EXPECT_TRUE(driver().FindAll("InfoPopup:Battle*over").empty());
+  EXPECT_EQ(battles(), 2);
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+  // The lesson's, the one lost and the start's.
+  EXPECT_EQ(proxy.Requests(path).size(), 3);
+  driver().Tap("BattleEndUI/continueButton");
+  driver().Absent("BattleEndUI", Driver::kPatience);
+
+  // Read once, it is not read again.
+  Boot();
+  AwaitMenu();
+  driver().Wait(2);
+  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
+  EXPECT_EQ(battles(), 2);
+  EXPECT_EQ(proxy.Requests(path).size(), 3);
+}
+
+// A result that came once the connection had taken the player out of the battle is shown in the
+// menu, and counted once.
+TEST_F(NetworkFlowsTest, AResultTakenAfterTheConnectionIsLostIsShownInTheMenu) {
+  BootPastTheFirstBattle();
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  AwaitState(GameState::RESULT);
+  global().ReplaceGameState(GameState::DISCONNECT);
+  rooms().Disconnect();
+  Await([] { return contexts().profile.tutorial().pvpBattleNum == 2; });
+  AwaitMenu();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
 }
 
 // A game left while it still looks for an opponent lost nothing: back, it comes to the menu without

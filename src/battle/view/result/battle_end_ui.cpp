@@ -1,5 +1,6 @@
 #include "battle/view/result/battle_end_ui.h"
 
+#include "battle/net/network_controller.h"
 #include "battle/view/result/battle_result_reading.h"
 #include "battle/view/result/battle_result_view_ui.h"
 #include "battle/view/result/battle_rewards_panel.h"
@@ -94,6 +95,7 @@ void BattleEndUI::InitAfterBattle(Contexts& contexts, bool win) {
   InitShareButton(type);
   InitButtons();
   Show();
+  NetworkController::ForgetUnreadResult();
 }
 
 void BattleEndUI::InitPvp(Contexts& contexts, const Ref<PvpBattleResult>& result, bool win) {
