@@ -132,8 +132,11 @@ Game::Game(const GameOptions& options)
   stage.LoadScene(stage.Get<TemplateSource>().Get(kBootScene));
   // A player whose settings were found damaged learns why the language, the sound and the rest are
   // back to their defaults.
-  if (const std::string aside = stage.Get<Settings>().TakeSetAside(); !aside.empty()) {
-    SystemDialog::Open(stage, "LocalSettingsSetAside", aside);
+  Settings& settings = stage.Get<Settings>();
+  if (const std::string aside = settings.TakeSetAside(); !aside.empty()) {
+    SystemDialog::Open(
+        stage, settings.setAsideUnreadable() ? "LocalSettingsUnreadable" : "LocalSettingsSetAside",
+        aside);
   }
 }
 

@@ -16,11 +16,18 @@ constexpr std::string_view kLastLine = "end\n";
 }  // namespace
 
 Settings::Settings(std::string path, DiskRoom* room) : _path(std::move(path)), _room(room) {
-  if (Files::Exists(_path) && !Parse(Files::TryRead(_path).value_or(""))) {
+  if (!Files::Exists(_path)) {
+    _saved = _values;
+    return;
+  }
+  const std::optional<std::string> text = Files::TryRead(_path);
+  if (!text || !Parse(*text)) {
     _values.clear();
+    _setAsideUnreadable = !text;
     Guarded("Settings", [this] {
       _setAside = Files::SetAside(_path);
-      Log::Warning("The settings in {} are damaged and were set aside as {}", _path, _setAside);
+      Log::Warning("The settings in {} are {} and were set aside as {}", _path,
+                   _setAsideUnreadable ? "unreadable" : "damaged", _setAside);
     });
   }
   _saved = _values;

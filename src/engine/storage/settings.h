@@ -35,8 +35,9 @@ class Settings {
   void DeleteKey(const std::string& key) { _values.erase(key); }
 
   // Where the damaged file that this load found was set aside, once, so that the player is told;
-  // empty when it found none.
+  // empty when it found none. One that could not be read at all is told as such.
   std::string TakeSetAside() { return std::exchange(_setAside, {}); }
+  bool setAsideUnreadable() const { return _setAsideUnreadable; }
 
   // Writes the file when anything has changed. A failure is logged, and the next call tries again,
   // as does `room` while its disk is full.
@@ -54,6 +55,7 @@ class Settings {
   Values _values;
   Values _saved;
   std::string _setAside;
+  bool _setAsideUnreadable = false;
 };
 
 }  // namespace qx

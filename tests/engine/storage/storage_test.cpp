@@ -86,6 +86,18 @@ TEST_F(Storage, DamagedSettingsAreSetAside) {
   EXPECT_EQ(Settings(path).TakeSetAside(), "");
 }
 
+TEST_F(Storage, SettingsThatCannotBeReadAreToldApartFromDamagedOnes) {
+  Files::Write(path, "int lang 10\n");
+  EXPECT_FALSE(Settings(path).setAsideUnreadable());
+  EXPECT_TRUE(Files::Exists(path + ".damaged"));
+  // A folder in the file's place cannot be read as one.
+  Files::CreateFolder(path);
+  Settings settings(path);
+  EXPECT_TRUE(settings.setAsideUnreadable());
+  EXPECT_NE(settings.TakeSetAside(), "");
+  EXPECT_FALSE(Files::Exists(path));
+}
+
 TEST_F(Storage, AFailedSaveIsLoggedAndTriedAgain) {
   Settings settings(path);
   settings.SetInt("first", 1);
