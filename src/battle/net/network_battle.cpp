@@ -347,8 +347,11 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
       }
     };
   };
-  const auto won = [](const auto& result, const String& own) {
-    return result->winner && result->winner->userId == own;
+  // The window of a result that has a winner, shown from the player's side.
+  const auto withWinner = [](auto init) {
+    return [init](Contexts& all, BattleEndUI& window, const auto& result, const String& own) {
+      (window.*init)(all, result, result->winner && result->winner->userId == own);
+    };
   };
   // A result that the server no longer has was shown when it was played. After the battle, a
   // refusal is the player's to hear of.
@@ -360,12 +363,7 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
   switch (battle->type) {
     case BattleType::PVP:
       return rest.PvpBattleResult(
-          battleId,
-          to(OnPvpBattleResult,
-             [won](Contexts& all, BattleEndUI& window, const auto& result, const String& own) {
-               window.InitPvp(all, result, won(result, own));
-             }),
-          refused);
+          battleId, to(OnPvpBattleResult, withWinner(&BattleEndUI::InitPvp)), refused);
     case BattleType::COOP:
       return rest.CoopBattleResult(
           battleId,
@@ -382,20 +380,11 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
           refused);
     case BattleType::CLAN_WAR_DUEL:
       return rest.ClanWarDuelBattleResult(
-          battleId,
-          to(OnClanWarDuelBattleResult,
-             [won](Contexts& all, BattleEndUI& window, const auto& result, const String& own) {
-               window.InitClanWarDuel(all, result, won(result, own));
-             }),
+          battleId, to(OnClanWarDuelBattleResult, withWinner(&BattleEndUI::InitClanWarDuel)),
           refused);
     case BattleType::LEAGUES:
       return rest.LeaguesBattleResult(
-          battleId,
-          to(OnLeaguesBattleResult,
-             [won](Contexts& all, BattleEndUI& window, const auto& result, const String& own) {
-               window.InitLeagues(all, result, won(result, own));
-             }),
-          refused);
+          battleId, to(OnLeaguesBattleResult, withWinner(&BattleEndUI::InitLeagues)), refused);
   }
 }
 
