@@ -6,16 +6,24 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include "engine/base/log.h"
 #include "engine/storage/disk_room.h"
 #include "engine/storage/path_error.h"
 #include "engine/text/text.h"
 
 namespace qx {
 
+// A link in the file's place is not followed: the file is begun afresh at each start, which would
+// empty whatever the link leads to, or make a file wherever it points.
 Journal::Journal(const std::string& dataDir, DiskRoom* room)
     : _path(dataDir + "/" + kFileName),
-      _file(open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644)),
-      _room(room) {}
+      _file(open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+                 0644)),
+      _room(room) {
+  if (!_file && errno == ELOOP) {
+    Log::Warning("{} is a link, which is left as it is; this run's lines are not written", _path);
+  }
+}
 
 Journal::~Journal() {
   if (_room) {

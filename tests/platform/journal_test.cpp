@@ -1,0 +1,42 @@
+#include "platform/local/journal.h"
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "engine/storage/files.h"
+
+namespace qx {
+namespace {
+
+// The journal is begun afresh at each start, in its own file only: a link in its place, to a file
+// of the player's or to nothing, is left as it is and leads nowhere.
+TEST(JournalTest, BeginsItsOwnFileAfreshAndNeverWritesThroughALinkInItsPlace) {
+  TemporaryFolder folder;
+  const std::string path = folder.path() + "/" + Journal::kFileName;
+  Files::Write(path, "a line of the last run\n");
+  {
+    Journal journal(folder.path());
+    journal.Write("statistics event", "Ad end", "Skipped=False");
+  }
+  EXPECT_EQ(Files::Read(path), "statistics event: Ad end | Skipped=False\n");
+
+  const std::string kept = folder.path() + "/kept.txt";
+  const std::string missing = folder.path() + "/missing.txt";
+  Files::Write(kept, "the player's own words\n");
+  for (const std::string& target : {kept, missing}) {
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(target, path);
+    {
+      Journal journal(folder.path());
+      journal.Write("statistics event", "Ad end");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path)) << target;
+    EXPECT_EQ(std::filesystem::read_symlink(path), target);
+  }
+  EXPECT_EQ(Files::Read(kept), "the player's own words\n");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+}  // namespace
+}  // namespace qx
