@@ -167,6 +167,9 @@ FolderLock::FolderLock(const std::string& folder) {
       unusable(error.what());
     }
   }
+  if (std::error_code error; !fs::is_directory(folder, error)) {
+    unusable(fmt::format("{} is not a folder", folder));
+  }
   if (access(folder.c_str(), W_OK) != 0) {
     unusable(fmt::format("Cannot write to {}: {}", folder, LastSystemError()));
   }

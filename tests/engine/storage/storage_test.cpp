@@ -51,6 +51,21 @@ TEST_F(Storage, ALockThatCannotBeOpenedIsTheLockFilesProblem) {
   EXPECT_TRUE(std::filesystem::is_directory(lock));
 }
 
+// A file in the folder's place is the folder's problem, and is left as it is.
+TEST_F(Storage, AFileInThePlaceOfTheFolderIsNamedAsTheFolder) {
+  const std::string folder = path + "/server";
+  Files::Write(folder, "kept");
+  try {
+    FolderLock{folder};
+    ADD_FAILURE() << "a file in the place of the folder was taken for one";
+  } catch (const PathError& error) {
+    EXPECT_EQ(error.kind, PathError::Kind::Folder);
+    EXPECT_EQ(error.path, folder);
+    EXPECT_EQ(std::string(error.what()), folder + " is not a folder");
+  }
+  EXPECT_EQ(Files::Read(folder), "kept");
+}
+
 TEST_F(Storage, SettingsSurviveARestart) {
   {
     Settings settings(path);
