@@ -39,6 +39,18 @@ class Texts {
   Json::Value _document;
 };
 
+std::string_view AdviceKey(PathError::Kind kind) {
+  switch (kind) {
+    case PathError::Kind::Folder:
+      return "str_start_problem_folder";
+    case PathError::Kind::File:
+      return "str_start_problem_file";
+    case PathError::Kind::InUse:
+      return "str_start_problem_in_use";
+  }
+  return "str_start_problem_file";
+}
+
 }  // namespace
 
 Problem Describe(const PathError& error, const std::string& contentFolder) {
@@ -46,8 +58,7 @@ Problem Describe(const PathError& error, const std::string& contentFolder) {
   return {.title = texts("str_start_problem_header"),
           .line = error.what(),
           .path = error.path,
-          .advice = texts(error.kind == PathError::Kind::Folder ? "str_start_problem_folder"
-                                                                : "str_start_problem_file"),
+          .advice = texts(AdviceKey(error.kind)),
           .closeLabel = texts("str_quit")};
 }
 

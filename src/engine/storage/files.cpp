@@ -181,7 +181,10 @@ FolderLock::FolderLock(const std::string& folder) {
     throw PathError(PathError::Kind::File, lock,
                     fmt::format("Cannot open {}: {}", lock, LastSystemError()));
   }
-  Check(flock(_file.get(), LOCK_EX | LOCK_NB) == 0, "{} is in use by another process", folder);
+  if (flock(_file.get(), LOCK_EX | LOCK_NB) != 0) {
+    throw PathError(PathError::Kind::InUse, folder,
+                    fmt::format("{} is in use by another process", folder));
+  }
 }
 
 TemporaryFolder::TemporaryFolder() : _path(fs::temp_directory_path() / "qx-XXXXXX") {

@@ -10,7 +10,8 @@ namespace qx {
 
 class PathError : public Error {
  public:
-  enum class Kind { Folder, File };
+  // A folder that another of the programs holds is `InUse`.
+  enum class Kind { Folder, File, InUse };
 
   PathError(Kind kind, std::string path, const std::string& message)
       : Error(message), kind(kind), path(std::move(path)) {}
