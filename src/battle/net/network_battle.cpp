@@ -304,13 +304,25 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
   // The result is noted taken as it is taken: a game left after that counts the battle in its
   // quests no more. One taken at a start is taken as the battle's end would take it, with the
   // battle's own figures gone; one read at a start is shown in the menu.
-  const auto to = [contexts, battle, ask](auto handler, auto show) {
+  const Handle<NetworkController> self(this);
+  const auto to = [contexts, battle, ask, self, battleId](auto handler, auto show) {
     return [=](const auto& result) {
-      // A start may ask more than once; the first answer reads it.
-      if (ask != ResultAsk::AFTER_BATTLE && !HasUnreadResult()) {
+      // A start may ask more than once, and the battle's own ask may still be retried after the
+      // menu's went out: the first answer reads it, and the others find it counted.
+      const Settings& settings = Service<Settings>();
+      const bool noted = settings.GetString(kUnreadResultSetting) == std::string_view(battleId);
+      if (ask != ResultAsk::AFTER_BATTLE && !noted) {
         return;
       }
-      if (ask == ResultAsk::UNTOLD) {
+      const bool taken = (self && self->_takenResult == battleId) ||
+                         (noted && settings.GetInt(kUnreadTakenSetting) == 1);
+      if (taken && ask == ResultAsk::AFTER_BATTLE) {
+        return;
+      }
+      if (self) {
+        self->_takenResult = battleId;
+      }
+      if (ask == ResultAsk::UNTOLD || taken) {
         ForgetUnreadResult();
         if (BattleEndUI* window = SharedUI().battleEnd.get()) {
           show(*contexts, *window, result, RestOf(*contexts).UserId);

@@ -204,6 +204,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   bool _roomCreate = false;
   int _renames = 0;                 // of the room being created, whose name was taken
   std::int64_t _lastRoomStamp = 0;  // the clock's ticks in the newest name made here
+  // The battle whose result this run has taken: an answer to another ask of it counts it no more.
+  String _takenResult;
   bool _leaving = false;            // from leaving a room until the master server is reached
 
   RoutineHandle _leaguesRoutine;

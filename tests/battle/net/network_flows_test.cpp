@@ -334,6 +334,53 @@ TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
   EXPECT_EQ(proxy.Requests(path).size(), 3);
 }
 
+// The connection drops as the battle ends, so that the result's request fails and the game goes
+// back to the menu, where the start's ask for the unread result goes out too. Whichever answer
+// comes first counts the battle; the other only finds it counted.
+class AResultAskedTwice : public NetworkFlowsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(AResultAskedTwice, CountsOnce) {
+  // Whether the menu's ask meets the same trouble, so that one retry sends both.
+  const bool bothFail = GetParam();
+  FaultyProxy proxy;
+  BeforeStart([&proxy](Game& game) {
+    GameConfig& config = game.app().stage().Get<GameConfig>();
+    const GameConfig server = config;
+    config.SetServerListUrl(proxy.url());
+    proxy.Open(server);
+  });
+  BootPastTheFirstBattle();
+  const auto battles = [] { return contexts().profile.tutorial().pvpBattleNum; };
+  const std::string path(endpoint::PvpBattleResult::kPath);
+  const int chests = contexts().profile.pvpSupportChest().value;
+  proxy.Spoil(path, {.status = Fault::kHangUp}, bothFail ? 2 : 1);
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  driver().Until("networkError", Driver::kPatience);
+  global().ReplaceGameState(GameState::DISCONNECT);
+  rooms().Disconnect();
+  if (bothFail) {
+    Await([&] { return proxy.Requests(path).size() == 3; });
+    driver().Wait(1);
+    EXPECT_EQ(battles(), 1);
+  } else {
+    driver().Until("BattleEndUI", Driver::kPatience);
+    EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+    EXPECT_EQ(battles(), 2);
+  }
+  driver().Tap("networkError/actionButton");
+  Await([&] { return proxy.Requests(path).size() == 4 + bothFail; });
+  driver().Until("BattleEndUI", Driver::kPatience);
+  driver().Wait(1);
+  EXPECT_EQ(battles(), 2);
+  EXPECT_EQ(contexts().profile.pvpSupportChest().value, chests + 1);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkFlows, AResultAskedTwice, testing::Bool(),
+                         [](const auto& info) { return info.param ? "BothFail" : "MenuAnswers"; });
+
 // A result that came once the connection had taken the player out of the battle is shown in the
 // menu, and counted once.
 TEST_F(NetworkFlowsTest, AResultTakenAfterTheConnectionIsLostIsShownInTheMenu) {
