@@ -47,11 +47,14 @@ constexpr char kUnreadTakenSetting[] = "unread_result_taken";
 // The PvP battles that the player had played before it, which the start's load does not tell apart
 // from those that the server has paid.
 constexpr char kUnreadPlayedSetting[] = "unread_result_played";
+// Whose battle it was: another account signed in on the same data folder leaves it alone.
+constexpr char kUnreadUserSetting[] = "unread_result_user";
 
-void NoteUnreadResult(const String& battleId, int battle, int played) {
+void NoteUnreadResult(const String& battleId, int battle, int played, const String& userId) {
   Settings& settings = Service<Settings>();
   settings.DeleteKey(kUnreadTakenSetting);
   settings.SetString(kUnreadResultSetting, std::string(battleId));
+  settings.SetString(kUnreadUserSetting, std::string(userId));
   settings.SetInt(kUnreadBattleSetting, battle);
   settings.SetInt(kUnreadPlayedSetting, played);
   settings.Save();
@@ -259,7 +262,8 @@ void NetworkController::EndBattle(const String& battleId) {
   RestoreClear();
   // The lesson's battle, left before its result, is begun anew instead.
   if (!TutorialSystem::IsTutorial()) {
-    NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum);
+    NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
+                     RestOf(*_contexts).UserId);
   }
   for (const auto& monster : _contexts->game.GetGroup(GameMatcher::Monster).GetEntities()) {
     monster->ReplaceMoveTrigger(false, 0);
@@ -272,11 +276,20 @@ bool NetworkController::HasUnreadResult() {
   return Service<Settings>().HasKey(kUnreadResultSetting);
 }
 
+bool NetworkController::HasOwnUnreadResult() const {
+  const Settings& settings = Service<Settings>();
+  // A note that names nobody was made before notes named their player.
+  const std::string userId = settings.GetString(kUnreadUserSetting);
+  return HasUnreadResult() &&
+         (userId.empty() || userId == std::string_view(RestOf(*_contexts).UserId));
+}
+
 void NetworkController::ForgetUnreadResult() {
   Settings& settings = Service<Settings>();
   if (settings.HasKey(kUnreadResultSetting)) {
     for (const char* key :
-         {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting, kUnreadPlayedSetting}) {
+         {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting, kUnreadPlayedSetting,
+          kUnreadUserSetting}) {
       settings.DeleteKey(key);
     }
     settings.Save();

@@ -181,6 +181,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   void AskResult(const String& battleId, const Ref<LibBattle>& battle, ResultAsk ask);
   void AskUnreadResult();
   static bool HasUnreadResult();
+  // Whether the battle noted was the signed-in account's own.
+  bool HasOwnUnreadResult() const;
 
   Contexts* _contexts = nullptr;
   RoomsService* _rooms = nullptr;

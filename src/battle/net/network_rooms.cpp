@@ -340,7 +340,7 @@ Routine NetworkController::TryRestore() {
   }
   // A battle that ended as the game was left counts before anything else, the lesson's place
   // among the battles played too.
-  if (HasUnreadResult()) {
+  if (HasOwnUnreadResult()) {
     AskUnreadResult();
     co_await Until([] { return !HasUnreadResult(); });
   }

@@ -1,5 +1,7 @@
 // The network controller of the real client against the local server, over real sockets: the ways
 // into a battle, out of it, and back after a loss.
+#include <filesystem>
+
 #include "battle/core/side.h"
 #include "battle/net/network_controller.h"
 #include "battle/net/tcp_rooms_client.h"
@@ -380,6 +382,45 @@ TEST_P(AResultAskedTwice, CountsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(NetworkFlows, AResultAskedTwice, testing::Bool(),
                          [](const auto& info) { return info.param ? "BothFail" : "MenuAnswers"; });
+
+// The note of a battle left as it ended is its player's: a start that signs in another account on
+// the same data folder neither counts it nor shows it.
+TEST_F(NetworkFlowsTest, AnUnreadResultIsNotReadByAnotherAccount) {
+  FaultyProxy proxy;
+  BeforeStart([&proxy](Game& game) {
+    GameConfig& config = game.app().stage().Get<GameConfig>();
+    const GameConfig server = config;
+    config.SetServerListUrl(proxy.url());
+    proxy.Open(server);
+  });
+  BootPastTheFirstBattle();
+  const std::string path(endpoint::PvpBattleResult::kPath);
+  proxy.Spoil(path, {.status = Fault::kHangUp});
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  driver().Until("networkError", Driver::kPatience);
+  ASSERT_NE(Service<Settings>().GetString("unread_result"), "");
+  const std::string token = dataFolder.path() + "/account.token";
+  const std::string kept = dataFolder.path() + "/first.token";
+  std::filesystem::rename(token, kept);
+
+  const std::string first(RestOf(contexts()).UserId);
+  Boot();
+  EXPECT_NE(std::string(RestOf(contexts()).UserId), first);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  AwaitState(GameState::LOOSE);
+  const int chests = contexts().profile.pvpSupportChest().value;
+  const int gold = contexts().profile.gold().value;
+  LeaveResult();
+  driver().Wait(3);
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
+  EXPECT_EQ(contexts().profile.pvpSupportChest().value, chests);
+  EXPECT_EQ(contexts().profile.gold().value, gold);
+  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
+  EXPECT_EQ(proxy.Requests(path).size(), 3);
+}
 
 // A result that came once the connection had taken the player out of the battle is shown in the
 // menu, and counted once.
