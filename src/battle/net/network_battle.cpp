@@ -318,8 +318,14 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
   // quests no more. One taken at a start is taken as the battle's end would take it, with the
   // battle's own figures gone; one read at a start is shown in the menu.
   const Handle<NetworkController> self(this);
+  if (ask != ResultAsk::AFTER_BATTLE) {
+    _readingUnread = true;
+  }
   const auto to = [contexts, battle, ask, self, battleId](auto handler, auto show) {
     return [=](const auto& result) {
+      if (self && ask != ResultAsk::AFTER_BATTLE) {
+        self->_readingUnread = false;
+      }
       // A start may ask more than once, and the battle's own ask may still be retried after the
       // menu's went out: the first answer reads it, and the others find it counted.
       const Settings& settings = Service<Settings>();
@@ -378,11 +384,19 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
       (window.*init)(all, result, result->winner && result->winner->userId == own);
     };
   };
-  // A result that the server no longer has was shown when it was played. After the battle, a
+  // A result that the server no longer has was shown when it was played. One that waits there for
+  // room on the disk, of which the player has heard, is read at a later start. After the battle, a
   // refusal is the player's to hear of.
   RestController::Refusal refused;
   if (ask != ResultAsk::AFTER_BATTLE) {
-    refused = [](bool) { ForgetUnreadResult(); };
+    refused = [self](bool told) {
+      if (self) {
+        self->_readingUnread = false;
+      }
+      if (!told) {
+        ForgetUnreadResult();
+      }
+    };
   }
   RestController& rest = RestOf(*_contexts);
   switch (battle->type) {

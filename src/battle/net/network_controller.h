@@ -208,6 +208,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   std::int64_t _lastRoomStamp = 0;  // the clock's ticks in the newest name made here
   // The battle whose result this run has taken: an answer to another ask of it counts it no more.
   String _takenResult;
+  bool _readingUnread = false;  // a start's ask for the unread result is not answered yet
   bool _leaving = false;            // from leaving a room until the master server is reached
 
   RoutineHandle _leaguesRoutine;

@@ -342,7 +342,7 @@ Routine NetworkController::TryRestore() {
   // among the battles played too.
   if (HasOwnUnreadResult()) {
     AskUnreadResult();
-    co_await Until([] { return !HasUnreadResult(); });
+    co_await Until([this] { return !_readingUnread || !HasUnreadResult(); });
   }
   const LibraryData& library = LibraryOf(*_contexts);
   if (isNew()) {

@@ -422,6 +422,41 @@ TEST_F(NetworkFlowsTest, AnUnreadResultIsNotReadByAnotherAccount) {
   EXPECT_EQ(proxy.Requests(path).size(), 3);
 }
 
+// The server keeps a result that found its disk full until there is room, and pays it then: a start
+// whose ask meets the full disk tells the player, keeps the note and reads it at a later start.
+TEST_F(NetworkFlowsTest, AnUnreadResultThatWaitsForRoomIsReadAtALaterStart) {
+  FaultyProxy proxy;
+  BeforeStart([&proxy](Game& game) {
+    GameConfig& config = game.app().stage().Get<GameConfig>();
+    const GameConfig server = config;
+    config.SetServerListUrl(proxy.url());
+    proxy.Open(server);
+  });
+  BootPastTheFirstBattle();
+  const std::string path(endpoint::PvpBattleResult::kPath);
+  proxy.Spoil(path, {.status = Fault::kHangUp});
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  driver().Until("networkError", Driver::kPatience);
+
+  proxy.Spoil(path, {.status = 507, .json = R"({"status":1,"folder":"/games/quorvex/server"})"});
+  Boot();
+  driver().Until("networkError", Driver::kPatience);
+  driver().Expect("networkError/headerText", "The disk is full");
+  EXPECT_TRUE(Service<Settings>().HasKey("unread_result"));
+  driver().Tap("networkError/actionButton");
+  driver().Wait(1);
+  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
+  EXPECT_EQ(proxy.Requests(path).size(), 3);
+
+  Boot();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  EXPECT_EQ(proxy.Requests(path).size(), 4);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+}
+
 // A result that came once the connection had taken the player out of the battle is shown in the
 // menu, and counted once.
 TEST_F(NetworkFlowsTest, AResultTakenAfterTheConnectionIsLostIsShownInTheMenu) {
