@@ -287,9 +287,8 @@ bool NetworkController::HasOwnUnreadResult() const {
 void NetworkController::ForgetUnreadResult() {
   Settings& settings = Service<Settings>();
   if (settings.HasKey(kUnreadResultSetting)) {
-    for (const char* key :
-         {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting, kUnreadPlayedSetting,
-          kUnreadUserSetting}) {
+    for (const char* key : {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting,
+                            kUnreadPlayedSetting, kUnreadUserSetting}) {
       settings.DeleteKey(key);
     }
     settings.Save();

@@ -209,7 +209,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   // The battle whose result this run has taken: an answer to another ask of it counts it no more.
   String _takenResult;
   bool _readingUnread = false;  // a start's ask for the unread result is not answered yet
-  bool _leaving = false;            // from leaving a room until the master server is reached
+  bool _leaving = false;        // from leaving a room until the master server is reached
 
   RoutineHandle _leaguesRoutine;
   RoutineHandle _restoreRoutine;

@@ -457,6 +457,68 @@ TEST_F(NetworkFlowsTest, AnUnreadResultThatWaitsForRoomIsReadAtALaterStart) {
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
 }
 
+// Every kind of battle left as it ended shows its result in the menu at the next start.
+TEST_F(NetworkFlowsTest, EveryKindOfBattleLeftAsItEndedShowsItsResultAtTheNextStart) {
+  FaultyProxy proxy;
+  BeforeStart([&proxy](Game& game) {
+    GameConfig& config = game.app().stage().Get<GameConfig>();
+    const GameConfig server = config;
+    config.SetServerListUrl(proxy.url());
+    proxy.Open(server);
+  });
+  BootPastTheFirstBattle();
+  // Each start has a library of its own.
+  const auto library = []() -> const LibraryData& { return LibraryOf(contexts()); };
+  const auto idOf = [&](BattleType type) {
+    return library().battles.Find([&](const auto& battle) { return battle->type == type; })->id;
+  };
+  struct Kind {
+    const char* name;
+    std::string_view path;
+    std::function<void()> start;
+  };
+  const Kind kinds[] = {
+      {"co-op", endpoint::CoopBattleResult::kPath,
+       [] { network().StartCoopBattle({}, /*bot=*/false); }},
+      {"leagues", endpoint::LeaguesBattleResult::kPath,
+       [] { network().StartLeaguesBattle({}, {}); }},
+      {"duel", endpoint::ClanWarDuelBattleResult::kPath,
+       [&] { network().StartDuelBattle(idOf(BattleType::CLAN_WAR_DUEL)); }},
+      {"siege", endpoint::ClanWarSiegeBattleResult::kPath,
+       [&] {
+         network().StartSiegeBattle(idOf(BattleType::CLAN_WAR_SIEGE), "", "",
+                                    {MakeRef<DefenderProfile>(library().defenders[0])}, false);
+       }},
+      {"training", endpoint::PvpBattleResult::kPath,
+       [&] {
+         network().StartTrainingFight(library().pvp->battleId,
+                                      ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP),
+                                      true);
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string path(kind.path);
+    const std::size_t asked = proxy.Requests(path).size();
+    proxy.Spoil(path, {.status = Fault::kHangUp});
+    kind.start();
+    AwaitState(GameState::BATTLE);
+    Surrender();
+    AwaitState(GameState::RESULT);
+    driver().Until("networkError", Driver::kPatience);
+    ASSERT_NE(Service<Settings>().GetString("unread_result"), "");
+
+    Boot();
+    driver().Until("BattleEndUI", Driver::kPatience);
+    EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+    EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+    EXPECT_EQ(proxy.Requests(path).size(), asked + 2);
+    driver().Tap("BattleEndUI/continueButton");
+    driver().Absent("BattleEndUI", Driver::kPatience);
+  }
+  EXPECT_EQ(contexts().profile.tutorial().coopBattleNum, 1);
+}
+
 // A result that came once the connection had taken the player out of the battle is shown in the
 // menu, and counted once.
 TEST_F(NetworkFlowsTest, AResultTakenAfterTheConnectionIsLostIsShownInTheMenu) {
