@@ -115,7 +115,7 @@ void ChatServer::Serve(Peer& peer) {
       }
     }
   } catch (const std::exception& error) {
-    Log::Warning("The chat service drops a connection: {}", error.what());
+    _drops.Drop(_clock.UtcNow(), error.what());
     peer.link.Close();
   }
   if (peer.userId.isNull()) {
@@ -126,7 +126,7 @@ void ChatServer::Serve(Peer& peer) {
   }
   peer.midFrame.Poll(!peer.link.isMidFrame());
   if (peer.midFrame.length() >= kFrameWait) {
-    Log::Warning("The chat service drops a connection whose frame does not come whole");
+    _drops.Drop(_clock.UtcNow(), "its frame does not come whole");
     peer.link.Close();
   }
 }

@@ -11,6 +11,7 @@
 #include "data/wire/chat_protocol.h"
 #include "engine/net/tcp.h"
 #include "local_server/chat/chat_notice.h"
+#include "local_server/drop_log.h"
 #include "local_server/peer_limits.h"
 #include "local_server/rate_bound.h"
 #include "local_server/rooms/rooms_server.h"
@@ -97,6 +98,7 @@ class ChatServer {
   void StoreNews();
 
   const Clock& _clock;
+  DropLog _drops{"The chat service"};
   Database& _database;
   std::string _appId;
   std::string _envName;

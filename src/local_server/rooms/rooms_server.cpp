@@ -110,7 +110,7 @@ void RoomsServer::Serve(Peer& peer) {
       }
     }
   } catch (const std::exception& error) {
-    Log::Warning("The rooms service drops a connection: {}", error.what());
+    _drops.Drop(_clock.UtcNow(), error.what());
     peer.link.Close();
   }
   if (!peer.user) {
@@ -121,7 +121,7 @@ void RoomsServer::Serve(Peer& peer) {
   }
   peer.midFrame.Poll(!peer.link.isMidFrame());
   if (peer.midFrame.length() >= kFrameWait) {
-    Log::Warning("The rooms service drops a connection whose frame does not come whole");
+    _drops.Drop(_clock.UtcNow(), "its frame does not come whole");
     peer.link.Close();
   }
   if (peer.link.isClosed()) {

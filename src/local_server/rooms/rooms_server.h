@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/net/tcp.h"
+#include "local_server/drop_log.h"
 #include "local_server/peer_limits.h"
 #include "local_server/rate_bound.h"
 #include "local_server/rooms/room.h"
@@ -106,6 +107,7 @@ class RoomsServer {
   Room* FindRoom(const Peer& peer, const std::string& name);
 
   const Clock& _clock;
+  DropLog _drops{"The rooms service"};
   SessionCheck _sessionCheck;
   JoinCheck _mayJoin;
   SharedMisses _sharedMisses;

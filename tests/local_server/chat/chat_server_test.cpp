@@ -3,6 +3,7 @@
 #include <set>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "data/chat/chat_message.h"
@@ -377,6 +378,28 @@ TEST_F(ChatServerTest, IgnoredTextsAreLoggedOnceForEachConnection) {
     Poll(ann);
   }
   EXPECT_EQ(warnings, 2u);
+}
+
+// A program that is hung up on and connects again at once is dropped many times a second: the log
+// hears of it once a second, with the count of those left unsaid.
+TEST_F(ChatServerTest, DroppedConnectionsAreLoggedAtMostOnceASecond) {
+  std::vector<std::string> warnings;
+  const LogSink sink([&](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Warning) {
+      warnings.emplace_back(message);
+    }
+  });
+  for (int second = 0; second < 2; ++second) {
+    for (int i = 0; i < 5; ++i) {
+      Client stranger = Connect("eve", "not a session");
+      EXPECT_TRUE(Exchange(stranger).empty());
+    }
+    clock.Advance(TimeSpan::FromSeconds(1));
+  }
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_THAT(warnings[0], testing::StartsWith("The chat service drops a connection: "));
+  EXPECT_THAT(warnings[0], testing::Not(testing::HasSubstr("more dropped")));
+  EXPECT_THAT(warnings[1], testing::HasSubstr("(4 more dropped since the last word)"));
 }
 
 // After its hello a client's frame holds at most the longest text and what goes around it, and
