@@ -226,7 +226,19 @@ void ChatServer::SendSince(Peer& peer, const std::string& channel, std::int32_t 
 }
 
 void ChatServer::Ignore(Peer& peer, std::string_view what) {
-  if (!std::exchange(peer.warned, true)) {
+  if (std::exchange(peer.warned, true)) {
+    return;
+  }
+  if (!_ignoresLogged.TryCount({}, _clock.UtcNow())) {
+    ++_ignoresUnsaid;
+    return;
+  }
+  if (const std::size_t unsaid = std::exchange(_ignoresUnsaid, 0)) {
+    Log::Warning(
+        "The chat service ignores {} (and says no more of this connection's, nor of {} "
+        "more connections' since the last word)",
+        what, unsaid);
+  } else {
     Log::Warning("The chat service ignores {} (and says no more of this connection's)", what);
   }
 }

@@ -60,6 +60,9 @@ class ChatServer {
   static constexpr std::size_t kFramesPerSecond = 32;
   // News that finds the disk full is tried again this much later.
   static constexpr TimeSpan kNewsRetryWait{kTicksPerSecond};
+  // The connections whose ignored texts the log hears of in any second: a program that connects
+  // anew for each ignored text is told of no more, with the count of those left unsaid.
+  static constexpr std::size_t kIgnoresLoggedPerSecond = 16;
 
   // Channels are "clan_" + clan id + "_" + `envName`. Port 0 takes any free one.
   ChatServer(const Clock& clock, Database& database, std::string appId, std::string envName,
@@ -85,7 +88,7 @@ class ChatServer {
   void Receive(Peer& peer, const ChatWireMessage& message);
   void Greet(Peer& peer, const ChatProtocol::Hello& hello);
   void Subscribe(Peer& peer, const ChatProtocol::Subscribe& request);
-  static void Ignore(Peer& peer, std::string_view what);
+  void Ignore(Peer& peer, std::string_view what);
   void Publish(Peer& peer, const ChatProtocol::Publish& request);
   void Deliver(const std::string& channel, const std::string& sender, const std::string& text,
                std::int32_t id);
@@ -108,6 +111,9 @@ class ChatServer {
   std::vector<std::unique_ptr<Peer>> _peers;
   // Each member's latest texts.
   RateBound _published{ChatProtocol::kServiceTextsInWindow, ChatProtocol::kTextWindow};
+  // When the log last heard of ignored texts, and of how many connections since it did not.
+  RateBound _ignoresLogged{kIgnoresLoggedPerSecond, TimeSpan(kTicksPerSecond)};
+  std::size_t _ignoresUnsaid = 0;
   std::deque<ChatNotice> _news;
   // When the news last found the disk full.
   std::optional<DateTime> _newsFoundNoRoom;

@@ -402,6 +402,27 @@ TEST_F(ChatServerTest, DroppedConnectionsAreLoggedAtMostOnceASecond) {
   EXPECT_THAT(warnings[1], testing::HasSubstr("(4 more dropped since the last word)"));
 }
 
+// A program that connects anew for each ignored text is told of only so many connections a second.
+TEST_F(ChatServerTest, IgnoredTextsOfManyConnectionsAreLoggedAtAPace) {
+  std::vector<std::string> warnings;
+  const LogSink sink([&](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Warning) {
+      warnings.emplace_back(message);
+    }
+  });
+  const std::size_t connections = ChatServer::kIgnoresLoggedPerSecond + 4;
+  for (int second = 0; second < 2; ++second) {
+    for (std::size_t i = 0; i < (second == 0 ? connections : 1); ++i) {
+      Client member = Connect(fmt::format("m{}", i));
+      member.link->Send(ChatProtocol::Publish{.channel = "clan_9_dev", .text = "x"});
+      Poll(member);
+    }
+    clock.Advance(TimeSpan::FromSeconds(1));
+  }
+  ASSERT_EQ(warnings.size(), ChatServer::kIgnoresLoggedPerSecond + 1);
+  EXPECT_THAT(warnings.back(), testing::HasSubstr("nor of 4 more connections'"));
+}
+
 // After its hello a client's frame holds at most the longest text and what goes around it, and
 // must come whole within its time; the longest text itself goes through.
 TEST_F(ChatServerTest, AFrameIsBoundByTheLongestTextAndItsTime) {
