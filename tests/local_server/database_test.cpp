@@ -360,6 +360,8 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
     const char* refused = nullptr;
     const char* folderFor = nullptr;
     const char* linkFor = nullptr;
+    // The link points to a file that is there, which must not be written.
+    bool linkToAFile = false;
   } cases[] = {
       {"several commits", commits, [](std::string&) {}, 5},
       {"a last frame cut short", commits,
@@ -405,7 +407,12 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
       {"a link to nothing for the journal", commits, [](std::string&) {}, 0, "-wal", nullptr,
        "-wal"},
       {"a link to nothing for its index", commits, [](std::string&) {}, 0, "-shm", nullptr, "-shm"},
+      {"a link to another file for the journal", commits, [](std::string&) {}, 0, "-wal", nullptr,
+       "-wal", true},
+      {"a link to another file for its index", commits, [](std::string&) {}, 0, "-shm", nullptr,
+       "-shm", true},
   };
+  const std::string elsewhere = folder.path() + "/notes.txt";
   for (const auto& test : cases) {
     std::filesystem::remove_all(folder.path() + "/copy");
     std::filesystem::create_directory(folder.path() + "/copy");
@@ -417,7 +424,9 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
       if (test.folderFor && suffix == test.folderFor) {
         std::filesystem::create_directory(copied + suffix);
       } else if (test.linkFor && suffix == test.linkFor) {
-        std::filesystem::create_symlink(folder.path() + "/nowhere/journal", copied + suffix);
+        Files::Write(elsewhere, "the player's own notes\n");
+        std::filesystem::create_symlink(
+            test.linkToAFile ? elsewhere : folder.path() + "/nowhere/journal", copied + suffix);
       } else {
         Files::Write(copied + suffix, content);
       }
@@ -432,6 +441,9 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
       EXPECT_EQ(error.path, copied + (test.refused ? test.refused : "")) << test.name;
       EXPECT_EQ(error.kind, PathError::Kind::File) << test.name;
       EXPECT_EQ(Found(), before) << test.name;
+    }
+    if (test.linkToAFile) {
+      EXPECT_EQ(Files::TryRead(elsewhere), "the player's own notes\n") << test.name;
     }
   }
 

@@ -147,9 +147,10 @@ std::string FolderOf(const std::string& path) {
 // The journal files that SQLite keeps beside a database in WAL mode.
 constexpr std::array kJournalSuffixes{"-wal", "-shm"};
 
-// Each journal file is a file: a folder in its place, or a link to nothing, would have SQLite fail
+// Each journal file is a file of its own: a folder in its place, or a link, would have SQLite fail
 // to open the database, or fail at its first write, with the database's name, and the player would
-// be told to move the database that is whole.
+// be told to move the database that is whole. A link to a file that is there is refused too: the
+// journal's index would be written over whatever file it points to.
 void CheckJournalFiles(const std::string& path) {
   for (const char* suffix : kJournalSuffixes) {
     const std::string journal = path + suffix;
@@ -160,12 +161,13 @@ void CheckJournalFiles(const std::string& path) {
     }
     std::error_code broken;
     const auto status = std::filesystem::status(journal, broken);
-    if (!broken && std::filesystem::is_regular_file(status)) {
+    if (!broken && std::filesystem::is_regular_file(entry)) {
       continue;
     }
     const char* reason = std::filesystem::is_directory(status) ? std::strerror(EISDIR)
-                         : std::filesystem::exists(status)     ? "not a regular file"
-                                                               : "a link to a file that is missing";
+                         : !std::filesystem::exists(status)    ? "a link to a file that is missing"
+                         : std::filesystem::is_symlink(entry)  ? "a link, not a file of its own"
+                                                               : "not a regular file";
     throw PathError(PathError::Kind::File, journal, fmt::format("{}: {}", journal, reason));
   }
 }
