@@ -36,6 +36,17 @@ TEST(JournalTest, BeginsItsOwnFileAfreshAndNeverWritesThroughALinkInItsPlace) {
   }
   EXPECT_EQ(Files::Read(kept), "the player's own words\n");
   EXPECT_FALSE(std::filesystem::exists(missing));
+
+  // A hard link in its place is a file of the player's too: the journal begins a file of its own.
+  std::filesystem::remove(path);
+  std::filesystem::create_hard_link(kept, path);
+  {
+    Journal journal(folder.path());
+    journal.Write("statistics event", "Ad end");
+  }
+  EXPECT_EQ(Files::Read(kept), "the player's own words\n");
+  EXPECT_EQ(Files::Read(path), "statistics event: Ad end\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(path), 1U);
 }
 
 }  // namespace

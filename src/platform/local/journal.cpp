@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/log.h"
@@ -13,13 +14,33 @@
 
 namespace qx {
 
-// A link in the file's place is not followed: the file is begun afresh at each start, which would
-// empty whatever the link leads to, or make a file wherever it points.
+namespace {
+
+constexpr int kWriting = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
+
+// The file begun afresh. A link in its place is not followed, which would empty whatever the link
+// leads to, or make a file wherever it points. A file with other names too (a hard link) is a file
+// of the player's elsewhere as well: only this name is taken away, for a new file of its own.
+Descriptor Begun(const std::string& path) {
+  Descriptor file(open(path.c_str(), kWriting | O_CREAT, 0644));
+  struct stat found{};
+  if (file && fstat(file.get(), &found) == 0 && found.st_nlink > 1) {
+    file = Descriptor();
+    if (unlink(path.c_str()) != 0) {
+      return file;
+    }
+    return Descriptor(open(path.c_str(), kWriting | O_CREAT | O_EXCL, 0644));
+  }
+  if (file && ftruncate(file.get(), 0) != 0) {
+    return Descriptor();
+  }
+  return file;
+}
+
+}  // namespace
+
 Journal::Journal(const std::string& dataDir, DiskRoom* room)
-    : _path(dataDir + "/" + kFileName),
-      _file(open(_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
-                 0644)),
-      _room(room) {
+    : _path(dataDir + "/" + kFileName), _file(Begun(_path)), _room(room) {
   if (!_file && errno == ELOOP) {
     Log::Warning("{} is a link, which is left as it is; this run's lines are not written", _path);
   }
