@@ -181,7 +181,11 @@ FolderLock::FolderLock(const std::string& folder) {
     throw PathError(PathError::Kind::File, lock,
                     fmt::format("Cannot open {}: {}", lock, LastSystemError()));
   }
-  if (flock(_file.get(), LOCK_EX | LOCK_NB) != 0) {
+  // The folder is held as well, so that a lock file taken away while a process holds it lets no
+  // second one in through a new file of the same name.
+  _folder = Descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (flock(_file.get(), LOCK_EX | LOCK_NB) != 0 ||
+      (_folder && flock(_folder.get(), LOCK_EX | LOCK_NB) != 0)) {
     throw PathError(PathError::Kind::InUse, folder,
                     fmt::format("{} is in use by another process", folder));
   }

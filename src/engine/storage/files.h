@@ -56,6 +56,7 @@ class FolderLock {
 
  private:
   Descriptor _file;
+  Descriptor _folder;
 };
 
 // A new empty folder that is removed with all that is in it.

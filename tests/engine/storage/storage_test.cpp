@@ -35,6 +35,20 @@ TEST_F(Storage, AFolderHasOneLockAtATime) {
   EXPECT_NO_THROW(FolderLock{path});
 }
 
+// The lock file taken away while the folder is held, by a cleaner of empty files say, lets no
+// second process in: the folder itself is held too.
+TEST_F(Storage, AFolderStaysLockedWhenItsLockFileIsTakenAway) {
+  const FolderLock first(path);
+  std::filesystem::remove(path + "/lock");
+  try {
+    FolderLock{path};
+    ADD_FAILURE() << "a second lock was taken";
+  } catch (const PathError& error) {
+    EXPECT_EQ(error.kind, PathError::Kind::InUse);
+    EXPECT_EQ(error.path, path);
+  }
+}
+
 // A lock that cannot be opened names the lock file, not the folder, which is a folder and may be
 // written to; the lock is left as it is.
 TEST_F(Storage, ALockThatCannotBeOpenedIsTheLockFilesProblem) {
