@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/storage/files.h"
 #include "engine/storage/path_error.h"
@@ -521,6 +522,34 @@ TEST(DatabaseLinkTest, ALinkToNothingInTheFilesPlaceIsRefusedAndNothingIsMade) {
     for (const char* suffix : {"-wal", "-shm"}) {
       EXPECT_FALSE(Files::Exists(path + suffix)) << target << suffix;
     }
+  }
+}
+
+// A file that may be read but not written names itself, as the start would fail at the first write
+// with SQLite's words, and nothing is made beside it. Owners who are root may write anything.
+TEST(DatabaseLinkTest, AFileThatCannotBeWrittenIsRefusedAndNothingIsMade) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write to any file";
+  }
+  TemporaryFolder folder;
+  const std::string path = folder.path() + "/server.sqlite";
+  {
+    Database database(path);
+    database.Run("CREATE TABLE kept (value TEXT)");
+  }
+  const std::string before = *Files::TryRead(path);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  try {
+    Database database(path);
+    ADD_FAILURE() << "a file that cannot be written opened";
+  } catch (const PathError& error) {
+    EXPECT_EQ(error.path, path);
+    EXPECT_EQ(error.kind, PathError::Kind::File);
+    EXPECT_EQ(std::string(error.what()), "Cannot write to " + path + ": Permission denied");
+  }
+  EXPECT_EQ(Files::TryRead(path), before);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    EXPECT_FALSE(Files::Exists(path + suffix)) << suffix;
   }
 }
 

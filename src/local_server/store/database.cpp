@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/base/error.h"
 #include "engine/storage/path_error.h"
@@ -324,6 +325,13 @@ void CheckWhole(const std::string& path) {
       !std::filesystem::exists(std::filesystem::status(path, missing))) {
     throw PathError(PathError::Kind::File, path,
                     fmt::format("{}: a link to a file that is missing", path));
+  }
+  missing.clear();
+  // A file that this user may read but not write would be opened for reading alone, and would fail
+  // at its first write with SQLite's words, after its journal's files were made beside it.
+  if (std::filesystem::exists(path, missing) && access(path.c_str(), W_OK) != 0) {
+    throw PathError(PathError::Kind::File, path,
+                    fmt::format("Cannot write to {}: {}", path, std::strerror(errno)));
   }
   missing.clear();
   // Beside no database, SQLite starts an empty one and removes the journal: a journal that holds a
