@@ -31,6 +31,16 @@ int ProgressAfter(int progress, const QuestValueComponent& event) {
   }
 }
 
+// A battle counts in the quests once its result is taken, and is saved while its window is up: a
+// game left there keeps what it counted.
+bool Fighting(const GlobalContext& global) {
+  if (global.sceneState().value != SceneState::BATTLE) {
+    return false;
+  }
+  const GameState state = global.hasGameState() ? global.gameState().value : GameState::NONE;
+  return state != GameState::WIN && state != GameState::LOOSE;
+}
+
 }  // namespace
 
 QuestsSystem::QuestsSystem(Contexts& contexts)
@@ -39,8 +49,7 @@ QuestsSystem::QuestsSystem(Contexts& contexts)
 
 void QuestsSystem::Execute() {
   ProfileContext& profile = _contexts.profile;
-  if (!profile.hasQuests() || !profile.hasQuestsLib() ||
-      _contexts.global.sceneState().value == SceneState::BATTLE) {
+  if (!profile.hasQuests() || !profile.hasQuestsLib() || Fighting(_contexts.global)) {
     return;
   }
   // New seasonal quests and a new ads chest count from the next frame on.

@@ -13,8 +13,10 @@
 #include "data/battle/lib_modes.h"
 #include "data/battle/library_data.h"
 #include "data/config/game_config.h"
+#include "data/meta/lib_quest.h"
 #include "data/meta/lib_servers.h"
 #include "data/player/player_info.h"
+#include "data/player/reward_profiles.h"
 #include "data/player/tower_profile.h"
 #include "data/rest/account.h"
 #include "data/rest/endpoints.h"
@@ -219,6 +221,30 @@ TEST_F(NetworkFlowsTest, AResultThatComesInTheMiddleOfTheLessonIsSavedAtOnce) {
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
   EXPECT_TRUE(TutorialSystem::IsTutorialCompleted(contexts()));
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+}
+
+// A battle's quests count while its result's window is up, and their save goes out there: a game
+// left before the menu keeps them.
+TEST_F(NetworkFlowsTest, AGameLeftOnTheResultWindowKeepsTheBattlesQuests) {
+  BootPastTheFirstBattle();
+  const auto pvpBattles = [] {
+    int counted = 0;
+    for (const auto& quest : contexts().profile.quests().dailyQuests) {
+      if (quest && quest->lib && quest->lib->valueType == QuestValueType::PVP_BATTLE) {
+        counted += quest->value;
+      }
+    }
+    return counted;
+  };
+  const int before = pvpBattles();
+  ASSERT_GT(before, 0);
+  LoseAgainstTheBot([] { network().StartPvPBattle({}, /*bot=*/false); }, GameState::LOOSE);
+  driver().Wait(1);
+  EXPECT_EQ(global().sceneState().value, SceneState::BATTLE);
+
+  Boot();
+  AwaitMenu();
+  EXPECT_EQ(pvpBattles(), before + 1);
 }
 
 // The first battle is against the bot already. Each of the others finds nobody, and the server
