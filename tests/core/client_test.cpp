@@ -1,7 +1,10 @@
 #include "core/client_test.h"
 
+#include "data/config/game_config.h"
 #include "engine/text/text.h"
+#include "launch/game.h"
 #include "platform/local/journal.h"
+#include "server/faulty_proxy.h"
 
 namespace qx {
 namespace {
@@ -24,6 +27,15 @@ void ClientTest::Start() {
     }
   };
   _driver = std::make_unique<Driver>(options);
+}
+
+void ClientTest::ThroughProxy(FaultyProxy& proxy) {
+  BeforeStart([&proxy](Game& game) {
+    GameConfig& config = game.app().stage().Get<GameConfig>();
+    const GameConfig server = config;
+    config.SetServerListUrl(proxy.url());
+    proxy.Open(server);
+  });
 }
 
 void ClientTest::Boot() {

@@ -15,6 +15,8 @@
 
 namespace qx {
 
+class FaultyProxy;
+
 class ClientTest : public testing::Test, public Tracked {
  protected:
   // Runs the first frame. A second call quits and starts again on the same data folder.
@@ -44,6 +46,8 @@ class ClientTest : public testing::Test, public Tracked {
     return *fake;
   }
   void BeforeStart(std::function<void(Game&)> step) { _preparations.push_back(std::move(step)); }
+  // From the next start on, `proxy` stands between the client and its local server.
+  void ThroughProxy(FaultyProxy& proxy);
 
   void TearDown() override { _driver.reset(); }
 

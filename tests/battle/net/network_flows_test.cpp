@@ -172,6 +172,15 @@ class NetworkFlowsTest : public ClientTest {
     AwaitState(GameState::LOOSE);
     LeaveResult();
   }
+  // A PvP battle given up whose result's answer `proxy` loses, as it is lost to a game left before
+  // it came.
+  void LoseTheAnswerOfAPvpResult(FaultyProxy& proxy, int times = 1) {
+    proxy.Spoil(std::string(endpoint::PvpBattleResult::kPath), {.status = Fault::kHangUp}, times);
+    network().StartPvPBattle({}, /*bot=*/false);
+    AwaitState(GameState::BATTLE);
+    Surrender();
+    driver().Until("networkError", Driver::kPatience);
+  }
   // Fights the battle that `start` asks for against the bot that the server calls in, and gives up.
   void LoseAgainstTheBot(const std::function<void()>& start, GameState result) {
     start();
@@ -323,21 +332,12 @@ TEST_F(NetworkFlowsTest, ARejoinOfABattleThatIsGoneTellsThePlayerInTheMenu) {
 // result that the server paid, counts the battle once and shows how it ended in the menu.
 TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
   FaultyProxy proxy;
-  BeforeStart([&proxy](Game& game) {
-    GameConfig& config = game.app().stage().Get<GameConfig>();
-    const GameConfig server = config;
-    config.SetServerListUrl(proxy.url());
-    proxy.Open(server);
-  });
+  ThroughProxy(proxy);
   BootPastTheFirstBattle();
   const auto battles = [] { return contexts().profile.tutorial().pvpBattleNum; };
   const std::string path(endpoint::PvpBattleResult::kPath);
   const int defeats = contexts().profile.pvpDefeats().value;
-  proxy.Spoil(path, {.status = Fault::kHangUp});
-  network().StartPvPBattle({}, /*bot=*/false);
-  AwaitState(GameState::BATTLE);
-  Surrender();
-  driver().Until("networkError", Driver::kPatience);
+  LoseTheAnswerOfAPvpResult(proxy);
   EXPECT_EQ(battles(), 1);
   ASSERT_NE(Service<Settings>().GetString("unread_result"), "");
 
@@ -371,21 +371,12 @@ TEST_P(AResultAskedTwice, CountsOnce) {
   // Whether the menu's ask meets the same trouble, so that one retry sends both.
   const bool bothFail = GetParam();
   FaultyProxy proxy;
-  BeforeStart([&proxy](Game& game) {
-    GameConfig& config = game.app().stage().Get<GameConfig>();
-    const GameConfig server = config;
-    config.SetServerListUrl(proxy.url());
-    proxy.Open(server);
-  });
+  ThroughProxy(proxy);
   BootPastTheFirstBattle();
   const auto battles = [] { return contexts().profile.tutorial().pvpBattleNum; };
   const std::string path(endpoint::PvpBattleResult::kPath);
   const int chests = contexts().profile.pvpSupportChest().value;
-  proxy.Spoil(path, {.status = Fault::kHangUp}, bothFail ? 2 : 1);
-  network().StartPvPBattle({}, /*bot=*/false);
-  AwaitState(GameState::BATTLE);
-  Surrender();
-  driver().Until("networkError", Driver::kPatience);
+  LoseTheAnswerOfAPvpResult(proxy, bothFail ? 2 : 1);
   global().ReplaceGameState(GameState::DISCONNECT);
   rooms().Disconnect();
   if (bothFail) {
@@ -413,19 +404,10 @@ INSTANTIATE_TEST_SUITE_P(NetworkFlows, AResultAskedTwice, testing::Bool(),
 // the same data folder neither counts it nor shows it.
 TEST_F(NetworkFlowsTest, AnUnreadResultIsNotReadByAnotherAccount) {
   FaultyProxy proxy;
-  BeforeStart([&proxy](Game& game) {
-    GameConfig& config = game.app().stage().Get<GameConfig>();
-    const GameConfig server = config;
-    config.SetServerListUrl(proxy.url());
-    proxy.Open(server);
-  });
+  ThroughProxy(proxy);
   BootPastTheFirstBattle();
   const std::string path(endpoint::PvpBattleResult::kPath);
-  proxy.Spoil(path, {.status = Fault::kHangUp});
-  network().StartPvPBattle({}, /*bot=*/false);
-  AwaitState(GameState::BATTLE);
-  Surrender();
-  driver().Until("networkError", Driver::kPatience);
+  LoseTheAnswerOfAPvpResult(proxy);
   ASSERT_NE(Service<Settings>().GetString("unread_result"), "");
   const std::string token = dataFolder.path() + "/account.token";
   const std::string kept = dataFolder.path() + "/first.token";
@@ -452,19 +434,10 @@ TEST_F(NetworkFlowsTest, AnUnreadResultIsNotReadByAnotherAccount) {
 // whose ask meets the full disk tells the player, keeps the note and reads it at a later start.
 TEST_F(NetworkFlowsTest, AnUnreadResultThatWaitsForRoomIsReadAtALaterStart) {
   FaultyProxy proxy;
-  BeforeStart([&proxy](Game& game) {
-    GameConfig& config = game.app().stage().Get<GameConfig>();
-    const GameConfig server = config;
-    config.SetServerListUrl(proxy.url());
-    proxy.Open(server);
-  });
+  ThroughProxy(proxy);
   BootPastTheFirstBattle();
   const std::string path(endpoint::PvpBattleResult::kPath);
-  proxy.Spoil(path, {.status = Fault::kHangUp});
-  network().StartPvPBattle({}, /*bot=*/false);
-  AwaitState(GameState::BATTLE);
-  Surrender();
-  driver().Until("networkError", Driver::kPatience);
+  LoseTheAnswerOfAPvpResult(proxy);
 
   proxy.Spoil(path, {.status = 507, .json = R"({"status":1,"folder":"/games/quorvex/server"})"});
   Boot();
@@ -486,12 +459,7 @@ TEST_F(NetworkFlowsTest, AnUnreadResultThatWaitsForRoomIsReadAtALaterStart) {
 // Every kind of battle left as it ended shows its result in the menu at the next start.
 TEST_F(NetworkFlowsTest, EveryKindOfBattleLeftAsItEndedShowsItsResultAtTheNextStart) {
   FaultyProxy proxy;
-  BeforeStart([&proxy](Game& game) {
-    GameConfig& config = game.app().stage().Get<GameConfig>();
-    const GameConfig server = config;
-    config.SetServerListUrl(proxy.url());
-    proxy.Open(server);
-  });
+  ThroughProxy(proxy);
   BootPastTheFirstBattle();
   // Each start has a library of its own.
   const auto library = []() -> const LibraryData& { return LibraryOf(contexts()); };

@@ -41,16 +41,6 @@ class MenuTest : public ClientTest {
     driver().Absent("LoadingUI", 30);
   }
 
-  // From the next start on, `proxy` stands between the client and its local server.
-  void ThroughProxy(FaultyProxy& proxy) {
-    BeforeStart([&proxy](Game& game) {
-      GameConfig& config = game.app().stage().Get<GameConfig>();
-      const GameConfig server = config;
-      config.SetServerListUrl(proxy.url());
-      proxy.Open(server);
-    });
-  }
-
   // As a reward would come: through the server, and applied to the profile.
   void Grant(CurrencyType type, int value, int id = 0) {
     bool granted = false;
