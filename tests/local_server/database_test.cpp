@@ -242,6 +242,37 @@ TEST_F(DatabaseTest, AKeptRoomThatIsNoLongerBase64IsADamagedFile) {
   }
 }
 
+// A sign-in finds its account through its login: a login whose key no longer names an account, as
+// one byte changed in place leaves it, is a damaged file, not a sign-in that fails for ever.
+TEST_F(DatabaseTest, ALoginThatNamesNoAccountIsADamagedFile) {
+  const std::string path = folder.path() + "/logins.sqlite";
+  {
+    Database database(path);
+    database.Run("CREATE TABLE accounts (user_id TEXT PRIMARY KEY, state TEXT NOT NULL)");
+    database.Run("CREATE TABLE logins (token_digest TEXT PRIMARY KEY, user_id TEXT NOT NULL)");
+    database.Run("INSERT INTO accounts VALUES ('975835de1c97', '{}')");
+    database.Run("INSERT INTO logins VALUES ('d1e5', '975835de1c97')");
+  }
+  {
+    Database whole(path);
+  }
+  std::string damaged = *Files::TryRead(path);
+  const std::size_t at = damaged.find("d1e5975835de1c97");
+  ASSERT_NE(at, std::string::npos);
+  damaged[at + 4 + 6] = 'e';
+  Files::Write(path, damaged);
+  try {
+    Database database(path);
+    ADD_FAILURE() << "a login astray opened";
+  } catch (const PathError& error) {
+    EXPECT_EQ(error.path, path);
+    EXPECT_EQ(error.kind, PathError::Kind::File);
+    EXPECT_EQ(std::string(error.what()),
+              path + ": a login names an account that the file does not hold");
+  }
+  EXPECT_EQ(Files::TryRead(path), damaged);
+}
+
 class DatabaseJournalTest : public testing::Test {
  protected:
   // The contents of the file and its journal files, by suffix, or none where there is none.
@@ -461,6 +492,57 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
   }
 }
 
+// A file of the database's with other names too (hard links) is a file elsewhere as well: the
+// database opens with all that it holds, and writes go to a file of its own, never to the others.
+TEST_F(DatabaseJournalTest, AFileWithOtherNamesGetsOneOfItsOwnAndTheOthersAreLeftAsTheyWere) {
+  for (const char* linked : {"", "-wal", "-shm"}) {
+    std::filesystem::remove_all(folder.path() + "/copy");
+    std::filesystem::create_directory(folder.path() + "/copy");
+    const std::string elsewhere = folder.path() + "/kept" + linked;
+    std::filesystem::remove(elsewhere);
+    for (const auto& [suffix, bytes] : commits) {
+      Files::Write(suffix == linked ? elsewhere : copied + suffix, *bytes);
+    }
+    std::filesystem::create_hard_link(elsewhere, copied + linked);
+    {
+      Database database(copied);
+      EXPECT_EQ(Accounts(database), "5") << linked;
+      database.Run("INSERT INTO accounts (user_id, state) VALUES ('u9', '{}')");
+    }
+    EXPECT_EQ(Files::TryRead(elsewhere), commits.at(linked)) << linked;
+    EXPECT_EQ(std::filesystem::hard_link_count(elsewhere), 1U) << linked;
+    Database reopened(copied);
+    EXPECT_EQ(Accounts(reopened), "6") << linked;
+  }
+}
+
+// A file or journal file that may be read but not written names itself, as the start would fail
+// at the first write with SQLite's words and the database's name. Root may write anything.
+TEST_F(DatabaseJournalTest, AFileThatCannotBeWrittenIsNamedAndLeftAsItIs) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write to any file";
+  }
+  for (const char* locked : {"", "-wal", "-shm"}) {
+    std::filesystem::remove_all(folder.path() + "/copy");
+    std::filesystem::create_directory(folder.path() + "/copy");
+    for (const auto& [suffix, bytes] : commits) {
+      Files::Write(copied + suffix, *bytes);
+    }
+    std::filesystem::permissions(copied + locked, std::filesystem::perms::owner_read);
+    const auto before = Found();
+    try {
+      Database database(copied);
+      ADD_FAILURE() << locked << " opened";
+    } catch (const PathError& error) {
+      EXPECT_EQ(error.path, copied + locked);
+      EXPECT_EQ(error.kind, PathError::Kind::ReadOnly);
+      EXPECT_EQ(std::string(error.what()),
+                "Cannot write to " + copied + locked + ": Permission denied");
+    }
+    EXPECT_EQ(Found(), before) << locked;
+  }
+}
+
 // Beside no database SQLite would start an empty one and remove the journal with what it holds: a
 // journal that holds a commit, or that may hold one past its damage, is refused and left as it is;
 // one that holds none starts afresh.
@@ -544,7 +626,7 @@ TEST(DatabaseLinkTest, AFileThatCannotBeWrittenIsRefusedAndNothingIsMade) {
     ADD_FAILURE() << "a file that cannot be written opened";
   } catch (const PathError& error) {
     EXPECT_EQ(error.path, path);
-    EXPECT_EQ(error.kind, PathError::Kind::File);
+    EXPECT_EQ(error.kind, PathError::Kind::ReadOnly);
     EXPECT_EQ(std::string(error.what()), "Cannot write to " + path + ": Permission denied");
   }
   EXPECT_EQ(Files::TryRead(path), before);

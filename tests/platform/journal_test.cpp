@@ -49,5 +49,21 @@ TEST(JournalTest, BeginsItsOwnFileAfreshAndNeverWritesThroughALinkInItsPlace) {
   EXPECT_EQ(std::filesystem::hard_link_count(path), 1U);
 }
 
+// A log that cannot be begun, with a folder in its place, is told on the terminal, and the game
+// goes on without it.
+TEST(JournalTest, ALogThatCannotBeBegunIsToldOnTheTerminal) {
+  TemporaryFolder folder;
+  const std::string path = folder.path() + "/" + Journal::kFileName;
+  std::filesystem::create_directory(path);
+  testing::internal::CaptureStderr();
+  {
+    Journal journal(folder.path());
+    journal.Write("statistics event", "Ad end");
+  }
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::HasSubstr(path + " cannot be written (Is a directory)"));
+  EXPECT_TRUE(std::filesystem::is_empty(path));
+}
+
 }  // namespace
 }  // namespace qx

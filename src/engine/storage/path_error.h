@@ -10,8 +10,9 @@ namespace qx {
 
 class PathError : public Error {
  public:
-  // A folder that another of the programs holds is `InUse`.
-  enum class Kind { Folder, File, InUse };
+  // A folder that another of the programs holds is `InUse`; a file that this user may read but not
+  // write is `ReadOnly`.
+  enum class Kind { Folder, File, InUse, ReadOnly };
 
   PathError(Kind kind, std::string path, const std::string& message)
       : Error(message), kind(kind), path(std::move(path)) {}

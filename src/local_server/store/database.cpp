@@ -8,9 +8,12 @@
 #include <optional>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/error.h"
+#include "engine/base/log.h"
+#include "engine/storage/files.h"
 #include "engine/storage/path_error.h"
 
 namespace qx::local {
@@ -104,6 +107,31 @@ std::optional<std::vector<std::string>> TextChecks(sqlite3* connection) {
   return checks;
 }
 
+// A sign-in finds its account through its login, which is written in the same step as the
+// account: a login that names no account, as a byte changed in its key leaves it, would fail every
+// sign-in of that player.
+std::optional<std::string> LoginsCheck(sqlite3* connection) {
+  const auto tables = CheckQuery(connection,
+                                 "SELECT 1 FROM sqlite_master WHERE type = 'table'"
+                                 " AND name IN ('logins', 'accounts')");
+  if (!tables) {
+    return sqlite3_errmsg(connection);
+  }
+  if (tables->size() < 2) {
+    return std::nullopt;
+  }
+  const auto astray = CheckQuery(connection,
+                                 "SELECT 1 FROM logins WHERE user_id NOT IN"
+                                 " (SELECT user_id FROM accounts) LIMIT 1");
+  if (!astray) {
+    return sqlite3_errmsg(connection);
+  }
+  if (!astray->empty()) {
+    return "a login names an account that the file does not hold";
+  }
+  return std::nullopt;
+}
+
 // What is wrong with the database, or none. The integrity check reads every page and every
 // record, and compares each index with its table: a damaged key of an index would otherwise lead
 // a sign-in past its account to a new one. A damaged page of an account shows in it or in the
@@ -130,7 +158,7 @@ std::optional<std::string> IntegrityCheck(sqlite3* connection) {
       return sqlite3_errstr(SQLITE_CORRUPT);
     }
   }
-  return std::nullopt;
+  return LoginsCheck(connection);
 }
 
 // Whether the last failure of the connection was for want of room on the disk: a write that found
@@ -170,6 +198,45 @@ void CheckJournalFiles(const std::string& path) {
                          : std::filesystem::is_symlink(entry)  ? "a link, not a file of its own"
                                                                : "not a regular file";
     throw PathError(PathError::Kind::File, journal, fmt::format("{}: {}", journal, reason));
+  }
+}
+
+// Whether the file has other names too (hard links): it is then a file of the player's elsewhere as
+// well, which every write of the server would change.
+bool HasOtherNames(const std::string& path) {
+  struct stat found{};
+  return lstat(path.c_str(), &found) == 0 && S_ISREG(found.st_mode) && found.st_nlink > 1;
+}
+
+// The journal's index holds no data, and SQLite builds it anew from the journal: one with other
+// names is only taken away, before even the check reads the file and writes the index.
+void OwnIndex(const std::string& path) {
+  const std::string index = path + "-shm";
+  if (HasOtherNames(index)) {
+    Files::Remove(index);
+    Log::Warning("{} had other names too; it is made anew, and they are left as they were", index);
+  }
+}
+
+// The file and its journal, found whole, each given a copy of their own where they have other
+// names too; those names keep the file as it was.
+void OwnFiles(const std::string& path) {
+  for (const std::string& file : {path, path + "-wal"}) {
+    if (!HasOtherNames(file)) {
+      continue;
+    }
+    try {
+      Files::Write(file, Files::Read(file));
+    } catch (const DiskFullError& error) {
+      throw PathError(PathError::Kind::Folder, error.folder,
+                      fmt::format("Cannot write to {}: {}", error.folder, std::strerror(ENOSPC)));
+    } catch (const Error& error) {
+      throw PathError(PathError::Kind::File, file, error.what());
+    }
+    Log::Warning(
+        "{} had other names too; it has a file of its own now, and they are left as they "
+        "were",
+        file);
   }
 }
 
@@ -328,12 +395,16 @@ void CheckWhole(const std::string& path) {
   }
   missing.clear();
   // A file that this user may read but not write would be opened for reading alone, and would fail
-  // at its first write with SQLite's words, after its journal's files were made beside it.
-  if (std::filesystem::exists(path, missing) && access(path.c_str(), W_OK) != 0) {
-    throw PathError(PathError::Kind::File, path,
-                    fmt::format("Cannot write to {}: {}", path, std::strerror(errno)));
+  // at its first write with SQLite's words, after its journal's files were made beside it. Either
+  // journal file so would fail with the database's name.
+  for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+    if (std::filesystem::exists(file, missing) && access(file.c_str(), W_OK) != 0) {
+      throw PathError(PathError::Kind::ReadOnly, file,
+                      fmt::format("Cannot write to {}: {}", file, std::strerror(errno)));
+    }
+    missing.clear();
   }
-  missing.clear();
+  OwnIndex(path);
   // Beside no database, SQLite starts an empty one and removes the journal: a journal that holds a
   // commit, or may hold one past its damage, has lost its database, and the commits would go too.
   // A crash never leaves one, for the database's first page is on the disk before its journal is.
@@ -400,6 +471,7 @@ void CheckWhole(const std::string& path) {
 
 Database::Database(const std::string& path) : _path(path), _connection(nullptr, sqlite3_close) {
   CheckWhole(path);
+  OwnFiles(path);
   sqlite3* connection = nullptr;
   const int result = sqlite3_open(path.c_str(), &connection);
   _connection.reset(connection);

@@ -1,6 +1,7 @@
 #include "platform/local/journal.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <fmt/core.h>
@@ -41,8 +42,14 @@ Descriptor Begun(const std::string& path) {
 
 Journal::Journal(const std::string& dataDir, DiskRoom* room)
     : _path(dataDir + "/" + kFileName), _file(Begun(_path)), _room(room) {
-  if (!_file && errno == ELOOP) {
+  if (_file) {
+    return;
+  }
+  if (errno == ELOOP) {
     Log::Warning("{} is a link, which is left as it is; this run's lines are not written", _path);
+  } else {
+    Log::Warning("{} cannot be written ({}); this run's lines are not written", _path,
+                 std::strerror(errno));
   }
 }
 
