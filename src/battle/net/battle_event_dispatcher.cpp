@@ -494,13 +494,19 @@ bool IsAny(const List<Ref<PacketData>>& packets, std::initializer_list<NCommand>
 
 }  // namespace
 
-void BattleEventDispatcher::OnBatch(Payload batch, const CommandHandler& onOther) {
+void BattleEventDispatcher::OnBatch(Payload batch, const CommandHandler& onOther,
+                                    const CommandHandler& onEndHeard) {
   static const std::string kPlace = TypeName(typeid(BattleEventDispatcher));
   List<Ref<PacketData>> packets;
   // A command whose envelope is garbled is left out like one whose record is.
   Guarded(kPlace, [&] {
     packets = MsgPack::Read<PacketsData>(batch, {.skipBadEntriesAs = kPlace})->packets;
   });
+  for (const Ref<PacketData>& packet : packets) {
+    if (onEndHeard && packet && packet->cmd == NCommand::BATTLE_END) {
+      Guarded(kPlace, [&] { onEndHeard(packet->cmd, packet->data.items()); });
+    }
+  }
   if (IsAny(packets, {NCommand::BATTLE_RESTORE, NCommand::BATTLE_START})) {
     Apply(packets, DueOf(packets), onOther);
     return;

@@ -32,8 +32,10 @@ class BattleEventDispatcher {
   // dispatcher's, until the battle reaches that sync, where the master's step that made it began
   // (see `BattleClock`); a batch of several steps is taken as so many batches, one up to each
   // sync. A snapshot or a start never waits, and the battle's end waits as a batch does, so that
-  // the battle plays every step of the master's before it ends.
-  void OnBatch(Payload batch, const CommandHandler& onOther = {});
+  // the battle plays every step of the master's before it ends. `onEndHeard` gets the battle's end
+  // at once, as it comes.
+  void OnBatch(Payload batch, const CommandHandler& onOther = {},
+               const CommandHandler& onEndHeard = {});
 
   // Hands to their `onOther` the commands that waited with batches that the battle has since
   // reached: the battle's end, once the battle has played the master's last step.

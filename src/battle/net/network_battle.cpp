@@ -89,13 +89,33 @@ List<String> WithOpponent(const List<String>& opponents, const String& id) {
 void NetworkController::OnEvent(std::uint8_t code, ByteView payload) {
   if (code == static_cast<std::uint8_t>(NCommand::PACKETS) && !_leaving) {
     // The battle's end may wait for the battle to play the master's last steps.
-    _dispatcher->OnBatch(payload,
-                         [self = Handle<NetworkController>(this)](NCommand cmd, auto data) {
-                           if (self) {
-                             self->OnPacket(cmd, data);
-                           }
-                         });
+    const Handle<NetworkController> self(this);
+    _dispatcher->OnBatch(
+        payload,
+        [self](NCommand cmd, auto data) {
+          if (self) {
+            self->OnPacket(cmd, data);
+          }
+        },
+        [self](NCommand, auto data) {
+          if (self) {
+            self->NoteEndHeard(Decode<BattleEndData>(data).battleId);
+          }
+        });
   }
+}
+
+// The server has paid the battle once its end is heard, while the battle may still be playing the
+// master's last steps before it ends here: a game left in those frames reads the result at its
+// next start, the lesson's too, which is not begun anew then.
+void NetworkController::NoteEndHeard(const String& battleId) {
+  const Settings& settings = Service<Settings>();
+  if (!_lbattle || !_dispatcher->takesBattleEvents() ||
+      settings.GetString(kUnreadResultSetting) == std::string_view(battleId)) {
+    return;
+  }
+  NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
+                   RestOf(*_contexts).UserId);
 }
 
 void NetworkController::OnPacket(NCommand cmd, std::span<const std::uint8_t> data) {
@@ -260,11 +280,9 @@ void NetworkController::OnBattleStart(const String& opponentId) {
 
 void NetworkController::EndBattle(const String& battleId) {
   RestoreClear();
-  // The lesson's battle, left before its result, is begun anew instead.
-  if (!TutorialSystem::IsTutorial()) {
-    NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
-                     RestOf(*_contexts).UserId);
-  }
+  // The lesson's too: once it has ended, the server has paid it, and it is not begun anew.
+  NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
+                   RestOf(*_contexts).UserId);
   for (const auto& monster : _contexts->game.GetGroup(GameMatcher::Monster).GetEntities()) {
     monster->ReplaceMoveTrigger(false, 0);
   }

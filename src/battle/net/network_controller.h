@@ -174,6 +174,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   void StartBattle(const BattleStartData& start);
   void OnBattleStart(const String& opponentId);
   void EndBattle(const String& battleId);
+  // Notes the battle's end as it comes, before the battle has played up to it.
+  void NoteEndHeard(const String& battleId);
   // Asks for the result of a battle that has ended, and takes it: after the battle, which shows
   // it in its window, or at a start after a game that was left before the answer came (UNREAD)
   // or before the window showed it (UNTOLD), which shows it in the menu.

@@ -341,6 +341,8 @@ Routine NetworkController::TryRestore() {
   // A battle that ended as the game was left counts before anything else, the lesson's place
   // among the battles played too.
   if (HasOwnUnreadResult()) {
+    // Its room has nothing left to rejoin.
+    RestoreClear();
     AskUnreadResult();
     co_await Until([this] { return !_readingUnread || !HasUnreadResult(); });
   }

@@ -159,7 +159,9 @@ class NetworkFlowsTest : public ClientTest {
     Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
   }
   // Leaves the battle's end for the menu, as its window would.
+  // As the result's window would, which this game has not.
   void LeaveResult() {
+    NetworkController::ForgetUnreadResult();
     global().ReplaceGameState(GameState::END);
     AwaitMenu();
     Await([] { return global().waiting().value == WaitingSource::NONE; });
@@ -457,6 +459,29 @@ TEST_F(NetworkFlowsTest, AnUnreadResultThatWaitsForRoomIsReadAtALaterStart) {
 }
 
 // Every kind of battle left as it ended shows its result in the menu at the next start.
+// The server has paid the lesson as its end is heard, while the battle here may still be playing
+// its last steps: a game left then shows the lesson's result at the next start, and the lesson is
+// not begun anew.
+TEST_F(NetworkFlowsTest, ALessonLeftAsItsEndIsHeardShowsItsResultAndIsNotBegunAnew) {
+  Boot();
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  Await([] { return Service<Settings>().HasKey("unread_result"); });
+  ASSERT_EQ(contexts().profile.tutorial().pvpBattleNum, 0);
+
+  Boot();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, 1);
+  driver().Tap("BattleEndUI/continueButton");
+  driver().Absent("BattleEndUI", Driver::kPatience);
+  driver().Wait(2);
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  EXPECT_NE(state(), GameState::BATTLE);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+}
+
 TEST_F(NetworkFlowsTest, EveryKindOfBattleLeftAsItEndedShowsItsResultAtTheNextStart) {
   FaultyProxy proxy;
   ThroughProxy(proxy);
