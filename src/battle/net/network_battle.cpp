@@ -224,7 +224,7 @@ void NetworkController::TakeAttackedUser(std::string_view clanId, std::string_vi
 void NetworkController::StartBattle(const BattleStartData& start) {
   _request.failAction = {};
   _request.succesAction = {};
-  NoteBattleBegun();
+  NoteBattleBegun(start.battleId);
   BackController::Instance().WaitingHide();
 
   const String& userId = RestOf(*_contexts).UserId;
@@ -327,8 +327,14 @@ void NetworkController::AskUnreadResult() {
             settings.GetInt(kUnreadTakenSetting) == 1 ? ResultAsk::UNTOLD : ResultAsk::UNREAD);
 }
 
+void NetworkController::ReadResultOfLeftBattle(const String& battleId, int playedBefore,
+                                               Action onGone) {
+  NoteUnreadResult(battleId, _lbattle->id, playedBefore, RestOf(*_contexts).UserId);
+  AskResult(battleId, _lbattle, ResultAsk::UNREAD, std::move(onGone));
+}
+
 void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& battle,
-                                  ResultAsk ask) {
+                                  ResultAsk ask, Action onGone) {
   using namespace ProfileBattleExtension;
   Contexts* const contexts = _contexts;
   // The result is noted taken as it is taken: a game left after that counts the battle in its
@@ -406,12 +412,15 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
   // refusal is the player's to hear of.
   RestController::Refusal refused;
   if (ask != ResultAsk::AFTER_BATTLE) {
-    refused = [self](bool told) {
+    refused = [self, onGone](bool told) {
       if (self) {
         self->_readingUnread = false;
       }
       if (!told) {
         ForgetUnreadResult();
+        if (onGone) {
+          onGone();
+        }
       }
     };
   }

@@ -154,7 +154,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void CreateRoom();
   void RememberRoom(std::string_view name) const;
   // The remembered room's battle has begun: a rejoin that finds it gone has lost something.
-  void NoteBattleBegun();
+  void NoteBattleBegun(const String& battleId);
   Routine TryRestore();
   void RejoinBattle(RoomRequest request);
   Routine DelayRejoin();
@@ -180,7 +180,12 @@ class NetworkController : public Behaviour, private RoomsListener {
   // it in its window, or at a start after a game that was left before the answer came (UNREAD)
   // or before the window showed it (UNTOLD), which shows it in the menu.
   enum class ResultAsk { AFTER_BATTLE, UNREAD, UNTOLD };
-  void AskResult(const String& battleId, const Ref<LibBattle>& battle, ResultAsk ask);
+  // `onGone` runs when the server no longer has the result and nothing was told of it.
+  void AskResult(const String& battleId, const Ref<LibBattle>& battle, ResultAsk ask,
+                 Action onGone = {});
+  // Reads the result of the battle of a room that the rejoin found gone, as one left unread, with
+  // the battles played before it.
+  void ReadResultOfLeftBattle(const String& battleId, int playedBefore, Action onGone);
   void AskUnreadResult();
   static bool HasUnreadResult();
   // Whether the battle noted was the signed-in account's own.

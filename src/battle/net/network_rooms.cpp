@@ -33,6 +33,9 @@ constexpr char kNoRewardSetting[] = "pause_no_reward";
 // Set while the remembered room is still looking for its battle: a game left before the battle
 // began lost nothing, so a rejoin that finds the room gone tells the player nothing.
 constexpr char kSearchingSetting[] = "pause_searching";
+// The server's id of the battle begun in the remembered room, and the battles played before it.
+constexpr char kServerBattleSetting[] = "pause_server_battle";
+constexpr char kPlayedBeforeSetting[] = "pause_played_before";
 
 constexpr float kLastStageRoundSeconds = 5;
 // Another client of the player's, started at the same instant, may have taken a name that was made
@@ -285,13 +288,25 @@ void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&)
   if (const Action onFail = _request.failAction) {
     onFail();
   }
-  // The battle has ended while the player was away, or the server has forgotten it. What a battle
-  // lost meanwhile cost is on the server: the profile is read again.
+  // The battle has ended while the player was away, or the server has forgotten it. A battle that
+  // ended has its result, which shows how it went and what it paid; of one that is gone, what a
+  // battle lost meanwhile cost is on the server: the profile is read again.
   if (_request.rejoin) {
-    if (Service<Settings>().GetInt(kSearchingSetting) != 1) {
-      SharedUI().info->Init({}, "str_battle_gone_header", "str_battle_gone_body", "str_ok");
+    const Settings& settings = Service<Settings>();
+    const bool searching = settings.GetInt(kSearchingSetting) == 1;
+    Contexts* const contexts = _contexts;
+    const auto gone = [contexts, searching] {
+      if (!searching) {
+        SharedUI().info->Init({}, "str_battle_gone_header", "str_battle_gone_body", "str_ok");
+      }
+      ProfileExtension::Load(*contexts);
+    };
+    const std::string battleId = settings.GetString(kServerBattleSetting);
+    if (!battleId.empty() && !searching && _lbattle) {
+      ReadResultOfLeftBattle(String(battleId), settings.GetInt(kPlayedBeforeSetting), gone);
+    } else {
+      gone();
     }
-    ProfileExtension::Load(*_contexts);
   }
   _leaguesRoutine.Stop();
   _contexts->network.ReplaceRoomState(RoomState::NONE);
@@ -320,6 +335,11 @@ void NetworkController::RememberRoom(std::string_view name) const {
     return;
   }
   Settings& settings = Service<Settings>();
+  // A rejoin remembers the same room, whose battle it may still find.
+  if (settings.GetString(kRoomSetting) != name) {
+    settings.DeleteKey(kServerBattleSetting);
+    settings.DeleteKey(kPlayedBeforeSetting);
+  }
   settings.SetString(kRoomSetting, std::string(name));
   settings.SetInt(kModeSetting, static_cast<int>(_request.mode));
   settings.SetInt(kBattleSetting, _request.battleId);
@@ -359,6 +379,12 @@ Routine NetworkController::TryRestore() {
     RestoreClear();
     co_return;
   }
+  // A friend's room that the game left before anybody came has nobody to wait for, and a player who
+  // came back would wait there with no code and no way out: the friend is asked anew.
+  if (settings.GetInt(kFriendSetting) == 1 && settings.GetInt(kSearchingSetting) == 1) {
+    RestoreClear();
+    co_return;
+  }
   AnalyticsManager::LogEvent("Battle restore");
   RejoinBattle({.roomName = room,
                 .mode = static_cast<NetworkBattleMode>(settings.GetInt(kModeSetting)),
@@ -370,10 +396,16 @@ Routine NetworkController::TryRestore() {
                 .failAction = _request.failAction});
 }
 
-void NetworkController::NoteBattleBegun() {
+void NetworkController::NoteBattleBegun(const String& battleId) {
   Settings& settings = Service<Settings>();
-  if (settings.HasKey(kSearchingSetting)) {
+  const bool remembered = !settings.GetString(kRoomSetting).empty();
+  if (settings.HasKey(kSearchingSetting) ||
+      (remembered && settings.GetString(kServerBattleSetting) != std::string_view(battleId))) {
     settings.DeleteKey(kSearchingSetting);
+    if (remembered) {
+      settings.SetString(kServerBattleSetting, std::string(battleId));
+      settings.SetInt(kPlayedBeforeSetting, _contexts->profile.tutorial().pvpBattleNum);
+    }
     settings.Save();
   }
 }
@@ -397,6 +429,8 @@ void NetworkController::RestoreClear() {
   Settings& settings = Service<Settings>();
   settings.SetString(kRoomSetting, "");
   settings.DeleteKey(kSearchingSetting);
+  settings.DeleteKey(kServerBattleSetting);
+  settings.DeleteKey(kPlayedBeforeSetting);
   settings.Save();
 }
 

@@ -330,6 +330,38 @@ TEST_F(NetworkFlowsTest, ARejoinOfABattleThatIsGoneTellsThePlayerInTheMenu) {
   EXPECT_EQ(settings.GetString("room"), "");
 }
 
+// A battle that ended while the player was away from it, whose room the rejoin finds gone: the
+// result that the server paid is shown in the menu and counted once, not a word that it is gone.
+TEST_F(NetworkFlowsTest, ARejoinOfABattleThatEndedMeanwhileShowsItsResult) {
+  FaultyProxy proxy;
+  ThroughProxy(proxy);
+  BootPastTheFirstBattle();
+  const int defeats = contexts().profile.pvpDefeats().value;
+  LoseTheAnswerOfAPvpResult(proxy);
+  Settings& settings = Service<Settings>();
+  const std::string battleId = settings.GetString("unread_result");
+  ASSERT_NE(battleId, "");
+  // As the game left in the battle would have found it, its end unheard.
+  NetworkController::ForgetUnreadResult();
+  settings.SetString("room", "gone_" + network().Version());
+  settings.SetInt("pause_battle_id", LibraryOf(contexts()).pvp->battleId);
+  settings.SetString("pause_server_battle", battleId);
+  settings.SetInt("pause_played_before", 1);
+  settings.Save();
+
+  Boot();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  EXPECT_TRUE(driver().FindAll("InfoPopup:Battle*over").empty());
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
+  EXPECT_EQ(Service<Settings>().GetString("room"), "");
+  EXPECT_FALSE(Service<Settings>().HasKey("pause_server_battle"));
+  driver().Tap("BattleEndUI/continueButton");
+  driver().Absent("BattleEndUI", Driver::kPatience);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+}
+
 // A game left as its battle ended, before the answer of its result came: the next start reads the
 // result that the server paid, counts the battle once and shows how it ended in the menu.
 TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
@@ -571,6 +603,29 @@ TEST_F(NetworkFlowsTest, AGameLeftDuringTheSearchComesBackWithoutABattleOver) {
   EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
   EXPECT_EQ(Service<Settings>().GetString("room"), "");
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
+}
+
+// A friend's room that nobody joined before the game was left is not waited in again at the next
+// start: the room may still be kept, and the player would wait there with no code and no way out.
+TEST_F(NetworkFlowsTest, AFriendsRoomLeftBeforeAnybodyCameIsNotWaitedInAtTheNextStart) {
+  BootPastTheFirstBattle();
+  const LibraryData& library = LibraryOf(contexts());
+  network().CreateBattle({.roomName = "coop0947030",
+                          .mode = NetworkBattleMode::OPPONENT,
+                          .battleId = library.coop->battleId,
+                          .player = ProfileExtension::GetPlayerInfo(contexts(), BattleType::COOP),
+                          .friend_ = true});
+  Await([] { return contexts().network.roomState().value == RoomState::CREATED; });
+  ASSERT_NE(Service<Settings>().GetString("room"), "");
+  ASSERT_EQ(Service<Settings>().GetInt("pause_searching"), 1);
+
+  Boot();
+  AwaitMenu();
+  driver().Wait(2);
+  const std::vector<std::string> events = Events();
+  EXPECT_EQ(std::ranges::count(events, "Battle restore"), 0);
+  EXPECT_EQ(Service<Settings>().GetString("room"), "");
+  EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
 }
 
 // Takes the player's seat in a room and then says nothing, as a connection that has died unnoticed.
