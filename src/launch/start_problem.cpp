@@ -47,8 +47,8 @@ std::string_view AdviceKey(PathError::Kind kind) {
       return "str_start_problem_file";
     case PathError::Kind::InUse:
       return "str_start_problem_in_use";
-    case PathError::Kind::ReadOnly:
-      return "str_start_problem_read_only";
+    case PathError::Kind::NoRights:
+      return "str_start_problem_rights";
   }
   return "str_start_problem_file";
 }

@@ -522,24 +522,38 @@ TEST_F(DatabaseJournalTest, AFileThatCannotBeWrittenIsNamedAndLeftAsItIs) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "root may write to any file";
   }
-  for (const char* locked : {"", "-wal", "-shm"}) {
+  using std::filesystem::perms;
+  const struct {
+    const char* locked;
+    perms left;
+    const char* said;
+  } cases[] = {
+      {"", perms::owner_read, "Cannot write to "},
+      {"-wal", perms::owner_read, "Cannot write to "},
+      {"-shm", perms::owner_read, "Cannot write to "},
+      {"", perms::owner_write, "Cannot read "},
+      {"-wal", perms::none, "Cannot read "},
+  };
+  for (const auto& test : cases) {
     std::filesystem::remove_all(folder.path() + "/copy");
     std::filesystem::create_directory(folder.path() + "/copy");
     for (const auto& [suffix, bytes] : commits) {
       Files::Write(copied + suffix, *bytes);
     }
-    std::filesystem::permissions(copied + locked, std::filesystem::perms::owner_read);
-    const auto before = Found();
+    std::filesystem::permissions(copied + test.locked, test.left);
     try {
       Database database(copied);
-      ADD_FAILURE() << locked << " opened";
+      ADD_FAILURE() << test.locked << " opened";
     } catch (const PathError& error) {
-      EXPECT_EQ(error.path, copied + locked);
-      EXPECT_EQ(error.kind, PathError::Kind::ReadOnly);
+      EXPECT_EQ(error.path, copied + test.locked);
+      EXPECT_EQ(error.kind, PathError::Kind::NoRights);
       EXPECT_EQ(std::string(error.what()),
-                "Cannot write to " + copied + locked + ": Permission denied");
+                test.said + copied + test.locked + ": Permission denied");
     }
-    EXPECT_EQ(Found(), before) << locked;
+    std::filesystem::permissions(copied + test.locked, perms::owner_read | perms::owner_write);
+    for (const auto& [suffix, bytes] : commits) {
+      EXPECT_EQ(Files::TryRead(copied + suffix), bytes) << test.locked << suffix;
+    }
   }
 }
 
@@ -626,7 +640,7 @@ TEST(DatabaseLinkTest, AFileThatCannotBeWrittenIsRefusedAndNothingIsMade) {
     ADD_FAILURE() << "a file that cannot be written opened";
   } catch (const PathError& error) {
     EXPECT_EQ(error.path, path);
-    EXPECT_EQ(error.kind, PathError::Kind::ReadOnly);
+    EXPECT_EQ(error.kind, PathError::Kind::NoRights);
     EXPECT_EQ(std::string(error.what()), "Cannot write to " + path + ": Permission denied");
   }
   EXPECT_EQ(Files::TryRead(path), before);

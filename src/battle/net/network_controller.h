@@ -158,6 +158,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   Routine TryRestore();
   void RejoinBattle(RoomRequest request);
   Routine DelayRejoin();
+  // Leaves the friend's room rejoined at a start unless its battle has begun meanwhile.
+  Routine GiveUpFriendRoom(std::string room);
   void RestoreClear();
 
   // network_battle.cpp

@@ -42,6 +42,9 @@ constexpr float kLastStageRoundSeconds = 5;
 // here; one taken again and again is no clash.
 constexpr int kMostRenames = 3;
 constexpr float kRejoinDelaySeconds = 1;
+// How long a friend's room that the game left before anybody came is waited in again: a friend who
+// joined it meanwhile begins the battle at once.
+constexpr float kFriendRoomReturnSeconds = 10;
 
 // Two players who search in step would each keep waiting in a room of their own.
 float Jittered(float seconds) {
@@ -379,11 +382,11 @@ Routine NetworkController::TryRestore() {
     RestoreClear();
     co_return;
   }
-  // A friend's room that the game left before anybody came has nobody to wait for, and a player who
-  // came back would wait there with no code and no way out: the friend is asked anew.
+  // A friend's room that the game left before anybody came: the friend may have joined it since,
+  // and the battle begins; otherwise the room is given up after a while, as the player would wait
+  // there with no code and no way out, and the friend's code then finds nothing.
   if (settings.GetInt(kFriendSetting) == 1 && settings.GetInt(kSearchingSetting) == 1) {
-    RestoreClear();
-    co_return;
+    StartRoutine(GiveUpFriendRoom(room));
   }
   AnalyticsManager::LogEvent("Battle restore");
   RejoinBattle({.roomName = room,
@@ -413,6 +416,15 @@ void NetworkController::NoteBattleBegun(const String& battleId) {
 void NetworkController::RejoinBattle(RoomRequest request) {
   InitRoom(std::move(request));
   _rooms->RejoinRoom(_request.roomName);
+}
+
+Routine NetworkController::GiveUpFriendRoom(std::string room) {
+  co_await Seconds(kFriendRoomReturnSeconds);
+  const Settings& settings = Service<Settings>();
+  if (wantsRoom() && settings.GetString(kRoomSetting) == room &&
+      settings.GetInt(kSearchingSetting) == 1) {
+    LeaveRoom(/*stopSearch=*/true);
+  }
 }
 
 Routine NetworkController::DelayRejoin() {

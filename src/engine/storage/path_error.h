@@ -10,9 +10,9 @@ namespace qx {
 
 class PathError : public Error {
  public:
-  // A folder that another of the programs holds is `InUse`; a file that this user may read but not
-  // write is `ReadOnly`.
-  enum class Kind { Folder, File, InUse, ReadOnly };
+  // A folder that another of the programs holds is `InUse`; a file that this user may not read, or
+  // may not write, is `NoRights`.
+  enum class Kind { Folder, File, InUse, NoRights };
 
   PathError(Kind kind, std::string path, const std::string& message)
       : Error(message), kind(kind), path(std::move(path)) {}

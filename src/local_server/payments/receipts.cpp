@@ -58,7 +58,8 @@ std::string LoadKey(const std::string& dataDir) {
   // The player has to see to such a file, as to a damaged database: it is left as it is.
   const std::optional<std::string> text = Files::TryRead(path);
   if (!text) {
-    throw PathError(PathError::Kind::File, path,
+    const bool denied = errno == EACCES;
+    throw PathError(denied ? PathError::Kind::NoRights : PathError::Kind::File, path,
                     fmt::format("Cannot read {}: {}", path, LastSystemError()));
   }
   const Ref<Settings> settings = Json::TryRead<Settings>(*text);

@@ -395,11 +395,16 @@ void CheckWhole(const std::string& path) {
   }
   missing.clear();
   // A file that this user may read but not write would be opened for reading alone, and would fail
-  // at its first write with SQLite's words, after its journal's files were made beside it. Either
-  // journal file so would fail with the database's name.
+  // at its first write with SQLite's words, after its journal's files were made beside it; one that
+  // may not be read would be called damaged. Either journal file so would fail with the database's
+  // name.
   for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+    if (std::filesystem::exists(file, missing) && access(file.c_str(), R_OK) != 0) {
+      throw PathError(PathError::Kind::NoRights, file,
+                      fmt::format("Cannot read {}: {}", file, std::strerror(errno)));
+    }
     if (std::filesystem::exists(file, missing) && access(file.c_str(), W_OK) != 0) {
-      throw PathError(PathError::Kind::ReadOnly, file,
+      throw PathError(PathError::Kind::NoRights, file,
                       fmt::format("Cannot write to {}: {}", file, std::strerror(errno)));
     }
     missing.clear();

@@ -605,29 +605,6 @@ TEST_F(NetworkFlowsTest, AGameLeftDuringTheSearchComesBackWithoutABattleOver) {
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 1);
 }
 
-// A friend's room that nobody joined before the game was left is not waited in again at the next
-// start: the room may still be kept, and the player would wait there with no code and no way out.
-TEST_F(NetworkFlowsTest, AFriendsRoomLeftBeforeAnybodyCameIsNotWaitedInAtTheNextStart) {
-  BootPastTheFirstBattle();
-  const LibraryData& library = LibraryOf(contexts());
-  network().CreateBattle({.roomName = "coop0947030",
-                          .mode = NetworkBattleMode::OPPONENT,
-                          .battleId = library.coop->battleId,
-                          .player = ProfileExtension::GetPlayerInfo(contexts(), BattleType::COOP),
-                          .friend_ = true});
-  Await([] { return contexts().network.roomState().value == RoomState::CREATED; });
-  ASSERT_NE(Service<Settings>().GetString("room"), "");
-  ASSERT_EQ(Service<Settings>().GetInt("pause_searching"), 1);
-
-  Boot();
-  AwaitMenu();
-  driver().Wait(2);
-  const std::vector<std::string> events = Events();
-  EXPECT_EQ(std::ranges::count(events, "Battle restore"), 0);
-  EXPECT_EQ(Service<Settings>().GetString("room"), "");
-  EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
-}
-
 // Takes the player's seat in a room and then says nothing, as a connection that has died unnoticed.
 struct StaleConnection : RoomsListener {
   StaleConnection(const Clock& clock, const RoomsLogin& login, const std::string& room)
@@ -908,6 +885,55 @@ TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {
     Await(stepping([] { return state() == GameState::LOOSE; }));
     EXPECT_TRUE(friend_.hasEnded);
     LeaveResult();
+  }
+}
+
+// A friend's room that nobody had joined before the game went away: once the game is back, a
+// friend who joined it meanwhile begins the battle; otherwise it is given up after a while, rather
+// than waited in with no code and no way out.
+TEST_F(NetworkFlowsTest, AFriendsRoomLeftBeforeAnybodyCameIsGivenUpOnReturnUnlessTheFriendCame) {
+  BootPastTheFirstBattle();
+  const int battleId = LibraryOf(contexts()).pvp->battleId;
+  for (const bool friendCame : {false, true}) {
+    SCOPED_TRACE(friendCame ? "the friend came" : "nobody came");
+    const RoomsLogin friendLogin = SignInAnother("friend");
+    Rival friend_(driver().clock(), friendLogin, LibraryOf(contexts()));
+    const auto stepping = [&](const std::function<bool()>& done) {
+      return [&friend_, done] {
+        friend_.Poll();
+        return done();
+      };
+    };
+    Await(stepping([&] { return friend_.inLobby; }));
+    const std::string code = friendCame ? "pvp7654321" : "pvp1234567";
+    network().CreateBattle({.roomName = code,
+                            .battleId = battleId,
+                            .player = ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP),
+                            .friend_ = true});
+    Await(stepping([] { return contexts().network.roomState().value == RoomState::CREATED; }));
+    ASSERT_EQ(Service<Settings>().GetInt("pause_searching"), 1);
+    game().app().SetPaused(true);
+    driver().Wait(1);
+    if (friendCame) {
+      friend_.rooms.JoinRoom(code + "_" + network().Version());
+      for (int frame = 0; frame < 60; ++frame) {
+        friend_.Poll();
+        driver().Wait(0.02f);
+      }
+    }
+    game().app().SetPaused(false);
+    if (friendCame) {
+      Await(stepping([] { return state() == GameState::BATTLE; }));
+      Surrender();
+      Await(stepping([] { return state() == GameState::LOOSE; }));
+      LeaveResult();
+    } else {
+      Await(stepping([] { return contexts().network.roomState().value == RoomState::INIT; }));
+      driver().StepUntil(stepping([] { return false; }), 12);
+      EXPECT_EQ(contexts().network.roomState().value, RoomState::NONE);
+      EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
+      EXPECT_EQ(Service<Settings>().GetString("room"), "");
+    }
   }
 }
 
