@@ -732,6 +732,14 @@ struct Rival : RoomsListener {
   bool hasEnded = false;
 };
 
+// A condition that first lets the friend's client take what has come for it.
+std::function<bool()> Polling(Rival& friend_, const std::function<bool()>& done) {
+  return [&friend_, done] {
+    friend_.Poll();
+    return done();
+  };
+}
+
 // The game run twice on one account, whose two clients start a battle at one instant: the second
 // room to be made takes a name of its own. A room that cannot be made is told in the player's
 // words.
@@ -855,12 +863,7 @@ TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {
     SCOPED_TRACE(clientHosts ? "the client hosts" : "the friend hosts");
     const RoomsLogin friendLogin = SignInAnother("friend");
     Rival friend_(driver().clock(), friendLogin, LibraryOf(contexts()));
-    const auto stepping = [&](const std::function<bool()>& done) {
-      return [&friend_, done] {
-        friend_.Poll();
-        return done();
-      };
-    };
+    const auto stepping = [&](const std::function<bool()>& done) { return Polling(friend_, done); };
     Await(stepping([&] { return friend_.inLobby; }));
     const std::string code = clientHosts ? "pvp1234567" : "pvp7654321";
     if (clientHosts) {
@@ -898,12 +901,7 @@ TEST_F(NetworkFlowsTest, AFriendsRoomLeftBeforeAnybodyCameIsGivenUpOnReturnUnles
     SCOPED_TRACE(friendCame ? "the friend came" : "nobody came");
     const RoomsLogin friendLogin = SignInAnother("friend");
     Rival friend_(driver().clock(), friendLogin, LibraryOf(contexts()));
-    const auto stepping = [&](const std::function<bool()>& done) {
-      return [&friend_, done] {
-        friend_.Poll();
-        return done();
-      };
-    };
+    const auto stepping = [&](const std::function<bool()>& done) { return Polling(friend_, done); };
     Await(stepping([&] { return friend_.inLobby; }));
     const std::string code = friendCame ? "pvp7654321" : "pvp1234567";
     network().CreateBattle({.roomName = code,
