@@ -154,6 +154,8 @@ void Game::StartLocalServer(std::uint64_t seed) {
   _config->SetServerListUrl(_server->serverListUrl());
   _platform->publisher.SetServerDataSetAside(_server->emptyDataSetAside());
   _platform->publisher.SetServerDataMissing(_server->missingData());
+  _platform->publisher.SetLostAccountCheck(
+      [this](const std::string& token) { return _server->LostAccountOf(token); });
   _app.onStep.Connect(&_app.stage().root(), [this] { AnswerBriefly(); });
 }
 

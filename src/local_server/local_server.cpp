@@ -248,6 +248,16 @@ std::string LocalServer::missingData() const {
   return _parts->backend.missingData;
 }
 
+bool LocalServer::LostAccountOf(const std::string& token) {
+  Database& database = _parts->backend.database;
+  return (token.empty() || !Session::IsKnown(database, token)) &&
+         database
+             .Value(
+                 "SELECT 1 FROM accounts WHERE user_id NOT IN"
+                 " (SELECT user_id FROM account_openings WHERE played_at = 0) LIMIT 1")
+             .has_value();
+}
+
 void LocalServer::Poll() {
   _parts->backend.push.Poll();
   _parts->NoteEndedClaims();

@@ -50,6 +50,10 @@ class LocalServer {
   // Where the database was missing as the server started, so that it made a fresh one; empty
   // when it was there.
   std::string missingData() const;
+  // Whether the data holds an account that has been played and none for `token` (empty for no
+  // token at all): the token or the data was changed or replaced since, for a token opens its
+  // account at its first sign-in, before anything is played.
+  bool LostAccountOf(const std::string& token);
 
   // Answers what has arrived and sends what is due, without waiting.
   void Poll();

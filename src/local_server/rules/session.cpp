@@ -29,7 +29,11 @@ Account* Authenticate(Call& call, const std::string& userId, const std::string& 
 }
 
 bool IsKnown(Call& call, const std::string& accessToken) {
-  return call.database.Value("SELECT 1 FROM logins WHERE token_digest = ?", {Digest(accessToken)})
+  return IsKnown(call.database, accessToken);
+}
+
+bool IsKnown(Database& database, const std::string& accessToken) {
+  return database.Value("SELECT 1 FROM logins WHERE token_digest = ?", {Digest(accessToken)})
       .has_value();
 }
 

@@ -12,6 +12,7 @@ Account* Authenticate(Call& call, const std::string& userId, const std::string& 
 
 // Whether a publisher's access token has an account.
 bool IsKnown(Call& call, const std::string& accessToken);
+bool IsKnown(Database& database, const std::string& accessToken);
 
 // The account behind a publisher's access token; a token never seen before gets a new one.
 Account& AccountOf(Call& call, const std::string& accessToken, const std::string& name, int offset);

@@ -175,7 +175,8 @@ void LocalPublisher::SignIn() {
 // did not write, or a folder or anything else that is not a file in its place, is set aside beside
 // it, as damaged settings are, and the player is told where: the account may still be had back
 // from it. A good token whose account the server has lost opens a new one, and the player is told
-// that too.
+// that too, as when the server holds a played account and none for the token (or there is none):
+// the token or the server's data was changed, and the player may still have copies of them.
 std::string LocalPublisher::AccountToken() {
   const std::string path = TokenPath();
   const bool exists = Files::Exists(path);
@@ -205,6 +206,10 @@ std::string LocalPublisher::AccountToken() {
     SystemDialog::Open(_stage, "LocalServerDataSetAside", std::exchange(_serverDataSetAside, {}));
   } else if (exists && !_serverDataMissing.empty()) {
     SystemDialog::Open(_stage, "LocalServerDataMissing", std::exchange(_serverDataMissing, {}));
+  } else if (_lostAccount && _lostAccount(token)) {
+    Log::Warning("The game's server holds no account for the token in {}, but holds others", path);
+    SystemDialog::Open(_stage, "LocalAccountLost", path);
+    _lostAccount = nullptr;
   }
   if (token.empty()) {
     token = RandomText(kTokenBytes);

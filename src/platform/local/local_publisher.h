@@ -47,6 +47,12 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   // It found no database at all where it keeps one, and made a fresh one: the account of a token
   // kept from before is gone just the same.
   void SetServerDataMissing(std::string path) { _serverDataMissing = std::move(path); }
+  // Whether the game's own server holds an account that has been played but none for a token
+  // (empty for none): then the token or the server's data was changed, and the account played is
+  // out of the player's reach.
+  void SetLostAccountCheck(std::function<bool(const std::string& token)> check) {
+    _lostAccount = std::move(check);
+  }
 
   void Listen(Listener listener) override { _listener = std::move(listener); }
   Json::Value Call(std::string_view method, const Json::Value::Array& arguments) override;
@@ -72,6 +78,7 @@ class LocalPublisher : public StandIn, public PublisherBridge {
   std::function<std::string()> _store;
   std::string _serverDataSetAside;
   std::string _serverDataMissing;
+  std::function<bool(const std::string&)> _lostAccount;
   // A new token that found the disk full, until its sign-in takes it.
   std::string _unkeptToken;
   std::int32_t _transactions = 0;
