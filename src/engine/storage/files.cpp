@@ -178,7 +178,9 @@ FolderLock::FolderLock(const std::string& folder) {
   const std::string lock = folder + "/lock";
   _file = Descriptor(open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode));
   if (!_file) {
-    throw PathError(PathError::Kind::File, lock,
+    // A lock of another user's that the player may not open is a matter of rights, not damage.
+    const bool denied = errno == EACCES || errno == EPERM;
+    throw PathError(denied ? PathError::Kind::NoRights : PathError::Kind::File, lock,
                     fmt::format("Cannot open {}: {}", lock, LastSystemError()));
   }
   // The folder is held as well, so that a lock file taken away while a process holds it lets no

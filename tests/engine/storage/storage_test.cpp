@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include "engine/storage/files.h"
 #include "engine/storage/path_error.h"
@@ -63,6 +64,25 @@ TEST_F(Storage, ALockThatCannotBeOpenedIsTheLockFilesProblem) {
     EXPECT_EQ(std::string(error.what()), "Cannot open " + lock + ": Is a directory");
   }
   EXPECT_TRUE(std::filesystem::is_directory(lock));
+}
+
+// A lock that the player may not open (another user's) is a matter of rights, and is left as it is.
+TEST_F(Storage, ALockThatMayNotBeOpenedIsAMatterOfRights) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may open any file";
+  }
+  const std::string lock = path + "/lock";
+  Files::Write(lock, "");
+  std::filesystem::permissions(lock, std::filesystem::perms::owner_read);
+  try {
+    FolderLock{path};
+    ADD_FAILURE() << "a lock that may not be written was taken";
+  } catch (const PathError& error) {
+    EXPECT_EQ(error.kind, PathError::Kind::NoRights);
+    EXPECT_EQ(error.path, lock);
+    EXPECT_EQ(std::string(error.what()), "Cannot open " + lock + ": Permission denied");
+  }
+  EXPECT_EQ(std::filesystem::status(lock).permissions(), std::filesystem::perms::owner_read);
 }
 
 // A file in the folder's place is the folder's problem, and is left as it is.
