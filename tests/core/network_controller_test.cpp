@@ -75,13 +75,30 @@ TEST_F(NetworkTest, AsksThePlayerAfterFourFailedAttempts) {
   closedRooms.reachable = false;
   closedRooms.attempts = 0;
   closedRooms.Disconnect();
-  driver().Until("disconnect/actionButton", 5);
+  driver().Until("disconnect/actionButton", 10);
   EXPECT_EQ(closedRooms.attempts, 4);
   EXPECT_FALSE(connected());
 
   closedRooms.reachable = true;
   driver().Tap("disconnect/actionButton");
   Await(connected);
+}
+
+// The tries wait longer each time, so that a server away for a few seconds, as it restarts, is
+// found again without a word to the player.
+TEST_F(NetworkTest, AServerAwayForAFewSecondsIsFoundAgainWithoutAsking) {
+  Boot();
+  closedRooms.reachable = false;
+  closedRooms.attempts = 0;
+  closedRooms.Disconnect();
+  // At once, and a second later.
+  driver().Wait(2);
+  EXPECT_FALSE(connected());
+  EXPECT_EQ(closedRooms.attempts, 2);
+  closedRooms.reachable = true;
+  Await(connected);
+  EXPECT_TRUE(driver().FindAll("disconnect").empty());
+  EXPECT_EQ(closedRooms.attempts, 3);
 }
 
 // The start takes the region of the lowest ping, and keeps the ping of each for the settings.

@@ -30,6 +30,13 @@ bool IsFighting(GameState state) {
          state == GameState::ANIMATION;
 }
 
+// The battle has ended on the server: its result comes by the REST service, and its window needs
+// no room any more.
+bool IsOver(GameState state) {
+  return state == GameState::RESULT || state == GameState::WAIT_RESULT || state == GameState::WIN ||
+         state == GameState::LOOSE || state == GameState::END;
+}
+
 }  // namespace
 
 QX_BEHAVIOUR(NetworkController);
@@ -199,7 +206,8 @@ void NetworkController::Reconnect() {
     SharedUI().disconnect->Init(tryAgain, "str_reconnect_header", "str_reconnect_body",
                                 "str_connect");
   } else if (_connectCount > 0) {
-    StartRoutine(ConnectWithNewList());
+    _retryRoutine.Stop();
+    _retryRoutine = StartRoutine(ConnectWithNewList());
   } else if (_fullReconnect || _serverChange) {
     StartRoutine(Connect({}));
   } else {
@@ -210,8 +218,10 @@ void NetworkController::Reconnect() {
 }
 
 // The last attempt failed: the server may have come back at another address, which its list now
-// gives.
+// gives. Each try waits twice as long as the one before it, from a second, so that the tries span
+// some seconds, as a server's restart takes, before the player is asked.
 Routine NetworkController::ConnectWithNewList() {
+  co_await Seconds(static_cast<float>(1 << std::clamp(_connectCount - 1, 0, 4)));
   co_await RestOf(*_contexts).RefreshServerList();
   if (const Ref<LibPhotonServer> server = FindServer(Region)) {
     Server = server;
@@ -244,7 +254,10 @@ void NetworkController::OnDisconnected(DisconnectCause cause) {
   // A request for a room gets no answer any more.
   GlobalExtension::SetWaiting(global, WaitingSource::ROOM, false);
   AnalyticsManager::LogEvent("Photon disconnect", {{"Cause", cause}});
-  if (global.hasGameState() && global.gameState().value != GameState::NONE) {
+  // A battle still played is left for the menu, from which it is rejoined; one that has ended
+  // keeps its result window, or the window still to come, whose Continue leads to the menu.
+  if (global.hasGameState() && global.gameState().value != GameState::NONE &&
+      !IsOver(global.gameState().value)) {
     _contexts->network.ReplaceRoomState(RoomState::DISCONNECT);
     global.ReplaceGameState(GameState::DISCONNECT);
   }
@@ -315,6 +328,8 @@ void NetworkController::OnAppPause(bool paused) {
   }
   AnalyticsManager::LogEvent(paused ? "Pause" : "Unpause");
   if (paused) {
+    // The resume tries at once.
+    _retryRoutine.Stop();
     Pause();
     _contexts->network.ReplaceConnected(false);
     _rooms->Disconnect();

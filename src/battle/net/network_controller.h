@@ -222,6 +222,8 @@ class NetworkController : public Behaviour, private RoomsListener {
 
   RoutineHandle _leaguesRoutine;
   RoutineHandle _restoreRoutine;
+  // A try after a failed one, which waits first.
+  RoutineHandle _retryRoutine;
   RoutineHandle _checkRoutine;
 };
 

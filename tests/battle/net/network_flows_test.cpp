@@ -587,6 +587,25 @@ TEST_F(NetworkFlowsTest, AResultTakenAfterTheConnectionIsLostIsShownInTheMenu) {
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
 }
 
+// A battle's result window stays when the rooms connection is lost under it, the server gone for
+// a moment say: the battle has ended, and Continue leads to the menu as it would have.
+TEST_F(NetworkFlowsTest, AResultWindowStaysWhenTheConnectionIsLostUnderIt) {
+  BootPastTheFirstBattle();
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  rooms().Disconnect();
+  EXPECT_FALSE(driver().StepUntil([this] { return driver().FindAll("BattleEndUI").empty(); }, 5));
+  EXPECT_EQ(global().sceneState().value, SceneState::BATTLE);
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
+  driver().Tap("BattleEndUI/continueButton");
+  driver().Tap("BattleEndUI/continueButton");
+  AwaitMenu();
+  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
+  EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
+}
+
 // A game left while it still looks for an opponent lost nothing: back, it comes to the menu without
 // a word of a lost battle, whether the room's battle was yet to begin or the room was dropped.
 TEST_F(NetworkFlowsTest, AGameLeftDuringTheSearchComesBackWithoutABattleOver) {
