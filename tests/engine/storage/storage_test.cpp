@@ -17,6 +17,19 @@ class Storage : public testing::Test {
  protected:
   TemporaryFolder folder;
   const std::string path = folder.path() + "/data/settings";
+
+  // Fails unless locking `folder` is refused with this kind of problem, naming `named` as `what`.
+  static void ExpectLockRefused(const std::string& folder, PathError::Kind kind,
+                                const std::string& named, const std::string& what) {
+    try {
+      FolderLock{folder};
+      ADD_FAILURE() << "the lock of " << folder << " was taken";
+    } catch (const PathError& error) {
+      EXPECT_EQ(error.kind, kind);
+      EXPECT_EQ(error.path, named);
+      EXPECT_EQ(std::string(error.what()), what);
+    }
+  }
 };
 
 TEST_F(Storage, AWriteReplacesTheFileAndLeavesNothingElse) {
@@ -55,14 +68,7 @@ TEST_F(Storage, AFolderStaysLockedWhenItsLockFileIsTakenAway) {
 TEST_F(Storage, ALockThatCannotBeOpenedIsTheLockFilesProblem) {
   const std::string lock = path + "/lock";
   Files::CreateFolder(lock);
-  try {
-    FolderLock{path};
-    ADD_FAILURE() << "a folder in the place of the lock was taken for one";
-  } catch (const PathError& error) {
-    EXPECT_EQ(error.kind, PathError::Kind::File);
-    EXPECT_EQ(error.path, lock);
-    EXPECT_EQ(std::string(error.what()), "Cannot open " + lock + ": Is a directory");
-  }
+  ExpectLockRefused(path, PathError::Kind::File, lock, "Cannot open " + lock + ": Is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(lock));
 }
 
@@ -74,14 +80,8 @@ TEST_F(Storage, ALockThatMayNotBeOpenedIsAMatterOfRights) {
   const std::string lock = path + "/lock";
   Files::Write(lock, "");
   std::filesystem::permissions(lock, std::filesystem::perms::owner_read);
-  try {
-    FolderLock{path};
-    ADD_FAILURE() << "a lock that may not be written was taken";
-  } catch (const PathError& error) {
-    EXPECT_EQ(error.kind, PathError::Kind::NoRights);
-    EXPECT_EQ(error.path, lock);
-    EXPECT_EQ(std::string(error.what()), "Cannot open " + lock + ": Permission denied");
-  }
+  ExpectLockRefused(path, PathError::Kind::NoRights, lock,
+                    "Cannot open " + lock + ": Permission denied");
   EXPECT_EQ(std::filesystem::status(lock).permissions(), std::filesystem::perms::owner_read);
 }
 
@@ -89,14 +89,7 @@ TEST_F(Storage, ALockThatMayNotBeOpenedIsAMatterOfRights) {
 TEST_F(Storage, AFileInThePlaceOfTheFolderIsNamedAsTheFolder) {
   const std::string folder = path + "/server";
   Files::Write(folder, "kept");
-  try {
-    FolderLock{folder};
-    ADD_FAILURE() << "a file in the place of the folder was taken for one";
-  } catch (const PathError& error) {
-    EXPECT_EQ(error.kind, PathError::Kind::Folder);
-    EXPECT_EQ(error.path, folder);
-    EXPECT_EQ(std::string(error.what()), folder + " is not a folder");
-  }
+  ExpectLockRefused(folder, PathError::Kind::Folder, folder, folder + " is not a folder");
   EXPECT_EQ(Files::Read(folder), "kept");
 }
 
