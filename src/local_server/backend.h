@@ -1,6 +1,7 @@
 // What all the services of one local server share, for as long as it runs.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/base/types.h"
 #include "engine/math/random.h"
 #include "engine/storage/files.h"
+#include "engine/storage/path_error.h"
 #include "local_server/chat/chat_notice.h"
 #include "local_server/local_server.h"
 #include "local_server/peer_limits.h"
@@ -48,12 +50,28 @@ struct Backend {
   RateBound accountKeeps;
   // Committed, for the chat service to take.
   std::vector<ChatNotice> chatNotices;
-  // The battles whose results found the disk full, by id, with the folder that needs room: their
-  // players are told so while the results wait to be settled.
-  std::map<std::string, std::string> resultsAwaitingRoom;
+  // A battle's result that found the disk full: its players are told so while it waits to be
+  // settled, and a player's ask tries it at once, as room may have been made meanwhile.
+  struct AwaitingResult {
+    std::string folder;
+    // True once it is settled.
+    std::function<bool()> settleNow;
+  };
+  // By the battle's id.
+  std::map<std::string, AwaitingResult> resultsAwaitingRoom;
   // A battle's result has been paid: the rooms are kept again at once, so that a kill right after
   // it does not bring the battle back as it stood before its end.
   bool roomsToKeep = false;
+};
+
+// A player asks for a result that waits for room on the disk.
+class ResultAwaitsRoom : public DiskFullError {
+ public:
+  ResultAwaitsRoom(std::string folder, std::string battleId)
+      : DiskFullError(std::move(folder), "the battle's result waits for room on the disk"),
+        battleId(std::move(battleId)) {}
+
+  std::string battleId;
 };
 
 }  // namespace qx::local

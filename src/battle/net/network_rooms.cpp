@@ -36,6 +36,8 @@ constexpr char kSearchingSetting[] = "pause_searching";
 // The server's id of the battle begun in the remembered room, and the battles played before it.
 constexpr char kServerBattleSetting[] = "pause_server_battle";
 constexpr char kPlayedBeforeSetting[] = "pause_played_before";
+// Whose room it is: another account signed in on the same data folder since has nothing to rejoin.
+constexpr char kUserSetting[] = "pause_user";
 
 constexpr float kLastStageRoundSeconds = 5;
 // Another client of the player's, started at the same instant, may have taken a name that was made
@@ -344,6 +346,7 @@ void NetworkController::RememberRoom(std::string_view name) const {
     settings.DeleteKey(kPlayedBeforeSetting);
   }
   settings.SetString(kRoomSetting, std::string(name));
+  settings.SetString(kUserSetting, std::string(RestOf(*_contexts).UserId));
   settings.SetInt(kModeSetting, static_cast<int>(_request.mode));
   settings.SetInt(kBattleSetting, _request.battleId);
   settings.SetInt(kFriendSetting, _request.friend_);
@@ -378,7 +381,10 @@ Routine NetworkController::TryRestore() {
   const Settings& settings = Service<Settings>();
   const std::string room = settings.GetString(kRoomSetting);
   const Ref<LibBattle> battle = library.GetBattle(settings.GetInt(kBattleSetting));
-  if (room.empty() || !battle) {
+  // A room that names nobody was remembered before rooms named their player.
+  const std::string owner = settings.GetString(kUserSetting);
+  const bool own = owner.empty() || owner == std::string_view(RestOf(*_contexts).UserId);
+  if (room.empty() || !battle || !own) {
     RestoreClear();
     co_return;
   }
@@ -443,6 +449,7 @@ void NetworkController::RestoreClear() {
   settings.DeleteKey(kSearchingSetting);
   settings.DeleteKey(kServerBattleSetting);
   settings.DeleteKey(kPlayedBeforeSetting);
+  settings.DeleteKey(kUserSetting);
   settings.Save();
 }
 

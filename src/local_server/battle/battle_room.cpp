@@ -163,6 +163,11 @@ class BattleRoom final : public RoomLogic {
  public:
   BattleRoom(Backend& backend, Room& room)
       : _backend(backend), _room(room), _lastPoll(backend.clock.UtcNow()) {}
+  ~BattleRoom() override {
+    if (!_isSettled) {
+      _backend.resultsAwaitingRoom.erase(_battleId);
+    }
+  }
 
   // Held until a player comes back, so that the board is where it stood for whoever does.
   BattleRoom(Backend& backend, Room& room, const KeptBattle& kept) : BattleRoom(backend, room) {
@@ -660,7 +665,11 @@ class BattleRoom final : public RoomLogic {
         try {
           Settle();
         } catch (const DiskFullError& error) {
-          _backend.resultsAwaitingRoom[_battleId] = error.folder;
+          _backend.resultsAwaitingRoom[_battleId] = {error.folder, [this] {
+                                                       _settleWait = 0;
+                                                       SettleWhenDue(0);
+                                                       return _isSettled;
+                                                     }};
           throw;
         }
       });

@@ -64,13 +64,19 @@ HttpAnswer RestApi::Answer(const HttpCall& request) {
             _cipher.Encrypt(Json::Write(RetryLaterRes{
                 .status = static_cast<std::int32_t>(CommandStatus::Error),
                 .retryIn = static_cast<std::int32_t>(std::max<std::int64_t>(seconds, 1))}))};
+  } catch (const ResultAwaitsRoom& waiting) {
+    // Asked again, most often once the player has made room: the result is tried at once rather
+    // than at its next turn, and the ask answered with it. Settled, it is found by the new ask.
+    const auto awaiting = _backend.resultsAwaitingRoom.find(waiting.battleId);
+    if (awaiting != _backend.resultsAwaitingRoom.end()) {
+      const std::function<bool()> settleNow = awaiting->second.settleNow;
+      if (settleNow && settleNow()) {
+        return Answer(request);
+      }
+    }
+    return DiskFull(request, waiting);
   } catch (const DiskFullError& error) {
-    // Nothing of the call was kept; the client tells the player where to make room.
-    Log::Warning("local server {}: {}", request.path, error.what());
-    return {
-        HttpStatus::InsufficientStorage,
-        _cipher.Encrypt(Json::Write(DiskFullRes{
-            .status = static_cast<std::int32_t>(CommandStatus::Error), .folder = error.folder}))};
+    return DiskFull(request, error);
   } catch (const std::exception& error) {
     LogFailure("local server " + request.path, error);
     return Refuse(HttpStatus::ServerError);
@@ -94,6 +100,14 @@ HttpAnswer RestApi::Run(const Route& route, const HttpCall& request, std::string
   }
   call.Commit();
   return {HttpStatus::Ok, _cipher.Encrypt(answer)};
+}
+
+// Nothing of the call was kept; the client tells the player where to make room.
+HttpAnswer RestApi::DiskFull(const HttpCall& request, const DiskFullError& error) const {
+  Log::Warning("local server {}: {}", request.path, error.what());
+  return {HttpStatus::InsufficientStorage,
+          _cipher.Encrypt(Json::Write(DiskFullRes{
+              .status = static_cast<std::int32_t>(CommandStatus::Error), .folder = error.folder}))};
 }
 
 HttpAnswer RestApi::Refuse(HttpStatus status, CommandStatus reason) const {

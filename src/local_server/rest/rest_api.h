@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/rest/rest_cipher.h"
+#include "engine/storage/path_error.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rest/routes.h"
 
@@ -23,6 +24,7 @@ class RestApi {
  private:
   HttpAnswer Run(const Route& route, const HttpCall& request, std::string_view json);
   HttpAnswer Refuse(HttpStatus status, CommandStatus reason = CommandStatus::Error) const;
+  HttpAnswer DiskFull(const HttpCall& request, const DiskFullError& error) const;
 
   Backend& _backend;
   RestCipher _cipher;

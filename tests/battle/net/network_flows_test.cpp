@@ -464,6 +464,32 @@ TEST_F(NetworkFlowsTest, AnUnreadResultIsNotReadByAnotherAccount) {
   EXPECT_EQ(proxy.Requests(path).size(), 3);
 }
 
+// A room left by another account signed in on the same data folder, whose token has been put back
+// since, is not the player's: it is forgotten without a word of a battle over.
+TEST_F(NetworkFlowsTest, ARoomLeftByAnotherAccountIsNotRejoined) {
+  BootPastTheFirstBattle();
+  const std::string token = dataFolder.path() + "/account.token";
+  const std::string kept = dataFolder.path() + "/first.token";
+  std::filesystem::rename(token, kept);
+  Boot();
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  AwaitState(GameState::LOOSE);
+  LeaveResult();
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  ASSERT_NE(Service<Settings>().GetString("room"), "");
+  std::filesystem::rename(kept, token);
+
+  Boot();
+  AwaitMenu();
+  driver().Wait(5);
+  EXPECT_TRUE(driver().FindAll("InfoPopup:Battle*over").empty());
+  EXPECT_THAT(Events(), testing::Not(testing::Contains("Battle restore")));
+  EXPECT_EQ(Service<Settings>().GetString("room"), "");
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+}
+
 // The server keeps a result that found its disk full until there is room, and pays it then: a start
 // whose ask meets the full disk tells the player, keeps the note and reads it at a later start.
 TEST_F(NetworkFlowsTest, AnUnreadResultThatWaitsForRoomIsReadAtALaterStart) {

@@ -40,7 +40,7 @@ typename Endpoint::Response GetResult(Call& call, Account& account,
   // A result that found the disk full is settled once there is room; its player hears where.
   if (const auto waiting = call.backend.resultsAwaitingRoom.find(request.battleId);
       !stored && waiting != call.backend.resultsAwaitingRoom.end()) {
-    throw DiskFullError(waiting->second, "the battle's result waits for room on the disk");
+    throw ResultAwaitsRoom(waiting->second.folder, request.battleId);
   }
   Require(stored.has_value());
   typename Endpoint::Response result = *Json::Read<typename Endpoint::Response>(*stored);
