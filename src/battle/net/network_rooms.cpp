@@ -290,9 +290,8 @@ void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&)
     return;
   }
   WaitForRoom(*_contexts, false);
-  if (const Action onFail = _request.failAction) {
-    onFail();
-  }
+  // Last, as it may ask for a room anew.
+  const Action onFail = _request.failAction;
   // The battle has ended while the player was away, or the server has forgotten it. A battle that
   // ended has its result, which shows how it went and what it paid; of one that is gone, what a
   // battle lost meanwhile cost is on the server: the profile is read again.
@@ -316,6 +315,9 @@ void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&)
   _leaguesRoutine.Stop();
   _contexts->network.ReplaceRoomState(RoomState::NONE);
   RestoreClear();
+  if (onFail) {
+    onFail();
+  }
 }
 
 void NetworkController::LeaveRoom(bool stopSearch) {

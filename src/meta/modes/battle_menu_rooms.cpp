@@ -116,7 +116,7 @@ void BattleMenuUI::OpenFriends(const FriendRoomKind& kind) {
 void BattleMenuUI::CreateFriendRoom(const FriendRoomKind& kind) {
   const std::string code = NewRoomCode(Service<Random>());
   StartMatchmakingMusic();
-  NetworkOf(*_contexts).CreateBattle(FriendRoomRequest(*_contexts, kind, code));
+  MakeFriendRoom(kind, code);
   const Handle<BattleMenuUI> self = this;
   const FriendRoomKind* room = &kind;
   _friendRoomPopup->Init(
@@ -130,6 +130,20 @@ void BattleMenuUI::CreateFriendRoom(const FriendRoomKind& kind) {
       },
       "str_create_room_header", Localize("str_create_room_body", code, ServerName(*_contexts)),
       "str_cancel", code, kind.copyText + code);
+}
+
+// The room is rejoined after a lost connection; one that the server lost meanwhile, as it was
+// restarted, is made again under the code that the player still sees and may have given away.
+void BattleMenuUI::MakeFriendRoom(const FriendRoomKind& kind, const std::string& code) {
+  RoomRequest request = FriendRoomRequest(*_contexts, kind, code);
+  const Handle<BattleMenuUI> self = this;
+  const FriendRoomKind* room = &kind;
+  request.failAction = [self, room, code] {
+    if (self && self->_friendRoomPopup->isOpen() && !self->_friendRoomPopup->isClosing()) {
+      self->MakeFriendRoom(*room, code);
+    }
+  };
+  NetworkOf(*_contexts).CreateBattle(std::move(request));
 }
 
 void BattleMenuUI::JoinFriendRoom(const FriendRoomKind& kind) {

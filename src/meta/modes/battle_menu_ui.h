@@ -145,6 +145,7 @@ class BattleMenuUI : public MenuBaseUI,
   void RankAnimation();
   Routine BeginAnimBpPointsTakeDelayed();
   void CreateFriendRoom(const FriendRoomKind& kind);
+  void MakeFriendRoom(const FriendRoomKind& kind, const std::string& code);
   void JoinFriendRoom(const FriendRoomKind& kind);
   void JoinFriendRoomByKey(const FriendRoomKind& kind, const std::string& key);
   void OpenFriends(const FriendRoomKind& kind);

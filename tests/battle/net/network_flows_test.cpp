@@ -464,6 +464,26 @@ TEST_F(NetworkFlowsTest, AnUnreadResultIsNotReadByAnotherAccount) {
   EXPECT_EQ(proxy.Requests(path).size(), 3);
 }
 
+// A friend's room that the server lost while its maker waited there, its seat given up while the
+// game was away, is made again under the code that the player still sees on coming back.
+TEST_F(NetworkFlowsTest, AFriendsRoomThatTheServerLostIsMadeAgainUnderItsCode) {
+  BootPastTheFirstBattle();
+  driver().Tap("chooseBattleButton");
+  driver().Tap("ChooseBattlePopup/friendsButton");
+  driver().Tap("FriendsPopup/createRoomButton");
+  driver().Until("FriendRoomPopup/codeText", Driver::kPatience);
+  Await([] { return rooms().isInRoom(); });
+  const std::string room = rooms().roomName();
+  game().app().SetPaused(true);
+  driver().Wait(200);
+  game().app().SetPaused(false);
+  AwaitEvent("Battle restore");
+  Await([&] { return rooms().isInRoom(); });
+  EXPECT_EQ(rooms().roomName(), room);
+  EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
+  EXPECT_EQ(Service<Settings>().GetString("room") + "_" + network().Version(), room);
+}
+
 // A room left by another account signed in on the same data folder, whose token has been put back
 // since, is not the player's: it is forgotten without a word of a battle over.
 TEST_F(NetworkFlowsTest, ARoomLeftByAnotherAccountIsNotRejoined) {
