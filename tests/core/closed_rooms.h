@@ -1,5 +1,6 @@
 // A rooms service that lets a client connect and refuses it every room, so that a new player's
-// start-up ends before the first battle.
+// start-up ends before the first battle. With `keepsRooms`, a rejoin finds its room, as a server
+// that outlived the game would keep it.
 #pragma once
 
 #include <functional>
@@ -24,7 +25,7 @@ class ClosedRooms : public RoomsService {
   }
 
   RoomsState state() const override { return _state; }
-  const std::string& roomName() const override { return _noRoom; }
+  const std::string& roomName() const override { return _room; }
 
   void PingRegions(std::vector<RoomsRegion> regions) override {
     for (std::size_t i = 0; i < regions.size() && i < pingsMs.size(); ++i) {
@@ -55,10 +56,24 @@ class ClosedRooms : public RoomsService {
 
   void CreateRoom(const std::string&, const RoomOptions&) override { Refuse(); }
   void JoinRoom(const std::string&) override { Refuse(); }
-  void RejoinRoom(const std::string&) override { Refuse(); }
+  void RejoinRoom(const std::string& name) override {
+    if (!keepsRooms) {
+      Refuse();
+      return;
+    }
+    _answers.push_back([this, name] {
+      _room = name;
+      _listener->OnJoinedRoom();
+    });
+  }
   void JoinRandomRoom(const std::string&) override { Refuse(); }
 
-  void LeaveRoom() override {}
+  // Back in the lobby, as the service reports it.
+  void LeaveRoom() override {
+    ++leaves;
+    _room.clear();
+    _answers.push_back([this] { _listener->OnConnectedToMaster(); });
+  }
   void QueueEvent(std::uint8_t code, Bytes payload) override {
     _queued.emplace_back(code, std::move(payload));
   }
@@ -69,7 +84,9 @@ class ClosedRooms : public RoomsService {
   }
 
   bool reachable = true;
+  bool keepsRooms = false;
   int attempts = 0;
+  int leaves = 0;
   // The pings of the regions, in the server list's order; 0 for those without one.
   std::vector<int> pingsMs;
   // The events that the client has sent, by their codes.
@@ -84,7 +101,7 @@ class ClosedRooms : public RoomsService {
   RoomsState _state = RoomsState::Disconnected;
   std::vector<std::function<void()>> _answers;
   std::vector<std::pair<std::uint8_t, Bytes>> _queued;
-  const std::string _noRoom;
+  std::string _room;
 };
 
 }  // namespace qx

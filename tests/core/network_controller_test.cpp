@@ -84,6 +84,24 @@ TEST_F(NetworkTest, AsksThePlayerAfterFourFailedAttempts) {
   Await(connected);
 }
 
+// Asked, the player may not be there to tap: the game goes on trying now and then, and a server
+// back after a long while is taken up, the question closed.
+TEST_F(NetworkTest, AServerBackAfterThePlayerWasAskedIsFoundAgainWithoutTheTap) {
+  Boot();
+  closedRooms.reachable = false;
+  closedRooms.attempts = 0;
+  closedRooms.Disconnect();
+  driver().Until("disconnect/actionButton", 10);
+  driver().Wait(25);
+  EXPECT_EQ(closedRooms.attempts, 6);
+  EXPECT_FALSE(connected());
+  EXPECT_FALSE(driver().FindAll("disconnect/actionButton").empty());
+  closedRooms.reachable = true;
+  Await(connected);
+  driver().Absent("disconnect", 2);
+  EXPECT_EQ(closedRooms.attempts, 7);
+}
+
 // The tries wait longer each time, so that a server away for a few seconds, as it restarts, is
 // found again without a word to the player.
 TEST_F(NetworkTest, AServerAwayForAFewSecondsIsFoundAgainWithoutAsking) {

@@ -24,6 +24,8 @@ namespace {
 
 constexpr char kRegionSetting[] = "region";
 constexpr int kAutomaticAttempts = 4;
+// Between the tries made while the player is asked to connect.
+constexpr float kAskedRetrySeconds = 10;
 
 bool IsFighting(GameState state) {
   return state == GameState::START || state == GameState::BATTLE || state == GameState::WAIT ||
@@ -200,14 +202,21 @@ void NetworkController::Reconnect() {
   }
   if (_connectCount >= kAutomaticAttempts) {
     const auto tryAgain = [this] {
+      _retryRoutine.Stop();
       _connectCount = 0;
       Reconnect();
     };
-    SharedUI().disconnect->Init(tryAgain, "str_reconnect_header", "str_reconnect_body",
-                                "str_connect");
+    if (const Handle<InfoPopup>& asking = SharedUI().disconnect; !asking->isOpen()) {
+      asking->Init(tryAgain, "str_reconnect_header", "str_reconnect_body", "str_connect");
+    }
+    // While the player is asked, the game goes on looking now and then: a server that comes back
+    // is taken up without the tap, and a battle still played is not lost for want of it.
+    _retryRoutine.Stop();
+    _retryRoutine = StartRoutine(ConnectWithNewList(kAskedRetrySeconds));
   } else if (_connectCount > 0) {
     _retryRoutine.Stop();
-    _retryRoutine = StartRoutine(ConnectWithNewList());
+    _retryRoutine = StartRoutine(
+        ConnectWithNewList(static_cast<float>(1 << std::clamp(_connectCount - 1, 0, 4))));
   } else if (_fullReconnect || _serverChange) {
     StartRoutine(Connect({}));
   } else {
@@ -218,10 +227,10 @@ void NetworkController::Reconnect() {
 }
 
 // The last attempt failed: the server may have come back at another address, which its list now
-// gives. Each try waits twice as long as the one before it, from a second, so that the tries span
-// some seconds, as a server's restart takes, before the player is asked.
-Routine NetworkController::ConnectWithNewList() {
-  co_await Seconds(static_cast<float>(1 << std::clamp(_connectCount - 1, 0, 4)));
+// gives. Each automatic try waits twice as long as the one before it, from a second, so that the
+// tries span some seconds, as a server's restart takes, before the player is asked.
+Routine NetworkController::ConnectWithNewList(float wait) {
+  co_await Seconds(wait);
   co_await RestOf(*_contexts).RefreshServerList();
   if (const Ref<LibPhotonServer> server = FindServer(Region)) {
     Server = server;
@@ -237,6 +246,10 @@ void NetworkController::OnConnectedToMaster() {
   const bool backFromRoom = isConnected();
   GlobalExtension::SetWaiting(_contexts->global, WaitingSource::CONNECT, false);
   _contexts->network.ReplaceConnected(true);
+  // Found again by a try of its own while the player was asked.
+  if (const Handle<InfoPopup>& asking = SharedUI().disconnect; asking && asking->isOpen()) {
+    asking->Hide();
+  }
   if (!backFromRoom) {
     _restoreRoutine = StartRoutine(TryRestore());
   }

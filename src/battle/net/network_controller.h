@@ -133,7 +133,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void SetRegion(const Ref<LibPhotonServer>& server);
   Routine PingServers();
   void Reconnect();
-  Routine ConnectWithNewList();
+  Routine ConnectWithNewList(float wait);
   void Pause();
   void RefreshAfterPause();
 
@@ -152,6 +152,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void InitRoom(RoomRequest request);
   void JoinOrCreateSqlBattle(RoomRequest request, const std::string& filter);
   void CreateRoom();
+  std::string ServerRoomName() const;
   void RememberRoom(std::string_view name) const;
   // The remembered room's battle has begun: a rejoin that finds it gone has lost something.
   void NoteBattleBegun(const String& battleId);

@@ -199,7 +199,7 @@ void NetworkController::InitRoom(RoomRequest request) {
   if (!_request.rejoin && !TutorialSystem::IsTutorial()) {
     Service<Settings>().SetInt(kSearchingSetting, 1);
   }
-  RememberRoom(_request.roomName);
+  RememberRoom(ServerRoomName());
   BattleMatchEvent(_request, battle->type);
   _contexts->network.ReplaceNetworkBattleMode(_request.mode);
   _contexts->network.ReplaceRoomState(RoomState::INIT);
@@ -219,16 +219,21 @@ void NetworkController::CreateBattle(RoomRequest request) {
   CreateRoom();
 }
 
+// The name under which the service knows the room: a rejoin's already has the version.
+std::string NetworkController::ServerRoomName() const {
+  const std::string name(_request.roomName);
+  return _request.rejoin ? name : name + "_" + Version();
+}
+
 void NetworkController::CreateRoom() {
-  _rooms->CreateRoom(
-      std::string(_request.roomName) + "_" + Version(),
-      RoomFilters::Options(_contexts->profile, *_request.player, _request.battleId, Version()));
+  _rooms->CreateRoom(ServerRoomName(), RoomFilters::Options(_contexts->profile, *_request.player,
+                                                            _request.battleId, Version()));
 }
 
 void NetworkController::JoinBattle(RoomRequest request) {
   request.friend_ = true;
   InitRoom(std::move(request));
-  _rooms->JoinRoom(std::string(_request.roomName) + "_" + Version());
+  _rooms->JoinRoom(ServerRoomName());
 }
 
 // False once the player has cancelled, whose request the service may still answer.
@@ -276,7 +281,7 @@ void NetworkController::OnCreateRoomFailed(RoomRefusal reason, const std::string
       wantsRoom()) {
     ++_renames;
     _request.roomName = Restamped(_request.roomName, NewRoomStamp());
-    RememberRoom(_request.roomName);
+    RememberRoom(ServerRoomName());
     CreateRoom();
     return;
   }
@@ -392,8 +397,11 @@ Routine NetworkController::TryRestore() {
   }
   // A friend's room that the game left before anybody came: the friend may have joined it since,
   // and the battle begins; otherwise the room is given up after a while, as the player would wait
-  // there with no code and no way out, and the friend's code then finds nothing.
-  if (settings.GetInt(kFriendSetting) == 1 && settings.GetInt(kSearchingSetting) == 1) {
+  // there with no code and no way out, and the friend's code then finds nothing. A room that the
+  // player still waits in, its code on the screen, was only cut off by the connection: it is kept.
+  const bool leftByTheGame = _request.roomName.isNull();
+  if (leftByTheGame && settings.GetInt(kFriendSetting) == 1 &&
+      settings.GetInt(kSearchingSetting) == 1) {
     StartRoutine(GiveUpFriendRoom(room));
   }
   AnalyticsManager::LogEvent("Battle restore");

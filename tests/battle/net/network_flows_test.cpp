@@ -481,7 +481,32 @@ TEST_F(NetworkFlowsTest, AFriendsRoomThatTheServerLostIsMadeAgainUnderItsCode) {
   Await([&] { return rooms().isInRoom(); });
   EXPECT_EQ(rooms().roomName(), room);
   EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
-  EXPECT_EQ(Service<Settings>().GetString("room") + "_" + network().Version(), room);
+  EXPECT_EQ(Service<Settings>().GetString("room"), room);
+  // The player still waits there: it is not given up as a room that the game left.
+  driver().Wait(15);
+  EXPECT_TRUE(rooms().isInRoom());
+  EXPECT_EQ(rooms().roomName(), room);
+  EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
+}
+
+// A maker cut off for a moment finds its room again and keeps it for the friend who is to come.
+TEST_F(NetworkFlowsTest, AFriendsRoomRejoinedAfterAShortLossIsKept) {
+  BootPastTheFirstBattle();
+  driver().Tap("chooseBattleButton");
+  driver().Tap("ChooseBattlePopup/friendsButton");
+  driver().Tap("FriendsPopup/createRoomButton");
+  driver().Until("FriendRoomPopup/codeText", Driver::kPatience);
+  Await([] { return rooms().isInRoom(); });
+  const std::string room = rooms().roomName();
+  game().app().SetPaused(true);
+  driver().Wait(1);
+  game().app().SetPaused(false);
+  AwaitEvent("Battle restore");
+  Await([&] { return rooms().isInRoom(); });
+  driver().Wait(15);
+  EXPECT_TRUE(rooms().isInRoom());
+  EXPECT_EQ(rooms().roomName(), room);
+  EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
 }
 
 // A room left by another account signed in on the same data folder, whose token has been put back
@@ -956,48 +981,61 @@ TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {
   }
 }
 
-// A friend's room that nobody had joined before the game went away: once the game is back, a
-// friend who joined it meanwhile begins the battle; otherwise it is given up after a while, rather
-// than waited in with no code and no way out.
-TEST_F(NetworkFlowsTest, AFriendsRoomLeftBeforeAnybodyCameIsGivenUpOnReturnUnlessTheFriendCame) {
+// A friend's room that the game left before anybody came: a friend who joined it meanwhile begins
+// the battle on the game's return.
+TEST_F(NetworkFlowsTest, AFriendsRoomLeftWhileTheFriendCameBeginsTheBattleOnReturn) {
   BootPastTheFirstBattle();
   const int battleId = LibraryOf(contexts()).pvp->battleId;
-  for (const bool friendCame : {false, true}) {
-    SCOPED_TRACE(friendCame ? "the friend came" : "nobody came");
-    const RoomsLogin friendLogin = SignInAnother("friend");
-    Rival friend_(driver().clock(), friendLogin, LibraryOf(contexts()));
-    const auto stepping = [&](const std::function<bool()>& done) { return Polling(friend_, done); };
-    Await(stepping([&] { return friend_.inLobby; }));
-    const std::string code = friendCame ? "pvp7654321" : "pvp1234567";
-    network().CreateBattle({.roomName = code,
-                            .battleId = battleId,
-                            .player = ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP),
-                            .friend_ = true});
-    Await(stepping([] { return contexts().network.roomState().value == RoomState::CREATED; }));
-    ASSERT_EQ(Service<Settings>().GetInt("pause_searching"), 1);
-    game().app().SetPaused(true);
-    driver().Wait(1);
-    if (friendCame) {
-      friend_.rooms.JoinRoom(code + "_" + network().Version());
-      for (int frame = 0; frame < 60; ++frame) {
-        friend_.Poll();
-        driver().Wait(0.02f);
-      }
-    }
-    game().app().SetPaused(false);
-    if (friendCame) {
-      Await(stepping([] { return state() == GameState::BATTLE; }));
-      Surrender();
-      Await(stepping([] { return state() == GameState::LOOSE; }));
-      LeaveResult();
-    } else {
-      Await(stepping([] { return contexts().network.roomState().value == RoomState::INIT; }));
-      driver().StepUntil(stepping([] { return false; }), 12);
-      EXPECT_EQ(contexts().network.roomState().value, RoomState::NONE);
-      EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
-      EXPECT_EQ(Service<Settings>().GetString("room"), "");
-    }
+  const RoomsLogin friendLogin = SignInAnother("friend");
+  Rival friend_(driver().clock(), friendLogin, LibraryOf(contexts()));
+  const auto stepping = [&](const std::function<bool()>& done) { return Polling(friend_, done); };
+  Await(stepping([&] { return friend_.inLobby; }));
+  const std::string code = "pvp7654321";
+  network().CreateBattle({.roomName = code,
+                          .battleId = battleId,
+                          .player = ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP),
+                          .friend_ = true});
+  Await(stepping([] { return contexts().network.roomState().value == RoomState::CREATED; }));
+  ASSERT_EQ(Service<Settings>().GetInt("pause_searching"), 1);
+  game().app().SetPaused(true);
+  driver().Wait(1);
+  friend_.rooms.JoinRoom(code + "_" + network().Version());
+  for (int frame = 0; frame < 60; ++frame) {
+    friend_.Poll();
+    driver().Wait(0.02f);
   }
+  game().app().SetPaused(false);
+  Await(stepping([] { return state() == GameState::BATTLE; }));
+  Surrender();
+  Await(stepping([] { return state() == GameState::LOOSE; }));
+  LeaveResult();
+}
+
+// A friend's room that a game killed before anybody came is found again at the next start, on a
+// server that outlived the game, and given up after a while: the player has no code on the screen
+// to wait with.
+TEST_F(NetworkFlowsTest, AFriendsRoomLeftByAGameKilledBeforeAnybodyCameIsGivenUpAtTheNextStart) {
+  BootPastTheFirstBattle();
+  network().CreateBattle({.roomName = "pvp1234567",
+                          .battleId = LibraryOf(contexts()).pvp->battleId,
+                          .player = ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP),
+                          .friend_ = true});
+  AwaitState(GameState::NONE);
+  Await([] { return contexts().network.roomState().value == RoomState::CREATED; });
+  ASSERT_EQ(Service<Settings>().GetInt("pause_searching"), 1);
+
+  playsBattles = false;
+  closedRooms.keepsRooms = true;
+  Boot();
+  AwaitEvent("Battle restore");
+  Await([&] { return closedRooms.isInRoom(); });
+  driver().Wait(5);
+  EXPECT_EQ(closedRooms.leaves, 0);
+  driver().Wait(7);
+  EXPECT_EQ(closedRooms.leaves, 1);
+  EXPECT_EQ(contexts().network.roomState().value, RoomState::NONE);
+  EXPECT_EQ(global().waiting().value, WaitingSource::NONE);
+  EXPECT_EQ(Service<Settings>().GetString("room"), "");
 }
 
 }  // namespace
