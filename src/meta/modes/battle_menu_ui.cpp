@@ -573,15 +573,21 @@ Action BattleMenuUI::CancelSearch() const {
   };
 }
 
+// A search that a lost connection broke off goes on, with the menu's music, as the co-op's does.
 void BattleMenuUI::OnPvP() {
   StartMatchmakingMusic();
   const bool bot =
       _contexts->profile.tutorial().pvpBattleNum < LibraryOf(*_contexts).pvp->firstBotBattleCount;
-  const Handle<BattleWaitHintPopup> popup = _battleWaitHintPopup;
+  const Handle<BattleMenuUI> self = this;
   _contexts->network.networkController().value->StartPvPBattle(
-      [popup] {
-        if (popup) {
-          popup->Hide(StopMatchmakingMusic);
+      [self] {
+        if (self) {
+          self->_battleWaitHintPopup->Hide([self] {
+            if (self) {
+              self->OnPvP();
+            }
+            StopMatchmakingMusic();
+          });
         }
       },
       bot);

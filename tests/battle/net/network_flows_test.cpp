@@ -509,6 +509,47 @@ TEST_F(NetworkFlowsTest, AFriendsRoomRejoinedAfterAShortLossIsKept) {
   EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
 }
 
+// A search that the server lost while the game was away goes on when the game is back: the player
+// still sees it.
+TEST_F(NetworkFlowsTest, ASearchThatTheServerLostGoesOn) {
+  BootPastTheFirstBattle();
+  // Past the battles against the bot, so that nobody comes.
+  contexts().profile.tutorial().pvpBattleNum = LibraryOf(contexts()).pvp->firstBotBattleCount;
+  driver().Tap("pvpButton");
+  driver().Until("BattleWaitHintPopup", Driver::kPatience);
+  Await([] { return rooms().isInRoom(); });
+  game().app().SetPaused(true);
+  driver().Wait(200);
+  game().app().SetPaused(false);
+  AwaitEvent("Battle restore");
+  Await([] { return rooms().isInRoom(); });
+  driver().Wait(2);
+  EXPECT_TRUE(rooms().isInRoom());
+  EXPECT_FALSE(driver().FindAll("BattleWaitHintPopup").empty());
+  EXPECT_TRUE(driver().FindAll("InfoPopup").empty());
+  EXPECT_EQ(contexts().network.roomState().value, RoomState::CREATED);
+}
+
+// What asked for the room of a battle that has begun, such as a search that would start again, is
+// not asked again when the battle is gone.
+TEST_F(NetworkFlowsTest, TheAskerOfABattleThatHadBegunIsNotToldThatItsRejoinFailed) {
+  BootPastTheFirstBattle();
+  int failed = 0;
+  network().StartPvPBattle([&] { ++failed; }, /*bot=*/true);
+  AwaitState(GameState::BATTLE);
+  // As if the server had forgotten it while the game was away.
+  Settings& settings = Service<Settings>();
+  settings.SetString("room", "gone_" + network().Version());
+  settings.Save();
+  game().app().SetPaused(true);
+  driver().Wait(1);
+  game().app().SetPaused(false);
+  AwaitEvent("Battle restore");
+  driver().Until("InfoPopup:Battle*over", Driver::kPatience);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+}
+
 // A room left by another account signed in on the same data folder, whose token has been put back
 // since, is not the player's: it is forgotten without a word of a battle over.
 TEST_F(NetworkFlowsTest, ARoomLeftByAnotherAccountIsNotRejoined) {
