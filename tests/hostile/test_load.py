@@ -5,6 +5,7 @@ a few. Every loop here is bounded in count and time, and talks to loopback only.
 import base64
 import collections
 import json
+import multiprocessing
 import os
 import resource
 import statistics
@@ -67,6 +68,11 @@ PING_BLOB = (struct.pack(">i", 2) + bytes([1, 0x90])) * (64 * 1024)
 HONEST_MEDIAN_SECONDS = 0.25
 HONEST_SLOWEST_SECONDS = 1.5
 FLOOD_MEMORY_KIB = 32 * 1024
+# Programs that open new accounts as fast as they can, each its own process, as a script on the
+# machine would run them; and the requests of a signed-in player timed calm and beside them (the
+# median went from 2 ms to 97 ms with thirty of them, when their sign-ins were answered first).
+SIGN_IN_FLOODERS = 16
+TIMED_REQUESTS = 40
 # The soft limit of open files with which many systems start a program, fewer than the peers of
 # the services when every one is full; and the few more that the holder itself needs.
 COMMON_OPEN_FILES = 1024
@@ -83,6 +89,17 @@ CROWD = 600
 TIMED_ASKS = 15
 # A reading of every account took seven times as long for the crowd as for the ranked alone.
 CROWD_SLOWDOWN_LIMIT = 3
+
+
+def open_accounts(server, stop, index):
+    """Signs in new accounts from loopback addresses of its own until `stop` is set."""
+    opened = 0
+    while not stop.is_set():
+        try:
+            server.player(name=f"flood{index}", source=rest.crowd_address(index * 500 + opened % 500))
+        except (OSError, RuntimeError):
+            pass
+        opened += 1
 
 
 class Load(unittest.TestCase):
@@ -377,6 +394,45 @@ class Load(unittest.TestCase):
         self.assertLess(slowest, HONEST_SLOWEST_SECONDS)
         self.assertLess(after, HONEST_SLOWEST_SECONDS)
         self.assertLess(grown, FLOOD_MEMORY_KIB)
+
+    def test_a_flood_of_new_accounts_slows_no_signed_in_player(self):
+        player = self.server.player()
+
+        def timed():
+            times = []
+            for _ in range(TIMED_REQUESTS):
+                started = time.monotonic()
+                self.assertTrue(player.call("/currency/get").ok)
+                times.append(time.monotonic() - started)
+            return statistics.median(times), max(times)
+
+        calm, _ = timed()
+        started = time.monotonic()
+        self.server.player(name="alone")
+        sign_in = time.monotonic() - started
+        stop = multiprocessing.Event()
+        flooders = [multiprocessing.Process(target=open_accounts, args=(self.server, stop, index),
+                                            daemon=True) for index in range(SIGN_IN_FLOODERS)]
+        for flooder in flooders:
+            flooder.start()
+        self.addCleanup(stop.set)
+        time.sleep(1)
+        median, slowest = timed()
+        # A new player still gets in beside them.
+        started = time.monotonic()
+        self.server.player(name="newcomer")
+        newcomer = time.monotonic() - started
+        stop.set()
+        for flooder in flooders:
+            flooder.join(10)
+        print(f"calm median {calm * 1000:.1f} ms, a sign-in alone {sign_in * 1000:.1f} ms; beside "
+              f"{SIGN_IN_FLOODERS} floods of new accounts: median {median * 1000:.1f} ms, slowest "
+              f"{slowest * 1000:.1f} ms, a newcomer's sign-in {newcomer * 1000:.1f} ms",
+              file=sys.stderr)
+        # At most the few sign-ins of one poll stand before a player's request.
+        self.assertLess(median, calm + 4 * sign_in)
+        self.assertLess(slowest, HONEST_SLOWEST_SECONDS)
+        self.assertLess(newcomer, HONEST_SLOWEST_SECONDS)
 
     def test_a_program_opens_only_the_machines_share_of_accounts_and_its_players_play_on(self):
         with rest.server() as server:

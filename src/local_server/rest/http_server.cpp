@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <span>
 
 #include "engine/base/error.h"
 #include "engine/net/tcp.h"
@@ -151,35 +152,44 @@ struct HttpServer::Parts {
     }
   }
 
-  void Serve(Peer& peer, const std::function<HttpAnswer(const HttpCall&)>& answer) {
+  // The request that has come whole, once; what is refused or ends is dealt with here.
+  std::optional<HttpCall> Read(Peer& peer) {
     const Bytes bytes = peer.connection->Poll();
     if (peer.answered) {
       if (!peer.connection->isSending() || Now() > peer.deadline) {
         peer.connection->Close();
       }
-      return;
+      return std::nullopt;
     }
     peer.received.append(ByteView(bytes).text());
     const std::size_t headEnd = peer.received.find(kHeadEnd);
     if (headEnd == std::string::npos) {
       if (peer.received.size() > kLargestHead) {
-        return Answer(peer, {HttpStatus::HeadTooLarge});
+        Answer(peer, {HttpStatus::HeadTooLarge});
+      } else {
+        Expire(peer);
       }
-      return Expire(peer);
+      return std::nullopt;
     }
     const Head head = ReadHead(std::string_view(peer.received).substr(0, headEnd));
     if (head.refusal) {
-      return Answer(peer, {*head.refusal});
+      Answer(peer, {*head.refusal});
+      return std::nullopt;
     }
     const std::size_t bodyStart = headEnd + kHeadEnd.size();
     if (peer.received.size() < bodyStart + head.bodyLength) {
-      return Expire(peer);
+      Expire(peer);
+      return std::nullopt;
     }
-    const HttpCall call{.address = peer.address,
-                        .isPost = head.method == "POST",
-                        .path = head.path,
-                        .session = head.session,
-                        .body = peer.received.substr(bodyStart, head.bodyLength)};
+    return HttpCall{.address = peer.address,
+                    .isPost = head.method == "POST",
+                    .path = head.path,
+                    .session = head.session,
+                    .body = peer.received.substr(bodyStart, head.bodyLength)};
+  }
+
+  void Serve(Peer& peer, const HttpCall& call,
+             const std::function<HttpAnswer(const HttpCall&)>& answer) {
     HttpAnswer result;
     Guarded("local server", [&] { result = answer(call); });
     Answer(peer, result);
@@ -214,10 +224,26 @@ int HttpServer::port() const {
   return _parts->listener.port();
 }
 
+// Those who have signed in are answered first, and only a few of those who have not in one poll:
+// a sign-in opens an account, the costliest of requests, and a program that asks for new ones as
+// fast as it can then slows neither the players' requests nor the other services, while a new
+// player's sign-in still comes within some polls.
 void HttpServer::Poll(const std::function<HttpAnswer(const HttpCall&)>& answer) {
   _parts->Accept();
+  std::vector<std::pair<Peer*, HttpCall>> signedIn, newcomers;
   for (Peer& peer : _parts->peers) {
-    _parts->Serve(peer, answer);
+    if (std::optional<HttpCall> call = _parts->Read(peer)) {
+      const bool hasSession = !call->session.empty() && call->session != kNoSession;
+      (hasSession ? signedIn : newcomers).emplace_back(&peer, std::move(*call));
+    }
+  }
+  for (const auto& [peer, call] : signedIn) {
+    _parts->Serve(*peer, call, answer);
+  }
+  // Those left wait, whole, for a later poll.
+  for (const auto& [peer, call] :
+       std::span(newcomers).first(std::min(newcomers.size(), kNewcomersPerPoll))) {
+    _parts->Serve(*peer, call, answer);
   }
   std::erase_if(_parts->peers, [](const Peer& peer) { return peer.connection->isClosed(); });
 }

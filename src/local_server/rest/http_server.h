@@ -49,6 +49,10 @@ class HttpServer {
   static constexpr double kRequestDeadlineSeconds = 10;
   static constexpr double kAnswerDeadlineSeconds = 30;
   static constexpr std::size_t kLargestHead = 16 * 1024;
+  // The requests without a session, which sign in, that one poll answers.
+  static constexpr std::size_t kNewcomersPerPoll = 2;
+  // What a client sends as its session before it has one.
+  static constexpr char kNoSession[] = "---";
 
   // Port 0 takes any free one. A port that is taken is an error.
   explicit HttpServer(int port);
