@@ -7,6 +7,7 @@
 #include "ecs/contexts.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/stage.h"
+#include "engine/storage/disk_room.h"
 #include "engine/storage/settings.h"
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
@@ -14,6 +15,7 @@
 #include "meta/rewards/reward_refusal.h"
 #include "platform/local/local_platform.h"
 #include "platform/local/system_screens.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
@@ -116,6 +118,9 @@ Game::Game(const GameOptions& options)
   stage.Provide(*_config);
   stage.Provide(*_rooms);
   stage.Provide(*_chat);
+  _takesCopy = std::make_unique<PendingTakesCopy>(_dataDir + "/" + PendingTakesCopy::kFileName,
+                                                  &stage.Get<DiskRoom>());
+  stage.Provide(*_takesCopy);
   if (!options.scene.empty()) {
     ShowTemplate(stage, options.scene);
     return;
@@ -136,6 +141,12 @@ Game::Game(const GameOptions& options)
   if (const std::string aside = settings.TakeSetAside(); !aside.empty()) {
     SystemDialog::Open(
         stage, settings.setAsideUnreadable() ? "LocalSettingsUnreadable" : "LocalSettingsSetAside",
+        aside);
+  }
+  // The settings keep the same notes of rewards still to be asked for.
+  if (const std::string aside = _takesCopy->TakeSetAside(); !aside.empty()) {
+    SystemDialog::Open(
+        stage, _takesCopy->setAsideUnreadable() ? "LocalTakesUnreadable" : "LocalTakesSetAside",
         aside);
   }
 }

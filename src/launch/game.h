@@ -15,6 +15,7 @@ namespace qx {
 
 class Game;
 class ChatService;
+class PendingTakesCopy;
 class RoomsService;
 struct GameConfig;
 struct LocalPlatform;
@@ -75,6 +76,7 @@ class Game {
   std::unique_ptr<LocalPlatform> _platform;
   std::unique_ptr<RoomsService> _rooms;
   std::unique_ptr<ChatService> _chat;
+  std::unique_ptr<PendingTakesCopy> _takesCopy;
   Ui _ui;
 };
 

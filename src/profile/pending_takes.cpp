@@ -33,11 +33,34 @@ namespace {
 
 using Group = QuestProfile::QuestInGameGroup;
 
-// A setting that does not read as notes holds none.
+// Where the notes are kept: the settings, and the copy where the game keeps one.
+std::vector<Settings*> Keepers() {
+  std::vector<Settings*> keepers{&Service<Settings>()};
+  if (PendingTakesCopy* copy = Stage::Current().FindService<PendingTakesCopy>()) {
+    keepers.push_back(copy);
+  }
+  return keepers;
+}
+
+// A setting that does not read as notes holds none. The notes of both keepers, each once: one that
+// a failed write left behind in either is asked for again, which the server answers as paid.
 PendingTakesNote Read() {
-  const Ref<PendingTakesNote> note =
-      Json::TryRead<PendingTakesNote>(Service<Settings>().GetString(kSetting));
-  return note ? *note : PendingTakesNote{};
+  PendingTakesNote read;
+  for (const Settings* keeper : Keepers()) {
+    const Ref<PendingTakesNote> note = Json::TryRead<PendingTakesNote>(keeper->GetString(kSetting));
+    if (!note) {
+      continue;
+    }
+    read.next = std::max(read.next, note->next);
+    for (const Ref<PendingTake>& take : note->takes) {
+      const auto same = [&](const Ref<PendingTake>& other) { return other->note == take->note; };
+      if (take && std::ranges::none_of(read.takes, same)) {
+        read.takes.push_back(take);
+      }
+    }
+  }
+  std::ranges::sort(read.takes, {}, [](const Ref<PendingTake>& take) { return take->note; });
+  return read;
 }
 
 // The notes of the takes out in each session, which asks for them itself: a reload of the profile
@@ -60,13 +83,14 @@ bool IsOurs(const Contexts& contexts, int note) {
 }
 
 void Write(const PendingTakesNote& note) {
-  Settings& settings = Service<Settings>();
-  if (note.takes.empty()) {
-    settings.DeleteKey(kSetting);
-  } else {
-    settings.SetString(kSetting, Json::Write(note));
+  for (Settings* keeper : Keepers()) {
+    if (note.takes.empty()) {
+      keeper->DeleteKey(kSetting);
+    } else {
+      keeper->SetString(kSetting, Json::Write(note));
+    }
+    keeper->Save();
   }
-  settings.Save();
 }
 
 const List<Ref<QuestProfile>>* QuestsOf(const QuestsComponent& quests, Group group) {

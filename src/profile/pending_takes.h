@@ -1,10 +1,11 @@
 // The rewards that the client decides (quests, daily bonuses, free slots of the shop), the clan
 // shop's re-rolls for a price, and the support chest, whose answers the game has not seen yet. Each
-// is noted in the settings before its take is marked spent in the save, and forgotten with its
-// answer. A game that ends in between, killed or out of power, asks for it again at its next start
-// under the same source. The server counts each take by its key and against what the stored save
-// shows spent, so it answers one that it has paid already with `change` false: nothing is lost, and
-// nothing is paid twice.
+// is noted in the settings, and in a file of its own beside them (`PendingTakesCopy`), before its
+// take is marked spent in the save, and forgotten with its answer: either file found damaged and
+// set aside at a start leaves the notes whole in the other. A game that ends in between, killed or
+// out of power, asks for it again at its next start under the same source. The server counts each
+// take by its key and against what the stored save shows spent, so it answers one that it has paid
+// already with `change` false: nothing is lost, and nothing is paid twice.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "data/meta/lib_currency.h"
 #include "engine/serial/record.h"
+#include "engine/storage/settings.h"
 
 namespace qx {
 
@@ -44,6 +46,13 @@ struct PendingTake {
   String shelf;           // for a re-roll, the shelf that it replaces (`ClanShelfText`)
 };
 QX_JSON(PendingTake, kind, id, mark, source, reward, test, note, shelf);
+
+// The second copy of the notes, under the same key as in the settings.
+class PendingTakesCopy : public Settings {
+ public:
+  using Settings::Settings;
+  static constexpr char kFileName[] = "pending_takes.json";
+};
 
 namespace PendingTakes {
 

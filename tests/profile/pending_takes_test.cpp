@@ -11,6 +11,7 @@
 
 #include "data/meta/lib_daily_rewards.h"
 #include "data/player/reward_profiles.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "local_server/store/database.h"
 #include "ui/menu/menu_test.h"
@@ -101,6 +102,48 @@ INSTANTIATE_TEST_SUITE_P(, PendingTakeKillTest,
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
                            return std::string(kKinds[std::get<0>(info.param)].name) +
                                   (std::get<1>(info.param) ? "Paid" : "NotAsked");
+                         });
+
+// The notes are kept in the settings and in a file of their own: either found damaged at the next
+// start, and set aside, leaves them whole in the other, and the take is paid once.
+class PendingTakeDamageTest : public PendingTakesTest,
+                              public testing::WithParamInterface<const char*> {};
+
+TEST_P(PendingTakeDamageTest, ATakeLeftBeforeItsAnswerSurvivesEitherFileDamaged) {
+  const Kind& kind = kKinds[0];
+  EnterMenu();
+  const int gold = profile().gold().value;
+  const auto [least, most] = kind.gold();
+  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp, .reachesServer = false});
+  driver().Tap(kind.screen);
+  driver().Tap(kind.button);
+  driver().Until("networkError", Driver::kPatience);
+  const std::string damaged = dataFolder.path() + "/" + GetParam();
+  ASSERT_TRUE(Files::Exists(damaged));
+  Files::Write(damaged, R"({"pendingTakes": "{\"takes\": [)");
+
+  Boot();
+  // Told, it names where the damaged file went.
+  const std::string sheet =
+      std::string(GetParam()) == "settings.json" ? "LocalSettingsSetAside" : "LocalTakesSetAside";
+  driver().Until(sheet, 30);
+  driver().Expect(sheet + "/subjectText", damaged + ".damaged");
+  driver().Tap(sheet + "/acceptButton");
+  driver().Until("MainMenuUI", 30);
+  driver().Absent("LoadingUI", 30);
+  driver().Wait(1);
+  EXPECT_EQ(Files::Read(damaged + ".damaged"), R"({"pendingTakes": "{\"takes\": [)");
+  EXPECT_THAT(TakeTold(), testing::ElementsAre("RewardsTakePopup"));
+  EXPECT_TRUE(kind.spent());
+  EXPECT_GE(profile().gold().value, gold + least);
+  EXPECT_LE(profile().gold().value, gold + most);
+  EXPECT_FALSE(Service<Settings>().HasKey(PendingTakes::kSetting));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PendingTakeDamageTest,
+                         testing::Values("settings.json", PendingTakesCopy::kFileName),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "settings.json" ? "Settings" : "Copy";
                          });
 
 // A take whose save never reached the server was never asked for: the next start forgets its note
