@@ -23,6 +23,11 @@ void DiskFullNotice::Execute() {
       (ui->info && ui->info->isOpen())) {
     return;
   }
+  // The room may have been made since the last try, while a message was up: tried once more, the
+  // files that find it are not told of.
+  if (room.hasNews()) {
+    room.Retry();
+  }
   if (const std::optional<std::string> folder = room.TakeNews()) {
     Tell("str_disk_full_own_body", *folder);
   }

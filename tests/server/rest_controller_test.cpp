@@ -412,6 +412,26 @@ TEST_F(RestTest, TheGamesOwnFullDiskWaitsBehindAnotherWordOfTheFullDisk) {
   Answer("info", kDiskFull);
 }
 
+// Room made while that word was up: the files find it, and nothing more is told.
+TEST_F(RestTest, TheGamesOwnFullDiskIsNotToldOnceRoomWasMadeBehindAnotherWord) {
+  Boot();
+  DiskFullNotice::Tell("str_disk_full_chat_body", "/games/quorvex/server");
+  bool full = true;
+  int written = 0;
+  Service<DiskRoom>().Lacking(DiskFullError("/games/quorvex", "full"), "test file", [&] {
+    if (full) {
+      throw DiskFullError("/games/quorvex", "Cannot write: No space left on device");
+    }
+    ++written;
+  });
+  driver().Wait(3);
+  full = false;
+  Answer("info", kDiskFull);
+  driver().Wait(1);
+  EXPECT_TRUE(driver().FindAll("info").empty());
+  EXPECT_EQ(written, 1);
+}
+
 TEST_F(RestTest, AWrongSessionStaysOnScreenAndEndsThePushChannel) {
   Boot();
   proxy.Spoil(kChangeGold, {.status = 440, .json = R"({"status":3})"});

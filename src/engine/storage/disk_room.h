@@ -28,6 +28,7 @@ class DiskRoom {
   // The folder that needs room, once for each time that the disk fills: none again until every
   // kept write has been made.
   std::optional<std::string> TakeNews();
+  bool hasNews() const { return _news.has_value(); }
 
  private:
   struct Write {
