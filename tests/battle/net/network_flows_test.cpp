@@ -234,6 +234,31 @@ TEST_F(NetworkFlowsTest, AResultThatComesInTheMiddleOfTheLessonIsSavedAtOnce) {
   Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
 }
 
+// A game left as the result's window comes up, before the player could read it, shows it again at
+// the next start, and counts the battle once.
+TEST_F(NetworkFlowsTest, AGameLeftAsTheResultWindowOpensShowsItAgain) {
+  BootPastTheFirstBattle();
+  const int defeats = contexts().profile.pvpDefeats().value;
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  ASSERT_TRUE(Service<Settings>().HasKey("unread_result"));
+
+  Boot();
+  AwaitMenu();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  driver().Tap("BattleEndUI/continueButton");
+  driver().Absent("BattleEndUI", Driver::kPatience);
+
+  Boot();
+  AwaitMenu();
+  driver().Wait(2);
+  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+}
+
 // A battle's quests count while its result's window is up, and their save goes out there: a game
 // left before the menu keeps them.
 TEST_F(NetworkFlowsTest, AGameLeftOnTheResultWindowKeepsTheBattlesQuests) {

@@ -94,8 +94,9 @@ void BattleEndUI::InitAfterBattle(Contexts& contexts, bool win) {
   }
   InitShareButton(type);
   InitButtons();
-  Show();
-  NetworkController::ForgetUnreadResult();
+  // The battle's note goes once the window is up: a game left before shows the result again at its
+  // next start.
+  Show([] { NetworkController::ForgetUnreadResult(); });
 }
 
 void BattleEndUI::InitPvp(Contexts& contexts, const Ref<PvpBattleResult>& result, bool win) {
