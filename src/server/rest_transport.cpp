@@ -6,6 +6,7 @@
 #include "core/bootstrap_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
+#include "core/retry_prompt.h"
 #include "data/config/game_config.h"
 #include "data/meta/lib_servers.h"
 #include "data/rest/request.h"
@@ -134,6 +135,7 @@ Routine RestTransport::Exchange(Ref<OpenCall> call) {
 void RestTransport::OnConnectionError(const Ref<OpenCall>& call, const HttpTransfer& transfer) {
   OfferRetry(call, "str_network_error_header",
              cheats() ? call->path + "\n" + transfer.error : "str_network_error_body");
+  RetryWhenReachable(SharedUI().networkError);
   AnalyticsManager::LogEvent("Rest ConnectionError",
                              {{"Url", call->path}, {"Error", transfer.error}});
 }

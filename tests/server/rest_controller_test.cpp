@@ -111,6 +111,31 @@ TEST_F(RestTest, WithoutAServerTheRetryGoesOnOnceThereIsOne) {
   EXPECT_EQ(proxy.Requests("/settings/clientGet").front(), R"({"requestId":1})");
 }
 
+// Nobody taps the retry: once the server answers again, the game goes on by itself.
+TEST_F(RestTest, WithoutAServerTheStartGoesOnByItselfOnceThereIsOne) {
+  serverIsUp = false;
+  Start();
+  driver().Until("networkError", 30);
+  driver().Expect("networkError/headerText", kNoConnection);
+  driver().Wait(25);
+  EXPECT_FALSE(driver().FindAll("networkError").empty());
+  proxy.Open(serverConfig);
+  AwaitEvent(kStarted);
+  driver().Absent("networkError", 30);
+}
+
+// So does a request that a lost connection stopped in the menu.
+TEST_F(RestTest, ARequestThatMetALostConnectionIsSentAgainOnceTheServerAnswers) {
+  Boot();
+  proxy.Spoil(kChangeGold, kHangUp);
+  PayGold();
+  driver().Until("networkError", 30);
+  driver().Expect("networkError/headerText", kNoConnection);
+  EXPECT_TRUE(totals.empty());
+  driver().Absent("networkError", 15);
+  Await([&] { return totals.size() == 1; });
+}
+
 TEST_F(RestTest, ALostOrSpoiledAnswerIsRetriedAndCreditedOnce) {
   Boot();
   const std::tuple<Fault, int, const char*> cases[] = {

@@ -75,6 +75,7 @@ void InfoPopup::OnCreate() {
 void InfoPopup::Init(Action action, std::string_view headerStr, std::string_view bodyStr,
                      std::string_view actionStr, String copyBuffer) {
   PopupController::Init(contexts());
+  ++_openings;
   _action = std::move(action);
   _copyBuffer = std::move(copyBuffer);
   _headerText->SetTextString(headerStr);

@@ -42,6 +42,8 @@ class InfoPopup : public PopupController {
   void Init(Action action, std::string_view headerStr, std::string_view bodyStr,
             std::string_view actionStr, String copyBuffer = {});
   void OnBack() override { Dismiss(_action); }
+  // Counts the openings, so that what waits on one can tell it from a later one.
+  std::uint64_t opening() const { return _openings; }
 
  protected:
   void OnCreate() override;
@@ -49,6 +51,7 @@ class InfoPopup : public PopupController {
  private:
   void OnCopy();
 
+  std::uint64_t _openings = 0;
   Handle<Button> _actionButton;
   OptionalHandle<Button> _copyButton;
   Handle<LocalizationText> _actionText, _headerText, _bodyText;
