@@ -219,6 +219,7 @@ void LoadMarks(ProfileContext& profile, const SaveData& save) {
   // stopped before its save: the server counts it too, so a first battle begun again as the lesson
   // would be paid as another battle.
   const int paidPvp = profile.pvpWins().value + profile.pvpDefeats().value;
+  profile.ReplaceSavedBattleCounts(tutorial.pvpBattleNum, tutorial.coopBattleNum);
   profile.ReplaceTutorial(Present(tutorial.completedTutorials),
                           std::max(tutorial.pvpBattleNum, paidPvp), tutorial.coopBattleNum);
   profile.ReplaceFriendsLinkReq(Present(OrDefault(save.friends).userRequests));

@@ -58,7 +58,7 @@ TEST(ComponentTables, FollowTheOrderOfTheClassNames) {
   ExpectTable<GlobalComponentsLookup>(65);
   ExpectTable<NetworkComponentsLookup>(16);
   ExpectTable<InputComponentsLookup>(4);
-  ExpectTable<ProfileComponentsLookup>(173);
+  ExpectTable<ProfileComponentsLookup>(174);
 }
 
 TEST_F(Entities, MisuseIsACheckedErrorThatChangesNothing) {

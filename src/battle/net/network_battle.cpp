@@ -1,5 +1,6 @@
 // The controller inside a room: the set-up with the battle server, and the battle's start and end.
 #include <algorithm>
+#include <optional>
 
 #include "battle/core/battle_progress.h"
 #include "battle/core/defenders.h"
@@ -45,18 +46,33 @@ constexpr char kUnreadResultSetting[] = "unread_result";
 constexpr char kUnreadBattleSetting[] = "unread_result_battle";
 constexpr char kUnreadTakenSetting[] = "unread_result_taken";
 // The PvP battles that the player had played before it, which the start's load does not tell apart
-// from those that the server has paid.
+// from those that the server has paid; and the co-op ones.
 constexpr char kUnreadPlayedSetting[] = "unread_result_played";
+constexpr char kUnreadCoopPlayedSetting[] = "unread_result_coop_played";
+// The note goes once the result's window is up and the save that holds what its taking changed is
+// stored, whichever comes last: a game left before either shows the result again, and one left
+// before the save takes it again.
+constexpr char kUnreadSeenSetting[] = "unread_result_seen";
+constexpr char kUnreadSavedSetting[] = "unread_result_saved";
 // Whose battle it was: another account signed in on the same data folder leaves it alone.
 constexpr char kUnreadUserSetting[] = "unread_result_user";
 
-void NoteUnreadResult(const String& battleId, int battle, int played, const String& userId) {
+// `coopPlayed`: unknown for a battle left before its end, whose result no save holds yet.
+void NoteUnreadResult(const String& battleId, int battle, int played, const String& userId,
+                      std::optional<int> coopPlayed = std::nullopt) {
   Settings& settings = Service<Settings>();
   settings.DeleteKey(kUnreadTakenSetting);
   settings.SetString(kUnreadResultSetting, std::string(battleId));
   settings.SetString(kUnreadUserSetting, std::string(userId));
   settings.SetInt(kUnreadBattleSetting, battle);
   settings.SetInt(kUnreadPlayedSetting, played);
+  settings.DeleteKey(kUnreadSeenSetting);
+  settings.DeleteKey(kUnreadSavedSetting);
+  if (coopPlayed) {
+    settings.SetInt(kUnreadCoopPlayedSetting, *coopPlayed);
+  } else {
+    settings.DeleteKey(kUnreadCoopPlayedSetting);
+  }
   settings.Save();
 }
 
@@ -66,6 +82,40 @@ void NoteResultTaken() {
     settings.SetInt(kUnreadTakenSetting, 1);
     settings.Save();
   }
+}
+
+bool IsNoted(const Settings& settings, std::string_view battleId) {
+  return settings.GetString(kUnreadResultSetting) == battleId;
+}
+
+// The save that holds the taking of `battleId` is stored.
+void NoteResultSaved(std::string_view battleId) {
+  Settings& settings = Service<Settings>();
+  if (!IsNoted(settings, battleId)) {
+    return;
+  }
+  if (settings.GetInt(kUnreadSeenSetting) == 1) {
+    return NetworkController::ForgetUnreadResult();
+  }
+  settings.SetInt(kUnreadSavedSetting, 1);
+  settings.Save();
+}
+
+// Whether the loaded save holds what the taking of the noted result changed, the battle's quests
+// among it. Its own count of PvP or co-op battles has passed the one noted before the battle once
+// the save that the taking sends is stored; a game left before that takes the result again. Of the
+// other kinds, which the save does not count, the note of the taking tells.
+bool SaveHoldsResult(const ProfileContext& profile, BattleType type) {
+  const Settings& settings = Service<Settings>();
+  if (profile.hasSavedBattleCounts()) {
+    if (type == BattleType::PVP && settings.HasKey(kUnreadPlayedSetting)) {
+      return profile.savedBattleCounts().pvp > settings.GetInt(kUnreadPlayedSetting);
+    }
+    if (type == BattleType::COOP && settings.HasKey(kUnreadCoopPlayedSetting)) {
+      return profile.savedBattleCounts().coop > settings.GetInt(kUnreadCoopPlayedSetting);
+    }
+  }
+  return settings.GetInt(kUnreadTakenSetting) == 1;
 }
 
 template <class Record>
@@ -115,7 +165,7 @@ void NetworkController::NoteEndHeard(const String& battleId) {
     return;
   }
   NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
-                   RestOf(*_contexts).UserId);
+                   RestOf(*_contexts).UserId, _contexts->profile.tutorial().coopBattleNum);
 }
 
 void NetworkController::OnPacket(NCommand cmd, std::span<const std::uint8_t> data) {
@@ -282,7 +332,7 @@ void NetworkController::EndBattle(const String& battleId) {
   RestoreClear();
   // The lesson's too: once it has ended, the server has paid it, and it is not begun anew.
   NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
-                   RestOf(*_contexts).UserId);
+                   RestOf(*_contexts).UserId, _contexts->profile.tutorial().coopBattleNum);
   for (const auto& monster : _contexts->game.GetGroup(GameMatcher::Monster).GetEntities()) {
     monster->ReplaceMoveTrigger(false, 0);
   }
@@ -302,11 +352,24 @@ bool NetworkController::HasOwnUnreadResult() const {
          (userId.empty() || userId == std::string_view(RestOf(*_contexts).UserId));
 }
 
+void NetworkController::NoteResultSeen() {
+  Settings& settings = Service<Settings>();
+  if (!settings.HasKey(kUnreadResultSetting)) {
+    return;
+  }
+  if (settings.GetInt(kUnreadSavedSetting) == 1) {
+    return ForgetUnreadResult();
+  }
+  settings.SetInt(kUnreadSeenSetting, 1);
+  settings.Save();
+}
+
 void NetworkController::ForgetUnreadResult() {
   Settings& settings = Service<Settings>();
   if (settings.HasKey(kUnreadResultSetting)) {
-    for (const char* key : {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting,
-                            kUnreadPlayedSetting, kUnreadUserSetting}) {
+    for (const char* key :
+         {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting, kUnreadPlayedSetting,
+          kUnreadCoopPlayedSetting, kUnreadSeenSetting, kUnreadSavedSetting, kUnreadUserSetting}) {
       settings.DeleteKey(key);
     }
     settings.Save();
@@ -323,8 +386,9 @@ void NetworkController::AskUnreadResult() {
     return;
   }
   AnalyticsManager::LogEvent("Battle result unread");
-  AskResult(String(battleId), battle,
-            settings.GetInt(kUnreadTakenSetting) == 1 ? ResultAsk::UNTOLD : ResultAsk::UNREAD);
+  AskResult(
+      String(battleId), battle,
+      SaveHoldsResult(_contexts->profile, battle->type) ? ResultAsk::UNTOLD : ResultAsk::UNREAD);
 }
 
 void NetworkController::ReadResultOfLeftBattle(const String& battleId, int playedBefore,
@@ -337,9 +401,10 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
                                   ResultAsk ask, Action onGone) {
   using namespace ProfileBattleExtension;
   Contexts* const contexts = _contexts;
-  // The result is noted taken as it is taken: a game left after that counts the battle in its
-  // quests no more. One taken at a start is taken as the battle's end would take it, with the
-  // battle's own figures gone; one read at a start is shown in the menu.
+  // The result is noted taken as it is taken, and the save that its taking sends holds it: a game
+  // left once that save is stored counts the battle in its quests no more. One taken at a start is
+  // taken as the battle's end would take it, with the battle's own figures gone; one read at a
+  // start is shown in the menu.
   const Handle<NetworkController> self(this);
   if (ask != ResultAsk::AFTER_BATTLE) {
     _readingUnread = true;
@@ -357,7 +422,7 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
         return;
       }
       const bool taken = (self && self->_takenResult == battleId) ||
-                         (noted && settings.GetInt(kUnreadTakenSetting) == 1);
+                         (noted && SaveHoldsResult(contexts->profile, battle->type));
       if (taken && ask == ResultAsk::AFTER_BATTLE) {
         return;
       }
@@ -389,12 +454,18 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
       if (state != GameState::RESULT) {
         contexts->global.ReplaceGameState(state);
       }
+      // The taking's save, which the handler has sent already, shares this one's outcome.
+      ProfileExtension::SaveResult(*contexts, [battleId = std::string(battleId)](bool stored) {
+        if (stored) {
+          NoteResultSaved(battleId);
+        }
+      });
       if (ask == ResultAsk::UNREAD) {
         ProfileContext& profile = contexts->profile;
         profile.tutorial().pvpBattleNum = std::max(
             profile.tutorial().pvpBattleNum, profile.pvpWins().value + profile.pvpDefeats().value);
         ProgressExtension::ClearProgress(*contexts);
-        ForgetUnreadResult();
+        NoteResultSeen();
         if (BattleEndUI* window = SharedUI().battleEnd.get()) {
           show(*contexts, *window, result, RestOf(*contexts).UserId);
         }

@@ -71,6 +71,8 @@ class NetworkController : public Behaviour, private RoomsListener {
 
   // The result of the battle that ended is shown: a start after this has nothing of it to tell.
   static void ForgetUnreadResult();
+  // The window of the noted result is up.
+  static void NoteResultSeen();
 
   // Rooms. With `bot` no player's room is joined.
 

@@ -70,6 +70,13 @@ struct TutorialComponent {
   int coopBattleNum = 0;
 };
 
+// The battles that the loaded save itself counts, before the server's paid ones are taken in: a
+// result whose save was stored counts there.
+struct SavedBattleCountsComponent {
+  int pvp = 0;
+  int coop = 0;
+};
+
 // The app version that the player rated; null until then.
 struct RateUsVersionComponent {
   String value;

@@ -259,6 +259,54 @@ TEST_F(NetworkFlowsTest, AGameLeftAsTheResultWindowOpensShowsItAgain) {
   EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
 }
 
+int PvpBattlesInQuests() {
+  int counted = 0;
+  for (const auto& quest : Contexts::sharedInstance().profile.quests().dailyQuests) {
+    if (quest && quest->lib && quest->lib->valueType == QuestValueType::PVP_BATTLE) {
+      counted += quest->value;
+    }
+  }
+  return counted;
+}
+
+// The save that holds what a result's taking changed, its quests among it, is lost, and the game
+// left on the result's window: the next start takes the result again, and the battle counts once.
+TEST_F(NetworkFlowsTest, AResultWhoseSaveWasLostIsTakenAgainAtTheNextStart) {
+  FaultyProxy proxy;
+  ThroughProxy(proxy);
+  BootPastTheFirstBattle();
+  const int before = PvpBattlesInQuests();
+  const int defeats = contexts().profile.pvpDefeats().value;
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  // The battle's own save has gone out at its start; the result's is lost.
+  driver().Wait(1);
+  // The taking of the result sends three saves, each of which would hold it.
+  proxy.Spoil(std::string(endpoint::SetSaveData::kPath), {.status = Fault::kHangUp}, 3);
+  Surrender();
+  AwaitState(GameState::LOOSE);
+  driver().Wait(2);
+  ASSERT_EQ(PvpBattlesInQuests(), before + 1);
+  ASSERT_TRUE(Service<Settings>().HasKey("unread_result"));
+
+  Boot();
+  AwaitMenu();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  driver().Wait(1);
+  EXPECT_EQ(PvpBattlesInQuests(), before + 1);
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  driver().Tap("BattleEndUI/continueButton");
+  driver().Absent("BattleEndUI", Driver::kPatience);
+  driver().Wait(1);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+
+  Boot();
+  AwaitMenu();
+  driver().Wait(2);
+  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
+  EXPECT_EQ(PvpBattlesInQuests(), before + 1);
+}
+
 // A battle's quests count while its result's window is up, and their save goes out there: a game
 // left before the menu keeps them.
 TEST_F(NetworkFlowsTest, AGameLeftOnTheResultWindowKeepsTheBattlesQuests) {
@@ -406,6 +454,8 @@ TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
   EXPECT_TRUE(driver().FindAll("InfoPopup:Battle*over").empty());
   EXPECT_EQ(battles(), 2);
   EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  // Once the save that holds it is stored.
+  driver().Wait(1);
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
   // The lesson's, the one lost and the start's.
   EXPECT_EQ(proxy.Requests(path).size(), 3);
@@ -699,6 +749,7 @@ TEST_F(NetworkFlowsTest, EveryKindOfBattleLeftAsItEndedShowsItsResultAtTheNextSt
     Boot();
     driver().Until("BattleEndUI", Driver::kPatience);
     EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+    driver().Wait(1);
     EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
     EXPECT_EQ(proxy.Requests(path).size(), asked + 2);
     driver().Tap("BattleEndUI/continueButton");

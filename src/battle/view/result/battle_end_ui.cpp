@@ -94,9 +94,8 @@ void BattleEndUI::InitAfterBattle(Contexts& contexts, bool win) {
   }
   InitShareButton(type);
   InitButtons();
-  // The battle's note goes once the window is up: a game left before shows the result again at its
-  // next start.
-  Show([] { NetworkController::ForgetUnreadResult(); });
+  // Up, the window has been seen: a game left before shows the result again at its next start.
+  Show([] { NetworkController::NoteResultSeen(); });
 }
 
 void BattleEndUI::InitPvp(Contexts& contexts, const Ref<PvpBattleResult>& result, bool win) {
