@@ -44,7 +44,7 @@ class Call {
               const ChatMessageServiceData& notice);
 
   // A sign-in has given `userId` a new session, whose digest is `session`: after the commit the
-  // push channel counts only the connection that this session bears out.
+  // push channel shows online only a connection whose claim proves this session.
   void SessionOpened(const std::string& userId, const std::string& session) {
     _sessions.emplace_back(userId, session);
   }

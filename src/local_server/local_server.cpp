@@ -59,6 +59,12 @@ struct LocalServer::Parts {
             ClanChatAdmission(backend), options.PortOf(ServicePort::CHAT)),
         store(backend, options.PortOf(ServicePort::STORE)) {
     KeepDescriptorsForPeers();
+    backend.push.SetSessionCheck([this](const std::string& userId,
+                                        const std::string& session) -> std::optional<std::string> {
+      Call call(backend);
+      const Account* account = Session::Authenticate(call, userId, session);
+      return account ? std::optional<std::string>(account->sessionDigest) : std::nullopt;
+    });
     rooms.SetJoinCheck(
         [this](const std::string& userId, const std::string& roomName, const std::string& creator) {
           return backend.invitations.MayJoin(userId, roomName, creator,

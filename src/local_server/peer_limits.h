@@ -52,10 +52,9 @@ inline constexpr std::int32_t kLargestHello = 2048;
 // peer's own socket, until its pace lets them in. Our client sends its INIT on connecting, to a
 // new connection each time, and nothing else but a CLAN each time that it reads its clan anew,
 // which follows a REST answer: at its sign-in and start, after a battle, in the clan's menus, when
-// it enters or leaves a clan, and at each REFRESH_CLAN of its clan's news. That news, which the
-// server holds for a claim until a session bears it out, comes at once when one does: at most
-// `PushServer`'s 64 KiB, some 2,400 of those packets, each of which may have the client read its
-// clan again; so each packet pushed to a peer lets in one more of its frames at once. A reconnect,
+// it enters or leaves a clan, and at each REFRESH_CLAN of its clan's news. That news may come in a
+// burst, each packet of which may have the client read its clan again; so each packet pushed to a
+// peer lets in one more of its frames at once. A reconnect,
 // a slow machine that sends what piled up in one go, and a clan that changes all the time fit well
 // inside these; a flood past them, on one connection or on new ones each time, costs the server no
 // more than a few hundred short frames a second of each connection, so that another player's

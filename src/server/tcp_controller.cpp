@@ -96,7 +96,8 @@ void TcpController::InternalConnect(AddressFamily family) {
   _channel = std::make_unique<Channel>(_remoteHost, _remotePort, family);
   _state = State::CONNECTION_IN_PROGRESS;
 
-  // Queued while it connects, so that nothing can go out before it.
+  // Queued while it connects, so that nothing can go out before it. The session proves the claim
+  // of the user id.
   const RestController& rest = RestOf(*_contexts);
   const ProfileContext& profile = _contexts->profile;
   Send(Json::Write(TcpInit{
@@ -104,6 +105,7 @@ void TcpController::InternalConnect(AddressFamily family) {
       .clanId = profile.hasClanCurrent() ? profile.clanCurrent().clanId : String(),
       .offset = rest.Offset,
       .version = VERSION,
+      .session = rest.Session,
   }));
 }
 

@@ -108,16 +108,24 @@ class Link:
 
 
 class Push(Link):
-    """A peer of the push channel, which proves nothing: it only claims a user id."""
+    """A peer of the push channel: it claims a user id, which the session it sends proves."""
 
     def __init__(self, server, source=None):
         first = server.list["servers"][0]
         super().__init__(first["tcpHost"], first["tcpPort"], source)
 
-    def init(self, user_id, clan_id=None):
-        self.send_packet({"type": "INIT", "userId": user_id, "clanId": clan_id, "offset": 0,
-                          "version": 6})
+    def init(self, user_id, clan_id=None, session=None):
+        """Claims `user_id`, sending `session` when one is given: without one, as a stranger."""
+        packet = {"type": "INIT", "userId": user_id, "clanId": clan_id, "offset": 0,
+                  "version": 6}
+        if session is not None:
+            packet["session"] = session
+        self.send_packet(packet)
         return self.packet()
+
+    def claim(self, player, clan_id=None):
+        """Claims the player's id with its REST session, as our client does on connecting."""
+        return self.init(player.user_id, clan_id, player.session)
 
     def send_packet(self, packet):
         self.send_frame(json.dumps(packet).encode())

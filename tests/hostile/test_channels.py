@@ -1,6 +1,7 @@
-"""Who a peer of the push channel and the rooms service is: the push channel's INIT proves nothing,
-so presence follows the REST session and claims that none bears out go, and an invitation's room
-lets in only the invited friend, and a bot never takes the seat of a player who has joined."""
+"""Who a peer of the push channel and the rooms service is: the push channel's INIT proves its claim
+with the REST session, so presence follows the player's own client and claims that prove none go,
+and an invitation's room lets in only the invited friend, and a bot never takes the seat of a
+player who has joined."""
 
 import base64
 import time
@@ -9,7 +10,7 @@ import unittest
 import channels
 import rest
 
-# How near to a claim on the push channel a request of the player's session must come.
+# How long a claim on the push channel that proves no session stays.
 VOUCH_SECONDS = 30
 # The most peers that the push channel holds at once.
 MAX_PEERS = 256
@@ -59,12 +60,11 @@ class Channels(unittest.TestCase):
         self.addCleanup(link.close)
         return link
 
-    def test_a_claim_that_no_session_bears_out_shows_nobody_online(self):
+    def test_a_claim_that_proves_no_session_shows_nobody_online(self):
         alice = self.server.player(name="alice")
         bob = self.server.player(name="bob")
         befriend(alice, bob)
-        # Bob's session has said nothing for a while; a stranger claims his id.
-        time.sleep(VOUCH_SECONDS + 2)
+        # Right after a request of Bob's session, a stranger claims his id.
         mallory = self.link(channels.Push(self.server))
         self.assertIn("time", mallory.init(bob.user_id))
         time.sleep(1)
@@ -73,16 +73,15 @@ class Channels(unittest.TestCase):
                                 roomId=friend_room(alice, "123456"), name="alice",
                                 serverRegion="local", battleType="PVP")
         self.assertFalse(invitation["sended"])
-        # Once the stranger's claim is gone, Bob's own client claims his id and his session goes
-        # on at once.
+        # Once the stranger's claim is gone, Bob's own client claims his id with his session, and
+        # he is online at once.
         self.assertTrue(mallory.is_hung_up(VOUCH_SECONDS + 5))
         own = self.link(channels.Push(self.server))
-        own.init(bob.user_id)
-        self.assertTrue(bob.call("/currency/get").ok)
+        self.assertIn("time", own.claim(bob))
         time.sleep(1)
         self.assertTrue(is_online(alice, bob))
 
-    def test_claims_that_no_session_bears_out_cannot_keep_the_push_channel_full(self):
+    def test_claims_that_prove_no_session_cannot_keep_the_push_channel_full(self):
         alice = self.server.player(name="alice")
         # One address keeps only its share of the places waiting, so the strangers come from
         # several, and fill the channel.
@@ -91,11 +90,10 @@ class Channels(unittest.TestCase):
                      for number in range(MAX_PEERS)]
         for number, stranger in enumerate(strangers):
             self.assertIn("time", stranger.init(f"stranger{number}"))
-        # Alice's own client takes the place of the oldest claim, at once, and her session bears
-        # it out; it stays while she idles, and the strangers' claims go.
+        # Alice's own client takes the place of the oldest claim, at once, and her session proves
+        # it; it stays while she idles, and the strangers' claims go.
         own = self.link(channels.Push(self.server))
-        self.assertIn("time", own.init(alice.user_id))
-        self.assertTrue(alice.call("/currency/get").ok)
+        self.assertIn("time", own.claim(alice))
         self.assertTrue(strangers[0].is_hung_up(1))
         for stranger in strangers[1:]:
             self.assertTrue(stranger.is_hung_up(VOUCH_SECONDS + 5))
@@ -139,8 +137,7 @@ class Channels(unittest.TestCase):
         bob = self.server.player(name="bob")
         befriend(alice, bob)
         listener = self.link(channels.Push(self.server))
-        listener.init(bob.user_id)
-        self.assertTrue(bob.call("/currency/get").ok)
+        self.assertIn("time", listener.claim(bob))
 
         def invite(room, region="local", kind="PVP"):
             return alice.call("/friends/battleInvite", friendId=bob.user_id, roomId=room,

@@ -248,7 +248,7 @@ class Renewals(unittest.TestCase):
         stranger = channels.Push(self.server)
         self.addCleanup(stranger.close)
         self.assertIn("time", stranger.init(player.user_id))
-        # The tick announces the renewal to the claim, which no session bears out, so the stranger
+        # The tick announces the renewal to the claim, which proves no session, so the stranger
         # hears nothing of it.
         heard = [packet["type"] for packet in stranger.packets(TICK_SECONDS + 3)]
         self.assertNotIn("SHOP_REFRESH", heard)

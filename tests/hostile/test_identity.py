@@ -1,7 +1,7 @@
 """Who a player is, where a client could say otherwise: a guesser of rooms' names gains no tries
 from new accounts, the opponent sees the account and not the card that a client sends, and a
 stranger's claim on the push channel hears none of the player's pushes, while the player's own
-client, once its session bears it out, hears every one of them."""
+client, whose session proves its claim, hears every one of them."""
 
 import base64
 import time
@@ -18,8 +18,6 @@ ACCOUNTS_PER_MACHINE = 30
 GUESSER = "127.0.0.7"
 # How long a new account is kept from its opening, claimed or not.
 JUST_OPENED_SECONDS = 15
-# How long before a claim a request may come and still bear it out.
-CLAIM_LEAD_SECONDS = 5
 # Enough for a push to have arrived, had it been sent.
 HEARING_SECONDS = 2
 # The members of a player's info in the rooms' battle events.
@@ -120,23 +118,24 @@ class Identity(FreshServer):
                           values["info"]["avatarFrame"]])
 
 
-class HeldPushes(Friends):
+class Pushes(Friends):
     def test_a_strangers_claim_hears_no_push(self):
-        time.sleep(CLAIM_LEAD_SECONDS + 1)
-        mallory = self.link(channels.Push(self.server))
-        self.assertIn("time", mallory.init(self.bob.user_id))
+        # Right after Bob's sign-in, with no session and with a made-up one.
+        self.assertTrue(self.bob.sign_in(name="bob").ok)
+        strangers = [self.link(channels.Push(self.server)) for _ in range(2)]
+        for stranger, session in zip(strangers, [None, "0" * 48]):
+            self.assertIn("time", stranger.init(self.bob.user_id, session=session))
         self.assertTrue(invite(self.alice, self.bob, friend_room(self.alice, "975319")).ok)
         self.assertTrue(self.alice.call("/friends/remove", friendId=self.bob.user_id).ok)
-        self.assertEqual(mallory.packets(HEARING_SECONDS), [])
-
-    def test_the_own_client_hears_what_came_before_its_session_bore_it_out(self):
-        # A client that resumes connects again, and its check follows its claim.
-        time.sleep(CLAIM_LEAD_SECONDS + 1)
-        own = self.link(channels.Push(self.server))
-        self.assertIn("time", own.init(self.bob.user_id))
-        self.assertTrue(invite(self.alice, self.bob, friend_room(self.alice, "864208")).ok)
-        self.assertEqual(own.packets(HEARING_SECONDS), [])
         self.assertTrue(self.bob.call("/currency/get").ok)
+        for stranger in strangers:
+            self.assertEqual(stranger.packets(HEARING_SECONDS), [])
+
+    def test_the_own_client_hears_at_once_what_comes_after_its_claim(self):
+        # A client that resumes connects again, and its check may come after its first pushes.
+        own = self.link(channels.Push(self.server))
+        self.assertIn("time", own.claim(self.bob))
+        self.assertTrue(invite(self.alice, self.bob, friend_room(self.alice, "864208")).ok)
         heard = own.packets(HEARING_SECONDS)
         self.assertIn("FRIEND_BATTLE_INVITE", types(heard))
         self.assertIn(friend_room(self.alice, "864208"), str(heard))
@@ -144,7 +143,7 @@ class HeldPushes(Friends):
     def test_the_own_client_hears_every_push_from_its_sign_in_on(self):
         carol = self.server.player(name="carol")
         own = self.link(channels.Push(self.server))
-        self.assertIn("time", own.init(carol.user_id))
+        self.assertIn("time", own.claim(carol))
         self.assertTrue(self.alice.call("/friends/invite", friendId=carol.user_id).ok)
         self.assertIn("NEW_INVITE", types(own.packets(HEARING_SECONDS)))
 

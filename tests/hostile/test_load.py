@@ -154,8 +154,7 @@ class Load(unittest.TestCase):
             return None
         if name == "push":
             link = channels.Push(self.server)
-            self.assertIn("time", link.init(player.user_id))
-            self.assertTrue(player.call("/currency/get").ok)
+            self.assertIn("time", link.claim(player))
         elif name == "chat":
             link = channels.Chat(self.server)
             self.assertTrue(link.hello(self.app_id(), player))
@@ -261,9 +260,7 @@ class Load(unittest.TestCase):
             """A claim of the member from its own address; whether the channel answered it."""
             link = channels.Push(self.server, source=member.source)
             self.addCleanup(link.close)
-            answered = link.init(member.user_id) is not None
-            self.assertTrue(member.call("/currency/get").ok)
-            return link, answered
+            return link, link.claim(member) is not None
 
         first = [claim(member) for member in crowd]
         self.assertTrue(all(answered for _, answered in first))

@@ -1,7 +1,7 @@
-"""Whom the server counts as a player: the push channel's INIT carries no session, so presence
-follows the player's REST session and its own connection, a friend's invitation opens only the
-inviter's room to the invited friend, and guessing rooms' names is slowed down for the player,
-however often it connects again."""
+"""Whom the server counts as a player: the push channel's INIT proves its claim with the player's
+REST session, so presence follows the player's own connection and no stranger's claim, a friend's
+invitation opens only the inviter's room to the invited friend, and guessing rooms' names is
+slowed down for the player, however often it connects again."""
 
 import time
 import unittest
@@ -10,13 +10,12 @@ import channels
 import rest
 from test_channels import befriend, friend_room, is_online
 
-# How near to a claim on the push channel a request of the player's session must come.
+# How long a claim on the push channel that proves no session stays.
 VOUCH_SECONDS = 30
 # Joins by name that one player may try in a window of the rooms service.
 JOINS_BY_NAME, JOIN_WINDOW_SECONDS = 5, 10
-# How long before a claim a request of a session without its own connection may come and bear the
-# claim out, as when a client resumes.
-CLAIM_LEAD_SECONDS = 5
+# How often a stranger claims a player's id in the test of one who keeps claiming it.
+CLAIM_EVERY_SECONDS = 0.5
 # Long enough for the server to tell a change of presence.
 SETTLE_SECONDS = 1
 # Longer than a room that nobody is in is kept.
@@ -53,10 +52,9 @@ class Friends(FreshServer):
 class Presence(Friends):
 
     def own_client(self, player):
-        """The player's own push connection, borne out by its session's next request."""
+        """The player's own push connection, which its session proves."""
         own = self.link(channels.Push(self.server))
-        self.assertIn("time", own.init(player.user_id))
-        self.assertTrue(player.call("/currency/get").ok)
+        self.assertIn("time", own.claim(player))
         time.sleep(SETTLE_SECONDS)
         return own
 
@@ -68,7 +66,7 @@ class Presence(Friends):
         mallory.send_packet({"type": "INIT", "userId": self.bob.user_id, "offset": 0,
                              "version": 6})
         self.assertTrue(mallory.is_hung_up(channels.TIMEOUT_SECONDS))
-        # Bob's session goes on, and still bears out his own connection only.
+        # Bob's session goes on, and his own connection still counts.
         self.assertTrue(self.bob.call("/currency/get").ok)
         self.assertTrue(is_online(self.alice, self.bob))
 
@@ -84,20 +82,33 @@ class Presence(Friends):
         self.assertFalse(invite(self.alice, self.bob, friend_room(self.alice, "111222"))["sended"])
         self.assertTrue(eve.is_hung_up(VOUCH_SECONDS + 5))
 
-    def test_two_claims_near_one_request_count_neither(self):
-        time.sleep(CLAIM_LEAD_SECONDS + 1)
-        mallory = self.link(channels.Push(self.server))
-        self.assertIn("time", mallory.init(self.bob.user_id))
-        own = self.link(channels.Push(self.server))
-        self.assertIn("time", own.init(self.bob.user_id))
-        self.assertTrue(self.bob.call("/currency/get").ok)
-        time.sleep(SETTLE_SECONDS)
+    def test_a_stranger_who_keeps_claiming_a_players_id_neither_hears_nor_displaces_him(self):
+        # A claim of Bob's id every half second, each kept open, with no session or with a made-up
+        # one, from before Bob signs in on: his sign-in comes near them, and his own claim after.
+        strangers = []
+
+        def claim(times):
+            for number in range(times):
+                stranger = self.link(channels.Push(self.server))
+                stranger.init(self.bob.user_id, session=None if number % 2 else "0" * 48)
+                strangers.append(stranger)
+                time.sleep(CLAIM_EVERY_SECONDS)
+
+        claim(6)
         self.assertFalse(is_online(self.alice, self.bob))
-        self.assertFalse(invite(self.alice, self.bob, friend_room(self.alice, "444555"))["sended"])
-        # Once both are gone, the next claim and request count again.
-        self.assertTrue(mallory.is_hung_up(VOUCH_SECONDS + 5))
-        self.assertTrue(own.is_hung_up(channels.TIMEOUT_SECONDS))
-        self.own_client(self.bob)
+        self.assertTrue(self.bob.sign_in(name="bob").ok)
+        own = self.own_client(self.bob)
+        claim(4)
+        self.assertTrue(is_online(self.alice, self.bob))
+        room = friend_room(self.alice, "444555")
+        self.assertTrue(invite(self.alice, self.bob, room)["sended"])
+        heard = own.packets(SETTLE_SECONDS)
+        self.assertIn(room, str([packet for packet in heard
+                                 if packet["type"] == "FRIEND_BATTLE_INVITE"]))
+        for stranger in strangers:
+            self.assertNotIn(room, str(stranger.packets(0.1)))
+            self.assertTrue(stranger.is_hung_up(channels.TIMEOUT_SECONDS))
+        self.assertFalse(own.is_hung_up(SETTLE_SECONDS))
         self.assertTrue(is_online(self.alice, self.bob))
 
     def test_a_second_sign_in_moves_presence_to_the_new_client(self):

@@ -112,7 +112,8 @@ TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobod
   EXPECT_TRUE(Ask<FriendsInvite>(opened[kBefriended], {.friendId = veteran.userId}).invited);
   Ask<FriendsAcceptInvite>(veteran, {.friendId = opened[kBefriended].userId});
   ASSERT_EQ(Ask<FriendsGetFriends>(veteran).friends.count(), 1);
-  auto claim = std::make_unique<Listener>(*server, servers, opened[kClaimed].userId);
+  auto claim = std::make_unique<Listener>(*server, servers, opened[kClaimed].userId,
+                                          opened[kClaimed].session);
   EXPECT_TRUE(Ask<FriendsInvite>(opened[kInviter], {.friendId = veteran.userId}).invited);
   const auto stands = [&](Player& player) {
     return Send<GetSave>(player).result == HttpResult::Success;
@@ -123,8 +124,9 @@ TEST_F(ServerTest, PastItsShareANewcomerTakesThePlaceOfTheNewestAccountThatNobod
     const HttpTransfer answer = Send<PVantorAuth>(player, {.accessToken = token});
     ASSERT_TRUE(answer.result == HttpResult::Success) << answer.status;
     // As our client does at once.
-    newcomersClaims.push_back(std::make_unique<Listener>(
-        *server, servers, Json::Read<PVantorAuthRes>(answer.body)->userId));
+    const PVantorAuthRes login = *Json::Read<PVantorAuthRes>(answer.body);
+    newcomersClaims.push_back(
+        std::make_unique<Listener>(*server, servers, login.userId, login.session));
     clock.Advance(AccountOpenings::kJustOpened);
   };
   clock.Advance(AccountOpenings::kJustOpened);
@@ -167,7 +169,7 @@ TEST_F(ServerTest, ANewAccountOutlastsAStallOfItsGameBeforeItsClaim) {
       clock.Advance(TimeSpan::FromSeconds(1));
       SignIn(fmt::format("flood{} {}", stall, second));
     }
-    const Listener claim(*server, servers, player.userId);
+    const Listener claim(*server, servers, player.userId, player.session);
     EXPECT_EQ(Send<GetSave>(player).result == HttpResult::Success, stays);
   }
 }
@@ -193,10 +195,9 @@ TEST_F(ServerTest, ANewAccountWhoseGameWentToTheBackgroundStaysForAWhile) {
                  << tried.heldSeconds << " s held, " << tried.awaySeconds << " s away");
     clock.Advance(AccountOpenings::kJustOpened);
     Player player = SignIn(fmt::format("player{}", ++number));
-    auto claim = std::make_unique<Listener>(*server, servers, player.userId);
-    if (tried.heldSeconds > 0) {
-      Load(player);  // bears the claim out
-    }
+    // A claim that proves no session keeps nothing after it.
+    auto claim = std::make_unique<Listener>(*server, servers, player.userId,
+                                            tried.heldSeconds > 0 ? player.session : String());
     clock.Advance(TimeSpan::FromSeconds(tried.heldSeconds));
     claim.reset();
     server->Poll();
@@ -225,7 +226,8 @@ TEST_F(ServerTest, ANewcomerBesideAProgramThatOpensAccountsAsFastAsItCanKeepsIts
         Ask<SetSaveData>(flood, SaveOf(1, 100));
         clock.Advance(TimeSpan(kTicksPerMillisecond));
         if (claim) {
-          claims.push_back(std::make_unique<Listener>(*server, servers, flood.userId.c_str()));
+          claims.push_back(
+              std::make_unique<Listener>(*server, servers, flood.userId.c_str(), flood.session));
         }
       }
     };
@@ -236,7 +238,7 @@ TEST_F(ServerTest, ANewcomerBesideAProgramThatOpensAccountsAsFastAsItCanKeepsIts
     // Within the moment before the newcomer's client claims its account.
     open(2 * kShare, programClaims);
     EXPECT_TRUE(Send<GetSave>(newcomer).result == HttpResult::Success);
-    Listener newcomersClaim(*server, servers, newcomer.userId.c_str());
+    Listener newcomersClaim(*server, servers, newcomer.userId.c_str(), newcomer.session);
     Ask<SetSaveData>(newcomer, SaveOf(1, 100));
     for (int minute = 0; minute < 3; ++minute) {
       clock.Advance(TimeSpan(60 * kTicksPerSecond));

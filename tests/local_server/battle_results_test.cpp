@@ -85,8 +85,9 @@ class FewNewAccounts : public ResultBattles {
   // A new player whose game runs for `played` and wins its first battle, and is then closed.
   Client& PlayTheLessonAndClose(TimeSpan played, const std::string& token = "player") {
     Client& player = Enter(token);
-    auto claim = std::make_unique<Listener>(*server, servers, player.player.userId);
-    Load(player.player);  // bears the claim out
+    auto claim =
+        std::make_unique<Listener>(*server, servers, player.player.userId, player.player.session);
+    Load(player.player);
     clock.Advance(played);
     StartAgainstBot(kPvpBattle);
     Say(NServiceCommand::WIN, ServiceWinData{});

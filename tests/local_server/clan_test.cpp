@@ -532,9 +532,9 @@ TEST_F(ClanTest, ChangesArePushedToTheActorAndTheMembers) {
   const std::string clanId = NewClan(owner);
   Player member = NewPlayer();
   ASSERT_TRUE(Join(member, clanId).added);
-  Listener ownerChannel(*server, servers, owner.userId);
+  Listener ownerChannel(*server, servers, owner.userId, owner.session);
   EXPECT_THAT(ownerChannel.Await("ONLINE", 0.2), testing::IsEmpty());  // alone online
-  Listener memberChannel(*server, servers, member.userId);
+  Listener memberChannel(*server, servers, member.userId, member.session);
   EXPECT_EQ(ownerChannel.Await("ONLINE"),
             fmt::format(R"({{"type":"ONLINE","friendId":null,"memberId":"{}"}})", member.userId));
 
@@ -613,7 +613,7 @@ TEST_F(ClanTest, ChangesArePushedToTheActorAndTheMembers) {
   Player third = NewPlayer();
   ASSERT_TRUE(Join(third, clanId).added);
   {
-    Listener thirdChannel(*server, servers, third.userId);
+    Listener thirdChannel(*server, servers, third.userId, third.session);
     EXPECT_FALSE(ownerChannel.Await("ONLINE").empty());
   }
   EXPECT_EQ(ownerChannel.Await("OFFLINE"),

@@ -258,7 +258,7 @@ TEST_F(ClanWarTest, AWarEndsWithItsRewardsByMailAndTheNextRemembersIt) {
 // and close: the members hear of each, and of nothing else.
 TEST_F(ClanWarTest, TheMembersArePushedWhenTheWarDayOrTheDuelHoursMove) {
   War(me);
-  Listener channel(*server, servers, me.userId);
+  Listener channel(*server, servers, me.userId, me.session);
   const auto pushedAfter = [&](TimeSpan wait) {
     clock.Advance(wait);
     return !channel.Await("REFRESH_CLAN_WAR", 0.3).empty();

@@ -34,8 +34,8 @@ class FriendsTest : public ServerTest {
 TEST_F(FriendsTest, AnAcceptedInvitationMakesFriendsOfBothAndSurvivesARestart) {
   Player one = NewPlayer();
   Player other = NewPlayer();
-  Listener oneChannel(*server, servers, one.userId);
-  Listener otherChannel(*server, servers, other.userId);
+  Listener oneChannel(*server, servers, one.userId, one.session);
+  Listener otherChannel(*server, servers, other.userId, other.session);
 
   const FriendsInviteRes invited = Ask<FriendsInvite>(one, {.friendId = other.userId});
   EXPECT_TRUE(invited.invited);
@@ -82,7 +82,7 @@ TEST_F(FriendsTest, RejectingAndRemovingLeaveNothingBehind) {
   Ask<FriendsAdd>(one, {.friendId = other.userId});
   EXPECT_EQ(FriendsOf(one), List<String>{other.userId});
 
-  Listener otherChannel(*server, servers, other.userId);
+  Listener otherChannel(*server, servers, other.userId, other.session);
   Ask<FriendsRemove>(one, {.friendId = other.userId});
   EXPECT_EQ(otherChannel.Await("REMOVE_FRIEND"),
             fmt::format(R"({{"type":"REMOVE_FRIEND","friendId":"{}"}})", one.userId));
@@ -115,14 +115,14 @@ TEST_F(FriendsTest, ABattleInvitationAndItsAnswerReachTheFriendAndPresenceIsTold
   Ask<FriendsAcceptInvite>(other, {.friendId = one.userId});
 
   const std::string name = Ask<FriendsGetFriends>(other).friends[0]->name;
-  Listener oneChannel(*server, servers, one.userId);
+  Listener oneChannel(*server, servers, one.userId, one.session);
   // Offline, the friend cannot hear the invitation.
   EXPECT_FALSE(Ask<FriendsBattleInvite>(one, {.friendId = other.userId,
                                               .roomId = "friendPvp" + one.userId + "_123456",
                                               .serverRegion = "local",
                                               .battleType = BattleType::PVP})
                    .sended);
-  Listener otherChannel(*server, servers, other.userId);
+  Listener otherChannel(*server, servers, other.userId, other.session);
   EXPECT_EQ(oneChannel.Await("ONLINE"),
             fmt::format(R"({{"type":"ONLINE","friendId":"{}","memberId":null}})", other.userId));
 

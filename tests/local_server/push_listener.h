@@ -1,4 +1,5 @@
-// The push channel of one player, as a test reads it.
+// The push channel of one player, as a test reads it: its claim proves the player's session, as our
+// client's does.
 #pragma once
 
 #include <optional>
@@ -16,11 +17,12 @@ namespace qx::local {
 
 class Listener {
  public:
-  Listener(LocalServer& server, const LibServers& servers, std::string userId)
+  Listener(LocalServer& server, const LibServers& servers, std::string userId,
+           const std::string& session)
       : _server(server),
         _connection(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort),
         _userId(std::move(userId)) {
-    _connection.Send(WriteFrame(Json::Write(TcpInit{.userId = _userId})));
+    _connection.Send(WriteFrame(Json::Write(TcpInit{.userId = _userId, .session = session})));
     Check(Next().find(R"("type":"INIT")") != std::string::npos, "no INIT");
   }
 

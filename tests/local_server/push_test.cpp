@@ -4,6 +4,7 @@
 #include "data/rest/battle_pass.h"
 #include "data/rest/chest.h"
 #include "data/rest/currency.h"
+#include "data/rest/friends.h"
 #include "engine/net/framing.h"
 #include "engine/net/tcp.h"
 #include "local_server/push/push_server.h"
@@ -38,12 +39,14 @@ class PushTest : public ServerTest {
     return std::string(ByteView(frame->body).text());
   }
 
-  // As the client does: its INIT, and its session's next request, which bears the claim out.
+  // The player's INIT, as our client sends it on connecting: its session proves the claim.
+  Bytes OwnInit() const {
+    return WriteFrame(Json::Write(TcpInit{.userId = player.userId, .session = player.session}));
+  }
+
   std::string Introduce() {
-    connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
-    const std::string answer = NextPacket();
-    Ask<endpoint::CurrencyGet>(player);
-    return answer;
+    connection->Send(OwnInit());
+    return NextPacket();
   }
 
   std::string TimePacket(const char* type) const {
@@ -299,6 +302,92 @@ TEST_F(PushTest, AClaimThatNoSessionBearsOutIsHungUpOnAfterTheWindow) {
   EXPECT_FALSE(connection->isClosed());
 }
 
+// Anybody may know a player's user id, as friend lists show it, but only the player's own client
+// has its session. Claims of the id that prove none, with no session, a made-up one or that of an
+// earlier sign-in, hear none of the player's pushes and show nobody online, also when they come
+// before the player's sign-in; the player's own claim, beside them or after them, is borne out at
+// once, hears its pushes and stays, and the claims that proved nothing are hung up on.
+TEST_F(PushTest, ClaimsThatProveNoSessionHearNothingAndLeaveThePlayersOwnClaimStanding) {
+  struct Stranger {
+    Stranger(const LibServers& servers, const TcpInit& init)
+        : connection(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort) {
+      connection.Send(WriteFrame(Json::Write(init)));
+    }
+    TcpConnection connection;
+    FrameReader reader{1000};
+    std::vector<std::string> heard;
+  };
+  std::vector<std::unique_ptr<Stranger>> strangers;
+  const auto claim = [&](const String& session) {
+    strangers.push_back(
+        std::make_unique<Stranger>(servers, TcpInit{.userId = player.userId, .session = session}));
+  };
+  const auto hearStrangers = [&] {
+    for (const auto& stranger : strangers) {
+      stranger->reader.Append(stranger->connection.Poll());
+      while (const std::optional<Frame> frame = stranger->reader.Next()) {
+        stranger->heard.emplace_back(ByteView(frame->body).text());
+      }
+    }
+  };
+  const auto pollAll = [&](const std::function<bool()>& condition) {
+    PollUntil([&] {
+      hearStrangers();
+      return condition();
+    });
+  };
+  const auto seesPlayerOnline = [&](Player& watcher) {
+    const List<Ref<FriendInfoData>> invites = Ask<endpoint::FriendsGetInvites>(watcher).invites;
+    Check(invites.count() == 1, "no invitation");
+    return invites[0]->online;
+  };
+  const auto inviteFrom = [&](const char* token) {
+    Player inviter = SignIn(token);
+    EXPECT_TRUE(Ask<endpoint::FriendsInvite>(inviter, {.friendId = player.userId}).invited);
+    return fmt::format(R"({{"type":"NEW_INVITE","friendId":"{}"}})", inviter.userId);
+  };
+  Player watcher = SignIn("watcher");
+  const Player earlier = player;
+
+  // Before the sign-in that their claims come near.
+  claim(String());
+  claim("0123456789abcdef0123456789abcdef0123456789abcdef");
+  pollAll([&] {
+    return std::ranges::all_of(strangers, [](const auto& one) { return one->heard.size() == 1; });
+  });
+  player = SignIn();
+  Ask<endpoint::FriendsInvite>(player, {.friendId = watcher.userId});
+  inviteFrom("inviter 1");
+  clock.Advance(TimeSpan::FromSeconds(10));  // a tick
+  for (int poll = 0; poll < 20; ++poll) {
+    server->Poll();
+    hearStrangers();
+  }
+  EXPECT_FALSE(seesPlayerOnline(watcher));
+
+  EXPECT_EQ(Introduce(), TimePacket("INIT"));
+  // Beside the player's own claim.
+  claim(String());
+  claim("0123456789abcdef0123456789abcdef0123456789abcdef");
+  claim(earlier.session);
+  pollAll([&] {
+    return std::ranges::all_of(strangers,
+                               [](const auto& one) { return one->connection.isClosed(); });
+  });
+  EXPECT_TRUE(seesPlayerOnline(watcher));
+  const std::string invitation = inviteFrom("inviter 2");
+  EXPECT_EQ(NextPacket(), invitation);
+  clock.Advance(TimeSpan::FromSeconds(10));
+  EXPECT_EQ(NextPacket(), TimePacket("TIME"));
+  // The answer to its INIT, for a claim of before; nothing, for one beside the player's own.
+  for (std::size_t number = 0; number < strangers.size(); ++number) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(strangers[number]->heard.size(), number < 2 ? 1U : 0U);
+    EXPECT_THAT(strangers[number]->heard, testing::Each(testing::HasSubstr(R"("type":"INIT")")));
+  }
+  EXPECT_FALSE(connection->isClosed());
+}
+
 // A poll reads only a few of the largest packets of a peer, and the rest wait for the next: an
 // honest client whose packets come many at once, once it has stood a while, has every one
 // answered.
@@ -307,7 +396,7 @@ TEST_F(PushTest, PacketsPastWhatAPollReadsAreEachAnsweredInTheNextPolls) {
   StandAWhile();
   constexpr int kPackets = 1500;  // some 70 KiB, more than two polls read
   for (int packet = 0; packet < kPackets; ++packet) {
-    connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+    connection->Send(OwnInit());
   }
   int answered = 0;
   while (answered < kPackets) {
@@ -353,7 +442,7 @@ TEST_F(PushTest, AFloodIsHeardOnlyAtItsPaceAndThenHungUpOnWhileThePlayerBesideIt
   });
   pollBoth(100);
   EXPECT_EQ(answered, PeerLimits::kPushFramesAtStart + PeerLimits::kPushFramesPerSecond);
-  connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+  connection->Send(OwnInit());
   EXPECT_EQ(NextPacket(), TimePacket("INIT"));
 
   // Its frames have waited past its pace since its first second.
@@ -367,18 +456,17 @@ TEST_F(PushTest, AFloodIsHeardOnlyAtItsPaceAndThenHungUpOnWhileThePlayerBesideIt
     pollBoth(1);
     return flooder.isClosed();
   });
-  connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+  connection->Send(OwnInit());
   EXPECT_EQ(NextPacket(), TimePacket("INIT"));
   EXPECT_FALSE(connection->isClosed());
 }
 
-// Whoever floods under the player's claim, even one that a session of the player has borne out,
-// is hung up on alone, and the player's own client takes the place once it connects again.
+// Whoever floods under the player's claim, even one that proved the player's session, is hung up
+// on alone, and the player's own client takes the place once it connects again.
 TEST_F(PushTest, APeerHungUpForItsFloodLeavesThePlayersOwnClientItsPlace) {
   TcpConnection flooder(servers.servers[0]->tcpHost, servers.servers[0]->tcpPort);
-  flooder.Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+  flooder.Send(OwnInit());
   PollUntil([&] { return !flooder.Poll().empty(); });
-  Ask<endpoint::CurrencyGet>(player);
   const Bytes clan = WriteFrame(R"({"type":"CLAN"})");
   Bytes flood;
   for (std::size_t frame = 0; frame < 4 * PeerLimits::kPushFramesAtOnce; ++frame) {
@@ -410,7 +498,7 @@ TEST_F(PushTest, AClientAtTheEdgeOfItsPaceHasEveryPacketAnsweredAtOnce) {
   Introduce();
   const auto sendAndHear = [&](std::size_t packets) {
     for (std::size_t packet = 0; packet < packets; ++packet) {
-      connection->Send(WriteFrame(Json::Write(TcpInit{.userId = player.userId})));
+      connection->Send(OwnInit());
     }
     // The TIME of a new minute may come between the answers.
     for (std::size_t heard = 0; heard < packets;) {
@@ -437,10 +525,15 @@ TEST_F(PushTest, AClientAtTheEdgeOfItsPaceHasEveryPacketAnsweredAtOnce) {
 }
 
 // Each packet pushed to a peer lets one more of its frames in at once: a client that answers each
-// of the pushes that waited for its claim to be borne out with a CLAN is heard at once, and stays.
+// of a burst of pushes with a CLAN, as one that reads its clan anew at each REFRESH_CLAN does, is
+// heard at once, and stays.
 TEST(PushPaceTest, AClientAnswersEachPushAtOnce) {
   ManualClock clock;
   PushServer push(clock, 0);
+  push.SetSessionCheck([](const std::string& userId, const std::string& session) {
+    return userId == "u1" && session == "secret" ? std::optional<std::string>("digest")
+                                                 : std::nullopt;
+  });
   TcpConnection client("127.0.0.1", push.port());
   FrameReader reader{1000};
   const auto next = [&] {
@@ -453,14 +546,14 @@ TEST(PushPaceTest, AClientAnswersEachPushAtOnce) {
     }
     return std::string(ByteView(frame->body).text());
   };
-  client.Send(WriteFrame(Json::Write(TcpInit{.userId = "u1"})));
+  const Bytes init = WriteFrame(Json::Write(TcpInit{.userId = "u1", .session = "secret"}));
+  client.Send(init);
   ASSERT_THAT(next(), testing::HasSubstr(R"("type":"INIT")"));
   constexpr int kPushes = 2000;
   const std::string refresh = R"({"type":"REFRESH_CLAN"})";
   for (int pushed = 0; pushed < kPushes; ++pushed) {
     push.Send("u1", refresh);
   }
-  push.Vouch("u1", "session");
   for (int pushed = 0; pushed < kPushes; ++pushed) {
     ASSERT_EQ(next(), refresh) << pushed;
   }
@@ -470,7 +563,7 @@ TEST(PushPaceTest, AClientAnswersEachPushAtOnce) {
     answers.insert(answers.end(), clan.begin(), clan.end());
   }
   client.Send(answers);
-  client.Send(WriteFrame(Json::Write(TcpInit{.userId = "u1"})));
+  client.Send(init);
   EXPECT_THAT(next(), testing::HasSubstr(R"("type":"INIT")"));
   EXPECT_FALSE(client.isClosed());
 }

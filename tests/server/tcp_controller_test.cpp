@@ -88,14 +88,17 @@ TEST_F(PushChannelTest, AnAttemptThatFailsOverIPv4GoesOnOverIPv6) {
 
 TEST_F(PushChannelTest, ItIntroducesItselfFirstAndLosesNoRecord) {
   Boot();
+  ASSERT_TRUE(rest().isSignedIn());
   TakeOverChannel();
   tcp().SendClan("a");
   tcp().SendClan(nullptr);
   std::string expected;
-  for (const std::string& json : {R"({"type":"INIT","userId":")" + rest().UserId +
-                                      R"(","clanId":null,"offset":0,"version":6})",
-                                  std::string(R"({"type":"CLAN","clanId":"a"})"),
-                                  std::string(R"({"type":"CLAN","clanId":null})")}) {
+  // Its REST session proves its claim of the user id.
+  for (const std::string& json :
+       {R"({"type":"INIT","userId":")" + rest().UserId +
+            R"(","clanId":null,"offset":0,"version":6,"session":")" + rest().Session + R"("})",
+        std::string(R"({"type":"CLAN","clanId":"a"})"),
+        std::string(R"({"type":"CLAN","clanId":null})")}) {
     expected += ByteView(WriteFrame(json)).text();
   }
   driver().Wait(0.2f);

@@ -52,8 +52,10 @@ struct TcpInit {
   String clanId;
   std::int32_t offset = 0;   // whole hours from UTC
   std::int32_t version = 0;  // of the protocol
+  // The client's REST session, which proves the claim of `userId`. A secret: never logged.
+  String session;
 };
-QX_JSON(TcpInit, type, userId, clanId, offset, version);
+QX_JSON(TcpInit, type, userId, clanId, offset, version, session);
 
 // From the client, whenever the player's clan changes.
 struct TcpClan {

@@ -55,49 +55,20 @@ std::vector<std::pair<std::string, bool>> PushServer::TakePresenceChanges() {
 }
 
 void PushServer::Vouch(const std::string& userId, const std::string& session) {
-  Request& request = _latestRequests[userId] = {_clock.UtcNow(), session};
-  request.found = HasOwnPeer(userId, session);
-  Bear(userId);
+  for (Peer& peer : _peers) {
+    if (peer.userId == userId && !peer.vouchedBy.empty() && peer.vouchedBy != session) {
+      peer.vouchedBy.clear();
+    }
+  }
 }
 
-bool PushServer::HasOwnPeer(const std::string& userId, const std::string& session) const {
+bool PushServer::HasOwnPeer(const std::string& userId) const {
   return std::ranges::any_of(_peers, [&](const Peer& peer) {
-    return IsOpen(peer) && peer.userId == userId && peer.vouchedBy == session;
+    return IsOpen(peer) && peer.userId == userId && !peer.vouchedBy.empty();
   });
 }
 
-// Nothing on the push channel proves who a peer is, so a session counts one connection, and only
-// when the claim near its request is the only one: with two, either may be a stranger's, and
-// neither counts. A claim stands while the session that bore it out is the user's newest.
-void PushServer::Bear(const std::string& userId) {
-  const auto request = _latestRequests.find(userId);
-  if (request == _latestRequests.end()) {
-    return;
-  }
-  const auto& [at, session, found] = request->second;
-  std::vector<Peer*> near;
-  for (Peer& peer : _peers) {
-    if (peer.userId != userId) {
-      continue;
-    }
-    if (!peer.vouchedBy.empty() && peer.vouchedBy != session) {
-      peer.vouchedBy.clear();
-    }
-    const bool isNear = peer.claimedAt <= at ? at - peer.claimedAt <= kVouchWindow
-                                             : !found && peer.claimedAt - at <= kClaimLead;
-    if (IsOpen(peer) && !peer.borneOut && isNear) {
-      near.push_back(&peer);
-    }
-  }
-  if (near.size() == 1 && !HasOwnPeer(userId, session)) {
-    Peer& own = *near.front();
-    BearOut(own, session);
-    PeerLimits::KeepAccountsShare(_peers, PlaceOf, HangUp, userId,
-                                  [&](const Peer& other) { return &other == &own; });
-  }
-}
-
-// A claim counts for its user only once a session has borne it out.
+// A claim counts for its user only once it has proved a session.
 PeerLimits::Place PushServer::PlaceOf(const Peer& peer) {
   return {.address = peer.address,
           .account = peer.borneOut ? std::string_view(peer.userId) : std::string_view(),
@@ -108,29 +79,20 @@ void PushServer::HangUp(Peer& peer) {
   peer.connection->Close();
 }
 
-void PushServer::BearOut(Peer& peer, const std::string& session) {
-  peer.vouchedBy = session;
-  peer.borneOut = true;
-  peer.borneOutAt = _clock.UtcNow();
-  for (const Bytes& frame : peer.held) {
-    peer.connection->Send(frame);
+// The session is its client's own secret, so the claim is the player's own client, and any claim of
+// the user that proves none is somebody else's. Another connection that proved the session may be
+// one that a reconnect finds not yet closed: it stays, within the account's share.
+void PushServer::BearOut(Peer& own, const std::string& session) {
+  own.vouchedBy = session;
+  own.borneOut = true;
+  own.borneOutAt = _clock.UtcNow();
+  for (Peer& peer : _peers) {
+    if (&peer != &own && peer.userId == own.userId && !peer.borneOut) {
+      peer.connection->Close();
+    }
   }
-  // The client may answer each of them.
-  peer.pace.Earn(peer.held.size());
-  peer.held.clear();
-  peer.heldBytes = 0;
-}
-
-// A connection that holds more than an honest client is ever pushed in its first half minute is
-// nobody's own: it is hung up on.
-void PushServer::Hold(Peer& peer, Bytes frame) {
-  peer.heldBytes += frame.size();
-  if (peer.heldBytes > kMostHeldBytes) {
-    peer.held.clear();
-    peer.heldBytes = 0;
-    return peer.connection->Close();
-  }
-  peer.held.push_back(std::move(frame));
+  PeerLimits::KeepAccountsShare(_peers, PlaceOf, HangUp, own.userId,
+                                [&](const Peer& other) { return &other == &own; });
 }
 
 void PushServer::Poll() {
@@ -187,15 +149,11 @@ void PushServer::Poll() {
     return true;
   });
   std::erase_if(_endedClaims, [&](const auto& ended) { return now > ended.second; });
-  const std::set<std::string> claimed = ClaimedUsers();
-  std::erase_if(_latestRequests, [&](const auto& entry) {
-    return now - entry.second.at > kVouchWindow && !claimed.contains(entry.first);
-  });
 }
 
 // The client sends nothing more after its INIT, however long it stays: what keeps a claim is the
-// session that bore it out. A connection whose claim no session bore out in time goes, so that
-// claims of anybody cannot fill the service; a new claim does not put its time off.
+// session that it proved. A connection whose claim proved none goes in time, so that claims of
+// anybody cannot fill the service; a new claim does not put its time off.
 void PushServer::HangUpIfIdle(Peer& peer) {
   if (peer.userId.empty()) {
     peer.silence.Poll(false);
@@ -212,21 +170,10 @@ void PushServer::Receive(Peer& peer, const Bytes& packet) {
   try {
     if (const TcpInit init = *Json::Read<TcpInit>(packet); init.type == TcpPacketType::INIT) {
       if (init.userId != peer.userId) {
-        if (peer.userId.empty()) {
-          peer.firstClaimAt = _clock.UtcNow();
+        Claim(peer, init);
+        if (!IsOpen(peer)) {
+          return;
         }
-        peer.userId = init.userId;
-        peer.claimedAt = _clock.UtcNow();
-        peer.vouchedBy.clear();
-        peer.borneOut = false;
-        peer.held.clear();
-        peer.heldBytes = 0;
-        // The player's own client is connected already, so this is somebody else's.
-        const auto request = _latestRequests.find(peer.userId);
-        if (request != _latestRequests.end() && HasOwnPeer(peer.userId, request->second.session)) {
-          return peer.connection->Close();
-        }
-        Bear(peer.userId);
       }
       peer.reader.SetMaxLength(kLargestPacket);
       peer.connection->Send(WriteFrame(
@@ -237,16 +184,39 @@ void PushServer::Receive(Peer& peer, const Bytes& packet) {
   }
 }
 
+// Our client claims once, on connecting, with the session that it has just signed in with or goes
+// on with; only that first claim of a connection is checked, so that a peer costs the server no
+// more than one look at a session, as a hello of the chat or the rooms service does. A claim that
+// proves no session while the player's own client is connected is somebody else's, and is hung
+// up on at once.
+void PushServer::Claim(Peer& peer, const TcpInit& init) {
+  const bool first = peer.userId.empty();
+  if (first) {
+    peer.firstClaimAt = _clock.UtcNow();
+  }
+  peer.userId = init.userId;
+  peer.vouchedBy.clear();
+  peer.borneOut = false;
+  if (const std::optional<std::string> session = first ? Proof(init) : std::nullopt) {
+    BearOut(peer, *session);
+  } else if (HasOwnPeer(peer.userId)) {
+    peer.connection->Close();
+  }
+}
+
+std::optional<std::string> PushServer::Proof(const TcpInit& init) const {
+  if (init.userId.empty() || init.session.empty() || !_sessionCheck) {
+    return std::nullopt;
+  }
+  return _sessionCheck(init.userId, init.session);
+}
+
 void PushServer::Send(const std::string& userId, std::string_view packet) {
   for (Peer& peer : _peers) {
-    if (peer.userId != userId || !IsOpen(peer)) {
-      continue;
-    }
-    if (peer.borneOut) {
+    if (peer.userId == userId && IsOpen(peer) && peer.borneOut) {
       peer.connection->Send(WriteFrame(packet));
+      // The client may answer it.
       peer.pace.Earn(1);
-    } else {
-      Hold(peer, WriteFrame(packet));
     }
   }
 }

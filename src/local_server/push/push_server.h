@@ -1,12 +1,14 @@
-// The server's end of the push channel. A peer only claims its user id and proves nothing, so no
-// packet may carry a secret, and nobody is told that a player is online on the word of a claim
-// alone: the player's REST session must bear it out.
+// The server's end of the push channel. A peer claims its user id in its INIT and proves the claim
+// with the user's REST session, which goes no further: no packet that the server pushes carries a
+// secret. A claim proven so is borne out at once, and only such a claim hears the user's pushes or
+// shows the user online; any other claim of the id hears nothing and is hung up on.
 #pragma once
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,18 +21,15 @@
 
 namespace qx {
 class Clock;
-}
+struct TcpInit;
+}  // namespace qx
 
 namespace qx::local {
 
 class PushServer {
  public:
-  // How near to a peer's INIT a request of the user's session must come to bear the claim out. A
-  // peer whose claim none has borne out by then is hung up on.
+  // How long a peer whose claim proved no session stays, from its first INIT.
   static constexpr TimeSpan kVouchWindow{30 * kTicksPerSecond};
-  // How long before a claim a request may come and still bear it out: a client that resumes asks
-  // for its check while it connects again.
-  static constexpr TimeSpan kClaimLead{5 * kTicksPerSecond};
   // A game that goes to the background hangs up its push connection and keeps its seat in a
   // battle for two minutes at most, after which the battle is paid. A claim that a session bore
   // out counts after it ends for `kClaimGraceFactor` times as long as it was held, up to
@@ -47,7 +46,15 @@ class PushServer {
                     TimeSpan(std::max<std::int64_t>(held.ticks(), 0) * kClaimGraceFactor));
   }
 
+  // The digest of `session` when it is the current session of `userId`, the one that `Vouch` is
+  // given for it; none when it is not. It may throw `Error`, which hangs the peer up.
+  using SessionCheck = std::function<std::optional<std::string>(const std::string& userId,
+                                                                const std::string& session)>;
+
   PushServer(const Clock& clock, int port) : _clock(clock), _listener(port) {}
+
+  // Until it is set, no claim is proven.
+  void SetSessionCheck(SessionCheck check) { _sessionCheck = std::move(check); }
 
   int port() const { return _listener.port(); }
   std::size_t peerCount() const { return _peers.size(); }
@@ -68,23 +75,21 @@ class PushServer {
   std::vector<std::pair<std::string, bool>> TakePresenceChanges();
 
   // A request has just shown the current session of `userId`, whose digest is `session`, or a
-  // sign-in has opened it. The session bears out one connection of the user, its own: the one claim
-  // made near the request, while the session has none. The claims that an older session bore out
-  // no longer count.
+  // sign-in has opened it: the claims that an older session bore out no longer show the user
+  // online. They still hear the user's pushes, so that the older client hears that its session
+  // has ended. Only a claim that proves a session bears it out.
   void Vouch(const std::string& userId, const std::string& session);
 
   void Poll();
-  // To each connection of the user whose claim a session has borne out; a connection whose claim
-  // none has yet gets it once one does, and never if none does. Nothing is kept for one who is
-  // offline. Work that changes anything uses `Call::Push`, which waits for the commit.
+  // To each connection of the user whose claim a session has borne out; nothing is kept for any
+  // other, nor for one who is offline. Work that changes anything uses `Call::Push`, which waits
+  // for the commit.
   void Send(const std::string& userId, std::string_view packet);
 
  private:
   static constexpr std::int32_t kLargestPacket = 4096;
   // What is read and waiting of a connection at most: a few of its largest packets.
   static constexpr std::size_t kMostBytesPerPoll = 8 * (kLargestPacket + Frame::HEADER_SIZE);
-  // What an unproven connection may have waiting: the pushes of a busy half minute.
-  static constexpr std::size_t kMostHeldBytes = 64 * 1024;
 
   struct Peer {
     std::unique_ptr<TcpConnection> connection;
@@ -97,47 +102,35 @@ class PushServer {
     // Until its INIT.
     Silence silence;
     std::string userId;
-    DateTime claimedAt;
     // The client claims once, on connecting.
     DateTime firstClaimAt;
-    // The digest of the session that bore the claim out; empty until one has, and again once a
+    // The digest of the session that the claim proved; empty until it has, and again once a
     // newer session has taken its place.
     std::string vouchedBy;
-    // Whether any session has borne the claim out. The peer of an older session still hears
-    // that it has ended.
+    // Whether the claim proved a session. The peer of an older session still hears that it has
+    // ended.
     bool borneOut = false;
     DateTime borneOutAt;
-    // The pushes that came before the claim was borne out, framed; a stranger hears none of them.
-    std::vector<Bytes> held;
-    std::size_t heldBytes = 0;
   };
 
   bool IsOpen(const Peer& peer) const { return !peer.connection->isClosed(); }
-  bool HasOwnPeer(const std::string& userId, const std::string& session) const;
-
-  struct Request {
-    DateTime at;
-    std::string session;
-    // The session's own connection stood when the request came, so no later claim is the one
-    // that it bears out.
-    bool found = false;
-  };
+  // An open connection of the user whose claim its current session bore out.
+  bool HasOwnPeer(const std::string& userId) const;
 
   std::set<std::string> UsersWhere(const std::function<bool(const Peer&)>& holds) const;
   void HangUpIfIdle(Peer& peer);
   void Receive(Peer& peer, const Bytes& packet);
-  void Bear(const std::string& userId);
+  void Claim(Peer& peer, const TcpInit& init);
+  std::optional<std::string> Proof(const TcpInit& init) const;
   void BearOut(Peer& peer, const std::string& session);
   static PeerLimits::Place PlaceOf(const Peer& peer);
   static void HangUp(Peer& peer);
-  static void Hold(Peer& peer, Bytes frame);
 
   const Clock& _clock;
   TcpListener _listener;
+  SessionCheck _sessionCheck;
   std::vector<Peer> _peers;
   std::set<std::string> _toldOnline;
-  // The latest request of each user, while it may still bear a claim out.
-  std::map<std::string, Request> _latestRequests;
   // Until when each user whose borne-out claim ended counts as in use.
   std::map<std::string, DateTime> _endedClaims;
   std::vector<std::pair<std::string, TimeSpan>> _heldClaims;
