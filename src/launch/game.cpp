@@ -138,16 +138,20 @@ Game::Game(const GameOptions& options)
   // A player whose settings were found damaged learns why the language, the sound and the rest are
   // back to their defaults.
   Settings& settings = stage.Get<Settings>();
-  if (const std::string aside = settings.TakeSetAside(); !aside.empty()) {
+  const std::string settingsAside = settings.TakeSetAside();
+  if (!settingsAside.empty()) {
     SystemDialog::Open(
         stage, settings.setAsideUnreadable() ? "LocalSettingsUnreadable" : "LocalSettingsSetAside",
-        aside);
+        settingsAside);
   }
-  // The settings keep the same notes of rewards still to be asked for.
+  // The settings keep the same notes of rewards still to be asked for, unless they were set aside
+  // too: then what the notes held is gone.
   if (const std::string aside = _takesCopy->TakeSetAside(); !aside.empty()) {
-    SystemDialog::Open(
-        stage, _takesCopy->setAsideUnreadable() ? "LocalTakesUnreadable" : "LocalTakesSetAside",
-        aside);
+    SystemDialog::Open(stage,
+                       !settingsAside.empty()             ? "LocalTakesLost"
+                       : _takesCopy->setAsideUnreadable() ? "LocalTakesUnreadable"
+                                                          : "LocalTakesSetAside",
+                       aside);
   }
 }
 

@@ -146,6 +146,26 @@ INSTANTIATE_TEST_SUITE_P(, PendingTakeDamageTest,
                            return std::string(info.param) == "settings.json" ? "Settings" : "Copy";
                          });
 
+// Both found damaged, the notes are gone, and the player is told that a reward may not come.
+TEST_F(PendingTakesTest, BothFilesOfTheNotesDamagedAreToldOf) {
+  EnterMenu();
+  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp, .reachesServer = false});
+  driver().Tap(kKinds[0].screen);
+  driver().Tap(kKinds[0].button);
+  driver().Until("networkError", Driver::kPatience);
+  for (const std::string name : {"settings.json", PendingTakesCopy::kFileName}) {
+    Files::Write(dataFolder.path() + "/" + name, "{");
+  }
+
+  Boot();
+  driver().Until("LocalTakesLost", 30);
+  driver().Expect("LocalTakesLost/subjectText",
+                  dataFolder.path() + "/" + PendingTakesCopy::kFileName + ".damaged");
+  driver().Expect("LocalTakesLost/bodyText", "*may not come*");
+  driver().Tap("LocalTakesLost/acceptButton");
+  driver().Until("LocalSettingsSetAside", 30);
+}
+
 // A take whose save never reached the server was never asked for: the next start forgets its note
 // and offers it again.
 TEST_F(PendingTakesTest, ATakeWhoseSaveWasLostIsOfferedAgain) {
