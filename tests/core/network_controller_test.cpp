@@ -22,6 +22,15 @@ class NetworkTest : public ClientTest {
   void AwaitState(GameState state) {
     Await([state] { return global().gameState().value == state; });
   }
+  // The rooms server goes away after the start, and stays away until the automatic tries are spent
+  // and the player is asked.
+  void LoseTheServerUntilThePlayerIsAsked() {
+    Boot();
+    closedRooms.reachable = false;
+    closedRooms.attempts = 0;
+    closedRooms.Disconnect();
+    driver().Until("disconnect/actionButton", 10);
+  }
 };
 
 TEST_F(NetworkTest, TheFirstBattleEndsInAResultAndTheNextSurvivesAPause) {
@@ -71,11 +80,7 @@ TEST_F(NetworkTest, AServiceCommandLeavesInItsEnvelopeAtTheFramesEnd) {
 }
 
 TEST_F(NetworkTest, AsksThePlayerAfterFourFailedAttempts) {
-  Boot();
-  closedRooms.reachable = false;
-  closedRooms.attempts = 0;
-  closedRooms.Disconnect();
-  driver().Until("disconnect/actionButton", 10);
+  LoseTheServerUntilThePlayerIsAsked();
   EXPECT_EQ(closedRooms.attempts, 4);
   EXPECT_FALSE(connected());
 
@@ -87,11 +92,7 @@ TEST_F(NetworkTest, AsksThePlayerAfterFourFailedAttempts) {
 // Asked, the player may not be there to tap: the game goes on trying now and then, and a server
 // back after a long while is taken up, the question closed.
 TEST_F(NetworkTest, AServerBackAfterThePlayerWasAskedIsFoundAgainWithoutTheTap) {
-  Boot();
-  closedRooms.reachable = false;
-  closedRooms.attempts = 0;
-  closedRooms.Disconnect();
-  driver().Until("disconnect/actionButton", 10);
+  LoseTheServerUntilThePlayerIsAsked();
   driver().Wait(25);
   EXPECT_EQ(closedRooms.attempts, 6);
   EXPECT_FALSE(connected());

@@ -27,6 +27,9 @@ class PendingTakesTest : public MenuTest {
  protected:
   PendingTakesTest() { ThroughProxy(proxy); }
 
+  // Takes the kind's reward from the menu, whose answer is lost on its way back.
+  void TakeAndLoseTheAnswer(const struct Kind& kind, bool reachesServer);
+
   FaultyProxy proxy;
 };
 
@@ -45,6 +48,13 @@ Ref<DailyBonusProfile> FirstBonus() {
 }
 Ref<ShopDailyItemProfile> FirstSlot() {
   return Contexts::sharedInstance().profile.shopDailyItems().items[0];
+}
+
+void PendingTakesTest::TakeAndLoseTheAnswer(const Kind& kind, bool reachesServer) {
+  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp, .reachesServer = reachesServer});
+  driver().Tap(kind.screen);
+  driver().Tap(kind.button);
+  driver().Until("networkError", Driver::kPatience);
 }
 
 const Kind kKinds[] = {
@@ -67,10 +77,7 @@ TEST_P(PendingTakeKillTest, ATakeLeftBeforeItsAnswerIsPaidOnceAtTheNextStart) {
   ASSERT_EQ(FirstSlot()->product->type, CurrencyType::GOLD);
   const int gold = profile().gold().value;
   const auto [least, most] = kind.gold();
-  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp, .reachesServer = reachesServer});
-  driver().Tap(kind.screen);
-  driver().Tap(kind.button);
-  driver().Until("networkError", Driver::kPatience);
+  TakeAndLoseTheAnswer(kind, reachesServer);
   ASSERT_TRUE(Service<Settings>().HasKey(PendingTakes::kSetting));
 
   Boot();
@@ -114,10 +121,7 @@ TEST_P(PendingTakeDamageTest, ATakeLeftBeforeItsAnswerSurvivesEitherFileDamaged)
   EnterMenu();
   const int gold = profile().gold().value;
   const auto [least, most] = kind.gold();
-  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp, .reachesServer = false});
-  driver().Tap(kind.screen);
-  driver().Tap(kind.button);
-  driver().Until("networkError", Driver::kPatience);
+  TakeAndLoseTheAnswer(kind, /*reachesServer=*/false);
   const std::string damaged = dataFolder.path() + "/" + GetParam();
   ASSERT_TRUE(Files::Exists(damaged));
   Files::Write(damaged, R"({"pendingTakes": "{\"takes\": [)");
@@ -149,10 +153,7 @@ INSTANTIATE_TEST_SUITE_P(, PendingTakeDamageTest,
 // Both found damaged, the notes are gone, and the player is told that a reward may not come.
 TEST_F(PendingTakesTest, BothFilesOfTheNotesDamagedAreToldOf) {
   EnterMenu();
-  proxy.Spoil(kCurrencyAdd, {.status = Fault::kHangUp, .reachesServer = false});
-  driver().Tap(kKinds[0].screen);
-  driver().Tap(kKinds[0].button);
-  driver().Until("networkError", Driver::kPatience);
+  TakeAndLoseTheAnswer(kKinds[0], /*reachesServer=*/false);
   for (const std::string name : {"settings.json", PendingTakesCopy::kFileName}) {
     Files::Write(dataFolder.path() + "/" + name, "{");
   }

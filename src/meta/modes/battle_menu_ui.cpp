@@ -573,44 +573,35 @@ Action BattleMenuUI::CancelSearch() const {
   };
 }
 
-// A search that a lost connection broke off goes on, with the menu's music, as the co-op's does.
+// A search that a failed join broke off, as a lost connection does, goes on with the menu's music.
+Action BattleMenuUI::SearchAgain(void (BattleMenuUI::*search)()) {
+  const Handle<BattleMenuUI> self = this;
+  return [self, search] {
+    if (self) {
+      self->_battleWaitHintPopup->Hide([self, search] {
+        if (self) {
+          (self.get()->*search)();
+        }
+        StopMatchmakingMusic();
+      });
+    }
+  };
+}
+
 void BattleMenuUI::OnPvP() {
   StartMatchmakingMusic();
   const bool bot =
       _contexts->profile.tutorial().pvpBattleNum < LibraryOf(*_contexts).pvp->firstBotBattleCount;
-  const Handle<BattleMenuUI> self = this;
-  _contexts->network.networkController().value->StartPvPBattle(
-      [self] {
-        if (self) {
-          self->_battleWaitHintPopup->Hide([self] {
-            if (self) {
-              self->OnPvP();
-            }
-            StopMatchmakingMusic();
-          });
-        }
-      },
-      bot);
+  _contexts->network.networkController().value->StartPvPBattle(SearchAgain(&BattleMenuUI::OnPvP),
+                                                               bot);
   _battleWaitHintPopup->Init(*_contexts, BattleType::PVP, "str_pvp", CancelSearch());
 }
 
-// A failed join starts the search again, with the menu's music.
 void BattleMenuUI::OnCoop() {
   StartMatchmakingMusic();
   const bool bot = _contexts->profile.tutorial().coopBattleNum == 0;
-  const Handle<BattleMenuUI> self = this;
-  _contexts->network.networkController().value->StartCoopBattle(
-      [self] {
-        if (self) {
-          self->_battleWaitHintPopup->Hide([self] {
-            if (self) {
-              self->OnCoop();
-            }
-            StopMatchmakingMusic();
-          });
-        }
-      },
-      bot);
+  _contexts->network.networkController().value->StartCoopBattle(SearchAgain(&BattleMenuUI::OnCoop),
+                                                                bot);
   _battleWaitHintPopup->Init(*_contexts, BattleType::COOP, "str_coop", CancelSearch());
 }
 

@@ -152,6 +152,7 @@ class BattleMenuUI : public MenuBaseUI,
   void StartMatchmakingMusic() const;
   static void StopMatchmakingMusic();
   Action CancelSearch() const;
+  Action SearchAgain(void (BattleMenuUI::*search)());
 
   Prefab<Sound> _matchmakingMusic;
   Handle<Image> _rankImage;

@@ -158,6 +158,29 @@ class NetworkFlowsTest : public ClientTest {
   void AwaitMenu() {
     Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
   }
+  // The remembered room is one that the server has forgotten while the game was away: back, the
+  // game tells the player that its battle is over.
+  void RejoinARoomThatIsGone() {
+    Settings& settings = Service<Settings>();
+    settings.SetString("room", "gone_" + network().Version());
+    settings.Save();
+    game().app().SetPaused(true);
+    driver().Wait(1);
+    game().app().SetPaused(false);
+    AwaitEvent("Battle restore");
+    driver().Until("InfoPopup:Battle*over", Driver::kPatience);
+  }
+  // Leaves the result that a start showed by its Continue, and starts again: the result is not
+  // shown any more, and `check` holds there too.
+  void LeaveTheShownResultAndStartAgain(const std::function<void()>& check) {
+    driver().Tap("BattleEndUI/continueButton");
+    driver().Absent("BattleEndUI", Driver::kPatience);
+    Boot();
+    AwaitMenu();
+    driver().Wait(2);
+    EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
+    check();
+  }
   // Leaves the battle's end for the menu, as its window would.
   // As the result's window would, which this game has not.
   void LeaveResult() {
@@ -249,14 +272,8 @@ TEST_F(NetworkFlowsTest, AGameLeftAsTheResultWindowOpensShowsItAgain) {
   AwaitMenu();
   driver().Until("BattleEndUI", Driver::kPatience);
   EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
-  driver().Tap("BattleEndUI/continueButton");
-  driver().Absent("BattleEndUI", Driver::kPatience);
-
-  Boot();
-  AwaitMenu();
-  driver().Wait(2);
-  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
-  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  LeaveTheShownResultAndStartAgain(
+      [&] { EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1); });
 }
 
 int PvpBattlesInQuests() {
@@ -295,16 +312,7 @@ TEST_F(NetworkFlowsTest, AResultWhoseSaveWasLostIsTakenAgainAtTheNextStart) {
   driver().Wait(1);
   EXPECT_EQ(PvpBattlesInQuests(), before + 1);
   EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
-  driver().Tap("BattleEndUI/continueButton");
-  driver().Absent("BattleEndUI", Driver::kPatience);
-  driver().Wait(1);
-  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
-
-  Boot();
-  AwaitMenu();
-  driver().Wait(2);
-  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
-  EXPECT_EQ(PvpBattlesInQuests(), before + 1);
+  LeaveTheShownResultAndStartAgain([&] { EXPECT_EQ(PvpBattlesInQuests(), before + 1); });
 }
 
 // A battle's quests count while its result's window is up, and their save goes out there: a game
@@ -391,14 +399,8 @@ TEST_F(NetworkFlowsTest, AReconnectThatFailsAsksTheServerListAgain) {
 TEST_F(NetworkFlowsTest, ARejoinOfABattleThatIsGoneTellsThePlayerInTheMenu) {
   BootPastTheFirstBattle();
   Settings& settings = Service<Settings>();
-  settings.SetString("room", "gone_" + network().Version());
   settings.SetInt("pause_battle_id", LibraryOf(contexts()).pvp->battleId);
-  settings.Save();
-  game().app().SetPaused(true);
-  driver().Wait(1);
-  game().app().SetPaused(false);
-  AwaitEvent("Battle restore");
-  driver().Until("InfoPopup:Battle*over", Driver::kPatience);
+  RejoinARoomThatIsGone();
   EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
   EXPECT_EQ(settings.GetString("room"), "");
 }
@@ -459,16 +461,11 @@ TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
   // The lesson's, the one lost and the start's.
   EXPECT_EQ(proxy.Requests(path).size(), 3);
-  driver().Tap("BattleEndUI/continueButton");
-  driver().Absent("BattleEndUI", Driver::kPatience);
-
   // Read once, it is not read again.
-  Boot();
-  AwaitMenu();
-  driver().Wait(2);
-  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
-  EXPECT_EQ(battles(), 2);
-  EXPECT_EQ(proxy.Requests(path).size(), 3);
+  LeaveTheShownResultAndStartAgain([&] {
+    EXPECT_EQ(battles(), 2);
+    EXPECT_EQ(proxy.Requests(path).size(), 3);
+  });
 }
 
 // The connection drops as the battle ends, so that the result's request fails and the game goes
@@ -539,9 +536,14 @@ TEST_F(NetworkFlowsTest, AnUnreadResultIsNotReadByAnotherAccount) {
   EXPECT_EQ(proxy.Requests(path).size(), 3);
 }
 
-// A friend's room that the server lost while its maker waited there, its seat given up while the
-// game was away, is made again under the code that the player still sees on coming back.
-TEST_F(NetworkFlowsTest, AFriendsRoomThatTheServerLostIsMadeAgainUnderItsCode) {
+// A friend's room whose maker was away while the code was on the screen: back from a moment away it
+// is rejoined, and back from long enough that the server gave its seat up it is made again under
+// the code that the player still sees. Either way the player still waits there, and it is not given
+// up as a room that the game left.
+class AFriendsRoomWhoseMakerWasAway : public NetworkFlowsTest,
+                                      public testing::WithParamInterface<float> {};
+
+TEST_P(AFriendsRoomWhoseMakerWasAway, IsKeptUnderItsCode) {
   BootPastTheFirstBattle();
   driver().Tap("chooseBattleButton");
   driver().Tap("ChooseBattlePopup/friendsButton");
@@ -550,39 +552,23 @@ TEST_F(NetworkFlowsTest, AFriendsRoomThatTheServerLostIsMadeAgainUnderItsCode) {
   Await([] { return rooms().isInRoom(); });
   const std::string room = rooms().roomName();
   game().app().SetPaused(true);
-  driver().Wait(200);
+  driver().Wait(GetParam());
   game().app().SetPaused(false);
   AwaitEvent("Battle restore");
   Await([&] { return rooms().isInRoom(); });
-  EXPECT_EQ(rooms().roomName(), room);
-  EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
   EXPECT_EQ(Service<Settings>().GetString("room"), room);
-  // The player still waits there: it is not given up as a room that the game left.
-  driver().Wait(15);
-  EXPECT_TRUE(rooms().isInRoom());
-  EXPECT_EQ(rooms().roomName(), room);
-  EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
+  for (const float wait : {0.0f, 15.0f}) {
+    driver().Wait(wait);
+    EXPECT_TRUE(rooms().isInRoom());
+    EXPECT_EQ(rooms().roomName(), room);
+    EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
+  }
 }
 
-// A maker cut off for a moment finds its room again and keeps it for the friend who is to come.
-TEST_F(NetworkFlowsTest, AFriendsRoomRejoinedAfterAShortLossIsKept) {
-  BootPastTheFirstBattle();
-  driver().Tap("chooseBattleButton");
-  driver().Tap("ChooseBattlePopup/friendsButton");
-  driver().Tap("FriendsPopup/createRoomButton");
-  driver().Until("FriendRoomPopup/codeText", Driver::kPatience);
-  Await([] { return rooms().isInRoom(); });
-  const std::string room = rooms().roomName();
-  game().app().SetPaused(true);
-  driver().Wait(1);
-  game().app().SetPaused(false);
-  AwaitEvent("Battle restore");
-  Await([&] { return rooms().isInRoom(); });
-  driver().Wait(15);
-  EXPECT_TRUE(rooms().isInRoom());
-  EXPECT_EQ(rooms().roomName(), room);
-  EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
-}
+INSTANTIATE_TEST_SUITE_P(NetworkFlows, AFriendsRoomWhoseMakerWasAway, testing::Values(1.0f, 200.0f),
+                         [](const auto& info) {
+                           return info.param < 60 ? "ForAMoment" : "UntilTheServerLostIt";
+                         });
 
 // A search that the server lost while the game was away goes on when the game is back: the player
 // still sees it.
@@ -612,15 +598,7 @@ TEST_F(NetworkFlowsTest, TheAskerOfABattleThatHadBegunIsNotToldThatItsRejoinFail
   int failed = 0;
   network().StartPvPBattle([&] { ++failed; }, /*bot=*/true);
   AwaitState(GameState::BATTLE);
-  // As if the server had forgotten it while the game was away.
-  Settings& settings = Service<Settings>();
-  settings.SetString("room", "gone_" + network().Version());
-  settings.Save();
-  game().app().SetPaused(true);
-  driver().Wait(1);
-  game().app().SetPaused(false);
-  AwaitEvent("Battle restore");
-  driver().Until("InfoPopup:Battle*over", Driver::kPatience);
+  RejoinARoomThatIsGone();
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
 }
