@@ -11,6 +11,7 @@
 #include "data/rest/coop.h"
 #include "data/rest/leagues.h"
 #include "data/restore/statistic_data.h"
+#include "meta/rewards/quests_system.h"
 #include "profile/battle_end_event.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -192,6 +193,9 @@ void TutorialUpdate(Contexts& contexts, BattleType battleType) {
     ++contexts.profile.tutorial().coopBattleNum;
   }
   TutorialSystem::OnBattleResult();
+  // The save that holds the result holds its quests too: a game left before the next frame would
+  // otherwise keep a result whose quests never counted.
+  QuestsSystem::CountWaiting(contexts);
   SaveResult(contexts);
 }
 

@@ -202,6 +202,11 @@ void FaultyProxy::Spoil(const std::string& path, const Fault& fault, int times) 
   }
 }
 
+void FaultyProxy::Heal(const std::string& path) {
+  const std::lock_guard lock(_mutex);
+  _faults.erase(path);
+}
+
 std::vector<std::string> FaultyProxy::Requests(const std::string& path) {
   const std::lock_guard lock(_mutex);
   return _requests[path];

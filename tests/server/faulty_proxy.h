@@ -41,6 +41,8 @@ class FaultyProxy {
   // For the next `times` calls to this path, a hang-up for each of its tries, after those that are
   // spoiled already.
   void Spoil(const std::string& path, const Fault& fault, int times = 1);
+  // Drops the faults still waiting for this path.
+  void Heal(const std::string& path);
   // The decrypted requests to this path so far, without the client's own resends of one that a
   // hang-up met.
   std::vector<std::string> Requests(const std::string& path);

@@ -217,6 +217,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   List<Ref<DefenderProfile>> _defenders;
   bool _roomCreate = false;
   int _renames = 0;                 // of the room being created, whose name was taken
+  int _roomRequests = 0;            // made in this run, so that a restore sees one made meanwhile
   std::int64_t _lastRoomStamp = 0;  // the clock's ticks in the newest name made here
   // The battle whose result this run has taken: an answer to another ask of it counts it no more.
   String _takenResult;

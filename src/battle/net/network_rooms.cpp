@@ -195,6 +195,7 @@ void NetworkController::InitRoom(RoomRequest request) {
   _request = std::move(request);
   _roomCreate = false;
   _renames = 0;
+  ++_roomRequests;
   NBattleId = {};
   if (!_request.rejoin && !TutorialSystem::IsTutorial()) {
     Service<Settings>().SetInt(kSearchingSetting, 1);
@@ -363,6 +364,9 @@ void NetworkController::RememberRoom(std::string_view name) const {
 
 Routine NetworkController::TryRestore() {
   const auto isNew = [this] { return _contexts->profile.tutorial().pvpBattleNum == 0; };
+  // A battle that the player asked for while this waited goes on: the room remembered is its own.
+  const int requests = _roomRequests;
+  const auto askedMeanwhile = [this, requests] { return _roomRequests != requests; };
   // A new player who lost the connection on the way to the first battle has no menu to go back to,
   // only the start-up's loading screen.
   const bool lostFirstBattle =
@@ -378,6 +382,9 @@ Routine NetworkController::TryRestore() {
     RestoreClear();
     AskUnreadResult();
     co_await Until([this] { return !_readingUnread || !HasUnreadResult(); });
+  }
+  if (askedMeanwhile()) {
+    co_return;
   }
   const LibraryData& library = LibraryOf(*_contexts);
   if (isNew()) {

@@ -48,25 +48,36 @@ QuestsSystem::QuestsSystem(Contexts& contexts)
       _events(contexts.profile.GetGroup(ProfileMatcher::AllOf(ProfileMatcher::QuestValue))) {}
 
 void QuestsSystem::Execute() {
-  ProfileContext& profile = _contexts.profile;
-  if (!profile.hasQuests() || !profile.hasQuestsLib() || Fighting(_contexts.global)) {
-    return;
+  if (!Fighting(_contexts.global) && Count(_contexts, _events)) {
+    ProfileExtension::Save(_contexts);
   }
-  // New seasonal quests and a new ads chest count from the next frame on.
+}
+
+bool QuestsSystem::CountWaiting(Contexts& contexts) {
+  return Count(contexts,
+               contexts.profile.GetGroup(ProfileMatcher::AllOf(ProfileMatcher::QuestValue)));
+}
+
+bool QuestsSystem::Count(Contexts& contexts, const ProfileGroup& events) {
+  ProfileContext& profile = contexts.profile;
+  if (!profile.hasQuests() || !profile.hasQuestsLib()) {
+    return false;
+  }
+  // New seasonal quests and a new ads chest count from the next call on.
   const QuestsComponent& quests = profile.quests();
   const bool hadSeasonals = !quests.battlePassQuests.empty();
   const Ref<QuestProfile> adsChest = quests.adsChestQuest;
-  bool changed = Refill();
+  bool changed = Refill(contexts);
   if (!adsChest || adsChest->take) {
-    QuestsExtension::AdsChestReset(_contexts);
+    QuestsExtension::AdsChestReset(contexts);
   }
 
-  for (ProfileEntity& entity : _events) {
+  for (ProfileEntity& entity : events) {
     const QuestValueComponent event = entity.questValue();
     entity.Destroy();
     const auto count = [&](const QuestsExtension::Quests& list) {
       for (const auto& quest : list) {
-        changed |= quest && CheckQuestChanges(*quest, event);
+        changed |= quest && CheckQuestChanges(contexts.profile, *quest, event);
       }
     };
     count(quests.mainLineQuests);
@@ -79,17 +90,17 @@ void QuestsSystem::Execute() {
   }
 
   if (changed) {
-    ProfileExtension::Save(_contexts);
-    GlobalExtension::RefreshBadges(_contexts.global, BadgeRefreshType::QUESTS);
+    GlobalExtension::RefreshBadges(contexts.global, BadgeRefreshType::QUESTS);
   }
+  return changed;
 }
 
-bool QuestsSystem::Refill() {
-  const QuestsComponent& quests = _contexts.profile.quests();
+bool QuestsSystem::Refill(Contexts& contexts) {
+  const QuestsComponent& quests = contexts.profile.quests();
   bool tried = false;
   const auto refill = [&](bool& allowed, const QuestsExtension::Quests& list, auto refresh) {
     if (allowed && list.empty()) {
-      refresh(_contexts);
+      refresh(contexts);
       allowed = !list.empty();
       tried = true;
     }
@@ -99,27 +110,27 @@ bool QuestsSystem::Refill() {
   refill(_checkLeagues, quests.leaguesQuests, [](Contexts& contexts) {
     QuestsExtension::RefreshLeaguesQuests(contexts, /*full=*/false);
   });
-  if (_contexts.profile.questsLib().dailies) {
+  if (contexts.profile.questsLib().dailies) {
     refill(_checkDailies, quests.dailyQuests, QuestsExtension::RefreshQuests);
   }
   return tried;
 }
 
-bool QuestsSystem::CheckQuestChanges(QuestProfile& quest, const QuestValueComponent& event) const {
+bool QuestsSystem::CheckQuestChanges(ProfileContext& profile, QuestProfile& quest,
+                                     const QuestValueComponent& event) {
   const LibQuest& lib = *quest.lib;
   if (event.type != lib.valueType || event.id != lib.valueId || quest.take || quest.CanTake() ||
-      !CanCountQuest(quest)) {
+      !CanCountQuest(profile, quest)) {
     return false;
   }
-  const int progress = QuestsExtension::CurrentStanding(_contexts.profile, event.type)
+  const int progress = QuestsExtension::CurrentStanding(profile, event.type)
                            .value_or(ProgressAfter(quest.value, event));
   const int before = std::exchange(quest.value, std::min(progress, lib.value));
   return quest.value != before;
 }
 
-bool QuestsSystem::CanCountQuest(const QuestProfile& quest) const {
-  return _contexts.profile.battlePassActive().value ||
-         !QuestsExtension::NeedsBattlePass(*quest.lib);
+bool QuestsSystem::CanCountQuest(const ProfileContext& profile, const QuestProfile& quest) {
+  return profile.battlePassActive().value || !QuestsExtension::NeedsBattlePass(*quest.lib);
 }
 
 }  // namespace qx

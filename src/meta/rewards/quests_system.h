@@ -16,12 +16,18 @@ class QuestsSystem : public System {
 
   void Execute() override;
 
+  // Counts the waiting quest events now, without a save of its own; true when a quest changed. A
+  // battle's result counts them before its save, so that no save holds the result without them.
+  static bool CountWaiting(Contexts& contexts);
+
  private:
   // Each gives true when something has changed.
-  bool Refill();
-  bool CheckQuestChanges(QuestProfile& quest, const QuestValueComponent& event) const;
+  static bool Count(Contexts& contexts, const ProfileGroup& events);
+  static bool Refill(Contexts& contexts);
+  static bool CheckQuestChanges(ProfileContext& profile, QuestProfile& quest,
+                                const QuestValueComponent& event);
 
-  bool CanCountQuest(const QuestProfile& quest) const;
+  static bool CanCountQuest(const ProfileContext& profile, const QuestProfile& quest);
 
   static inline bool _checkAchievements = true;
   static inline bool _checkSeasonals = true;

@@ -298,8 +298,8 @@ TEST_F(NetworkFlowsTest, AResultWhoseSaveWasLostIsTakenAgainAtTheNextStart) {
   AwaitState(GameState::BATTLE);
   // The battle's own save has gone out at its start; the result's is lost.
   driver().Wait(1);
-  // The taking of the result sends three saves, each of which would hold it.
-  proxy.Spoil(std::string(endpoint::SetSaveData::kPath), {.status = Fault::kHangUp}, 3);
+  // The taking of the result sends two saves, each of which would hold it with its quests.
+  proxy.Spoil(std::string(endpoint::SetSaveData::kPath), {.status = Fault::kHangUp}, 2);
   Surrender();
   AwaitState(GameState::LOOSE);
   driver().Wait(2);
@@ -313,6 +313,34 @@ TEST_F(NetworkFlowsTest, AResultWhoseSaveWasLostIsTakenAgainAtTheNextStart) {
   EXPECT_EQ(PvpBattlesInQuests(), before + 1);
   EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
   LeaveTheShownResultAndStartAgain([&] { EXPECT_EQ(PvpBattlesInQuests(), before + 1); });
+}
+
+// A game left in the frames after a battle's result was taken, once the first save of the taking
+// was stored and before any other: the save holds the battle's quests with the result, so the next
+// start, which finds the result in it and shows it without taking it again, has them.
+TEST_F(NetworkFlowsTest, TheFirstSaveOfAResultHoldsItsQuests) {
+  FaultyProxy proxy;
+  ThroughProxy(proxy);
+  BootPastTheFirstBattle();
+  const int before = PvpBattlesInQuests();
+  const int defeats = contexts().profile.pvpDefeats().value;
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  driver().Wait(1);
+  const std::string save(endpoint::SetSaveData::kPath);
+  proxy.Spoil(save, {.status = Fault::kHangUp, .reachesServer = true, .hangUps = 1});
+  proxy.Spoil(save, {.status = Fault::kHangUp}, 20);
+  Surrender();
+  AwaitState(GameState::LOOSE);
+  driver().Wait(2);
+  proxy.Heal(save);
+
+  Boot();
+  AwaitMenu();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  driver().Wait(1);
+  EXPECT_EQ(PvpBattlesInQuests(), before + 1);
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
 }
 
 // A battle's quests count while its result's window is up, and their save goes out there: a game
@@ -770,6 +798,29 @@ TEST_F(NetworkFlowsTest, AResultWindowStaysWhenTheConnectionIsLostUnderIt) {
   AwaitMenu();
   EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
+}
+
+// A connection found again while the result's window was up looks for a battle to rejoin once the
+// menu is back. A search that the player begins as the menu comes is not taken for one: it goes on.
+TEST_F(NetworkFlowsTest, ASearchBegunAsTheMenuComesAfterAReconnectGoesOn) {
+  BootPastTheFirstBattle();
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  rooms().Disconnect();
+  Await([] { return !contexts().network.connected().value; });
+  Await([] { return contexts().network.connected().value; });
+  NetworkController::ForgetUnreadResult();
+  global().ReplaceGameState(GameState::END);
+  Await([] { return global().sceneState().value == SceneState::MAIN_MENU; });
+  network().StartPvPBattle({}, /*bot=*/false);
+  EXPECT_TRUE(driver().StepUntil(
+      [] { return contexts().network.roomState().value == RoomState::CREATED; }, 5));
+  driver().Wait(1);
+  EXPECT_EQ(contexts().network.roomState().value, RoomState::CREATED);
+  EXPECT_EQ(Service<Settings>().GetInt("pause_searching"), 1);
+  EXPECT_NE(Service<Settings>().GetString("room"), "");
 }
 
 // A game left while it still looks for an opponent lost nothing: back, it comes to the menu without
