@@ -189,6 +189,14 @@ class NetworkFlowsTest : public ClientTest {
     AwaitMenu();
     Await([] { return global().waiting().value == WaitingSource::NONE; });
   }
+  // A PvP battle given up, and the rooms connection lost once its result's window is up.
+  void LoseTheConnectionUnderAResultWindow() {
+    network().StartPvPBattle({}, /*bot=*/false);
+    AwaitState(GameState::BATTLE);
+    Surrender();
+    driver().Until("BattleEndUI", Driver::kPatience);
+    rooms().Disconnect();
+  }
   // The first battle, which is lost, and on to the menu.
   void BootPastTheFirstBattle() {
     Boot();
@@ -286,9 +294,15 @@ int PvpBattlesInQuests() {
   return counted;
 }
 
-// The save that holds what a result's taking changed, its quests among it, is lost, and the game
-// left on the result's window: the next start takes the result again, and the battle counts once.
-TEST_F(NetworkFlowsTest, AResultWhoseSaveWasLostIsTakenAgainAtTheNextStart) {
+// A game left on a battle's result window, with the saves of the result's taking lost (the answer
+// to each, or the save itself), at least one of them stored, or none. A start whose save lacks the
+// result takes it again; a start whose save holds it has the battle's quests in it too, as the
+// first save of the taking holds them. Either way the result is shown once, and it counts once.
+class AResultLeftWithItsSaves : public NetworkFlowsTest,
+                                public testing::WithParamInterface<bool> {};
+
+TEST_P(AResultLeftWithItsSaves, CountsOnceWithItsQuests) {
+  const bool firstStored = GetParam();
   FaultyProxy proxy;
   ThroughProxy(proxy);
   BootPastTheFirstBattle();
@@ -296,15 +310,20 @@ TEST_F(NetworkFlowsTest, AResultWhoseSaveWasLostIsTakenAgainAtTheNextStart) {
   const int defeats = contexts().profile.pvpDefeats().value;
   network().StartPvPBattle({}, /*bot=*/false);
   AwaitState(GameState::BATTLE);
-  // The battle's own save has gone out at its start; the result's is lost.
+  // The battle's own save has gone out at its start.
   driver().Wait(1);
-  // The taking of the result sends two saves, each of which would hold it with its quests.
-  proxy.Spoil(std::string(endpoint::SetSaveData::kPath), {.status = Fault::kHangUp}, 2);
+  // The taking of the result sends two saves, each of which would hold it.
+  const std::string save(endpoint::SetSaveData::kPath);
+  if (firstStored) {
+    proxy.Spoil(save, {.status = Fault::kHangUp, .reachesServer = true, .hangUps = 1});
+  }
+  proxy.Spoil(save, {.status = Fault::kHangUp}, firstStored ? 20 : 2);
   Surrender();
   AwaitState(GameState::LOOSE);
   driver().Wait(2);
   ASSERT_EQ(PvpBattlesInQuests(), before + 1);
   ASSERT_TRUE(Service<Settings>().HasKey("unread_result"));
+  proxy.Heal(save);
 
   Boot();
   AwaitMenu();
@@ -315,33 +334,10 @@ TEST_F(NetworkFlowsTest, AResultWhoseSaveWasLostIsTakenAgainAtTheNextStart) {
   LeaveTheShownResultAndStartAgain([&] { EXPECT_EQ(PvpBattlesInQuests(), before + 1); });
 }
 
-// A game left in the frames after a battle's result was taken, once the first save of the taking
-// was stored and before any other: the save holds the battle's quests with the result, so the next
-// start, which finds the result in it and shows it without taking it again, has them.
-TEST_F(NetworkFlowsTest, TheFirstSaveOfAResultHoldsItsQuests) {
-  FaultyProxy proxy;
-  ThroughProxy(proxy);
-  BootPastTheFirstBattle();
-  const int before = PvpBattlesInQuests();
-  const int defeats = contexts().profile.pvpDefeats().value;
-  network().StartPvPBattle({}, /*bot=*/false);
-  AwaitState(GameState::BATTLE);
-  driver().Wait(1);
-  const std::string save(endpoint::SetSaveData::kPath);
-  proxy.Spoil(save, {.status = Fault::kHangUp, .reachesServer = true, .hangUps = 1});
-  proxy.Spoil(save, {.status = Fault::kHangUp}, 20);
-  Surrender();
-  AwaitState(GameState::LOOSE);
-  driver().Wait(2);
-  proxy.Heal(save);
-
-  Boot();
-  AwaitMenu();
-  driver().Until("BattleEndUI", Driver::kPatience);
-  driver().Wait(1);
-  EXPECT_EQ(PvpBattlesInQuests(), before + 1);
-  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
-}
+INSTANTIATE_TEST_SUITE_P(NetworkFlows, AResultLeftWithItsSaves, testing::Bool(),
+                         [](const auto& info) {
+                           return info.param ? "TheFirstStored" : "NoneStored";
+                         });
 
 // A battle's quests count while its result's window is up, and their save goes out there: a game
 // left before the menu keeps them.
@@ -785,11 +781,7 @@ TEST_F(NetworkFlowsTest, AResultTakenAfterTheConnectionIsLostIsShownInTheMenu) {
 // a moment say: the battle has ended, and Continue leads to the menu as it would have.
 TEST_F(NetworkFlowsTest, AResultWindowStaysWhenTheConnectionIsLostUnderIt) {
   BootPastTheFirstBattle();
-  network().StartPvPBattle({}, /*bot=*/false);
-  AwaitState(GameState::BATTLE);
-  Surrender();
-  driver().Until("BattleEndUI", Driver::kPatience);
-  rooms().Disconnect();
+  LoseTheConnectionUnderAResultWindow();
   EXPECT_FALSE(driver().StepUntil([this] { return driver().FindAll("BattleEndUI").empty(); }, 5));
   EXPECT_EQ(global().sceneState().value, SceneState::BATTLE);
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
@@ -804,11 +796,7 @@ TEST_F(NetworkFlowsTest, AResultWindowStaysWhenTheConnectionIsLostUnderIt) {
 // menu is back. A search that the player begins as the menu comes is not taken for one: it goes on.
 TEST_F(NetworkFlowsTest, ASearchBegunAsTheMenuComesAfterAReconnectGoesOn) {
   BootPastTheFirstBattle();
-  network().StartPvPBattle({}, /*bot=*/false);
-  AwaitState(GameState::BATTLE);
-  Surrender();
-  driver().Until("BattleEndUI", Driver::kPatience);
-  rooms().Disconnect();
+  LoseTheConnectionUnderAResultWindow();
   Await([] { return !contexts().network.connected().value; });
   Await([] { return contexts().network.connected().value; });
   NetworkController::ForgetUnreadResult();
