@@ -15,6 +15,7 @@
 #include "data/restore/statistic_data.h"
 #include "data/wire/battle_events.h"
 #include "engine/math/scalar.h"
+#include "engine/text/text.h"
 
 namespace qx {
 namespace {
@@ -213,6 +214,64 @@ List<Ref<BossKills>> GetBossKills(const Contexts& contexts, bool isSinglePlayer)
   return ByUser<BossKills>(contexts, isSinglePlayer, [&](bool player) {
     return Share(BossKills{.value = Side::BossKill(contexts, player)});
   });
+}
+
+namespace {
+
+constexpr std::size_t kSideFigures = 5;  // before the towers' grades
+
+}  // namespace
+
+std::string PlayerFigures(const ProgressContext& progress) {
+  std::vector<std::string> figures;
+  const auto add = [&](int value) { figures.push_back(std::to_string(value)); };
+  add(progress.hasPlayerBossKill() ? progress.playerBossKill().value : 0);
+  add(progress.hasPlayerMaxTier() ? progress.playerMaxTier().value : kNone);
+  const StatisticData none;
+  const StatisticData& statistic = progress.hasPlayerStatistic() && progress.playerStatistic().value
+                                       ? *progress.playerStatistic().value
+                                       : none;
+  add(statistic.normalKill);
+  add(statistic.specialKill);
+  add(statistic.miniBossKill);
+  if (progress.hasDeckProgressPlayer()) {
+    for (const auto& tower : progress.deckProgressPlayer().towers) {
+      const ProgressEntity* entity = ContextsExtensions::GetEntityWithId(progress, tower->entityID);
+      add(entity && entity->hasGrade() ? entity->grade().value : 0);
+    }
+  }
+  return Text::Join(figures, " ");
+}
+
+void RestorePlayerFigures(ProgressContext& progress, std::string_view figures) {
+  std::vector<int> values;
+  for (const std::string_view word : Text::WordViews(figures)) {
+    const std::optional<int> value = Text::ParseInt(word);
+    if (!value) {
+      return;
+    }
+    values.push_back(*value);
+  }
+  if (values.size() < kSideFigures) {
+    return;
+  }
+  progress.ReplacePlayerBossKill(values[0]);
+  progress.ReplacePlayerMaxTier(static_cast<std::int16_t>(values[1]));
+  auto statistic = MakeRef<StatisticData>();
+  statistic->normalKill = values[2];
+  statistic->specialKill = values[3];
+  statistic->miniBossKill = values[4];
+  progress.ReplacePlayerStatistic(statistic);
+  if (!progress.hasDeckProgressPlayer()) {
+    return;
+  }
+  const auto& towers = progress.deckProgressPlayer().towers;
+  for (std::size_t slot = 0; slot < towers.size() && kSideFigures + slot < values.size(); ++slot) {
+    if (ProgressEntity* entity =
+            ContextsExtensions::GetEntityWithId(progress, towers[slot]->entityID)) {
+      entity->ReplaceGrade(values[kSideFigures + slot]);
+    }
+  }
 }
 
 List<Ref<UserStatistic>> GetUserStatistics(const Contexts& contexts, bool isSinglePlayer) {

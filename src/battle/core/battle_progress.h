@@ -2,6 +2,7 @@
 // buffs, and what a finished battle reports.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "ecs/contexts.h"
@@ -42,6 +43,15 @@ void NextWave(Contexts& contexts, const NextWaveData& data);
 // Pays or, with a negative amount, charges a side, not below 0, and sends the new total. Does
 // nothing on a client, whose vital power follows the server's events.
 void ChangeVp(Contexts& contexts, int vpDelta, bool player);
+
+// What the player's side did in the battle that its quests count, as a line of numbers: the boss
+// kills, the highest tier, the normal, special and mini-boss kills, and the grade that each tower
+// of the deck reached. A game left before the battle's result was taken counts them at its next
+// start.
+std::string PlayerFigures(const ProgressContext& progress);
+// Puts such a line back into a progress made anew for the same deck; a line that is not one of
+// them changes nothing.
+void RestorePlayerFigures(ProgressContext& progress, std::string_view figures);
 
 // The local side's entry, then the enemy's unless the battle has a single player.
 List<Ref<BossKills>> GetBossKills(const Contexts& contexts, bool isSinglePlayer);

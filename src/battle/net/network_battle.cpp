@@ -56,10 +56,13 @@ constexpr char kUnreadSeenSetting[] = "unread_result_seen";
 constexpr char kUnreadSavedSetting[] = "unread_result_saved";
 // Whose battle it was: another account signed in on the same data folder leaves it alone.
 constexpr char kUnreadUserSetting[] = "unread_result_user";
+// What the player did in it that its quests count, which the result that the server keeps lacks.
+constexpr char kUnreadFiguresSetting[] = "unread_result_figures";
 
-// `coopPlayed`: unknown for a battle left before its end, whose result no save holds yet.
+// `coopPlayed`: unknown for a battle left before its end, whose result no save holds yet; and so
+// are its `figures`.
 void NoteUnreadResult(const String& battleId, int battle, int played, const String& userId,
-                      std::optional<int> coopPlayed = std::nullopt) {
+                      std::optional<int> coopPlayed = std::nullopt, std::string_view figures = {}) {
   Settings& settings = Service<Settings>();
   settings.DeleteKey(kUnreadTakenSetting);
   settings.SetString(kUnreadResultSetting, std::string(battleId));
@@ -72,6 +75,11 @@ void NoteUnreadResult(const String& battleId, int battle, int played, const Stri
     settings.SetInt(kUnreadCoopPlayedSetting, *coopPlayed);
   } else {
     settings.DeleteKey(kUnreadCoopPlayedSetting);
+  }
+  if (figures.empty()) {
+    settings.DeleteKey(kUnreadFiguresSetting);
+  } else {
+    settings.SetString(kUnreadFiguresSetting, std::string(figures));
   }
   settings.Save();
 }
@@ -165,7 +173,8 @@ void NetworkController::NoteEndHeard(const String& battleId) {
     return;
   }
   NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
-                   RestOf(*_contexts).UserId, _contexts->profile.tutorial().coopBattleNum);
+                   RestOf(*_contexts).UserId, _contexts->profile.tutorial().coopBattleNum,
+                   ProgressExtension::PlayerFigures(_contexts->progress));
 }
 
 void NetworkController::OnPacket(NCommand cmd, std::span<const std::uint8_t> data) {
@@ -332,7 +341,8 @@ void NetworkController::EndBattle(const String& battleId) {
   RestoreClear();
   // The lesson's too: once it has ended, the server has paid it, and it is not begun anew.
   NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
-                   RestOf(*_contexts).UserId, _contexts->profile.tutorial().coopBattleNum);
+                   RestOf(*_contexts).UserId, _contexts->profile.tutorial().coopBattleNum,
+                   ProgressExtension::PlayerFigures(_contexts->progress));
   for (const auto& monster : _contexts->game.GetGroup(GameMatcher::Monster).GetEntities()) {
     monster->ReplaceMoveTrigger(false, 0);
   }
@@ -367,9 +377,9 @@ void NetworkController::NoteResultSeen() {
 void NetworkController::ForgetUnreadResult() {
   Settings& settings = Service<Settings>();
   if (settings.HasKey(kUnreadResultSetting)) {
-    for (const char* key :
-         {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting, kUnreadPlayedSetting,
-          kUnreadCoopPlayedSetting, kUnreadSeenSetting, kUnreadSavedSetting, kUnreadUserSetting}) {
+    for (const char* key : {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting,
+                            kUnreadPlayedSetting, kUnreadCoopPlayedSetting, kUnreadSeenSetting,
+                            kUnreadSavedSetting, kUnreadUserSetting, kUnreadFiguresSetting}) {
       settings.DeleteKey(key);
     }
     settings.Save();
@@ -446,6 +456,8 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
         ProgressExtension::ClearProgress(*contexts);
         ProgressExtension::InitPlayer(*contexts, player);
         ProgressExtension::InitProgress(*contexts, *battle);
+        ProgressExtension::RestorePlayerFigures(
+            contexts->progress, Service<Settings>().GetString(kUnreadFiguresSetting));
       }
       // A lost connection may have taken the player out of the battle before the answer came. The
       // result counts all the same, but it shows no window there, and the next start shows it.

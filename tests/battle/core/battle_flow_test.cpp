@@ -5,6 +5,7 @@
 #include "data/battle/lib_buff.h"
 #include "data/player/user_statistic.h"
 #include "data/rest/clan_war_info.h"
+#include "data/restore/statistic_data.h"
 #include "data/wire/battle_events.h"
 
 namespace qx {
@@ -158,6 +159,42 @@ TEST_F(BattleFlowTest, RunningBuffsAddUp) {
   EXPECT_TRUE(PlayerBuffsExtension::GetActiveBuffs(war, "theirs", "me", 10).empty());
   war->state = ClanWarState::NONE;
   EXPECT_TRUE(PlayerBuffsExtension::GetActiveBuffs(war, "ours", "me", 10).empty());
+}
+
+// What the player did that the battle's quests count goes into a line, and back into a progress
+// made anew for the same deck; a line that is not one leaves that progress as it is.
+TEST_F(BattleFlowTest, ThePlayersFiguresComeBackIntoAProgressMadeAnew) {
+  Start();
+  const auto gradeOf = [](const ProgressContext& of, int slot) {
+    const auto& tower = of.deckProgressPlayer().towers[slot];
+    return ContextsExtensions::GetEntityWithId(of, tower->entityID)->grade().value;
+  };
+  progress.ReplacePlayerBossKill(2);
+  progress.ReplacePlayerMaxTier(4);
+  progress.playerStatistic().value->miniBossKill = 3;
+  progress.playerStatistic().value->normalKill = 7;
+  const auto& tower = progress.deckProgressPlayer().towers[1];
+  ContextsExtensions::GetEntityWithId(progress, tower->entityID)->ReplaceGrade(2);
+  const std::string figures = ProgressExtension::PlayerFigures(progress);
+
+  for (const std::string_view damaged : {"", "2 4 7 0", "2 4 x 0 3", "2 4 7 0 3 99999999999"}) {
+    SCOPED_TRACE(damaged);
+    Contexts anew;
+    StartClient(anew);
+    ProgressExtension::RestorePlayerFigures(anew.progress, damaged);
+    EXPECT_EQ(anew.progress.playerBossKill().value, 0);
+    EXPECT_EQ(anew.progress.playerStatistic().value->miniBossKill, 0);
+    EXPECT_EQ(gradeOf(anew.progress, 1), 0);
+  }
+  Contexts anew;
+  StartClient(anew);
+  ProgressExtension::RestorePlayerFigures(anew.progress, figures);
+  EXPECT_EQ(anew.progress.playerBossKill().value, 2);
+  EXPECT_EQ(anew.progress.playerMaxTier().value, 4);
+  EXPECT_EQ(anew.progress.playerStatistic().value->miniBossKill, 3);
+  EXPECT_EQ(anew.progress.playerStatistic().value->normalKill, 7);
+  EXPECT_EQ(gradeOf(anew.progress, 0), 0);
+  EXPECT_EQ(gradeOf(anew.progress, 1), 2);
 }
 
 }  // namespace

@@ -492,6 +492,42 @@ TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
   });
 }
 
+// What the player did in a battle that its quests count, the server's result lacks: a game left
+// before the result was taken counts it at the next start all the same.
+TEST_F(NetworkFlowsTest, ABattlesOwnFiguresCountWhenItsResultIsTakenAtTheNextStart) {
+  FaultyProxy proxy;
+  ThroughProxy(proxy);
+  BootPastTheFirstBattle();
+  const auto counted = [](QuestValueType type) {
+    const QuestsComponent& quests = contexts().profile.quests();
+    int sum = 0;
+    for (const auto* list : {&quests.mainLineQuests, &quests.dailyQuests}) {
+      for (const auto& quest : *list) {
+        if (quest && quest->lib && quest->lib->valueType == type) {
+          sum += quest->value;
+        }
+      }
+    }
+    return sum;
+  };
+  const int bosses = counted(QuestValueType::KILL_BOSS_ANY);
+  const int tiers = counted(QuestValueType::TOWER_TIER);
+  proxy.Spoil(std::string(endpoint::PvpBattleResult::kPath), {.status = Fault::kHangUp});
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  ProgressContext& progress = contexts().progress;
+  progress.ReplacePlayerBossKill(2);
+  progress.ReplacePlayerMaxTier(2);
+  Surrender();
+  driver().Until("networkError", Driver::kPatience);
+  EXPECT_EQ(counted(QuestValueType::KILL_BOSS_ANY), bosses);
+
+  Boot();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(counted(QuestValueType::KILL_BOSS_ANY), bosses + 2);
+  EXPECT_EQ(counted(QuestValueType::TOWER_TIER), std::max(tiers, 3));
+}
+
 // The connection drops as the battle ends, so that the result's request fails and the game goes
 // back to the menu, where the start's ask for the unread result goes out too. Whichever answer
 // comes first counts the battle; the other only finds it counted.
