@@ -15,12 +15,24 @@ void DiskFullNotice::Execute() {
     _nextTry = now + kRetryEvery;
     room.Retry();
   }
+  const BootstrapUI* ui = BootstrapUI::FindInstance();
+  if (ui == nullptr) {
+    return;
+  }
+  // The word of the game's own files goes once they have all found room, as it says they will: up
+  // still, behind the server's word of its own full disk say, it would be read only after the
+  // room was made, and tell of a disk that has room.
+  if (_toldOpening && ui->info && (!ui->info->isOpen() || ui->info->opening() != *_toldOpening)) {
+    _toldOpening.reset();
+  }
+  if (_toldOpening && !room.isLacking()) {
+    ui->info->Hide();
+    _toldOpening.reset();
+  }
   // While the server's word of trouble is up, as of its own full disk, this one waits: the room
   // that the player makes for the server may well be room for these files too. So it does behind
   // any other message, which it would write over, as the chat's of a message that was not sent.
-  const BootstrapUI* ui = BootstrapUI::FindInstance();
-  if (ui == nullptr || (ui->networkError && ui->networkError->isOpen()) ||
-      (ui->info && ui->info->isOpen())) {
+  if ((ui->networkError && ui->networkError->isOpen()) || (ui->info && ui->info->isOpen())) {
     return;
   }
   // The room may have been made since the last try, while a message was up: tried once more, the
@@ -30,6 +42,9 @@ void DiskFullNotice::Execute() {
   }
   if (const std::optional<std::string> folder = room.TakeNews()) {
     Tell("str_disk_full_own_body", *folder);
+    if (ui->info) {
+      _toldOpening = ui->info->opening();
+    }
   }
 }
 

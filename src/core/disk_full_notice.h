@@ -2,6 +2,8 @@
 // now and then until there is room, so that nothing of them is lost.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,8 @@ class DiskFullNotice : public System {
 
  private:
   DateTime _nextTry;
+  // The opening of the shared popup that told of the game's own files, while it may be up.
+  std::optional<std::uint64_t> _toldOpening;
 };
 
 }  // namespace qx

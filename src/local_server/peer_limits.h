@@ -27,11 +27,12 @@ inline constexpr std::size_t kMaxPeers = 256;
 // Past this many peers of one address that have not signed in, a newcomer from there takes the
 // place of the oldest of them, so that one address never keeps more than a quarter waiting.
 inline constexpr std::size_t kMaxWaitingPerAddress = kMaxPeers / 4;
-// A service takes at most this many newcomers in a poll before it reads every peer again: a
-// quarter of what one address keeps waiting, so that a hello or a request read at the next poll is
-// never pushed out by the newcomers of the polls between, and connections that come again as fast
-// as they are hung up never keep a service, or those after it in the poll, from the rest of its
-// work.
+// The REST server takes at most this many newcomers in a poll before it reads every peer again: a
+// quarter of what one address keeps waiting, so that a request read at the next poll is never
+// pushed out by the newcomers of the polls between, and connections that come again as fast as
+// they are hung up never keep it, or the services after it in the poll, from the rest of its work.
+// The services that keep their peers take every newcomer that waits, and read each at once
+// (`AcceptNewcomers`).
 inline constexpr std::size_t kAcceptsPerPoll = kMaxWaitingPerAddress / 4;
 // Our client keeps one connection to each service; a reconnect may find the old one not yet
 // closed, and a player may run the game twice. A fifth sign-in of one account hangs up its oldest.
@@ -201,6 +202,24 @@ std::unique_ptr<TcpConnection> Accept(TcpListener& listener, Peers& peers, const
     return connection;
   }
   return nullptr;
+}
+
+// Takes the connections that wait in the listener's queue, up to `kMaxPeers` in a poll, and has
+// `admit` put each among the peers and read at once what it has sent. An honest client's hello
+// comes with its connection, so it signs in before a newcomer after it could take its place, and a
+// connection that has hung up already is let go at once: a crowd that connects and hangs up faster
+// than a few a poll never holds an honest newcomer behind it in the queue, where it would wait for
+// seconds.
+template <class Peers, class PlaceOf, class HangUp, class Admit>
+void AcceptNewcomers(TcpListener& listener, Peers& peers, const PlaceOf& placeOf,
+                     const HangUp& hangUp, const Admit& admit) {
+  for (std::size_t taken = 0; taken < kMaxPeers; ++taken) {
+    auto connection = Accept(listener, peers, placeOf, hangUp);
+    if (!connection) {
+      return;
+    }
+    admit(std::move(connection));
+  }
 }
 
 // Once a peer has signed in as `account`: hangs up the oldest others of the account, those for

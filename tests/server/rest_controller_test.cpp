@@ -63,6 +63,16 @@ class RestTest : public ConnectionTest {
   void PayGold() {
     rest().ChangeGold(-10, "Test", [this](bool, int total) { totals.push_back(total); });
   }
+  // A file of the game's own that finds no room while `full`, and counts its writes.
+  static void KeepAFileWaitingForRoom(const bool& full, int& written) {
+    Service<DiskRoom>().Lacking(
+        DiskFullError("/games/quorvex", "full"), "test file", [&full, &written] {
+          if (full) {
+            throw DiskFullError("/games/quorvex", "Cannot write: No space left on device");
+          }
+          ++written;
+        });
+  }
 
   // Makes the call, whose first answer is a bad one: it is answered once the player has retried.
   void ExpectAnsweredOnlyOnTheRetry(const std::function<void()>& call, const int& answers) {
@@ -391,17 +401,9 @@ TEST_F(RestTest, AFullDiskIsToldWithTheFolderThatNeedsRoom) {
 // room, and a second fill of the disk is told again.
 TEST_F(RestTest, TheGamesOwnFullDiskWaitsBehindTheServersWordAndIsToldOnceEachFill) {
   Boot();
-  DiskRoom& room = Service<DiskRoom>();
   bool full = true;
   int written = 0;
-  const auto lacking = [&] {
-    room.Lacking(DiskFullError("/games/quorvex", "full"), "test file", [&] {
-      if (full) {
-        throw DiskFullError("/games/quorvex", "Cannot write: No space left on device");
-      }
-      ++written;
-    });
-  };
+  const auto lacking = [&] { KeepAFileWaitingForRoom(full, written); };
   proxy.Spoil(kChangeGold, {.status = 500, .json = R"({"status":1})"});
   PayGold();
   driver().Until("networkError", 30);
@@ -443,18 +445,33 @@ TEST_F(RestTest, TheGamesOwnFullDiskIsNotToldOnceRoomWasMadeBehindAnotherWord) {
   DiskFullNotice::Tell("str_disk_full_chat_body", "/games/quorvex/server");
   bool full = true;
   int written = 0;
-  Service<DiskRoom>().Lacking(DiskFullError("/games/quorvex", "full"), "test file", [&] {
-    if (full) {
-      throw DiskFullError("/games/quorvex", "Cannot write: No space left on device");
-    }
-    ++written;
-  });
+  KeepAFileWaitingForRoom(full, written);
   driver().Wait(3);
   full = false;
   Answer("info", kDiskFull);
   driver().Wait(1);
   EXPECT_TRUE(driver().FindAll("info").empty());
   EXPECT_EQ(written, 1);
+}
+
+// The word of the game's own files was up when the server's word of its full disk came over it:
+// once room is made and Retry pressed, the files find it, and their word has gone with it.
+TEST_F(RestTest, TheGamesOwnFullDiskWordGoesOnceItsFilesFoundRoom) {
+  Boot();
+  bool full = true;
+  int written = 0;
+  KeepAFileWaitingForRoom(full, written);
+  driver().Until("info", 30);
+  driver().Expect("info/bodyText", "*the game cannot keep its own files*");
+  proxy.Spoil(kChangeGold, {.status = 507, .json = kDiskFullAnswer});
+  PayGold();
+  driver().Until("networkError", 30);
+  full = false;
+  Answer("networkError", kDiskFull);
+  driver().Wait(DiskFullNotice::kRetryEvery.totalSeconds() + 1);
+  EXPECT_EQ(written, 1);
+  EXPECT_TRUE(driver().FindAll("info").empty());
+  EXPECT_TRUE(driver().FindAll("networkError").empty());
 }
 
 TEST_F(RestTest, AWrongSessionStaysOnScreenAndEndsThePushChannel) {

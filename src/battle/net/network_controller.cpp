@@ -285,7 +285,19 @@ void NetworkController::OnErrorInfo(const std::string& text) {
 }
 
 void NetworkController::OnRoomNotKept(const std::string& folder) {
-  DiskFullNotice::Tell("str_disk_full_room_body", folder);
+  TellBattleNotKept(folder);
+}
+
+std::optional<std::uint64_t> NetworkController::TellBattleNotKept(const std::string& folder) {
+  const Handle<InfoPopup>& info = SharedUI().info;
+  if (!info) {
+    return std::nullopt;
+  }
+  if (!info->isOpen() || info->opening() != _notKeptOpening) {
+    DiskFullNotice::Tell("str_disk_full_room_body", folder);
+    _notKeptOpening = info->opening();
+  }
+  return _notKeptOpening;
 }
 
 void NetworkController::ForceDisconnect() {

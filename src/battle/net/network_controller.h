@@ -128,6 +128,10 @@ class NetworkController : public Behaviour, private RoomsListener {
   void OnDisconnected(DisconnectCause cause) override;
   void OnErrorInfo(const std::string& text) override;
   void OnRoomNotKept(const std::string& folder) override;
+  // One word for a battle that cannot be kept, whether the server's store of rooms or the game's
+  // own note of the battle finds the disk full: the second, while the first is up, says nothing.
+  // The opening of the shared popup that says so.
+  std::optional<std::uint64_t> TellBattleNotKept(const std::string& folder);
   void Raise(NCommand code, Bytes payload);
   bool isConnected() const;
   bool mayConnect() const { return _connectable && !_forceDisconnect; }
@@ -161,6 +165,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   Routine TryRestore();
   void RejoinBattle(RoomRequest request);
   Routine DelayRejoin();
+  // The word that the battle's own note cannot be written goes once it has been.
+  Routine TakeBackBattleNotKept(std::uint64_t opening);
   // Leaves the friend's room rejoined at a start unless its battle has begun meanwhile.
   Routine GiveUpFriendRoom(std::string room);
   void RestoreClear();
@@ -207,6 +213,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   bool _connectable = false;
   bool _pause = false;
   bool _forceDisconnect = false;
+  std::uint64_t _notKeptOpening = 0;  // of the shared popup that told the battle was not kept
   bool _sessionLost = false;
 
   std::vector<RoomsRegion> _regionHandler;

@@ -14,6 +14,7 @@
 #include "data/meta/lib_leagues.h"
 #include "data/player/player_info.h"
 #include "data/wire/room_control.h"
+#include "engine/storage/disk_room.h"
 #include "engine/storage/settings.h"
 #include "engine/time/clock.h"
 #include "platform/analytics_manager.h"
@@ -433,6 +434,15 @@ void NetworkController::NoteBattleBegun(const String& battleId) {
       settings.SetInt(kPlayedBeforeSetting, _contexts->profile.tutorial().pvpBattleNum);
     }
     settings.Save();
+    // A battle whose note cannot be written is lost if the game stops before there is room: the
+    // player hears that, which says more than the word of the game's own files.
+    if (const std::optional<std::string>& folder = settings.waitsForRoomIn();
+        remembered && folder) {
+      Service<DiskRoom>().TakeNews();
+      if (const std::optional<std::uint64_t> opening = TellBattleNotKept(*folder)) {
+        StartRoutine(TakeBackBattleNotKept(*opening));
+      }
+    }
   }
 }
 
@@ -447,6 +457,17 @@ Routine NetworkController::GiveUpFriendRoom(std::string room) {
   if (wantsRoom() && settings.GetString(kRoomSetting) == room &&
       settings.GetInt(kSearchingSetting) == 1) {
     LeaveRoom(/*stopSearch=*/true);
+  }
+}
+
+Routine NetworkController::TakeBackBattleNotKept(std::uint64_t opening) {
+  const Handle<InfoPopup> info = SharedUI().info;
+  const auto ours = [info, opening] {
+    return info && info->isOpen() && info->opening() == opening;
+  };
+  co_await Until([&] { return !ours() || !Service<Settings>().waitsForRoomIn(); });
+  if (ours()) {
+    info->Hide();
   }
 }
 

@@ -58,6 +58,7 @@ void Settings::Save() {
     Write();
   } catch (const DiskFullError& error) {
     // The values stay, and the next save or the room's next try writes them.
+    _waitsForRoomIn = error.folder;
     if (_room) {
       _room->Lacking(error, _path, [this] { Write(); });
     } else {
@@ -73,6 +74,7 @@ void Settings::Write() {
     Files::Write(_path, Serialize());
     _saved = _values;
   }
+  _waitsForRoomIn.reset();
   if (_room) {
     _room->Found(_path);
   }

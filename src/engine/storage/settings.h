@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,8 @@ class Settings {
   // Writes the file when anything has changed. A failure is logged, and the next call tries again,
   // as does `room` while its disk is full.
   void Save();
+  // The folder whose full disk keeps the latest values from the file, until they are written.
+  const std::optional<std::string>& waitsForRoomIn() const { return _waitsForRoomIn; }
 
  private:
   using Values = std::map<std::string, std::variant<std::int32_t, std::string>>;
@@ -56,6 +59,7 @@ class Settings {
   Values _saved;
   std::string _setAside;
   bool _setAsideUnreadable = false;
+  std::optional<std::string> _waitsForRoomIn;
 };
 
 }  // namespace qx

@@ -75,18 +75,15 @@ std::string ChatServer::host() const {
 }
 
 void ChatServer::Poll() {
-  for (std::size_t accepted = 0; accepted < PeerLimits::kAcceptsPerPoll; ++accepted) {
-    auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp);
-    if (!connection) {
-      break;
-    }
+  PeerLimits::AcceptNewcomers(_listener, _peers, PlaceOf, HangUp, [this](auto connection) {
     std::string address = connection->peerAddress();
     _peers.push_back(std::make_unique<Peer>(Peer{.link = ChatLink(std::move(connection)),
                                                  .address = std::move(address),
                                                  .silence = Silence(_clock),
                                                  .midFrame = Silence(_clock)}));
     _peers.back()->link.SetLargestFrame(PeerLimits::kLargestHello);
-  }
+    Serve(*_peers.back());
+  });
   for (const auto& peer : _peers) {
     Serve(*peer);
   }

@@ -96,45 +96,21 @@ void PushServer::BearOut(Peer& own, const std::string& session) {
 }
 
 void PushServer::Poll() {
-  for (std::size_t accepted = 0; accepted < PeerLimits::kAcceptsPerPoll; ++accepted) {
-    auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp);
-    if (!connection) {
-      break;
-    }
+  const DateTime now = _clock.UtcNow();
+  PeerLimits::AcceptNewcomers(_listener, _peers, PlaceOf, HangUp, [&](auto connection) {
     std::string address = connection->peerAddress();
     _peers.push_back(
         {.connection = std::move(connection),
          .address = std::move(address),
          .reader = FrameReader(PeerLimits::kLargestHello),
          .pace = PeerLimits::Pace(PeerLimits::kPushFramesAtStart, PeerLimits::kPushFramesAtOnce,
-                                  PeerLimits::kPushFramesPerSecond, _clock.UtcNow()),
+                                  PeerLimits::kPushFramesPerSecond, now),
          .pastPace = Silence(_clock),
          .silence = Silence(_clock)});
-  }
-  const DateTime now = _clock.UtcNow();
+    Serve(_peers.back(), now);
+  });
   for (Peer& peer : _peers) {
-    // A peer has at most a few of the largest frames that it may send read and waiting, of which
-    // a poll hears as many as its pace lets in; a frame that closes the connection ends its
-    // reading, so that a flood costs no more than its first frames and then its pace.
-    peer.reader.Append(peer.connection->Poll(kMostBytesPerPoll -
-                                             std::min(kMostBytesPerPoll, peer.reader.waiting())));
-    while (!peer.connection->isClosed() && peer.pace.Allows(now)) {
-      const auto frame = peer.reader.Next();
-      if (!frame) {
-        break;
-      }
-      peer.pace.Use();
-      if (frame->kind == Frame::Kind::Body) {
-        Receive(peer, frame->body);
-      } else if (frame->kind == Frame::Kind::TooLarge) {
-        peer.connection->Close();
-      }
-    }
-    HangUpIfIdle(peer);
-    peer.pastPace.Poll(peer.pace.Allows(now) || peer.reader.waiting() == 0);
-    if (peer.pastPace.length() >= PeerLimits::kPushPastPaceWait) {
-      peer.connection->Close();
-    }
+    Serve(peer, now);
   }
   std::erase_if(_peers, [&](const Peer& peer) {
     if (!peer.connection->isClosed()) {
@@ -149,6 +125,31 @@ void PushServer::Poll() {
     return true;
   });
   std::erase_if(_endedClaims, [&](const auto& ended) { return now > ended.second; });
+}
+
+void PushServer::Serve(Peer& peer, DateTime now) {
+  // A peer has at most a few of the largest frames that it may send read and waiting, of which
+  // a poll hears as many as its pace lets in; a frame that closes the connection ends its
+  // reading, so that a flood costs no more than its first frames and then its pace.
+  peer.reader.Append(peer.connection->Poll(kMostBytesPerPoll -
+                                           std::min(kMostBytesPerPoll, peer.reader.waiting())));
+  while (!peer.connection->isClosed() && peer.pace.Allows(now)) {
+    const auto frame = peer.reader.Next();
+    if (!frame) {
+      break;
+    }
+    peer.pace.Use();
+    if (frame->kind == Frame::Kind::Body) {
+      Receive(peer, frame->body);
+    } else if (frame->kind == Frame::Kind::TooLarge) {
+      peer.connection->Close();
+    }
+  }
+  HangUpIfIdle(peer);
+  peer.pastPace.Poll(peer.pace.Allows(now) || peer.reader.waiting() == 0);
+  if (peer.pastPace.length() >= PeerLimits::kPushPastPaceWait) {
+    peer.connection->Close();
+  }
 }
 
 // The client sends nothing more after its INIT, however long it stays: what keeps a claim is the

@@ -118,6 +118,8 @@ class PushServer {
   bool HasOwnPeer(const std::string& userId) const;
 
   std::set<std::string> UsersWhere(const std::function<bool(const Peer&)>& holds) const;
+  // Reads what a peer has sent, as far as its pace lets in.
+  void Serve(Peer& peer, DateTime now);
   void HangUpIfIdle(Peer& peer);
   void Receive(Peer& peer, const Bytes& packet);
   void Claim(Peer& peer, const TcpInit& init);

@@ -59,11 +59,7 @@ std::string RoomsServer::host() const {
 }
 
 void RoomsServer::Poll() {
-  for (std::size_t accepted = 0; accepted < PeerLimits::kAcceptsPerPoll; ++accepted) {
-    auto connection = PeerLimits::Accept(_listener, _peers, PlaceOf, HangUp);
-    if (!connection) {
-      break;
-    }
+  PeerLimits::AcceptNewcomers(_listener, _peers, PlaceOf, HangUp, [this](auto connection) {
     std::string address = connection->peerAddress();
     _peers.push_back(std::make_unique<Peer>(Peer{.link = RoomsLink(std::move(connection), _clock),
                                                  .address = std::move(address),
@@ -71,7 +67,8 @@ void RoomsServer::Poll() {
                                                  .midFrame = Silence(_clock),
                                                  .paceStart = _clock.UtcNow()}));
     _peers.back()->link.SetLargestFrame(PeerLimits::kLargestHello);
-  }
+    Serve(*_peers.back());
+  });
   for (const auto& peer : _peers) {
     Serve(*peer);
   }

@@ -507,5 +507,32 @@ TEST_F(Rooms, ACrowdThatSaysItsHellosAtOnceAllStands) {
   EXPECT_TRUE(std::ranges::all_of(std::views::iota(std::size_t{0}, crowd), inLobby));
 }
 
+// Connections that wait in the listener's queue, more than a few a poll, each saying nothing yet,
+// and a player behind them with its hello: a poll takes them all and reads each as it is taken, so
+// the player is in the lobby at once instead of waiting behind the crowd for its turn in the queue.
+TEST_F(Rooms, APlayerBehindACrowdInTheQueueIsAnsweredInOnePoll) {
+  using namespace RoomsProtocol;
+  std::vector<std::unique_ptr<TcpConnection>> crowd;
+  for (std::size_t number = 0; number < 4 * local::PeerLimits::kAcceptsPerPoll; ++number) {
+    crowd.push_back(std::make_unique<TcpConnection>("127.0.0.1", server->port()));
+  }
+  Bytes body = MsgPack::Write(Hello{"ann", "Ann", "1", SessionOf("ann")});
+  body.insert(body.begin(), static_cast<std::uint8_t>(Hello::kKind));
+  TcpConnection player("127.0.0.1", server->port());
+  player.Send(WriteFrame(body));
+  const double deadline = MonotonicSeconds() + 5;
+  while (player.isSending() && MonotonicSeconds() < deadline) {
+    player.Poll();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  server->Poll();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  FrameReader reader(RoomsLink::kLargestFrame);
+  reader.Append(player.Poll());
+  const auto frame = reader.Next();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->body.front(), static_cast<std::uint8_t>(Kind::IN_LOBBY));
+}
+
 }  // namespace
 }  // namespace qx
