@@ -9,7 +9,7 @@ namespace qx {
 namespace {
 
 // Between the asks while the popup is up.
-constexpr float kProbeSeconds = 10;
+constexpr float kProbeSeconds = 5;
 
 Routine ProbeWhileAsked(Handle<InfoPopup> popup, std::uint64_t opening) {
   const auto asks = [popup, opening] {

@@ -93,7 +93,8 @@ TEST_F(NetworkTest, AsksThePlayerAfterFourFailedAttempts) {
 // back after a long while is taken up, the question closed.
 TEST_F(NetworkTest, AServerBackAfterThePlayerWasAskedIsFoundAgainWithoutTheTap) {
   LoseTheServerUntilThePlayerIsAsked();
-  driver().Wait(25);
+  // A try every five seconds.
+  driver().Wait(12);
   EXPECT_EQ(closedRooms.attempts, 6);
   EXPECT_FALSE(connected());
   EXPECT_FALSE(driver().FindAll("disconnect/actionButton").empty());

@@ -25,7 +25,7 @@ namespace {
 constexpr char kRegionSetting[] = "region";
 constexpr int kAutomaticAttempts = 4;
 // Between the tries made while the player is asked to connect.
-constexpr float kAskedRetrySeconds = 10;
+constexpr float kAskedRetrySeconds = 5;
 
 bool IsFighting(GameState state) {
   return state == GameState::START || state == GameState::BATTLE || state == GameState::WAIT ||
