@@ -274,12 +274,17 @@ TEST_F(NetworkFlowsTest, AGameLeftAsTheResultWindowOpensShowsItAgain) {
   AwaitState(GameState::BATTLE);
   Surrender();
   driver().Until("BattleEndUI", Driver::kPatience);
+  // Up, but its panels not yet slid in.
+  driver().Wait(0.5f);
   ASSERT_TRUE(Service<Settings>().HasKey("unread_result"));
 
   Boot();
   AwaitMenu();
   driver().Until("BattleEndUI", Driver::kPatience);
   EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  // Read, it is forgotten.
+  driver().Wait(2);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
   LeaveTheShownResultAndStartAgain(
       [&] { EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1); });
 }

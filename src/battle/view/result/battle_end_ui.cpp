@@ -94,8 +94,23 @@ void BattleEndUI::InitAfterBattle(Contexts& contexts, bool win) {
   }
   InitShareButton(type);
   InitButtons();
-  // Up, the window has been seen: a game left before shows the result again at its next start.
-  Show([] { NetworkController::NoteResultSeen(); });
+  // Up, and its panels in, the window has been seen: a game left before shows the result again at
+  // its next start.
+  Show([self = Handle<BattleEndUI>(this)] {
+    if (self) {
+      self->StartRoutine(self->NoteSeenOnceRead());
+    }
+  });
+}
+
+Routine BattleEndUI::NoteSeenOnceRead() {
+  constexpr float kStep = 0.1f;
+  for (float waited = 0; waited < BattleResultViewUI::kSlideSeconds && isOpen() && !isClosing();
+       waited += kStep) {
+    co_await RealSeconds(kStep);
+  }
+  // Left by the player before that, it was seen all the same.
+  NetworkController::NoteResultSeen();
 }
 
 void BattleEndUI::InitPvp(Contexts& contexts, const Ref<PvpBattleResult>& result, bool win) {

@@ -57,6 +57,8 @@ class BattleEndUI : public PopupController {
   void FillLeagues(const LeaguesBattleResult& result, bool win);
   void InitShareButton(BattleType type);
   void InitButtons();
+  // Notes the result seen once its panels have slid in, while the window is still up.
+  Routine NoteSeenOnceRead();
   void OnContinue();
   void OnDetails();
   // A rematch is not offered: the scene shows no such button.

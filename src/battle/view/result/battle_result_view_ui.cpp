@@ -19,7 +19,6 @@ using namespace BattleResultReading;
 
 // How far off-screen the panels start their slide.
 constexpr float kSlideDistance = 1800;
-constexpr float kSlideSeconds = 1;
 
 RectTransform& RectOf(const BattleResultPlayerPanel& panel) {
   return *RectTransform::Of(panel.node());

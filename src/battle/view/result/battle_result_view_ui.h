@@ -18,6 +18,9 @@ struct PvpBattleResult;
 
 class BattleResultViewUI : public Behaviour {
  public:
+  // How long the players' panels take to slide in.
+  static constexpr float kSlideSeconds = 1;
+
   void BindFields(FieldBinder& fields) override;
 
   void InitPVP(const PvpBattleResult& result, bool win);
