@@ -339,6 +339,8 @@ void NetworkController::OnBattleStart(const String& opponentId) {
 
 void NetworkController::EndBattle(const String& battleId) {
   RestoreClear();
+  // A word that the battle could not be kept if the game stopped says nothing of its result.
+  TakeBackBattleNotKeptWord();
   // The lesson's too: once it has ended, the server has paid it, and it is not begun anew.
   NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
                    RestOf(*_contexts).UserId, _contexts->profile.tutorial().coopBattleNum,

@@ -284,8 +284,21 @@ void NetworkController::OnErrorInfo(const std::string& text) {
   AnalyticsManager::LogEvent("Photon error", {{"Info", text}});
 }
 
+// A battle that has ended is the server's to pay: what its end could not keep, the result's own
+// word tells.
 void NetworkController::OnRoomNotKept(const std::string& folder) {
+  const GlobalContext& global = _contexts->global;
+  if (global.hasGameState() && IsOver(global.gameState().value)) {
+    return;
+  }
   TellBattleNotKept(folder);
+}
+
+void NetworkController::TakeBackBattleNotKeptWord() {
+  const Handle<InfoPopup>& info = SharedUI().info;
+  if (info && info->isOpen() && info->opening() == _notKeptOpening) {
+    info->Hide();
+  }
 }
 
 std::optional<std::uint64_t> NetworkController::TellBattleNotKept(const std::string& folder) {

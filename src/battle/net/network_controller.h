@@ -132,6 +132,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   // own note of the battle finds the disk full: the second, while the first is up, says nothing.
   // The opening of the shared popup that says so.
   std::optional<std::uint64_t> TellBattleNotKept(const std::string& folder);
+  // Closes that word if it is still up.
+  void TakeBackBattleNotKeptWord();
   void Raise(NCommand code, Bytes payload);
   bool isConnected() const;
   bool mayConnect() const { return _connectable && !_forceDisconnect; }

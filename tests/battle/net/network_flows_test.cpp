@@ -47,6 +47,8 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
 
   // Null until one has come, and again once it has been taken.
   Ref<BattleRestoreData> TakeSnapshot() { return std::exchange(_snapshot, nullptr); }
+  // The server's word that a full disk in `folder` keeps it from keeping the room.
+  void SayNotKept(const std::string& folder) { _listener->OnRoomNotKept(folder); }
 
   void SetListener(RoomsListener* listener) override { _listener = listener; }
   void Poll() override { _rooms.Poll(); }
@@ -91,6 +93,7 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
     _listener->OnPlayerEnteredRoom(userId);
   }
   void OnErrorInfo(const std::string& text) override { _listener->OnErrorInfo(text); }
+  void OnRoomNotKept(const std::string& folder) override { _listener->OnRoomNotKept(folder); }
   void OnEvent(std::uint8_t code, ByteView payload) override {
     _listener->OnEvent(code, payload);
     const Ref<PacketsData> batch = MPSerializer::Deserialize<PacketsData>(payload);
@@ -1118,6 +1121,28 @@ TEST_F(NetworkFlowsTest, ACutAndAPauseInMidBattleRejoinToTheServersBattle) {
   game().app().SetPaused(false);
   expectTheServersBattle();
   EXPECT_GT(Side::Monsters(contexts(), true).GetEntities().count(), 0);
+}
+
+// The word that a battle cannot be kept is of no use once it has ended, whose result has its own.
+TEST_F(NetworkFlowsTest, TheWordThatABattleCannotBeKeptGoesWithItsEnd) {
+  BeforeStart([this](Game& game) {
+    keeper = std::make_unique<SnapshotKeeper>(game.app().stage().Get<Clock>());
+    game.app().stage().Provide<RoomsService>(*keeper);
+  });
+  BootPastTheFirstBattle();
+  network().StartTrainingFight(LibraryOf(contexts()).pvp->battleId,
+                               ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP), true);
+  AwaitState(GameState::BATTLE);
+  keeper->SayNotKept("/games/quorvex/server");
+  driver().Until("InfoPopup:*battle goes on*", Driver::kPatience);
+
+  Surrender();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  driver().Absent("InfoPopup", Driver::kPatience);
+  keeper->SayNotKept("/games/quorvex/server");
+  driver().Wait(1);
+  EXPECT_TRUE(driver().FindAll("InfoPopup").empty());
+  keeper->Disconnect();
 }
 
 TEST_F(NetworkFlowsTest, FriendsMeetInARoomThatEitherOfThemNames) {

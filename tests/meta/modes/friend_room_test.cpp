@@ -50,7 +50,8 @@ TEST_F(FriendRoomTest, AWrongCodeIsToldAndTheCodeIsAskedForAgain) {
   driver().Tap("InputPopup/actionButton");
   // No room takes the join here, as for a code that nobody made.
   driver().Expect("FriendRoomPopup/headerText", "No such room");
-  driver().Expect("FriendRoomPopup/bodyText", "Nobody waits under this code on the server*");
+  driver().Expect("FriendRoomPopup/bodyText",
+                  "Nobody waits under this code for this battle on the server*");
   EXPECT_FALSE(HasFlag(contexts().global.waiting().value, WaitingSource::ROOM));
   driver().Tap("FriendRoomPopup/actionButton");
   driver().Absent("FriendRoomPopup", Driver::kPatience);
