@@ -271,6 +271,9 @@ TEST_F(PushTest, ASecondSignInEndsTheOldSessionWithoutTellingTheNewOne) {
   EXPECT_EQ(Json::Read<TcpPacket>(packet)->type, TcpPacketType::SESSION);
   EXPECT_EQ(packet.find(second.session), packet.npos);
   EXPECT_EQ(packet.find(player.session), packet.npos);
+  // Told, the claim of the old session hears nothing more: it is hung up on.
+  PollUntil([&] { return connection->isClosed(); });
+  EXPECT_FALSE(reader.Next().has_value());
 }
 
 // The client says nothing after its INIT, so only a claim that no session bears out in time is

@@ -92,6 +92,18 @@ void NoteResultTaken() {
   }
 }
 
+// A result read at a start, in its window, which notes it seen once read; without a window there is
+// nothing more to see of it.
+template <class Result, class Show>
+void ShowUnread(Contexts& contexts, const Result& result, const Show& show) {
+  BattleEndUI* window = SharedUI().battleEnd.get();
+  if (!window) {
+    return NetworkController::NoteResultSeen();
+  }
+  show(contexts, *window, result, RestOf(contexts).UserId);
+  window->WhenRead(&NetworkController::NoteResultSeen);
+}
+
 bool IsNoted(const Settings& settings, std::string_view battleId) {
   return settings.GetString(kUnreadResultSetting) == battleId;
 }
@@ -441,11 +453,10 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
       if (self) {
         self->_takenResult = battleId;
       }
+      // The save holds it already: it is forgotten once its window has been read.
       if (ask == ResultAsk::UNTOLD || taken) {
-        ForgetUnreadResult();
-        if (BattleEndUI* window = SharedUI().battleEnd.get()) {
-          show(*contexts, *window, result, RestOf(*contexts).UserId);
-        }
+        NoteResultSaved(battleId);
+        ShowUnread(*contexts, result, show);
         return;
       }
       const int played = Service<Settings>().GetInt(kUnreadPlayedSetting);
@@ -479,10 +490,7 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
         profile.tutorial().pvpBattleNum = std::max(
             profile.tutorial().pvpBattleNum, profile.pvpWins().value + profile.pvpDefeats().value);
         ProgressExtension::ClearProgress(*contexts);
-        NoteResultSeen();
-        if (BattleEndUI* window = SharedUI().battleEnd.get()) {
-          show(*contexts, *window, result, RestOf(*contexts).UserId);
-        }
+        ShowUnread(*contexts, result, show);
       }
     };
   };

@@ -9,8 +9,11 @@
 #include "core/disk_full_notice.h"
 #include "core/global_extension.h"
 #include "data/battle/battle_type.h"
+#include "data/battle/lib_battle.h"
+#include "data/battle/library_data.h"
 #include "data/config/game_config.h"
 #include "data/meta/lib_servers.h"
+#include "data/wire/room_control.h"
 #include "engine/app/app.h"
 #include "engine/base/version.h"
 #include "engine/storage/settings.h"
@@ -261,6 +264,7 @@ void NetworkController::OnDisconnected(DisconnectCause cause) {
   }
   // The next connection starts its own, and two would both ask for the room.
   _restoreRoutine.Stop();
+  _keptSeat.reset();
   _fullReconnect |= cause == DisconnectCause::TicketExpired;
   GlobalContext& global = _contexts->global;
   GlobalExtension::SetWaiting(global, WaitingSource::CONNECT, true);
@@ -292,6 +296,27 @@ void NetworkController::OnRoomNotKept(const std::string& folder) {
     return;
   }
   TellBattleNotKept(folder);
+}
+
+// A seat whose battle is not one of this game's, or whose note is not one, is left to its time.
+void NetworkController::OnSeatKept(const std::string& room, ByteView note) {
+  _keptSeat.reset();
+  Ref<ReturnNoteData> battle;
+  try {
+    battle = MPSerializer::Deserialize<ReturnNoteData>(note);
+  } catch (const Error&) {
+  }
+  const Ref<LibBattle> lib = battle ? LibraryOf(*_contexts).GetBattle(battle->battleId) : nullptr;
+  if (!lib) {
+    return;
+  }
+  _keptSeat =
+      RoomRequest{.roomName = room,
+                  .mode = battle->open ? NetworkBattleMode::OPPONENT : NetworkBattleMode::BOT,
+                  .battleId = lib->id,
+                  .friend_ = battle->friend_,
+                  .noReward = battle->noReward,
+                  .rejoin = true};
 }
 
 void NetworkController::TakeBackBattleNotKeptWord() {

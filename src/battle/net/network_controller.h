@@ -128,6 +128,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void OnDisconnected(DisconnectCause cause) override;
   void OnErrorInfo(const std::string& text) override;
   void OnRoomNotKept(const std::string& folder) override;
+  void OnSeatKept(const std::string& room, ByteView note) override;
   // One word for a battle that cannot be kept, whether the server's store of rooms or the game's
   // own note of the battle finds the disk full: the second, while the first is up, says nothing.
   // The opening of the shared popup that says so.
@@ -216,6 +217,9 @@ class NetworkController : public Behaviour, private RoomsListener {
   bool _pause = false;
   bool _forceDisconnect = false;
   std::uint64_t _notKeptOpening = 0;  // of the shared popup that told the battle was not kept
+  // The room that keeps the player's seat, as the rooms service said on connecting, and its
+  // battle, for a game that has no note of its own of the battle.
+  std::optional<RoomRequest> _keptSeat;
   bool _sessionLost = false;
 
   std::vector<RoomsRegion> _regionHandler;

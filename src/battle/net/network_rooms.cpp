@@ -401,6 +401,15 @@ Routine NetworkController::TryRestore() {
   const bool own = owner.empty() || owner == std::string_view(RestOf(*_contexts).UserId);
   if (room.empty() || !battle || !own) {
     RestoreClear();
+    // Without a note of its own, which a full disk kept from being written or damaged settings
+    // took with them, the game comes back to the battle whose seat the server keeps for it.
+    if (_keptSeat) {
+      RoomRequest request = *std::exchange(_keptSeat, std::nullopt);
+      request.player =
+          ProfileExtension::GetPlayerInfo(*_contexts, library.GetBattle(request.battleId)->type);
+      AnalyticsManager::LogEvent("Battle restore");
+      RejoinBattle(std::move(request));
+    }
     co_return;
   }
   // A friend's room that the game left before anybody came: the friend may have joined it since,

@@ -214,9 +214,14 @@ void TcpRoomsClient::Receive(const RoomsMessage& message) {
   switch (message.kind) {
     case Kind::PING:
       return;
-    case Kind::IN_LOBBY:
+    case Kind::IN_LOBBY: {
       _state = RoomsState::Connected;
+      if (const auto lobby = message.As<InLobby>(); !lobby.seatKeptIn.empty()) {
+        Tell(&RoomsListener::OnSeatKept, std::string(lobby.seatKeptIn),
+             ByteView(lobby.returnNote.items()));
+      }
       return Tell(&RoomsListener::OnConnectedToMaster);
+    }
     case Kind::JOINED: {
       const auto joined = message.As<Joined>();
       _roomName = joined.room;

@@ -28,6 +28,17 @@ struct RoomInitData {
 QX_MSGPACK(RoomInitData, env, visible, open, battleId, tutorial, battleNum, friend_, noReward,
            version, pversion);
 
+// What the server tells a player at its hello of a battle that keeps the player's seat, so that a
+// game that lost its own note of the room (a full disk, damaged settings) finds the battle again.
+// `open` is the room's: a battle for a second player rather than the bot.
+struct ReturnNoteData {
+  std::int32_t battleId = 0;  // of the library battle
+  bool open = false;
+  bool friend_ = false;
+  bool noReward = false;
+};
+QX_MSGPACK(ReturnNoteData, battleId, open, friend_, noReward);
+
 // The server's answer: the room is set up.
 struct RoomInitResData {
   static constexpr NCommand kCommand = NCommand::ROOM_INIT;

@@ -117,11 +117,17 @@ struct Event {
 };
 QX_MSGPACK(Event, code, payload);
 
-// The answer to `Hello` and to `Leave`. A `Hello` may be `Refused` instead.
+// The answer to `Hello` and to `Leave`. A `Hello` may be `Refused` instead. In the answer to a
+// `Hello`, `seatKeptIn` names a room that keeps the user's seat, with its logic's `returnNote` of
+// what a client that no longer remembers the room needs to come back to it; both are empty when
+// there is none.
 struct InLobby {
   static constexpr Kind kKind = Kind::IN_LOBBY;
+
+  String seatKeptIn;
+  List<std::uint8_t> returnNote;
 };
-QX_MSGPACK(InLobby);
+QX_MSGPACK(InLobby, seatKeptIn, returnNote);
 
 struct Joined {
   static constexpr Kind kKind = Kind::JOINED;

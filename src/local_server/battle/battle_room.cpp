@@ -293,6 +293,18 @@ class BattleRoom final : public RoomLogic {
                                      .snapshot = SnapshotOf(*_battle)});
   }
 
+  // A battle still to be played out, of which the player holds a seat.
+  Bytes ReturnNote(const std::string& userId) const override {
+    const bool seated = !userId.empty() && (_creator.userId == userId || _joiner.userId == userId);
+    if (!seated || !_battle || !_init || _isSettled || _battle->outcome()) {
+      return {};
+    }
+    return MsgPack::Write(ReturnNoteData{.battleId = _init->battleId,
+                                         .open = _init->open,
+                                         .friend_ = _init->friend_,
+                                         .noReward = _init->noReward});
+  }
+
   void OnEvent(const std::string& userId, std::uint8_t code, ByteView payload) override {
     Seat* seat = FindSeat(userId);
     if (!seat) {

@@ -212,12 +212,17 @@ std::optional<std::string> PushServer::Proof(const TcpInit& init) const {
   return _sessionCheck(init.userId, init.session);
 }
 
+// A claim whose session a later sign-in has replaced hears the push that tells it so, the first
+// one after the sign-in, and is hung up on: its holder is no longer the player's current client.
 void PushServer::Send(const std::string& userId, std::string_view packet) {
   for (Peer& peer : _peers) {
     if (peer.userId == userId && IsOpen(peer) && peer.borneOut) {
       peer.connection->Send(WriteFrame(packet));
       // The client may answer it.
       peer.pace.Earn(1);
+      if (peer.vouchedBy.empty()) {
+        peer.connection->Close();
+      }
     }
   }
 }

@@ -10,6 +10,7 @@ Room::Room(std::string name, std::string version, RoomOptions options,
     : _name(std::move(name)),
       _version(std::move(version)),
       _options(std::move(options)),
+      _awaitsSetUp(!_options.listed),
       _logic(factory(*this)) {}
 
 Room::Room(const KeptRoom& kept, DateTime restoredAt, const RoomLogicFactory& factory)
@@ -68,6 +69,11 @@ std::optional<RoomRefusal> Room::RefusalFor(const std::string& userId, bool rejo
 bool Room::SuitsRandomJoin(const std::string& userId, const LobbyFilter& filter) {
   return _options.listed && isAnybodyPresent() && !FindMember(userId) &&
          !RefusalFor(userId, false) && filter.Matches(_options.properties);
+}
+
+bool Room::MaySuitRandomJoin(const std::string& userId, const LobbyFilter& filter, DateTime now) {
+  return _awaitsSetUp && now < _setUpBy && isAnybodyPresent() && !FindMember(userId) &&
+         filter.Matches(_options.properties);
 }
 
 void Room::Admit(const std::string& userId, RoomsLink& link) {

@@ -45,6 +45,9 @@ class RoomLogic {
   // What the logic needs to go on after the server restarts. Empty when the room need not outlive
   // the server.
   virtual Bytes Kept() const = 0;
+  // What a member whose client no longer remembers the room needs to come back to it, told at its
+  // hello. Empty when there is nothing here to come back to.
+  virtual Bytes ReturnNote(const std::string& /*userId*/) const { return {}; }
 };
 
 // The room outlives its logic.
@@ -68,7 +71,10 @@ class Room {
   String Property(const std::string& key) const;
 
   // For the logic. A member who is away misses what is sent.
-  void SetListed(bool listed) { _options.listed = listed; }
+  void SetListed(bool listed) {
+    _options.listed = listed;
+    _awaitsSetUp = false;
+  }
   void SetOpen(bool open) { _options.open = open; }
   // Ends the room, and all its seats with it, as soon as nobody is present.
   void EndOnceDeserted() { _endsOnceDeserted = true; }
@@ -87,6 +93,8 @@ class Room {
 
   std::optional<RoomRefusal> RefusalFor(const std::string& userId, bool rejoin);
   bool SuitsRandomJoin(const std::string& userId, const LobbyFilter& filter);
+  // Not yet, but it may once its logic has listed it.
+  bool MaySuitRandomJoin(const std::string& userId, const LobbyFilter& filter, DateTime now);
   void Admit(const std::string& userId, RoomsLink& link);
   void MarkAway(const std::string& userId, AwayReason reason, DateTime now);
   // When the member, present or away here, has now taken a seat in another room.
@@ -110,6 +118,10 @@ class Room {
   std::vector<Member> _members;
   DateTime _lastDeparture;
   bool _endsOnceDeserted = false;
+  // Made unlisted, until its logic says whether it is to be found, which it does once its maker
+  // has set it up; a maker that never does is waited for until `_setUpBy`.
+  bool _awaitsSetUp = false;
+  DateTime _setUpBy;
   std::unique_ptr<RoomLogic> _logic;
 };
 

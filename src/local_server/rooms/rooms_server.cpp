@@ -33,6 +33,9 @@ struct RoomsServer::Peer {
   std::optional<DateTime> lastPingAnswer;
   std::optional<RoomsProtocol::Hello> user;
   Room* room = nullptr;
+  // A random join that waits for a room being set up, and since when.
+  std::optional<LobbyFilter> randomJoin;
+  DateTime randomJoinSince;
 };
 
 PeerLimits::Place RoomsServer::PlaceOf(const std::unique_ptr<Peer>& peer) {
@@ -75,6 +78,9 @@ void RoomsServer::Poll() {
   std::erase_if(_peers, [](const auto& peer) { return peer->link.isClosed() && !peer->room; });
 
   const DateTime now = _clock.UtcNow();
+  for (const auto& peer : _peers) {
+    GoOnWithRandomJoin(*peer, now);
+  }
   for (auto room = _rooms.begin(); room != _rooms.end();) {
     room = (*room)->Tick(now) ? room + 1 : _rooms.erase(room);
   }
@@ -161,6 +167,7 @@ void RoomsServer::Receive(Peer& peer, const RoomsMessage& message) {
       }
       return;
     case Kind::LEAVE:
+      peer.randomJoin.reset();
       Unseat(peer, AwayReason::LeftRoom);
       return peer.link.Queue(RoomsProtocol::InLobby{});
     case Kind::EVENT:
@@ -188,10 +195,26 @@ void RoomsServer::Greet(Peer& peer, RoomsProtocol::Hello hello) {
                                 [&](const auto& other) { return other.get() == &peer; });
   peer.link.SetLargestFrame(RoomsLink::kLargestFrame);
   peer.link.SetMostPerPoll(kBytesPerPoll);
-  peer.link.Queue(RoomsProtocol::InLobby{});
+  peer.link.Queue(SeatKeptFor(*peer.user));
+}
+
+// A player takes one seat at a time: taking another leaves the one that it was away from.
+RoomsProtocol::InLobby RoomsServer::SeatKeptFor(const RoomsProtocol::Hello& user) {
+  const std::string& userId = user.userId;
+  for (const auto& room : _rooms) {
+    if (room->version() != std::string_view(user.version) || !room->FindMember(userId)) {
+      continue;
+    }
+    if (Bytes note = room->_logic->ReturnNote(userId); !note.empty()) {
+      return {.seatKeptIn = room->name(), .returnNote = std::move(note)};
+    }
+  }
+  return {};
 }
 
 std::optional<RoomRefusal> RoomsServer::Enter(Peer& peer, const RoomsMessage& request) {
+  // A client that asks anew has given up the random join that waited, which goes unanswered.
+  peer.randomJoin.reset();
   if (peer.room) {
     return RoomRefusal::IN_A_ROOM;
   }
@@ -220,6 +243,7 @@ std::optional<RoomRefusal> RoomsServer::Create(Peer& peer, const RoomsProtocol::
   }
   _rooms.push_back(
       std::make_unique<Room>(request.room, peer.user->version, std::move(options), _factory));
+  _rooms.back()->_setUpBy = _clock.UtcNow() + kSetUpWait;
   Seat(peer, *_rooms.back(), true);
   return std::nullopt;
 }
@@ -266,13 +290,52 @@ std::optional<RoomRefusal> RoomsServer::EnterJoined(Peer& peer, Room& room, bool
 std::optional<RoomRefusal> RoomsServer::JoinRandom(Peer& peer,
                                                    const RoomsProtocol::JoinRandom& request) {
   const LobbyFilter filter(request.filter);
+  const DateTime now = _clock.UtcNow();
+  if (SeatRandomly(peer, filter)) {
+    return std::nullopt;
+  }
+  if (MayYetSeatRandomly(peer, filter, now)) {
+    peer.randomJoin = filter;
+    peer.randomJoinSince = now;
+    return std::nullopt;
+  }
+  return RoomRefusal::NO_MATCH;
+}
+
+bool RoomsServer::SeatRandomly(Peer& peer, const LobbyFilter& filter) {
   for (const auto& room : _rooms) {
     if (room->version() == peer.user->version && room->SuitsRandomJoin(peer.user->userId, filter)) {
       Seat(peer, *room, false);
-      return std::nullopt;
+      return true;
     }
   }
-  return RoomRefusal::NO_MATCH;
+  return false;
+}
+
+bool RoomsServer::MayYetSeatRandomly(const Peer& peer, const LobbyFilter& filter,
+                                     DateTime now) const {
+  return std::ranges::any_of(_rooms, [&](const auto& room) {
+    return room->version() == peer.user->version &&
+           room->MaySuitRandomJoin(peer.user->userId, filter, now);
+  });
+}
+
+// Answered once a room that it waits for is set up and suits it, or once none may any more.
+void RoomsServer::GoOnWithRandomJoin(Peer& peer, DateTime now) {
+  if (!peer.randomJoin || peer.link.isClosed()) {
+    peer.randomJoin.reset();
+    return;
+  }
+  const LobbyFilter filter = *std::exchange(peer.randomJoin, std::nullopt);
+  if (SeatRandomly(peer, filter)) {
+    return;
+  }
+  if (now >= peer.randomJoinSince && now - peer.randomJoinSince < kSetUpWait &&
+      MayYetSeatRandomly(peer, filter, now)) {
+    peer.randomJoin = filter;
+    return;
+  }
+  peer.link.Queue(RoomsProtocol::Refused{Kind::JOIN_RANDOM, RoomRefusal::NO_MATCH});
 }
 
 std::vector<KeptRoom> RoomsServer::Keep() const {

@@ -64,6 +64,10 @@ class RoomsServer {
   // otherwise hold gigabytes.
   static constexpr std::size_t kLargestRoom = 2048;
   static constexpr std::size_t kPropertyCost = 32;
+  // A random join that finds no room waits up to this long for one that matches, made a moment
+  // before and not yet set up by its maker: two players who look at the same moment meet, instead
+  // of each making a room that the other, already past its own search, never finds.
+  static constexpr TimeSpan kSetUpWait{2 * kTicksPerSecond};
   // A PING is answered at most once in this time: the client pings every 2 s.
   static constexpr TimeSpan kPingAnswerGap{kTicksPerSecond / 2};
 
@@ -97,11 +101,15 @@ class RoomsServer {
   void AnswerPing(Peer& peer);
   void Receive(Peer& peer, const RoomsMessage& message);
   void Greet(Peer& peer, RoomsProtocol::Hello hello);
+  RoomsProtocol::InLobby SeatKeptFor(const RoomsProtocol::Hello& user);
   std::optional<RoomRefusal> Create(Peer& peer, const RoomsProtocol::Create& request);
   std::optional<RoomRefusal> Join(Peer& peer, const RoomsProtocol::Join& request);
   std::optional<RoomRefusal> EnterJoined(Peer& peer, Room& room, bool rejoin);
   std::optional<RoomRefusal> JoinRandom(Peer& peer, const RoomsProtocol::JoinRandom& request);
   std::optional<RoomRefusal> Enter(Peer& peer, const RoomsMessage& request);
+  bool SeatRandomly(Peer& peer, const LobbyFilter& filter);
+  bool MayYetSeatRandomly(const Peer& peer, const LobbyFilter& filter, DateTime now) const;
+  void GoOnWithRandomJoin(Peer& peer, DateTime now);
   void Seat(Peer& peer, Room& room, bool created);
   void Unseat(Peer& peer, AwayReason reason);
   Room* FindRoom(const Peer& peer, const std::string& name);

@@ -281,10 +281,15 @@ TEST_F(NetworkFlowsTest, AGameLeftAsTheResultWindowOpensShowsItAgain) {
   driver().Wait(0.5f);
   ASSERT_TRUE(Service<Settings>().HasKey("unread_result"));
 
-  Boot();
-  AwaitMenu();
-  driver().Until("BattleEndUI", Driver::kPatience);
-  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  // Shown again, and left as soon once more, it is shown once more.
+  for (int start = 0; start < 2; ++start) {
+    Boot();
+    AwaitMenu();
+    driver().Until("BattleEndUI", Driver::kPatience);
+    EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+    driver().Wait(0.5f);
+    EXPECT_TRUE(Service<Settings>().HasKey("unread_result"));
+  }
   // Read, it is forgotten.
   driver().Wait(2);
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
@@ -488,15 +493,22 @@ TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
   EXPECT_TRUE(driver().FindAll("InfoPopup:Battle*over").empty());
   EXPECT_EQ(battles(), 2);
   EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
-  // Once the save that holds it is stored.
-  driver().Wait(1);
+  // Left before it was read, it is shown again, and counts no more.
+  driver().Wait(0.5f);
+  ASSERT_TRUE(Service<Settings>().HasKey("unread_result"));
+  Boot();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(battles(), 2);
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  // Once read, and the save that holds it stored.
+  driver().Wait(2);
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
-  // The lesson's, the one lost and the start's.
-  EXPECT_EQ(proxy.Requests(path).size(), 3);
+  // The lesson's, the one lost and the two starts'.
+  EXPECT_EQ(proxy.Requests(path).size(), 4);
   // Read once, it is not read again.
   LeaveTheShownResultAndStartAgain([&] {
     EXPECT_EQ(battles(), 2);
-    EXPECT_EQ(proxy.Requests(path).size(), 3);
+    EXPECT_EQ(proxy.Requests(path).size(), 4);
   });
 }
 
@@ -565,7 +577,7 @@ TEST_P(AResultAskedTwice, CountsOnce) {
   driver().Tap("networkError/actionButton");
   Await([&] { return proxy.Requests(path).size() == 4 + bothFail; });
   driver().Until("BattleEndUI", Driver::kPatience);
-  driver().Wait(1);
+  driver().Wait(2);
   EXPECT_EQ(battles(), 2);
   EXPECT_EQ(contexts().profile.pvpSupportChest().value, chests + 1);
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
@@ -720,6 +732,8 @@ TEST_F(NetworkFlowsTest, AnUnreadResultThatWaitsForRoomIsReadAtALaterStart) {
   driver().Until("BattleEndUI", Driver::kPatience);
   EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
   EXPECT_EQ(proxy.Requests(path).size(), 4);
+  // Once read.
+  driver().Wait(2);
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
 }
 
@@ -795,7 +809,7 @@ TEST_F(NetworkFlowsTest, EveryKindOfBattleLeftAsItEndedShowsItsResultAtTheNextSt
     Boot();
     driver().Until("BattleEndUI", Driver::kPatience);
     EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
-    driver().Wait(1);
+    driver().Wait(2);
     EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
     EXPECT_EQ(proxy.Requests(path).size(), asked + 2);
     driver().Tap("BattleEndUI/continueButton");
@@ -818,6 +832,7 @@ TEST_F(NetworkFlowsTest, AResultTakenAfterTheConnectionIsLostIsShownInTheMenu) {
   AwaitMenu();
   driver().Until("BattleEndUI", Driver::kPatience);
   EXPECT_EQ(contexts().profile.tutorial().pvpBattleNum, 2);
+  driver().Wait(2);
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
 }
 
@@ -1121,6 +1136,43 @@ TEST_F(NetworkFlowsTest, ACutAndAPauseInMidBattleRejoinToTheServersBattle) {
   game().app().SetPaused(false);
   expectTheServersBattle();
   EXPECT_GT(Side::Monsters(contexts(), true).GetEntities().count(), 0);
+}
+
+// A game whose note of its battle was never written (a full disk) or went with damaged settings
+// comes back to the battle whose seat the server keeps for it; one whose battle ended meanwhile
+// is told nothing of a seat.
+TEST_F(NetworkFlowsTest, ABattleWhoseNoteWasLostIsFoundAgainByTheSeatThatTheServerKeeps) {
+  BootPastTheFirstBattle();
+  network().StartPvPBattle({}, /*bot=*/true);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  driver().Wait(3);
+  const auto forgetTheRoom = [] {
+    Settings& settings = Service<Settings>();
+    for (const char* key :
+         {"room", "pause_mode", "pause_battle_id", "pause_friend", "pause_no_reward",
+          "pause_searching", "pause_server_battle", "pause_played_before", "pause_user"}) {
+      settings.DeleteKey(key);
+    }
+    settings.Save();
+  };
+  forgetTheRoom();
+
+  Boot();
+  AwaitEvent("Battle restore");
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(network().NBattleId, battleId);
+  EXPECT_EQ(Service<Settings>().GetString("pause_server_battle"), std::string_view(battleId));
+
+  Surrender();
+  AwaitState(GameState::LOOSE);
+  LeaveResult();
+  forgetTheRoom();
+  Boot();
+  AwaitMenu();
+  driver().Wait(3);
+  EXPECT_EQ(state(), GameState::NONE);
+  EXPECT_TRUE(driver().FindAll("InfoPopup").empty());
 }
 
 // The word that a battle cannot be kept is of no use once it has ended, whose result has its own.

@@ -25,6 +25,8 @@ constexpr std::uint8_t kToAll = 1;
 constexpr std::uint8_t kOpen = 3;
 constexpr std::uint8_t kThrow = 4;
 constexpr std::uint8_t kTellTime = 2;
+// From then on, the logic has a note for its sender's return.
+constexpr std::uint8_t kNoteSeat = 5;
 
 // The service takes only this session of each user.
 std::string SessionOf(const std::string& userId) {
@@ -50,6 +52,9 @@ class EchoLogic : public local::RoomLogic {
   void OnEvent(const std::string& id, std::uint8_t code, ByteView payload) override {
     Check(code != kThrow, "bad input");
     _wantsTime |= code == kTellTime;
+    if (code == kNoteSeat) {
+      _noted.push_back(id);
+    }
     if (code == kOpen) {
       _room.SetOpen(true);
       _room.SetListed(true);
@@ -63,11 +68,15 @@ class EchoLogic : public local::RoomLogic {
     }
   }
   Bytes Kept() const override { return {}; }
+  Bytes ReturnNote(const std::string& id) const override {
+    return std::ranges::count(_noted, id) > 0 ? ByteView("note of " + id).ToBytes() : Bytes();
+  }
 
  private:
   local::Room& _room;
   Lines& _heard;
   bool _wantsTime = false;
+  Lines _noted;
 };
 
 struct Guest : RoomsListener {
@@ -94,6 +103,9 @@ struct Guest : RoomsListener {
   void OnPlayerEnteredRoom(const std::string& id) override { heard.push_back(id + " entered"); }
   void OnEvent(std::uint8_t, ByteView payload) override { heard.emplace_back(payload.text()); }
   void OnErrorInfo(const std::string&) override { heard.push_back("problem"); }
+  void OnSeatKept(const std::string& room, ByteView note) override {
+    heard.push_back(fmt::format("seat in {}: {}", room, note.text()));
+  }
 
   TcpRoomsClient rooms;
   Lines heard;
@@ -208,6 +220,8 @@ TEST_F(Rooms, PingPrefersTheRegionThatAnswers) {
 
 TEST_F(Rooms, PlayersMeetOnceTheLogicOpensTheRoomAndGetItsEventsInOrder) {
   Guest& ann = Host("ann", "r", false);
+  // Past the time in which a random join would wait for it to be set up.
+  clock.Advance(local::RoomsServer::kSetUpWait);
   Guest& bob = Connect("bob");
   bob.rooms.JoinRandomRoom("C0 == 3");
   bob.rooms.JoinRoom("r");
@@ -237,6 +251,54 @@ TEST_F(Rooms, PlayersMeetOnceTheLogicOpensTheRoomAndGetItsEventsInOrder) {
   Guest& dan = Connect("dan");
   dan.rooms.JoinRoom("r");
   Expect(dan.heard, {Refusal("join", FULL)});
+}
+
+// Two players who look for a room at the same moment meet: a random join that finds none waits for
+// a room that matches, made a moment before and not yet set up by its maker. A room that another
+// filter asks for, one that stays unlisted past its time to be set up, or one listed and closed by
+// its logic, keeps nobody waiting.
+TEST_F(Rooms, ARandomJoinWaitsForAMatchingRoomThatIsBeingSetUp) {
+  const auto make = [&](Guest& maker, const std::string& room, const char* battle) {
+    maker.rooms.CreateRoom(room,
+                           {2, false, false, 120'000, 60'000, {Share(RoomProperty{"C0", battle})}});
+    Expect(maker.heard, {"created", "in " + room});
+  };
+  Guest& ann = Connect("ann");
+  make(ann, "r", "3");
+  Guest& bob = Connect("bob");
+  bob.rooms.JoinRandomRoom("C0 == 3");
+  for (int poll = 0; poll < 20; ++poll) {
+    Step();
+  }
+  EXPECT_TRUE(bob.heard.empty());
+  ann.Say(kOpen, "open");
+  Expect(bob.heard, {"in r"});
+  Expect(ann.heard, {"ann:open", "bob entered"});
+
+  Guest& cat = Connect("cat");
+  make(cat, "s", "4");
+  Guest& dan = Connect("dan");
+  dan.rooms.JoinRandomRoom("C0 == 5");
+  Expect(dan.heard, {Refusal("random", NO_MATCH)});
+  dan.rooms.JoinRandomRoom("C0 == 4");
+  for (int poll = 0; poll < 20; ++poll) {
+    Step();
+  }
+  EXPECT_TRUE(dan.heard.empty());
+  clock.Advance(local::RoomsServer::kSetUpWait);
+  Expect(dan.heard, {Refusal("random", NO_MATCH)});
+  dan.rooms.JoinRandomRoom("C0 == 4");
+  Expect(dan.heard, {Refusal("random", NO_MATCH)});
+  // One that the client has given up for another request goes unanswered.
+  Guest& eve = Connect("eve");
+  make(eve, "t", "6");
+  dan.rooms.JoinRandomRoom("C0 == 6");
+  dan.rooms.CreateRoom("u", {2, true, true, 120'000, 60'000, {}});
+  Expect(dan.heard, {"created", "in u"});
+  clock.Advance(local::RoomsServer::kSetUpWait);
+  Wait(1);
+  EXPECT_TRUE(dan.heard.empty());
+  Expect(logic, {"ann joined", "bob joined", "cat joined", "eve joined", "dan joined"});
 }
 
 // A room holds only what fits the bound, whatever the frame could carry; a room of our client's
@@ -309,6 +371,39 @@ TEST_F(Rooms, ASeatIsKeptForItsTime) {
   Expect(logic, {"bob left"});
   bob.rooms.RejoinRoom("r");
   Expect(bob.heard, {"lobby", Refusal("join", NO_SEAT)});
+}
+
+// A player who comes back with the same version hears, before the lobby, which room keeps its seat
+// and what the room's logic notes of it; a room whose logic has nothing to note says nothing, nor
+// does a seat that was given up, and the answer to a leave names no seat.
+TEST_F(Rooms, AReturningPlayerHearsAtItsHelloWhichRoomKeepsItsSeat) {
+  Guest& ann = Host("ann", "r");
+  Guest& bob = Connect("bob");
+  bob.rooms.JoinRoom("r");
+  Expect(bob.heard, {"in r"});
+  bob.Say(kNoteSeat, "x");
+  Expect(bob.heard, {"bob:x"});
+  bob.rooms.LeaveRoom();
+  Expect(bob.heard, {"lobby"});
+  ann.rooms.Disconnect();
+  Expect(ann.heard, {"bob entered", "ByClient"});
+  Expect(logic, {"bob joined", "bob went", "ann dropped"});
+
+  ann.rooms.Reconnect();
+  Expect(ann.heard, {"lobby"});
+  bob.rooms.Disconnect();
+  Expect(bob.heard, {"ByClient"});
+  bob.rooms.Reconnect();
+  Expect(bob.heard, {"seat in r: note of bob", "lobby"});
+  Guest& newer = Connect("bob", "2");
+  EXPECT_TRUE(newer.heard.empty());
+
+  clock.Advance(TimeSpan::FromSeconds(120));
+  Expect(logic, {"ann left", "bob left", "end"});
+  bob.rooms.Disconnect();
+  Expect(bob.heard, {"ByClient"});
+  bob.rooms.Reconnect();
+  Expect(bob.heard, {"lobby"});
 }
 
 // What it left behind may then end: its player will not be back.

@@ -40,6 +40,7 @@ void BattleEndUI::InitWindow(Contexts& contexts) {
   PopupController::Init(contexts);
   SetActive(false);
   _afterBattle = false;
+  _whenRead = {};
   _resultView->SetActive(true);
   _rewardsView->SetContexts(contexts);
   _rewardsView->SetActive(false);
@@ -96,11 +97,16 @@ void BattleEndUI::InitAfterBattle(Contexts& contexts, bool win) {
   InitButtons();
   // Up, and its panels in, the window has been seen: a game left before shows the result again at
   // its next start.
-  Show([self = Handle<BattleEndUI>(this)] {
-    if (self) {
+  _whenRead = &NetworkController::NoteResultSeen;
+  Show(ReadOnceShown());
+}
+
+Action BattleEndUI::ReadOnceShown() {
+  return [self = Handle<BattleEndUI>(this)] {
+    if (self && self->_whenRead) {
       self->StartRoutine(self->NoteSeenOnceRead());
     }
-  });
+  };
 }
 
 Routine BattleEndUI::NoteSeenOnceRead() {
@@ -110,14 +116,16 @@ Routine BattleEndUI::NoteSeenOnceRead() {
     co_await RealSeconds(kStep);
   }
   // Left by the player before that, it was seen all the same.
-  NetworkController::NoteResultSeen();
+  if (const Action read = std::exchange(_whenRead, {})) {
+    read();
+  }
 }
 
 void BattleEndUI::InitPvp(Contexts& contexts, const Ref<PvpBattleResult>& result, bool win) {
   InitWindow(contexts);
   InitReadOnly(/*league=*/false);
   FillPvp(*result, win);
-  Show();
+  Show(ReadOnceShown());
 }
 
 void BattleEndUI::InitClanWarDuel(Contexts& contexts, const Ref<ClanWarDuelBattleResult>& result,
@@ -125,7 +133,7 @@ void BattleEndUI::InitClanWarDuel(Contexts& contexts, const Ref<ClanWarDuelBattl
   InitWindow(contexts);
   InitReadOnly(/*league=*/false);
   FillDuel(*result, win);
-  Show();
+  Show(ReadOnceShown());
 }
 
 void BattleEndUI::InitCoop(Contexts& contexts, const Ref<CoopBattleResult>& result,
@@ -133,7 +141,7 @@ void BattleEndUI::InitCoop(Contexts& contexts, const Ref<CoopBattleResult>& resu
   InitWindow(contexts);
   InitReadOnly(/*league=*/false);
   FillCoop(*result, userId, userId);
-  Show();
+  Show(ReadOnceShown());
 }
 
 void BattleEndUI::InitClanWarSiege(Contexts& contexts,
@@ -141,7 +149,7 @@ void BattleEndUI::InitClanWarSiege(Contexts& contexts,
   InitWindow(contexts);
   InitReadOnly(/*league=*/false);
   FillSiege(*result);
-  Show();
+  Show(ReadOnceShown());
 }
 
 void BattleEndUI::InitLeagues(Contexts& contexts, const Ref<LeaguesBattleResult>& result,
@@ -149,7 +157,7 @@ void BattleEndUI::InitLeagues(Contexts& contexts, const Ref<LeaguesBattleResult>
   InitWindow(contexts);
   InitReadOnly(/*league=*/true);
   FillLeagues(*result, win);
-  Show();
+  Show(ReadOnceShown());
 }
 
 // Closing a result from the chat must not end a battle: in the menu that would leave the player

@@ -38,6 +38,9 @@ class BattleEndUI : public PopupController {
   void InitCoop(Contexts& contexts, const Ref<CoopBattleResult>& result, const String& userId);
   void InitClanWarSiege(Contexts& contexts, const Ref<ClanWarSiegeBattleResult>& result);
   void InitLeagues(Contexts& contexts, const Ref<LeaguesBattleResult>& result, bool win);
+  // After one of the inits above: `read` runs once the window has been up until its panels slid
+  // in, or was left before that, as a result shown again at a start is then seen.
+  void WhenRead(Action read) { _whenRead = std::move(read); }
 
   void OnBack() override;
 
@@ -57,8 +60,9 @@ class BattleEndUI : public PopupController {
   void FillLeagues(const LeaguesBattleResult& result, bool win);
   void InitShareButton(BattleType type);
   void InitButtons();
-  // Notes the result seen once its panels have slid in, while the window is still up.
+  // Runs `_whenRead` once its panels have slid in, while the window is still up.
   Routine NoteSeenOnceRead();
+  Action ReadOnceShown();
   void OnContinue();
   void OnDetails();
   // A rematch is not offered: the scene shows no such button.
@@ -85,6 +89,7 @@ class BattleEndUI : public PopupController {
   // Opened by the battle's end, whose closing ends the battle.
   bool _afterBattle = false;
   bool _continueToRewards = false;
+  Action _whenRead;
   Tween _leagueTween;
 };
 
