@@ -27,13 +27,6 @@ inline constexpr std::size_t kMaxPeers = 256;
 // Past this many peers of one address that have not signed in, a newcomer from there takes the
 // place of the oldest of them, so that one address never keeps more than a quarter waiting.
 inline constexpr std::size_t kMaxWaitingPerAddress = kMaxPeers / 4;
-// The REST server takes at most this many newcomers in a poll before it reads every peer again: a
-// quarter of what one address keeps waiting, so that a request read at the next poll is never
-// pushed out by the newcomers of the polls between, and connections that come again as fast as
-// they are hung up never keep it, or the services after it in the poll, from the rest of its work.
-// The services that keep their peers take every newcomer that waits, and read each at once
-// (`AcceptNewcomers`).
-inline constexpr std::size_t kAcceptsPerPoll = kMaxWaitingPerAddress / 4;
 // Our client keeps one connection to each service; a reconnect may find the old one not yet
 // closed, and a player may run the game twice. A fifth sign-in of one account hangs up its oldest.
 inline constexpr std::size_t kMaxPeersPerAccount = 4;

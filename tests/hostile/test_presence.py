@@ -114,11 +114,12 @@ class Presence(Friends):
     def test_a_second_sign_in_moves_presence_to_the_new_client(self):
         old = self.own_client(self.bob)
         self.assertTrue(self.bob.sign_in(name="bob").ok)
-        # The old client hears that its session has ended, and stays to hear it.
+        # The old client hears that its session has ended, and is then hung up on: whoever holds
+        # the old session hears nothing more of the player's.
         self.assertEqual(old.packet()["type"], "SESSION")
+        self.assertTrue(old.is_hung_up(SETTLE_SECONDS))
         self.own_client(self.bob)
         self.assertTrue(is_online(self.alice, self.bob))
-        self.assertFalse(old.is_hung_up(SETTLE_SECONDS))
 
 
 class InvitationRooms(FreshServer):

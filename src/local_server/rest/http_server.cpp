@@ -119,11 +119,16 @@ Head ReadHead(std::string_view text) {
   return head;
 }
 
+// Counted as a place that is taken, not one that waits for its request: a request that has come
+// whole, or has been answered, is never hung up on to make room.
+constexpr std::string_view kHeardPeer = "heard";
+
 struct Peer {
   std::unique_ptr<TcpConnection> connection;
   std::string address;
   SteadyTime deadline;
   std::string received;
+  bool whole = false;
   bool answered = false;
 };
 
@@ -132,16 +137,28 @@ struct Peer {
 struct HttpServer::Parts {
   explicit Parts(int port) : listener(port) {}
 
+  // A request is its own connection, and it proves its caller only once it has come whole: every
+  // peer counts for its address, and one whose request is still to come gives its place to a
+  // newcomer. Each connection that waits is taken and read at once, as an honest client's request
+  // comes with its connection: a crowd that connects and hangs up faster than a few a poll never
+  // holds it behind them in the queue, and a request that has come whole keeps its place until it
+  // is answered. With every place holding such a request, the rest wait in the queue.
   void Accept() {
-    // A request is its own connection, and it proves its caller only once it has come whole:
-    // every peer counts for its address, and a slow one gives its place to a newcomer.
     const auto placeOf = [](const Peer& peer) {
-      return PeerLimits::Place{.address = peer.address, .open = !peer.connection->isClosed()};
+      return PeerLimits::Place{.address = peer.address,
+                               .account = peer.whole || peer.answered ? kHeardPeer : "",
+                               .open = !peer.connection->isClosed()};
     };
     const auto hangUp = [](Peer& peer) { peer.connection->Close(); };
-    // Only so many newcomers before every peer is read again: a fast flood of connections then
-    // takes the places of the waiting peers no faster than a request that has come is answered.
-    for (std::size_t accepted = 0; accepted < PeerLimits::kAcceptsPerPoll; ++accepted) {
+    const auto isOpen = [](const Peer& peer) { return !peer.connection->isClosed(); };
+    const auto waits = [&](const Peer& peer) {
+      return isOpen(peer) && !peer.whole && !peer.answered;
+    };
+    for (std::size_t accepted = 0; accepted < PeerLimits::kMaxPeers; ++accepted) {
+      if (static_cast<std::size_t>(std::ranges::count_if(peers, isOpen)) >= PeerLimits::kMaxPeers &&
+          std::ranges::none_of(peers, waits)) {
+        return;
+      }
       auto connection = PeerLimits::Accept(listener, peers, placeOf, hangUp);
       if (!connection) {
         return;
@@ -149,6 +166,7 @@ struct HttpServer::Parts {
       std::string address = connection->peerAddress();
       peers.push_back(
           {std::move(connection), std::move(address), Now() + Seconds(kRequestDeadlineSeconds)});
+      Read(peers.back());
     }
   }
 
@@ -181,6 +199,7 @@ struct HttpServer::Parts {
       Expire(peer);
       return std::nullopt;
     }
+    peer.whole = true;
     return HttpCall{.address = peer.address,
                     .isPost = head.method == "POST",
                     .path = head.path,

@@ -217,6 +217,18 @@ class NetworkFlowsTest : public ClientTest {
     Surrender();
     driver().Until("networkError", Driver::kPatience);
   }
+  // Past the first battle, in a training fight, with `keeper` for the rooms service.
+  void FightATrainingBattleThroughTheKeeper() {
+    BeforeStart([this](Game& game) {
+      keeper = std::make_unique<SnapshotKeeper>(game.app().stage().Get<Clock>());
+      game.app().stage().Provide<RoomsService>(*keeper);
+    });
+    BootPastTheFirstBattle();
+    network().StartTrainingFight(LibraryOf(contexts()).pvp->battleId,
+                                 ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP),
+                                 true);
+    AwaitState(GameState::BATTLE);
+  }
   // Fights the battle that `start` asks for against the bot that the server calls in, and gives up.
   void LoseAgainstTheBot(const std::function<void()>& start, GameState result) {
     start();
@@ -1106,14 +1118,7 @@ TEST_F(NetworkFlowsTest, TwoPlayersMeetInPvp) {
 
 // The creator's own side of the snapshot, since the client created the room.
 TEST_F(NetworkFlowsTest, ACutAndAPauseInMidBattleRejoinToTheServersBattle) {
-  BeforeStart([this](Game& game) {
-    keeper = std::make_unique<SnapshotKeeper>(game.app().stage().Get<Clock>());
-    game.app().stage().Provide<RoomsService>(*keeper);
-  });
-  BootPastTheFirstBattle();
-  network().StartTrainingFight(LibraryOf(contexts()).pvp->battleId,
-                               ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP), true);
-  AwaitState(GameState::BATTLE);
+  FightATrainingBattleThroughTheKeeper();
   const String battleId = network().NBattleId;
   const auto expectTheServersBattle = [&] {
     Ref<BattleRestoreData> snapshot;
@@ -1177,14 +1182,7 @@ TEST_F(NetworkFlowsTest, ABattleWhoseNoteWasLostIsFoundAgainByTheSeatThatTheServ
 
 // The word that a battle cannot be kept is of no use once it has ended, whose result has its own.
 TEST_F(NetworkFlowsTest, TheWordThatABattleCannotBeKeptGoesWithItsEnd) {
-  BeforeStart([this](Game& game) {
-    keeper = std::make_unique<SnapshotKeeper>(game.app().stage().Get<Clock>());
-    game.app().stage().Provide<RoomsService>(*keeper);
-  });
-  BootPastTheFirstBattle();
-  network().StartTrainingFight(LibraryOf(contexts()).pvp->battleId,
-                               ProfileExtension::GetPlayerInfo(contexts(), BattleType::PVP), true);
-  AwaitState(GameState::BATTLE);
+  FightATrainingBattleThroughTheKeeper();
   keeper->SayNotKept("/games/quorvex/server");
   driver().Until("InfoPopup:*battle goes on*", Driver::kPatience);
 

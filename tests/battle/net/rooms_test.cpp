@@ -608,7 +608,7 @@ TEST_F(Rooms, ACrowdThatSaysItsHellosAtOnceAllStands) {
 TEST_F(Rooms, APlayerBehindACrowdInTheQueueIsAnsweredInOnePoll) {
   using namespace RoomsProtocol;
   std::vector<std::unique_ptr<TcpConnection>> crowd;
-  for (std::size_t number = 0; number < 4 * local::PeerLimits::kAcceptsPerPoll; ++number) {
+  for (std::size_t number = 0; number < local::PeerLimits::kMaxWaitingPerAddress; ++number) {
     crowd.push_back(std::make_unique<TcpConnection>("127.0.0.1", server->port()));
   }
   Bytes body = MsgPack::Write(Hello{"ann", "Ann", "1", SessionOf("ann")});
