@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "battle/net/network_controller.h"
 #include "battle/net/tcp_rooms_client.h"
 #include "data/config/game_config.h"
 #include "ecs/contexts.h"
@@ -121,6 +122,7 @@ Game::Game(const GameOptions& options)
   _takesCopy = std::make_unique<PendingTakesCopy>(_dataDir + "/" + PendingTakesCopy::kFileName,
                                                   &stage.Get<DiskRoom>());
   stage.Provide(*_takesCopy);
+  NetworkController::TakeUnreadNoteFromCopy(stage.Get<Settings>(), *_takesCopy);
   if (!options.scene.empty()) {
     ShowTemplate(stage, options.scene);
     return;

@@ -22,10 +22,12 @@
 #include "data/rest/pvp.h"
 #include "data/wire/room_control.h"
 #include "engine/base/version.h"
+#include "engine/scene/stage.h"
 #include "engine/storage/settings.h"
 #include "engine/text/text.h"
 #include "engine/time/clock.h"
 #include "platform/analytics_manager.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_battle_extension.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
@@ -59,6 +61,24 @@ constexpr char kUnreadUserSetting[] = "unread_result_user";
 // What the player did in it that its quests count, which the result that the server keeps lacks.
 constexpr char kUnreadFiguresSetting[] = "unread_result_figures";
 
+constexpr const char* kUnreadSettings[] = {
+    kUnreadResultSetting, kUnreadBattleSetting,     kUnreadTakenSetting,
+    kUnreadPlayedSetting, kUnreadCoopPlayedSetting, kUnreadSeenSetting,
+    kUnreadSavedSetting,  kUnreadUserSetting,       kUnreadFiguresSetting};
+
+// The note is kept twice, in the settings and beside the notes of takes still to be asked for
+// (`PendingTakesCopy`): settings found damaged at a start, or gone, leave it in the other.
+void SaveUnreadNote() {
+  Settings& settings = Service<Settings>();
+  settings.Save();
+  if (PendingTakesCopy* copy = Stage::Current().FindService<PendingTakesCopy>()) {
+    for (const char* key : kUnreadSettings) {
+      copy->CopyKey(settings, key);
+    }
+    copy->Save();
+  }
+}
+
 // `coopPlayed`: unknown for a battle left before its end, whose result no save holds yet; and so
 // are its `figures`.
 void NoteUnreadResult(const String& battleId, int battle, int played, const String& userId,
@@ -81,14 +101,14 @@ void NoteUnreadResult(const String& battleId, int battle, int played, const Stri
   } else {
     settings.SetString(kUnreadFiguresSetting, std::string(figures));
   }
-  settings.Save();
+  SaveUnreadNote();
 }
 
 void NoteResultTaken() {
   Settings& settings = Service<Settings>();
   if (settings.HasKey(kUnreadResultSetting)) {
     settings.SetInt(kUnreadTakenSetting, 1);
-    settings.Save();
+    SaveUnreadNote();
   }
 }
 
@@ -118,7 +138,7 @@ void NoteResultSaved(std::string_view battleId) {
     return NetworkController::ForgetUnreadResult();
   }
   settings.SetInt(kUnreadSavedSetting, 1);
-  settings.Save();
+  SaveUnreadNote();
 }
 
 // Whether the loaded save holds what the taking of the noted result changed, the battle's quests
@@ -385,18 +405,27 @@ void NetworkController::NoteResultSeen() {
     return ForgetUnreadResult();
   }
   settings.SetInt(kUnreadSeenSetting, 1);
+  SaveUnreadNote();
+}
+
+void NetworkController::TakeUnreadNoteFromCopy(Settings& settings, const Settings& copy) {
+  if (!settings.startedAnew() || settings.HasKey(kUnreadResultSetting) ||
+      !copy.HasKey(kUnreadResultSetting)) {
+    return;
+  }
+  for (const char* key : kUnreadSettings) {
+    settings.CopyKey(copy, key);
+  }
   settings.Save();
 }
 
 void NetworkController::ForgetUnreadResult() {
   Settings& settings = Service<Settings>();
   if (settings.HasKey(kUnreadResultSetting)) {
-    for (const char* key : {kUnreadResultSetting, kUnreadBattleSetting, kUnreadTakenSetting,
-                            kUnreadPlayedSetting, kUnreadCoopPlayedSetting, kUnreadSeenSetting,
-                            kUnreadSavedSetting, kUnreadUserSetting, kUnreadFiguresSetting}) {
+    for (const char* key : kUnreadSettings) {
       settings.DeleteKey(key);
     }
-    settings.Save();
+    SaveUnreadNote();
   }
 }
 

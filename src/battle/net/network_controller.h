@@ -20,6 +20,7 @@ struct LeaguesSearchStage;
 struct LibBattle;
 struct LibPhotonServer;
 struct PlayerInfo;
+class Settings;
 
 // The battle that a room is wanted for.
 struct RoomRequest {
@@ -71,6 +72,9 @@ class NetworkController : public Behaviour, private RoomsListener {
 
   // The result of the battle that ended is shown: a start after this has nothing of it to tell.
   static void ForgetUnreadResult();
+  // At a start whose settings were found damaged or gone: the note of an unread result that their
+  // copy beside the notes of takes still holds.
+  static void TakeUnreadNoteFromCopy(Settings& settings, const Settings& copy);
   // The window of the noted result is up.
   static void NoteResultSeen();
 

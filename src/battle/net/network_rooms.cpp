@@ -399,11 +399,16 @@ Routine NetworkController::TryRestore() {
   // A room that names nobody was remembered before rooms named their player.
   const std::string owner = settings.GetString(kUserSetting);
   const bool own = owner.empty() || owner == std::string_view(RestOf(*_contexts).UserId);
-  if (room.empty() || !battle || !own) {
+  // A game that starts anew without a note of its own, which a full disk kept from being written or
+  // damaged settings took with them, comes back to the battle whose seat the server keeps for it;
+  // so it does with a note of another room, which a full disk kept from being brought up to date.
+  // Within a run the note is the game's own, whatever its file holds.
+  const bool leftByTheGame = _request.roomName.isNull();
+  const bool toSeat = leftByTheGame && _keptSeat;
+  if (room.empty() || !battle || !own ||
+      (toSeat && std::string_view(_keptSeat->roomName) != room)) {
     RestoreClear();
-    // Without a note of its own, which a full disk kept from being written or damaged settings
-    // took with them, the game comes back to the battle whose seat the server keeps for it.
-    if (_keptSeat) {
+    if (toSeat) {
       RoomRequest request = *std::exchange(_keptSeat, std::nullopt);
       request.player =
           ProfileExtension::GetPlayerInfo(*_contexts, library.GetBattle(request.battleId)->type);
@@ -416,7 +421,6 @@ Routine NetworkController::TryRestore() {
   // and the battle begins; otherwise the room is given up after a while, as the player would wait
   // there with no code and no way out, and the friend's code then finds nothing. A room that the
   // player still waits in, its code on the screen, was only cut off by the connection: it is kept.
-  const bool leftByTheGame = _request.roomName.isNull();
   if (leftByTheGame && settings.GetInt(kFriendSetting) == 1 &&
       settings.GetInt(kSearchingSetting) == 1) {
     StartRoutine(GiveUpFriendRoom(room));

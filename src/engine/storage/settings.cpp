@@ -17,11 +17,13 @@ constexpr std::string_view kLastLine = "end\n";
 
 Settings::Settings(std::string path, DiskRoom* room) : _path(std::move(path)), _room(room) {
   if (!Files::Exists(_path)) {
+    _startedAnew = true;
     _saved = _values;
     return;
   }
   const std::optional<std::string> text = Files::TryRead(_path);
   if (!text || !Parse(*text)) {
+    _startedAnew = true;
     _values.clear();
     _setAsideUnreadable = !text;
     Guarded("Settings", [this] {
@@ -37,6 +39,14 @@ Settings::~Settings() {
   Save();
   if (_room) {
     _room->Forget(_path);
+  }
+}
+
+void Settings::CopyKey(const Settings& from, const std::string& key) {
+  if (const auto found = from._values.find(key); found != from._values.end()) {
+    _values[key] = found->second;
+  } else {
+    _values.erase(key);
   }
 }
 

@@ -34,11 +34,15 @@ class Settings {
   void SetInt(const std::string& key, std::int32_t value) { _values[key] = value; }
   void SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
   void DeleteKey(const std::string& key) { _values.erase(key); }
+  // Takes `from`'s value of `key`, or its lack of one.
+  void CopyKey(const Settings& from, const std::string& key);
 
   // Where the damaged file that this load found was set aside, once, so that the player is told;
   // empty when it found none. One that could not be read at all is told as such.
   std::string TakeSetAside() { return std::exchange(_setAside, {}); }
   bool setAsideUnreadable() const { return _setAsideUnreadable; }
+  // Whether this load found no file, or a damaged one, and started from the defaults.
+  bool startedAnew() const { return _startedAnew; }
 
   // Writes the file when anything has changed. A failure is logged, and the next call tries again,
   // as does `room` while its disk is full.
@@ -54,6 +58,7 @@ class Settings {
   std::string Serialize() const;
 
   std::string _path;
+  bool _startedAnew = false;
   DiskRoom* _room = nullptr;
   Values _values;
   Values _saved;

@@ -86,6 +86,9 @@ void RoomsServer::Poll() {
   }
   _joinsByName.Forget(now);
   _misses.Forget(now);
+  std::erase_if(_randomMisses, [&](const auto& miss) {
+    return now < miss.second || now - miss.second >= kSetUpWait;
+  });
   for (const auto& peer : _peers) {
     peer->link.Flush();
   }
@@ -294,12 +297,21 @@ std::optional<RoomRefusal> RoomsServer::JoinRandom(Peer& peer,
   if (SeatRandomly(peer, filter)) {
     return std::nullopt;
   }
-  if (MayYetSeatRandomly(peer, filter, now)) {
+  if (MayYetSeatRandomly(peer, filter, now) || AnotherFoundNoneLately(*peer.user, now)) {
     peer.randomJoin = filter;
     peer.randomJoinSince = now;
     return std::nullopt;
   }
+  _randomMisses[{std::string(peer.user->version), std::string(peer.user->userId)}] = now;
   return RoomRefusal::NO_MATCH;
+}
+
+bool RoomsServer::AnotherFoundNoneLately(const RoomsProtocol::Hello& user, DateTime now) const {
+  return std::ranges::any_of(_randomMisses, [&](const auto& miss) {
+    const auto& [version, userId] = miss.first;
+    return version == std::string_view(user.version) && userId != std::string_view(user.userId) &&
+           now >= miss.second && now - miss.second < kSetUpWait;
+  });
 }
 
 bool RoomsServer::SeatRandomly(Peer& peer, const LobbyFilter& filter) {
@@ -331,10 +343,12 @@ void RoomsServer::GoOnWithRandomJoin(Peer& peer, DateTime now) {
     return;
   }
   if (now >= peer.randomJoinSince && now - peer.randomJoinSince < kSetUpWait &&
-      MayYetSeatRandomly(peer, filter, now)) {
+      (MayYetSeatRandomly(peer, filter, now) ||
+       AnotherFoundNoneLately(*peer.user, peer.randomJoinSince))) {
     peer.randomJoin = filter;
     return;
   }
+  _randomMisses[{std::string(peer.user->version), std::string(peer.user->userId)}] = now;
   peer.link.Queue(RoomsProtocol::Refused{Kind::JOIN_RANDOM, RoomRefusal::NO_MATCH});
 }
 

@@ -65,7 +65,8 @@ class RoomsServer {
   static constexpr std::size_t kLargestRoom = 2048;
   static constexpr std::size_t kPropertyCost = 32;
   // A random join that finds no room waits up to this long for one that matches, made a moment
-  // before and not yet set up by its maker: two players who look at the same moment meet, instead
+  // before and not yet set up by its maker, or while another player's random join has found none
+  // in that time, whose room may still come: two players who look at the same moment meet, instead
   // of each making a room that the other, already past its own search, never finds.
   static constexpr TimeSpan kSetUpWait{2 * kTicksPerSecond};
   // A PING is answered at most once in this time: the client pings every 2 s.
@@ -110,6 +111,7 @@ class RoomsServer {
   bool SeatRandomly(Peer& peer, const LobbyFilter& filter);
   bool MayYetSeatRandomly(const Peer& peer, const LobbyFilter& filter, DateTime now) const;
   void GoOnWithRandomJoin(Peer& peer, DateTime now);
+  bool AnotherFoundNoneLately(const RoomsProtocol::Hello& user, DateTime now) const;
   void Seat(Peer& peer, Room& room, bool created);
   void Unseat(Peer& peer, AwayReason reason);
   Room* FindRoom(const Peer& peer, const std::string& name);
@@ -128,6 +130,9 @@ class RoomsServer {
   // shared count of those misses.
   RateBound _joinsByName{kJoinsByName, kJoinWindow};
   RateBound _misses{kJoinsByName, kJoinWindow};
+  // The latest random joins that found no room, by version and user, each at most `kSetUpWait`
+  // old.
+  std::map<std::pair<std::string, std::string>, DateTime> _randomMisses;
 };
 
 }  // namespace qx::local

@@ -28,6 +28,7 @@
 #include "data/wire/service_commands.h"
 #include "engine/net/http_client.h"
 #include "engine/serial/json.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "launch/game.h"
 #include "profile/profile_extension.h"
@@ -522,6 +523,28 @@ TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
     EXPECT_EQ(battles(), 2);
     EXPECT_EQ(proxy.Requests(path).size(), 4);
   });
+}
+
+// The note of an unread result is kept beside the notes of takes too: settings found damaged at the
+// next start, or gone, leave it there, and the result is shown and counted once.
+TEST_F(NetworkFlowsTest, AnUnreadResultOutlivesDamagedSettings) {
+  FaultyProxy proxy;
+  ThroughProxy(proxy);
+  BootPastTheFirstBattle();
+  const int defeats = contexts().profile.pvpDefeats().value;
+  LoseTheAnswerOfAPvpResult(proxy);
+  ASSERT_NE(Service<Settings>().GetString("unread_result"), "");
+  Files::Write(dataFolder.path() + "/settings.json", "not settings");
+
+  Boot();
+  driver().Until("LocalSettingsSetAside", Driver::kPatience);
+  driver().Tap("LocalSettingsSetAside/acceptButton");
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  driver().Wait(2);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+  LeaveTheShownResultAndStartAgain(
+      [&] { EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1); });
 }
 
 // What the player did in a battle that its quests count, the server's result lacks: a game left
@@ -1143,9 +1166,9 @@ TEST_F(NetworkFlowsTest, ACutAndAPauseInMidBattleRejoinToTheServersBattle) {
   EXPECT_GT(Side::Monsters(contexts(), true).GetEntities().count(), 0);
 }
 
-// A game whose note of its battle was never written (a full disk) or went with damaged settings
-// comes back to the battle whose seat the server keeps for it; one whose battle ended meanwhile
-// is told nothing of a seat.
+// A game whose note of its battle was never written (a full disk), went with damaged settings or
+// names an earlier room, comes back to the battle whose seat the server keeps for it; one whose
+// battle ended meanwhile is told nothing of a seat.
 TEST_F(NetworkFlowsTest, ABattleWhoseNoteWasLostIsFoundAgainByTheSeatThatTheServerKeeps) {
   BootPastTheFirstBattle();
   network().StartPvPBattle({}, /*bot=*/true);
@@ -1168,6 +1191,18 @@ TEST_F(NetworkFlowsTest, ABattleWhoseNoteWasLostIsFoundAgainByTheSeatThatTheServ
   AwaitState(GameState::BATTLE);
   EXPECT_EQ(network().NBattleId, battleId);
   EXPECT_EQ(Service<Settings>().GetString("pause_server_battle"), std::string_view(battleId));
+
+  // A note of another room, which a full disk kept from being brought up to date, gives way too.
+  driver().Wait(2);
+  Settings& settings = Service<Settings>();
+  settings.SetString("room", "pvp_gone_" + network().Version());
+  settings.SetString("pause_server_battle", "an earlier battle");
+  settings.Save();
+  Boot();
+  AwaitEvent("Battle restore");
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(network().NBattleId, battleId);
+  EXPECT_TRUE(driver().FindAll("InfoPopup:Battle*over").empty());
 
   Surrender();
   AwaitState(GameState::LOOSE);

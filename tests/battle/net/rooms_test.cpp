@@ -254,9 +254,10 @@ TEST_F(Rooms, PlayersMeetOnceTheLogicOpensTheRoomAndGetItsEventsInOrder) {
 }
 
 // Two players who look for a room at the same moment meet: a random join that finds none waits for
-// a room that matches, made a moment before and not yet set up by its maker. A room that another
-// filter asks for, one that stays unlisted past its time to be set up, or one listed and closed by
-// its logic, keeps nobody waiting.
+// a room that matches, made a moment before and not yet set up by its maker, and so does one that
+// comes as another player's has just found none, before that player has made its room. A room
+// that another filter asks for, or one that stays unlisted past its time to be set up, keeps
+// nobody waiting longer.
 TEST_F(Rooms, ARandomJoinWaitsForAMatchingRoomThatIsBeingSetUp) {
   const auto make = [&](Guest& maker, const std::string& room, const char* battle) {
     maker.rooms.CreateRoom(room,
@@ -299,6 +300,19 @@ TEST_F(Rooms, ARandomJoinWaitsForAMatchingRoomThatIsBeingSetUp) {
   Wait(1);
   EXPECT_TRUE(dan.heard.empty());
   Expect(logic, {"ann joined", "bob joined", "cat joined", "eve joined", "dan joined"});
+
+  // In the same moment, before either has made a room.
+  clock.Advance(local::RoomsServer::kSetUpWait);
+  Guest& fay = Connect("fay");
+  Guest& gus = Connect("gus");
+  fay.rooms.JoinRandomRoom("C0 == 7");
+  gus.rooms.JoinRandomRoom("C0 == 7");
+  Expect(fay.heard, {Refusal("random", NO_MATCH)});
+  make(fay, "v", "7");
+  EXPECT_TRUE(gus.heard.empty());
+  fay.Say(kOpen, "open");
+  Expect(gus.heard, {"in v"});
+  Expect(logic, {"fay joined", "gus joined"});
 }
 
 // A room holds only what fits the bound, whatever the frame could carry; a room of our client's
