@@ -49,7 +49,11 @@ void DiskFullNotice::Execute() {
 }
 
 void DiskFullNotice::Tell(std::string_view bodyKey, const std::string& folder) {
-  SharedUI().info->Init({}, "str_disk_full_header", Localize(bodyKey, folder), "str_ok");
+  const BootstrapUI* ui = BootstrapUI::FindInstance();
+  if (ui == nullptr || !ui->info) {
+    return;
+  }
+  ui->info->Init({}, "str_disk_full_header", Localize(bodyKey, folder), "str_ok");
 }
 
 }  // namespace qx

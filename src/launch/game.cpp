@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "local_server/local_server.h"
 #include "meta/rewards/reward_refusal.h"
+#include "meta/shop/offer_purchase.h"
 #include "platform/local/local_platform.h"
 #include "platform/local/system_screens.h"
 #include "profile/pending_takes.h"
@@ -123,6 +124,7 @@ Game::Game(const GameOptions& options)
                                                   &stage.Get<DiskRoom>());
   stage.Provide(*_takesCopy);
   NetworkController::TakeUnreadNoteFromCopy(stage.Get<Settings>(), *_takesCopy);
+  OfferPurchase::TakeNoteFromCopy(stage.Get<Settings>(), *_takesCopy);
   if (!options.scene.empty()) {
     ShowTemplate(stage, options.scene);
     return;

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "core/disk_full_notice.h"
 #include "data/meta/lib_daily_rewards.h"
 #include "data/meta/lib_quest.h"
 #include "data/player/reward_profiles.h"
@@ -12,6 +13,7 @@
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
 #include "engine/serial/json.h"
+#include "engine/storage/disk_room.h"
 #include "engine/storage/settings.h"
 #include "meta/rewards/untold_rewards.h"
 #include "meta/shop/shop_extension.h"
@@ -22,6 +24,44 @@
 namespace qx {
 
 // The notes as the settings hold them.
+void PendingTakesCopy::Mirror(Settings& settings, std::span<const char* const> keys) {
+  settings.Save();
+  if (PendingTakesCopy* copy = Stage::Current().FindService<PendingTakesCopy>()) {
+    for (const char* key : keys) {
+      copy->CopyKey(settings, key);
+    }
+    copy->Save();
+  }
+}
+
+void PendingTakesCopy::TakeBack(Settings& settings, const Settings& copy,
+                                std::span<const char* const> keys) {
+  if (keys.empty() || !settings.startedAnew() || settings.HasKey(keys.front()) ||
+      !copy.HasKey(keys.front())) {
+    return;
+  }
+  for (const char* key : keys) {
+    settings.CopyKey(copy, key);
+  }
+  settings.Save();
+}
+
+std::optional<std::string> PendingTakesCopy::LackingRoom(const Settings& settings) {
+  const PendingTakesCopy* copy = Stage::Current().FindService<PendingTakesCopy>();
+  if (copy && !copy->waitsForRoomIn()) {
+    return std::nullopt;
+  }
+  return settings.waitsForRoomIn();
+}
+
+void PendingTakesCopy::RefuseForRoom(const std::string& folder) {
+  // This word says more than the one of the game's own files, which would follow it.
+  if (DiskRoom* room = Stage::Current().FindService<DiskRoom>()) {
+    room->TakeNews();
+  }
+  DiskFullNotice::Tell("str_disk_full_refused_body", folder);
+}
+
 struct PendingTakesNote {
   List<Ref<PendingTake>> takes = List<Ref<PendingTake>>::Empty();
   std::int32_t next = 1;  // the number of the next note
@@ -233,6 +273,20 @@ void Forget(int number) {
   if (note.takes.count() != before) {
     Write(note);
   }
+}
+
+bool Kept(const std::vector<int>& notes) {
+  const std::optional<std::string> folder = PendingTakesCopy::LackingRoom(Service<Settings>());
+  if (!folder) {
+    return true;
+  }
+  for (const int note : notes) {
+    if (note >= 0) {
+      Forget(note);
+    }
+  }
+  PendingTakesCopy::RefuseForRoom(*folder);
+  return false;
 }
 
 void Ask(Contexts& contexts, const PendingTake& take, int note,

@@ -9,6 +9,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "data/meta/lib_currency.h"
@@ -47,11 +50,23 @@ struct PendingTake {
 };
 QX_JSON(PendingTake, kind, id, mark, source, reward, test, note, shelf);
 
-// The second copy of the notes, under the same key as in the settings.
+// The second copy of the notes, under the same key as in the settings; other notes that must
+// outlive damaged settings are kept in it too.
 class PendingTakesCopy : public Settings {
  public:
   using Settings::Settings;
   static constexpr char kFileName[] = "pending_takes.json";
+
+  // Saves `settings`, and writes `keys` of them into the copy of the current stage as well.
+  static void Mirror(Settings& settings, std::span<const char* const> keys);
+  // At a start whose settings were found damaged, or none: takes `keys` back from `copy` when it
+  // holds the first of them and the settings do not.
+  static void TakeBack(Settings& settings, const Settings& copy, std::span<const char* const> keys);
+  // The folder whose full disk keeps both `settings` and the copy of the current stage from
+  // holding their latest values; none while either holds them.
+  static std::optional<std::string> LackingRoom(const Settings& settings);
+  // Tells the player that what was asked was not done for want of room in `folder`.
+  static void RefuseForRoom(const std::string& folder);
 };
 
 namespace PendingTakes {
@@ -62,6 +77,10 @@ inline constexpr char kSetting[] = "pendingTakes";
 // Notes the takes and writes the settings at once; answers their notes, to forget them by.
 std::vector<int> Note(const Contexts& contexts, std::vector<PendingTake> takes);
 void Forget(int note);
+// Whether the last `Note` reached the disk, in either file. A take whose notes found no room in
+// either would be lost with a game that stopped before there was room: it is not made. Its notes
+// are forgotten, and the player hears where to make room.
+bool Kept(const std::vector<int>& notes);
 
 // Asks for the take that `Note` has noted, and forgets it with the answer, which goes on to
 // `done`.

@@ -69,14 +69,7 @@ constexpr const char* kUnreadSettings[] = {
 // The note is kept twice, in the settings and beside the notes of takes still to be asked for
 // (`PendingTakesCopy`): settings found damaged at a start, or gone, leave it in the other.
 void SaveUnreadNote() {
-  Settings& settings = Service<Settings>();
-  settings.Save();
-  if (PendingTakesCopy* copy = Stage::Current().FindService<PendingTakesCopy>()) {
-    for (const char* key : kUnreadSettings) {
-      copy->CopyKey(settings, key);
-    }
-    copy->Save();
-  }
+  PendingTakesCopy::Mirror(Service<Settings>(), kUnreadSettings);
 }
 
 // `coopPlayed`: unknown for a battle left before its end, whose result no save holds yet; and so
@@ -409,14 +402,7 @@ void NetworkController::NoteResultSeen() {
 }
 
 void NetworkController::TakeUnreadNoteFromCopy(Settings& settings, const Settings& copy) {
-  if (!settings.startedAnew() || settings.HasKey(kUnreadResultSetting) ||
-      !copy.HasKey(kUnreadResultSetting)) {
-    return;
-  }
-  for (const char* key : kUnreadSettings) {
-    settings.CopyKey(copy, key);
-  }
-  settings.Save();
+  PendingTakesCopy::TakeBack(settings, copy, kUnreadSettings);
 }
 
 void NetworkController::ForgetUnreadResult() {

@@ -149,6 +149,9 @@ Action PvpRewardRequest(const SharedOpening& opening, int index, bool payed, boo
 // not watched to its end spends it too.
 Action SupportRequest(Contexts* contexts, const ChestCall& openByChestCall, int chest) {
   const int note = PendingTakes::NoteSupportChest(*contexts, chest);
+  if (!PendingTakes::Kept({note})) {
+    return {};
+  }
   return [contexts, openByChestCall, note] {
     AdsBootstrapExtension::ShowAdsAsync(
         BootstrapController::Instance(), AdsPlace::SUPPORT_CHEST,

@@ -276,6 +276,9 @@ void DailyBonusPopup::GiveReward(DailyBonusItem& item) {
                          .reward = reward,
                          .test = all->global.testTowers().value};
   const int note = PendingTakes::Note(*all, {take}).front();
+  if (!PendingTakes::Kept({note})) {
+    return;
+  }
   bonus->step += 1;
   const Vec3 source = item.node().position();
   const Handle<DailyBonusPopup> self = this;

@@ -374,6 +374,10 @@ void QuestItem::OnTake() {
   // cannot offer it again; the rewards are noted first, so that a game gone before their answers
   // asks for them again at its next start.
   take->notes = NoteRewards(*_contexts, *_quest, _contexts->global.testTowers().value);
+  if (!PendingTakes::Kept(take->notes)) {
+    _takeButton->SetInteractable(true);
+    return;
+  }
   Takes().push_back(take);
   _quest->take = true;
   ProfileExtension::Save(*_contexts, [take](bool) { ReceiveRewards(take, 0); });

@@ -10,6 +10,7 @@
 #include "meta/shop/first_buy_bonus.h"
 #include "meta/shop/iap_manager.h"
 #include "meta/shop/shop_extension.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 
@@ -25,14 +26,17 @@ bool IsChest(const Ref<CurrencyRes>& award) {
 // its awards at the next start, or the offer would stay on sale and the server would refuse it.
 // Once the store has told of the money taken, the note says so too: an answer of no awards then
 // means that they came to a game that ended before its save recorded the offer.
+// The note is kept beside the notes of takes as well (`PendingTakesCopy`), so that settings found
+// damaged at a start leave it in the other file.
 constexpr char kOfferInPurchase[] = "offerInPurchase";
 constexpr char kOfferPaid[] = "offerInPurchasePaid";
+constexpr const char* kOfferNote[] = {kOfferInPurchase, kOfferPaid};
 
 void NoteInPurchase(int offerId, bool paid) {
   Settings& settings = Service<Settings>();
   settings.SetInt(kOfferInPurchase, offerId);
   settings.SetInt(kOfferPaid, paid ? 1 : 0);
-  settings.Save();
+  PendingTakesCopy::Mirror(settings, kOfferNote);
 }
 
 void ForgetInPurchase() {
@@ -40,7 +44,7 @@ void ForgetInPurchase() {
   if (settings.HasKey(kOfferInPurchase) || settings.HasKey(kOfferPaid)) {
     settings.DeleteKey(kOfferInPurchase);
     settings.DeleteKey(kOfferPaid);
-    settings.Save();
+    PendingTakesCopy::Mirror(settings, kOfferNote);
   }
 }
 
@@ -91,6 +95,10 @@ int Rank(CurrencyType type) {
 }
 
 }  // namespace
+
+void TakeNoteFromCopy(Settings& settings, const Settings& copy) {
+  PendingTakesCopy::TakeBack(settings, copy, kOfferNote);
+}
 
 bool IsShown(CurrencyType type) {
   return type == CurrencyType::TOWER || type == CurrencyType::CHEST || type == CurrencyType::GOLD ||
@@ -163,6 +171,13 @@ void Buy(Contexts& contexts, const LibOffer& offer, int offerId, Handle<ChestOpe
   }
   const bool holiday = HolidaySystem::IsRunning(contexts.profile);
   NoteInPurchase(offerId, /*paid=*/false);
+  // An offer whose note found no room would be lost to a game that stopped after its payment.
+  if (const std::optional<std::string> folder =
+          PendingTakesCopy::LackingRoom(Service<Settings>())) {
+    ForgetInPurchase();
+    PendingTakesCopy::RefuseForRoom(*folder);
+    return;
+  }
   store->Purchase(offer.skuId, IAPType::OFFER, offerId, holiday,
                   [&contexts, offerId, display, source, life = std::move(life),
                    paid = std::move(paid)](bool purchased) {

@@ -15,6 +15,7 @@ struct Contexts;
 struct CurrencyRes;
 struct LibOffer;
 class ProfileContext;
+class Settings;
 
 namespace OfferPurchase {
 
@@ -39,7 +40,12 @@ void TakeAwards(Contexts& contexts, int offerId, Handle<ChestOpenInfoPopup> disp
 // they came left out, when the server has credited it, and records it bought.
 void TakeAwardsLeft(Contexts& contexts, Handle<ChestOpenInfoPopup> display);
 
-// Sells the offer through the store, when there is one (previews have none), and takes its awards
+// At a start whose settings were found damaged: takes back the note of an offer in purchase from
+// its copy beside the notes of takes.
+void TakeNoteFromCopy(Settings& settings, const Settings& copy);
+
+// Sells the offer through the store, when there is one (previews have none), and refuses it with
+// the word of a full disk while its note cannot be kept. Otherwise takes its awards
 // once the store has taken the money, even when the seller is gone by then. `paid` runs after a
 // purchase only while the seller whose life it is still lives.
 void Buy(Contexts& contexts, const LibOffer& offer, int offerId, Handle<ChestOpenInfoPopup> display,

@@ -411,6 +411,9 @@ void ShopMenuUI::TakeFreeSlot(const Slot& slot) {
       .reward = slot.item->product,
       .test = contexts.global.testTowers().value};
   const int note = PendingTakes::Note(contexts, {take}).front();
+  if (!PendingTakes::Kept({note})) {
+    return;
+  }
   slot.item->buy = true;
   ProfileExtension::Save(contexts, [slot, take, note](bool) {
     PendingTakes::Ask(*slot.contexts, take, note, [slot](const Ref<CurrencyRes>& answer) {
@@ -487,6 +490,9 @@ void ShopMenuUI::OnClanItemsRefresh() {
                          .reward = price,
                          .shelf = ShopExtension::ClanShelfText(contexts->profile)};
         take.note = PendingTakes::Note(*contexts, {take}).front();
+        if (!PendingTakes::Kept({take.note})) {
+          return;
+        }
         PendingTakes::ChargeReroll(
             *contexts, take, [contexts, self, take](bool success, const Ref<LibCurrency>& balance) {
               ProfileExtension::UpdateCurrency(*contexts, balance);

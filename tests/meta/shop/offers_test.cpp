@@ -12,6 +12,8 @@
 #include "data/save/shop_save_data.h"
 #include "engine/assets/template_library.h"
 #include "engine/serial/json.h"
+#include "engine/storage/files.h"
+#include "engine/storage/settings.h"
 #include "engine/text/string_hash.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -277,6 +279,41 @@ TEST_F(OffersTest, AQuitDuringTheChestOpeningsKeepsTheOfferBought) {
   EXPECT_THAT(profile().offersPurchased().purchased, ElementsAre(kChestHaul));
   ASSERT_TRUE(slots()[0]);
   EXPECT_TRUE(slots()[0]->purchased);
+}
+
+// The note of an offer in purchase is kept beside the notes of takes too: a game stopped before the
+// awards' answer, whose settings are then found damaged, still fetches them at its next start, and
+// the offer shows bought.
+TEST_F(OffersTest, AnOfferPaidBeforeAStopOutlivesDamagedSettings) {
+  EnterMenuPastBeginners();
+  slots() = {Slot(kChestHaul), nullptr, nullptr};
+  auto& display = Make<ChestOpenInfoPopup>("ChestOpenInfo");
+  ShopOfferUi& card = Make<ShopOfferUi>("ShopOffer");
+  card.Init(contexts(), *slots()[0], &display);
+  proxy.Spoil(kAwards, {.status = Fault::kHangUp, .reachesServer = false});
+  const int crystals = profile().crystal().value;
+  Buy(card);
+  Answer(true);
+  driver().Until("networkError", Driver::kPatience);
+  ASSERT_THAT(profile().offersPurchased().purchased, IsEmpty());
+  const std::string settings = dataFolder.path() + "/settings.json";
+  Files::Write(settings, "{");
+
+  Start();
+  driver().Until("LocalSettingsSetAside", 30);
+  driver().Tap("LocalSettingsSetAside/acceptButton");
+  driver().Until("DialogPopup:Reset*progress?", 30);
+  driver().Tap("DialogPopup/cancelButton");
+  driver().Until("MainMenuUI", 30);
+  driver().Absent("LoadingUI", 30);
+  // The offer's two chests, then the first-buy bonus that it earns, with its chest.
+  EXPECT_THAT(TakeTold(), ElementsAre("ChestOpenInfoPopup", "ChestOpenInfoPopup",
+                                      "RewardsTakePopup", "ChestOpenInfoPopup"));
+  EXPECT_THAT(proxy.Requests(kAwards), SizeIs(2));
+  EXPECT_THAT(profile().offersPurchased().purchased, ElementsAre(kChestHaul));
+  EXPECT_GT(profile().crystal().value, crystals);
+  EXPECT_EQ(Files::Read(settings + ".damaged"), "{");
+  Await([] { return !Service<Settings>().HasKey("offerInPurchase"); });
 }
 
 TEST_F(OffersTest, TheMenuAnnouncesEachUnseenOfferOnceAndSellsThePaidOne) {
