@@ -70,6 +70,13 @@ struct LocalServer::Parts {
           return backend.invitations.MayJoin(userId, roomName, creator,
                                              backend.clock.UnixMilliseconds());
         });
+    const PeerLimits::IsUnplayed isUnplayed = [this](const std::string& userId) {
+      Call call(backend);
+      return AccountOpenings::IsUnplayed(call, userId);
+    };
+    rooms.SetUnplayedCheck(isUnplayed);
+    chat.SetUnplayedCheck(isUnplayed);
+    backend.push.SetUnplayedCheck(isUnplayed);
     rooms.SetSharedMisses([this](const std::string& userId) -> std::optional<std::string> {
       Call call(backend);
       const std::optional<std::string> machine = AccountOpenings::OpenerOfUnplayed(call, userId);

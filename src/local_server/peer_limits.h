@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,8 +22,9 @@
 namespace qx::local::PeerLimits {
 
 // Past this many peers of one service, a newcomer takes the place of the oldest that has not
-// signed in, or when all have, one of an account that keeps the most places: a crowd of
-// signed-in accounts never locks out a player who comes after it.
+// signed in, or when all have, one of a new account that nobody has played, or when none is, one
+// of an account that keeps the most places: a crowd of signed-in accounts never locks out a player
+// who comes after it, nor takes a place of one who has played.
 inline constexpr std::size_t kMaxPeers = 256;
 // Past this many peers of one address that have not signed in, a newcomer from there takes the
 // place of the oldest of them, so that one address never keeps more than a quarter waiting.
@@ -104,12 +106,18 @@ inline constexpr std::size_t kNewAccounts = 30;
 inline constexpr TimeSpan kAccountWindow{60 * 60 * kTicksPerSecond};
 
 // What a service tells of one peer: where it connected from, whom it has signed in as (empty
-// until then), and whether it is still open.
+// until then), whether it is still open, and whether its account was, as it signed in, a new one
+// that nobody has played yet (`AccountOpenings`).
 struct Place {
   std::string_view address;
   std::string_view account;
   bool open = false;
+  bool unplayed = false;
 };
+
+// Whether `account` is a new one that nobody has played yet. A service that is not told counts
+// every account as played.
+using IsUnplayed = std::function<bool(const std::string& account)>;
 
 namespace detail {
 
@@ -130,23 +138,33 @@ auto OldestWaiting(Peers& peers, const PlaceOf& placeOf, std::string_view addres
   });
 }
 
-// When every place is signed in: the peer whose place a newcomer from `address` takes. Only the
-// accounts that keep the most places give one up. Among them, on the push channel where each
-// account keeps one place, an honest player looks like any member of a crowd, so their places are
+// When every place is signed in: the peer whose place a newcomer from `address` takes. A new
+// account that nobody has played costs a program on the machine nothing, while a player's own is
+// kept by battles played: so while any place is held by a new account, only those give one up,
+// and a crowd of them never takes a place of a player who has played. Of the places that may go,
+// only the accounts that keep the most give one up. Among them, on the push channel where each
+// account keeps one place, a new player looks like any member of a crowd, so their places are
 // counted by address: the address that keeps the most gives up one, and when several keep as
 // many, the newcomer's own address among them. A member of a crowd that reconnects while its old
 // connection stands so takes its own place, and a crowd that shares an address pays for itself;
 // in either case the oldest place of that address goes.
 template <class Peers, class PlaceOf>
 auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf, std::string_view address) {
+  const bool anyUnplayed = std::ranges::any_of(peers, [&](const auto& peer) {
+    const Place place = placeOf(peer);
+    return place.open && place.unplayed;
+  });
+  const auto mayGo = [&](const Place& place) {
+    return place.open && (place.unplayed || !anyUnplayed);
+  };
   std::map<std::string_view, std::size_t> held;
   for (const auto& peer : peers) {
     const Place place = placeOf(peer);
-    held[place.account] += place.open ? 1 : 0;
+    held[place.account] += mayGo(place) ? 1 : 0;
   }
   const std::size_t most = Most(held);
   const auto isCandidate = [&](const Place& place) {
-    return place.open && held[place.account] == most;
+    return mayGo(place) && held[place.account] == most;
   };
   std::map<std::string_view, std::size_t> byAddress;
   for (const auto& peer : peers) {
@@ -166,7 +184,8 @@ auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf, std::string_vi
 
 // The next waiting connection, making room for it when its address or the service is full: the
 // oldest peer that has not signed in (of that address first) is hung up on by `hangUp`, or when
-// every place is signed in, one of an account that keeps the most (`OldestOfLargestAccount`).
+// every place is signed in, one of an account that keeps the most, of the new accounts first
+// (`OldestOfLargestAccount`).
 // Null when no connection waits.
 template <class Peers, class PlaceOf, class HangUp>
 std::unique_ptr<TcpConnection> Accept(TcpListener& listener, Peers& peers, const PlaceOf& placeOf,

@@ -241,6 +241,37 @@ class Load(unittest.TestCase):
                 for link in flood:
                     link.close()
 
+    def pay(self, player):
+        """The player buys the first pack of crystals for real money, which keeps its account."""
+        library = player.call("/configs/get").body
+        pack = library["shop"]["shopCrystals"][0]
+        sku = next(sku["androidSku"] for sku in library["skus"] if sku["id"] == pack["skuId"])
+        properties = {"type": "CRYSTAL", "userId": player.user_id,
+                      "targetUserId": player.user_id, "gameProductId": str(pack["id"]),
+                      "gameVersion": "1.0.0", "holiday": "False"}
+        receipt = self.server.purchase(properties, sku)
+        self.assertTrue(player.call("/payments/test", parameters=dict(
+            properties, gameVersion="1.0.0+" + receipt)).ok)
+
+    def test_a_crowd_of_new_accounts_never_takes_the_place_of_a_player_who_has_played(self):
+        # New accounts cost a program nothing, and on one machine their connections come from the
+        # player's own address; a player who has played keeps its places while they come and go.
+        player = self.server.player(name="player")
+        self.pay(player)
+        crowd = [self.server.player(name=f"crowd{index}", source=rest.crowd_address(index))
+                 for index in range(ALL_PEERS)]
+        for name in ("push", "chat", "rooms"):
+            with self.subTest(name):
+                own = self.signed_in(name, player)
+                flood = [self.signed_in(name, member) for member in crowd]
+                flood += [self.signed_in(name, member) for member in crowd]
+                self.plays_on(name, player, own)
+                self.assertTrue(player.call("/currency/get").ok)
+                # The newest of the crowd still stand.
+                self.assertFalse(any(channels.hung_up(link.socket) for link in flood[-8:]))
+                for link in flood + [own]:
+                    link.close()
+
     def test_a_crowd_that_reconnects_to_a_full_push_channel_leaves_the_player_its_place(self):
         # On the push channel each account keeps one place, as the player's does. A crowd picks
         # which of its accounts it brings: here those whose ids sort after the player's.

@@ -39,6 +39,8 @@ struct ChatServer::Peer {
   // While a frame has begun and not come whole.
   Silence midFrame;
   String userId;  // null until its hello has been taken
+  // As its hello found its account.
+  bool unplayed = false;
   // The frames heard in the current second of its pace, and when that second began.
   std::size_t framesHeard = 0;
   DateTime paceStart;
@@ -50,7 +52,10 @@ struct ChatServer::Peer {
 };
 
 PeerLimits::Place ChatServer::PlaceOf(const std::unique_ptr<Peer>& peer) {
-  return {.address = peer->address, .account = peer->userId, .open = !peer->link.isClosed()};
+  return {.address = peer->address,
+          .account = peer->userId,
+          .open = !peer->link.isClosed(),
+          .unplayed = peer->unplayed};
 }
 
 void ChatServer::HangUp(const std::unique_ptr<Peer>& peer) {
@@ -162,6 +167,7 @@ void ChatServer::Greet(Peer& peer, const ChatProtocol::Hello& hello) {
   Check(!hello.userId.empty() && _sessionCheck(hello.userId, hello.session),
         "the hello's session is not its user's");
   peer.userId = hello.userId;
+  peer.unplayed = _isUnplayed && _isUnplayed(hello.userId);
   PeerLimits::KeepAccountsShare(_peers, PlaceOf, HangUp, peer.userId,
                                 [&](const auto& other) { return other.get() == &peer; });
   peer.link.SetLargestFrame(static_cast<std::int32_t>(_admission.largestText + kFrameBesidesText));

@@ -71,6 +71,8 @@ class ChatServer {
 
   std::string host() const;
   std::size_t peerCount() const { return _peers.size(); }
+  // Until it is set, every account counts as played when a newcomer needs a place.
+  void SetUnplayedCheck(PeerLimits::IsUnplayed isUnplayed) { _isUnplayed = std::move(isUnplayed); }
 
   void Poll();
   // Puts the server's own notice on the clan's channel. While the disk is full the clan's news
@@ -106,6 +108,7 @@ class ChatServer {
   std::string _appId;
   std::string _envName;
   SessionCheck _sessionCheck;
+  PeerLimits::IsUnplayed _isUnplayed;
   ChatAdmission _admission;
   TcpListener _listener;
   std::vector<std::unique_ptr<Peer>> _peers;

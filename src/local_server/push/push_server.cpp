@@ -72,7 +72,8 @@ bool PushServer::HasOwnPeer(const std::string& userId) const {
 PeerLimits::Place PushServer::PlaceOf(const Peer& peer) {
   return {.address = peer.address,
           .account = peer.borneOut ? std::string_view(peer.userId) : std::string_view(),
-          .open = !peer.connection->isClosed()};
+          .open = !peer.connection->isClosed(),
+          .unplayed = peer.borneOut && peer.unplayed};
 }
 
 void PushServer::HangUp(Peer& peer) {
@@ -86,6 +87,7 @@ void PushServer::BearOut(Peer& own, const std::string& session) {
   own.vouchedBy = session;
   own.borneOut = true;
   own.borneOutAt = _clock.UtcNow();
+  own.unplayed = _isUnplayed && _isUnplayed(own.userId);
   for (Peer& peer : _peers) {
     if (&peer != &own && peer.userId == own.userId && !peer.borneOut) {
       peer.connection->Close();

@@ -55,6 +55,8 @@ class PushServer {
 
   // Until it is set, no claim is proven.
   void SetSessionCheck(SessionCheck check) { _sessionCheck = std::move(check); }
+  // Until it is set, every account counts as played when a newcomer needs a place.
+  void SetUnplayedCheck(PeerLimits::IsUnplayed isUnplayed) { _isUnplayed = std::move(isUnplayed); }
 
   int port() const { return _listener.port(); }
   std::size_t peerCount() const { return _peers.size(); }
@@ -111,6 +113,8 @@ class PushServer {
     // ended.
     bool borneOut = false;
     DateTime borneOutAt;
+    // As its claim found its account once borne out.
+    bool unplayed = false;
   };
 
   bool IsOpen(const Peer& peer) const { return !peer.connection->isClosed(); }
@@ -131,6 +135,7 @@ class PushServer {
   const Clock& _clock;
   TcpListener _listener;
   SessionCheck _sessionCheck;
+  PeerLimits::IsUnplayed _isUnplayed;
   std::vector<Peer> _peers;
   std::set<std::string> _toldOnline;
   // Until when each user whose borne-out claim ended counts as in use.

@@ -32,6 +32,8 @@ struct RoomsServer::Peer {
   // When its last PING was answered.
   std::optional<DateTime> lastPingAnswer;
   std::optional<RoomsProtocol::Hello> user;
+  // As its hello found its account.
+  bool unplayed = false;
   Room* room = nullptr;
   // A random join that waits for a room being set up, and since when.
   std::optional<LobbyFilter> randomJoin;
@@ -41,7 +43,8 @@ struct RoomsServer::Peer {
 PeerLimits::Place RoomsServer::PlaceOf(const std::unique_ptr<Peer>& peer) {
   return {.address = peer->address,
           .account = peer->user ? std::string_view(peer->user->userId) : std::string_view(),
-          .open = !peer->link.isClosed()};
+          .open = !peer->link.isClosed(),
+          .unplayed = peer->unplayed};
 }
 
 void RoomsServer::HangUp(const std::unique_ptr<Peer>& peer) {
@@ -191,6 +194,7 @@ void RoomsServer::Greet(Peer& peer, RoomsProtocol::Hello hello) {
     Fail("{} is not signed in", hello.userId.c_str());
   }
   hello.session = {};
+  peer.unplayed = _isUnplayed && _isUnplayed(hello.userId);
   peer.user = std::move(hello);
   peer.framesHeard = 0;
   peer.paceStart = _clock.UtcNow();

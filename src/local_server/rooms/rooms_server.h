@@ -76,6 +76,8 @@ class RoomsServer {
   void SetJoinCheck(JoinCheck mayJoin) { _mayJoin = std::move(mayJoin); }
   // Until it is set, each player's misses count for that player alone.
   void SetSharedMisses(SharedMisses sharedMisses) { _sharedMisses = std::move(sharedMisses); }
+  // Until it is set, every account counts as played when a newcomer needs a place.
+  void SetUnplayedCheck(PeerLimits::IsUnplayed isUnplayed) { _isUnplayed = std::move(isUnplayed); }
 
   int port() const { return _listener.port(); }
   // With the port, as the server list gives it to clients.
@@ -121,6 +123,7 @@ class RoomsServer {
   SessionCheck _sessionCheck;
   JoinCheck _mayJoin;
   SharedMisses _sharedMisses;
+  PeerLimits::IsUnplayed _isUnplayed;
   RoomLogicFactory _factory;
   TcpListener _listener;
   std::vector<std::unique_ptr<Peer>> _peers;

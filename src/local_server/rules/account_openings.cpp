@@ -247,4 +247,10 @@ std::optional<std::string> OpenerOfUnplayed(Call& call, const std::string& userI
   return opening[0][0];
 }
 
+bool IsUnplayed(Call& call, const std::string& userId) {
+  return call.database
+      .Value("SELECT 1 FROM account_openings WHERE user_id = ? AND played_at = 0", {userId})
+      .has_value();
+}
+
 }  // namespace qx::local::AccountOpenings

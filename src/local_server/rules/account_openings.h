@@ -63,4 +63,8 @@ void NoteClaim(Call& call, const std::string& userId, TimeSpan held);
 // The machine that opened `userId`'s account, while the account is one of its openings.
 std::optional<std::string> OpenerOfUnplayed(Call& call, const std::string& userId);
 
+// Whether `userId`'s account is an opening that has not been found played: not one kept for good,
+// nor one played that waits to be.
+bool IsUnplayed(Call& call, const std::string& userId);
+
 }  // namespace qx::local::AccountOpenings
