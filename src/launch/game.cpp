@@ -123,7 +123,7 @@ Game::Game(const GameOptions& options)
   _takesCopy = std::make_unique<PendingTakesCopy>(_dataDir + "/" + PendingTakesCopy::kFileName,
                                                   &stage.Get<DiskRoom>());
   stage.Provide(*_takesCopy);
-  NetworkController::TakeUnreadNoteFromCopy(stage.Get<Settings>(), *_takesCopy);
+  NetworkController::TakeNotesFromCopy(stage.Get<Settings>(), *_takesCopy);
   OfferPurchase::TakeNoteFromCopy(stage.Get<Settings>(), *_takesCopy);
   if (!options.scene.empty()) {
     ShowTemplate(stage, options.scene);

@@ -401,8 +401,9 @@ void NetworkController::NoteResultSeen() {
   SaveUnreadNote();
 }
 
-void NetworkController::TakeUnreadNoteFromCopy(Settings& settings, const Settings& copy) {
+void NetworkController::TakeNotesFromCopy(Settings& settings, const Settings& copy) {
   PendingTakesCopy::TakeBack(settings, copy, kUnreadSettings);
+  TakeRoomNoteFromCopy(settings, copy);
 }
 
 void NetworkController::ForgetUnreadResult() {

@@ -72,9 +72,9 @@ class NetworkController : public Behaviour, private RoomsListener {
 
   // The result of the battle that ended is shown: a start after this has nothing of it to tell.
   static void ForgetUnreadResult();
-  // At a start whose settings were found damaged or gone: the note of an unread result that their
-  // copy beside the notes of takes still holds.
-  static void TakeUnreadNoteFromCopy(Settings& settings, const Settings& copy);
+  // At a start whose settings were found damaged or gone: the notes of an unread result and of the
+  // room of a battle that their copy beside the notes of takes still holds.
+  static void TakeNotesFromCopy(Settings& settings, const Settings& copy);
   // The window of the noted result is up.
   static void NoteResultSeen();
 
@@ -124,6 +124,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void OnAppQuit() override { Pause(); }
 
  private:
+  static void TakeRoomNoteFromCopy(Settings& settings, const Settings& copy);
   // network_controller.cpp
   // The regions come with their pings: the list is kept, and the best one is chosen.
   void OnRegionListReceived(const std::vector<RoomsRegion>& regions);

@@ -18,6 +18,7 @@
 #include "engine/storage/settings.h"
 #include "engine/time/clock.h"
 #include "platform/analytics_manager.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/back_handler.h"
@@ -39,6 +40,15 @@ constexpr char kServerBattleSetting[] = "pause_server_battle";
 constexpr char kPlayedBeforeSetting[] = "pause_played_before";
 // Whose room it is: another account signed in on the same data folder since has nothing to rejoin.
 constexpr char kUserSetting[] = "pause_user";
+// The note is kept beside the notes of takes too (`PendingTakesCopy`): settings found damaged at a
+// start leave it in the other file.
+constexpr const char* kRoomNote[] = {kRoomSetting,         kModeSetting,         kBattleSetting,
+                                     kFriendSetting,       kNoRewardSetting,     kSearchingSetting,
+                                     kServerBattleSetting, kPlayedBeforeSetting, kUserSetting};
+
+void SaveRoomNote(Settings& settings) {
+  PendingTakesCopy::Mirror(settings, kRoomNote);
+}
 
 constexpr float kLastStageRoundSeconds = 5;
 // Another client of the player's, started at the same instant, may have taken a name that was made
@@ -360,7 +370,7 @@ void NetworkController::RememberRoom(std::string_view name) const {
   settings.SetInt(kBattleSetting, _request.battleId);
   settings.SetInt(kFriendSetting, _request.friend_);
   settings.SetInt(kNoRewardSetting, _request.noReward);
-  settings.Save();
+  SaveRoomNote(settings);
 }
 
 Routine NetworkController::TryRestore() {
@@ -446,10 +456,10 @@ void NetworkController::NoteBattleBegun(const String& battleId) {
       settings.SetString(kServerBattleSetting, std::string(battleId));
       settings.SetInt(kPlayedBeforeSetting, _contexts->profile.tutorial().pvpBattleNum);
     }
-    settings.Save();
+    SaveRoomNote(settings);
     // A battle whose note cannot be written is lost if the game stops before there is room: the
     // player hears that, which says more than the word of the game's own files.
-    if (const std::optional<std::string>& folder = settings.waitsForRoomIn();
+    if (const std::optional<std::string> folder = PendingTakesCopy::LackingRoom(settings);
         remembered && folder) {
       Service<DiskRoom>().TakeNews();
       if (const std::optional<std::uint64_t> opening = TellBattleNotKept(*folder)) {
@@ -501,7 +511,11 @@ void NetworkController::RestoreClear() {
   settings.DeleteKey(kServerBattleSetting);
   settings.DeleteKey(kPlayedBeforeSetting);
   settings.DeleteKey(kUserSetting);
-  settings.Save();
+  SaveRoomNote(settings);
+}
+
+void NetworkController::TakeRoomNoteFromCopy(Settings& settings, const Settings& copy) {
+  PendingTakesCopy::TakeBack(settings, copy, kRoomNote);
 }
 
 }  // namespace qx

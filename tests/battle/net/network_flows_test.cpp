@@ -31,6 +31,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "launch/game.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "server/faulty_proxy.h"
@@ -1213,6 +1214,34 @@ TEST_F(NetworkFlowsTest, ABattleWhoseNoteWasLostIsFoundAgainByTheSeatThatTheServ
   driver().Wait(3);
   EXPECT_EQ(state(), GameState::NONE);
   EXPECT_TRUE(driver().FindAll("InfoPopup").empty());
+}
+
+// The note of a battle's room is kept beside the notes of takes too: settings found damaged after a
+// kill in the battle leave it there, and the next start comes back to the battle.
+TEST_F(NetworkFlowsTest, ABattlesNoteOutlivesDamagedSettings) {
+  BootPastTheFirstBattle();
+  network().StartPvPBattle({}, /*bot=*/true);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  driver().Wait(3);
+  const std::string room = Service<Settings>().GetString("room");
+  ASSERT_FALSE(room.empty());
+  const Settings copy(dataFolder.path() + "/" + PendingTakesCopy::kFileName);
+  EXPECT_EQ(copy.GetString("room"), room);
+  EXPECT_EQ(copy.GetString("pause_server_battle"), std::string_view(battleId));
+  Files::Write(dataFolder.path() + "/settings.json", "not settings");
+
+  Boot();
+  driver().Until("LocalSettingsSetAside", Driver::kPatience);
+  driver().Tap("LocalSettingsSetAside/acceptButton");
+  AwaitEvent("Battle restore");
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(network().NBattleId, battleId);
+  EXPECT_EQ(Service<Settings>().GetString("room"), room);
+  Surrender();
+  AwaitState(GameState::LOOSE);
+  LeaveResult();
+  EXPECT_EQ(Settings(dataFolder.path() + "/" + PendingTakesCopy::kFileName).GetString("room"), "");
 }
 
 // The word that a battle cannot be kept is of no use once it has ended, whose result has its own.
