@@ -33,6 +33,7 @@ class Reader final : public ChatListener {
   void OnSubscribed(const std::vector<std::string>&, const std::vector<bool>&) override {}
   void OnUnsubscribed(const std::vector<std::string>&) override {}
   void OnNotKept(const std::string&, const std::string&, const std::string&) override {}
+  void OnTooFast(const std::string&, const std::string&, TimeSpan) override {}
 
  private:
   const ChatService& _chat;

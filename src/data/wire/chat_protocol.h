@@ -14,7 +14,8 @@ inline constexpr int kMaxTypedCharacters = 200;
 // tapped in a row, and then a text a second. It holds one back before the bound, and says why.
 // The service takes twice as many within the window over all of a member's connections, counting
 // them as they arrive: a player may run the game twice, and a game started again within the window
-// counts afresh, so that no text that our client sends is dropped.
+// counts afresh. One past them, as of a game started a third time within the window, goes to
+// nobody, and its sender is told (`TooFast`).
 inline constexpr std::size_t kTextsInWindow = 10;
 inline constexpr std::size_t kServiceTextsInWindow = 2 * kTextsInWindow;
 inline constexpr TimeSpan kTextWindow{10 * kTicksPerSecond};
@@ -32,6 +33,7 @@ enum class Kind : std::uint8_t {
   MESSAGES = 8,
   STATUS = 9,
   NOT_KEPT = 10,
+  TOO_FAST = 11,
 };
 
 // Said once, first. `session` is the one that the user's sign-in gave, and proves the user id; a
@@ -117,6 +119,18 @@ struct NotKept {
   String folder;
 };
 QX_MSGPACK(NotKept, channel, text, folder);
+
+// To the sender of a text past the service's bound of texts within `kTextWindow`: it went to
+// nobody, and may be sent again in `waitMs` milliseconds. Told of as many texts a window as the
+// bound lets through, and past that the rest are dropped without a word, as only a flood meets it.
+struct TooFast {
+  static constexpr Kind kKind = Kind::TOO_FAST;
+
+  String channel;
+  String text;
+  std::int64_t waitMs = 0;
+};
+QX_MSGPACK(TooFast, channel, text, waitMs);
 
 struct Status {
   static constexpr Kind kKind = Kind::STATUS;

@@ -94,6 +94,7 @@ void ChatServer::Poll() {
   }
   std::erase_if(_peers, [](const auto& peer) { return peer->link.isClosed(); });
   _published.Forget(_clock.UtcNow());
+  _toldTooFast.Forget(_clock.UtcNow());
   StoreNews();
 }
 
@@ -258,7 +259,7 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
   // Past the rate before anything that asks the store or reads the text, so that a flood of texts
   // costs little; it is counted below, once the text is sure to go out.
   if (!_published.HasRoom(peer.userId, _clock.UtcNow())) {
-    return;
+    return TellTooFast(peer, request);
   }
   if (!IsMember(peer, request.channel)) {
     EndSubscription(peer, request.channel);
@@ -276,9 +277,9 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
     return;
   }
   // Counted for the member, not the connection, so that more connections give no more texts. A
-  // text past the rate is dropped without a word, as a flood would fill the log.
+  // text past the rate is not logged, as a flood would fill the log.
   if (!_published.TryCount(peer.userId, _clock.UtcNow())) {
-    return;
+    return TellTooFast(peer, request);
   }
   try {
     Store(request.channel, peer.userId, request.text);
@@ -287,6 +288,16 @@ void ChatServer::Publish(Peer& peer, const ChatProtocol::Publish& request) {
     Log::Warning("The chat service keeps no text: {}", error.what());
     peer.link.Send(ChatProtocol::NotKept{
         .channel = request.channel, .text = request.text, .folder = error.folder});
+  }
+}
+
+void ChatServer::TellTooFast(Peer& peer, const ChatProtocol::Publish& request) {
+  const DateTime now = _clock.UtcNow();
+  if (_toldTooFast.TryCount(peer.userId, now)) {
+    peer.link.Send(ChatProtocol::TooFast{
+        .channel = request.channel,
+        .text = request.text,
+        .waitMs = _published.Wait(peer.userId, now).ticks() / kTicksPerMillisecond});
   }
 }
 

@@ -92,6 +92,7 @@ class ChatServer {
   void Subscribe(Peer& peer, const ChatProtocol::Subscribe& request);
   void Ignore(Peer& peer, std::string_view what);
   void Publish(Peer& peer, const ChatProtocol::Publish& request);
+  void TellTooFast(Peer& peer, const ChatProtocol::Publish& request);
   void Deliver(const std::string& channel, const std::string& sender, const std::string& text,
                std::int32_t id);
   void SendSince(Peer& peer, const std::string& channel, std::int32_t afterId,
@@ -114,6 +115,8 @@ class ChatServer {
   std::vector<std::unique_ptr<Peer>> _peers;
   // Each member's latest texts.
   RateBound _published{ChatProtocol::kServiceTextsInWindow, ChatProtocol::kTextWindow};
+  // The texts past `_published` whose senders are told.
+  RateBound _toldTooFast{ChatProtocol::kServiceTextsInWindow, ChatProtocol::kTextWindow};
   // When the log last heard of ignored texts, and of how many connections since it did not.
   RateBound _ignoresLogged{kIgnoresLoggedPerSecond, TimeSpan(kTicksPerSecond)};
   std::size_t _ignoresUnsaid = 0;

@@ -165,6 +165,18 @@ void ChatController::OnUnsubscribed(const std::vector<std::string>& channels) {
 // copy of the message goes with the next showing of the channel.
 void ChatController::OnNotKept(const std::string& channel, const std::string& text,
                                const std::string& folder) {
+  TakeBackUnsent(channel, text);
+  DiskFullNotice::Tell("str_disk_full_chat_body", folder);
+}
+
+// So with a text past the service's bound, which a game started again and again within its window
+// meets, as each start counts its texts afresh: the player hears when it may go.
+void ChatController::OnTooFast(const std::string& channel, const std::string& text, TimeSpan wait) {
+  TakeBackUnsent(channel, text);
+  TellHeldBack(wait);
+}
+
+void ChatController::TakeBackUnsent(const std::string& channel, const std::string& text) {
   try {
     if (const Ref<ChatMessageData> message = Json::Read<ChatMessageData>(text);
         message && message->type == ChatMessageType::TEXT) {
@@ -173,7 +185,6 @@ void ChatController::OnNotKept(const std::string& channel, const std::string& te
   } catch (const std::exception&) {
   }
   UpdateClanChannel(channel);
-  DiskFullNotice::Tell("str_disk_full_chat_body", folder);
 }
 
 void ChatController::UpdateClanChannel(const std::string& channelName) {

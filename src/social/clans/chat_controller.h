@@ -90,11 +90,14 @@ class ChatController : public Behaviour, public ChatListener {
   void OnSubscribed(const std::vector<std::string>& channels,
                     const std::vector<bool>& results) override;
   void OnUnsubscribed(const std::vector<std::string>& channels) override;
+  void OnTooFast(const std::string& channel, const std::string& text, TimeSpan wait) override;
   void OnNotKept(const std::string& channel, const std::string& text,
                  const std::string& folder) override;
 
   String PublishText(std::string text, bool paced);
   void UpdateClanChannel(const std::string& channelName);
+  // A text of ours that went to nobody: a typed one waits in the input to be sent again.
+  void TakeBackUnsent(const std::string& channel, const std::string& text);
   void SendClanMessageInternal(const Bytes& json);
   void Subscribe();
   void Disconnect();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/ref.h"
+#include "engine/time/date_time.h"
 
 namespace qx {
 
@@ -49,6 +50,9 @@ class ChatListener {
   // is full: it went to nobody.
   virtual void OnNotKept(const std::string& channel, const std::string& text,
                          const std::string& folder) = 0;
+  // A text of this client's past the service's bound of texts in a while, which may go again in
+  // `wait`: it went to nobody.
+  virtual void OnTooFast(const std::string& channel, const std::string& text, TimeSpan wait) = 0;
 };
 
 class ChatService {

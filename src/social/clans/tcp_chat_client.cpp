@@ -129,6 +129,15 @@ void TcpChatClient::Receive(const ChatWireMessage& message) {
       }
       return;
     }
+    case Kind::TOO_FAST: {
+      const auto tooFast = message.As<TooFast>();
+      if (_listener) {
+        _listener->OnTooFast(
+            tooFast.channel, tooFast.text,
+            TimeSpan(std::max<std::int64_t>(tooFast.waitMs, 0) * kTicksPerMillisecond));
+      }
+      return;
+    }
     default:
       Fail("the chat service sent a message of kind {}", static_cast<int>(message.kind));
   }

@@ -331,10 +331,19 @@ TEST_F(ChatServerTest, AMembersTextsAreBoundedInRateOverAllItsConnections) {
     Publish(i % 2 == 0 ? ann : second, fmt::format("ann {}", i));
     Publish(bob, fmt::format("bob {}", i));
   }
+  Poll(bob);
+  clock.Advance(TimeSpan::FromSeconds(4));
   Publish(second, "one too many");
   Poll(bob);
   EXPECT_EQ(Texts(bob).size(), 2 * kBound);
   EXPECT_EQ(database.Run("SELECT id FROM chat_messages WHERE sender = 'ann'").size(), kBound);
+  // Its sender hears that it went to nobody, and when the member's next may go.
+  const std::vector<ChatWireMessage> heard = Exchange(second);
+  const ChatWireMessage* tooFast = Find(heard, Kind::TOO_FAST);
+  ASSERT_NE(tooFast, nullptr);
+  EXPECT_EQ(tooFast->As<TooFast>().channel, kChannel);
+  EXPECT_EQ(tooFast->As<TooFast>().text, "one too many");
+  EXPECT_EQ(tooFast->As<TooFast>().waitMs, 6000);
 
   clock.Advance(ChatProtocol::kTextWindow);
   Publish(ann, "after the window");
@@ -343,7 +352,8 @@ TEST_F(ChatServerTest, AMembersTextsAreBoundedInRateOverAllItsConnections) {
 }
 
 // Subscriptions, each of which asks the store, keep to a pace past which their peer is hung up on,
-// while texts past the member's rate are only dropped and their sender stays.
+// while texts past the member's rate are only dropped and their sender stays; it hears of as many
+// of them a window as the rate lets through, and of no more.
 TEST_F(ChatServerTest, SubscriptionsKeepToAPaceAndTextsToTheirRate) {
   Client bob = Connect("bob");
   Subscribe(bob);
@@ -360,7 +370,18 @@ TEST_F(ChatServerTest, SubscriptionsKeepToAPaceAndTextsToTheirRate) {
   for (std::size_t i = 0; i < 3 * ChatProtocol::kServiceTextsInWindow; ++i) {
     Publish(bob, fmt::format("bob {}", i));
   }
-  EXPECT_EQ(Texts(bob).size(), ChatProtocol::kServiceTextsInWindow);
+  std::size_t texts = 0;
+  std::vector<std::string> told;
+  for (const ChatWireMessage& message : Exchange(bob)) {
+    if (message.kind == Kind::MESSAGES) {
+      texts += message.As<Messages>().texts.size();
+    } else if (message.kind == Kind::TOO_FAST) {
+      told.push_back(message.As<TooFast>().text);
+    }
+  }
+  EXPECT_EQ(texts, ChatProtocol::kServiceTextsInWindow);
+  ASSERT_EQ(told.size(), ChatProtocol::kServiceTextsInWindow);
+  EXPECT_EQ(told.front(), fmt::format("bob {}", ChatProtocol::kServiceTextsInWindow));
   EXPECT_EQ(server->peerCount(), 1u);
 }
 

@@ -109,6 +109,19 @@ TEST_F(ChatControllerTest, AMessageNotKeptIsToldAndATypedTextWaitsToBeSentAgain)
   EXPECT_EQ(controller().TakeUnsentText(), std::nullopt);
 }
 
+// So is a text past the service's bound, with when the next may go.
+TEST_F(ChatControllerTest, AMessageTooFastForTheServiceIsToldAndATypedTextWaitsToBeSentAgain) {
+  JoinSeedWardens();
+  ChatMessageTextData text;
+  text.msg = "Hold the right lane!";
+  chat.listener->OnTooFast("clan_seed-wardens_dev", Json::Write(text), TimeSpan::FromSeconds(6));
+  driver().Until("InfoPopup", Driver::kPatience);
+  driver().Expect("InfoPopup/bodyText",
+                  "You can send 10 messages in 10 seconds. Your next one "
+                  "can go in 6 s.");
+  EXPECT_EQ(controller().TakeUnsentText(), "Hold the right lane!");
+}
+
 TEST_F(ChatControllerTest, APauseEndsWithOneNewConnectionToTheSameChannel) {
   JoinSeedWardens();
   game().app().SetPaused(true);
