@@ -8,9 +8,9 @@ import json
 import multiprocessing
 import os
 import resource
-import statistics
 import socket
 import sqlite3
+import statistics
 import struct
 import sys
 import threading
@@ -50,6 +50,11 @@ HOLDER = "127.0.0.2"
 SILENT_PEERS = 10
 # The connections of a fast flood that its side keeps open at once.
 FLOOD_HELD = 300
+# Connections that announce bodies of gigabytes and send them. Each read up to 4 MiB a poll grew
+# the server by some 31 MiB beside 30 of them; read no further than a request may hold, by
+# less than 1 MiB.
+HUGE_FLOODERS = 30
+HUGE_FLOOD_MEMORY_KIB = 12 * 1024
 # How long the services wait for a peer's hello, and for a request's head and body.
 HELLO_SECONDS = 15
 REQUEST_SECONDS = 10
@@ -358,6 +363,50 @@ class Load(unittest.TestCase):
               f"{len(opened)} fresh REST connections", file=sys.stderr)
         self.assertGreater(len(opened), 4 * WAITING_PER_ADDRESS)
         self.assertTrue(all(answer.ok for answer in answers), answers)
+
+    def test_requests_that_announce_huge_bodies_cost_the_server_no_more_than_requests_may(self):
+        # Each connection says that its body has gigabytes, and sends as fast as it can; the
+        # server refuses it at its head, and reads no more of it than a request may hold.
+        player = self.server.player()
+        endpoint = channels.endpoints(self.server)["rest"]
+        stop = threading.Event()
+        head = (b"POST /currency/get HTTP/1.1\r\nHost: x\r\nContent-Length: 2000000000\r\n"
+                b"Session: x\r\n\r\n")
+        sent = []
+
+        def flood():
+            chunk = b"A" * 65536
+            while not stop.is_set():
+                try:
+                    with socket.create_connection(endpoint, timeout=5) as link:
+                        link.sendall(head)
+                        while not stop.is_set():
+                            link.sendall(chunk)
+                            sent.append(len(chunk))
+                except OSError:
+                    pass
+
+        before = rest.resident_kib(self.server.process)
+        flooders = [threading.Thread(target=flood, daemon=True) for _ in range(HUGE_FLOODERS)]
+        for flooder in flooders:
+            flooder.start()
+            self.addCleanup(flooder.join, 10)
+        self.addCleanup(stop.set)
+        time.sleep(1)
+        timings = []
+        for _ in range(HONEST_REQUESTS):
+            asked = time.monotonic()
+            self.assertTrue(player.call("/currency/get").ok)
+            timings.append(time.monotonic() - asked)
+        grown = rest.resident_kib(self.server.process) - before
+        stop.set()
+        for flooder in flooders:
+            flooder.join(10)
+        print(f"{HUGE_FLOODERS} connections that sent {sum(sent) >> 20} MiB of huge bodies: "
+              f"median answer {1000 * statistics.median(timings):.1f} ms, slowest "
+              f"{1000 * max(timings):.1f} ms, {grown:+d} KiB of memory", file=sys.stderr)
+        self.assertLess(max(timings), 1.0)
+        self.assertLess(grown, HUGE_FLOOD_MEMORY_KIB)
 
     def test_a_flood_of_short_frames_before_any_hello_slows_no_player(self):
         # Each service that keeps a connection meets the same flood: tiny frames before any hello,

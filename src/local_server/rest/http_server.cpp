@@ -128,9 +128,14 @@ struct Peer {
   std::string address;
   SteadyTime deadline;
   std::string received;
+  // Where its request ends, once its head has come.
+  std::optional<std::size_t> requestEnd;
   bool whole = false;
   bool answered = false;
 };
+
+// What a poll reads of an answered peer, which only waits to be hung up on.
+constexpr std::size_t kAnsweredReadPerPoll = 16 * 1024;
 
 }  // namespace
 
@@ -172,7 +177,7 @@ struct HttpServer::Parts {
 
   // The request that has come whole, once; what is refused or ends is dealt with here.
   std::optional<HttpCall> Read(Peer& peer) {
-    const Bytes bytes = peer.connection->Poll();
+    const Bytes bytes = peer.connection->Poll(Wanted(peer));
     if (peer.answered) {
       if (!peer.connection->isSending() || Now() > peer.deadline) {
         peer.connection->Close();
@@ -195,7 +200,14 @@ struct HttpServer::Parts {
       return std::nullopt;
     }
     const std::size_t bodyStart = headEnd + kHeadEnd.size();
-    if (peer.received.size() < bodyStart + head.bodyLength) {
+    if (!peer.requestEnd) {
+      // The rest of a body that came with its head.
+      peer.requestEnd = bodyStart + head.bodyLength;
+      if (peer.received.size() < *peer.requestEnd) {
+        peer.received.append(ByteView(peer.connection->Poll(Wanted(peer))).text());
+      }
+    }
+    if (peer.received.size() < *peer.requestEnd) {
       Expire(peer);
       return std::nullopt;
     }
@@ -205,6 +217,20 @@ struct HttpServer::Parts {
                     .path = head.path,
                     .session = head.session,
                     .body = peer.received.substr(bodyStart, head.bodyLength)};
+  }
+
+  // No more than the peer's request may still hold: a peer that sends on past it, as one that
+  // announces a body of gigabytes and sends it, costs a poll no more than a request may, and
+  // once it is answered, hardly anything.
+  static std::size_t Wanted(const Peer& peer) {
+    if (peer.answered) {
+      return kAnsweredReadPerPoll;
+    }
+    if (peer.requestEnd) {
+      return *peer.requestEnd > peer.received.size() ? *peer.requestEnd - peer.received.size() : 0;
+    }
+    // Enough to tell a head that is too long.
+    return kLargestHead + 1 > peer.received.size() ? kLargestHead + 1 - peer.received.size() : 1;
   }
 
   void Serve(Peer& peer, const HttpCall& call,
