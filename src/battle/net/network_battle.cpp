@@ -60,11 +60,55 @@ constexpr char kUnreadSavedSetting[] = "unread_result_saved";
 constexpr char kUnreadUserSetting[] = "unread_result_user";
 // What the player did in it that its quests count, which the result that the server keeps lacks.
 constexpr char kUnreadFiguresSetting[] = "unread_result_figures";
+// The balances that the battle's quests count its payment from (`BalancesOf`), as they were before
+// the server paid it.
+constexpr char kUnreadBalancesSetting[] = "unread_result_balances";
 
 constexpr const char* kUnreadSettings[] = {
-    kUnreadResultSetting, kUnreadBattleSetting,     kUnreadTakenSetting,
-    kUnreadPlayedSetting, kUnreadCoopPlayedSetting, kUnreadSeenSetting,
-    kUnreadSavedSetting,  kUnreadUserSetting,       kUnreadFiguresSetting};
+    kUnreadResultSetting,     kUnreadBattleSetting,  kUnreadTakenSetting, kUnreadPlayedSetting,
+    kUnreadCoopPlayedSetting, kUnreadSeenSetting,    kUnreadSavedSetting, kUnreadUserSetting,
+    kUnreadFiguresSetting,    kUnreadBalancesSetting};
+
+// The currencies whose gains the quests count from the balances.
+constexpr CurrencyType kCountedBalances[] = {CurrencyType::GOLD, CurrencyType::CRYSTAL,
+                                             CurrencyType::COOP_KEY};
+
+int BalanceOf(const ProfileContext& profile, CurrencyType type) {
+  switch (type) {
+    case CurrencyType::GOLD:
+      return profile.hasGold() ? profile.gold().value : 0;
+    case CurrencyType::CRYSTAL:
+      return profile.hasCrystal() ? profile.crystal().value : 0;
+    default:
+      return profile.hasCoopKeys() ? profile.coopKeys().value : 0;
+  }
+}
+
+std::vector<int> ReadBalances(std::string_view text) {
+  std::vector<int> balances;
+  for (const std::string& word : Text::Words(text, " ")) {
+    balances.push_back(Text::ParseInt(word).value_or(0));
+  }
+  return balances;
+}
+
+// A result taken at a start of a battle that the server paid before the game was left: the loaded
+// balances hold what it paid, so that its taking, which sets the same totals, changes none of them,
+// and its quests would not count the gold, crystals and keys that it brought. They count the gain
+// over the balances as they were before the battle's end; a taking that does change a balance has
+// counted it itself.
+void CountPaidBalances(ProfileContext& profile, std::string_view before,
+                       const std::vector<int>& loaded) {
+  const std::vector<int> noted = ReadBalances(before);
+  for (std::size_t index = 0; index < std::size(kCountedBalances); ++index) {
+    const CurrencyType type = kCountedBalances[index];
+    if (index < noted.size() && index < loaded.size() &&
+        BalanceOf(profile, type) == loaded[index] && loaded[index] > noted[index]) {
+      ReportToQuests(profile, QuestValueType::COLLECT_CURRENCY, loaded[index] - noted[index],
+                     static_cast<int>(type));
+    }
+  }
+}
 
 // The note is kept twice, in the settings and beside the notes of takes still to be asked for
 // (`PendingTakesCopy`): settings found damaged at a start, or gone, leave it in the other.
@@ -75,8 +119,10 @@ void SaveUnreadNote() {
 // `coopPlayed`: unknown for a battle left before its end, whose result no save holds yet; and so
 // are its `figures`.
 void NoteUnreadResult(const String& battleId, int battle, int played, const String& userId,
-                      std::optional<int> coopPlayed = std::nullopt, std::string_view figures = {}) {
+                      std::string_view balances, std::optional<int> coopPlayed = std::nullopt,
+                      std::string_view figures = {}) {
   Settings& settings = Service<Settings>();
+  settings.SetString(kUnreadBalancesSetting, std::string(balances));
   settings.DeleteKey(kUnreadTakenSetting);
   settings.SetString(kUnreadResultSetting, std::string(battleId));
   settings.SetString(kUnreadUserSetting, std::string(userId));
@@ -198,7 +244,8 @@ void NetworkController::NoteEndHeard(const String& battleId) {
     return;
   }
   NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
-                   RestOf(*_contexts).UserId, _contexts->profile.tutorial().coopBattleNum,
+                   RestOf(*_contexts).UserId, BalancesOf(_contexts->profile),
+                   _contexts->profile.tutorial().coopBattleNum,
                    ProgressExtension::PlayerFigures(_contexts->progress));
 }
 
@@ -368,13 +415,22 @@ void NetworkController::EndBattle(const String& battleId) {
   TakeBackBattleNotKeptWord();
   // The lesson's too: once it has ended, the server has paid it, and it is not begun anew.
   NoteUnreadResult(battleId, _lbattle->id, _contexts->profile.tutorial().pvpBattleNum,
-                   RestOf(*_contexts).UserId, _contexts->profile.tutorial().coopBattleNum,
+                   RestOf(*_contexts).UserId, BalancesOf(_contexts->profile),
+                   _contexts->profile.tutorial().coopBattleNum,
                    ProgressExtension::PlayerFigures(_contexts->progress));
   for (const auto& monster : _contexts->game.GetGroup(GameMatcher::Monster).GetEntities()) {
     monster->ReplaceMoveTrigger(false, 0);
   }
   _contexts->global.ReplaceGameState(GameState::RESULT);
   AskResult(battleId, _lbattle, ResultAsk::AFTER_BATTLE);
+}
+
+std::string NetworkController::BalancesOf(const ProfileContext& profile) {
+  std::vector<std::string> words;
+  for (const CurrencyType type : kCountedBalances) {
+    words.push_back(std::to_string(BalanceOf(profile, type)));
+  }
+  return Text::Join(words, " ");
 }
 
 bool NetworkController::HasUnreadResult() {
@@ -432,8 +488,8 @@ void NetworkController::AskUnreadResult() {
 }
 
 void NetworkController::ReadResultOfLeftBattle(const String& battleId, int playedBefore,
-                                               Action onGone) {
-  NoteUnreadResult(battleId, _lbattle->id, playedBefore, RestOf(*_contexts).UserId);
+                                               std::string_view balancesBefore, Action onGone) {
+  NoteUnreadResult(battleId, _lbattle->id, playedBefore, RestOf(*_contexts).UserId, balancesBefore);
   AskResult(battleId, _lbattle, ResultAsk::UNREAD, std::move(onGone));
 }
 
@@ -491,7 +547,15 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
       // A lost connection may have taken the player out of the battle before the answer came. The
       // result counts all the same, but it shows no window there, and the next start shows it.
       const GameState state = contexts->global.gameState().value;
+      std::vector<int> loaded;
+      for (const CurrencyType type : kCountedBalances) {
+        loaded.push_back(BalanceOf(contexts->profile, type));
+      }
       handler(*contexts, result);
+      if (ask == ResultAsk::UNREAD) {
+        CountPaidBalances(contexts->profile, Service<Settings>().GetString(kUnreadBalancesSetting),
+                          loaded);
+      }
       if (state != GameState::RESULT) {
         contexts->global.ReplaceGameState(state);
       }

@@ -20,6 +20,7 @@ struct LeaguesSearchStage;
 struct LibBattle;
 struct LibPhotonServer;
 struct PlayerInfo;
+class ProfileContext;
 class Settings;
 
 // The battle that a room is wanted for.
@@ -204,7 +205,10 @@ class NetworkController : public Behaviour, private RoomsListener {
                  Action onGone = {});
   // Reads the result of the battle of a room that the rejoin found gone, as one left unread, with
   // the battles played before it.
-  void ReadResultOfLeftBattle(const String& battleId, int playedBefore, Action onGone);
+  void ReadResultOfLeftBattle(const String& battleId, int playedBefore,
+                              std::string_view balancesBefore, Action onGone);
+  // The balances of gold, crystals and co-op keys, as a note keeps them.
+  static std::string BalancesOf(const ProfileContext& profile);
   void AskUnreadResult();
   static bool HasUnreadResult();
   // Whether the battle noted was the signed-in account's own.

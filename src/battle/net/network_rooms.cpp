@@ -38,13 +38,17 @@ constexpr char kSearchingSetting[] = "pause_searching";
 // The server's id of the battle begun in the remembered room, and the battles played before it.
 constexpr char kServerBattleSetting[] = "pause_server_battle";
 constexpr char kPlayedBeforeSetting[] = "pause_played_before";
+// And the balances before it (`NetworkController::BalancesOf`), from which its quests count what
+// it paid when the result is read at a start.
+constexpr char kBalancesBeforeSetting[] = "pause_balances_before";
 // Whose room it is: another account signed in on the same data folder since has nothing to rejoin.
 constexpr char kUserSetting[] = "pause_user";
 // The note is kept beside the notes of takes too (`PendingTakesCopy`): settings found damaged at a
 // start leave it in the other file.
-constexpr const char* kRoomNote[] = {kRoomSetting,         kModeSetting,         kBattleSetting,
-                                     kFriendSetting,       kNoRewardSetting,     kSearchingSetting,
-                                     kServerBattleSetting, kPlayedBeforeSetting, kUserSetting};
+constexpr const char* kRoomNote[] = {kRoomSetting,          kModeSetting,         kBattleSetting,
+                                     kFriendSetting,        kNoRewardSetting,     kSearchingSetting,
+                                     kServerBattleSetting,  kPlayedBeforeSetting, kUserSetting,
+                                     kBalancesBeforeSetting};
 
 void SaveRoomNote(Settings& settings) {
   PendingTakesCopy::Mirror(settings, kRoomNote);
@@ -324,7 +328,8 @@ void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&)
     };
     const std::string battleId = settings.GetString(kServerBattleSetting);
     if (!battleId.empty() && !searching && _lbattle) {
-      ReadResultOfLeftBattle(String(battleId), settings.GetInt(kPlayedBeforeSetting), gone);
+      ReadResultOfLeftBattle(String(battleId), settings.GetInt(kPlayedBeforeSetting),
+                             settings.GetString(kBalancesBeforeSetting), gone);
     } else {
       gone();
     }
@@ -363,6 +368,7 @@ void NetworkController::RememberRoom(std::string_view name) const {
   if (settings.GetString(kRoomSetting) != name) {
     settings.DeleteKey(kServerBattleSetting);
     settings.DeleteKey(kPlayedBeforeSetting);
+    settings.DeleteKey(kBalancesBeforeSetting);
   }
   settings.SetString(kRoomSetting, std::string(name));
   settings.SetString(kUserSetting, std::string(RestOf(*_contexts).UserId));
@@ -455,6 +461,7 @@ void NetworkController::NoteBattleBegun(const String& battleId) {
     if (remembered) {
       settings.SetString(kServerBattleSetting, std::string(battleId));
       settings.SetInt(kPlayedBeforeSetting, _contexts->profile.tutorial().pvpBattleNum);
+      settings.SetString(kBalancesBeforeSetting, BalancesOf(_contexts->profile));
     }
     SaveRoomNote(settings);
     // A battle whose note cannot be written is lost if the game stops before there is room: the
@@ -510,6 +517,7 @@ void NetworkController::RestoreClear() {
   settings.DeleteKey(kSearchingSetting);
   settings.DeleteKey(kServerBattleSetting);
   settings.DeleteKey(kPlayedBeforeSetting);
+  settings.DeleteKey(kBalancesBeforeSetting);
   settings.DeleteKey(kUserSetting);
   SaveRoomNote(settings);
 }

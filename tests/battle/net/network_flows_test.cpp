@@ -548,6 +548,46 @@ TEST_F(NetworkFlowsTest, AnUnreadResultOutlivesDamagedSettings) {
       [&] { EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1); });
 }
 
+// A battle paid by the server before the game was left, whose answer never came: the next start
+// loads balances that hold its gold already, and its quests count that gold all the same, once.
+TEST_F(NetworkFlowsTest, TheGoldOfABattlePaidBeforeItsAnswerCountsInItsQuestsAtTheNextStart) {
+  FaultyProxy proxy;
+  ThroughProxy(proxy);
+  BootPastTheFirstBattle();
+  const auto collected = [] {
+    int sum = 0;
+    for (const auto& quest : contexts().profile.quests().dailyQuests) {
+      if (quest && quest->lib && quest->lib->valueType == QuestValueType::COLLECT_CURRENCY &&
+          quest->lib->valueId == static_cast<int>(CurrencyType::GOLD)) {
+        sum += quest->value;
+      }
+    }
+    return sum;
+  };
+  auto& dailies = contexts().profile.quests().dailyQuests;
+  ASSERT_TRUE(std::ranges::any_of(dailies, [](const Ref<QuestProfile>& quest) {
+    return quest && quest->lib && quest->lib->valueType == QuestValueType::COLLECT_CURRENCY &&
+           quest->lib->valueId == static_cast<int>(CurrencyType::GOLD);
+  })) << "the day's quests hold one of collected gold";
+  const int before = collected();
+  const int gold = contexts().profile.gold().value;
+  proxy.Spoil(std::string(endpoint::PvpBattleResult::kPath),
+              {.status = Fault::kHangUp, .reachesServer = true});
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  network().SendServiceCommand(NServiceCommand::WIN, ServiceWinData{});
+  driver().Until("networkError", Driver::kPatience);
+
+  Boot();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  const int paid = contexts().profile.gold().value - gold;
+  ASSERT_GT(paid, 0);
+  driver().Wait(1);
+  EXPECT_EQ(collected(), before + paid);
+  driver().Wait(2);
+  LeaveTheShownResultAndStartAgain([&] { EXPECT_EQ(collected(), before + paid); });
+}
+
 // What the player did in a battle that its quests count, the server's result lacks: a game left
 // before the result was taken counts it at the next start all the same.
 TEST_F(NetworkFlowsTest, ABattlesOwnFiguresCountWhenItsResultIsTakenAtTheNextStart) {
