@@ -38,6 +38,8 @@ struct RoomsServer::Peer {
   // A random join that waits for a room being set up, and since when.
   std::optional<LobbyFilter> randomJoin;
   DateTime randomJoinSince;
+  // When it asked, however often its wait has begun anew since.
+  DateTime randomJoinAsked;
 };
 
 PeerLimits::Place RoomsServer::PlaceOf(const std::unique_ptr<Peer>& peer) {
@@ -304,6 +306,7 @@ std::optional<RoomRefusal> RoomsServer::JoinRandom(Peer& peer,
   if (MayYetSeatRandomly(peer, filter, now) || AnotherFoundNoneLately(*peer.user, now)) {
     peer.randomJoin = filter;
     peer.randomJoinSince = now;
+    peer.randomJoinAsked = now;
     return std::nullopt;
   }
   _randomMisses[{std::string(peer.user->version), std::string(peer.user->userId)}] = now;
@@ -350,6 +353,12 @@ void RoomsServer::GoOnWithRandomJoin(Peer& peer, DateTime now) {
       (MayYetSeatRandomly(peer, filter, now) ||
        AnotherFoundNoneLately(*peer.user, peer.randomJoinSince))) {
     peer.randomJoin = filter;
+    return;
+  }
+  if (now >= peer.randomJoinAsked && now - peer.randomJoinAsked < kLongestRandomWait &&
+      AnotherFoundNoneLately(*peer.user, now)) {
+    peer.randomJoin = filter;
+    peer.randomJoinSince = now;
     return;
   }
   _randomMisses[{std::string(peer.user->version), std::string(peer.user->userId)}] = now;

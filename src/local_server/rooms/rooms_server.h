@@ -69,6 +69,10 @@ class RoomsServer {
   // in that time, whose room may still come: two players who look at the same moment meet, instead
   // of each making a room that the other, already past its own search, never finds.
   static constexpr TimeSpan kSetUpWait{2 * kTicksPerSecond};
+  // A join whose wait ends as another's ends with none, in the same moment, waits on for the room
+  // that the other now makes: of several who look at once, each pair meets in turn. At most this
+  // long from its request, so that no stream of others' misses keeps a player waiting.
+  static constexpr TimeSpan kLongestRandomWait{3 * kSetUpWait.ticks()};
   // A PING is answered at most once in this time: the client pings every 2 s.
   static constexpr TimeSpan kPingAnswerGap{kTicksPerSecond / 2};
 

@@ -313,6 +313,30 @@ TEST_F(Rooms, ARandomJoinWaitsForAMatchingRoomThatIsBeingSetUp) {
   fay.Say(kOpen, "open");
   Expect(gus.heard, {"in v"});
   Expect(logic, {"fay joined", "gus joined"});
+
+  // Four in the same moment: the first makes a room, which the second joins; the third's wait ends
+  // with none, and it makes the room that the fourth, whose wait ends with it, waits on for.
+  clock.Advance(local::RoomsServer::kSetUpWait);
+  Guest& hal = Connect("hal");
+  Guest& ida = Connect("ida");
+  Guest& jon = Connect("jon");
+  Guest& kim = Connect("kim");
+  for (Guest* guest : {&hal, &ida, &jon, &kim}) {
+    guest->rooms.JoinRandomRoom("C0 == 8");
+  }
+  Expect(hal.heard, {Refusal("random", NO_MATCH)});
+  make(hal, "w", "8");
+  hal.Say(kOpen, "open");
+  Expect(ida.heard, {"in w"});
+  EXPECT_TRUE(jon.heard.empty() && kim.heard.empty());
+  clock.Advance(local::RoomsServer::kSetUpWait);
+  Wait(1);
+  Expect(jon.heard, {Refusal("random", NO_MATCH)});
+  EXPECT_TRUE(kim.heard.empty());
+  make(jon, "x", "8");
+  jon.Say(kOpen, "open");
+  Expect(kim.heard, {"in x"});
+  Expect(logic, {"hal joined", "ida joined", "jon joined", "kim joined"});
 }
 
 // A room holds only what fits the bound, whatever the frame could carry; a room of our client's
