@@ -10,8 +10,23 @@ namespace qx {
 namespace {
 
 // The file has one line "int KEY VALUE" or "text KEY VALUE" for each setting, percent-encoded. Its
-// last line tells a whole file from one that was cut short.
-constexpr std::string_view kLastLine = "end\n";
+// last line, "end" and the sum of the lines before it, tells a whole file from one that was cut
+// short or had a byte changed, as one of them would read as other settings. A file of an earlier
+// build ends with "end" alone.
+constexpr std::string_view kLastWord = "end";
+
+// FNV-1a, 64 bits.
+std::uint64_t SumOf(std::string_view text) {
+  std::uint64_t sum = 0xcbf29ce484222325ull;
+  for (const char c : text) {
+    sum = (sum ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  }
+  return sum;
+}
+
+std::string LastLineOf(std::string_view lines) {
+  return fmt::format("{} {:016x}\n", kLastWord, SumOf(lines));
+}
 
 }  // namespace
 
@@ -91,10 +106,16 @@ void Settings::Write() {
 }
 
 bool Settings::Parse(std::string_view content) {
-  if (!content.ends_with(kLastLine)) {
+  if (!content.ends_with('\n')) {
     return false;
   }
-  content.remove_suffix(kLastLine.size());
+  const std::size_t lastStart = content.find_last_of('\n', content.size() - 2);
+  const std::size_t linesEnd = lastStart == std::string_view::npos ? 0 : lastStart + 1;
+  const std::string_view last = content.substr(linesEnd);
+  content = content.substr(0, linesEnd);
+  if (last != fmt::format("{}\n", kLastWord) && last != LastLineOf(content)) {
+    return false;
+  }
   for (const std::string& line : Text::Words(content, "\n")) {
     const auto fields = Text::Split(line, ' ');
     if (fields.size() != 3) {
@@ -122,7 +143,7 @@ std::string Settings::Serialize() const {
       content += fmt::format("int {} {}\n", name, std::get<std::int32_t>(value));
     }
   }
-  return content.append(kLastLine);
+  return content.append(LastLineOf(content));
 }
 
 }  // namespace qx

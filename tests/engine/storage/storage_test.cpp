@@ -128,6 +128,30 @@ TEST_F(Storage, DamagedSettingsAreSetAside) {
   EXPECT_EQ(Settings(path).TakeSetAside(), "");
 }
 
+// A byte changed anywhere, which could leave lines that read as other settings, is told by the
+// sum on the last line; a file of an earlier build, whose last line has none, still reads.
+TEST_F(Storage, SettingsWithAByteChangedAreSetAside) {
+  {
+    Settings settings(path);
+    settings.SetString("unread_result", "battle 7");
+    settings.SetInt("unread_result_battle", 12);
+  }
+  const std::string whole = Files::Read(path);
+  ASSERT_EQ(Settings(path).GetInt("unread_result_battle"), 12);
+  for (const std::string& changed : {"unread_result_b", "battle%207", "12\n", "end "}) {
+    std::string content = whole;
+    const std::size_t at = content.find(changed);
+    ASSERT_NE(at, std::string::npos) << changed;
+    content[at + changed.size() - 1] ^= 0x02;
+    Files::Write(path, content);
+    Settings settings(path);
+    EXPECT_FALSE(settings.HasKey("unread_result")) << changed;
+    EXPECT_EQ(Files::Read(settings.TakeSetAside()), content);
+  }
+  Files::Write(path, "int lang 10\nend\n");
+  EXPECT_EQ(Settings(path).GetInt("lang"), 10);
+}
+
 TEST_F(Storage, SettingsThatCannotBeReadAreToldApartFromDamagedOnes) {
   Files::Write(path, "int lang 10\n");
   EXPECT_FALSE(Settings(path).setAsideUnreadable());
