@@ -107,6 +107,16 @@ def open_accounts(server, stop, index):
         opened += 1
 
 
+def honest_timings(test, player):
+    """How long each of a player's requests took, each of which must succeed."""
+    timings = []
+    for _ in range(HONEST_REQUESTS):
+        asked = time.monotonic()
+        test.assertTrue(player.call("/currency/get").ok)
+        timings.append(time.monotonic() - asked)
+    return timings
+
+
 class Load(unittest.TestCase):
     def setUp(self):
         # In the sanitizer build freed memory is held back to catch late uses; let it go at once,
@@ -172,11 +182,7 @@ class Load(unittest.TestCase):
     def plays_on(self, name, player, link):
         """Whether the player's connection still serves it; for REST, how long a request took."""
         if name == "rest":
-            timings = []
-            for _ in range(HONEST_REQUESTS):
-                asked = time.monotonic()
-                self.assertTrue(player.call("/currency/get").ok)
-                timings.append(time.monotonic() - asked)
+            timings = honest_timings(self, player)
             return max(timings)
         if name == "rooms":
             self.assertEqual(link.create(f"pvp{player.user_id}_hostile")[0],
@@ -393,11 +399,7 @@ class Load(unittest.TestCase):
             self.addCleanup(flooder.join, 10)
         self.addCleanup(stop.set)
         time.sleep(1)
-        timings = []
-        for _ in range(HONEST_REQUESTS):
-            asked = time.monotonic()
-            self.assertTrue(player.call("/currency/get").ok)
-            timings.append(time.monotonic() - asked)
+        timings = honest_timings(self, player)
         grown = rest.resident_kib(self.server.process) - before
         stop.set()
         for flooder in flooders:
@@ -736,11 +738,7 @@ class OpenFiles(unittest.TestCase):
                                                    source_address=(f"127.0.{10 + index}.1", 0))
                           for _ in range(WAITING_PER_ADDRESS)]
         time.sleep(0.5)
-        timings = []
-        for _ in range(HONEST_REQUESTS):
-            asked = time.monotonic()
-            self.assertTrue(player.call("/currency/get").ok)
-            timings.append(time.monotonic() - asked)
+        timings = honest_timings(self, player)
         print(f"slowest of {HONEST_REQUESTS} requests beside {len(links)} idle connections to "
               f"four services, started with {COMMON_OPEN_FILES} open files: {max(timings):.3f} s",
               file=sys.stderr)
