@@ -125,6 +125,7 @@ Game::Game(const GameOptions& options)
   stage.Provide(*_takesCopy);
   NetworkController::TakeNotesFromCopy(stage.Get<Settings>(), *_takesCopy);
   OfferPurchase::TakeNoteFromCopy(stage.Get<Settings>(), *_takesCopy);
+  ProfileExtension::TakeUpgradeNoteFromCopy(stage.Get<Settings>(), *_takesCopy);
   if (!options.scene.empty()) {
     ShowTemplate(stage, options.scene);
     return;

@@ -14,6 +14,7 @@
 namespace qx {
 
 class Clock;
+class Settings;
 struct ChestOpenResult;
 struct ClanWarClanInfo;
 struct CurrencyRes;
@@ -129,6 +130,12 @@ bool CanUpgrade(const TowerProfile& tower, const ProfileContext& profile,
 bool CanUpgrade(const DefenderProfile& defender, const ProfileContext& profile,
                 const LibraryData& library);
 void Upgrade(Contexts& contexts, const Ref<TowerProfile>& tower, Outcome done = {});
+// At the profile's load: counts in the quests the upgrade of a tower that an earlier game asked
+// for and left before its answer, when the loaded tower shows it made.
+void CountUpgradeLeft(Contexts& contexts);
+// At a start whose settings were found damaged: takes that note back from its copy beside the
+// notes of takes.
+void TakeUpgradeNoteFromCopy(Settings& settings, const Settings& copy);
 void Upgrade(Contexts& contexts, const Ref<DefenderProfile>& defender, Outcome done = {});
 void RefreshCritDamage(ProfileContext& profile, const LibraryData& library);
 

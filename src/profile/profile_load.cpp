@@ -332,6 +332,7 @@ std::optional<int> ApplyLoaded(Contexts& contexts, const SaveGetRes& answer) {
   HolidaySystem::Check(contexts);
 
   PendingTakes::AskAgain(contexts);
+  CountUpgradeLeft(contexts);
   if (!FollowPendingLinks(contexts) && (newPlayer || LacksStorageDate(*save))) {
     Save(contexts);
   }

@@ -7,7 +7,12 @@
 #include "data/meta/lib_cosmetics.h"
 #include "data/player/tower_profile.h"
 #include "data/rest/currency.h"
+#include "engine/scene/stage.h"
+#include "engine/storage/settings.h"
+#include "engine/text/text.h"
+#include "meta/rewards/quests_system.h"
 #include "platform/analytics_manager.h"
+#include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
 #include "profile/profile_support.h"
 #include "ui/framework/particle_attractor.h"
@@ -275,7 +280,37 @@ const List<Ref<LibUpgradeTower>>& UpgradesOf(const LibTower& tower, const Librar
   return library.globals->upgradeTowers[static_cast<int>(tower.rarity)];
 }
 
+// A tower's upgrade is noted as it is asked for, "TOWER LEVEL" with the level that it asks for, and
+// forgotten with its answer: a game left in between, whose next start finds the tower at that
+// level, the server having made it, counts it in the quests then, as the answer would have
+// (`CountUpgradeLeft`). It is kept beside the notes of takes as well.
+constexpr char kUpgradeSetting[] = "towerUpgradeAsked";
+constexpr const char* kUpgradeNote[] = {kUpgradeSetting};
+
+void NoteUpgrade(const TowerProfile& tower) {
+  Settings& settings = Service<Settings>();
+  settings.SetString(kUpgradeSetting, fmt::format("{} {}", tower.lib->id, tower.level + 1));
+  PendingTakesCopy::Mirror(settings, kUpgradeNote);
+}
+
+void ForgetUpgrade() {
+  Settings& settings = Service<Settings>();
+  if (settings.HasKey(kUpgradeSetting)) {
+    settings.DeleteKey(kUpgradeSetting);
+    PendingTakesCopy::Mirror(settings, kUpgradeNote);
+  }
+}
+
+void CountUpgrade(ProfileContext& profile, const LibTower& tower) {
+  ReportToQuests(profile, QuestValueType::TOWER_CLASS);
+  ReportToQuests(profile, QuestValueType::TOWER_CLASS_OF_RARITY, 1, static_cast<int>(tower.rarity));
+}
+
 }  // namespace
+
+void TakeUpgradeNoteFromCopy(Settings& settings, const Settings& copy) {
+  PendingTakesCopy::TakeBack(settings, copy, kUpgradeNote);
+}
 
 void UpdateCurrency(Contexts& contexts, const Ref<CurrencyRes>& answer, BurstSource source) {
   if (answer && answer->currency) {
@@ -440,13 +475,38 @@ bool CanUpgrade(const DefenderProfile& defender, const ProfileContext& profile,
 }
 
 void Upgrade(Contexts& contexts, const Ref<TowerProfile>& tower, Outcome done) {
+  NoteUpgrade(*tower);
   RestOf(contexts).TowerUpgrade(tower->lib->id, [&contexts, tower, done](const auto& answer) {
+    ForgetUpgrade();
     if (FinishUpgrade(contexts, *tower, answer->tower, answer->gold, "Tower upgrade", done)) {
-      ReportToQuests(contexts.profile, QuestValueType::TOWER_CLASS);
-      ReportToQuests(contexts.profile, QuestValueType::TOWER_CLASS_OF_RARITY, 1,
-                     static_cast<int>(tower->lib->rarity));
+      CountUpgrade(contexts.profile, *tower->lib);
     }
   });
+}
+
+void CountUpgradeLeft(Contexts& contexts) {
+  ProfileContext& profile = contexts.profile;
+  const Settings& settings = Service<Settings>();
+  if (!settings.HasKey(kUpgradeSetting)) {
+    return;
+  }
+  const std::vector<std::string> words = Text::Words(settings.GetString(kUpgradeSetting), " ");
+  const std::optional<std::int32_t> id =
+      words.size() == 2 ? Text::ParseInt(words[0]) : std::nullopt;
+  const std::optional<std::int32_t> level =
+      words.size() == 2 ? Text::ParseInt(words[1]) : std::nullopt;
+  ForgetUpgrade();
+  if (!id || !level) {
+    return;
+  }
+  for (const Ref<TowerProfile>& tower : KnownTowers(profile)) {
+    if (tower && tower->lib && tower->lib->id == *id && tower->level >= *level) {
+      CountUpgrade(profile, *tower->lib);
+      QuestsSystem::CountWaiting(contexts);
+      Save(contexts);
+      return;
+    }
+  }
 }
 
 void Upgrade(Contexts& contexts, const Ref<DefenderProfile>& defender, Outcome done) {

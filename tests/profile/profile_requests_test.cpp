@@ -1,4 +1,6 @@
 #include "data/battle/library_records.h"
+#include "data/meta/lib_quest.h"
+#include "data/player/reward_profiles.h"
 #include "data/player/tower_profile.h"
 #include "engine/storage/settings.h"
 #include "platform/analytics_manager.h"
@@ -35,6 +37,39 @@ TEST_F(ProfileRequestsTest, AnUpgradeReloadsTheTowerInPlaceUnlessItIsRefused) {
   EXPECT_EQ(tower->level, level + 1);
   EXPECT_EQ(profile.gold().value, 7);
   EXPECT_GT(profile.critDamage().value, crit);
+}
+
+// An upgrade is noted as it is asked for: a game left before its answer counts it in the quests at
+// its next load when the tower shows it made, and not when it does not; either way the note goes.
+TEST_F(ProfileRequestsTest, AnUpgradeLeftBeforeItsAnswerCountsInTheQuestsWhenItWasMade) {
+  Boot();
+  ProfileContext& profile = contexts().profile;
+  const auto tower = KnownTowers(profile)[0];
+  const auto lib = MakeRef<LibQuest>();
+  lib->valueType = QuestValueType::TOWER_CLASS;
+  lib->value = 10;
+  lib->valueId = kNoQuestItem;
+  const Ref<QuestProfile> quest =
+      profile.quests().dailyQuests.emplace_back(MakeRef<QuestProfile>(lib));
+  Settings& settings = Service<Settings>();
+  constexpr char kNote[] = "towerUpgradeAsked";
+  // Quests count outside of battles, and a new player begins in one.
+  global().ReplaceSceneState(SceneState::MAIN_MENU);
+
+  proxy.Spoil("/tower/upgrade", {.status = Fault::kHangUp});
+  Upgrade(contexts(), tower);
+  driver().Until("networkError", Driver::kPatience);
+  EXPECT_EQ(settings.GetString(kNote), fmt::format("{} {}", tower->lib->id, tower->level + 1));
+
+  CountUpgradeLeft(contexts());
+  driver().Wait(0.1f);
+  EXPECT_EQ(quest->value, 0);
+  EXPECT_FALSE(settings.HasKey(kNote));
+  settings.SetString(kNote, fmt::format("{} {}", tower->lib->id, tower->level));
+  CountUpgradeLeft(contexts());
+  driver().Wait(0.1f);
+  EXPECT_EQ(quest->value, 1);
+  EXPECT_FALSE(settings.HasKey(kNote));
 }
 
 TEST_F(ProfileRequestsTest, AnIncompleteProfileIsNotSavedOverAndCanBeFetchedAgain) {
