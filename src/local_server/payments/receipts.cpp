@@ -66,7 +66,9 @@ std::string LoadKey(const std::string& dataDir) {
   if (!settings || settings->receiptKey.size() < 2 * kKeyBytes) {
     throw PathError(
         PathError::Kind::File, path,
-        fmt::format("{}: holds no receiptKey of at least {} characters", path, 2 * kKeyBytes));
+        fmt::format(
+            "{}: is damaged: it holds no key of {} characters or more for the store's receipts",
+            path, 2 * kKeyBytes));
   }
   return settings->receiptKey;
 }
