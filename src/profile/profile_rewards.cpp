@@ -1,10 +1,14 @@
 // What the server's answers give and take: balances, cosmetics, and the towers and defenders.
+#include <algorithm>
+#include <map>
+
 #include "core/global_extension.h"
 #include "data/battle/lib_defender.h"
 #include "data/battle/lib_globals.h"
 #include "data/battle/lib_tower.h"
 #include "data/meta/lib_chest.h"
 #include "data/meta/lib_cosmetics.h"
+#include "data/player/reward_profiles.h"
 #include "data/player/tower_profile.h"
 #include "data/rest/currency.h"
 #include "engine/scene/stage.h"
@@ -280,16 +284,42 @@ const List<Ref<LibUpgradeTower>>& UpgradesOf(const LibTower& tower, const Librar
   return library.globals->upgradeTowers[static_cast<int>(tower.rarity)];
 }
 
-// A tower's upgrade is noted as it is asked for, "TOWER LEVEL" with the level that it asks for, and
-// forgotten with its answer: a game left in between, whose next start finds the tower at that
-// level, the server having made it, counts it in the quests then, as the answer would have
-// (`CountUpgradeLeft`). It is kept beside the notes of takes as well.
+// A tower's upgrade is noted as it is asked for: "TOWER LEVEL" with the level that it asks for, and
+// "QUEST:VALUE" for each quest that counts upgrades, as it stood. The note goes once the save that
+// holds the upgrade's count in the quests is stored: a game left before, whose next start finds
+// the tower at that level, the server having made it, and those quests where they stood, counts
+// it then (`CountUpgradeLeft`); one whose loaded quests have moved on has it counted already. It is
+// kept beside the notes of takes as well.
 constexpr char kUpgradeSetting[] = "towerUpgradeAsked";
 constexpr const char* kUpgradeNote[] = {kUpgradeSetting};
 
-void NoteUpgrade(const TowerProfile& tower) {
+bool CountsUpgrades(const QuestProfile& quest) {
+  return quest.lib && (quest.lib->valueType == QuestValueType::TOWER_CLASS ||
+                       quest.lib->valueType == QuestValueType::TOWER_CLASS_OF_RARITY);
+}
+
+template <class Visit>
+void ForEachUpgradeQuest(const ProfileContext& profile, const Visit& visit) {
+  const QuestsComponent& quests = profile.quests();
+  for (const auto* list : {&quests.mainLineQuests, &quests.dailyQuests, &quests.battlePassQuests,
+                           &quests.leaguesQuests}) {
+    for (const Ref<QuestProfile>& quest : *list) {
+      if (quest && CountsUpgrades(*quest)) {
+        visit(*quest);
+      }
+    }
+  }
+}
+
+void NoteUpgrade(const ProfileContext& profile, const TowerProfile& tower) {
+  std::string note = fmt::format("{} {}", tower.lib->id, tower.level + 1);
+  if (profile.hasQuests()) {
+    ForEachUpgradeQuest(profile, [&](const QuestProfile& quest) {
+      note += fmt::format(" {}:{}", quest.lib->id, quest.value);
+    });
+  }
   Settings& settings = Service<Settings>();
-  settings.SetString(kUpgradeSetting, fmt::format("{} {}", tower.lib->id, tower.level + 1));
+  settings.SetString(kUpgradeSetting, note);
   PendingTakesCopy::Mirror(settings, kUpgradeNote);
 }
 
@@ -301,9 +331,17 @@ void ForgetUpgrade() {
   }
 }
 
-void CountUpgrade(ProfileContext& profile, const LibTower& tower) {
-  ReportToQuests(profile, QuestValueType::TOWER_CLASS);
-  ReportToQuests(profile, QuestValueType::TOWER_CLASS_OF_RARITY, 1, static_cast<int>(tower.rarity));
+// Counts it in the quests at once, and saves them; the note goes once that save is stored.
+void CountUpgrade(Contexts& contexts, const LibTower& tower) {
+  ReportToQuests(contexts.profile, QuestValueType::TOWER_CLASS);
+  ReportToQuests(contexts.profile, QuestValueType::TOWER_CLASS_OF_RARITY, 1,
+                 static_cast<int>(tower.rarity));
+  QuestsSystem::CountWaiting(contexts);
+  Save(contexts, [](bool stored) {
+    if (stored) {
+      ForgetUpgrade();
+    }
+  });
 }
 
 }  // namespace
@@ -475,11 +513,12 @@ bool CanUpgrade(const DefenderProfile& defender, const ProfileContext& profile,
 }
 
 void Upgrade(Contexts& contexts, const Ref<TowerProfile>& tower, Outcome done) {
-  NoteUpgrade(*tower);
+  NoteUpgrade(contexts.profile, *tower);
   RestOf(contexts).TowerUpgrade(tower->lib->id, [&contexts, tower, done](const auto& answer) {
-    ForgetUpgrade();
     if (FinishUpgrade(contexts, *tower, answer->tower, answer->gold, "Tower upgrade", done)) {
-      CountUpgrade(contexts.profile, *tower->lib);
+      CountUpgrade(contexts, *tower->lib);
+    } else {
+      ForgetUpgrade();
     }
   });
 }
@@ -492,21 +531,36 @@ void CountUpgradeLeft(Contexts& contexts) {
   }
   const std::vector<std::string> words = Text::Words(settings.GetString(kUpgradeSetting), " ");
   const std::optional<std::int32_t> id =
-      words.size() == 2 ? Text::ParseInt(words[0]) : std::nullopt;
+      words.size() >= 2 ? Text::ParseInt(words[0]) : std::nullopt;
   const std::optional<std::int32_t> level =
-      words.size() == 2 ? Text::ParseInt(words[1]) : std::nullopt;
-  ForgetUpgrade();
-  if (!id || !level) {
-    return;
-  }
-  for (const Ref<TowerProfile>& tower : KnownTowers(profile)) {
-    if (tower && tower->lib && tower->lib->id == *id && tower->level >= *level) {
-      CountUpgrade(profile, *tower->lib);
-      QuestsSystem::CountWaiting(contexts);
-      Save(contexts);
-      return;
+      words.size() >= 2 ? Text::ParseInt(words[1]) : std::nullopt;
+  // The quests as they stood before it, by id: one that has moved on holds its count already.
+  std::map<int, int> before;
+  for (std::size_t index = 2; index < words.size(); ++index) {
+    const std::vector<std::string> pair = Text::Split(words[index], ':');
+    const auto quest = pair.size() == 2 ? Text::ParseInt(pair[0]) : std::nullopt;
+    const auto value = pair.size() == 2 ? Text::ParseInt(pair[1]) : std::nullopt;
+    if (quest && value) {
+      before[*quest] = *value;
     }
   }
+  bool counted = false;
+  if (profile.hasQuests()) {
+    ForEachUpgradeQuest(profile, [&](const QuestProfile& quest) {
+      const auto found = before.find(quest.lib->id);
+      counted |= found != before.end() && quest.value > found->second;
+    });
+  }
+  const auto made = [&](const Ref<TowerProfile>& tower) {
+    return id && level && tower && tower->lib && tower->lib->id == *id && tower->level >= *level;
+  };
+  const List<Ref<TowerProfile>> towers = KnownTowers(profile);
+  const auto tower = std::ranges::find_if(towers, made);
+  if (counted || tower == towers.end()) {
+    ForgetUpgrade();
+    return;
+  }
+  CountUpgrade(contexts, *(*tower)->lib);
 }
 
 void Upgrade(Contexts& contexts, const Ref<DefenderProfile>& defender, Outcome done) {

@@ -39,8 +39,9 @@ TEST_F(ProfileRequestsTest, AnUpgradeReloadsTheTowerInPlaceUnlessItIsRefused) {
   EXPECT_GT(profile.critDamage().value, crit);
 }
 
-// An upgrade is noted as it is asked for: a game left before its answer counts it in the quests at
-// its next load when the tower shows it made, and not when it does not; either way the note goes.
+// An upgrade is noted as it is asked for: a game left before the save that holds its count counts
+// it in the quests at its next load when the tower shows it made and its quests have not moved on,
+// and not otherwise; either way the note goes.
 TEST_F(ProfileRequestsTest, AnUpgradeLeftBeforeItsAnswerCountsInTheQuestsWhenItWasMade) {
   Boot();
   ProfileContext& profile = contexts().profile;
@@ -59,13 +60,26 @@ TEST_F(ProfileRequestsTest, AnUpgradeLeftBeforeItsAnswerCountsInTheQuestsWhenItW
   proxy.Spoil("/tower/upgrade", {.status = Fault::kHangUp});
   Upgrade(contexts(), tower);
   driver().Until("networkError", Driver::kPatience);
-  EXPECT_EQ(settings.GetString(kNote), fmt::format("{} {}", tower->lib->id, tower->level + 1));
+  // With the quests that count upgrades as they stand.
+  const std::string written = settings.GetString(kNote);
+  const std::string asked = fmt::format("{} {}", tower->lib->id, tower->level + 1);
+  ASSERT_TRUE(written.starts_with(asked + " ")) << written;
+  EXPECT_NE(written.find(" 0:0"), std::string::npos) << written;
 
   CountUpgradeLeft(contexts());
   driver().Wait(0.1f);
   EXPECT_EQ(quest->value, 0);
   EXPECT_FALSE(settings.HasKey(kNote));
-  settings.SetString(kNote, fmt::format("{} {}", tower->lib->id, tower->level));
+  const std::string made =
+      fmt::format("{} {}", tower->lib->id, tower->level) + written.substr(asked.size());
+  settings.SetString(kNote, made);
+  CountUpgradeLeft(contexts());
+  driver().Wait(0.1f);
+  EXPECT_EQ(quest->value, 1);
+  // Forgotten once the save that holds it is stored; a start that finds it still, with its quest
+  // moved on, counts it no more.
+  Await([&] { return !settings.HasKey(kNote); });
+  settings.SetString(kNote, made);
   CountUpgradeLeft(contexts());
   driver().Wait(0.1f);
   EXPECT_EQ(quest->value, 1);
