@@ -22,9 +22,10 @@
 namespace qx::local::PeerLimits {
 
 // Past this many peers of one service, a newcomer takes the place of the oldest that has not
-// signed in, or when all have, one of a new account that nobody has played, or when none is, one
-// of an account that keeps the most places: a crowd of signed-in accounts never locks out a player
-// who comes after it, nor takes a place of one who has played.
+// signed in, or when all have, at its own sign-in, an older one of its own account, or else one of
+// a new account that nobody has played, or when none is, one of an account that keeps the most
+// places: a crowd of signed-in accounts never locks out a player who comes after it, nor takes a
+// place of one who has played.
 inline constexpr std::size_t kMaxPeers = 256;
 // Past this many peers of one address that have not signed in, a newcomer from there takes the
 // place of the oldest of them, so that one address never keeps more than a quarter waiting.
@@ -106,14 +107,21 @@ inline constexpr std::size_t kNewAccounts = 30;
 inline constexpr TimeSpan kAccountWindow{60 * 60 * kTicksPerSecond};
 
 // What a service tells of one peer: where it connected from, whom it has signed in as (empty
-// until then), whether it is still open, and whether its account was, as it signed in, a new one
-// that nobody has played yet (`AccountOpenings`).
+// until then), whether it is still open, whether its account was, as it signed in, a new one
+// that nobody has played yet (`AccountOpenings`), and whether it is in a game (a room) just now.
 struct Place {
   std::string_view address;
   std::string_view account;
   bool open = false;
   bool unplayed = false;
+  bool inGame = false;
 };
+
+// The machine that an address is: loopback answers to all of 127.0.0.0/8, so every such address
+// is the one machine, whose players and programs share it.
+inline std::string_view MachineOf(std::string_view address) {
+  return address.starts_with("127.") ? std::string_view("127.0.0.1") : address;
+}
 
 // Whether `account` is a new one that nobody has played yet. A service that is not told counts
 // every account as played.
@@ -141,51 +149,63 @@ auto OldestWaiting(Peers& peers, const PlaceOf& placeOf, std::string_view addres
 // When every place is signed in: the peer whose place a newcomer from `address` takes. A new
 // account that nobody has played costs a program on the machine nothing, while a player's own is
 // kept by battles played: so while any place is held by a new account, only those give one up,
-// and a crowd of them never takes a place of a player who has played. Of the places that may go,
-// only the accounts that keep the most give one up. Among them, on the push channel where each
-// account keeps one place, a new player looks like any member of a crowd, so their places are
-// counted by address: the address that keeps the most gives up one, and when several keep as
-// many, the newcomer's own address among them. A member of a crowd that reconnects while its old
-// connection stands so takes its own place, and a crowd that shares an address pays for itself;
-// in either case the oldest place of that address goes.
-template <class Peers, class PlaceOf>
-auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf, std::string_view address) {
-  const bool anyUnplayed = std::ranges::any_of(peers, [&](const auto& peer) {
+// and a crowd of them never takes a place of a player who has played. Of those, a place that is
+// in a game goes last, so that a crowd that waits in the lobby never takes the room of a new
+// player's first battle. Of the places that may go, only the accounts that keep the most give one
+// up. Among them, on the push channel where each account keeps one place, a new player looks like
+// any member of a crowd, so their places are counted by machine: the machine that keeps the most
+// gives up one, and when several keep as many, the newcomer's own machine among them. A member of
+// a crowd that reconnects while its old connection stands so takes its own place, and a crowd that
+// shares a machine pays for itself; in either case the oldest place of that machine goes. Every
+// loopback address is the one machine, so a program that connects from 127.0.0.1 again and again
+// beside a player of the machine takes the oldest place of the machine's, and not the player's
+// own each time.
+template <class Peers, class PlaceOf, class IsNewcomer>
+auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf, std::string_view address,
+                            const IsNewcomer& isNewcomer) {
+  // New accounts outside a game go first, then new accounts in a game, then played ones.
+  const auto rank = [](const Place& place) {
+    return (place.unplayed ? 0 : 2) + (place.inGame ? 1 : 0);
+  };
+  const auto standing = [&](const auto& peer) {
     const Place place = placeOf(peer);
-    return place.open && place.unplayed;
-  });
-  const auto mayGo = [&](const Place& place) {
-    return place.open && (place.unplayed || !anyUnplayed);
+    return place.open && !place.account.empty() && !isNewcomer(peer);
+  };
+  int lowest = 4;
+  for (const auto& peer : peers) {
+    lowest = standing(peer) ? std::min(lowest, rank(placeOf(peer))) : lowest;
+  }
+  const auto mayGo = [&](const auto& peer) {
+    return standing(peer) && rank(placeOf(peer)) == lowest;
   };
   std::map<std::string_view, std::size_t> held;
   for (const auto& peer : peers) {
-    const Place place = placeOf(peer);
-    held[place.account] += mayGo(place) ? 1 : 0;
+    held[placeOf(peer).account] += mayGo(peer) ? 1 : 0;
   }
   const std::size_t most = Most(held);
-  const auto isCandidate = [&](const Place& place) {
-    return mayGo(place) && held[place.account] == most;
+  const auto isCandidate = [&](const auto& peer) {
+    return mayGo(peer) && held[placeOf(peer).account] == most;
   };
-  std::map<std::string_view, std::size_t> byAddress;
+  std::map<std::string_view, std::size_t> byMachine;
   for (const auto& peer : peers) {
-    const Place place = placeOf(peer);
-    byAddress[place.address] += isCandidate(place) ? 1 : 0;
+    byMachine[MachineOf(placeOf(peer).address)] += isCandidate(peer) ? 1 : 0;
   }
-  const std::size_t mostThere = Most(byAddress);
-  const bool ownGivesUp = byAddress.contains(address) && byAddress[address] == mostThere;
+  const std::size_t mostThere = Most(byMachine);
+  const std::string_view machine = MachineOf(address);
+  const bool ownGivesUp = byMachine.contains(machine) && byMachine[machine] == mostThere;
   return std::ranges::find_if(peers, [&](const auto& peer) {
-    const Place place = placeOf(peer);
-    return isCandidate(place) &&
-           (ownGivesUp ? place.address == address : byAddress[place.address] == mostThere);
+    const std::string_view there = MachineOf(placeOf(peer).address);
+    return isCandidate(peer) && (ownGivesUp ? there == machine : byMachine[there] == mostThere);
   });
 }
 
 }  // namespace detail
 
 // The next waiting connection, making room for it when its address or the service is full: the
-// oldest peer that has not signed in (of that address first) is hung up on by `hangUp`, or when
-// every place is signed in, one of an account that keeps the most, of the new accounts first
-// (`OldestOfLargestAccount`).
+// oldest peer that has not signed in (of that address first) is hung up on by `hangUp`. When every
+// place is signed in, the newcomer is let in beside them, and whose place it takes is settled at
+// its sign-in, once it is known whom it signs in as (`KeepAccountsShare`); a next newcomer before
+// then takes its place, as that of any peer that waits.
 // Null when no connection waits.
 template <class Peers, class PlaceOf, class HangUp>
 std::unique_ptr<TcpConnection> Accept(TcpListener& listener, Peers& peers, const PlaceOf& placeOf,
@@ -210,7 +230,6 @@ std::unique_ptr<TcpConnection> Accept(TcpListener& listener, Peers& peers, const
       hangUp(*oldest);
       return connection;
     }
-    hangUp(*detail::OldestOfLargestAccount(peers, placeOf, address));
     return connection;
   }
   return nullptr;
@@ -235,7 +254,11 @@ void AcceptNewcomers(TcpListener& listener, Peers& peers, const PlaceOf& placeOf
 }
 
 // Once a peer has signed in as `account`: hangs up the oldest others of the account, those for
-// which `isNewcomer` is false, while it has more than `kMaxPeersPerAccount`.
+// which `isNewcomer` is false, while it has more than `kMaxPeersPerAccount`; and when the service
+// then holds more than `kMaxPeers` signed in, since the newcomer came when every place was, one of
+// them gives its place up: the oldest other of the newcomer's own account, which a reconnect may
+// find still standing, or else one of an account that keeps the most, of the new accounts outside
+// a game first (`OldestOfLargestAccount`).
 template <class Peers, class PlaceOf, class HangUp, class IsNewcomer>
 void KeepAccountsShare(Peers& peers, const PlaceOf& placeOf, const HangUp& hangUp,
                        std::string_view account, const IsNewcomer& isNewcomer) {
@@ -246,12 +269,34 @@ void KeepAccountsShare(Peers& peers, const PlaceOf& placeOf, const HangUp& hangU
   auto signedIn = static_cast<std::size_t>(std::ranges::count_if(peers, isAccounts));
   for (auto& peer : peers) {
     if (signedIn <= kMaxPeersPerAccount) {
-      return;
+      break;
     }
     if (isAccounts(peer) && !isNewcomer(peer)) {
       hangUp(peer);
       --signedIn;
     }
+  }
+  const auto isSignedIn = [&](const auto& peer) {
+    const Place place = placeOf(peer);
+    return place.open && !place.account.empty();
+  };
+  if (static_cast<std::size_t>(std::ranges::count_if(peers, isSignedIn)) <= kMaxPeers) {
+    return;
+  }
+  const auto newcomer = std::ranges::find_if(peers, isNewcomer);
+  if (newcomer == peers.end()) {
+    return;
+  }
+  const std::string_view address = placeOf(*newcomer).address;
+  if (const auto own = std::ranges::find_if(
+          peers, [&](const auto& peer) { return isAccounts(peer) && !isNewcomer(peer); });
+      own != peers.end()) {
+    hangUp(*own);
+    return;
+  }
+  if (const auto other = detail::OldestOfLargestAccount(peers, placeOf, address, isNewcomer);
+      other != peers.end()) {
+    hangUp(*other);
   }
 }
 

@@ -45,6 +45,8 @@ WAITING_PER_ADDRESS = 64
 CROWD_ACCOUNTS_TRIED = 2000
 # The connections that one account keeps at once.
 PER_ACCOUNT = 4
+# How often a program connects to the full rooms service from the player's own address.
+RECONNECTS = 40
 # Loopback answers to every 127.x.y.z, so one machine can come from many addresses.
 HOLDER = "127.0.0.2"
 SILENT_PEERS = 10
@@ -314,6 +316,26 @@ class Load(unittest.TestCase):
         self.assertTrue(all(channels.hung_up(link.socket) for link, _ in first))
         self.assertTrue(all(answered for _, answered in again))
         self.assertFalse(any(channels.hung_up(link.socket) for link, _ in again))
+
+    def test_a_program_that_reconnects_beside_a_crowd_leaves_a_new_players_battle_its_room(self):
+        # Before its first battle is paid, a new player's account looks like any of a crowd's, and
+        # on one machine a program connects from the player's own address. A crowd that waits in
+        # the lobby gives its places before a room's, whichever loopback address each comes from.
+        player = self.server.player(name="player")
+        own = self.signed_in("rooms", player)
+        self.plays_on("rooms", player, own)
+        crowd = [self.server.player(name=f"crowd{index}", source=rest.crowd_address(index))
+                 for index in range(ALL_PEERS)]
+        flood = [self.signed_in("rooms", member) for member in crowd]
+        reconnector = self.server.player(name="reconnector")
+        for _ in range(RECONNECTS):
+            link = channels.Rooms(self.server, reconnector)
+            self.assertIsNotNone(link.receive_kind({channels.ROOMS_IN_LOBBY}))
+            link.close()
+        self.assertFalse(own.is_hung_up(0.5))
+        # The oldest of the crowd gave their places, and the newest still stand.
+        self.assertTrue(channels.hung_up(flood[0].socket))
+        self.assertFalse(any(channels.hung_up(link.socket) for link in flood[-8:]))
 
     def test_idle_signed_in_peers_cost_each_service_a_bounded_memory(self):
         crowd = [self.server.player(name=f"idle{index}", source=rest.crowd_address(index))

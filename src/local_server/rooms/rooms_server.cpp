@@ -46,7 +46,8 @@ PeerLimits::Place RoomsServer::PlaceOf(const std::unique_ptr<Peer>& peer) {
   return {.address = peer->address,
           .account = peer->user ? std::string_view(peer->user->userId) : std::string_view(),
           .open = !peer->link.isClosed(),
-          .unplayed = peer->unplayed};
+          .unplayed = peer->unplayed,
+          .inGame = peer->room != nullptr};
 }
 
 void RoomsServer::HangUp(const std::unique_ptr<Peer>& peer) {

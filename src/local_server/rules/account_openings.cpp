@@ -7,6 +7,7 @@
 #include "engine/time/clock.h"
 #include "local_server/backend.h"
 #include "local_server/battle/battle_results.h"
+#include "local_server/peer_limits.h"
 #include "local_server/rest/http_server.h"
 #include "local_server/rules/clans.h"
 #include "local_server/rules/friends.h"
@@ -136,7 +137,7 @@ struct Opening {
 }  // namespace
 
 std::string MachineOf(const std::string& address) {
-  return address.starts_with("127.") ? std::string(kLoopback) : address;
+  return std::string(PeerLimits::MachineOf(address));
 }
 
 void Opened(Call& call, const Account& account) {
