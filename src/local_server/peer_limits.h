@@ -146,20 +146,19 @@ auto OldestWaiting(Peers& peers, const PlaceOf& placeOf, std::string_view addres
   });
 }
 
-// When every place is signed in: the peer whose place a newcomer from `address` takes. A new
-// account that nobody has played costs a program on the machine nothing, while a player's own is
-// kept by battles played: so while any place is held by a new account, only those give one up,
-// and a crowd of them never takes a place of a player who has played. Of those, a place that is
-// in a game goes last, so that a crowd that waits in the lobby never takes the room of a new
-// player's first battle. Of the places that may go, only the accounts that keep the most give one
-// up. Among them, on the push channel where each account keeps one place, a new player looks like
-// any member of a crowd, so their places are counted by machine: the machine that keeps the most
-// gives up one, and when several keep as many, the newcomer's own machine among them. A member of
-// a crowd that reconnects while its old connection stands so takes its own place, and a crowd that
-// shares a machine pays for itself; in either case the oldest place of that machine goes. Every
-// loopback address is the one machine, so a program that connects from 127.0.0.1 again and again
-// beside a player of the machine takes the oldest place of the machine's, and not the player's
-// own each time.
+// When more than every place is signed in: the peer whose place the newcomer (`isNewcomer`) from
+// `address` takes, when its account holds no other. A new account that nobody has played costs a
+// program on the machine nothing, while a player's own is kept by battles played: so while any
+// place is held by a new account, only those give one up, and a crowd of them never takes a place
+// of a player who has played. Of those, a place that is in a game goes last, so that a crowd that
+// waits in the lobby never takes the room of a new player's first battle. Of the places that may
+// go, only the accounts that keep the most give one up. Among them, on the push channel where each
+// account keeps one place, a new player looks like any member of a crowd, so their places are
+// counted by machine: the machine that keeps the most gives up one, and when several keep as many,
+// the newcomer's own machine among them, so that a crowd that shares a machine pays for itself;
+// the oldest place of that machine goes. Every loopback address is the one machine, so a program
+// that connects from 127.0.0.1 again and again beside a player of the machine takes the oldest
+// place of the machine's that may go, and not the player's own each time.
 template <class Peers, class PlaceOf, class IsNewcomer>
 auto OldestOfLargestAccount(Peers& peers, const PlaceOf& placeOf, std::string_view address,
                             const IsNewcomer& isNewcomer) {
