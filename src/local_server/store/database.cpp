@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -486,6 +487,37 @@ Database::Database(const std::string& path) : _path(path), _connection(nullptr, 
     Run("PRAGMA journal_mode = WAL");
     Run("PRAGMA synchronous = NORMAL");
   });
+  // Each commit is copied into the file soon after (`CopyJournalWhenDue`), in place of SQLite's
+  // own copy at a thousand pages, which this hook replaces.
+  sqlite3_wal_hook(
+      _connection.get(),
+      [](void* self, sqlite3*, const char*, int) {
+        auto& uncopied = static_cast<Database*>(self)->_uncopiedSince;
+        if (!uncopied) {
+          uncopied = std::chrono::steady_clock::now();
+        }
+        return SQLITE_OK;
+      },
+      this);
+}
+
+void Database::CopyJournalWhenDue() {
+  if (!_uncopiedSince || std::chrono::steady_clock::now() - *_uncopiedSince < kCopyWait) {
+    return;
+  }
+  const int result = sqlite3_wal_checkpoint_v2(_connection.get(), nullptr,
+                                               SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (result == SQLITE_OK) {
+    _uncopiedSince.reset();
+    _copyFailed = false;
+    return;
+  }
+  // The commits are still safe in the journal: the copy is tried again after a while.
+  _uncopiedSince = std::chrono::steady_clock::now();
+  if (!FoundNoRoom(_connection.get()) && !std::exchange(_copyFailed, true)) {
+    Log::Warning("{}: its journal cannot be copied into it for now: {}", _path,
+                 sqlite3_errmsg(_connection.get()));
+  }
 }
 
 void Database::Unusable(const std::function<void()>& body) const {
