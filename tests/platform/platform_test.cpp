@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/bootstrap_controller.h"
 #include "core/scripted_catalogue.h"
@@ -125,6 +126,28 @@ TEST_F(PlatformTest, TheSignInTokenIsPrivateAndStaysWithTheDataFolder) {
   struct stat file{};
   ASSERT_EQ(stat((options.dataDir + "/" + LocalPublisher::kTokenFile).c_str(), &file), 0);
   EXPECT_EQ(file.st_mode & (S_IRWXG | S_IRWXO), 0u);
+}
+
+// The back key answers the popup of a token that cannot be read as its button does: the sign-in is
+// tried again, and a popup that it opens anew waits for the next press, so the game goes on and can
+// be closed.
+TEST_F(PlatformTest, EachBackPressOnAnUnreadableTokenTriesTheSignInOnce) {
+  const std::string token = options.dataDir + "/" + LocalPublisher::kTokenFile;
+  ASSERT_EQ(symlink((options.dataDir + "/nowhere").c_str(), token.c_str()), 0);
+  StartIdle();
+  const auto results = Collect(PVantor::GetInstance().AuthorizeResultEvent);
+  PVantor::GetInstance().Authorize();
+  driver().Until("LocalTokenUnreadable", Driver::kPatience);
+  for (int press = 0; press < 3; ++press) {
+    driver().Back();
+    driver().Until("LocalTokenUnreadable", Driver::kPatience);
+  }
+  EXPECT_THAT(*results, IsEmpty());
+  ASSERT_EQ(unlink(token.c_str()), 0);
+  driver().Back();
+  Await([&] { return !results->empty(); });
+  EXPECT_EQ(results->front().access_token_id.size(), 64u);
+  driver().Absent("LocalTokenUnreadable", 0);
 }
 
 TEST_F(PlatformTest, EveryPurchaseGetsOneAnswerAndOnlyAConfirmedOneIsCredited) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/overlay.h"
@@ -40,6 +41,9 @@ class Ui : public Overlay {
   const PointerState& pointer() const { return _pointer; }
   // True during the frame in which the back key went down.
   bool backPressed() const { return _backPressed; }
+  // The same, once: a screen that closes on it leaves it to nothing else of the frame, a screen
+  // that its closing opens among them.
+  bool TakeBackPress() { return std::exchange(_backPressed, false); }
 
   // The topmost node that takes the pointer at this pixel, or null.
   Node* HitTest(Vec2 pixel) const;

@@ -29,9 +29,11 @@ void SystemScreen::OnCreate() {
   }
 }
 
-// The game may put its waiting screen on the back stack above this one, so the key is read here.
+// The game may put its waiting screen on the back stack above this one, so the key is read here,
+// and taken: a screen that the answer opens anew, as a retry that fails again does, waits for the
+// next press, and the frame ends.
 void SystemScreen::OnUpdate() {
-  if (stage().Get<Ui>().backPressed()) {
+  if (stage().Get<Ui>().TakeBackPress()) {
     Close(false);
   }
 }
