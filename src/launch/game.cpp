@@ -150,13 +150,23 @@ Game::Game(const GameOptions& options)
         settingsAside);
   }
   // The settings keep the same notes of rewards still to be asked for, unless they were set aside
-  // too: then what the notes held is gone.
+  // or missing too: then what the notes held is gone. So it is when the copy is missing beside
+  // settings that started anew in a folder where the game had signed in before.
+  const auto found = [](const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() !=
+           std::filesystem::file_type::not_found;
+  };
+  const std::string copyPath = _dataDir + "/" + PendingTakesCopy::kFileName;
   if (const std::string aside = _takesCopy->TakeSetAside(); !aside.empty()) {
     SystemDialog::Open(stage,
-                       !settingsAside.empty()             ? "LocalTakesLost"
+                       settings.startedAnew()             ? "LocalTakesLost"
                        : _takesCopy->setAsideUnreadable() ? "LocalTakesUnreadable"
                                                           : "LocalTakesSetAside",
                        aside);
+  } else if (settings.startedAnew() && !found(copyPath) &&
+             found(_dataDir + "/" + LocalPublisher::kTokenFile)) {
+    SystemDialog::Open(stage, "LocalTakesMissing", copyPath);
   }
 }
 

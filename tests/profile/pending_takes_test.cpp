@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "data/meta/lib_daily_rewards.h"
 #include "data/player/reward_profiles.h"
 #include "engine/storage/files.h"
@@ -150,22 +152,43 @@ INSTANTIATE_TEST_SUITE_P(, PendingTakeDamageTest,
                            return std::string(info.param) == "settings.json" ? "Settings" : "Copy";
                          });
 
-// Both found damaged, the notes are gone, and the player is told that a reward may not come.
-TEST_F(PendingTakesTest, BothFilesOfTheNotesDamagedAreToldOf) {
+// Both found damaged or missing, the notes are gone, and the player is told that a reward may not
+// come, and where the copy was.
+class BothNoteFilesTest : public PendingTakesTest,
+                          public testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(BothNoteFilesTest, DamagedOrMissingAreToldOf) {
+  const auto [settingsMissing, copyMissing] = GetParam();
+  const std::string settingsPath = dataFolder.path() + "/settings.json";
+  const std::string copyPath = dataFolder.path() + "/" + PendingTakesCopy::kFileName;
   EnterMenu();
   TakeAndLoseTheAnswer(kKinds[0], /*reachesServer=*/false);
-  for (const std::string name : {"settings.json", PendingTakesCopy::kFileName}) {
-    Files::Write(dataFolder.path() + "/" + name, "{");
+  for (const auto& [path, missing] :
+       {std::pair{settingsPath, settingsMissing}, {copyPath, copyMissing}}) {
+    if (missing) {
+      Files::Remove(path);
+    } else {
+      Files::Write(path, "{");
+    }
   }
 
   Boot();
-  driver().Until("LocalTakesLost", 30);
-  driver().Expect("LocalTakesLost/subjectText",
-                  dataFolder.path() + "/" + PendingTakesCopy::kFileName + ".damaged");
-  driver().Expect("LocalTakesLost/bodyText", "*may not come*");
-  driver().Tap("LocalTakesLost/acceptButton");
-  driver().Until("LocalSettingsSetAside", 30);
+  const std::string sheet = copyMissing ? "LocalTakesMissing" : "LocalTakesLost";
+  driver().Until(sheet, 30);
+  driver().Expect(sheet + "/subjectText", copyMissing ? copyPath : copyPath + ".damaged");
+  driver().Expect(sheet + "/bodyText", "*damaged or missing too: a reward*may not come*");
+  driver().Tap(sheet + "/acceptButton");
+  if (!settingsMissing) {
+    driver().Until("LocalSettingsSetAside", 30);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(, BothNoteFilesTest, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                           return std::string(std::get<0>(info.param) ? "SettingsMissing"
+                                                                      : "SettingsDamaged") +
+                                  (std::get<1>(info.param) ? "CopyMissing" : "CopyDamaged");
+                         });
 
 // A take whose save never reached the server was never asked for: the next start forgets its note
 // and offers it again.
