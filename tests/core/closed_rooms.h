@@ -1,6 +1,6 @@
 // A rooms service that lets a client connect and refuses it every room, so that a new player's
 // start-up ends before the first battle. With `keepsRooms`, a rejoin finds its room, as a server
-// that outlived the game would keep it.
+// that outlived the game would keep it; with `admitsJoins`, a join by name finds its room.
 #pragma once
 
 #include <functional>
@@ -43,6 +43,12 @@ class ClosedRooms : public RoomsService {
                 : _listener->OnDisconnected(DisconnectCause::Unreachable);
     });
   }
+  // The connection is lost, with whatever room it was in: the server stopped.
+  void Drop() {
+    _state = RoomsState::Disconnected;
+    _room.clear();
+    _answers = {[this] { _listener->OnDisconnected(DisconnectCause::Lost); }};
+  }
   void Disconnect() override {
     if (_state == RoomsState::Disconnected) {
       return;
@@ -55,7 +61,16 @@ class ClosedRooms : public RoomsService {
   }
 
   void CreateRoom(const std::string&, const RoomOptions&) override { Refuse(); }
-  void JoinRoom(const std::string&) override { Refuse(); }
+  void JoinRoom(const std::string& name) override {
+    if (!admitsJoins) {
+      Refuse();
+      return;
+    }
+    _answers.push_back([this, name] {
+      _room = name;
+      _listener->OnJoinedRoom();
+    });
+  }
   void RejoinRoom(const std::string& name) override {
     if (!keepsRooms) {
       Refuse();
@@ -85,6 +100,8 @@ class ClosedRooms : public RoomsService {
 
   bool reachable = true;
   bool keepsRooms = false;
+  // A room joined by its name is let into, and waits there for nobody.
+  bool admitsJoins = false;
   int attempts = 0;
   int leaves = 0;
   // The pings of the regions, in the server list's order; 0 for those without one.

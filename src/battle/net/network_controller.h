@@ -58,6 +58,9 @@ class NetworkController : public Behaviour, private RoomsListener {
   // The account has signed in elsewhere: ends both connections, and leaves only quitting.
   void WrongSession(std::string_view text);
   bool isSessionLost() const { return _sessionLost; }
+  // Whether the room that could not be joined last was one that the player had been in, which a
+  // rejoin found gone, rather than one that it was never let into.
+  bool wasRoomGone() const { return _roomGone; }
 
   // Only clients with the same one meet.
   std::string Version() const;
@@ -230,6 +233,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   // battle, for a game that has no note of its own of the battle.
   std::optional<RoomRequest> _keptSeat;
   bool _sessionLost = false;
+  bool _roomGone = false;
 
   std::vector<RoomsRegion> _regionHandler;
 

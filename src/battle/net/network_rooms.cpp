@@ -311,6 +311,7 @@ void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&)
     return;
   }
   WaitForRoom(*_contexts, false);
+  _roomGone = _request.rejoin;
   // Last, as it may ask for a room anew.
   const Action onFail = _request.failAction;
   // The battle has ended while the player was away, or the server has forgotten it. A battle that

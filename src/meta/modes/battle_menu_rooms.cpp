@@ -173,8 +173,16 @@ void BattleMenuUI::JoinFriendRoomByKey(const FriendRoomKind& kind, const std::st
     }
   };
   RoomRequest request = FriendRoomRequest(*_contexts, kind, key);
+  // A room that the player had joined and that a rejoin found gone was left by the friend, or lost
+  // as the server stopped: no other battle to pick would have found it.
   request.failAction = [self, again] {
-    if (self) {
+    if (!self) {
+      return;
+    }
+    if (NetworkOf(*self->_contexts).wasRoomGone()) {
+      self->_friendRoomPopup->Init(*self->_contexts, again, "str_join_room_gone_header",
+                                   "str_join_room_gone_body", "str_yes");
+    } else {
       self->_friendRoomPopup->Init(
           *self->_contexts, again, "str_join_room_fail_header",
           Localize("str_join_room_fail_body", ServerName(*self->_contexts)), "str_yes");

@@ -58,6 +58,24 @@ TEST_F(FriendRoomTest, AWrongCodeIsToldAndTheCodeIsAskedForAgain) {
   driver().Expect("InputPopup/headerText", "Enter a code");
 }
 
+// A room that the player had joined and that is gone once the connection is back was left by the
+// friend or lost with the server: no other battle to pick would have found it.
+TEST_F(FriendRoomTest, ARoomJoinedAndLostMeanwhileIsToldAsGone) {
+  closedRooms.admitsJoins = true;
+  OpenFriendRooms();
+  driver().Tap("FriendsPopup/joinRoomButton");
+  driver().Until("InputPopup/inputField", Driver::kPatience);
+  driver().Type("0123456");
+  driver().Tap("InputPopup/actionButton");
+  driver().Expect("FriendRoomPopup/headerText", "Joining");
+  driver().Wait(1);
+  closedRooms.Drop();
+  driver().Expect("FriendRoomPopup/headerText", "The room is gone");
+  driver().Expect("FriendRoomPopup/bodyText", "Your friend's room closed while you waited*");
+  driver().Tap("FriendRoomPopup/actionButton");
+  driver().Expect("InputPopup/headerText", "Enter a code");
+}
+
 TEST_F(FriendRoomTest, TheCodeStaysUsableOverTheRoomsWaitAndTheBattleClosesItWithoutItsAction) {
   EnterMenu();
   int cancelled = 0;
