@@ -2,6 +2,7 @@
 // after one that failed, a rolled-back transaction or a change of the table.
 #include "local_server/store/database.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -227,7 +228,7 @@ TEST_F(DatabaseTest, ACommitIsCopiedIntoTheFileSoonAfterSoThatTheFileAloneHoldsI
   database.Run(kInsert, {"gold", 45});
   database.CopyJournalWhenDue();
   EXPECT_EQ(fileAlone(), std::nullopt);
-  std::this_thread::sleep_for(Database::kCopyWait + std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::duration<double>(Database::kCopyWaitSeconds + 0.1));
   database.CopyJournalWhenDue();
   EXPECT_EQ(fileAlone(), "45");
   // What comes after waits its own while.

@@ -16,6 +16,7 @@
 #include "engine/base/log.h"
 #include "engine/storage/files.h"
 #include "engine/storage/path_error.h"
+#include "engine/time/clock.h"
 
 namespace qx::local {
 namespace {
@@ -487,14 +488,17 @@ Database::Database(const std::string& path) : _path(path), _connection(nullptr, 
     Run("PRAGMA journal_mode = WAL");
     Run("PRAGMA synchronous = NORMAL");
   });
-  // Each commit is copied into the file soon after (`CopyJournalWhenDue`), in place of SQLite's
-  // own copy at a thousand pages, which this hook replaces.
+  // Each commit is copied into the file soon after (`CopyJournalWhenDue`), and at once when the
+  // journal has grown to SQLite's own mark for a copy, which this hook takes over.
   sqlite3_wal_hook(
       _connection.get(),
-      [](void* self, sqlite3*, const char*, int) {
-        auto& uncopied = static_cast<Database*>(self)->_uncopiedSince;
-        if (!uncopied) {
-          uncopied = std::chrono::steady_clock::now();
+      [](void* self, sqlite3*, const char*, int pages) {
+        auto& database = *static_cast<Database*>(self);
+        if (!database._uncopiedSince) {
+          database._uncopiedSince = MonotonicSeconds();
+        }
+        if (pages >= kCopyAtPages) {
+          database.CopyJournal();
         }
         return SQLITE_OK;
       },
@@ -502,9 +506,12 @@ Database::Database(const std::string& path) : _path(path), _connection(nullptr, 
 }
 
 void Database::CopyJournalWhenDue() {
-  if (!_uncopiedSince || std::chrono::steady_clock::now() - *_uncopiedSince < kCopyWait) {
-    return;
+  if (_uncopiedSince && MonotonicSeconds() - *_uncopiedSince >= kCopyWaitSeconds) {
+    CopyJournal();
   }
+}
+
+void Database::CopyJournal() {
   const int result = sqlite3_wal_checkpoint_v2(_connection.get(), nullptr,
                                                SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (result == SQLITE_OK) {
@@ -513,7 +520,7 @@ void Database::CopyJournalWhenDue() {
     return;
   }
   // The commits are still safe in the journal: the copy is tried again after a while.
-  _uncopiedSince = std::chrono::steady_clock::now();
+  _uncopiedSince = MonotonicSeconds();
   if (!FoundNoRoom(_connection.get()) && !std::exchange(_copyFailed, true)) {
     Log::Warning("{}: its journal cannot be copied into it for now: {}", _path,
                  sqlite3_errmsg(_connection.get()));
