@@ -175,8 +175,13 @@ FolderLock::FolderLock(const std::string& folder) {
   }
   // The folder can be written to, so a lock that cannot be opened is the lock file's own problem (a
   // folder in its place, say), and the player is pointed at that file rather than at the folder.
+  // A link in its place is not followed, which would make a file wherever it points.
   const std::string lock = folder + "/lock";
-  _file = Descriptor(open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode));
+  _file = Descriptor(open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode));
+  if (!_file && errno == ELOOP) {
+    throw PathError(PathError::Kind::File, lock,
+                    fmt::format("Cannot open {}: it is a link, which is not followed", lock));
+  }
   if (!_file) {
     // A lock of another user's that the player may not open is a matter of rights, not damage.
     const bool denied = errno == EACCES || errno == EPERM;

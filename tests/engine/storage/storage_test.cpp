@@ -72,6 +72,27 @@ TEST_F(Storage, ALockThatCannotBeOpenedIsTheLockFilesProblem) {
   EXPECT_TRUE(std::filesystem::is_directory(lock));
 }
 
+// A link in the lock's place is not followed, to nothing or to a file: no file is made where it
+// points, and the link is left as it is.
+TEST_F(Storage, ALinkInTheLocksPlaceIsNotFollowed) {
+  const std::string lock = path + "/lock";
+  const std::string target = folder.path() + "/elsewhere";
+  Files::CreateFolder(path);
+  for (const bool targetExists : {false, true}) {
+    SCOPED_TRACE(targetExists ? "to a file" : "to nothing");
+    if (targetExists) {
+      Files::Write(target, "the player's own");
+    }
+    std::filesystem::create_symlink(target, lock);
+    ExpectLockRefused(path, PathError::Kind::File, lock,
+                      "Cannot open " + lock + ": it is a link, which is not followed");
+    EXPECT_TRUE(std::filesystem::is_symlink(lock));
+    EXPECT_EQ(Files::TryRead(target),
+              targetExists ? std::optional<std::string>("the player's own") : std::nullopt);
+    std::filesystem::remove(lock);
+  }
+}
+
 // A lock that the player may not open (another user's) is a matter of rights, and is left as it is.
 TEST_F(Storage, ALockThatMayNotBeOpenedIsAMatterOfRights) {
   if (geteuid() == 0) {
