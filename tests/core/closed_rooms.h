@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,13 @@ class ClosedRooms : public RoomsService {
     }};
   }
 
-  void CreateRoom(const std::string&, const RoomOptions&) override { Refuse(); }
+  void CreateRoom(const std::string&, const RoomOptions&) override {
+    if (!createRefusal) {
+      Refuse();
+      return;
+    }
+    _answers.push_back([this] { _listener->OnCreateRoomFailed(*createRefusal, "Refused"); });
+  }
   void JoinRoom(const std::string& name) override {
     if (!admitsJoins) {
       Refuse();
@@ -102,6 +109,8 @@ class ClosedRooms : public RoomsService {
   bool keepsRooms = false;
   // A room joined by its name is let into, and waits there for nobody.
   bool admitsJoins = false;
+  // A room to be made is refused for this, as the service refuses it.
+  std::optional<RoomRefusal> createRefusal;
   int attempts = 0;
   int leaves = 0;
   // The pings of the regions, in the server list's order; 0 for those without one.

@@ -37,6 +37,8 @@ struct RoomRequest {
   bool ownName = false;
   Action failAction;
   Action succesAction;
+  // A room that could not be made, as the player is told why.
+  Action refusedAction;
 };
 
 class NetworkController : public Behaviour, private RoomsListener {

@@ -1,5 +1,6 @@
 // The controller's rooms: finding, creating, joining and leaving one, and getting back into it.
 #include <algorithm>
+#include <utility>
 
 #include "battle/core/network_extension.h"
 #include "battle/net/battle_start.h"
@@ -303,6 +304,7 @@ void NetworkController::OnCreateRoomFailed(RoomRefusal reason, const std::string
   }
   WaitForRoom(*_contexts, false);
   SharedUI().info->Init({}, "str_create_room_fail_header", CreateRefusalText(reason), "str_ok");
+  Invoke(std::exchange(_request.refusedAction, {}));
 }
 
 void NetworkController::OnJoinRoomFailed(RoomRefusal reason, const std::string&) {

@@ -143,6 +143,15 @@ void BattleMenuUI::MakeFriendRoom(const FriendRoomKind& kind, const std::string&
       self->MakeFriendRoom(*room, code);
     }
   };
+  // A room that could not be made takes its code with it: the player is back at the friends.
+  request.refusedAction = [self, room] {
+    if (self && self->_friendRoomPopup->isOpen() && !self->_friendRoomPopup->isClosing()) {
+      self->_friendRoomPopup->Hide();
+      NetworkOf(*self->_contexts).LeaveRoom(/*stopSearch=*/true);
+      StopMatchmakingMusic();
+      self->OpenFriends(*room);
+    }
+  };
   NetworkOf(*_contexts).CreateBattle(std::move(request));
 }
 

@@ -58,6 +58,20 @@ TEST_F(FriendRoomTest, AWrongCodeIsToldAndTheCodeIsAskedForAgain) {
   driver().Expect("InputPopup/headerText", "Enter a code");
 }
 
+// A room that cannot be made takes its code with it: the player reads why, back at the friends.
+TEST_F(FriendRoomTest, ACodeWhoseRoomCannotBeMadeGoesWithIt) {
+  closedRooms.createRefusal = RoomRefusal::NAME_TAKEN;
+  OpenFriendRooms();
+  driver().Tap("FriendsPopup/createRoomButton");
+  driver().Expect("InfoPopup/headerText", "No battle room");
+  driver().Expect("InfoPopup/bodyText", "A battle room of this name is open already*");
+  driver().Absent("FriendRoomPopup", Driver::kPatience);
+  driver().Tap("InfoPopup/actionButton");
+  driver().Absent("InfoPopup", Driver::kPatience);
+  driver().Expect("FriendsPopup/headerText", "Friends");
+  EXPECT_FALSE(HasFlag(contexts().global.waiting().value, WaitingSource::ROOM));
+}
+
 // A room that the player had joined and that is gone once the connection is back was left by the
 // friend or lost with the server: no other battle to pick would have found it.
 TEST_F(FriendRoomTest, ARoomJoinedAndLostMeanwhileIsToldAsGone) {
