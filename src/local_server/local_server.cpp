@@ -283,7 +283,6 @@ void LocalServer::Poll() {
   _parts->chat.Poll();
   _parts->store.Poll();
   _parts->http.Poll([this](const HttpCall& request) { return _parts->Answer(request); });
-  _parts->backend.database.CopyJournalWhenDue();
   const DateTime now = _parts->backend.clock.UtcNow();
   if (now < _parts->lastTick || now >= _parts->lastTick.AddSeconds(kTickSeconds)) {
     _parts->lastTick = now;

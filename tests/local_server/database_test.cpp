@@ -2,12 +2,10 @@
 // after one that failed, a rolled-back transaction or a change of the table.
 #include "local_server/store/database.h"
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -212,31 +210,6 @@ TEST_F(DamagedDatabaseTest, AStrayRollbackJournalIsNamedAndLeftAsItIs) {
 // A kept room is Base64 text, which a byte changed in place, that neither the integrity check nor
 // the checks of texts see, can make it no longer be: such a file is refused as it stands, and not
 // opened to drop the room and write on.
-// A journal lost after a kill, or a copy of the file made without it, costs no more than the last
-// moment's commits: each is copied into the file soon after it is made.
-TEST_F(DatabaseTest, ACommitIsCopiedIntoTheFileSoonAfterSoThatTheFileAloneHoldsIt) {
-  TemporaryFolder elsewhere;
-  const auto fileAlone = [&] {
-    const std::string copy = elsewhere.path() + "/server.sqlite";
-    Files::Remove(copy + "-wal");
-    Files::Write(copy, *Files::TryRead(folder.path() + "/server.sqlite"));
-    Database alone(copy);
-    return alone.Value("SELECT 1 FROM sqlite_master WHERE name = 'items'")
-               ? alone.Value(kCount, {"gold"})
-               : std::nullopt;
-  };
-  database.Run(kInsert, {"gold", 45});
-  database.CopyJournalWhenDue();
-  EXPECT_EQ(fileAlone(), std::nullopt);
-  std::this_thread::sleep_for(std::chrono::duration<double>(Database::kCopyWaitSeconds + 0.1));
-  database.CopyJournalWhenDue();
-  EXPECT_EQ(fileAlone(), "45");
-  // What comes after waits its own while.
-  database.Run(kInsert, {"crystals", 5});
-  database.CopyJournalWhenDue();
-  EXPECT_EQ(database.Value(kCount, {"crystals"}), "5");
-}
-
 TEST_F(DatabaseTest, AKeptRoomThatIsNoLongerBase64IsADamagedFile) {
   const std::string path = folder.path() + "/rooms.sqlite";
   const std::string room = "g6RuYW1lpWR1ZWwxp3ZlcnNpb26jMS4w";

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <utility>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -16,7 +15,6 @@
 #include "engine/base/log.h"
 #include "engine/storage/files.h"
 #include "engine/storage/path_error.h"
-#include "engine/time/clock.h"
 
 namespace qx::local {
 namespace {
@@ -488,43 +486,6 @@ Database::Database(const std::string& path) : _path(path), _connection(nullptr, 
     Run("PRAGMA journal_mode = WAL");
     Run("PRAGMA synchronous = NORMAL");
   });
-  // Each commit is copied into the file soon after (`CopyJournalWhenDue`), and at once when the
-  // journal has grown to SQLite's own mark for a copy, which this hook takes over.
-  sqlite3_wal_hook(
-      _connection.get(),
-      [](void* self, sqlite3*, const char*, int pages) {
-        auto& database = *static_cast<Database*>(self);
-        if (!database._uncopiedSince) {
-          database._uncopiedSince = MonotonicSeconds();
-        }
-        if (pages >= kCopyAtPages) {
-          database.CopyJournal();
-        }
-        return SQLITE_OK;
-      },
-      this);
-}
-
-void Database::CopyJournalWhenDue() {
-  if (_uncopiedSince && MonotonicSeconds() - *_uncopiedSince >= kCopyWaitSeconds) {
-    CopyJournal();
-  }
-}
-
-void Database::CopyJournal() {
-  const int result = sqlite3_wal_checkpoint_v2(_connection.get(), nullptr,
-                                               SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (result == SQLITE_OK) {
-    _uncopiedSince.reset();
-    _copyFailed = false;
-    return;
-  }
-  // The commits are still safe in the journal: the copy is tried again after a while.
-  _uncopiedSince = MonotonicSeconds();
-  if (!FoundNoRoom(_connection.get()) && !std::exchange(_copyFailed, true)) {
-    Log::Warning("{}: its journal cannot be copied into it for now: {}", _path,
-                 sqlite3_errmsg(_connection.get()));
-  }
 }
 
 void Database::Unusable(const std::function<void()>& body) const {

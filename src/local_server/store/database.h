@@ -25,9 +25,6 @@ class Database {
 
   // A file that cannot be opened as a database throws a `PathError`, and is left as it is.
   explicit Database(const std::string& path);
-  // SQLite holds its address for the journal's hook.
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
 
   // Runs one statement and gives its rows, each column as text.
   std::vector<Row> Run(std::string_view sql, Parameters parameters = {});
@@ -37,17 +34,6 @@ class Database {
   // Runs `body`, in which an `Error` means that the file cannot be used: a `PathError` of it, or
   // of its folder when its disk is full. Elsewhere a full disk throws a `DiskFullError`.
   void Unusable(const std::function<void()>& body) const;
-
-  // How long a commit stands in the journal alone before it is copied into the file.
-  static constexpr double kCopyWaitSeconds = 1;
-  // Once a commit has stood only in the journal (`-wal`) for `kCopyWaitSeconds`, copies the
-  // journal's commits into the file itself. A commit is safe in the journal, but SQLite copies it
-  // only once the journal holds some thousand pages, or as the last connection closes: a game
-  // killed after a session of play left every commit of it in the journal alone, and a journal then
-  // lost, cut or left behind by a copy of the file lost them all without a word, the pay of the
-  // last battles among them. So the file alone holds all but the last moment's. A copy that fails
-  // (a disk too full) leaves the commits in the journal, and is tried again after as long.
-  void CopyJournalWhenDue();
 
  private:
   friend class Transaction;
@@ -62,19 +48,11 @@ class Database {
   // Texts that are built anew each time would only fill the memory.
   static constexpr std::size_t kMostStatements = 256;
 
-  // SQLite's own mark: a journal of this many pages is copied at once.
-  static constexpr int kCopyAtPages = 1000;
-
-  void CopyJournal();
   sqlite3_stmt* Prepared(std::string_view sql);
   void Expect(bool succeeded) const;
 
   std::string _path;
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
-  // Since when (`MonotonicSeconds`) the oldest commit not yet copied into the file has stood in
-  // the journal alone.
-  std::optional<double> _uncopiedSince;
-  bool _copyFailed = false;  // and was told of
   // Finalised before the connection closes.
   std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> _statements;
 };
