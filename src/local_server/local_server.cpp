@@ -288,6 +288,7 @@ void LocalServer::Poll() {
     _parts->lastTick = now;
     _parts->Tick();
   }
+  _parts->backend.database.CopyJournalWhenDue(_parts->backend.clock.UnixMilliseconds());
 }
 
 }  // namespace qx::local

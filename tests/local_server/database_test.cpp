@@ -210,6 +210,39 @@ TEST_F(DamagedDatabaseTest, AStrayRollbackJournalIsNamedAndLeftAsItIs) {
 // A kept room is Base64 text, which a byte changed in place, that neither the integrity check nor
 // the checks of texts see, can make it no longer be: such a file is refused as it stands, and not
 // opened to drop the room and write on.
+// A journal lost after a kill, or a copy of the file made without it, costs nothing that a round
+// of requests has committed: each is copied into the file after the round, and the journal emptied.
+TEST_F(DatabaseTest, ACommitIsCopiedIntoTheFileAfterItsRoundSoThatTheFileAloneHoldsIt) {
+  TemporaryFolder elsewhere;
+  const std::string path = folder.path() + "/server.sqlite";
+  const auto fileAlone = [&](std::string_view name) {
+    const std::string copy = elsewhere.path() + "/server.sqlite";
+    Files::Remove(copy + "-wal");
+    Files::Write(copy, *Files::TryRead(path));
+    Database alone(copy);
+    return alone.Value("SELECT 1 FROM sqlite_master WHERE name = 'items'")
+               ? alone.Value(kCount, {name})
+               : std::nullopt;
+  };
+  const auto journalBytes = [&] { return std::filesystem::file_size(path + "-wal"); };
+  database.Run(kInsert, {"gold", std::int64_t{45}});
+  EXPECT_EQ(fileAlone("gold"), std::nullopt);
+  database.CopyJournalWhenDue(10'000);
+  EXPECT_EQ(fileAlone("gold"), "45");
+  EXPECT_EQ(journalBytes(), 0u);
+  // Within the gap after a copy the next waits for it; nothing to copy, nothing is done.
+  database.Run(kInsert, {"crystals", std::int64_t{5}});
+  database.CopyJournalWhenDue(10'000 + Database::kCopyGapMilliseconds - 1);
+  EXPECT_EQ(fileAlone("crystals"), std::nullopt);
+  database.CopyJournalWhenDue(10'000 + Database::kCopyGapMilliseconds);
+  EXPECT_EQ(fileAlone("crystals"), "5");
+  EXPECT_EQ(journalBytes(), 0u);
+  // A clock set back does not hold the next copy for the time that it went back.
+  database.Run(kInsert, {"keys", std::int64_t{2}});
+  database.CopyJournalWhenDue(1'000);
+  EXPECT_EQ(fileAlone("keys"), "2");
+}
+
 TEST_F(DatabaseTest, AKeptRoomThatIsNoLongerBase64IsADamagedFile) {
   const std::string path = folder.path() + "/rooms.sqlite";
   const std::string room = "g6RuYW1lpWR1ZWwxp3ZlcnNpb26jMS4w";

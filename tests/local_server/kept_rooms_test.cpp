@@ -124,6 +124,30 @@ TEST_F(KeptRoomsTest, ABattleGoesOnAfterARestartWithEveryPieceInPlaceAndEndsOnce
   EXPECT_EQ(Load(me->player).pvp->defeats, 1);
 }
 
+// A journal lost after a kill (a cleaner that takes it, a copy of the folder made without it) costs
+// no round of requests that had ended: the file itself holds the battle's end and its pay.
+TEST_F(KeptRoomsTest, AJournalLostAfterAKillCostsNoBattleThatHadEnded) {
+  StartAndBuild();
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  const String battleId = Await<BattleEndData>().battleId;
+  PlayForSeconds(0.5);
+  const std::string alone = dataFolder.path() + "/alone.sqlite";
+  Files::Write(alone, *Files::TryRead(DatabasePath()));
+  server.reset();
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (Files::Exists(DatabasePath() + suffix)) {
+      Files::Remove(DatabasePath() + suffix);
+    }
+  }
+  Files::Rename(alone, DatabasePath());
+
+  Restart();
+  EXPECT_EQ(Load(me->player).pvp->defeats, 1);
+  Rejoin();
+  GetReady();
+  EXPECT_EQ(Await<BattleEndData>().battleId, battleId);
+}
+
 TEST_F(KeptRoomsTest, AKillLosesAtMostTheLastSecondOfABattle) {
   StartAndBuild();
   EXPECT_EQ(Kept().size(), 1);

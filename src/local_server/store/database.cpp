@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -486,6 +487,43 @@ Database::Database(const std::string& path) : _path(path), _connection(nullptr, 
     Run("PRAGMA journal_mode = WAL");
     Run("PRAGMA synchronous = NORMAL");
   });
+  // Each commit is copied into the file soon after (`CopyJournalWhenDue`), and at once when the
+  // journal has grown to SQLite's own mark for a copy, which this hook takes over.
+  sqlite3_wal_hook(
+      _connection.get(),
+      [](void* self, sqlite3*, const char*, int pages) {
+        auto& database = *static_cast<Database*>(self);
+        database._uncopied = true;
+        if (pages >= kCopyAtPages) {
+          database.CopyJournal();
+        }
+        return SQLITE_OK;
+      },
+      this);
+}
+
+void Database::CopyJournalWhenDue(std::int64_t now) {
+  // A clock set back makes the copy due at once.
+  if (!_uncopied || (now < _nextCopy && now >= _nextCopy - kCopyRetryMilliseconds)) {
+    return;
+  }
+  _nextCopy = now + (CopyJournal() ? kCopyGapMilliseconds : kCopyRetryMilliseconds);
+}
+
+bool Database::CopyJournal() {
+  const int result = sqlite3_wal_checkpoint_v2(_connection.get(), nullptr,
+                                               SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (result == SQLITE_OK) {
+    _uncopied = false;
+    _copyFailed = false;
+    return true;
+  }
+  // The commits are still safe in the journal.
+  if (!FoundNoRoom(_connection.get()) && !std::exchange(_copyFailed, true)) {
+    Log::Warning("{}: its journal cannot be copied into it for now: {}", _path,
+                 sqlite3_errmsg(_connection.get()));
+  }
+  return false;
 }
 
 void Database::Unusable(const std::function<void()>& body) const {

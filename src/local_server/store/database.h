@@ -25,6 +25,25 @@ class Database {
 
   // A file that cannot be opened as a database throws a `PathError`, and is left as it is.
   explicit Database(const std::string& path);
+  // SQLite holds its address for the journal's hook.
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // How long after one copy of the journal the next waits, and after one that failed.
+  static constexpr std::int64_t kCopyGapMilliseconds = 250;
+  static constexpr std::int64_t kCopyRetryMilliseconds = 5000;
+  // Copies the commits that stand in the journal (`-wal`) alone into the file itself, and empties
+  // the journal, giving its room back to the disk. A commit is safe in the journal, but SQLite
+  // copies it only once the journal holds some thousand pages, or as the last connection closes: a
+  // game killed after a session of play left every commit of it in the journal alone, and a
+  // journal then lost, cut or left behind by a copy of the file lost them all without a word, the
+  // pay of the last battles among them. Called after each round of requests, it copies them at
+  // once, or, within `kCopyGapMilliseconds` of the last copy (`now` in Unix milliseconds), as soon
+  // as that has passed, so that a flood of requests costs at most a few copies a second. A copy
+  // that fails (a disk too full) leaves the commits in the journal, and is tried again after
+  // `kCopyRetryMilliseconds`. Since the journal is empty between rounds, a write on a full disk
+  // needs room of its own, as if the journal were not there.
+  void CopyJournalWhenDue(std::int64_t now);
 
   // Runs one statement and gives its rows, each column as text.
   std::vector<Row> Run(std::string_view sql, Parameters parameters = {});
@@ -48,13 +67,22 @@ class Database {
   // Texts that are built anew each time would only fill the memory.
   static constexpr std::size_t kMostStatements = 256;
 
+  // SQLite's own mark: a journal of this many pages is copied at once.
+  static constexpr int kCopyAtPages = 1000;
+
   sqlite3_stmt* Prepared(std::string_view sql);
   void Expect(bool succeeded) const;
+  // Whether all was copied.
+  bool CopyJournal();
 
   std::string _path;
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
   // Finalised before the connection closes.
   std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> _statements;
+  // Whether the journal holds commits that the file does not, and when the next copy may be made.
+  bool _uncopied = false;
+  std::int64_t _nextCopy = 0;
+  bool _copyFailed = false;  // and was told of
 };
 
 // Rolls back unless it was committed.
