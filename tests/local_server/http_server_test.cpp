@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/net/tcp.h"
@@ -46,6 +47,41 @@ TEST(HttpServerTest, ARequestBehindACrowdInTheQueueIsAnsweredInOnePoll) {
     waiting->Poll();
     EXPECT_FALSE(waiting->isClosed());
   }
+}
+
+// Sign-ins, which have no session yet, are answered a few a poll, the latest to come and the
+// oldest: a new player's that comes after a burst of them goes first, and none waits longer than
+// its turn.
+TEST(HttpServerTest, ASignInAfterABurstGoesFirstAndTheBurstInItsOrder) {
+  HttpServer server(0);
+  std::vector<std::unique_ptr<TcpConnection>> signIns;
+  const auto signIn = [&](std::string_view name) {
+    signIns.push_back(std::make_unique<TcpConnection>("127.0.0.1", server.port()));
+    signIns.back()->Send(ByteView(fmt::format(
+        "POST /account/pvantorAuth HTTP/1.1\r\nSession: ---\r\nContent-Length: {}\r\n\r\n{}",
+        name.size(), name)));
+    const double deadline = MonotonicSeconds() + 5;
+    while (signIns.back()->isSending() && MonotonicSeconds() < deadline) {
+      signIns.back()->Poll();
+    }
+    // Each comes in its own time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  for (const char* name : {"b1", "b2", "b3", "b4", "b5"}) {
+    signIn(name);
+  }
+  signIn("player");
+  std::vector<std::vector<std::string>> polls;
+  for (int poll = 0; poll < 3; ++poll) {
+    polls.emplace_back();
+    server.Poll([&](const HttpCall& call) {
+      polls.back().push_back(call.body);
+      return HttpAnswer{.status = HttpStatus::Ok};
+    });
+  }
+  static_assert(HttpServer::kNewcomersPerPoll == 2);
+  EXPECT_EQ(polls,
+            (std::vector<std::vector<std::string>>{{"player", "b1"}, {"b5", "b2"}, {"b4", "b3"}}));
 }
 
 }  // namespace

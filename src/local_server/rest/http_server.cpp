@@ -285,6 +285,12 @@ void HttpServer::Poll(const std::function<HttpAnswer(const HttpCall&)>& answer) 
   for (const auto& [peer, call] : signedIn) {
     _parts->Serve(*peer, call, answer);
   }
+  // The latest to come goes first, then the rest in the order in which they came: a new player who
+  // signs in just after a burst of sign-ins is answered at the next poll, not behind the whole
+  // burst, and the oldest is answered at each poll, so that none waits longer than its turn.
+  if (!newcomers.empty()) {
+    std::ranges::rotate(newcomers, newcomers.end() - 1);
+  }
   // Those left wait, whole, for a later poll.
   for (const auto& [peer, call] :
        std::span(newcomers).first(std::min(newcomers.size(), kNewcomersPerPoll))) {
