@@ -138,6 +138,51 @@ TEST_F(BattleServer, APlayerGoneBeforeTheBattleBeganForItFindsItWaitingAtItsStar
   }
 }
 
+// Gone in the first moment after the first boss's wheel, when the other plays already: the battle
+// waits for it, and the other, who was told to play and so says READY no more, hears the battle go
+// on once it is back.
+TEST_F(BattleServer, APlayerGoneJustAfterTheWheelLeavesTheOtherInPlayOnceBack) {
+  Graduate();
+  Client& creator = *me;
+  OpenRoom(kPvpBattle);
+  CatchUp();
+  Enter("joiner");
+  Graduate();
+  Client& joiner = *me;
+  me->link->Send(RoomsProtocol::JoinRandom{"C0 == 1"});
+  StartAsJoiner(creator);
+  Say(NBattleCommandData{NBattleCommand::READY});
+  me = &creator;
+  GetReady();
+  me = &joiner;
+  Await(NEXT_BOSS);
+  for (Client* client : {&joiner, &creator}) {
+    me = client;
+    Say(NBattleCommandData{NBattleCommand::READY});
+  }
+  Await(BATTLE_COMMAND);
+  joiner.link->Close();
+  CatchUp();
+  for (int step = 0; step < 10; ++step) {
+    clock.Advance(TimeSpan::FromSeconds(1) - kPoll);
+    Step();
+  }
+  creator.heard.clear();
+  CatchUp();
+  EXPECT_TRUE(creator.heard[BATTLE_SYNC].empty());
+
+  me = &joiner;
+  me->roomName = creator.roomName;
+  Rejoin();
+  GetReady();
+  me = &creator;
+  CatchUp();
+  const std::vector<BattleSyncData> heard = AllHeard<BattleSyncData>();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_LT(heard.back().time, 2);
+  EXPECT_TRUE(creator.heard[BATTLE_END].empty());
+}
+
 TEST_F(BattleServer, ARoomIsSetUpOnlyForTheBattleThatItIsFoundBy) {
   CreateRoom(kPvpBattle);
   {

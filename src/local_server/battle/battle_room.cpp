@@ -734,16 +734,14 @@ class BattleRoom final : public RoomLogic {
     return after;
   }
 
-  // As a boss holds it: those who play wait for the server's READY again.
+  // Those who wait for the server's READY go on waiting. One who plays already, as a player whose
+  // wheel had ended just before the other was gone, is told nothing that would have it say READY
+  // again: it stays in play, hears no step while the battle is held, and hears them again once the
+  // battle goes on.
   void HoldForReturn() {
     _isHeldForReturn = true;
     if (!_battle->isHeld()) {
       _journal->Hold();
-    }
-    for (Seat* seat : _seats) {
-      if (seat->phase == Phase::Playing) {
-        AwaitReady(*seat);
-      }
     }
   }
 

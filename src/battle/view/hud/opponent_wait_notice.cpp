@@ -8,6 +8,9 @@ namespace {
 
 // The usual waits, for the other's READY at the start and after a boss's wheel, end sooner.
 constexpr float kNoticeDelay = 3;
+// A battle in play hears a step of the master's some thirty times a second, and the echo of a ping
+// four times: a connection that has stood silent this long is the network's to tell of.
+constexpr float kEchoSeconds = 1;
 
 }  // namespace
 
@@ -17,6 +20,8 @@ QX_FIELDS(OpponentWaitNotice, Behaviour, _panel);
 void OpponentWaitNotice::Init(Contexts& contexts) {
   _contexts = &contexts;
   _waited = 0;
+  _heldFor = 0;
+  _sinceEcho = kEchoSeconds;
   _panel->SetActive(false);
 }
 
@@ -24,7 +29,8 @@ void OpponentWaitNotice::OnUpdate() {
   if (!_contexts) {
     return;
   }
-  _waited = WaitsForPlayer() ? _waited + Stage::Current().deltaTime() : 0;
+  const float delta = Stage::Current().deltaTime();
+  _waited = WaitsForPlayer() || IsHeldInPlay(delta) ? _waited + delta : 0;
   const bool shown = _waited >= kNoticeDelay;
   if (_panel->activeSelf() != shown) {
     _panel->SetActive(shown);
@@ -34,11 +40,36 @@ void OpponentWaitNotice::OnUpdate() {
 // A bot answers at once; only another player keeps a battle waiting.
 bool OpponentWaitNotice::WaitsForPlayer() const {
   const GlobalContext& global = _contexts->global;
+  return global.hasGameState() && global.gameState().value == GameState::WAIT && AgainstPlayer();
+}
+
+bool OpponentWaitNotice::AgainstPlayer() const {
   const NetworkContext& network = _contexts->network;
-  return global.hasGameState() && global.gameState().value == GameState::WAIT &&
-         network.hasNetworkBattleMode() &&
+  return network.hasNetworkBattleMode() &&
          network.networkBattleMode().value == NetworkBattleMode::OPPONENT &&
          !_contexts->game.isSinglePlayer();
+}
+
+// The battle in play here, but held by the server for the other player, who went away as it began
+// (once this client had been told to play, nothing tells it to wait): the master's time stands
+// while the server still answers the pings.
+bool OpponentWaitNotice::IsHeldInPlay(float delta) {
+  const GlobalContext& global = _contexts->global;
+  const ProgressContext& progress = _contexts->progress;
+  const bool inPlay = global.hasGameState() && global.gameState().value == GameState::BATTLE &&
+                      progress.hasSyncTime() && global.hasPing() && AgainstPlayer();
+  if (!inPlay) {
+    _heldFor = 0;
+    _sinceEcho = kEchoSeconds;
+    return false;
+  }
+  const float time = progress.syncTime().time;
+  const int echoes = global.ping().count;
+  _heldFor = time == _syncTime ? _heldFor + delta : 0;
+  _sinceEcho = echoes == _echoes ? _sinceEcho + delta : 0;
+  _syncTime = time;
+  _echoes = echoes;
+  return _heldFor > 0 && _sinceEcho < kEchoSeconds;
 }
 
 }  // namespace qx
