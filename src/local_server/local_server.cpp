@@ -145,6 +145,7 @@ struct LocalServer::Parts {
       throw;
     }
     roomsAreKept = !kept.empty();
+    rooms.TellKept({roomsToldNotKept.begin(), roomsToldNotKept.end()});
     roomsToldNotKept.clear();
   }
 

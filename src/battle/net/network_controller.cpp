@@ -298,6 +298,15 @@ void NetworkController::OnRoomNotKept(const std::string& folder) {
   TellBattleNotKept(folder);
 }
 
+// What the word said would come by itself has come, unless the game's own note of the battle still
+// waits for room too: then the word goes once that is written.
+void NetworkController::OnRoomKept() {
+  const Handle<InfoPopup>& info = SharedUI().info;
+  if (info && info->isOpen() && info->opening() == _notKeptOpening) {
+    StartRoutine(TakeBackBattleNotKept(_notKeptOpening));
+  }
+}
+
 // A seat whose battle is not one of this game's, or whose note is not one, is left to its time.
 void NetworkController::OnSeatKept(const std::string& room, ByteView note) {
   _keptSeat.reset();

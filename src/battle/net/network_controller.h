@@ -139,6 +139,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void OnDisconnected(DisconnectCause cause) override;
   void OnErrorInfo(const std::string& text) override;
   void OnRoomNotKept(const std::string& folder) override;
+  void OnRoomKept() override;
   void OnSeatKept(const std::string& room, ByteView note) override;
   // One word for a battle that cannot be kept, whether the server's store of rooms or the game's
   // own note of the battle finds the disk full: the second, while the first is up, says nothing.

@@ -62,6 +62,8 @@ class RoomsListener {
   // The service could not keep the room, since the disk that holds `folder` is full. Only a
   // player's screen has anything to do with it.
   virtual void OnRoomNotKept(const std::string& /*folder*/) {}
+  // And once the room has been kept since, the disk having room again.
+  virtual void OnRoomKept() {}
   // Told on connecting, before `OnConnectedToMaster`, when the service keeps this user's seat in
   // `room`: `note` is what its logic tells a player who comes back.
   virtual void OnSeatKept(const std::string& /*room*/, ByteView /*note*/) {}

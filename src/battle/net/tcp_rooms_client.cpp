@@ -254,6 +254,8 @@ void TcpRoomsClient::Receive(const RoomsMessage& message) {
       return Tell(&RoomsListener::OnErrorInfo, message.As<Problem>().text);
     case Kind::NOT_KEPT:
       return Tell(&RoomsListener::OnRoomNotKept, message.As<NotKept>().folder);
+    case Kind::KEPT:
+      return Tell(&RoomsListener::OnRoomKept);
     default:
       Fail("unexpected kind {}", static_cast<int>(message.kind));
   }

@@ -59,6 +59,7 @@ enum class Kind : std::uint8_t {
   MEMBER_ENTERED = 11,
   PROBLEM = 12,
   NOT_KEPT = 13,
+  KEPT = 14,
 };
 
 // Echoed, also before `Hello`. Measures a region and keeps a connection alive.
@@ -168,6 +169,12 @@ struct NotKept {
   String folder;
 };
 QX_MSGPACK(NotKept, folder);
+
+// The room that was told as not kept has been kept since.
+struct Kept {
+  static constexpr Kind kKind = Kind::KEPT;
+};
+QX_MSGPACK(Kept);
 
 }  // namespace RoomsProtocol
 }  // namespace qx

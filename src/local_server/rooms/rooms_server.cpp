@@ -384,6 +384,14 @@ void RoomsServer::TellNotKept(const std::vector<std::string>& rooms, const std::
   }
 }
 
+void RoomsServer::TellKept(const std::vector<std::string>& rooms) {
+  for (const auto& peer : _peers) {
+    if (peer->room && std::ranges::find(rooms, peer->room->name()) != rooms.end()) {
+      peer->link.Queue(RoomsProtocol::Kept{});
+    }
+  }
+}
+
 void RoomsServer::Restore(const KeptRoom& kept, const RoomLogicFactory& factory) {
   _rooms.push_back(std::make_unique<Room>(kept, _clock.UtcNow(), factory));
 }

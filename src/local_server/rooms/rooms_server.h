@@ -94,6 +94,8 @@ class RoomsServer {
   // Tells the players present in the rooms of those names that their room could not be kept, since
   // the disk that holds `folder` is full.
   void TellNotKept(const std::vector<std::string>& rooms, const std::string& folder);
+  // And those of these rooms, told so before, that they have been kept since.
+  void TellKept(const std::vector<std::string>& rooms);
   // A room as it was kept, whose members are away from now on. The factory makes its logic from
   // what the logic kept.
   void Restore(const KeptRoom& kept, const RoomLogicFactory& factory);
