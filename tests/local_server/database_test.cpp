@@ -225,19 +225,31 @@ TEST_F(DatabaseTest, ACommitIsCopiedIntoTheFileAfterItsRoundSoThatTheFileAloneHo
                : std::nullopt;
   };
   const auto journalBytes = [&] { return std::filesystem::file_size(path + "-wal"); };
+  std::int64_t now = 10'000;
   database.Run(kInsert, {"gold", std::int64_t{45}});
   EXPECT_EQ(fileAlone("gold"), std::nullopt);
-  database.CopyJournalWhenDue(10'000);
+  database.CopyJournalWhenDue(now);
   EXPECT_EQ(fileAlone("gold"), "45");
   EXPECT_EQ(journalBytes(), 0u);
-  // Within the gap after a copy the next waits for it; nothing to copy, nothing is done.
-  database.Run(kInsert, {"crystals", std::int64_t{5}});
-  database.CopyJournalWhenDue(10'000 + Database::kCopyGapMilliseconds - 1);
-  EXPECT_EQ(fileAlone("crystals"), std::nullopt);
-  database.CopyJournalWhenDue(10'000 + Database::kCopyGapMilliseconds);
-  EXPECT_EQ(fileAlone("crystals"), "5");
+  // A player's requests, a few one right after another, are each copied after its round.
+  for (std::int64_t count = 1; count <= 5; ++count) {
+    database.Run(kInsert, {fmt::format("item {}", count), count});
+    database.CopyJournalWhenDue(++now);
+    EXPECT_EQ(fileAlone(fmt::format("item {}", count)), std::to_string(count));
+  }
+  // A flood spends the copies that may be made at once, and is then copied once in a while.
+  for (int round = 0; round < Database::kCopiesAtOnce; ++round) {
+    database.Run("UPDATE items SET count = count + 1 WHERE name = 'gold'");
+    database.CopyJournalWhenDue(now);
+  }
+  EXPECT_GT(journalBytes(), 0u);
+  database.CopyJournalWhenDue(now + Database::kCopyGapMilliseconds - 10);
+  EXPECT_GT(journalBytes(), 0u);
+  database.CopyJournalWhenDue(now + Database::kCopyGapMilliseconds);
   EXPECT_EQ(journalBytes(), 0u);
-  // A clock set back does not hold the next copy for the time that it went back.
+  EXPECT_EQ(fileAlone("gold"), std::to_string(45 + static_cast<int>(Database::kCopiesAtOnce)));
+  // Nothing to copy, nothing is done; a clock set back holds nothing up.
+  database.CopyJournalWhenDue(now + 100'000);
   database.Run(kInsert, {"keys", std::int64_t{2}});
   database.CopyJournalWhenDue(1'000);
   EXPECT_EQ(fileAlone("keys"), "2");

@@ -1,5 +1,6 @@
 #include "local_server/store/database.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -503,11 +504,19 @@ Database::Database(const std::string& path) : _path(path), _connection(nullptr, 
 }
 
 void Database::CopyJournalWhenDue(std::int64_t now) {
-  // A clock set back makes the copy due at once.
-  if (!_uncopied || (now < _nextCopy && now >= _nextCopy - kCopyRetryMilliseconds)) {
+  // A clock set back counts as no time passed, and leaves no retry waiting longer than its while.
+  _copies = std::min(kCopiesAtOnce,
+                     _copies + static_cast<double>(std::max<std::int64_t>(now - _creditedAt, 0)) /
+                                   kCopyGapMilliseconds);
+  _creditedAt = now;
+  _retryAt = std::min(_retryAt, now + kCopyRetryMilliseconds);
+  if (!_uncopied || _copies < 1 || now < _retryAt) {
     return;
   }
-  _nextCopy = now + (CopyJournal() ? kCopyGapMilliseconds : kCopyRetryMilliseconds);
+  _copies -= 1;
+  if (!CopyJournal()) {
+    _retryAt = now + kCopyRetryMilliseconds;
+  }
 }
 
 bool Database::CopyJournal() {

@@ -29,7 +29,9 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // How long after one copy of the journal the next waits, and after one that failed.
+  // Copies of the journal that may be made one right after another, and how soon another may
+  // follow once they are spent; how long after a copy that failed the next one waits.
+  static constexpr double kCopiesAtOnce = 20;
   static constexpr std::int64_t kCopyGapMilliseconds = 250;
   static constexpr std::int64_t kCopyRetryMilliseconds = 5000;
   // Copies the commits that stand in the journal (`-wal`) alone into the file itself, and empties
@@ -37,12 +39,13 @@ class Database {
   // copies it only once the journal holds some thousand pages, or as the last connection closes: a
   // game killed after a session of play left every commit of it in the journal alone, and a
   // journal then lost, cut or left behind by a copy of the file lost them all without a word, the
-  // pay of the last battles among them. Called after each round of requests, it copies them at
-  // once, or, within `kCopyGapMilliseconds` of the last copy (`now` in Unix milliseconds), as soon
-  // as that has passed, so that a flood of requests costs at most a few copies a second. A copy
-  // that fails (a disk too full) leaves the commits in the journal, and is tried again after
-  // `kCopyRetryMilliseconds`. Since the journal is empty between rounds, a write on a full disk
-  // needs room of its own, as if the journal were not there.
+  // pay of the last battles among them. Called after each round of requests (`now` in Unix
+  // milliseconds), it copies what the round committed at once, as a player's requests come a few
+  // at a time; a flood of requests that commit spends the copies that may be made at once, and is
+  // then copied once each `kCopyGapMilliseconds`. A copy that fails (a disk too full) leaves the
+  // commits in the journal, and is tried again after `kCopyRetryMilliseconds`. Since the journal
+  // is empty between rounds, a write on a full disk needs room of its own, as if the journal were
+  // not there.
   void CopyJournalWhenDue(std::int64_t now);
 
   // Runs one statement and gives its rows, each column as text.
@@ -79,9 +82,12 @@ class Database {
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
   // Finalised before the connection closes.
   std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> _statements;
-  // Whether the journal holds commits that the file does not, and when the next copy may be made.
+  // Whether the journal holds commits that the file does not; the copies that may be made now, as
+  // of `_creditedAt`; and when the next may be tried after one that failed.
   bool _uncopied = false;
-  std::int64_t _nextCopy = 0;
+  double _copies = kCopiesAtOnce;
+  std::int64_t _creditedAt = 0;
+  std::int64_t _retryAt = 0;
   bool _copyFailed = false;  // and was told of
 };
 
