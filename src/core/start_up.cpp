@@ -220,9 +220,7 @@ class Steps {
       return;
     }
     AnalyticsManager::LogEvent("[Loading] Start First tutorial battle");
-    _boot.networkController->StartBotBattle(
-        _global.library().library->globals->firstTutorialBattleId,
-        ProfileExtension::GetPlayerInfo(_contexts, BattleType::PVP), /*mirror=*/false);
+    _boot.networkController->StartLesson();
   }
 
   BootstrapController& _boot;

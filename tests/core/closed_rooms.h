@@ -62,6 +62,7 @@ class ClosedRooms : public RoomsService {
   }
 
   void CreateRoom(const std::string&, const RoomOptions&) override {
+    ++creates;
     if (!createRefusal) {
       Refuse();
       return;
@@ -88,7 +89,15 @@ class ClosedRooms : public RoomsService {
       _listener->OnJoinedRoom();
     });
   }
-  void JoinRandomRoom(const std::string&) override { Refuse(); }
+  // With `createRefusal`, a search finds nothing and goes on to make a room of its own.
+  void JoinRandomRoom(const std::string&) override {
+    if (!createRefusal) {
+      Refuse();
+      return;
+    }
+    _answers.push_back(
+        [this] { _listener->OnJoinRandomFailed(RoomRefusal::NO_MATCH, "No match"); });
+  }
 
   // Back in the lobby, as the service reports it.
   void LeaveRoom() override {
@@ -112,6 +121,7 @@ class ClosedRooms : public RoomsService {
   // A room to be made is refused for this, as the service refuses it.
   std::optional<RoomRefusal> createRefusal;
   int attempts = 0;
+  int creates = 0;
   int leaves = 0;
   // The pings of the regions, in the server list's order; 0 for those without one.
   std::vector<int> pingsMs;

@@ -85,6 +85,22 @@ TEST_F(StartUpTest, ANewPlayerPassesEveryStepInOrder) {
   EXPECT_THAT(shown, testing::IsSupersetOf(waits));
 }
 
+// A new player cannot do without the lesson: a room that cannot be made for it is told, and asked
+// for again once the player has read why, instead of leaving the loading screen standing.
+TEST_F(StartUpTest, ALessonWhoseRoomCannotBeMadeIsAskedForAgainOnceTold) {
+  closedRooms.createRefusal = RoomRefusal::NAME_TAKEN;
+  Boot();
+  driver().Expect("InfoPopup/headerText", "No battle room");
+  const int creates = closedRooms.creates;
+  EXPECT_GT(creates, 0);
+  driver().Wait(2);
+  EXPECT_EQ(closedRooms.creates, creates);
+  driver().Tap("InfoPopup/actionButton");
+  Await([&] { return closedRooms.creates > creates; });
+  driver().Expect("InfoPopup/headerText", "No battle room");
+  EXPECT_EQ(closedRooms.creates, 2 * creates);
+}
+
 TEST_F(StartUpTest, ALaterStartIsNoInstallAndAVeteranGetsTheMenu) {
   Boot();
   Start();

@@ -37,8 +37,9 @@ struct RoomRequest {
   bool ownName = false;
   Action failAction;
   Action succesAction;
-  // A room that could not be made, as the player is told why.
+  // A room that could not be made, as the player is told why, and once the player has read it.
   Action refusedAction;
+  Action afterRefusal;
 };
 
 class NetworkController : public Behaviour, private RoomsListener {
@@ -93,6 +94,9 @@ class NetworkController : public Behaviour, private RoomsListener {
   void StartSiegeBattle(int battleId, std::string_view clanId, std::string_view userId,
                         List<Ref<DefenderProfile>> defenders, bool mirror);
   void StartBotBattle(int battleId, const Ref<PlayerInfo>& info, bool mirror);
+  // A new player's first battle, which the game cannot go on without: a room that cannot be made
+  // for it is asked for again once the player has read why.
+  void StartLesson();
   void StartTrainingFight(int battleId, const Ref<PlayerInfo>& info, bool mirror);
   // The two ends of a room that is known by its name. A joined one counts as a friend's.
   void CreateBattle(RoomRequest request);

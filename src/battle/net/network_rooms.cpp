@@ -158,6 +158,17 @@ void NetworkController::StartBotBattle(int battleId, const Ref<PlayerInfo>& info
   StartAlone(NewRequest("bot", battleId, info), mirror);
 }
 
+void NetworkController::StartLesson() {
+  RoomRequest request = NewRequest("bot", LibraryOf(*_contexts).globals->firstTutorialBattleId,
+                                   ProfileExtension::GetPlayerInfo(*_contexts, BattleType::PVP));
+  request.afterRefusal = [self = Handle<NetworkController>(this)] {
+    if (self) {
+      self->StartLesson();
+    }
+  };
+  StartAlone(std::move(request), /*mirror=*/false);
+}
+
 void NetworkController::StartTrainingFight(int battleId, const Ref<PlayerInfo>& info, bool mirror) {
   RoomRequest request = NewRequest("test", battleId, info);
   request.noReward = true;
@@ -303,7 +314,8 @@ void NetworkController::OnCreateRoomFailed(RoomRefusal reason, const std::string
     return;
   }
   WaitForRoom(*_contexts, false);
-  SharedUI().info->Init({}, "str_create_room_fail_header", CreateRefusalText(reason), "str_ok");
+  SharedUI().info->Init(std::exchange(_request.afterRefusal, {}), "str_create_room_fail_header",
+                        CreateRefusalText(reason), "str_ok");
   Invoke(std::exchange(_request.refusedAction, {}));
 }
 
@@ -408,8 +420,7 @@ Routine NetworkController::TryRestore() {
   }
   const LibraryData& library = LibraryOf(*_contexts);
   if (isNew()) {
-    StartBotBattle(library.globals->firstTutorialBattleId,
-                   ProfileExtension::GetPlayerInfo(*_contexts, BattleType::PVP), /*mirror=*/false);
+    StartLesson();
     co_return;
   }
   const Settings& settings = Service<Settings>();
