@@ -176,7 +176,9 @@ TEST_P(BothNoteFilesTest, DamagedOrMissingAreToldOf) {
   const std::string sheet = copyMissing ? "LocalTakesMissing" : "LocalTakesLost";
   driver().Until(sheet, 30);
   driver().Expect(sheet + "/subjectText", copyMissing ? copyPath : copyPath + ".damaged");
-  driver().Expect(sheet + "/bodyText", "*damaged or missing too: a reward*may not come*");
+  driver().Expect(
+      sheet + "/bodyText",
+      "*damaged or missing too: a reward*may not come, and a battle*not be shown again*");
   driver().Tap(sheet + "/acceptButton");
   if (!settingsMissing) {
     driver().Until("LocalSettingsSetAside", 30);
