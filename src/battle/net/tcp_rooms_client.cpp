@@ -109,6 +109,7 @@ void TcpRoomsClient::PingRegions(std::vector<RoomsRegion> regions) {
 void TcpRoomsClient::Connect(const RoomsLogin& login) {
   _login = login;
   _link = Dial(login.host, _clock);
+  _link->SetMaxSilence(kServerSilence);
   _link->Send(Hello{login.userId, login.nickname, login.version, login.session});
   _state = RoomsState::Connecting;
   _roomName.clear();

@@ -15,6 +15,11 @@ struct RoomsMessage;
 
 class TcpRoomsClient final : public RoomsService {
  public:
+  // A service that says nothing for this long, though it echoes the keep-alive every two seconds,
+  // is taken as lost: a server that stands still, stopped or stuck, else kept the battle standing
+  // without a word for as long as the service waits on a silent peer.
+  static constexpr TimeSpan kServerSilence{8 * kTicksPerSecond};
+
   explicit TcpRoomsClient(const Clock& clock);
   ~TcpRoomsClient() override;
 

@@ -45,7 +45,7 @@ class RoomsLink {
   void Flush();
 
   // The messages that have arrived, at most `most` of them: the rest wait in the link. Closes the
-  // link on a bad frame and after `kMaxSilence`.
+  // link on a bad frame and after `kMaxSilence`, or the silence that `SetMaxSilence` gave.
   std::vector<RoomsMessage> Poll(std::size_t most = SIZE_MAX);
   // Whether bytes of a frame that has not come whole wait.
   bool isMidFrame() const { return _reader.isMidFrame(); }
@@ -56,10 +56,11 @@ class RoomsLink {
   // At most this many bytes are read in one poll, whatever the largest frame: the service reads a
   // signed-in peer a little at a time, so that a flood costs it little before its pace ends it.
   void SetMostPerPoll(std::size_t bytes) { _mostPerPoll = bytes; }
+  void SetMaxSilence(TimeSpan most) { _maxSilence = most; }
 
   void Close() { _connection->Close(); }
   bool isClosed() const { return _connection->isClosed(); }
-  bool hasTimedOut() const { return _silence.length() >= kMaxSilence; }
+  bool hasTimedOut() const { return _silence.length() >= _maxSilence; }
 
  private:
   void QueueFrame(RoomsProtocol::Kind kind, Bytes record);
@@ -69,6 +70,7 @@ class RoomsLink {
   Bytes _queued;
   std::size_t _mostPerPoll = TcpConnection::kMostBytesPerPoll;
   Silence _silence;
+  TimeSpan _maxSilence = kMaxSilence;
 };
 
 }  // namespace qx

@@ -496,7 +496,10 @@ TEST_F(Rooms, EachEndOfAConnectionIsReportedWithItsCause) {
   Expect(ann.heard, {"Unreachable"});
   const TcpListener mute;
   ann.rooms.Connect({fmt::format("127.0.0.1:{}", mute.port()), "ann"});
-  Wait(15);
+  const int silence = static_cast<int>(TcpRoomsClient::kServerSilence.totalSeconds());
+  Wait(silence - 1);
+  Expect(ann.heard, {});
+  Wait(2);
   Expect(ann.heard, {"TimedOut"});
 }
 
