@@ -428,6 +428,19 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
   std::memcpy(&indexed, commits["-shm"]->data() + 16, sizeof indexed);
   ASSERT_EQ(indexed, 13U);
   const std::string smallPages = SmallPagesJournal();
+  // Another copy's file, its tables laid out otherwise, with the journal of this one beside it.
+  Journal foreign;
+  {
+    const std::string other = folder.path() + "/other.sqlite";
+    {
+      Database copy(other);
+      copy.Run("CREATE TABLE notes (text TEXT)");
+      copy.Run("CREATE TABLE accounts (user_id TEXT PRIMARY KEY, state TEXT NOT NULL)");
+      copy.Run("INSERT INTO accounts VALUES ('u1', '{}')");
+    }
+    foreign[""] = Files::TryRead(other);
+    foreign["-wal"] = reset["-wal"];
+  }
   const struct {
     const char* name;
     const Journal& from;
@@ -479,6 +492,7 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
        "-wal"},
       {"the journal of pages of another size", commits,
        [&](std::string& journal) { journal = smallPages; }, 0, "-wal"},
+      {"a journal whose commits do not fit the file", foreign, [](std::string&) {}, 0, "-wal"},
       {"a folder for the journal", commits, [](std::string&) {}, 0, "-wal", "-wal"},
       {"a folder for its index", commits, [](std::string&) {}, 0, "-shm", "-shm"},
       {"a link to nothing for the journal", commits, [](std::string&) {}, 0, "-wal", nullptr,

@@ -378,6 +378,25 @@ JournalReading ReadJournal(const std::string& path) {
   return reading;
 }
 
+// Whether the file at `path` is whole as it stands on the disk, its journal left out: SQLite reads
+// a file that it is told cannot change without its journal's files, and writes none of them.
+bool WholeWithoutJournal(const std::string& path) {
+  std::string uri = "file://";
+  for (const char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* opened = nullptr;
+  const int result =
+      sqlite3_open_v2(uri.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(opened, sqlite3_close);
+  return result == SQLITE_OK && !IntegrityCheck(opened);
+}
+
 // Reads the whole of an existing file through a connection that cannot write, so that a damaged
 // one is found before anything is written into it: a connection that writes would mark the file
 // as changed, play its journal into it and remove the journal's files. Throws a `PathError` that
@@ -470,6 +489,15 @@ void CheckWhole(const std::string& path) {
     const std::string journal = path + "-journal";
     throw PathError(PathError::Kind::File, journal,
                     fmt::format("{}: a journal that would be played into {}", journal, path));
+  }
+  // A journal whose commits do not fit the file, such as one taken from another copy of the data
+  // folder: the file alone, read as if there were no journal, is whole, and it is the journal that
+  // the player must hear of and move away.
+  if (ReadJournal(path).commits > 0 && WholeWithoutJournal(path)) {
+    const std::string journal = path + "-wal";
+    throw PathError(PathError::Kind::File, journal,
+                    fmt::format("{}: its commits do not fit {}, which is whole without them ({})",
+                                journal, path, *fault));
   }
   throw PathError(PathError::Kind::File, path, fmt::format("{}: {}", path, *fault));
 }
