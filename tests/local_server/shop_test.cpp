@@ -589,7 +589,9 @@ TEST_F(ShopTest, TheReceiptKeyIsTheServersOwnSetting) {
   EXPECT_EQ(Load(player).pvp->pass, 1);
 
   // A damaged or emptied file is the player's to see to, and is left as it was.
-  for (const char* damaged : {"{}", "", "{\"receiptKey\": \"0123\"}", "\x01\xff garbage"}) {
+  for (const char* damaged :
+       {"{}", "", "{\"receiptKey\": \"0123\"}", "\x01\xff garbage",
+        R"({"receiptKey": "0123456789ABCDEF0123456789ABCDEF0123456789ABChEF0123456789ABCDEF"})"}) {
     Files::Write(settings, damaged);
     try {
       Restart();

@@ -1,6 +1,7 @@
 #include "local_server/payments/receipts.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "data/store/store_purchase.h"
 #include "engine/crypto/crypto.h"
@@ -62,13 +63,16 @@ std::string LoadKey(const std::string& dataDir) {
     throw PathError(denied ? PathError::Kind::NoRights : PathError::Kind::File, path,
                     fmt::format("Cannot read {}: {}", path, LastSystemError()));
   }
+  // The key is written in hexadecimal digits: any other character in it is damage, which would
+  // change the key and refuse the receipts that it signed before.
   const Ref<Settings> settings = Json::TryRead<Settings>(*text);
-  if (!settings || settings->receiptKey.size() < 2 * kKeyBytes) {
-    throw PathError(
-        PathError::Kind::File, path,
-        fmt::format(
-            "{}: is damaged: it holds no key of {} characters or more for the store's receipts",
-            path, 2 * kKeyBytes));
+  const auto isDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  if (!settings || settings->receiptKey.size() < 2 * kKeyBytes ||
+      !std::ranges::all_of(std::string_view(settings->receiptKey), isDigit)) {
+    throw PathError(PathError::Kind::File, path,
+                    fmt::format("{}: is damaged: it holds no key of {} hexadecimal digits or more "
+                                "for the store's receipts",
+                                path, 2 * kKeyBytes));
   }
   return settings->receiptKey;
 }
