@@ -64,6 +64,9 @@ class NetworkController : public Behaviour, private RoomsListener {
   // Whether the room that could not be joined last was one that the player had been in, which a
   // rejoin found gone, rather than one that it was never let into.
   bool wasRoomGone() const { return _roomGone; }
+  // Whether the rooms service has been heard from lately, as it is at least every two seconds while
+  // it stands: one that has fallen silent is not waiting for another player.
+  bool isRoomsServiceHeard() const { return _rooms && _rooms->isHeardLately(); }
 
   // Only clients with the same one meet.
   std::string Version() const;

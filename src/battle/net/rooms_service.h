@@ -102,6 +102,8 @@ class RoomsService {
   virtual void QueueEvent(std::uint8_t code, Bytes payload) = 0;
   // Sends the queued events together. Any other request takes them along, ahead of itself.
   virtual void Flush() = 0;
+  // Whether the service has said something lately, as it does at least once for each keep-alive.
+  virtual bool isHeardLately() const { return true; }
 };
 
 }  // namespace qx

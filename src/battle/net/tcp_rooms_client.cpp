@@ -11,6 +11,8 @@ namespace {
 using namespace RoomsProtocol;
 
 constexpr TimeSpan kKeepAliveInterval{2 * kTicksPerSecond};
+// The keep-alive's echo, with some time for its way.
+constexpr TimeSpan kHeardWithin{3 * kTicksPerSecond};
 constexpr TimeSpan kRegionTimeout{3 * kTicksPerSecond};
 
 std::unique_ptr<RoomsLink> Dial(const std::string& host, const Clock& clock) {
@@ -200,6 +202,10 @@ void TcpRoomsClient::PollLink() {
   } else {
     Drop(_state == RoomsState::Connecting ? DisconnectCause::Unreachable : DisconnectCause::Lost);
   }
+}
+
+bool TcpRoomsClient::isHeardLately() const {
+  return _link && !_link->isClosed() && _link->silence() < kHeardWithin;
 }
 
 void TcpRoomsClient::KeepAlive() {

@@ -42,6 +42,7 @@ class TcpRoomsClient final : public RoomsService {
   void LeaveRoom() override;
   void QueueEvent(std::uint8_t code, Bytes payload) override;
   void Flush() override;
+  bool isHeardLately() const override;
 
  private:
   class RegionPing;

@@ -61,6 +61,8 @@ class RoomsLink {
   void Close() { _connection->Close(); }
   bool isClosed() const { return _connection->isClosed(); }
   bool hasTimedOut() const { return _silence.length() >= _maxSilence; }
+  // How long the peer has said nothing.
+  TimeSpan silence() const { return _silence.length(); }
 
  private:
   void QueueFrame(RoomsProtocol::Kind kind, Bytes record);

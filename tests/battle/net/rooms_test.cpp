@@ -489,15 +489,21 @@ TEST_F(Rooms, EachEndOfAConnectionIsReportedWithItsCause) {
   Expect(logic, {"ann dropped"});
   ann.rooms.Connect({server->host(), "ann", "Nick", "1", SessionOf("ann")});
   Expect(ann.heard, {"lobby"});
+  // A service that stands echoes the keep-alive, and is heard all along.
+  Wait(7);
+  EXPECT_TRUE(ann.rooms.isHeardLately());
   server.emplace(clock, nullptr, nullptr);
   Expect(ann.heard, {"Lost"});
+  EXPECT_FALSE(ann.rooms.isHeardLately());
   EXPECT_FALSE(ann.rooms.isInRoom());
   ann.rooms.Connect({"127.0.0.1:1", "ann"});
   Expect(ann.heard, {"Unreachable"});
   const TcpListener mute;
   ann.rooms.Connect({fmt::format("127.0.0.1:{}", mute.port()), "ann"});
   const int silence = static_cast<int>(TcpRoomsClient::kServerSilence.totalSeconds());
-  Wait(silence - 1);
+  Wait(3);
+  EXPECT_FALSE(ann.rooms.isHeardLately());
+  Wait(silence - 4);
   Expect(ann.heard, {});
   Wait(2);
   Expect(ann.heard, {"TimedOut"});

@@ -1,5 +1,6 @@
 #include "battle/view/hud/opponent_wait_notice.h"
 
+#include "battle/net/network_controller.h"
 #include "ecs/contexts.h"
 #include "engine/scene/stage.h"
 
@@ -37,10 +38,14 @@ void OpponentWaitNotice::OnUpdate() {
   }
 }
 
-// A bot answers at once; only another player keeps a battle waiting.
+// A bot answers at once; only another player keeps a battle waiting. A server that has fallen
+// silent keeps it waiting too, and that is the lost connection's to tell of, not another player.
 bool OpponentWaitNotice::WaitsForPlayer() const {
   const GlobalContext& global = _contexts->global;
-  return global.hasGameState() && global.gameState().value == GameState::WAIT && AgainstPlayer();
+  const NetworkContext& network = _contexts->network;
+  return global.hasGameState() && global.gameState().value == GameState::WAIT && AgainstPlayer() &&
+         network.hasNetworkController() && network.networkController().value &&
+         network.networkController().value->isRoomsServiceHeard();
 }
 
 bool OpponentWaitNotice::AgainstPlayer() const {
