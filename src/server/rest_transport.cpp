@@ -97,6 +97,7 @@ void RestTransport::Post(RestCall call) {
 
 void RestTransport::Send(const Ref<OpenCall>& call) {
   call->failed = false;
+  call->waitsForPlay = false;
   _rest.StartRoutine(Exchange(call));
 }
 
@@ -185,7 +186,52 @@ void RestTransport::OnDiskFull(const Ref<OpenCall>& call, const HttpTransfer& tr
     Invoke(call->refused, true);
     return;
   }
+  // Over a battle in play the word would hide the board while the battle runs on, and the player
+  // could do nothing there to make room: the battle tells of the full disk in its own word, and the
+  // call is tried again once the battle is over, and told of then if the disk is full still.
+  if (isBattleInPlay() && !Rooms().isSessionLost() && !IsSuperseded(*call)) {
+    call->failed = true;
+    call->waitsForPlay = true;
+    if (!std::exchange(_retriesOutOfPlay, true)) {
+      _rest.StartRoutine(RetryOutOfPlay());
+    }
+    return;
+  }
   OfferRetry(call, "str_disk_full_header", Localize("str_disk_full_body", folder));
+}
+
+// Also while the battle's scene loads for a battle that has begun, as its room holds it.
+bool RestTransport::isBattleInPlay() const {
+  const GlobalContext& global = _contexts.global;
+  if (!global.hasGameState()) {
+    return false;
+  }
+  switch (global.gameState().value) {
+    case GameState::NONE:
+      return global.hasSceneState() &&
+             (global.sceneState().value == SceneState::LOADING ||
+              global.sceneState().value == SceneState::BATTLE) &&
+             _contexts.network.hasRoomState() &&
+             _contexts.network.roomState().value != RoomState::NONE;
+    case GameState::START:
+    case GameState::BATTLE:
+    case GameState::PAUSE:
+    case GameState::WAIT:
+    case GameState::ANIMATION:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Routine RestTransport::RetryOutOfPlay() {
+  co_await Until([this] { return !isBattleInPlay(); });
+  _retriesOutOfPlay = false;
+  for (const Ref<OpenCall>& call : List(_calls)) {
+    if (call->failed && call->waitsForPlay && !IsSuperseded(*call) && !Rooms().isSessionLost()) {
+      Send(call);
+    }
+  }
 }
 
 void RestTransport::OnEmptyAnswer(const Ref<OpenCall>& call) {

@@ -45,6 +45,8 @@ class RestTransport {
  private:
   struct OpenCall : RestCall {
     bool failed = false;
+    // Failed on a full disk in a battle in play, and tried again once it is over.
+    bool waitsForPlay = false;
     int emptyAnswers = 0;
   };
 
@@ -58,6 +60,8 @@ class RestTransport {
   void AnswerOlderSaves(const OpenCall& save, const Bytes& answer);
 
   void OfferRetry(const Ref<OpenCall>& call, std::string_view header, const std::string& body);
+  bool isBattleInPlay() const;
+  Routine RetryOutOfPlay();
   void ReportServerError(const Ref<OpenCall>& call, const std::string& error);
   void TellDeveloper(const std::string& header, const std::string& body) const;
   void RetryAll();
@@ -74,6 +78,7 @@ class RestTransport {
   RestCipher _cipher;
   List<Ref<OpenCall>> _calls;  // not answered yet, oldest first
   List<Ref<HttpTransfer>> _requests;
+  bool _retriesOutOfPlay = false;  // whether `RetryOutOfPlay` runs
 };
 
 }  // namespace qx
