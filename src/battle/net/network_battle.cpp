@@ -21,6 +21,7 @@
 #include "data/rest/leagues.h"
 #include "data/rest/pvp.h"
 #include "data/wire/room_control.h"
+#include "data/wire/service_commands.h"
 #include "engine/base/version.h"
 #include "engine/scene/stage.h"
 #include "engine/storage/settings.h"
@@ -361,6 +362,10 @@ void NetworkController::StartBattle(const BattleStartData& start) {
   const String& userId = RestOf(*_contexts).UserId;
   _dispatcher->SetCreator(start.creator == userId);
   NBattleId = start.battleId;
+  const bool givenUp = start.reconnect && !_givenUp.empty() && _givenUp == start.battleId;
+  if (!givenUp) {
+    _givenUp = {};
+  }
   const bool isFirst = start.playerInfo->userId == userId;
   const LibraryData* library = &LibraryOf(*_contexts);
   _request.player = Share(PlayerInfo(isFirst ? start.playerInfo : start.enemyInfo, library));
@@ -379,6 +384,14 @@ void NetworkController::StartBattle(const BattleStartData& start) {
     BattleStartExtension::StartBattle(*_contexts, _request.battleId, _request.player, enemy,
                                       _request.friend_, _request.noReward);
   }
+  if (givenUp) {
+    GiveUp();
+  }
+}
+
+void NetworkController::GiveUp() {
+  _givenUp = NBattleId;
+  SendServiceCommand(NServiceCommand::LOOSE, ServiceLooseData{});
 }
 
 void NetworkController::OnBattleStart(const String& opponentId) {

@@ -122,6 +122,9 @@ class NetworkController : public Behaviour, private RoomsListener {
   void SendServiceCommand(NServiceCommand command, const Payload& payload) {
     SendCommand(NCommand::INPUT_SERVICE, MPSerializer::ToServicePacket(command, payload));
   }
+  // Gives up the battle in play, whose end comes back from the server. It is given up again when
+  // the battle is rejoined with no end heard: a server lost just after it may never have read it.
+  void GiveUp();
 
   String NBattleId;  // the server's id of the running battle
   // The stored region and its entry of the server list. `ChangeRegion` changes them.
@@ -253,6 +256,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   List<Ref<DefenderProfile>> _defenders;
   bool _roomCreate = false;
   int _renames = 0;                 // of the room being created, whose name was taken
+  String _givenUp;                  // the battle given up here whose end has not come
   int _roomRequests = 0;            // made in this run, so that a restore sees one made meanwhile
   std::int64_t _lastRoomStamp = 0;  // the clock's ticks in the newest name made here
   // The battle whose result this run has taken: an answer to another ask of it counts it no more.

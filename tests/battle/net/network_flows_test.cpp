@@ -51,6 +51,8 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
   Ref<BattleRestoreData> TakeSnapshot() { return std::exchange(_snapshot, nullptr); }
   // The server's word that a full disk in `folder` keeps it from keeping the room.
   void SayNotKept(const std::string& folder) { _listener->OnRoomNotKept(folder); }
+  // While set, what the game sends to its room is lost, as by a server that went before it read it.
+  void LoseWhatIsSent(bool lose) { _losing = lose; }
 
   void SetListener(RoomsListener* listener) override { _listener = listener; }
   void Poll() override { _rooms.Poll(); }
@@ -70,7 +72,9 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
   void JoinRandomRoom(const std::string& filter) override { _rooms.JoinRandomRoom(filter); }
   void LeaveRoom() override { _rooms.LeaveRoom(); }
   void QueueEvent(std::uint8_t code, Bytes payload) override {
-    _rooms.QueueEvent(code, std::move(payload));
+    if (!_losing) {
+      _rooms.QueueEvent(code, std::move(payload));
+    }
   }
   void Flush() override { _rooms.Flush(); }
 
@@ -109,6 +113,7 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
   TcpRoomsClient _rooms;
   RoomsListener* _listener = nullptr;
   Ref<BattleRestoreData> _snapshot;
+  bool _losing = false;
 };
 
 // What a client takes over from a snapshot: all but the bullets, which it does not restore.
@@ -127,9 +132,7 @@ class NetworkFlowsTest : public ClientTest {
   void AwaitState(GameState awaited) {
     Await([awaited] { return state() == awaited; });
   }
-  static void Surrender() {
-    network().SendServiceCommand(NServiceCommand::LOOSE, ServiceLooseData{});
-  }
+  static void Surrender() { network().GiveUp(); }
   // Outlives the game, which calls it to the end.
   std::unique_ptr<SnapshotKeeper> keeper;
 
@@ -1205,6 +1208,59 @@ TEST_F(NetworkFlowsTest, ACutAndAPauseInMidBattleRejoinToTheServersBattle) {
   game().app().SetPaused(false);
   expectTheServersBattle();
   EXPECT_GT(Side::Monsters(contexts(), true).GetEntities().count(), 0);
+}
+
+// A call that finds the server's disk full while a battle is in play is not told of over the board,
+// which plays on without the player, who could do nothing there: the battle has its own word of the
+// disk. The call is tried again once the battle is over, and told of only if the disk is full
+// still.
+TEST_F(NetworkFlowsTest, AFullDiskInPlayIsToldOnlyOnceTheBattleIsOverIfItIsFullStill) {
+  FaultyProxy proxy;
+  ThroughProxy(proxy);
+  BootPastTheFirstBattle();
+  const std::string save(endpoint::SetSaveData::kPath);
+  for (const bool fullStill : {false, true}) {
+    const std::size_t asked = proxy.Requests(save).size();
+    proxy.Spoil(save, {.status = 507, .json = R"({"status":1,"folder":"/games/quorvex/server"})"},
+                100);
+    network().StartPvPBattle({}, /*bot=*/true);
+    AwaitState(GameState::BATTLE);
+    Await([&] { return proxy.Requests(save).size() > asked; });
+    driver().Wait(3);
+    driver().Absent("networkError", 0);
+    if (!fullStill) {
+      proxy.Heal(save);
+    }
+    const std::size_t inPlay = proxy.Requests(save).size();
+    Surrender();
+    AwaitState(GameState::LOOSE);
+    Await([&] { return proxy.Requests(save).size() > inPlay; });
+    if (fullStill) {
+      driver().Until("networkError", Driver::kPatience);
+      driver().Expect("networkError/bodyText", "*the disk that holds /games/quorvex/server has*");
+      proxy.Heal(save);
+      driver().Tap("networkError/actionButton");
+    }
+    driver().Wait(2);
+    driver().Absent("networkError", 0);
+    LeaveResult();
+  }
+}
+
+// A give-up that the server never read, gone with a connection that was lost just after it, is
+// given again as the battle is rejoined: the battle ends as the player asked, instead of playing
+// on.
+TEST_F(NetworkFlowsTest, AGiveUpThatTheServerNeverReadIsGivenAgainAsTheBattleIsRejoined) {
+  FightATrainingBattleThroughTheKeeper();
+  driver().Wait(2);
+  keeper->LoseWhatIsSent(true);
+  Surrender();
+  driver().Wait(0.5);
+  keeper->LoseWhatIsSent(false);
+  EXPECT_EQ(state(), GameState::BATTLE);
+  keeper->Disconnect();
+  Await([&] { return keeper->TakeSnapshot() != nullptr; });
+  EXPECT_TRUE(driver().StepUntil([] { return state() == GameState::LOOSE; }, 5));
 }
 
 // A game whose note of its battle was never written (a full disk), went with damaged settings or

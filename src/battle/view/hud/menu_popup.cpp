@@ -4,7 +4,6 @@
 #include "battle/net/network_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/battle/lib_battle.h"
-#include "data/wire/service_commands.h"
 #include "engine/ui/button.h"
 #include "ui/framework/controls.h"
 #include "ui/framework/sound_switches.h"
@@ -38,8 +37,7 @@ void MenuPopup::OnSurrender() {
       {},
       [&shared] {
         if (shared.progress.hasPlayerHealth()) {
-          shared.network.networkController().value->SendServiceCommand(NServiceCommand::LOOSE,
-                                                                       ServiceLooseData{});
+          shared.network.networkController().value->GiveUp();
         }
       },
       {}, "str_surrender_title", "str_surrender_body", "str_no", "str_yes", false);
