@@ -38,6 +38,9 @@ class ClosedRooms : public RoomsService {
   void Reconnect() override {
     ++attempts;
     _state = RoomsState::Connecting;
+    if (!answers) {
+      return;
+    }
     _answers.push_back([this] {
       _state = reachable ? RoomsState::Connected : RoomsState::Disconnected;
       reachable ? _listener->OnConnectedToMaster()
@@ -115,6 +118,8 @@ class ClosedRooms : public RoomsService {
   }
 
   bool reachable = true;
+  // Unset, a try to connect is never answered, as by a server that stands still.
+  bool answers = true;
   bool keepsRooms = false;
   // A room joined by its name is let into, and waits there for nobody.
   bool admitsJoins = false;

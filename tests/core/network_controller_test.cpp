@@ -104,6 +104,24 @@ TEST_F(NetworkTest, AServerBackAfterThePlayerWasAskedIsFoundAgainWithoutTheTap) 
   EXPECT_EQ(closedRooms.attempts, 7);
 }
 
+// A server that stands still answers no try, and each would wait long for its silence to end it:
+// the player is asked all the same once the connection has been lost a while.
+TEST_F(NetworkTest, AServerThatStandsStillIsToldOnceTheConnectionHasBeenLostAWhile) {
+  Boot();
+  closedRooms.answers = false;
+  closedRooms.attempts = 0;
+  closedRooms.Drop();
+  driver().Wait(6);
+  EXPECT_TRUE(driver().FindAll("disconnect").empty());
+  EXPECT_EQ(closedRooms.attempts, 1);
+  driver().Until("disconnect/actionButton", 4);
+  EXPECT_FALSE(connected());
+  closedRooms.answers = true;
+  driver().Tap("disconnect/actionButton");
+  Await(connected);
+  driver().Absent("disconnect", 2);
+}
+
 // The tries wait longer each time, so that a server away for a few seconds, as it restarts, is
 // found again without a word to the player.
 TEST_F(NetworkTest, AServerAwayForAFewSecondsIsFoundAgainWithoutAsking) {

@@ -27,6 +27,10 @@ namespace {
 
 constexpr char kRegionSetting[] = "region";
 constexpr int kAutomaticAttempts = 4;
+// The player is asked once the connection has been lost this long, however many tries it took: a
+// server that stands still keeps each try waiting for its silence to end it, and those tries alone
+// would keep the player under "One moment..." for as long as it stands.
+constexpr float kAskAfterSeconds = 8;
 // Between the tries made while the player is asked to connect.
 constexpr float kAskedRetrySeconds = 5;
 
@@ -203,15 +207,11 @@ void NetworkController::Reconnect() {
   if (!mayConnect()) {
     return;
   }
+  if (!_askRoutine.isRunning()) {
+    _askRoutine = StartRoutine(AskWhenStillLost());
+  }
   if (_connectCount >= kAutomaticAttempts) {
-    const auto tryAgain = [this] {
-      _retryRoutine.Stop();
-      _connectCount = 0;
-      Reconnect();
-    };
-    if (const Handle<InfoPopup>& asking = SharedUI().disconnect; !asking->isOpen()) {
-      asking->Init(tryAgain, "str_reconnect_header", "str_reconnect_body", "str_connect");
-    }
+    AskToConnect();
     // While the player is asked, the game goes on looking now and then: a server that comes back
     // is taken up without the tap, and a battle still played is not lost for want of it.
     _retryRoutine.Stop();
@@ -226,6 +226,25 @@ void NetworkController::Reconnect() {
     ++_connectCount;
     GlobalExtension::SetWaiting(_contexts->global, WaitingSource::CONNECT, true);
     _rooms->Reconnect();
+  }
+}
+
+void NetworkController::AskToConnect() {
+  const auto tryAgain = [this] {
+    _retryRoutine.Stop();
+    _connectCount = 0;
+    Reconnect();
+  };
+  if (const Handle<InfoPopup>& asking = SharedUI().disconnect; !asking->isOpen()) {
+    asking->Init(tryAgain, "str_reconnect_header", "str_reconnect_body", "str_connect");
+  }
+}
+
+// The tries go on meanwhile, and take the server up again without the player's tap.
+Routine NetworkController::AskWhenStillLost() {
+  co_await Seconds(kAskAfterSeconds);
+  if (!isConnected() && mayConnect() && !_pause && !_sessionLost) {
+    AskToConnect();
   }
 }
 
@@ -246,6 +265,7 @@ void NetworkController::OnConnectedToMaster() {
   _serverChange = false;
   _connectCount = 0;
   _leaving = false;
+  _askRoutine.Stop();
   const bool backFromRoom = isConnected();
   GlobalExtension::SetWaiting(_contexts->global, WaitingSource::CONNECT, false);
   _contexts->network.ReplaceConnected(true);
@@ -402,6 +422,7 @@ void NetworkController::OnAppPause(bool paused) {
   if (paused) {
     // The resume tries at once.
     _retryRoutine.Stop();
+    _askRoutine.Stop();
     Pause();
     _contexts->network.ReplaceConnected(false);
     _rooms->Disconnect();

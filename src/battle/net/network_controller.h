@@ -165,6 +165,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   Routine PingServers();
   void Reconnect();
   Routine ConnectWithNewList(float wait);
+  void AskToConnect();
+  Routine AskWhenStillLost();
   void Pause();
   void RefreshAfterPause();
 
@@ -268,6 +270,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   RoutineHandle _restoreRoutine;
   // A try after a failed one, which waits first.
   RoutineHandle _retryRoutine;
+  RoutineHandle _askRoutine;  // asks the player once the connection has been lost a while
   RoutineHandle _checkRoutine;
 };
 
