@@ -1,6 +1,9 @@
 #include "core/disk_full_notice.h"
 
+#include "battle/net/network_controller.h"
+#include "core/bootstrap_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
+#include "ecs/contexts.h"
 #include "engine/scene/stage.h"
 #include "engine/storage/disk_room.h"
 #include "engine/time/clock.h"
@@ -31,7 +34,21 @@ void DiskFullNotice::Execute() {
   }
   // While the server's word of trouble is up, as of its own full disk, this one waits: the room
   // that the player makes for the server may well be room for these files too. So it does behind
-  // any other message, which it would write over, as the chat's of a message that was not sent.
+  // any other message, which it would write over, as the chat's of a message that was not sent,
+  // and while the battle in play says over its board that the disk is full, a word that the game
+  // would otherwise put over the board as it plays on.
+  const GlobalContext& global = Contexts::sharedInstance().global;
+  const NetworkController* rooms = global.hasBootstrap() && global.bootstrap().value
+                                       ? BootstrapController::Instance().networkController.get()
+                                       : nullptr;
+  if (rooms && rooms->battleNotKeptFolder()) {
+    // The battle's word says more, of the same disk: this one, up since before it, goes.
+    if (_toldOpening && ui->info && ui->info->isOpen()) {
+      ui->info->Hide();
+      _toldOpening.reset();
+    }
+    return;
+  }
   if ((ui->networkError && ui->networkError->isOpen()) || (ui->info && ui->info->isOpen())) {
     return;
   }

@@ -6,7 +6,6 @@
 #include "battle/net/battle_event_dispatcher.h"
 #include "core/bootstrap_controller.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
-#include "core/disk_full_notice.h"
 #include "core/global_extension.h"
 #include "data/battle/battle_type.h"
 #include "data/battle/lib_battle.h"
@@ -315,16 +314,21 @@ void NetworkController::OnRoomNotKept(const std::string& folder) {
   if (global.hasGameState() && IsOver(global.gameState().value)) {
     return;
   }
-  TellBattleNotKept(folder);
+  _roomNotKept = true;
+  _notKeptFolder = folder;
 }
 
 // What the word said would come by itself has come, unless the game's own note of the battle still
 // waits for room too: then the word goes once that is written.
 void NetworkController::OnRoomKept() {
-  const Handle<InfoPopup>& info = SharedUI().info;
-  if (info && info->isOpen() && info->opening() == _notKeptOpening) {
-    StartRoutine(TakeBackBattleNotKept(_notKeptOpening));
+  _roomNotKept = false;
+}
+
+std::optional<std::string> NetworkController::battleNotKeptFolder() const {
+  if (!_roomNotKept && !_noteNotKept) {
+    return std::nullopt;
   }
+  return _notKeptFolder;
 }
 
 // A seat whose battle is not one of this game's, or whose note is not one, is left to its time.
@@ -349,22 +353,8 @@ void NetworkController::OnSeatKept(const std::string& room, ByteView note) {
 }
 
 void NetworkController::TakeBackBattleNotKeptWord() {
-  const Handle<InfoPopup>& info = SharedUI().info;
-  if (info && info->isOpen() && info->opening() == _notKeptOpening) {
-    info->Hide();
-  }
-}
-
-std::optional<std::uint64_t> NetworkController::TellBattleNotKept(const std::string& folder) {
-  const Handle<InfoPopup>& info = SharedUI().info;
-  if (!info) {
-    return std::nullopt;
-  }
-  if (!info->isOpen() || info->opening() != _notKeptOpening) {
-    DiskFullNotice::Tell("str_disk_full_room_body", folder);
-    _notKeptOpening = info->opening();
-  }
-  return _notKeptOpening;
+  _roomNotKept = false;
+  _noteNotKept = false;
 }
 
 void NetworkController::ForceDisconnect() {

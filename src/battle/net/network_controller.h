@@ -67,6 +67,10 @@ class NetworkController : public Behaviour, private RoomsListener {
   // Whether the rooms service has been heard from lately, as it is at least every two seconds while
   // it stands: one that has fallen silent is not waiting for another player.
   bool isRoomsServiceHeard() const { return _rooms && _rooms->isHeardLately(); }
+  // While the battle cannot be kept if the game stops, whether the server's store of rooms or the
+  // game's own note of it finds the disk full: the folder whose disk has no room. Told over the
+  // board, which plays on, until the battle is kept again.
+  std::optional<std::string> battleNotKeptFolder() const;
 
   // Only clients with the same one meet.
   std::string Version() const;
@@ -151,11 +155,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void OnRoomNotKept(const std::string& folder) override;
   void OnRoomKept() override;
   void OnSeatKept(const std::string& room, ByteView note) override;
-  // One word for a battle that cannot be kept, whether the server's store of rooms or the game's
-  // own note of the battle finds the disk full: the second, while the first is up, says nothing.
-  // The opening of the shared popup that says so.
-  std::optional<std::uint64_t> TellBattleNotKept(const std::string& folder);
-  // Closes that word if it is still up.
+  // The word goes once the battle has ended, whose result has its own.
   void TakeBackBattleNotKeptWord();
   void Raise(NCommand code, Bytes payload);
   bool isConnected() const;
@@ -193,7 +193,7 @@ class NetworkController : public Behaviour, private RoomsListener {
   void RejoinBattle(RoomRequest request);
   Routine DelayRejoin();
   // The word that the battle's own note cannot be written goes once it has been.
-  Routine TakeBackBattleNotKept(std::uint64_t opening);
+  Routine TakeBackNoteNotKept();
   // Leaves the friend's room rejoined at a start unless its battle has begun meanwhile.
   Routine GiveUpFriendRoom(std::string room);
   void RestoreClear();
@@ -243,7 +243,11 @@ class NetworkController : public Behaviour, private RoomsListener {
   bool _connectable = false;
   bool _pause = false;
   bool _forceDisconnect = false;
-  std::uint64_t _notKeptOpening = 0;  // of the shared popup that told the battle was not kept
+  // Whether the server's store of rooms, or the game's own note of the battle, could not keep the
+  // battle in play, and the folder whose disk is full.
+  bool _roomNotKept = false;
+  bool _noteNotKept = false;
+  std::string _notKeptFolder;
   // The room that keeps the player's seat, as the rooms service said on connecting, and its
   // battle, for a game that has no note of its own of the battle.
   std::optional<RoomRequest> _keptSeat;

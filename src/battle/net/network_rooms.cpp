@@ -224,6 +224,10 @@ void NetworkController::InitRoom(RoomRequest request) {
   _renames = 0;
   ++_roomRequests;
   NBattleId = {};
+  // A word of an earlier battle's says nothing of this one.
+  if (!_request.rejoin) {
+    TakeBackBattleNotKeptWord();
+  }
   if (!_request.rejoin && !TutorialSystem::IsTutorial()) {
     Service<Settings>().SetInt(kSearchingSetting, 1);
   }
@@ -483,8 +487,9 @@ void NetworkController::NoteBattleBegun(const String& battleId) {
     if (const std::optional<std::string> folder = PendingTakesCopy::LackingRoom(settings);
         remembered && folder) {
       Service<DiskRoom>().TakeNews();
-      if (const std::optional<std::uint64_t> opening = TellBattleNotKept(*folder)) {
-        StartRoutine(TakeBackBattleNotKept(*opening));
+      _notKeptFolder = *folder;
+      if (!std::exchange(_noteNotKept, true)) {
+        StartRoutine(TakeBackNoteNotKept());
       }
     }
   }
@@ -504,15 +509,9 @@ Routine NetworkController::GiveUpFriendRoom(std::string room) {
   }
 }
 
-Routine NetworkController::TakeBackBattleNotKept(std::uint64_t opening) {
-  const Handle<InfoPopup> info = SharedUI().info;
-  const auto ours = [info, opening] {
-    return info && info->isOpen() && info->opening() == opening;
-  };
-  co_await Until([&] { return !ours() || !Service<Settings>().waitsForRoomIn(); });
-  if (ours()) {
-    info->Hide();
-  }
+Routine NetworkController::TakeBackNoteNotKept() {
+  co_await Until([this] { return !_noteNotKept || !Service<Settings>().waitsForRoomIn(); });
+  _noteNotKept = false;
 }
 
 Routine NetworkController::DelayRejoin() {

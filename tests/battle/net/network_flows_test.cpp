@@ -51,6 +51,8 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
   Ref<BattleRestoreData> TakeSnapshot() { return std::exchange(_snapshot, nullptr); }
   // The server's word that a full disk in `folder` keeps it from keeping the room.
   void SayNotKept(const std::string& folder) { _listener->OnRoomNotKept(folder); }
+  // And that it has kept the room since.
+  void SayKept() { _listener->OnRoomKept(); }
   // While set, what the game sends to its room is lost, as by a server that went before it read it.
   void LoseWhatIsSent(bool lose) { _losing = lose; }
 
@@ -1340,17 +1342,29 @@ TEST_F(NetworkFlowsTest, ABattlesNoteOutlivesDamagedSettings) {
   EXPECT_EQ(Settings(dataFolder.path() + "/" + PendingTakesCopy::kFileName).GetString("room"), "");
 }
 
-// The word that a battle cannot be kept is of no use once it has ended, whose result has its own.
-TEST_F(NetworkFlowsTest, TheWordThatABattleCannotBeKeptGoesWithItsEnd) {
+// The word that a battle cannot be kept lies over the player's board, which plays on beneath it and
+// takes the player's taps, until the server has kept the room again. It is of no use once the
+// battle has ended, whose result has its own.
+TEST_F(NetworkFlowsTest, TheWordThatABattleCannotBeKeptLeavesTheBoardFreeAndGoesWithItsEnd) {
   FightATrainingBattleThroughTheKeeper();
   keeper->SayNotKept("/games/quorvex/server");
-  driver().Until("InfoPopup:*battle goes on*", Driver::kPatience);
+  driver().Until("battleNotKeptPanel", Driver::kPatience);
+  driver().Expect("battleNotKeptPanel", "*battle goes on*/games/quorvex/server*");
+  EXPECT_TRUE(driver().FindAll("InfoPopup").empty());
+  const int vitalPower = Side::VitalPower(contexts(), true);
+  driver().Tap("battleHud/buildButton");
+  Await([&] { return Side::VitalPower(contexts(), true) < vitalPower; });
+  keeper->SayKept();
+  driver().Absent("battleNotKeptPanel", Driver::kPatience);
 
+  keeper->SayNotKept("/games/quorvex/server");
+  driver().Until("battleNotKeptPanel", Driver::kPatience);
   Surrender();
   driver().Until("BattleEndUI", Driver::kPatience);
-  driver().Absent("InfoPopup", Driver::kPatience);
+  driver().Absent("battleNotKeptPanel", Driver::kPatience);
   keeper->SayNotKept("/games/quorvex/server");
   driver().Wait(1);
+  EXPECT_TRUE(driver().FindAll("battleNotKeptPanel").empty());
   EXPECT_TRUE(driver().FindAll("InfoPopup").empty());
   keeper->Disconnect();
 }

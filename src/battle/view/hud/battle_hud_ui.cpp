@@ -8,6 +8,7 @@
 #include "battle/core/network_extension.h"
 #include "battle/core/rules.h"
 #include "battle/view/deck_icons.h"
+#include "battle/view/hud/battle_not_kept_notice.h"
 #include "battle/view/hud/boss_info_popup.h"
 #include "battle/view/hud/boss_select_ui.h"
 #include "battle/view/hud/emoji_popup.h"
@@ -87,7 +88,7 @@ QX_FIELDS(BattleHudUI, Behaviour, _buildButton, _buildCostText, _towerPowerUpBut
           _enemyFlag, _emojiButton, _emojiPopup, _playerEmojiShow, _enemyEmojiShow, _bossMusic,
           _bossSound, _bossSelectUI, _bossKillCountText, _bossInfoPopup, _pvpBossButton,
           _coopBossButton, _menuPopup, _menuButton, _pingLamp, _pingText, _uiEffectShow,
-          _towerInfoPopup, _opponentWaitNotice);
+          _towerInfoPopup, _opponentWaitNotice, _battleNotKeptNotice);
 
 void BattleHudUI::OnCreate() {
   _buildButton->onClick.Connect(this, &BattleHudUI::OnBuild);
@@ -119,6 +120,7 @@ void BattleHudUI::Init(Contexts& contexts) {
   }
   ShowByBattleType(progress.initBattle().battle->type);
   _opponentWaitNotice->Init(contexts);
+  _battleNotKeptNotice->Init(contexts);
   Listen(progress, contexts.global);
 }
 

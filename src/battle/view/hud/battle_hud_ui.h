@@ -12,6 +12,7 @@
 
 namespace qx {
 
+class BattleNotKeptNotice;
 class BossInfoPopup;
 class BossSelectUI;
 class Button;
@@ -159,6 +160,7 @@ class BattleHudUI : public Behaviour,
   Handle<MenuPopup> _menuPopup;
   Handle<TowerInfoPopup> _towerInfoPopup;  // of the enemy's towers
   Handle<OpponentWaitNotice> _opponentWaitNotice;
+  Handle<BattleNotKeptNotice> _battleNotKeptNotice;
   Handle<Button> _menuButton;
   Handle<Image> _pingLamp;
   Handle<Label> _pingText;
