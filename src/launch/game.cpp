@@ -9,6 +9,7 @@
 #include "engine/net/http_client.h"
 #include "engine/scene/stage.h"
 #include "engine/storage/disk_room.h"
+#include "engine/storage/files.h"
 #include "engine/storage/settings.h"
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
@@ -78,8 +79,12 @@ std::unique_ptr<GameConfig> LoadConfig(const GameOptions& options) {
   return config;
 }
 
+// Our own files that the player has made read-only are not written over: the player is told, as of
+// the server's files.
 AppOptions WithSettingsIn(const std::string& dataDir, AppOptions app) {
   app.settingsFile = dataDir + "/settings.json";
+  Files::CheckWritable(app.settingsFile);
+  Files::CheckWritable(dataDir + "/" + PendingTakesCopy::kFileName);
   return app;
 }
 

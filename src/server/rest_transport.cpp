@@ -188,7 +188,8 @@ void RestTransport::OnDiskFull(const Ref<OpenCall>& call, const HttpTransfer& tr
   }
   // Over a battle in play the word would hide the board while the battle runs on, and the player
   // could do nothing there to make room: the battle tells of the full disk in its own word, and the
-  // call is tried again once the battle is over, and told of then if the disk is full still.
+  // call is tried again quietly while the battle runs and once it is over, and told of then if the
+  // disk is full still.
   if (isBattleInPlay() && !Rooms().isSessionLost() && !IsSuperseded(*call)) {
     call->failed = true;
     call->waitsForPlay = true;
@@ -224,14 +225,22 @@ bool RestTransport::isBattleInPlay() const {
   }
 }
 
+// The held calls are also tried again every few seconds while the battle runs, without a word, so
+// that what they keep (a skipped lesson, say) is kept as soon as the disk has room again, and is
+// not lost with a game that stops before the battle's end.
 Routine RestTransport::RetryOutOfPlay() {
-  co_await Until([this] { return !isBattleInPlay(); });
-  _retriesOutOfPlay = false;
-  for (const Ref<OpenCall>& call : List(_calls)) {
-    if (call->failed && call->waitsForPlay && !IsSuperseded(*call) && !Rooms().isSessionLost()) {
-      Send(call);
+  do {
+    for (float waited = 0; waited < kHeldRetrySeconds && isBattleInPlay();
+         waited += kHeldRetryStep) {
+      co_await RealSeconds(kHeldRetryStep);
     }
-  }
+    for (const Ref<OpenCall>& call : List(_calls)) {
+      if (call->failed && call->waitsForPlay && !IsSuperseded(*call) && !Rooms().isSessionLost()) {
+        Send(call);
+      }
+    }
+  } while (isBattleInPlay());
+  _retriesOutOfPlay = false;
 }
 
 void RestTransport::OnEmptyAnswer(const Ref<OpenCall>& call) {

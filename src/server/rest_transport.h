@@ -45,7 +45,7 @@ class RestTransport {
  private:
   struct OpenCall : RestCall {
     bool failed = false;
-    // Failed on a full disk in a battle in play, and tried again once it is over.
+    // Failed on a full disk in a battle in play, and tried again while it runs and once it is over.
     bool waitsForPlay = false;
     int emptyAnswers = 0;
   };
@@ -62,6 +62,8 @@ class RestTransport {
   void OfferRetry(const Ref<OpenCall>& call, std::string_view header, const std::string& body);
   bool isBattleInPlay() const;
   Routine RetryOutOfPlay();
+  static constexpr float kHeldRetrySeconds = 5;
+  static constexpr float kHeldRetryStep = 0.25f;
   void ReportServerError(const Ref<OpenCall>& call, const std::string& error);
   void TellDeveloper(const std::string& header, const std::string& body) const;
   void RetryAll();

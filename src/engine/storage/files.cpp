@@ -92,6 +92,15 @@ void WritePrivate(const std::string& path, ByteView content) {
   WriteWithMode(path, content, kPrivateFileMode);
 }
 
+void CheckWritable(const std::string& path) {
+  struct stat entry{};
+  if (lstat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode) &&
+      access(path.c_str(), R_OK) == 0 && access(path.c_str(), W_OK) != 0) {
+    throw PathError(PathError::Kind::NoRights, path,
+                    fmt::format("Cannot write to {}: {}", path, LastSystemError()));
+  }
+}
+
 void Rename(const std::string& from, const std::string& to) {
   std::error_code error;
   fs::rename(from, to, error);

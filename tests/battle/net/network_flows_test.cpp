@@ -1214,13 +1214,16 @@ TEST_F(NetworkFlowsTest, ACutAndAPauseInMidBattleRejoinToTheServersBattle) {
 
 // A call that finds the server's disk full while a battle is in play is not told of over the board,
 // which plays on without the player, who could do nothing there: the battle has its own word of the
-// disk. The call is tried again once the battle is over, and told of only if the disk is full
-// still.
+// disk. The call is tried again quietly while the battle runs, so that it is kept as soon as room
+// is made, and once the battle is over, and told of only if the disk is full still.
 TEST_F(NetworkFlowsTest, AFullDiskInPlayIsToldOnlyOnceTheBattleIsOverIfItIsFullStill) {
   FaultyProxy proxy;
   ThroughProxy(proxy);
   BootPastTheFirstBattle();
   const std::string save(endpoint::SetSaveData::kPath);
+  const auto inPlay = [] {
+    return state() == GameState::BATTLE || state() == GameState::ANIMATION;
+  };
   for (const bool fullStill : {false, true}) {
     const std::size_t asked = proxy.Requests(save).size();
     proxy.Spoil(save, {.status = 507, .json = R"({"status":1,"folder":"/games/quorvex/server"})"},
@@ -1232,12 +1235,20 @@ TEST_F(NetworkFlowsTest, AFullDiskInPlayIsToldOnlyOnceTheBattleIsOverIfItIsFullS
     driver().Absent("networkError", 0);
     if (!fullStill) {
       proxy.Heal(save);
+      const std::size_t healed = proxy.Requests(save).size();
+      Await([&] { return proxy.Requests(save).size() > healed; });
+      EXPECT_TRUE(inPlay());
+    } else {
+      const std::size_t before = proxy.Requests(save).size();
+      Await([&] { return proxy.Requests(save).size() > before; });
+      EXPECT_TRUE(inPlay());
+      driver().Absent("networkError", 0);
     }
-    const std::size_t inPlay = proxy.Requests(save).size();
+    const std::size_t played = proxy.Requests(save).size();
     Surrender();
     AwaitState(GameState::LOOSE);
-    Await([&] { return proxy.Requests(save).size() > inPlay; });
     if (fullStill) {
+      Await([&] { return proxy.Requests(save).size() > played; });
       driver().Until("networkError", Driver::kPatience);
       driver().Expect("networkError/bodyText", "*the disk that holds /games/quorvex/server has*");
       proxy.Heal(save);

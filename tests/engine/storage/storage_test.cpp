@@ -106,6 +106,30 @@ TEST_F(Storage, ALockThatMayNotBeOpenedIsAMatterOfRights) {
   EXPECT_EQ(std::filesystem::status(lock).permissions(), std::filesystem::perms::owner_read);
 }
 
+// A file that the player has made read-only is not written over, and the player is told of it; one
+// that may not be read either is left to its reader, which sets it aside.
+TEST_F(Storage, AReadOnlyFileIsAMatterOfRightsAndIsLeftAsItIs) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write any file";
+  }
+  const std::string file = path + "/settings.json";
+  Files::Write(file, "kept");
+  EXPECT_NO_THROW(Files::CheckWritable(file));
+  EXPECT_NO_THROW(Files::CheckWritable(path + "/missing"));
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  try {
+    Files::CheckWritable(file);
+    ADD_FAILURE() << "a read-only file passed";
+  } catch (const PathError& error) {
+    EXPECT_EQ(error.kind, PathError::Kind::NoRights);
+    EXPECT_EQ(error.path, file);
+    EXPECT_STREQ(error.what(), ("Cannot write to " + file + ": Permission denied").c_str());
+  }
+  EXPECT_EQ(Files::Read(file), "kept");
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  EXPECT_NO_THROW(Files::CheckWritable(file));
+}
+
 // A file in the folder's place is the folder's problem, and is left as it is.
 TEST_F(Storage, AFileInThePlaceOfTheFolderIsNamedAsTheFolder) {
   const std::string folder = path + "/server";
