@@ -362,10 +362,7 @@ void NetworkController::StartBattle(const BattleStartData& start) {
   const String& userId = RestOf(*_contexts).UserId;
   _dispatcher->SetCreator(start.creator == userId);
   NBattleId = start.battleId;
-  const bool givenUp = start.reconnect && !_givenUp.empty() && _givenUp == start.battleId;
-  if (!givenUp) {
-    _givenUp = {};
-  }
+  const bool givenUp = WasGivenUp(start.battleId) && start.reconnect;
   const bool isFirst = start.playerInfo->userId == userId;
   const LibraryData* library = &LibraryOf(*_contexts);
   _request.player = Share(PlayerInfo(isFirst ? start.playerInfo : start.enemyInfo, library));
@@ -390,7 +387,7 @@ void NetworkController::StartBattle(const BattleStartData& start) {
 }
 
 void NetworkController::GiveUp() {
-  _givenUp = NBattleId;
+  NoteGivenUp();
   SendServiceCommand(NServiceCommand::LOOSE, ServiceLooseData{});
 }
 

@@ -127,7 +127,8 @@ class NetworkController : public Behaviour, private RoomsListener {
     SendCommand(NCommand::INPUT_SERVICE, MPSerializer::ToServicePacket(command, payload));
   }
   // Gives up the battle in play, whose end comes back from the server. It is given up again when
-  // the battle is rejoined with no end heard: a server lost just after it may never have read it.
+  // the battle is rejoined with no end heard, also at the next start: a server lost, or a game
+  // killed or closed, just after it may never have let the server read it.
   void GiveUp();
 
   String NBattleId;  // the server's id of the running battle
@@ -191,6 +192,9 @@ class NetworkController : public Behaviour, private RoomsListener {
   void NoteBattleBegun(const String& battleId);
   Routine TryRestore();
   void RejoinBattle(RoomRequest request);
+  // The note of the battle given up, and whether it names this one; a note of another is forgotten.
+  void NoteGivenUp();
+  static bool WasGivenUp(const String& battleId);
   Routine DelayRejoin();
   // The word that the battle's own note cannot be written goes once it has been.
   Routine TakeBackNoteNotKept();
@@ -262,7 +266,6 @@ class NetworkController : public Behaviour, private RoomsListener {
   List<Ref<DefenderProfile>> _defenders;
   bool _roomCreate = false;
   int _renames = 0;                 // of the room being created, whose name was taken
-  String _givenUp;                  // the battle given up here whose end has not come
   int _roomRequests = 0;            // made in this run, so that a restore sees one made meanwhile
   std::int64_t _lastRoomStamp = 0;  // the clock's ticks in the newest name made here
   // The battle whose result this run has taken: an answer to another ask of it counts it no more.

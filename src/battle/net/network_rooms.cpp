@@ -44,12 +44,16 @@ constexpr char kPlayedBeforeSetting[] = "pause_played_before";
 constexpr char kBalancesBeforeSetting[] = "pause_balances_before";
 // Whose room it is: another account signed in on the same data folder since has nothing to rejoin.
 constexpr char kUserSetting[] = "pause_user";
+// The server's id of the battle that the player gave up, noted before the give-up is sent: one that
+// the server never read, as the game was killed or closed or the connection lost just after it, is
+// given up again when the battle is rejoined.
+constexpr char kGivenUpSetting[] = "pause_given_up";
 // The note is kept beside the notes of takes too (`PendingTakesCopy`): settings found damaged at a
 // start leave it in the other file.
-constexpr const char* kRoomNote[] = {kRoomSetting,          kModeSetting,         kBattleSetting,
-                                     kFriendSetting,        kNoRewardSetting,     kSearchingSetting,
-                                     kServerBattleSetting,  kPlayedBeforeSetting, kUserSetting,
-                                     kBalancesBeforeSetting};
+constexpr const char* kRoomNote[] = {
+    kRoomSetting,     kModeSetting,           kBattleSetting,       kFriendSetting,
+    kNoRewardSetting, kSearchingSetting,      kServerBattleSetting, kPlayedBeforeSetting,
+    kUserSetting,     kBalancesBeforeSetting, kGivenUpSetting};
 
 void SaveRoomNote(Settings& settings) {
   PendingTakesCopy::Mirror(settings, kRoomNote);
@@ -495,6 +499,25 @@ void NetworkController::NoteBattleBegun(const String& battleId) {
   }
 }
 
+void NetworkController::NoteGivenUp() {
+  Settings& settings = Service<Settings>();
+  settings.SetString(kGivenUpSetting, std::string(NBattleId));
+  SaveRoomNote(settings);
+}
+
+bool NetworkController::WasGivenUp(const String& battleId) {
+  Settings& settings = Service<Settings>();
+  if (!settings.HasKey(kGivenUpSetting)) {
+    return false;
+  }
+  if (settings.GetString(kGivenUpSetting) == std::string_view(battleId)) {
+    return true;
+  }
+  settings.DeleteKey(kGivenUpSetting);
+  SaveRoomNote(settings);
+  return false;
+}
+
 void NetworkController::RejoinBattle(RoomRequest request) {
   InitRoom(std::move(request));
   _rooms->RejoinRoom(_request.roomName);
@@ -532,6 +555,7 @@ void NetworkController::RestoreClear() {
   settings.DeleteKey(kPlayedBeforeSetting);
   settings.DeleteKey(kBalancesBeforeSetting);
   settings.DeleteKey(kUserSetting);
+  settings.DeleteKey(kGivenUpSetting);
   SaveRoomNote(settings);
 }
 

@@ -35,7 +35,15 @@ QX_FIELDS(DialogPopup, PopupController, _cancelButton, _acceptButton, _closeButt
 
 void DialogPopup::OnCreate() {
   _cancelButton->onClick.Connect(this, [this] { Dismiss(_cancel); });
-  _acceptButton->onClick.Connect(this, [this] { Dismiss(_accept); });
+  _acceptButton->onClick.Connect(this, [this] {
+    if (!_acceptAtOnce) {
+      Dismiss(_accept);
+    } else if (!isClosing()) {
+      const Action accept = _accept;
+      Dismiss({});
+      Invoke(accept);
+    }
+  });
   _closeButton->onClick.Connect(this, &DialogPopup::OnBack);
 }
 
@@ -52,6 +60,7 @@ void DialogPopup::Init(Action cancel, Action accept, Action close, std::string_v
   _acceptText->SetTextString(acceptStr);
   _closeButton->SetActive(isClose);
   _answerRequired = false;
+  _acceptAtOnce = false;
   ShowInFront(*this);
 }
 

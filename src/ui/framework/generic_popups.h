@@ -22,6 +22,9 @@ class DialogPopup : public PopupController {
             bool isClose);
   // After `Init`: the back key does nothing for this question.
   void RequireAnswer() { _answerRequired = true; }
+  // After `Init`: the accept button acts as it is pressed rather than once the popup has closed,
+  // for an answer that a game stopped in that moment must not lose.
+  void AcceptAtOnce() { _acceptAtOnce = true; }
   void OnBack() override;
 
  protected:
@@ -32,6 +35,7 @@ class DialogPopup : public PopupController {
   Handle<LocalizationText> _cancelText, _acceptText, _headerText, _bodyText;
   Action _cancel, _accept, _close;
   bool _answerRequired = false;
+  bool _acceptAtOnce = false;
 };
 
 // A message with one button, which the back key presses too.

@@ -1276,6 +1276,30 @@ TEST_F(NetworkFlowsTest, AGiveUpThatTheServerNeverReadIsGivenAgainAsTheBattleIsR
   EXPECT_TRUE(driver().StepUntil([] { return state() == GameState::LOOSE; }, 5));
 }
 
+// So is one lost with the game itself, killed or closed as the question closes after its Yes: the
+// battle that the next start rejoins ends as the player asked, and does not play on to be won.
+TEST_F(NetworkFlowsTest, AGiveUpLostWithTheGameIsGivenAgainAtTheNextStart) {
+  BeforeStart([this](Game& game) {
+    keeper = std::make_unique<SnapshotKeeper>(game.app().stage().Get<Clock>());
+    game.app().stage().Provide<RoomsService>(*keeper);
+  });
+  BootPastTheFirstBattle();
+  network().StartPvPBattle({}, /*bot=*/true);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  driver().Wait(2);
+  keeper->LoseWhatIsSent(true);
+  driver().Back();
+  driver().Until("DialogPopup", Driver::kPatience);
+  driver().Tap("DialogPopup/acceptButton");
+  EXPECT_EQ(Service<Settings>().GetString("pause_given_up"), std::string_view(battleId));
+  Boot();
+  AwaitEvent("Battle restore");
+  EXPECT_TRUE(driver().StepUntil([] { return state() == GameState::LOOSE; }, 10));
+  EXPECT_EQ(network().NBattleId, battleId);
+  EXPECT_EQ(Service<Settings>().GetString("pause_given_up"), "");
+}
+
 // A game whose note of its battle was never written (a full disk), went with damaged settings or
 // names an earlier room, comes back to the battle whose seat the server keeps for it; one whose
 // battle ended meanwhile is told nothing of a seat.

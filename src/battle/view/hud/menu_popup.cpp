@@ -41,6 +41,8 @@ void MenuPopup::OnSurrender() {
         }
       },
       {}, "str_surrender_title", "str_surrender_body", "str_no", "str_yes", false);
+  // A game killed or closed as the popup closes still gives the battle up.
+  SharedUI().dialog->AcceptAtOnce();
 }
 
 void MenuPopup::OnMusic(bool on) {
