@@ -198,7 +198,57 @@ void RestTransport::OnDiskFull(const Ref<OpenCall>& call, const HttpTransfer& tr
     }
     return;
   }
+  // A quiet try while the word stands finds the disk full still: the word says so already.
+  if (call->quiet && isDiskWordUp()) {
+    call->failed = true;
+    return;
+  }
   OfferRetry(call, "str_disk_full_header", Localize("str_disk_full_body", folder));
+  if (SharedUI().networkError->isOpen()) {
+    _diskWordOpening = SharedUI().networkError->opening();
+    if (!std::exchange(_retriesWhileDiskFull, true)) {
+      _rest.StartRoutine(RetryWhileDiskFull());
+    }
+  }
+}
+
+bool RestTransport::isDiskWordUp() const {
+  const InfoPopup& popup = *SharedUI().networkError;
+  return _diskWordOpening && popup.isOpen() && !popup.isClosing() &&
+         popup.opening() == *_diskWordOpening;
+}
+
+// While the word of a full disk stands, the calls that it holds are tried again quietly every few
+// seconds, and once the server has taken them all the word goes by itself: room was made, and no
+// Retry is needed any more. Another failure's word in its place ends the tries.
+Routine RestTransport::RetryWhileDiskFull() {
+  while (isDiskWordUp()) {
+    for (float waited = 0; waited < kHeldRetrySeconds && isDiskWordUp(); waited += kHeldRetryStep) {
+      co_await RealSeconds(kHeldRetryStep);
+    }
+    if (!isDiskWordUp() || Rooms().isSessionLost()) {
+      break;
+    }
+    List<Ref<OpenCall>> tried;
+    for (const Ref<OpenCall>& call : List(_calls)) {
+      if (call->failed && !IsSuperseded(*call)) {
+        call->quiet = true;
+        Send(call);
+        tried.push_back(call);
+      }
+    }
+    co_await Until([this, tried] {
+      return !isDiskWordUp() || std::ranges::all_of(tried, [this](const Ref<OpenCall>& call) {
+        return call->failed || !_calls.Contains(call);
+      });
+    });
+    const bool allTaken = std::ranges::none_of(
+        _calls, [this](const Ref<OpenCall>& call) { return call->failed && !IsSuperseded(*call); });
+    if (isDiskWordUp() && allTaken) {
+      SharedUI().networkError->OnBack();
+    }
+  }
+  _retriesWhileDiskFull = false;
 }
 
 // Also while the battle's scene loads for a battle that has begun, as its room holds it.

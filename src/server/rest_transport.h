@@ -2,6 +2,8 @@
 // player of a failure, and keeps each failed call until the player asks for a retry.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -47,6 +49,8 @@ class RestTransport {
     bool failed = false;
     // Failed on a full disk in a battle in play, and tried again while it runs and once it is over.
     bool waitsForPlay = false;
+    // Tried again quietly while the word of a full disk stands.
+    bool quiet = false;
     int emptyAnswers = 0;
   };
 
@@ -62,6 +66,8 @@ class RestTransport {
   void OfferRetry(const Ref<OpenCall>& call, std::string_view header, const std::string& body);
   bool isBattleInPlay() const;
   Routine RetryOutOfPlay();
+  bool isDiskWordUp() const;
+  Routine RetryWhileDiskFull();
   static constexpr float kHeldRetrySeconds = 5;
   static constexpr float kHeldRetryStep = 0.25f;
   void ReportServerError(const Ref<OpenCall>& call, const std::string& error);
@@ -80,7 +86,10 @@ class RestTransport {
   RestCipher _cipher;
   List<Ref<OpenCall>> _calls;  // not answered yet, oldest first
   List<Ref<HttpTransfer>> _requests;
-  bool _retriesOutOfPlay = false;  // whether `RetryOutOfPlay` runs
+  bool _retriesOutOfPlay = false;      // whether `RetryOutOfPlay` runs
+  bool _retriesWhileDiskFull = false;  // whether `RetryWhileDiskFull` runs
+  // The opening of the shared popup that tells of the server's full disk.
+  std::optional<std::uint64_t> _diskWordOpening;
 };
 
 }  // namespace qx

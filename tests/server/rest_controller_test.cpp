@@ -396,6 +396,26 @@ TEST_F(RestTest, AFullDiskIsToldWithTheFolderThatNeedsRoom) {
   driver().Absent("networkError", 0);
 }
 
+// Once the server has room again, its word goes by itself: the call is tried again quietly while
+// the word stands, which stays while the disk is full still, and is credited once.
+TEST_F(RestTest, AFullDiskWordGoesByItselfOnceTheServerHasRoom) {
+  constexpr float kQuietTries = 5;
+  Boot();
+  const int gold = contexts().profile.gold().value;
+  proxy.Spoil(kChangeGold, {.status = 507, .json = kDiskFullAnswer}, 2);
+  totals.clear();
+  PayGold();
+  driver().Until("networkError", 30);
+  driver().Expect("networkError/headerText", kDiskFull);
+  driver().Wait(kQuietTries + 1);
+  driver().Expect("networkError/headerText", kDiskFull);
+  EXPECT_THAT(totals, IsEmpty());
+  driver().Absent("networkError", kQuietTries + 2);
+  EXPECT_THAT(totals, ElementsAre(gold - 10));
+  driver().Wait(kQuietTries + 1);
+  EXPECT_THAT(totals, SizeIs(1));
+}
+
 // The game's own files that find the disk full are told once, but not over the server's word of
 // trouble: the room made for the server may be room for them too. They are written once there is
 // room, and a second fill of the disk is told again.
