@@ -396,13 +396,16 @@ void RoomsServer::Restore(const KeptRoom& kept, const RoomLogicFactory& factory)
   _rooms.push_back(std::make_unique<Room>(kept, _clock.UtcNow(), factory));
 }
 
-// A player who takes a seat somewhere has left whatever other room it was away from.
+// A player who takes a seat somewhere has left whatever other room it was away from. Its random
+// join that found none keeps nobody waiting any more: the room that it was to make has come, and
+// holds those whom it may suit while it is set up, or the player sits elsewhere.
 void RoomsServer::Seat(Peer& peer, Room& room, bool created) {
   for (const auto& other : _rooms) {
     if (other.get() != &room) {
       other->MarkElsewhere(peer.user->userId);
     }
   }
+  _randomMisses.erase({std::string(peer.user->version), std::string(peer.user->userId)});
   peer.room = &room;
   peer.link.Queue(RoomsProtocol::Joined{room.name(), created});
   Log::Debug("{} enters the room {}", peer.user->nickname.c_str(), room.name());

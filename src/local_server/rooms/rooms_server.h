@@ -140,7 +140,8 @@ class RoomsServer {
   RateBound _joinsByName{kJoinsByName, kJoinWindow};
   RateBound _misses{kJoinsByName, kJoinWindow};
   // The latest random joins that found no room, by version and user, each at most `kSetUpWait`
-  // old.
+  // old and each of a player who has taken no seat since: once the room that it makes has come,
+  // the room holds whom it may suit while it is set up, and the miss holds nobody.
   std::map<std::pair<std::string, std::string>, DateTime> _randomMisses;
 };
 

@@ -315,7 +315,8 @@ TEST_F(Rooms, ARandomJoinWaitsForAMatchingRoomThatIsBeingSetUp) {
   Expect(logic, {"fay joined", "gus joined"});
 
   // Four in the same moment: the first makes a room, which the second joins; the third's wait ends
-  // with none, and it makes the room that the fourth, whose wait ends with it, waits on for.
+  // with none once that room is taken, since the first's miss has had its room, and it makes the
+  // room that the fourth, whose wait ends with it, waits on for.
   clock.Advance(local::RoomsServer::kSetUpWait);
   Guest& hal = Connect("hal");
   Guest& ida = Connect("ida");
@@ -326,17 +327,74 @@ TEST_F(Rooms, ARandomJoinWaitsForAMatchingRoomThatIsBeingSetUp) {
   }
   Expect(hal.heard, {Refusal("random", NO_MATCH)});
   make(hal, "w", "8");
+  EXPECT_TRUE(ida.heard.empty() && jon.heard.empty() && kim.heard.empty());
   hal.Say(kOpen, "open");
   Expect(ida.heard, {"in w"});
-  EXPECT_TRUE(jon.heard.empty() && kim.heard.empty());
-  clock.Advance(local::RoomsServer::kSetUpWait);
-  Wait(1);
   Expect(jon.heard, {Refusal("random", NO_MATCH)});
   EXPECT_TRUE(kim.heard.empty());
   make(jon, "x", "8");
   jon.Say(kOpen, "open");
   Expect(kim.heard, {"in x"});
   Expect(logic, {"hal joined", "ida joined", "jon joined", "kim joined"});
+}
+
+// Two players who look in the same moment meet however many others' random joins, which suit
+// neither of them, find none around them: a new player's lesson, or its search for the bot. Each of
+// the others asks while the one before it still keeps random joins waiting, and makes its room as
+// soon as it has found none, as the client does.
+TEST_F(Rooms, TwoWhoLookTogetherMeetWhileOthersFindNoneAroundThem) {
+  struct Others {
+    const char* what;
+    const char* filter;
+    bool listsRoom;
+  };
+  constexpr int kOthers = 12;
+  const Others cases[] = {{"lessons", "C0 == 'new{}'", false},
+                          {"searches for the bot", "C0 == 9 AND C3 == 'BOT'", true}};
+  const auto play = [&](Guest& guest, const std::string& room, const char* battle, bool lists) {
+    for (const std::string& line : std::exchange(guest.heard, {})) {
+      if (line == Refusal("random", NO_MATCH)) {
+        guest.rooms.CreateRoom(
+            room, {2, false, false, 120'000, 60'000, {Share(RoomProperty{"C0", battle})}});
+      } else if (line == "created" && lists) {
+        guest.Say(kOpen, "open");
+      }
+    }
+  };
+  int version = 0;
+  for (const auto& [what, filter, listsRoom] : cases) {
+    SCOPED_TRACE(what);
+    const std::string v = std::to_string(++version);
+    std::vector<Guest*> others;
+    for (int other = 0; other < kOthers; ++other) {
+      others.push_back(&Connect(fmt::format("new{}_{}", other, v), v));
+    }
+    Guest& cat = Connect("cat" + v, v);
+    Guest& dan = Connect("dan" + v, v);
+    // Half a second at a time: one of the others asks each second, the two at 4 s.
+    for (int half = 0; half < 4 * kOthers; ++half) {
+      if (half % 2 == 0 && half / 2 < kOthers) {
+        others[half / 2]->rooms.JoinRandomRoom(fmt::format(fmt::runtime(filter), half / 2));
+      }
+      if (half == 8) {
+        cat.rooms.JoinRandomRoom("C0 == 8");
+        dan.rooms.JoinRandomRoom("C0 == 8");
+      }
+      for (int poll = 0; poll < 10; ++poll) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        for (std::size_t i = 0; i < others.size(); ++i) {
+          play(*others[i], fmt::format("new{}_{}", i, v), "9", listsRoom);
+        }
+        play(cat, "cat" + v, "8", true);
+        play(dan, "dan" + v, "8", true);
+      }
+      clock.Advance(TimeSpan::FromMilliseconds(500));
+    }
+    EXPECT_FALSE(cat.rooms.roomName().empty());
+    EXPECT_EQ(cat.rooms.roomName(), dan.rooms.roomName());
+    clock.Advance(local::RoomsServer::kSetUpWait);
+  }
 }
 
 // A room holds only what fits the bound, whatever the frame could carry; a room of our client's
