@@ -79,12 +79,12 @@ std::unique_ptr<GameConfig> LoadConfig(const GameOptions& options) {
   return config;
 }
 
-// Our own files that the player has made read-only are not written over: the player is told, as of
-// the server's files.
+// Our own files that the player has made read-only, or unreadable, are neither written over nor set
+// aside: the player is told, as of the server's files.
 AppOptions WithSettingsIn(const std::string& dataDir, AppOptions app) {
   app.settingsFile = dataDir + "/settings.json";
-  Files::CheckWritable(app.settingsFile);
-  Files::CheckWritable(dataDir + "/" + PendingTakesCopy::kFileName);
+  Files::CheckUsable(app.settingsFile);
+  Files::CheckUsable(dataDir + "/" + PendingTakesCopy::kFileName);
   return app;
 }
 

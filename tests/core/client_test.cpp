@@ -1,10 +1,12 @@
 #include "core/client_test.h"
 
+#include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/config/game_config.h"
 #include "engine/text/text.h"
 #include "launch/game.h"
 #include "platform/local/journal.h"
 #include "server/faulty_proxy.h"
+#include "ui/framework/generic_popups.h"
 
 namespace qx {
 namespace {
@@ -36,6 +38,17 @@ void ClientTest::ThroughProxy(FaultyProxy& proxy) {
     config.SetServerListUrl(proxy.url());
     proxy.Open(server);
   });
+}
+
+std::function<void()> ClientTest::OpenAWordOverAll() {
+  const Handle<InfoPopup> word = SharedUI().networkError;
+  word->Init({}, "A word", "over all", "OK");
+  word->Show();
+  return [word] {
+    if (word) {
+      word->Dismiss();
+    }
+  };
 }
 
 void ClientTest::Boot() {

@@ -48,6 +48,9 @@ class ClientTest : public testing::Test, public Tracked {
   void BeforeStart(std::function<void(Game&)> step) { _preparations.push_back(std::move(step)); }
   // From the next start on, `proxy` stands between the client and its local server.
   void ThroughProxy(FaultyProxy& proxy);
+  // Opens a word over whatever is up, as a popup that comes of its own accord does, and gives what
+  // closes it again.
+  static std::function<void()> OpenAWordOverAll();
 
   void TearDown() override { _driver.reset(); }
 

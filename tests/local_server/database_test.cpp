@@ -441,6 +441,9 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
     foreign[""] = Files::TryRead(other);
     foreign["-wal"] = reset["-wal"];
   }
+  // The same with the journal's index, which the check reads and must leave as it was too.
+  Journal foreignIndexed = foreign;
+  foreignIndexed["-shm"] = reset["-shm"];
   const struct {
     const char* name;
     const Journal& from;
@@ -493,6 +496,8 @@ TEST_F(DatabaseJournalTest, ADamagedJournalIsRefusedAndLeftAsItIsWhileWhatACrash
       {"the journal of pages of another size", commits,
        [&](std::string& journal) { journal = smallPages; }, 0, "-wal"},
       {"a journal whose commits do not fit the file", foreign, [](std::string&) {}, 0, "-wal"},
+      {"a journal whose commits do not fit the file, with its index", foreignIndexed,
+       [](std::string&) {}, 0, "-wal"},
       {"a folder for the journal", commits, [](std::string&) {}, 0, "-wal", "-wal"},
       {"a folder for its index", commits, [](std::string&) {}, 0, "-shm", "-shm"},
       {"a link to nothing for the journal", commits, [](std::string&) {}, 0, "-wal", nullptr,

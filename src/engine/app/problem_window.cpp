@@ -4,9 +4,11 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/app/window.h"
 #include "engine/base/error.h"
+#include "engine/math/scalar.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/painter.h"
@@ -25,6 +27,10 @@ constexpr Color kPathColor = Color::Rgb(0x9fd3ff);
 constexpr std::chrono::milliseconds kIdleWait{30};
 constexpr std::chrono::seconds kOpenTime{2};
 constexpr std::chrono::milliseconds kOpenRetry{50};
+constexpr float kSmallestScale = 0.5f;
+constexpr float kScaleStep = 0.05f;
+// A window no taller than most desktops show whole.
+constexpr int kTallest = 960;
 
 struct Block {
   std::string_view text;
@@ -37,24 +43,62 @@ Rect ButtonRect(Vec2 screen) {
   return {(screen.x - kButtonSize.x) / 2, kMargin, kButtonSize.x, kButtonSize.y};
 }
 
-// The blocks from the top down, each as wide as the window allows.
-void Fill(DrawList& list, const Problem& problem, Vec2 screen) {
-  list.Reset(screen);
-  list.AddRect({0, 0, screen.x, screen.y}, {}, kBackground);
+struct Placed {
+  TextLayout layout;
+  Vec2 at;  // its bottom left corner
+  Color color;
+};
+
+// The blocks from the top down, each as wide as the window allows, with letters of `scale` times
+// their size; `bottom` is where the last one ends.
+std::vector<Placed> Place(const Problem& problem, Vec2 screen, float scale, float& bottom) {
+  std::vector<Placed> placed;
   const float width = screen.x - 2 * kMargin;
   float top = screen.y - kMargin;
   for (const Block& block :
        {Block{problem.title, 40, kTitleColor, true}, Block{problem.line, 26, Color::White()},
         Block{problem.path, 24, kPathColor}, Block{problem.advice, 26, Color::White()}}) {
-    const TextStyle style{.size = block.size,
+    const TextStyle style{.size = block.size * scale,
                           .align = TextAlign::Left,
                           .verticalAlign = TextVerticalAlign::Top,
                           .bold = block.bold,
                           .markup = false};
-    const TextLayout layout(block.text, style, {width, TextLayout::kUnbounded});
+    TextLayout layout(block.text, style, {width, TextLayout::kUnbounded});
     top -= layout.size().y;
-    layout.Draw(list, Affine2::Place({kMargin, top}), {.color = block.color});
-    top -= kGap;
+    bottom = top;
+    placed.push_back({std::move(layout), {kMargin, top}, block.color});
+    top -= kGap * scale;
+  }
+  return placed;
+}
+
+// The text's lowest point may come down to here, above the button.
+float TextFloor() {
+  return kMargin + kButtonSize.y + kGap;
+}
+
+// The largest letters, down to half their size, that keep all of the text above the button;
+// `fits` tells whether even half does.
+std::vector<Placed> Arrange(const Problem& problem, Vec2 screen, bool& fits) {
+  float bottom = 0;
+  for (float scale = 1; scale > kSmallestScale; scale -= kScaleStep) {
+    std::vector<Placed> placed = Place(problem, screen, scale, bottom);
+    if (bottom >= TextFloor()) {
+      fits = true;
+      return placed;
+    }
+  }
+  std::vector<Placed> placed = Place(problem, screen, kSmallestScale, bottom);
+  fits = bottom >= TextFloor();
+  return placed;
+}
+
+void Fill(DrawList& list, const Problem& problem, Vec2 screen) {
+  list.Reset(screen);
+  list.AddRect({0, 0, screen.x, screen.y}, {}, kBackground);
+  bool fits = false;
+  for (const Placed& block : Arrange(problem, screen, fits)) {
+    block.layout.Draw(list, Affine2::Place(block.at), {.color = block.color});
   }
   const Rect button = ButtonRect(screen);
   list.AddRect(button, {}, kButton);
@@ -78,11 +122,11 @@ bool Closes(const InputEvent& event, Vec2 screen) {
 
 // An X server whose last client has just gone, as the game's own window may have been, starts
 // afresh and drops the connections that come meanwhile; it takes them again within moments.
-std::unique_ptr<Window> Open(const std::string& title) {
+std::unique_ptr<Window> Open(const std::string& title, Vec2Int size) {
   const auto deadline = std::chrono::steady_clock::now() + kOpenTime;
   for (;;) {
     try {
-      return std::make_unique<Window>(title, kSize);
+      return std::make_unique<Window>(title, size);
     } catch (const Error&) {
       if (std::chrono::steady_clock::now() >= deadline) {
         throw;
@@ -93,6 +137,21 @@ std::unique_ptr<Window> Open(const std::string& title) {
 }
 
 }  // namespace
+
+Vec2Int SizeFor(const Problem& problem) {
+  const Vec2 width{static_cast<float>(kSize.x), 0};
+  float bottom = 0;
+  Place(problem, width, 1, bottom);
+  // `bottom` counts down from the window's top margin.
+  const int needed = CeilToInt(TextFloor() - bottom);
+  return {kSize.x, std::clamp(needed, kSize.y, kTallest)};
+}
+
+bool TextFits(const Problem& problem, Vec2Int size) {
+  bool fits = false;
+  Arrange(problem, {static_cast<float>(size.x), static_cast<float>(size.y)}, fits);
+  return fits;
+}
 
 Bitmap Draw(const Problem& problem, Vec2Int size) {
   DrawList list;
@@ -107,7 +166,7 @@ bool Show(const Problem& problem) {
   if (!Window::DisplayNamed()) {
     return false;
   }
-  const std::unique_ptr<Window> window = Open(problem.title);
+  const std::unique_ptr<Window> window = Open(problem.title, SizeFor(problem));
   Vec2Int shown;
   Bitmap picture;
   for (;;) {

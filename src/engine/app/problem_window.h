@@ -21,7 +21,15 @@ struct Problem {
 
 namespace ProblemWindow {
 
+// The smallest; a long text makes it taller, and its letters smaller past that.
 inline constexpr Vec2Int kSize{540, 720};
+
+// The size that the window opens at: as tall as its text needs, within what a desktop shows.
+Vec2Int SizeFor(const Problem& problem);
+
+// Whether all of the text stays above the button at that size, its letters made smaller as they
+// must be, down to half.
+bool TextFits(const Problem& problem, Vec2Int size);
 
 // Returns once the player has closed it, by its button, Enter, Escape or the window's own close.
 // False, at once, where no display is named; throws where the one named cannot be opened for a

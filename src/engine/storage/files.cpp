@@ -92,10 +92,16 @@ void WritePrivate(const std::string& path, ByteView content) {
   WriteWithMode(path, content, kPrivateFileMode);
 }
 
-void CheckWritable(const std::string& path) {
+void CheckUsable(const std::string& path) {
   struct stat entry{};
-  if (lstat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode) &&
-      access(path.c_str(), R_OK) == 0 && access(path.c_str(), W_OK) != 0) {
+  if (lstat(path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+    return;
+  }
+  if (access(path.c_str(), R_OK) != 0) {
+    throw PathError(PathError::Kind::NoRights, path,
+                    fmt::format("Cannot read {}: {}", path, LastSystemError()));
+  }
+  if (access(path.c_str(), W_OK) != 0) {
     throw PathError(PathError::Kind::NoRights, path,
                     fmt::format("Cannot write to {}: {}", path, LastSystemError()));
   }

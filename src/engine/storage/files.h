@@ -26,10 +26,10 @@ void Write(const std::string& path, ByteView content);
 // The same for a secret: only this user can read the file.
 void WritePrivate(const std::string& path, ByteView content);
 
-// Throws a `PathError` of rights for a file there that this user may read but not write: `Write`
-// would put a new file in its place, undoing what the player had meant by it. A file that may not
-// be read is left to its reader, which sets it aside.
-void CheckWritable(const std::string& path);
+// Throws a `PathError` of rights for a file there that this user may not read, or may read but not
+// write: its reader would take it for a damaged one and set it aside, and `Write` would put a new
+// file in its place, undoing what the player had meant by it.
+void CheckUsable(const std::string& path);
 
 void Rename(const std::string& from, const std::string& to);
 // Moves a damaged file out of the way, to `path`.damaged or, when that is taken, `path`.damaged.2

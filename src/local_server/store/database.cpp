@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -397,12 +398,55 @@ bool WholeWithoutJournal(const std::string& path) {
   return result == SQLITE_OK && !IntegrityCheck(opened);
 }
 
+// The journal's index as it stood before a check read the file, put back as it was when the file
+// is found damaged, so that a damaged folder is left exactly as the player had it.
+class IndexKept {
+ public:
+  explicit IndexKept(const std::string& path) : _path(path) {
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(path, missing) || stat(path.c_str(), &_stat) != 0) {
+      return;
+    }
+    try {
+      _content = Files::Read(path);
+    } catch (const Error&) {
+      _content.reset();
+    }
+  }
+
+  // Writes the same bytes into the same file, its size and times too; a file that can no longer be
+  // written stays as SQLite left it, an index that it would build anew.
+  void PutBack() const {
+    if (!_content) {
+      return;
+    }
+    const int file = open(_path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file < 0) {
+      return;
+    }
+    const bool written = pwrite(file, _content->data(), _content->size(), 0) ==
+                             static_cast<ssize_t>(_content->size()) &&
+                         ftruncate(file, static_cast<off_t>(_content->size())) == 0;
+    const std::array times{_stat.st_atim, _stat.st_mtim};
+    if (!written || futimens(file, times.data()) != 0) {
+      Log::Warning("{} could not be put back as it was: {}", _path, std::strerror(errno));
+    }
+    close(file);
+  }
+
+ private:
+  std::string _path;
+  struct stat _stat{};
+  std::optional<std::string> _content;
+};
+
 // Reads the whole of an existing file through a connection that cannot write, so that a damaged
 // one is found before anything is written into it: a connection that writes would mark the file
 // as changed, play its journal into it and remove the journal's files. Throws a `PathError` that
 // says what is wrong. Only the journal's index (`-shm`), which holds no data and which SQLite
-// builds anew from the journal whenever it finds it stale, may be written; whatever of the
-// journal's files the check made is taken away again.
+// builds anew from the journal whenever it finds it stale, is written, and put back as it was
+// when the file is found damaged; whatever of the journal's files the check made is taken away
+// again.
 void CheckWhole(const std::string& path) {
   CheckJournalFiles(path);
   std::error_code missing;
@@ -456,6 +500,7 @@ void CheckWhole(const std::string& path) {
       made.push_back(path + suffix);
     }
   }
+  const IndexKept index(path + "-shm");
   std::optional<std::string> fault;
   bool noRoom = false;
   bool rollbackJournal = false;
@@ -478,6 +523,7 @@ void CheckWhole(const std::string& path) {
   for (const std::string& journal : made) {
     std::filesystem::remove(journal, missing);
   }
+  index.PutBack();
   // Even reading needs room for the journal's index: the file may well be whole.
   if (noRoom) {
     throw PathError(PathError::Kind::Folder, FolderOf(path),

@@ -531,6 +531,23 @@ TEST_F(NetworkFlowsTest, ABattleLeftAsItEndedShowsItsResultAtTheNextStart) {
   });
 }
 
+// A result shown again under a popup that opened at the same start, as an offer may, is not read
+// until it has been up with nothing over it as long as its panels take to slide in.
+TEST_F(NetworkFlowsTest, AResultUnderAnotherPopupIsReadOnlyOnceItIsUncovered) {
+  FaultyProxy proxy;
+  ThroughProxy(proxy);
+  BootPastTheFirstBattle();
+  LoseTheAnswerOfAPvpResult(proxy);
+  Boot();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  const std::function<void()> uncover = OpenAWordOverAll();
+  driver().Wait(3);
+  EXPECT_TRUE(Service<Settings>().HasKey("unread_result"));
+  uncover();
+  driver().Wait(2);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+}
+
 // The note of an unread result is kept beside the notes of takes too: settings found damaged at the
 // next start, or gone, leave it there, and the result is shown and counted once.
 TEST_F(NetworkFlowsTest, AnUnreadResultOutlivesDamagedSettings) {

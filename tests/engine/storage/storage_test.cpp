@@ -108,26 +108,30 @@ TEST_F(Storage, ALockThatMayNotBeOpenedIsAMatterOfRights) {
 
 // A file that the player has made read-only is not written over, and the player is told of it; one
 // that may not be read either is left to its reader, which sets it aside.
-TEST_F(Storage, AReadOnlyFileIsAMatterOfRightsAndIsLeftAsItIs) {
+TEST_F(Storage, AFileThatMayNotBeReadOrWrittenIsAMatterOfRightsAndIsLeftAsItIs) {
   if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write any file";
+    GTEST_SKIP() << "root may read and write any file";
   }
   const std::string file = path + "/settings.json";
   Files::Write(file, "kept");
-  EXPECT_NO_THROW(Files::CheckWritable(file));
-  EXPECT_NO_THROW(Files::CheckWritable(path + "/missing"));
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
-  try {
-    Files::CheckWritable(file);
-    ADD_FAILURE() << "a read-only file passed";
-  } catch (const PathError& error) {
-    EXPECT_EQ(error.kind, PathError::Kind::NoRights);
-    EXPECT_EQ(error.path, file);
-    EXPECT_STREQ(error.what(), ("Cannot write to " + file + ": Permission denied").c_str());
+  EXPECT_NO_THROW(Files::CheckUsable(file));
+  EXPECT_NO_THROW(Files::CheckUsable(path + "/missing"));
+  using std::filesystem::perms;
+  for (const auto& [left, said] :
+       {std::pair{perms::owner_read, "Cannot write to "},
+        std::pair{perms::owner_write, "Cannot read "}, std::pair{perms::none, "Cannot read "}}) {
+    std::filesystem::permissions(file, left);
+    try {
+      Files::CheckUsable(file);
+      ADD_FAILURE() << said << "passed";
+    } catch (const PathError& error) {
+      EXPECT_EQ(error.kind, PathError::Kind::NoRights);
+      EXPECT_EQ(error.path, file);
+      EXPECT_EQ(error.what(), said + file + ": Permission denied");
+    }
   }
+  std::filesystem::permissions(file, perms::owner_read | perms::owner_write);
   EXPECT_EQ(Files::Read(file), "kept");
-  std::filesystem::permissions(file, std::filesystem::perms::none);
-  EXPECT_NO_THROW(Files::CheckWritable(file));
 }
 
 // A file in the folder's place is the folder's problem, and is left as it is.

@@ -15,6 +15,7 @@
 #include "profile/profile_support.h"
 #include "server/rest_controller.h"
 #include "social/clans/chat_controller.h"
+#include "ui/framework/back_handler.h"
 #include "ui/framework/sound.h"
 #include "ui/framework/sound_manager.h"
 
@@ -109,16 +110,25 @@ Action BattleEndUI::ReadOnceShown() {
   };
 }
 
+// Only the time that it is up with nothing over it counts: a window under an offer that opened at
+// the same start has not been read.
 Routine BattleEndUI::NoteSeenOnceRead() {
   constexpr float kStep = 0.1f;
-  for (float waited = 0; waited < BattleResultViewUI::kSlideSeconds && isOpen() && !isClosing();
-       waited += kStep) {
+  for (float shown = 0; shown < BattleResultViewUI::kSlideSeconds && isOpen() && !isClosing();) {
     co_await RealSeconds(kStep);
+    if (isUppermost()) {
+      shown += kStep;
+    }
   }
   // Left by the player before that, it was seen all the same.
   if (const Action read = std::exchange(_whenRead, {})) {
     read();
   }
+}
+
+bool BattleEndUI::isUppermost() const {
+  const BackController* back = BackController::FindInstance();
+  return !back || back->Top() == this;
 }
 
 void BattleEndUI::InitPvp(Contexts& contexts, const Ref<PvpBattleResult>& result, bool win) {

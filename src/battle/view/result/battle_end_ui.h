@@ -62,6 +62,8 @@ class BattleEndUI : public PopupController {
   void InitButtons();
   // Runs `_whenRead` once its panels have slid in, while the window is still up.
   Routine NoteSeenOnceRead();
+  // Nothing that the back key would close first is open over it.
+  bool isUppermost() const;
   Action ReadOnceShown();
   void OnContinue();
   void OnDetails();
