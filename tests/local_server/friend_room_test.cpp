@@ -25,11 +25,11 @@ class FriendRoomTest : public BattleServer {
     CatchUp();
   }
 
-  // What the service answers `me` to a join by name: none when it was let in.
-  std::optional<RoomRefusal> JoinByName(const std::string& name) {
+  // What the service answers `me` to a join by name, or to a rejoin: none when it was let in.
+  std::optional<RoomRefusal> JoinByName(const std::string& name, bool rejoin = false) {
     Step();
     me->messages.clear();
-    me->link->Send(RoomsProtocol::Join{name});
+    me->link->Send(RoomsProtocol::Join{name, rejoin});
     const auto isAnswer = [](const RoomsMessage& message) {
       return message.kind == Kind::JOINED || message.kind == Kind::REFUSED;
     };
@@ -171,6 +171,27 @@ TEST_F(FriendRoomTest, TheCreatorsCancelFreesTheRoomButDroppingOutKeepsIt) {
   creator.link->Close();
   Step();
   me = &clients.back();
+  EXPECT_EQ(JoinByName("pvp7654321_1"), std::nullopt);
+}
+
+// A create that the service reads only with the end of its connection, as from a client that gave
+// up a server that stood still and connects anew, makes a room that its creator never heard of and
+// would come back to as to any other, never setting it up, so that no friend could get in: it is
+// freed, and the creator's rejoin finds nothing, so that the code may be made again.
+TEST_F(FriendRoomTest, ACreateReadWithTheEndOfItsConnectionLeavesNoRoom) {
+  Client& creator = *me;
+  Step();
+  creator.link->Send(RoomsProtocol::Create{
+      "pvp7654321_1", Share(RoomOptions{.seats = 2,
+                                        .seatKeptMs = kSeatKeptMs,
+                                        .roomKeptMs = 60000,
+                                        .properties = {Share(RoomProperty{"C0", "1"})}})});
+  creator.link->Close();
+  Step();
+  Connect(creator, creator.player.userId, creator.player.session);
+  EXPECT_EQ(JoinByName("pvp7654321_1", /*rejoin=*/true), RoomRefusal::NO_SUCH_ROOM);
+  HostFriendRoom("pvp7654321_1");
+  Enter("second");
   EXPECT_EQ(JoinByName("pvp7654321_1"), std::nullopt);
 }
 

@@ -234,8 +234,12 @@ class BattleRoom final : public RoomLogic {
     seat->afterReady.clear();
     _botIsAskedFor = false;
     // A creator who gives up before the battle frees the room: its name, a friend's code among
-    // them, finds nothing any more and may be taken again. One who only dropped out may come back.
-    if (seat == &_creator && reason == AwayReason::LeftRoom && !_battle) {
+    // them, finds nothing any more and may be taken again. One who only dropped out may come back,
+    // unless it never set the room up: its client never heard that the room was made (a create
+    // read only after the client had given up its connection to a server that stood still), or
+    // comes back to it as to any other room, so that nobody would ever set it up or get in. Its
+    // rejoin finds nothing, and the client makes the room again under the same name.
+    if (seat == &_creator && !_battle && (reason == AwayReason::LeftRoom || !_init)) {
       Close();
       _room.EndOnceDeserted();
     }

@@ -27,9 +27,11 @@
 #include "data/wire/room_control.h"
 #include "data/wire/service_commands.h"
 #include "engine/net/http_client.h"
+#include "engine/net/tcp.h"
 #include "engine/serial/json.h"
 #include "engine/storage/files.h"
 #include "engine/storage/settings.h"
+#include "engine/text/text.h"
 #include "launch/game.h"
 #include "profile/pending_takes.h"
 #include "profile/profile_extension.h"
@@ -41,10 +43,63 @@
 namespace qx {
 namespace {
 
-// The rooms service over TCP, which keeps the last snapshot that the server has sent.
+// Stands between the game and the rooms service, and may stand still as a stopped server does: it
+// then takes no new connection and passes nothing on either way, and once it goes on it passes on
+// what waited, and then the end of a connection that the game has closed meanwhile.
+class StillProxy {
+ public:
+  void StandStill(bool still) { _still = still; }
+  // The login to the proxy, which passes its connections on to the login's host.
+  RoomsLogin Through(RoomsLogin login) {
+    const std::vector<std::string> parts = Text::Split(login.host, ':');
+    _host = parts[0];
+    _port = Text::ParseInt(parts[1]).value();
+    login.host = fmt::format("{}:{}", parts[0], _listener.port());
+    return login;
+  }
+
+  void Poll() {
+    if (_still) {
+      return;
+    }
+    while (auto game = _listener.Accept()) {
+      _pairs.push_back({std::move(game), std::make_unique<TcpConnection>(_host, _port)});
+    }
+    for (Pair& pair : _pairs) {
+      if (!pair.game->isClosed()) {
+        pair.service->Send(pair.game->Poll());
+      }
+      pair.game->Send(pair.service->Poll());
+    }
+    std::erase_if(_pairs, [](const Pair& pair) {
+      return pair.service->isClosed() ||
+             (pair.game->isClosed() && pair.service->isConnected() && !pair.service->isSending());
+    });
+  }
+
+ private:
+  struct Pair {
+    std::unique_ptr<TcpConnection> game;
+    std::unique_ptr<TcpConnection> service;
+  };
+
+  TcpListener _listener;
+  std::string _host;
+  int _port = 0;
+  bool _still = false;
+  std::vector<Pair> _pairs;
+};
+
+// The rooms service over TCP, which keeps the last snapshot that the server has sent, and which
+// may reach it through a `StillProxy`.
 class SnapshotKeeper final : public RoomsService, private RoomsListener {
  public:
-  explicit SnapshotKeeper(const Clock& clock) : _rooms(clock) { _rooms.SetListener(this); }
+  explicit SnapshotKeeper(const Clock& clock, bool throughProxy = false) : _rooms(clock) {
+    _rooms.SetListener(this);
+    if (throughProxy) {
+      _proxy = std::make_unique<StillProxy>();
+    }
+  }
   ~SnapshotKeeper() override { _rooms.SetListener(nullptr); }
 
   // Null until one has come, and again once it has been taken.
@@ -55,15 +110,24 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
   void SayKept() { _listener->OnRoomKept(); }
   // While set, what the game sends to its room is lost, as by a server that went before it read it.
   void LoseWhatIsSent(bool lose) { _losing = lose; }
+  // As a server that is stopped and then goes on: only through the proxy.
+  void StandStill(bool still) { _proxy->StandStill(still); }
 
   void SetListener(RoomsListener* listener) override { _listener = listener; }
-  void Poll() override { _rooms.Poll(); }
+  void Poll() override {
+    if (_proxy) {
+      _proxy->Poll();
+    }
+    _rooms.Poll();
+  }
   RoomsState state() const override { return _rooms.state(); }
   const std::string& roomName() const override { return _rooms.roomName(); }
   void PingRegions(std::vector<RoomsRegion> regions) override {
     _rooms.PingRegions(std::move(regions));
   }
-  void Connect(const RoomsLogin& login) override { _rooms.Connect(login); }
+  void Connect(const RoomsLogin& login) override {
+    _rooms.Connect(_proxy ? _proxy->Through(login) : login);
+  }
   void Reconnect() override { _rooms.Reconnect(); }
   void Disconnect() override { _rooms.Disconnect(); }
   void CreateRoom(const std::string& name, const RoomOptions& options) override {
@@ -112,6 +176,7 @@ class SnapshotKeeper final : public RoomsService, private RoomsListener {
     }
   }
 
+  std::unique_ptr<StillProxy> _proxy;
   TcpRoomsClient _rooms;
   RoomsListener* _listener = nullptr;
   Ref<BattleRestoreData> _snapshot;
@@ -1481,6 +1546,43 @@ TEST_F(NetworkFlowsTest, AFriendsRoomLeftWhileTheFriendCameBeginsTheBattleOnRetu
     driver().Wait(0.02f);
   }
   game().app().SetPaused(false);
+  Await(stepping([] { return state() == GameState::BATTLE; }));
+  Surrender();
+  Await(stepping([] { return state() == GameState::LOOSE; }));
+  LeaveResult();
+}
+
+// A friend's room asked for while the server stood still, as one stopped for ten seconds: the game
+// takes the silent connection as lost and connects anew, and the server reads the create of the
+// connection that the game has dropped only as it goes on. The room is made under the code that
+// the player still sees, and the friend who types it joins.
+TEST_F(NetworkFlowsTest, AFriendsRoomAskedForWhileTheServerStoodStillIsMadeUnderItsCode) {
+  BeforeStart([this](Game& game) {
+    keeper = std::make_unique<SnapshotKeeper>(game.app().stage().Get<Clock>(),
+                                              /*throughProxy=*/true);
+    game.app().stage().Provide<RoomsService>(*keeper);
+  });
+  BootPastTheFirstBattle();
+  driver().Tap("chooseBattleButton");
+  driver().Tap("ChooseBattlePopup/friendsButton");
+  keeper->StandStill(true);
+  driver().Wait(2.5f);
+  driver().Tap("FriendsPopup/createRoomButton");
+  driver().Until("FriendRoomPopup/codeText", Driver::kPatience);
+  const std::string room = Service<Settings>().GetString("room");
+  driver().Wait(7.5f);
+  EXPECT_FALSE(contexts().network.connected().value);
+  keeper->StandStill(false);
+
+  const RoomsLogin friendLogin = SignInAnother("friend");
+  Rival friend_(driver().clock(), friendLogin, LibraryOf(contexts()));
+  const auto stepping = [&](const std::function<bool()>& done) { return Polling(friend_, done); };
+  Await(stepping([&] { return friend_.inLobby && rooms().isInRoom(); }));
+  driver().Wait(2);
+  EXPECT_EQ(rooms().roomName(), room);
+  EXPECT_EQ(contexts().network.roomState().value, RoomState::CREATED);
+  EXPECT_FALSE(driver().FindAll("FriendRoomPopup/codeText").empty());
+  friend_.rooms.JoinRoom(room);
   Await(stepping([] { return state() == GameState::BATTLE; }));
   Surrender();
   Await(stepping([] { return state() == GameState::LOOSE; }));
