@@ -71,11 +71,15 @@ void FollowFriendLink(Contexts& contexts, const std::string& userId) {
   ProfileExtension::Save(contexts);
 }
 
+// The link is noted before it is asked for, and forgotten with the answer: a game that stops before
+// the answer came asks again at its next load, and the server sends its gift once.
 void FollowPromoLink(Contexts& contexts) {
+  Settings& settings = Service<Settings>();
+  settings.SetInt(AnalyticsManager::kPromoLinkSetting, 1);
   if (!contexts.profile.hasFriendsLinkReq()) {
-    Service<Settings>().SetInt(AnalyticsManager::kPromoLinkSetting, 1);
     return;
   }
+  settings.Save();
   RestOf(contexts).PromoWobbetReward([](const auto&) {
     Service<Settings>().DeleteKey(AnalyticsManager::kPromoLinkSetting);
     Service<Settings>().Save();

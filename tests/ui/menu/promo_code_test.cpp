@@ -174,13 +174,21 @@ TEST_F(PromoCodeTest, APromotionLinkIsAskedForOnceAndWaitsInTheSettingsForAnAnsw
   EXPECT_THAT(proxy.Requests(kPromoReward), SizeIs(2));
   EXPECT_FALSE(settings().HasKey(AnalyticsManager::kPromoLinkSetting));
 
+  // Followed in the menu, it is noted on the disk before it is asked for: a game that stops before
+  // the answer asks again at its next load.
+  proxy.Spoil(kPromoReward, {.status = Fault::kHangUp});
+  follow("https://host/?wobbet=3");
+  EXPECT_EQ(
+      Settings(dataFolder.path() + "/settings.json").GetInt(AnalyticsManager::kPromoLinkSetting),
+      1);
+
   // A link that came before the profile: the load asks, and a lost answer keeps the setting.
   settings().SetInt(AnalyticsManager::kPromoLinkSetting, 1);
   settings().Save();
   proxy.Spoil(kPromoReward, {.status = Fault::kHangUp});
   Boot();
   driver().Until("MainMenuUI", 30);
-  Await([&] { return proxy.Requests(kPromoReward).size() > 2; });
+  Await([&] { return proxy.Requests(kPromoReward).size() > 3; });
   driver().Until("networkError", Driver::kPatience);
   EXPECT_EQ(settings().GetInt(AnalyticsManager::kPromoLinkSetting), 1);
 
