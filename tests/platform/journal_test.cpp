@@ -9,17 +9,27 @@
 namespace qx {
 namespace {
 
-// The journal is begun afresh at each start, in its own file only: a link in its place, to a file
-// of the player's or to nothing, is left as it is and leads nowhere.
+// The journal is begun afresh at each start's first call, in its own file only: a link in its
+// place, to a file of the player's or to nothing, is left as it is and leads nowhere.
 TEST(JournalTest, BeginsItsOwnFileAfreshAndNeverWritesThroughALinkInItsPlace) {
   TemporaryFolder folder;
   const std::string path = folder.path() + "/" + Journal::kFileName;
+  {
+    Journal journal(folder.path());
+  }
+  EXPECT_EQ(Files::Read(path), "") << "a missing file is made at once";
   Files::Write(path, "a line of the last run\n");
   {
     Journal journal(folder.path());
-    journal.Write("statistics event", "Ad end", "Skipped=False");
   }
-  EXPECT_EQ(Files::Read(path), "statistics event: Ad end | Skipped=False\n");
+  EXPECT_EQ(Files::Read(path), "a line of the last run\n") << "a start refused before its calls";
+  {
+    Journal journal(folder.path());
+    journal.Write("statistics event", "Ad end", "Skipped=False");
+    journal.Write("statistics event", "Ad start");
+  }
+  EXPECT_EQ(Files::Read(path),
+            "statistics event: Ad end | Skipped=False\nstatistics event: Ad start\n");
 
   const std::string kept = folder.path() + "/kept.txt";
   const std::string missing = folder.path() + "/missing.txt";

@@ -19,10 +19,11 @@ namespace {
 
 constexpr int kWriting = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
 
-// The file begun afresh. A link in its place is not followed, which would empty whatever the link
-// leads to, or make a file wherever it points. A file with other names too (a hard link) is a file
-// of the player's elsewhere as well: only this name is taken away, for a new file of its own.
-Descriptor Begun(const std::string& path) {
+// The file opened, made if it is missing; its last run's lines stay until this run's first. A link
+// in its place is not followed, which would empty whatever the link leads to, or make a file
+// wherever it points. A file with other names too (a hard link) is a file of the player's elsewhere
+// as well: only this name is taken away, for a new file of its own.
+Descriptor Opened(const std::string& path) {
   Descriptor file(open(path.c_str(), kWriting | O_CREAT, 0644));
   struct stat found{};
   if (file && fstat(file.get(), &found) == 0 && found.st_nlink > 1) {
@@ -32,16 +33,13 @@ Descriptor Begun(const std::string& path) {
     }
     return Descriptor(open(path.c_str(), kWriting | O_CREAT | O_EXCL, 0644));
   }
-  if (file && ftruncate(file.get(), 0) != 0) {
-    return Descriptor();
-  }
   return file;
 }
 
 }  // namespace
 
 Journal::Journal(const std::string& dataDir, DiskRoom* room)
-    : _path(dataDir + "/" + kFileName), _file(Begun(_path)), _room(room) {
+    : _path(dataDir + "/" + kFileName), _file(Opened(_path)), _room(room) {
   if (_file) {
     return;
   }
@@ -62,6 +60,17 @@ Journal::~Journal() {
 void Journal::Write(std::string_view call, std::string_view subject, std::string_view details) {
   if (!_file) {
     return;
+  }
+  // A start that is refused before its first call, over a damaged file, keeps the lines of the run
+  // that came before it, which may tell how the file came to be so.
+  if (!_begun) {
+    _begun = true;
+    if (ftruncate(_file.get(), 0) != 0) {
+      Log::Warning("{} cannot be begun afresh ({}); this run's lines are not written", _path,
+                   std::strerror(errno));
+      _file = Descriptor();
+      return;
+    }
   }
   const std::string line =
       fmt::format("{}: {}{}{}", call, subject, details.empty() ? "" : " | ", details);

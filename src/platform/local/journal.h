@@ -1,5 +1,5 @@
 // Where the stand-ins write what a real service would have been sent: one file in the data folder,
-// begun afresh at each start, with a line for each call. Nothing leaves the machine.
+// begun afresh at each start's first call, with a line for each call. Nothing leaves the machine.
 #pragma once
 
 #include <string>
@@ -34,6 +34,7 @@ class Journal {
   std::string _path;
   Descriptor _file;
   DiskRoom* _room;
+  bool _begun = false;
   std::string _waiting;
 };
 
