@@ -151,8 +151,7 @@ std::int32_t Read(const Call& call, Account& account) {
   const std::int32_t carried =
       account.refreshOrders & ~(answering ? account.refreshOrdersPushed : 0);
   account.refreshOrdersAnnounced = account.refreshOrders;
-  // The client renews nothing on the clan shop's order alone, which stays its packet's.
-  if (carried & ~kClanShop) {
+  if (carried != 0) {
     account.refreshOrdersRead = carried;
     account.refreshOrdersPushed &= ~carried;
   }
