@@ -287,6 +287,51 @@ TEST_F(DatabaseTest, AKeptRoomThatIsNoLongerBase64IsADamagedFile) {
   }
 }
 
+// A text that holds JSON, changed in place by a byte that neither the integrity check nor the
+// checks of texts see, is no longer JSON: the file is refused as it stands, whatever table holds
+// it.
+TEST_F(DatabaseTest, AStoredTextThatIsNoLongerJsonIsADamagedFile) {
+  const struct {
+    const char* table;
+    const char* columns;
+  } stores[] = {
+      {"accounts", "user_id TEXT PRIMARY KEY, state TEXT NOT NULL"},
+      {"answers", "user_id TEXT, request_id INTEGER, path TEXT NOT NULL, body TEXT NOT NULL"},
+      {"battle_results", "battle_id TEXT PRIMARY KEY, type INTEGER NOT NULL, body TEXT NOT NULL"},
+      {"player_cards", "user_id TEXT PRIMARY KEY, card TEXT NOT NULL"},
+  };
+  const std::string text = R"({"gold":4500,"name":"Kestrel"})";
+  for (const auto& store : stores) {
+    const std::string path = folder.path() + "/" + store.table + ".sqlite";
+    {
+      Database database(path);
+      database.Run(fmt::format("CREATE TABLE {} ({})", store.table, store.columns));
+      const std::string row = std::string_view(store.table) == "accounts"  ? "'u1', ?"
+                              : std::string_view(store.table) == "answers" ? "'u1', 5, '/p', ?"
+                              : std::string_view(store.table) == "battle_results" ? "'b1', 1, ?"
+                                                                                  : "'u1', ?";
+      database.Run(fmt::format("INSERT INTO {} VALUES ({})", store.table, row), {text});
+    }
+    {
+      Database whole(path);
+    }
+    std::string damaged = *Files::TryRead(path);
+    const std::size_t at = damaged.find(text);
+    ASSERT_NE(at, std::string::npos) << store.table;
+    damaged[at + text.find(':')] = 'X';
+    Files::Write(path, damaged);
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    try {
+      Database database(path);
+      ADD_FAILURE() << store.table << " opened";
+    } catch (const PathError& error) {
+      EXPECT_EQ(error.path, path) << store.table;
+    }
+    EXPECT_EQ(Files::TryRead(path), damaged) << store.table;
+  }
+}
+
 // A sign-in finds its account through its login: a login whose key no longer names an account, as
 // one byte changed in place leaves it, is a damaged file, not a sign-in that fails for ever.
 TEST_F(DatabaseTest, ALoginThatNamesNoAccountIsADamagedFile) {

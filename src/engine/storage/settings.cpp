@@ -43,7 +43,7 @@ Settings::Settings(std::string path, DiskRoom* room) : _path(std::move(path)), _
     _setAsideUnreadable = !text;
     Guarded("Settings", [this] {
       _setAside = Files::SetAside(_path);
-      Log::Warning("The settings in {} are {} and were set aside as {}", _path,
+      Log::Warning("The file {} is {} and was set aside as {}", _path,
                    _setAsideUnreadable ? "unreadable" : "damaged", _setAside);
     });
   }

@@ -66,13 +66,16 @@ std::optional<CheckRows> CheckQuery(sqlite3* connection, const std::string& sql)
   return result == SQLITE_DONE ? std::optional(std::move(rows)) : std::nullopt;
 }
 
-// What a column holds beyond text: a `state` holds JSON, and a kept room (`kept_rooms.h`) Base64
-// of the standard alphabet with its padding. A room that decodes but does not read is left to the
-// rooms' own reading, which drops it with a word in the log, since a room of an older build may
-// well read so.
+// What a column holds beyond text: a `state`, a stored answer, a battle's result and a player's
+// card hold JSON, and a kept room (`kept_rooms.h`) Base64 of the standard alphabet with its
+// padding. A room that decodes but does not read is left to the rooms' own reading, which drops it
+// with a word in the log, since a room of an older build may well read so.
 std::string EncodingCheck(std::string_view table, std::string_view column,
                           const std::string& name) {
-  if (column == "state") {
+  const bool json = column == "state" ||
+                    ((table == "answers" || table == "battle_results") && column == "body") ||
+                    (table == "player_cards" && column == "card");
+  if (json) {
     return fmt::format(" OR NOT json_valid({})", name);
   }
   if (table == "kept_rooms" && column == "room") {
