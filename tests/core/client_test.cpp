@@ -1,5 +1,7 @@
 #include "core/client_test.h"
 
+#include <filesystem>
+
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "data/config/game_config.h"
 #include "engine/text/text.h"
@@ -17,6 +19,9 @@ constexpr float kPatience = 60;
 
 void ClientTest::Start() {
   if (_driver) {
+    // The journal keeps the last run's lines until this run's first: what a test reads of it is
+    // this run's alone.
+    std::filesystem::remove(options.dataDir + "/" + Journal::kFileName);
     _driver->Restart();
     return;
   }
