@@ -466,6 +466,17 @@ TEST_F(KeptRoomsTest, ABattleIsKeptAsItsResultIsPaid) {
   EXPECT_EQ(Load(me->player).pvp->defeats, before.pvp->defeats + 1);
 }
 
+// A battle that has ended is kept as it ended for as long as its room lasts, and grows no more.
+TEST_F(KeptRoomsTest, AnEndedBattleIsKeptAsItEndedWithoutGrowing) {
+  StartAndBuild();
+  Say(NServiceCommand::LOOSE, ServiceLooseData{});
+  Await<BattleEndData>();
+  PlayForSeconds(1.5);
+  const auto ended = Kept().at(0).room.logic.count();
+  PlayForSeconds(20);
+  EXPECT_EQ(Kept().at(0).room.logic.count(), ended);
+}
+
 // A lesson given up for another and not yet settled when the server stops, as when the database was
 // held then: the restored lesson is still not paid to its player.
 TEST_F(KeptRoomsTest, ALessonLeftForAnotherStaysUnpaidAcrossARestart) {

@@ -609,7 +609,11 @@ class BattleRoom final : public RoomLogic {
         anyRestored |= Release(*seat);
       }
     }
-    _journal->Resume();
+    // Over, the battle has nothing to go on with: an act at each poll would only grow the journal
+    // that is kept each second for as long as the room lasts.
+    if (!isOver) {
+      _journal->Resume();
+    }
     PlayHeldInputs();
     _chargesAreDue |= anyRestored;
     SendChargesWhenDue();
