@@ -152,20 +152,25 @@ void NoteResultTaken() {
   }
 }
 
-// A result read at a start, in its window, which notes it seen once read; without a window there is
-// nothing more to see of it.
+bool IsNoted(const Settings& settings, std::string_view battleId) {
+  return settings.GetString(kUnreadResultSetting) == battleId;
+}
+
+// A result read at a start, in its window, which notes it seen once read, unless a later battle's
+// note has taken its place meanwhile; without a window there is nothing more to see of it.
 template <class Result, class Show>
-void ShowUnread(Contexts& contexts, const Result& result, const Show& show) {
+void ShowUnread(Contexts& contexts, const Result& result, const Show& show,
+                const String& battleId) {
   BattleEndUI* window = SharedUI().battleEnd.get();
   if (!window) {
     return NetworkController::NoteResultSeen();
   }
   show(contexts, *window, result, RestOf(contexts).UserId);
-  window->WhenRead(&NetworkController::NoteResultSeen);
-}
-
-bool IsNoted(const Settings& settings, std::string_view battleId) {
-  return settings.GetString(kUnreadResultSetting) == battleId;
+  window->WhenRead([battleId = std::string(battleId)] {
+    if (IsNoted(Service<Settings>(), battleId)) {
+      NetworkController::NoteResultSeen();
+    }
+  });
 }
 
 // The save that holds the taking of `battleId` is stored.
@@ -447,6 +452,10 @@ bool NetworkController::HasUnreadResult() {
   return Service<Settings>().HasKey(kUnreadResultSetting);
 }
 
+bool NetworkController::IsUnreadResult(std::string_view battleId) {
+  return IsNoted(Service<Settings>(), battleId);
+}
+
 bool NetworkController::HasOwnUnreadResult() const {
   const Settings& settings = Service<Settings>();
   // A note that names nobody was made before notes named their player.
@@ -535,10 +544,23 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
       if (self) {
         self->_takenResult = battleId;
       }
+      // Before a rejoin, a result seen already is not shown again, and another waits for the menu
+      // after the battle.
+      const auto showUnread = [&] {
+        if (!self || !self->_unreadBeforeRejoin) {
+          return ShowUnread(*contexts, result, show, battleId);
+        }
+        if (Service<Settings>().GetInt(kUnreadSeenSetting) == 1) {
+          return NoteResultSeen();
+        }
+        self->_heldUnread = [contexts, result, show, battleId] {
+          ShowUnread(*contexts, result, show, battleId);
+        };
+      };
       // The save holds it already: it is forgotten once its window has been read.
       if (ask == ResultAsk::UNTOLD || taken) {
         NoteResultSaved(battleId);
-        ShowUnread(*contexts, result, show);
+        showUnread();
         return;
       }
       const int played = Service<Settings>().GetInt(kUnreadPlayedSetting);
@@ -580,7 +602,7 @@ void NetworkController::AskResult(const String& battleId, const Ref<LibBattle>& 
         profile.tutorial().pvpBattleNum = std::max(
             profile.tutorial().pvpBattleNum, profile.pvpWins().value + profile.pvpDefeats().value);
         ProgressExtension::ClearProgress(*contexts);
-        ShowUnread(*contexts, result, show);
+        showUnread();
       }
     };
   };

@@ -191,6 +191,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   // The remembered room's battle has begun: a rejoin that finds it gone has lost something.
   void NoteBattleBegun(const String& battleId);
   Routine TryRestore();
+  bool RemembersALaterRoom() const;
+  Routine ShowHeldUnread();
   void RejoinBattle(RoomRequest request);
   // The note of the battle given up, and whether it names this one; a note of another is forgotten.
   void NoteGivenUp();
@@ -233,6 +235,8 @@ class NetworkController : public Behaviour, private RoomsListener {
   static std::string BalancesOf(const ProfileContext& profile);
   void AskUnreadResult();
   static bool HasUnreadResult();
+  // Whether the battle noted is the one that the server calls `battleId`.
+  static bool IsUnreadResult(std::string_view battleId);
   // Whether the battle noted was the signed-in account's own.
   bool HasOwnUnreadResult() const;
 
@@ -271,7 +275,11 @@ class NetworkController : public Behaviour, private RoomsListener {
   // The battle whose result this run has taken: an answer to another ask of it counts it no more.
   String _takenResult;
   bool _readingUnread = false;  // a start's ask for the unread result is not answered yet
-  bool _leaving = false;        // from leaving a room until the master server is reached
+  // The start's unread result is of a battle older than the room that it rejoins next: a result
+  // already seen is not shown again, and another is held for the menu after that battle.
+  bool _unreadBeforeRejoin = false;
+  Action _heldUnread;
+  bool _leaving = false;  // from leaving a room until the master server is reached
 
   RoutineHandle _leaguesRoutine;
   RoutineHandle _restoreRoutine;

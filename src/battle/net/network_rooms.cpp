@@ -6,6 +6,7 @@
 #include "battle/net/battle_start.h"
 #include "battle/net/network_controller.h"
 #include "battle/net/room_filters.h"
+#include "battle/view/result/battle_end_ui.h"
 #include "core/bootstrap_ui/bootstrap_ui.h"
 #include "core/global_extension.h"
 #include "data/battle/battle_type.h"
@@ -418,10 +419,18 @@ Routine NetworkController::TryRestore() {
   // A battle that ended as the game was left counts before anything else, the lesson's place
   // among the battles played too.
   if (HasOwnUnreadResult()) {
-    // Its room has nothing left to rejoin.
-    RestoreClear();
+    // Its room has nothing left to rejoin, unless the room remembered is of a battle begun after
+    // it.
+    _unreadBeforeRejoin = RemembersALaterRoom();
+    if (!_unreadBeforeRejoin) {
+      RestoreClear();
+    }
     AskUnreadResult();
     co_await Until([this] { return !_readingUnread || !HasUnreadResult(); });
+    _unreadBeforeRejoin = false;
+    if (_heldUnread) {
+      StartRoutine(ShowHeldUnread());
+    }
   }
   if (askedMeanwhile()) {
     co_return;
@@ -472,6 +481,29 @@ Routine NetworkController::TryRestore() {
                 .noReward = settings.GetInt(kNoRewardSetting) == 1,
                 .rejoin = true,
                 .failAction = _request.failAction});
+}
+
+// Once the rejoin that follows is over, or found nothing, back in the menu.
+Routine NetworkController::ShowHeldUnread() {
+  co_await NextFrame();
+  co_await Until([this] {
+    const BattleEndUI* window = SharedUI().battleEnd.get();
+    return _request.roomName.isNull() && (!window || !window->isOpen()) &&
+           _contexts->global.sceneState().value == SceneState::MAIN_MENU &&
+           _contexts->global.gameState().value == GameState::NONE;
+  });
+  if (const Action show = std::exchange(_heldUnread, {})) {
+    show();
+  }
+}
+
+// The remembered room is the player's own and not that of the battle whose result is noted unread.
+bool NetworkController::RemembersALaterRoom() const {
+  const Settings& settings = Service<Settings>();
+  const std::string owner = settings.GetString(kUserSetting);
+  return !settings.GetString(kRoomSetting).empty() &&
+         (owner.empty() || owner == std::string_view(RestOf(*_contexts).UserId)) &&
+         !IsUnreadResult(settings.GetString(kServerBattleSetting));
 }
 
 void NetworkController::NoteBattleBegun(const String& battleId) {

@@ -381,6 +381,31 @@ TEST_F(NetworkFlowsTest, AGameLeftAsTheResultWindowOpensShowsItAgain) {
       [&] { EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1); });
 }
 
+// A co-op result left by the back key as its window opens has been seen: it is not shown again, and
+// a later battle left by the game is rejoined at the next start without it over its board.
+TEST_F(NetworkFlowsTest, AResultLeftAsItsWindowOpensIsNotShownOverALaterBattle) {
+  BootPastTheFirstBattle();
+  network().StartCoopBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  driver().Back();
+  AwaitMenu();
+  driver().Wait(2);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+
+  network().StartCoopBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  driver().Wait(2);
+  Boot();
+  AwaitEvent("Battle restore");
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(network().NBattleId, battleId);
+  driver().Wait(3);
+  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
+}
+
 int PvpBattlesInQuests() {
   int counted = 0;
   for (const auto& quest : Contexts::sharedInstance().profile.quests().dailyQuests) {

@@ -282,6 +282,10 @@ void BattleEndUI::Share() {
 }
 
 void BattleEndUI::OnBack() {
+  // Left as it opens, the close drops the opening's end that would have begun its reading.
+  if (const Action read = std::exchange(_whenRead, {})) {
+    read();
+  }
   Contexts* contexts = &this->contexts();
   const bool endsBattle = _afterBattle;
   Dismiss([contexts, endsBattle] {
