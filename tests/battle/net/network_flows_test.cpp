@@ -406,6 +406,65 @@ TEST_F(NetworkFlowsTest, AResultLeftAsItsWindowOpensIsNotShownOverALaterBattle) 
   EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
 }
 
+// An older result that a start finds still unseen, beside the room of a battle begun after it: the
+// start rejoins that battle with nothing over its board, and shows the older result in the menu
+// after it. Each battle counts once.
+TEST_F(NetworkFlowsTest, AnOlderUnseenResultWaitsForTheMenuAfterTheBattleThatAStartRejoins) {
+  BootPastTheFirstBattle();
+  const int defeats = contexts().profile.pvpDefeats().value;
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  Surrender();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  // The note as it stands before the window has been read, as a game left then keeps it.
+  TemporaryFolder kept;
+  Settings unseen(kept.path() + "/settings.json");
+  const std::vector<std::string> keys = {
+      "unread_result",         "unread_result_battle",      "unread_result_taken",
+      "unread_result_played",  "unread_result_coop_played", "unread_result_seen",
+      "unread_result_saved",   "unread_result_user",        "unread_result_figures",
+      "unread_result_balances"};
+  for (const std::string& key : keys) {
+    unseen.CopyKey(Service<Settings>(), key);
+  }
+  ASSERT_TRUE(unseen.HasKey("unread_result"));
+  ASSERT_FALSE(unseen.HasKey("unread_result_seen"));
+  driver().Wait(3);
+  driver().Back();
+  AwaitMenu();
+
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  const String battleId = network().NBattleId;
+  driver().Wait(2);
+  for (const std::string& key : keys) {
+    Service<Settings>().CopyKey(unseen, key);
+  }
+  Service<Settings>().Save();
+  Boot();
+  AwaitEvent("Battle restore");
+  AwaitState(GameState::BATTLE);
+  EXPECT_EQ(network().NBattleId, battleId);
+  driver().Wait(3);
+  EXPECT_TRUE(driver().FindAll("BattleEndUI").empty());
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+
+  // The rejoined battle's own result, and then, in the menu, the older one.
+  Surrender();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  driver().Wait(3);
+  driver().Back();
+  driver().Absent("BattleEndUI", Driver::kPatience);
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  driver().Wait(3);
+  driver().Back();
+  AwaitMenu();
+  driver().Wait(2);
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 2);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+}
+
 int PvpBattlesInQuests() {
   int counted = 0;
   for (const auto& quest : Contexts::sharedInstance().profile.quests().dailyQuests) {
