@@ -283,6 +283,7 @@ void NetworkController::OnDisconnected(DisconnectCause cause) {
   }
   // The next connection starts its own, and two would both ask for the room.
   _restoreRoutine.Stop();
+  _unreadBeforeRejoin = false;
   _keptSeat.reset();
   _fullReconnect |= cause == DisconnectCause::TicketExpired;
   GlobalContext& global = _contexts->global;

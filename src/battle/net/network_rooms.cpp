@@ -428,9 +428,10 @@ Routine NetworkController::TryRestore() {
     AskUnreadResult();
     co_await Until([this] { return !_readingUnread || !HasUnreadResult(); });
     _unreadBeforeRejoin = false;
-    if (_heldUnread) {
-      StartRoutine(ShowHeldUnread());
-    }
+  }
+  // Held by this start, or by one that a lost connection stopped.
+  if (_heldUnread) {
+    StartRoutine(ShowHeldUnread());
   }
   if (askedMeanwhile()) {
     co_return;
@@ -497,13 +498,16 @@ Routine NetworkController::ShowHeldUnread() {
   }
 }
 
-// The remembered room is the player's own and not that of the battle whose result is noted unread.
+// The remembered room is the player's own and not that of the battle whose result is noted unread:
+// it still looks for its battle, or its battle is another. A note that names no battle begun, as
+// an older build left one, is taken for the result's own.
 bool NetworkController::RemembersALaterRoom() const {
   const Settings& settings = Service<Settings>();
   const std::string owner = settings.GetString(kUserSetting);
+  const std::string begun = settings.GetString(kServerBattleSetting);
   return !settings.GetString(kRoomSetting).empty() &&
          (owner.empty() || owner == std::string_view(RestOf(*_contexts).UserId)) &&
-         !IsUnreadResult(settings.GetString(kServerBattleSetting));
+         (settings.GetInt(kSearchingSetting) == 1 || (!begun.empty() && !IsUnreadResult(begun)));
 }
 
 void NetworkController::NoteBattleBegun(const String& battleId) {

@@ -465,6 +465,52 @@ TEST_F(NetworkFlowsTest, AnOlderUnseenResultWaitsForTheMenuAfterTheBattleThatASt
   EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
 }
 
+// A room's note as an older build left it, with no battle's id, beside the unread result of its
+// battle: the room is the result's own, and the start shows the result in the menu.
+TEST_F(NetworkFlowsTest, ARoomNoteThatNamesNoBattleIsTakenForTheUnreadResultsOwn) {
+  BootPastTheFirstBattle();
+  const int defeats = contexts().profile.pvpDefeats().value;
+  network().StartPvPBattle({}, /*bot=*/false);
+  AwaitState(GameState::BATTLE);
+  driver().Wait(2);
+  TemporaryFolder kept;
+  Settings room(kept.path() + "/room.json");
+  const std::vector<std::string> roomKeys = {"room",
+                                             "pause_mode",
+                                             "pause_battle_id",
+                                             "pause_friend",
+                                             "pause_no_reward",
+                                             "pause_user",
+                                             "pause_played_before",
+                                             "pause_balances_before"};
+  for (const std::string& key : roomKeys) {
+    room.CopyKey(Service<Settings>(), key);
+  }
+  ASSERT_TRUE(room.HasKey("room"));
+  Surrender();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  ASSERT_TRUE(Service<Settings>().HasKey("unread_result"));
+  for (const std::string& key : roomKeys) {
+    Service<Settings>().CopyKey(room, key);
+  }
+  Service<Settings>().DeleteKey("pause_server_battle");
+  Service<Settings>().DeleteKey("pause_searching");
+  Service<Settings>().Save();
+
+  Boot();
+  AwaitMenu();
+  driver().Until("BattleEndUI", Driver::kPatience);
+  EXPECT_EQ(global().sceneState().value, SceneState::MAIN_MENU);
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+  driver().Wait(3);
+  driver().Back();
+  AwaitMenu();
+  driver().Wait(2);
+  EXPECT_FALSE(Service<Settings>().HasKey("unread_result"));
+  EXPECT_EQ(Service<Settings>().GetString("room"), "");
+  EXPECT_EQ(contexts().profile.pvpDefeats().value, defeats + 1);
+}
+
 int PvpBattlesInQuests() {
   int counted = 0;
   for (const auto& quest : Contexts::sharedInstance().profile.quests().dailyQuests) {
